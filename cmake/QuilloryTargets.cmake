@@ -1,0 +1,47 @@
+# Helpers that give every directory the same shape: a static library made of
+# the .cpp files in that directory, and a test executable made of the .cpp
+# files in the mirrored directory under tests/.
+
+add_library(qy_options INTERFACE)
+target_compile_options(qy_options INTERFACE -Wall -Wextra -Wpedantic)
+if(QY_WERROR)
+  target_compile_options(qy_options INTERFACE -Werror)
+endif()
+if(QY_SANITIZE)
+  target_compile_options(qy_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(qy_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(qy_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# qy_library(<name> DEPS <libs...>)
+# Builds the .cpp files of the current source directory into static library
+# <name>. A directory without sources yields an interface library, so that
+# headers-only directories link the same way.
+function(qy_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC qy_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE qy_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qy_test(<name> LIBS <libs...>)
+# Builds the .cpp files of the current test directory into one GoogleTest
+# executable and registers it with ctest. No sources, no test.
+function(qy_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QY_SOURCE_DIR=${PROJECT_SOURCE_DIR};QY_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
+endfunction()

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the program and runs it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+exec "$root/build/app/quillory" "$@"

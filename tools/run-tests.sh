@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds with AddressSanitizer and UBSan, and runs every
+# test. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh" "$root/build-asan" -DQY_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$root/build-asan"
+ctest --output-on-failure -j"$(nproc)"
