@@ -5,7 +5,9 @@
 add_library(qy_options INTERFACE)
 target_compile_options(qy_options INTERFACE -Wall -Wextra -Wpedantic)
 if(QY_WERROR)
-  target_compile_options(qy_options INTERFACE -Werror)
+  # GCC 12 reports false "maybe uninitialized" warnings inside std::variant
+  # and std::string under the sanitizers; they stay warnings.
+  target_compile_options(qy_options INTERFACE -Werror -Wno-error=maybe-uninitialized)
 endif()
 if(QY_SANITIZE)
   target_compile_options(qy_options INTERFACE
