@@ -5,9 +5,10 @@
 add_library(qy_options INTERFACE)
 target_compile_options(qy_options INTERFACE -Wall -Wextra -Wpedantic)
 if(QY_WERROR)
-  # GCC 12 reports false "maybe uninitialized" warnings inside std::variant
-  # and std::string under the sanitizers; they stay warnings.
-  target_compile_options(qy_options INTERFACE -Werror -Wno-error=maybe-uninitialized)
+  # GCC 12 reports false "maybe uninitialized" (std::variant, std::string
+  # under the sanitizers) and "restrict" (std::string at -O3) warnings
+  # inside the standard library; they stay warnings.
+  target_compile_options(qy_options INTERFACE -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
 endif()
 if(QY_SANITIZE)
   target_compile_options(qy_options INTERFACE

@@ -141,7 +141,8 @@ std::string FloatToTextNumber(long double value, int decimals, char decimalSepar
         if (i > 0 && (whole.size() - i) % 3 == 0) grouped += thousandSeparator;
         grouped += whole[i];
     }
-    std::string out = negative ? "-" : "";
+    std::string out;
+    if (negative) out.push_back('-');
     out += grouped;
     if (point != std::string::npos) {
         out += decimalSeparator;

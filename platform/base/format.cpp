@@ -36,7 +36,8 @@ std::string IntegerText(bool negative, uint64_t magnitude, int precision, bool h
     }
     if (precision > static_cast<int>(digits.size()))
         digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-    return negative ? "-" + digits : digits;
+    if (negative) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 } // namespace

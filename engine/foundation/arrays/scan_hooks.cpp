@@ -1,0 +1,12 @@
+// Default behaviour of the scan-planning interfaces (see scan_hooks.h).
+#include "engine/foundation/arrays/scan_hooks.h"
+
+namespace zod {
+
+const TZODScanIndexDef* TZODScanIndexDefs::GetByID(int32_t id) const {
+    for (int32_t i = 0; i < Count(); ++i)
+        if (GetItem(i).GetObjectID() == id) return &GetItem(i);
+    return nullptr;
+}
+
+} // namespace zod

@@ -1,0 +1,64 @@
+// TZODStream block copies (see zod_stream.h).
+#include "engine/foundation/streams/zod_stream.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/core/memory_manager.h"
+#include "engine/foundation/streams/stream_routines.h"
+
+#include <algorithm>
+
+namespace zod {
+
+void TZODStream::DoProgress(double percent) {
+    if (onProgress_) onProgress_(*this, percent);
+}
+
+void TZODStream::SaveToStream(platform::TStream& dest) {
+    if (blockSize_ <= 0) throw EZODException(10418, "Stream block size = 0 is not allowed");
+    const int64_t ownPosition = GetPosition();
+    const int64_t destPosition = dest.GetPosition();
+    Seek(0, platform::soFromBeginning);
+    DoProgress(0);
+    const int64_t size = GetSize();
+    ZODBuffer buffer = AllocZODBuffer(blockSize_);
+    int64_t copied = 0;
+    while (copied < size) {
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, size - copied));
+        LoadDataFromStream(buffer.get(), n, *this, 10146);
+        SaveDataToStream(buffer.get(), n, dest, 10147);
+        copied += n;
+        DoProgress(static_cast<double>(copied) / static_cast<double>(size) * 100.0);
+    }
+    buffer.reset();
+    Seek(ownPosition, platform::soFromBeginning);
+    dest.Seek(destPosition, platform::soFromBeginning);
+    DoProgress(100);
+}
+
+void TZODStream::LoadFromStream(platform::TStream& source, int64_t count, int64_t sourcePosition) {
+    if (blockSize_ <= 0) throw EZODException(10419, "Stream block size = 0 is not allowed");
+    const int64_t ownPosition = GetPosition();
+    const int64_t sourceOldPosition = source.GetPosition();
+    int64_t at = source.Seek(sourcePosition, platform::soFromBeginning);
+    SetSize(0);
+    Seek(0, platform::soFromBeginning);
+    DoProgress(0);
+    const int64_t end = sourcePosition + count;
+    const int64_t sourceSize = source.GetSize();
+    ZODBuffer buffer = AllocZODBuffer(blockSize_);
+    while (at < end) {
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, end - at));
+        LoadDataFromStream(buffer.get(), n, source, 10148);
+        SaveDataToStream(buffer.get(), n, *this, 10149);
+        at += n;
+        DoProgress(sourceSize > 0 ? static_cast<double>(at) / static_cast<double>(sourceSize) * 100.0 : 100.0);
+    }
+    buffer.reset();
+    Seek(ownPosition, platform::soFromBeginning);
+    source.Seek(sourceOldPosition, platform::soFromBeginning);
+    DoProgress(100);
+}
+
+void TZODStream::LoadFromStream(platform::TStream& source) { LoadFromStream(source, source.GetSize(), 0); }
+
+} // namespace zod

@@ -1,0 +1,64 @@
+// Crc32 against published vectors and against a bit-at-a-time model over
+// every length and alignment the eight-byte steps can meet.
+#include "engine/foundation/streams/crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zod {
+namespace {
+
+// The polynomial division one bit at a time, without tables.
+uint32_t BitwiseCrc(uint32_t crc, const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
+    }
+    return crc;
+}
+
+uint32_t CrcOf(uint32_t start, const std::string& text) {
+    return Crc32(start, text.data(), static_cast<int64_t>(text.size()));
+}
+
+TEST(Crc32Test, KnownVectors) {
+    EXPECT_EQ(CrcOf(0, "123456789"), 0x2DFD2D88u);
+    EXPECT_EQ(CrcOf(0, "abc"), 0xCA6598D0u);
+    // With the usual pre- and post-inversion the same table gives the
+    // standard CRC-32 check value.
+    EXPECT_EQ(CrcOf(0xFFFFFFFFu, "123456789") ^ 0xFFFFFFFFu, 0xCBF43926u);
+}
+
+TEST(Crc32Test, NothingToHashGivesTheStartValue) {
+    const char byte = 'x';
+    EXPECT_EQ(Crc32(0x12345678u, nullptr, 10), 0x12345678u);
+    EXPECT_EQ(Crc32(0x12345678u, &byte, 0), 0x12345678u);
+    EXPECT_EQ(Crc32(0x12345678u, &byte, -1), 0x12345678u);
+}
+
+TEST(Crc32Test, MatchesTheBitwiseModelAtEveryLengthAndAlignment) {
+    std::vector<uint8_t> data(300);
+    uint32_t seed = 1;
+    for (uint8_t& b : data) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length = 0; length + offset <= 80; ++length)
+            ASSERT_EQ(Crc32(0x5A5A5A5Au, data.data() + offset, static_cast<int64_t>(length)),
+                      BitwiseCrc(0x5A5A5A5Au, data.data() + offset, length))
+                << "offset " << offset << " length " << length;
+    EXPECT_EQ(Crc32(0, data.data(), 300), BitwiseCrc(0, data.data(), 300));
+}
+
+TEST(Crc32Test, ContinuesAcrossPieces) {
+    const std::string whole = "The quick brown fox jumps over the lazy dog";
+    for (size_t cut = 0; cut <= whole.size(); ++cut)
+        EXPECT_EQ(CrcOf(CrcOf(0, whole.substr(0, cut)), whole.substr(cut)), CrcOf(0, whole)) << cut;
+}
+
+} // namespace
+} // namespace zod
