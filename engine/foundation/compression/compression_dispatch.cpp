@@ -1,0 +1,109 @@
+// The compression dispatch of BLOB values (see compression_dispatch.h).
+#include "engine/foundation/compression/compression_dispatch.h"
+
+#include "engine/foundation/compression/bzip2_adapter.h"
+#include "engine/foundation/compression/ppm_coder.h"
+#include "engine/foundation/compression/zlib_adapter.h"
+
+#include <climits>
+#include <exception>
+
+namespace zod {
+namespace {
+
+constexpr std::array<int32_t, 10> PPMOrders = {0, 2, 3, 4, 5, 7, 8, 10, 13, 16};
+constexpr std::array<int32_t, 10> PPMMemories = {0, 2, 3, 7, 16, 22, 25, 40, 100, 100};
+
+// One PPM compression into a zero-filled heap buffer of `capacity` bytes.
+int32_t PPMCompressInto(std::span<const uint8_t> in, int64_t capacity, uint8_t level, HeapBuffer& out) {
+    out = AllocHeapBuffer(capacity);
+    return PPMCompress(in, std::span<uint8_t>(out.get(), static_cast<size_t>(capacity)), PPMMemoryForLevel(level),
+                       PPMOrderForLevel(level));
+}
+
+} // namespace
+
+uint8_t StringToCompressionAlgorithm(std::string_view name) {
+    for (size_t i = 0; i < CompressionAlgorithmNames.size(); ++i) {
+        const std::string_view known = CompressionAlgorithmNames[i];
+        if (known.size() != name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; ++k) {
+            const char c = name[k] >= 'a' && name[k] <= 'z' ? static_cast<char>(name[k] - 'a' + 'A') : name[k];
+            same = c == known[k];
+        }
+        if (same) return static_cast<uint8_t>(i);
+    }
+    return caNone;
+}
+
+int32_t BlockSizeForLevel(uint8_t level) {
+    if (level == 0) return 102400;
+    if (level <= 3) return 524288;
+    if (level <= 6) return 1048576;
+    return 1572864;
+}
+
+int32_t PPMOrderForLevel(uint8_t level) { return level < PPMOrders.size() ? PPMOrders[level] : 0; }
+int32_t PPMMemoryForLevel(uint8_t level) { return level < PPMMemories.size() ? PPMMemories[level] : 0; }
+
+bool CompressBuffer(uint8_t algorithm, uint8_t level, std::span<const uint8_t> in, HeapBuffer& outBuffer,
+                    int32_t& outSize) {
+    outSize = 0;
+    outBuffer.reset();
+    if (algorithm == caNone || in.empty() || in.size() > static_cast<size_t>(INT32_MAX)) return false;
+    try {
+        switch (algorithm) {
+        case caZlib: ZCompressBuf(in, outBuffer, level, outSize); break;
+        case caBzip: BZCompressBuf(in, outBuffer, level, outSize); break;
+        case caPPM: {
+            platform::CriticalSectionLock lock(PPMCriticalSection());
+            const int64_t inSize = static_cast<int64_t>(in.size());
+            outSize = PPMCompressInto(in, inSize + inSize / 20 + 50, level, outBuffer);
+            // Incompressible input can grow by more than the usual margin;
+            // rather than fail to store it, code it again with more room.
+            if (outSize == 0) outSize = PPMCompressInto(in, 2 * inSize + 1024, level, outBuffer);
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::exception&) {
+        outSize = 0;
+    }
+    if (outSize <= 0) {
+        outSize = 0;
+        outBuffer.reset();
+        return false;
+    }
+    return true;
+}
+
+bool DecompressBuffer(uint8_t algorithm, std::span<const uint8_t> in, HeapBuffer& outBuffer, int32_t& outSize) {
+    const int32_t expected = outSize;
+    outSize = 0;
+    outBuffer.reset();
+    if (algorithm == caNone || in.empty() || expected <= 0) return false;
+    try {
+        switch (algorithm) {
+        case caZlib: ZDecompressBuf(in, expected, outSize, outBuffer, expected); break;
+        case caBzip: BZDecompressBuf(in, expected, outSize, outBuffer, expected); break;
+        case caPPM: {
+            platform::CriticalSectionLock lock(PPMCriticalSection());
+            outBuffer = AllocHeapBuffer(expected);
+            outSize = PPMDecompress(in, std::span<uint8_t>(outBuffer.get(), static_cast<size_t>(expected)));
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::exception&) {
+        outSize = 0;
+    }
+    if (outSize <= 0) {
+        outSize = 0;
+        outBuffer.reset();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zod

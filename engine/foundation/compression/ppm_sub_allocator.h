@@ -1,0 +1,114 @@
+// PpmSubAllocator: the memory of the PPM model. One zero-filled heap block
+// holds every context, symbol-state array and the text the model has seen;
+// everything inside it is addressed by 32-bit byte offsets from the block's
+// start (offset 0 is "none"). Internal to the PPM coder (ppm_model.cpp,
+// ppm_coder.cpp); the coder's critical section serialises all use.
+//
+// Heap layout for a model of M bytes (the block is M + 12 bytes; its first
+// 12 bytes are never handed out so that offset 0 stays "none"):
+//   12              .. 12 + 196608      reserve: 16384 units, cut into 128
+//                                       blocks of 128 units and put on the
+//                                       largest free list the first time the
+//                                       unit area runs out
+//   TextStart       .. UnitsStart       text: the symbols the model has
+//                                       seen, written upwards (raw successors
+//                                       point here)
+//   UnitsStart      .. 12 + M           unit area: symbol arrays are taken
+//                                       upwards from UnitsStart (LoUnit),
+//                                       contexts downwards from the end
+//                                       (HiUnit); 7/8 of the space after the
+//                                       reserve, rounded down to whole units
+//
+// A unit is 12 bytes. Blocks come in 38 size classes: 1, 2, 3, 4, 6, 8, 10,
+// 12, 15, 18, 21, 24, then 28 to 128 units in steps of 4; each class has a
+// free list threaded through the first 4 bytes of its free blocks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace zod {
+
+class PpmSubAllocator {
+public:
+    static constexpr uint32_t UnitSize = 12;
+    static constexpr int IndexCount = 38;
+    static constexpr uint32_t ReserveUnits = 16384;
+    static constexpr uint32_t ReserveBlockUnits = 128;
+
+    PpmSubAllocator();
+    ~PpmSubAllocator();
+    PpmSubAllocator(const PpmSubAllocator&) = delete;
+    PpmSubAllocator& operator=(const PpmSubAllocator&) = delete;
+
+    // Allocates a zero-filled heap of `bytes` bytes; keeps the present heap
+    // when it already has that size. Returns false (and holds no heap) when
+    // the process heap cannot supply it or `bytes` is not in 1 MB .. 256 MB.
+    bool Start(int64_t bytes);
+    // Frees the heap (nothing when none is held).
+    void Stop();
+    int64_t HeapSize() const { return heapSize_; }
+
+    // Empties the heap for a model (re)start: all areas and free lists reset.
+    // Precondition: Start succeeded.
+    void Init();
+
+    uint8_t* Base() { return base_.get(); }
+
+    // One unit for a context, from the top of the unit area; 0 when memory
+    // is exhausted.
+    uint32_t AllocContext();
+    // A block of at least `units` units (1..128); 0 when memory is exhausted.
+    uint32_t AllocUnits(uint32_t units);
+    // Grows the block at `p` of `oldUnits` units by one unit, moving it when
+    // its size class changes; 0 (and `p` untouched) when memory is exhausted.
+    uint32_t ExpandUnits(uint32_t p, uint32_t oldUnits);
+    // Shrinks the block at `p` from `oldUnits` to `newUnits` units; answers
+    // where the block now is (never fails).
+    uint32_t ShrinkUnits(uint32_t p, uint32_t oldUnits, uint32_t newUnits);
+    // Gives the block at `p` of `units` units back.
+    void FreeUnits(uint32_t p, uint32_t units);
+
+    // Bounds of the text area.
+    uint32_t TextStart() const { return textStart_; }
+    uint32_t UnitsStart() const { return unitsStart_; }
+
+    // Whether a successor offset points into the text area (a raw successor,
+    // whose context has not been built yet) rather than at a context.
+    bool IsRawSuccessor(uint32_t s) const { return s >= textStart_ && s < unitsStart_; }
+
+    uint32_t text = 0; // next text byte to write; the model advances it
+
+private:
+    struct Deleter {
+        void operator()(uint8_t* p) const noexcept;
+    };
+
+    uint32_t IndexUnits(int index) const { return indexToUnits_[static_cast<size_t>(index)]; }
+    int UnitsIndex(uint32_t units) const { return unitsToIndex_[units - 1]; }
+    void InsertNode(uint32_t p, int index);
+    uint32_t RemoveNode(int index);
+    void SplitBlock(uint32_t p, int oldIndex, int newIndex);
+    uint32_t AllocUnitsRare(int index);
+    uint32_t Load32(uint32_t off) const {
+        uint32_t v;
+        std::memcpy(&v, base_.get() + off, 4);
+        return v;
+    }
+    void Store32(uint32_t off, uint32_t v) { std::memcpy(base_.get() + off, &v, 4); }
+
+    std::unique_ptr<uint8_t, Deleter> base_;
+    int64_t heapSize_ = 0;
+    uint32_t textStart_ = 0;
+    uint32_t unitsStart_ = 0;
+    uint32_t loUnit_ = 0;
+    uint32_t hiUnit_ = 0;
+    bool reserveCut_ = false;
+    std::array<uint32_t, IndexCount> freeList_{};
+    std::array<uint8_t, IndexCount> indexToUnits_{};
+    std::array<uint8_t, 128> unitsToIndex_{};
+};
+
+} // namespace zod
