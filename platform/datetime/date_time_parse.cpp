@@ -1,6 +1,7 @@
 // Reading date and time text (StrToDate, StrToTime, StrToDateTime and their
 // Try variants of date_time_text.h).
 #include "platform/datetime/date_time_text.h"
+#include "platform/datetime/number_text_internal.h"
 
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
@@ -171,14 +172,6 @@ bool ScanTime(Scanner& sc, const TFormatSettings& fs, TDateTime& time) {
     return TryEncodeTime(hour, minute, second, msec, time);
 }
 
-[[noreturn]] void Fail(std::string_view text, std::string_view what) {
-    std::string message = "'";
-    message += text;
-    message += "' is not a valid ";
-    message += what;
-    throw EConvertError(message);
-}
-
 } // namespace
 
 bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& fs) {
@@ -194,7 +187,7 @@ bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings
 
 TDateTime StrToDate(std::string_view text, const TFormatSettings& fs) {
     TDateTime value = 0;
-    if (!TryStrToDate(text, value, fs)) Fail(text, "date");
+    if (!TryStrToDate(text, value, fs)) detail::RaiseNotValid(text, "date");
     return value;
 }
 
@@ -211,7 +204,7 @@ bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings
 
 TDateTime StrToTime(std::string_view text, const TFormatSettings& fs) {
     TDateTime value = 0;
-    if (!TryStrToTime(text, value, fs)) Fail(text, "time");
+    if (!TryStrToTime(text, value, fs)) detail::RaiseNotValid(text, "time");
     return value;
 }
 
@@ -233,7 +226,7 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSett
 
 TDateTime StrToDateTime(std::string_view text, const TFormatSettings& fs) {
     TDateTime value = 0;
-    if (!TryStrToDateTime(text, value, fs)) Fail(text, "date and time");
+    if (!TryStrToDateTime(text, value, fs)) detail::RaiseNotValid(text, "date and time");
     return value;
 }
 

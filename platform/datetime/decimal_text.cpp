@@ -1,7 +1,10 @@
 // The syntax of decimal number text (see number_text_internal.h).
 #include "platform/datetime/number_text_internal.h"
 
+#include "platform/base/exception.h"
+
 #include <cstddef>
+#include <string>
 
 namespace platform::detail {
 namespace {
@@ -56,6 +59,18 @@ bool ParseDecimalText(std::string_view text, char decimalSeparator, DecimalText&
     }
     out.exponent = exponent - fractionDigits;
     return true;
+}
+
+} // namespace platform::detail
+
+namespace platform::detail {
+
+void RaiseNotValid(std::string_view text, std::string_view what) {
+    std::string message = "'";
+    message += text;
+    message += "' is not a valid ";
+    message += what;
+    throw EConvertError(message);
 }
 
 } // namespace platform::detail

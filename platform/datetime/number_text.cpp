@@ -65,14 +65,6 @@ bool ParseInteger(std::string_view text, int bits, int64_t& value) {
     return true;
 }
 
-[[noreturn]] void Fail(std::string_view text, std::string_view what) {
-    std::string message = "'";
-    message += text;
-    message += "' is not a valid ";
-    message += what;
-    throw EConvertError(message);
-}
-
 } // namespace
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
@@ -88,13 +80,13 @@ bool TryStrToInt64(std::string_view text, int64_t& value) { return ParseInteger(
 
 int32_t StrToInt(std::string_view text) {
     int32_t value = 0;
-    if (!TryStrToInt(text, value)) Fail(text, "integer value");
+    if (!TryStrToInt(text, value)) detail::RaiseNotValid(text, "integer value");
     return value;
 }
 
 int64_t StrToInt64(std::string_view text) {
     int64_t value = 0;
-    if (!TryStrToInt64(text, value)) Fail(text, "integer value");
+    if (!TryStrToInt64(text, value)) detail::RaiseNotValid(text, "integer value");
     return value;
 }
 
@@ -130,7 +122,7 @@ bool TryStrToFloat(std::string_view text, long double& value, char decimalSepara
 
 long double StrToFloat(std::string_view text, char decimalSeparator) {
     long double value = 0;
-    if (!TryStrToFloat(text, value, decimalSeparator)) Fail(text, "floating point value");
+    if (!TryStrToFloat(text, value, decimalSeparator)) detail::RaiseNotValid(text, "floating point value");
     return value;
 }
 

@@ -1,6 +1,7 @@
-// Shared by the number readers of this directory (number_text.cpp,
-// currency_text.cpp): the syntax of decimal number text. Not for callers
-// outside platform/datetime.
+// Shared by the text readers of this directory (number_text.cpp,
+// currency_text.cpp, date_time_parse.cpp): the syntax of decimal number text
+// and the error for text that does not read. Not for callers outside
+// platform/datetime.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,8 @@ struct DecimalText {
 // other text. Exponents beyond ±1000000 are held at that bound, which is far
 // outside every type's range.
 bool ParseDecimalText(std::string_view text, char decimalSeparator, DecimalText& out);
+
+// Raises EConvertError "'<text>' is not a valid <what>".
+[[noreturn]] void RaiseNotValid(std::string_view text, std::string_view what);
 
 } // namespace platform::detail
