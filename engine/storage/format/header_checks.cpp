@@ -1,0 +1,43 @@
+// The opening checks of the header blocks (see header_checks.h).
+#include "engine/storage/format/header_checks.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/format/reserved_block.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zod {
+namespace {
+
+[[noreturn]] void RaiseInvalidFormat() { throw EZODException(20237, "Invalid database format"); }
+
+} // namespace
+
+bool NeedsRepair(const TZODDatabaseHeader& header) {
+    return header.State != kStateConsistent || header.Version < kFirstCurrentVersion;
+}
+
+void CheckSignature(const TZODDatabaseHeader& header) {
+    if (header.HasSignature()) return;
+    const auto end = std::find(header.Signature.begin(), header.Signature.end(), uint8_t{0});
+    const std::string found(header.Signature.begin(), end);
+    throw EZODException::CreateFmt(10470, "Invalid file format. Found signature: '%s', expected: '%s'", found,
+                                   kDatabaseSignature);
+}
+
+void CheckHeaderGeometry(const TZODDatabaseHeader& header) {
+    if (header.BlockSize < TZODDatabaseHeader::StoredSize || header.PageSize <= kPageHeaderSize ||
+        header.ExtentPageCount == 0)
+        RaiseInvalidFormat();
+}
+
+void CheckCheckBlockSize(const TZODPasswordCheckBlock& block) {
+    if (block.BlockSize != kCheckBlockBlockSize) RaiseInvalidFormat();
+}
+
+void CheckReservedBlockSize(int16_t reservedBlockSize) {
+    if (reservedBlockSize < TZODReservedBlock::StoredSize) RaiseInvalidFormat();
+}
+
+} // namespace zod
