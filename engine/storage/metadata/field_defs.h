@@ -1,0 +1,55 @@
+// TZODFieldDefs: the field definitions of one table in table order, and the
+// two record layouts they imply. Both layouts start with the null flags,
+// one bit per field (field n in byte n div 8, mask 1 shl (n mod 8), set
+// means NULL), ceil(Count / 8) bytes; the fields follow in list order, each
+// at its MemoryOffset (record buffer, MemoryDataSize bytes) or its
+// DataOffset (stored record, DataSize bytes; 6 for BLOB fields).
+//
+// Stream form: the list form of meta_object_defs.h with every field in the
+// form of field_def.h.
+//
+// Not thread-safe: the owner's lock (table or cursor) covers its use.
+#pragma once
+
+#include "engine/storage/metadata/field_def.h"
+#include "engine/storage/metadata/meta_object_defs.h"
+
+#include <cstdint>
+
+namespace zod {
+
+class TZODFieldDefs : public TZODMetaObjectDefList<TZODFieldDef> {
+public:
+    const char* ClassName() const override { return "TZODFieldDefs"; }
+
+    // Bytes of null flags for `fieldCount` fields: ceil(fieldCount / 8).
+    static constexpr int32_t NullFlagsSizeFor(int32_t fieldCount) { return (fieldCount + 7) / 8; }
+    int32_t GetNullFlagsSize() const { return NullFlagsSizeFor(Count()); }
+
+    // Creates a default field definition, appends it and answers it.
+    TZODFieldDef& AddFieldDef();
+
+    // Definition `index` (GetItem); 10592 outside the list.
+    TZODFieldDef& GetFieldDef(int32_t index) { return GetItem(index); }
+    const TZODFieldDef& GetFieldDef(int32_t index) const { return GetItem(index); }
+
+    // Lays both layouts out: MemoryOffset and DataOffset of the first field
+    // are the null-flag size, each further field follows the previous one's
+    // MemoryDataSize and DataSize. Raises 10594 "Record size exceeds %d
+    // bytes" with the limit when a layout would not fit a signed 32-bit
+    // size (less the 7 bytes a cursor adds after the record); the offsets
+    // are then left as they were.
+    void CalculateOffsets();
+
+    // Null-flag bytes plus every MemoryDataSize: the record buffer's data
+    // part (a cursor's RecordDataSize). 10594 as CalculateOffsets.
+    int32_t GetRecordBufferSize() const;
+    // Null-flag bytes plus every DataSize: the stored record. 10594 as
+    // CalculateOffsets.
+    int32_t GetRecordDataSize() const;
+
+protected:
+    TZODMetaObjectDef& InternalAddCreated() override { return AddFieldDef(); }
+};
+
+} // namespace zod

@@ -1,0 +1,99 @@
+// The index definition: columns, copying and stream form (see index_def.h).
+#include "engine/storage/metadata/index_def.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_stream_internal.h"
+
+namespace zod {
+
+namespace ms = metadata_stream;
+
+namespace {
+
+[[noreturn]] void RaiseLengths(int32_t code, size_t l1, size_t l2) {
+    throw EZODException::CreateFmt(code, "Error - different list lengths. L1 = %d, L2 = %d", l1, l2);
+}
+
+} // namespace
+
+TZODIndexColumn& TZODIndexDef::GetColumn(int32_t index) {
+    if (index < 0 || index >= GetColumnCount())
+        throw EZODException::CreateFmt(10592, "List index out of bounds (%d)", index);
+    return Columns[static_cast<size_t>(index)];
+}
+
+const TZODIndexColumn& TZODIndexDef::GetColumn(int32_t index) const {
+    return const_cast<TZODIndexDef*>(this)->GetColumn(index);
+}
+
+void TZODIndexDef::SetColumnCount(int32_t count) { Columns.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
+
+void TZODIndexDef::AssignColumns(const TZODStringList& fieldNames, const TZODStringList& descList,
+                                 const TZODStringList& caseList) {
+    if (fieldNames.size() != descList.size()) RaiseLengths(10278, fieldNames.size(), descList.size());
+    if (fieldNames.size() != caseList.size()) RaiseLengths(10279, fieldNames.size(), caseList.size());
+    std::vector<TZODIndexColumn> columns(fieldNames.size());
+    for (size_t i = 0; i < fieldNames.size(); ++i) {
+        columns[i].FieldName = fieldNames[i];
+        columns[i].Descending = descList[i] == "DESC";
+        columns[i].CaseInsensitive = caseList[i] == "NO_CASE";
+        columns[i].MaxIndexedSize = TZODIndexColumn::kDefaultMaxIndexedSize;
+    }
+    Columns = std::move(columns);
+}
+
+void TZODIndexDef::Assign(const TZODMetaObjectDef& source) {
+    if (&source == this) return;
+    TZODMetaObjectDef::Assign(source);
+    const auto* index = dynamic_cast<const TZODIndexDef*>(&source);
+    if (index == nullptr) return;
+    IndexType = index->IndexType;
+    Columns = index->Columns;
+    Unique = index->Unique;
+    Primary = index->Primary;
+    RootPageNo = index->RootPageNo;
+    Temporary = index->Temporary;
+    OwnerSessionID = index->OwnerSessionID;
+    CreationStamp = index->CreationStamp;
+}
+
+void TZODIndexDef::SaveToStream(platform::TStream& stream) const {
+    TZODMetaObjectDef::SaveToStream(stream);
+    ms::WriteUInt8(stream, IndexType, 10187);
+    ms::WriteBool(stream, Unique, 10188);
+    ms::WriteBool(stream, Primary, 10189);
+    ms::WriteInt32(stream, GetColumnCount(), 10190);
+    ms::WriteInt32(stream, RootPageNo, 10191);
+    for (const TZODIndexColumn& column : Columns) {
+        ms::WriteShortString(stream, column.FieldName, 10192, 10193);
+        ms::WriteBool(stream, column.Descending, 10194);
+        ms::WriteBool(stream, column.CaseInsensitive, 10195);
+        ms::WriteInt32(stream, column.MaxIndexedSize, 10196);
+    }
+}
+
+void TZODIndexDef::LoadFromStream(platform::TStream& stream) {
+    TZODMetaObjectDef::LoadFromStream(stream);
+    IndexType = ms::ReadUInt8(stream, 10197);
+    Unique = ms::ReadBool(stream, 10198);
+    Primary = ms::ReadBool(stream, 10199);
+    const int32_t count = ms::ReadInt32(stream, 10200);
+    if (count < 0) ms::RaiseBadBlock(stream, 10200, count);
+    RootPageNo = ms::ReadInt32(stream, 10201);
+    Temporary = false;
+    OwnerSessionID = -1;
+    CreationStamp = 0;
+    // Columns are appended one by one, so a count that the stream cannot
+    // back ends in a read error rather than a large allocation.
+    Columns.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        TZODIndexColumn column;
+        column.FieldName = ms::ReadShortString(stream, 10202, 10203);
+        column.Descending = ms::ReadBool(stream, 10204);
+        column.CaseInsensitive = ms::ReadBool(stream, 10205);
+        column.MaxIndexedSize = ms::ReadInt32(stream, 10206);
+        Columns.push_back(std::move(column));
+    }
+}
+
+} // namespace zod

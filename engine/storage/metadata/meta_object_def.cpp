@@ -1,0 +1,26 @@
+// The common part of the metadata definitions (see meta_object_def.h).
+#include "engine/storage/metadata/meta_object_def.h"
+
+#include "engine/storage/metadata/metadata_stream_internal.h"
+
+namespace zod {
+
+namespace ms = metadata_stream;
+
+void TZODMetaObjectDef::Assign(const TZODMetaObjectDef& source) {
+    if (&source == this) return;
+    Name = source.Name;
+    ObjectID = source.ObjectID;
+}
+
+void TZODMetaObjectDef::SaveToStream(platform::TStream& stream) const {
+    ms::WriteShortString(stream, Name, 10158, 10159);
+    ms::WriteInt32(stream, ObjectID, 10160);
+}
+
+void TZODMetaObjectDef::LoadFromStream(platform::TStream& stream) {
+    Name = ms::ReadShortString(stream, 10161, 10162);
+    ObjectID = ms::ReadInt32(stream, 10163);
+}
+
+} // namespace zod

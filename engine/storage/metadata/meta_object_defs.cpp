@@ -1,0 +1,117 @@
+// The shared list operations of the metadata definitions (see
+// meta_object_defs.h).
+#include "engine/storage/metadata/meta_object_defs.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_names_internal.h"
+#include "engine/storage/metadata/metadata_stream_internal.h"
+
+#include <algorithm>
+
+namespace zod {
+
+namespace ms = metadata_stream;
+
+void TZODMetaObjectDefs::CheckIndex(int32_t index, int32_t limit) {
+    if (index < 0 || index >= limit) throw EZODException::CreateFmt(10592, "List index out of bounds (%d)", index);
+}
+
+void TZODMetaObjectDefs::LoadFromStream(platform::TStream& stream) {
+    Clear();
+    const int32_t count = ms::ReadInt32(stream, 20169);
+    for (int32_t i = 0; i < count; ++i) LoadItem(stream);
+}
+
+void TZODMetaObjectDefs::SaveToStream(platform::TStream& stream) const {
+    const auto stored = std::count_if(items_.begin(), items_.end(), [&](const auto& item) { return IsStoredItem(*item); });
+    ms::WriteInt32(stream, static_cast<int32_t>(stored), 20168);
+    for (const auto& item : items_)
+        if (IsStoredItem(*item)) SaveItem(stream, *item);
+}
+
+void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
+    if (&source == this) return;
+    Clear();
+    for (const auto& item : source.items_) {
+        if (!item->Name.empty() && IndexOfName(item->Name) != -1)
+            throw EZODException::CreateFmt(10424, "Duplicate field name %s", item->Name);
+        AddCopyOf(*item);
+    }
+}
+
+void TZODMetaObjectDefs::Delete(int32_t index) {
+    CheckIndex(index, GetCount());
+    items_.erase(items_.begin() + index);
+}
+
+void TZODMetaObjectDefs::Move(int32_t curIndex, int32_t newIndex) {
+    CheckIndex(curIndex, GetCount());
+    CheckIndex(newIndex, GetCount());
+    if (curIndex == newIndex) return;
+    auto item = std::move(items_[static_cast<size_t>(curIndex)]);
+    items_.erase(items_.begin() + curIndex);
+    items_.insert(items_.begin() + newIndex, std::move(item));
+}
+
+void TZODMetaObjectDefs::Clear() { items_.clear(); }
+
+TZODMetaObjectDef& TZODMetaObjectDefs::GetMetaItem(int32_t index) {
+    CheckIndex(index, GetCount());
+    return *items_[static_cast<size_t>(index)];
+}
+
+const TZODMetaObjectDef& TZODMetaObjectDefs::GetMetaItem(int32_t index) const {
+    CheckIndex(index, GetCount());
+    return *items_[static_cast<size_t>(index)];
+}
+
+int32_t TZODMetaObjectDefs::IndexOfName(std::string_view name) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (SameObjectName(items_[i]->Name, name)) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t TZODMetaObjectDefs::IndexOfID(int32_t id) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->ObjectID == id) return static_cast<int32_t>(i);
+    return -1;
+}
+
+TZODMetaObjectDef& TZODMetaObjectDefs::InternalAddCreated() {
+    throw EZODException::CreateFmt(30339, "The method '%s' not overrided in class '%s'", "InternalAddCreated",
+                                   ClassName());
+}
+
+TZODMetaObjectDef& TZODMetaObjectDefs::AddCopyOf(const TZODMetaObjectDef& item) {
+    TZODMetaObjectDef& copy = InternalAddCreated();
+    copy.Assign(item);
+    return copy;
+}
+
+void TZODMetaObjectDefs::LoadItem(platform::TStream& stream) { InternalAddCreated().LoadFromStream(stream); }
+
+bool TZODMetaObjectDefs::IsStoredItem(const TZODMetaObjectDef&) const { return true; }
+
+void TZODMetaObjectDefs::SaveItem(platform::TStream& stream, const TZODMetaObjectDef& item) const {
+    item.SaveToStream(stream);
+}
+
+int32_t TZODMetaObjectDefs::AddItem(std::unique_ptr<TZODMetaObjectDef> def) {
+    if (!def) throw EZODException(10596, "Nil pointer occured");
+    items_.push_back(std::move(def));
+    return static_cast<int32_t>(items_.size()) - 1;
+}
+
+void TZODMetaObjectDefs::InsertItem(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
+    if (!def) throw EZODException(10596, "Nil pointer occured");
+    CheckIndex(index, GetCount() + 1);
+    items_.insert(items_.begin() + index, std::move(def));
+}
+
+void TZODMetaObjectDefs::SetItemAt(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
+    if (!def) throw EZODException(10596, "Nil pointer occured");
+    CheckIndex(index, GetCount());
+    items_[static_cast<size_t>(index)] = std::move(def);
+}
+
+} // namespace zod

@@ -1,0 +1,145 @@
+// TZODMetaObjectDefs: an ordered list that owns metadata definitions, the
+// base of the field, index and constraint lists, with the operations they
+// share: look-up by position, name (case-insensitive) and object ID, deep
+// copy, and the list's stream form. TZODMetaObjectDefList<Def> gives a list
+// of one definition class its typed accessors.
+//
+// Stream form of a list (little-endian): a signed 32-bit count, then that
+// many items in the item class's own form (the descendants say which items
+// are stored and whether anything precedes each item).
+//
+// Not thread-safe: the owner's lock (table or cursor) covers its use.
+#pragma once
+
+#include "engine/storage/metadata/meta_object_def.h"
+#include "platform/base/stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace zod {
+
+class TZODMetaObjectDefs {
+public:
+    TZODMetaObjectDefs() = default;
+    virtual ~TZODMetaObjectDefs() = default;
+    // Lists are copied with Assign; moving hands the definitions over.
+    TZODMetaObjectDefs(const TZODMetaObjectDefs&) = delete;
+    TZODMetaObjectDefs& operator=(const TZODMetaObjectDefs&) = delete;
+    TZODMetaObjectDefs(TZODMetaObjectDefs&&) noexcept = default;
+    TZODMetaObjectDefs& operator=(TZODMetaObjectDefs&&) noexcept = default;
+
+    // The class's name, for messages.
+    virtual const char* ClassName() const { return "TZODMetaObjectDefs"; }
+
+    // The number of definitions.
+    virtual int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
+    int32_t Count() const { return GetCount(); }
+
+    // Clears the list, reads the signed 32-bit count (code 20169) and then
+    // that many items. The read errors of the item classes pass through; a
+    // failed read leaves the items read so far, and the caller discards the
+    // list.
+    virtual void LoadFromStream(platform::TStream& stream);
+    // Writes the count of stored items (code 20168) and the items.
+    virtual void SaveToStream(platform::TStream& stream) const;
+
+    // Replaces the list by copies of `source`'s definitions, in order.
+    // Raises EZODException 10424 "Duplicate field name %s" with the name
+    // when a definition's non-empty name is already in the list (compared
+    // as IndexOfName does); the copies made so far stay. Assigning a list to
+    // itself changes nothing. Descendants raise their own errors for items
+    // they cannot copy.
+    virtual void Assign(const TZODMetaObjectDefs& source);
+
+    // Frees and removes definition `index`; 10592 "List index out of
+    // bounds (%d)" for a position outside the list.
+    virtual void Delete(int32_t index);
+    // Moves definition `curIndex` to position `newIndex`; 10592 when either
+    // lies outside the list.
+    virtual void Move(int32_t curIndex, int32_t newIndex);
+    // Frees every definition.
+    virtual void Clear();
+
+    // Definition `index`; 10592 "List index out of bounds (%d)" outside the
+    // list.
+    TZODMetaObjectDef& GetMetaItem(int32_t index);
+    const TZODMetaObjectDef& GetMetaItem(int32_t index) const;
+
+    // The position of the first definition whose name equals `name`
+    // without regard to case (both sides upper-cased by the Windows-1252
+    // table); -1 when there is none. For a field list the position is also
+    // the field's bit in a record buffer's null flags.
+    int32_t IndexOfName(std::string_view name) const;
+    // The position of the first definition with ObjectID `id`; -1 when none.
+    int32_t IndexOfID(int32_t id) const;
+
+protected:
+    // Creates a definition of the list's own class, appends it and answers
+    // it. The base raises EZODException 30339 "The method '%s' not
+    // overrided in class '%s'" with "InternalAddCreated" and ClassName().
+    virtual TZODMetaObjectDef& InternalAddCreated();
+    // Appends a copy of `item` and answers it. The base uses
+    // InternalAddCreated and Assign.
+    virtual TZODMetaObjectDef& AddCopyOf(const TZODMetaObjectDef& item);
+    // Reads one item and appends it. The base uses InternalAddCreated and
+    // the item's LoadFromStream.
+    virtual void LoadItem(platform::TStream& stream);
+    // Whether `item` is written by SaveToStream (and counted); base: all.
+    virtual bool IsStoredItem(const TZODMetaObjectDef& item) const;
+    // Writes one item; the base writes the item's own form.
+    virtual void SaveItem(platform::TStream& stream, const TZODMetaObjectDef& item) const;
+
+    // Ownership-taking primitives of the typed lists. A null definition
+    // raises 10596 "Nil pointer occured"; a position outside the list 10592.
+    int32_t AddItem(std::unique_ptr<TZODMetaObjectDef> def);
+    void InsertItem(int32_t index, std::unique_ptr<TZODMetaObjectDef> def);
+    void SetItemAt(int32_t index, std::unique_ptr<TZODMetaObjectDef> def); // frees the replaced item
+
+    // 10592 unless 0 <= index < limit.
+    static void CheckIndex(int32_t index, int32_t limit);
+
+private:
+    std::vector<std::unique_ptr<TZODMetaObjectDef>> items_;
+};
+
+// The typed face of a list whose items are all of class Def (or derived
+// from it): every way into the list takes a Def, so the casts are sound.
+template <class Def>
+class TZODMetaObjectDefList : public TZODMetaObjectDefs {
+public:
+    // Definition `index`; 10592 outside the list.
+    Def& GetItem(int32_t index) { return static_cast<Def&>(GetMetaItem(index)); }
+    const Def& GetItem(int32_t index) const { return static_cast<const Def&>(GetMetaItem(index)); }
+
+    // The first definition named `name` (case-insensitive); nullptr when none.
+    Def* FindByName(std::string_view name) {
+        const int32_t i = IndexOfName(name);
+        return i < 0 ? nullptr : &GetItem(i);
+    }
+    const Def* FindByName(std::string_view name) const {
+        const int32_t i = IndexOfName(name);
+        return i < 0 ? nullptr : &GetItem(i);
+    }
+
+    // The first definition with ObjectID `id`; nullptr when none.
+    Def* GetByID(int32_t id) {
+        const int32_t i = IndexOfID(id);
+        return i < 0 ? nullptr : &GetItem(i);
+    }
+    const Def* GetByID(int32_t id) const {
+        const int32_t i = IndexOfID(id);
+        return i < 0 ? nullptr : &GetItem(i);
+    }
+
+    // Appends `def` and answers its position; 10596 for a null definition.
+    int32_t Add(std::unique_ptr<Def> def) { return AddItem(std::move(def)); }
+    // Inserts `def` before position `index` (0..Count()); 10592, 10596.
+    void Insert(int32_t index, std::unique_ptr<Def> def) { InsertItem(index, std::move(def)); }
+    // Replaces (and frees) definition `index`; 10592, 10596.
+    void SetItem(int32_t index, std::unique_ptr<Def> def) { SetItemAt(index, std::move(def)); }
+};
+
+} // namespace zod

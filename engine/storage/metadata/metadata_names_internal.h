@@ -1,0 +1,20 @@
+// Shared by the metadata definition files only: the comparison of object
+// names without regard to case, by the fixed Windows-1252 upper-case table
+// (never the machine's locale). Pure; safe from any thread.
+#pragma once
+
+#include "platform/text/ansi_case.h"
+
+#include <string_view>
+
+namespace zod {
+
+// Whether `a` and `b` are equal once both are upper-cased.
+inline bool SameObjectName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (platform::AnsiUpperChar(a[i]) != platform::AnsiUpperChar(b[i])) return false;
+    return true;
+}
+
+} // namespace zod
