@@ -1,0 +1,304 @@
+// TZODPageManager: taking, releasing, caching, applying and cancelling
+// pages per session. See page_manager.h for the life of a page and its
+// invariants.
+#include "engine/storage/pages/page_manager.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/core/memory_manager.h"
+#include "engine/storage/format/page_header.h"
+#include "engine/storage/pages/page_errors.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zod {
+
+namespace {
+
+// Integer-array steps of a session's page-number lists.
+constexpr int32_t kNumbersStep = 10;
+constexpr int32_t kNumbersMaxStep = 100;
+
+// Removes the first `count` numbers of `numbers`.
+void DropLeading(TZODIntegerArray& numbers, int32_t count) {
+    const int32_t remaining = numbers.Count() - count;
+    for (int32_t i = 0; i < remaining; ++i) numbers[i] = numbers[i + count];
+    numbers.SetSize(remaining);
+}
+
+} // namespace
+
+TZODPageSessionRecord::TZODPageSessionRecord(int32_t sessionID)
+    : SessionID(sessionID),
+      AddedPages(0, kNumbersStep, kNumbersMaxStep),
+      FreedPages(0, kNumbersStep, kNumbersMaxStep) {}
+
+TZODPageManager::TZODPageManager() : random_(std::random_device{}()) {
+    const int64_t byMemory = MemoryManager().GetFreeMemory() / 1000;
+    cacheLimit_ = static_cast<int32_t>(std::min<int64_t>(MaxCacheLimit, byMemory));
+}
+
+TZODPageManager::~TZODPageManager() = default;
+
+void TZODPageManager::SetPageGeometry(uint16_t pageSize, uint16_t headerSize) {
+    pageSize_ = pageSize;
+    headerSize_ = headerSize;
+    dataSize_ = static_cast<uint16_t>(pageSize - headerSize);
+}
+
+int32_t TZODPageManager::GetTotalPageCount() { return totalPageCount_; }
+
+bool TZODPageManager::IsPageCurrent(int32_t, TZODPage&) { return false; }
+
+void TZODPageManager::AfterPageRead(int32_t, TZODPage&) {}
+
+void TZODPageManager::LoadFromStream(platform::TStream&) {}
+
+void TZODPageManager::SaveToStream(platform::TStream&) {}
+
+void TZODPageManager::RefreshPageIfChanged(TZODPage&) {}
+
+TZODPageSessionRecord* TZODPageManager::FindSession(int32_t sessionID) const {
+    for (const auto& session : sessions_)
+        if (session->SessionID == sessionID) return session.get();
+    return nullptr;
+}
+
+TZODPageSessionRecord& TZODPageManager::GetSession(int32_t sessionID) {
+    if (TZODPageSessionRecord* session = FindSession(sessionID)) return *session;
+    sessions_.push_back(std::make_unique<TZODPageSessionRecord>(sessionID));
+    return *sessions_.back();
+}
+
+int32_t TZODPageManager::RandomPageVersion() {
+    return std::uniform_int_distribution<int32_t>(0, kNewPageVersionLimit - 1)(random_);
+}
+
+void TZODPageManager::Detach(std::unique_ptr<TZODPage> page) {
+    if (page->useCount_ > 0) detached_.push_back(std::move(page));
+    // An unused page is destroyed when `page` goes out of scope.
+}
+
+void TZODPageManager::DropSharedPage(TZODPage* page) {
+    if (page->useCount_ > 0) {
+        if (TZODPageSessionRecord* holder = FindSession(page->sessionID_)) --holder->SharedPagesInUse;
+    }
+    Detach(sharedPages_.Delete(page->PageNo()));
+}
+
+void TZODPageManager::DropPage(TZODSortedPageList& list, TZODPage* page) {
+    if (&list == &sharedPages_) {
+        DropSharedPage(page);
+        return;
+    }
+    Detach(list.Delete(page->PageNo()));
+}
+
+bool TZODPageManager::DropUnusedSharedPages() {
+    for (int32_t i = sharedPages_.Count() - 1; i >= 0; --i)
+        if (sharedPages_.PageAt(i)->useCount_ == 0) sharedPages_.DeleteAt(i);
+    return sharedPages_.Count() > 0;
+}
+
+TZODPage* TZODPageManager::GetPage(int32_t sessionID, int32_t pageNo, bool checkCurrent, uint16_t pageType) {
+    if (sessionID == InvalidSessionID || sessionID < SystemSessionID)
+        throw EZODException(kErrInvalidSessionID, "Invalid Session ID");
+    TZODPageSessionRecord& session = GetSession(sessionID);
+
+    TZODPage* page = session.ChangedPages.Find(pageNo);
+    if (page == nullptr) {
+        page = sharedPages_.Find(pageNo);
+        if (page != nullptr) {
+            // Checked before any refresh, so that a page another session
+            // works on is never re-read under it.
+            if (page->useCount_ > 0 && page->sessionID_ != sessionID)
+                throw EZODException(kErrPageUsedByOtherSession, "Page is used by other session");
+            // A dirty page holds this session's change in progress: it is
+            // newer than the storage and never re-read over.
+            if (checkCurrent && !page->isDirty_ && !IsPageCurrent(sessionID, *page)) {
+                page->RefreshIfChanged();
+                AfterPageRead(sessionID, *page);
+            }
+        } else {
+            auto fresh = std::make_unique<TZODPage>(this);
+            fresh->pageNo_ = pageNo;
+            fresh->sessionID_ = sessionID;
+            // A page that cannot be read is not cached: the next GetPage
+            // tries the storage again.
+            if (!ReadPage(*fresh) || fresh->buffer_ == nullptr)
+                throw EZODException::CreateFmt(kErrPageReadFailed,
+                                               "Error reading database file page. Page No: %d, type %d", pageNo,
+                                               int32_t{pageType});
+            page = sharedPages_.Add(std::move(fresh));
+            if (!noChecks_ && headerSize_ > 0 && pageType != AnyPageType && page->PageType() != pageType)
+                throw EZODException::CreateFmt(kErrPageTypeMismatch,
+                                               "Invalid page type. Possible data corruption. Expecting type %d, "
+                                               "but found %d",
+                                               int32_t{pageType}, int32_t{page->PageType()});
+            AfterPageRead(sessionID, *page);
+        }
+        if (page->useCount_ == 0) ++session.SharedPagesInUse;
+    }
+
+    if (page->useCount_ > 0 && page->sessionID_ != sessionID)
+        throw EZODException(kErrPageUsedByOtherSession, "Page is used by other session");
+    page->sessionID_ = sessionID;
+    ++page->useCount_;
+    return page;
+}
+
+TZODPage* TZODPageManager::AddPage(int32_t sessionID, uint16_t pageType) {
+    TZODPageSessionRecord& session = GetSession(sessionID);
+    auto fresh = std::make_unique<TZODPage>(this);
+    AllocatePage(*fresh);
+    const int32_t pageNo = fresh->PageNo();
+    if (pageNo == -1) throw EZODException(kErrAddPageNoNumber, "Invalid page number");
+
+    fresh->useCount_ = 1;
+    fresh->isDirty_ = true;
+    fresh->readFromDisk_ = false;
+    fresh->sessionID_ = sessionID;
+    if (headerSize_ > 0 && fresh->buffer_ != nullptr) {
+        fresh->SetPageType(pageType);
+        fresh->SetPageVersion(RandomPageVersion());
+    }
+    // Copies of this number are of a page freed earlier: they go, so that
+    // the number stays unique in each list.
+    if (TZODPage* stale = sharedPages_.Find(pageNo)) DropSharedPage(stale);
+    if (TZODPage* stale = session.ChangedPages.Find(pageNo)) DropPage(session.ChangedPages, stale);
+    TZODPage* page = session.ChangedPages.Add(std::move(fresh));
+    session.AddedPages.Append(pageNo);
+    return page;
+}
+
+void TZODPageManager::FreePage(int32_t sessionID, int32_t pageNo) { GetSession(sessionID).FreedPages.Append(pageNo); }
+
+void TZODPageManager::ReleasePage(TZODPage* page) {
+    if (page == nullptr || page->useCount_ <= 0) return;
+    --page->useCount_;
+    if (page->useCount_ == 0) {
+        page->readFromDisk_ = false;
+        if (page->list_ == nullptr) {
+            // A detached page: its last user is done with it.
+            auto it = std::find_if(detached_.begin(), detached_.end(),
+                                   [page](const std::unique_ptr<TZODPage>& p) { return p.get() == page; });
+            if (it != detached_.end()) detached_.erase(it);
+            return;
+        }
+        if (page->list_ == &sharedPages_) {
+            TZODPageSessionRecord& session = GetSession(page->sessionID_);
+            --session.SharedPagesInUse;
+            if (page->isDirty_) {
+                if (TZODPage* older = session.ChangedPages.Find(page->PageNo()))
+                    DropPage(session.ChangedPages, older);
+                session.ChangedPages.Add(sharedPages_.Delete(page->PageNo()));
+            } else {
+                sharedPages_.Touch(*page);
+            }
+        }
+    }
+    if (page->list_ != &sharedPages_) return;
+    if (sharedPages_.Count() <= cacheLimit_) return;
+    EvictOne();
+}
+
+void TZODPageManager::EvictOne() {
+    // At most one page leaves per release; when the least recently used page
+    // is in use nothing older exists, and the list stays above the limit
+    // until a later release.
+    TZODPage* candidate = sharedPages_.FindLeastRecentlyUsed();
+    while (candidate != nullptr) {
+        if (candidate->useCount_ == 0) {
+            sharedPages_.Delete(candidate->PageNo());
+            if (sharedPages_.Count() <= cacheLimit_) return;
+        }
+        candidate = sharedPages_.FindOlder();
+    }
+}
+
+void TZODPageManager::ApplyChanges(int32_t sessionID) {
+    TZODPageSessionRecord* session = FindSession(sessionID);
+    if (session == nullptr) return;
+    if (session->SharedPagesInUse > 0)
+        throw EZODException(kErrSessionPagesNotReleased, "Some session pages not released");
+
+    // Every page to be written must be dirty and released; checked before
+    // anything is deallocated or written, so a refused commit changes
+    // nothing.
+    std::vector<int32_t> freed(session->FreedPages.Items(), session->FreedPages.Items() + session->FreedPages.Count());
+    std::sort(freed.begin(), freed.end());
+    TZODSortedPageList& changed = session->ChangedPages;
+    for (int32_t i = 0; i < changed.Count(); ++i) {
+        const TZODPage* page = changed.PageAt(i);
+        if (std::binary_search(freed.begin(), freed.end(), page->PageNo())) continue;
+        if (!page->isDirty_) throw EZODException(kErrApplyPageNotDirty, "Invalid page");
+        if (page->useCount_ > 0) throw EZODException(kErrApplyPageInUse, "Cannot write used page");
+    }
+
+    // Freed pages go back to the storage, with every cached copy.
+    for (int32_t i = 0; i < session->FreedPages.Count(); ++i) {
+        const int32_t pageNo = session->FreedPages[i];
+        try {
+            DeallocatePage(pageNo);
+        } catch (...) {
+            DropLeading(session->FreedPages, i);
+            throw;
+        }
+        if (TZODPage* copy = changed.Find(pageNo)) DropPage(changed, copy);
+        if (TZODPage* copy = sharedPages_.Find(pageNo)) DropSharedPage(copy);
+    }
+    session->FreedPages.SetSize(0);
+    session->AddedPages.SetSize(0);
+
+    // Changed pages are written in ascending page number and become the
+    // shared version; an older shared copy of the same number is stale now.
+    std::vector<std::unique_ptr<TZODPage>> pages = changed.TakeAll();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        TZODPage* page = pages[i].get();
+        try {
+            WritePage(*page);
+        } catch (...) {
+            for (size_t j = i; j < pages.size(); ++j) changed.Add(std::move(pages[j]));
+            throw;
+        }
+        page->isDirty_ = false;
+        if (TZODPage* old = sharedPages_.Find(page->PageNo())) DropSharedPage(old);
+        if (sharedPages_.Count() < cacheLimit_) sharedPages_.Add(std::move(pages[i]));
+        else pages[i].reset();
+    }
+}
+
+void TZODPageManager::CancelChanges(int32_t sessionID) {
+    TZODPageSessionRecord* session = FindSession(sessionID);
+    if (session == nullptr) return;
+    TZODSortedPageList& changed = session->ChangedPages;
+    for (int32_t i = 0; i < changed.Count(); ++i) {
+        const TZODPage* page = changed.PageAt(i);
+        if (!page->isDirty_) throw EZODException(kErrCancelPageNotDirty, "Invalid index page");
+        if (page->useCount_ > 0) throw EZODException(kErrCancelPageInUse, "Cannot remove used page");
+    }
+    changed.Clear();
+
+    // Pages allocated by the cancelled work go back to the storage; copies
+    // other sessions may have read of them are dropped with them.
+    for (int32_t i = 0; i < session->AddedPages.Count(); ++i) {
+        const int32_t pageNo = session->AddedPages[i];
+        try {
+            DeallocatePage(pageNo);
+        } catch (...) {
+            DropLeading(session->AddedPages, i);
+            throw;
+        }
+        if (TZODPage* copy = sharedPages_.Find(pageNo)) DropSharedPage(copy);
+    }
+    session->FreedPages.SetSize(0);
+    session->AddedPages.SetSize(0);
+}
+
+void TZODPageManager::CheckAllCommitted() const {
+    for (const auto& session : sessions_)
+        if (session->ChangedPages.Count() > 0)
+            throw EZODException(kErrUncommittedPages, "Cannot free non-commited pages");
+}
+
+} // namespace zod
