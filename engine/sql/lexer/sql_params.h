@@ -1,0 +1,63 @@
+// SQL parameters: TZODSQLParam is a typed value with a name; TZODSQLParams
+// is the ordered list of them that the query fills before it runs a script
+// and from which the lexer binds ":name" (by name) and "?" (by position).
+// The list owns its parameters. Not thread-safe: one thread at a time.
+#pragma once
+
+#include "engine/foundation/types/zod_variant.h"
+#include "platform/base/exception.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zod {
+
+class TZODSQLParam : public TZODVariant {
+public:
+    using TZODVariant::TZODVariant;
+
+    std::string Name;
+};
+
+// The list's index error: Items with an index outside 0 .. Count-1. Raised,
+// among others, for a "?" numbered beyond the supplied parameters.
+class EListError : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+class TZODSQLParams {
+public:
+    TZODSQLParams() = default;
+    TZODSQLParams(const TZODSQLParams&) = delete;
+    TZODSQLParams& operator=(const TZODSQLParams&) = delete;
+
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+
+    // Parameter `index` (0-based). Raises EListError "List index out of
+    // bounds (%d)" when index is not below Count.
+    TZODSQLParam& Items(int32_t index);
+    const TZODSQLParam& Items(int32_t index) const;
+
+    // Appends a NULL parameter without a name or type and returns it; the
+    // caller sets Name, the type and the value. The reference stays valid
+    // until Clear or the list's destruction.
+    TZODSQLParam& AddParam();
+
+    // Frees every parameter.
+    void Clear() { items_.clear(); }
+
+    // The first parameter whose name equals `name` when both are upper-cased
+    // (Windows-1252 case mapping, independent of the machine's locale);
+    // nullptr when there is none. Never raises.
+    TZODSQLParam* FindParam(std::string_view name);
+    const TZODSQLParam* FindParam(std::string_view name) const;
+
+private:
+    std::vector<std::unique_ptr<TZODSQLParam>> items_;
+};
+
+} // namespace zod

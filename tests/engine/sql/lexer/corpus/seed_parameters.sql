@@ -1,0 +1,1 @@
+INSERT INTO [Tax Year] (a, `b``c`) VALUES (?, :A, :'Name', :[Empty], 1e-5, .5, t.1)

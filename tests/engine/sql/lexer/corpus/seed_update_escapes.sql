@@ -1,0 +1,1 @@
+UPDATE t SET a = (b * (c + d)) / 2; ;; SELECT `a\`` FROM x
