@@ -1,0 +1,270 @@
+// TZODBTreePage: page access, the data-area layout, the fill rules, the
+// in-page search and the forwarding of tree operations (see btree_page.h).
+// Splits live in btree_page_split.cpp, merges in btree_page_merge.cpp.
+#include "engine/storage/btree/btree_page.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/btree/btree_errors.h"
+#include "engine/storage/format/page_types.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zod {
+
+TZODBTreePage::TZODBTreePage(TZODPageManager* pageManager, TZODBTreeKeyRef* keyRef)
+    : pageManager_(pageManager),
+      keyRef_(keyRef),
+      pageHeaderSize_(pageManager->HeaderSize()),
+      areaSize_(pageManager->DataSize()),
+      leafController_(*this),
+      nodeController_(*this) {}
+
+TZODBTreePage::~TZODBTreePage() { Release(); }
+
+void TZODBTreePage::Open(int32_t sessionID, int32_t pageNo) {
+    SetPage(pageManager_->GetPage(sessionID, pageNo, true, ptTableIndex));
+}
+
+void TZODBTreePage::AddNew(int32_t sessionID) {
+    SetPage(pageManager_->AddPage(sessionID, ptTableIndex));
+    Clear();
+}
+
+void TZODBTreePage::Release() {
+    if (page_ == nullptr) return;
+    TZODPage* page = page_;
+    page_ = nullptr;
+    pageManager_->ReleasePage(page);
+}
+
+void TZODBTreePage::FreePageNo(int32_t sessionID, int32_t pageNo) { pageManager_->FreePage(sessionID, pageNo); }
+
+// --- Layout -----------------------------------------------------------------
+
+void TZODBTreePage::SetItemKey(int32_t i, const uint8_t* key) {
+    uint8_t* target = ItemKey(i);
+    if (key == nullptr)
+        std::memset(target, 0, KeySize());
+    else
+        std::memmove(target, key, KeySize());
+}
+
+void TZODBTreePage::SetItemData(int32_t i, const uint8_t* data) {
+    std::memmove(ItemData(i), data, static_cast<std::size_t>(PayloadSize()));
+}
+
+void TZODBTreePage::Clear() {
+    std::memset(Header(), 0, static_cast<std::size_t>(AreaSize()));
+    SetLeftPageNo(-1);
+    SetRightPageNo(-1);
+}
+
+void TZODBTreePage::InitRoot() {
+    Clear();
+    SetIsRoot(true);
+    SetIsLeaf(true);
+    SetRootMark(1);
+    SetKeySize(static_cast<uint16_t>(keyRef_->KeySize));
+}
+
+void TZODBTreePage::ZeroFrom(int32_t from) {
+    const int32_t start = HeaderSize() + from * ItemSize();
+    const int32_t end = AreaSize();
+    if (start < end) std::memset(Header() + start, 0, static_cast<std::size_t>(end - start));
+}
+
+void TZODBTreePage::EnsureRoomFor(int32_t count) {
+    const int32_t needed = pageHeaderSize_ + HeaderSize() + count * ItemSize();
+    if (needed > page_->BufferSize()) ResizeBuffer(std::max(needed, int32_t{PageSize()} + ItemSize()));
+}
+
+void TZODBTreePage::CopyItemsFrom(const TZODBTreePage& source, int32_t first, int32_t n) {
+    const int32_t header = source.HeaderSize();
+    std::memcpy(Header(), source.Header(), static_cast<std::size_t>(header));
+    SetItemCount(0);
+    EnsureRoomFor(n);
+    std::memcpy(ItemKey(0), source.ItemKey(first), static_cast<std::size_t>(n * ItemSize()));
+    SetItemCount(n);
+    ZeroFrom(n);
+}
+
+void TZODBTreePage::AppendItemsFrom(const TZODBTreePage& source, int32_t first, int32_t n) {
+    const int32_t count = ItemCount();
+    EnsureRoomFor(count + n);
+    std::memcpy(ItemKey(count), source.ItemKey(first), static_cast<std::size_t>(n * ItemSize()));
+    SetItemCount(count + n);
+}
+
+void TZODBTreePage::PrependItemsFrom(const TZODBTreePage& source, int32_t first, int32_t n) {
+    const int32_t count = ItemCount();
+    EnsureRoomFor(count + n);
+    const std::size_t size = static_cast<std::size_t>(ItemSize());
+    std::memmove(ItemKey(n), ItemKey(0), static_cast<std::size_t>(count) * size);
+    std::memcpy(ItemKey(0), source.ItemKey(first), static_cast<std::size_t>(n) * size);
+    SetItemCount(count + n);
+}
+
+void TZODBTreePage::InsertItemAt(int32_t p, const uint8_t* key, const uint8_t* payload) {
+    const int32_t count = ItemCount();
+    EnsureRoomFor(count + 1);
+    const std::size_t size = static_cast<std::size_t>(ItemSize());
+    uint8_t* at = ItemKey(p);
+    std::memmove(at + size, at, static_cast<std::size_t>(count - p) * size);
+    SetItemCount(count + 1);
+    SetItemKey(p, key);
+    SetItemData(p, payload);
+}
+
+void TZODBTreePage::RemoveItemAt(int32_t p) {
+    const int32_t count = ItemCount();
+    if (count == 0) throw EZODException(kErrBTreePageEmpty, "Index error: page is empty");
+    const std::size_t size = static_cast<std::size_t>(ItemSize());
+    uint8_t* at = ItemKey(p);
+    std::memmove(at, at + size, static_cast<std::size_t>(count - 1 - p) * size);
+    SetItemCount(count - 1);
+    ZeroFrom(count - 1);
+}
+
+// --- Fill rules ---------------------------------------------------------------
+
+bool TZODBTreePage::EntryFits() const { return (ItemCount() + 1) * ItemSize() + HeaderSize() <= AreaSize(); }
+
+bool TZODBTreePage::IsOverfull() const { return ItemCount() * ItemSize() + HeaderSize() > AreaSize(); }
+
+bool TZODBTreePage::IsUnderfull() const { return ItemCount() * ItemSize() < (AreaSize() - HeaderSize()) / 2; }
+
+bool TZODBTreePage::CanMergeInto(const TZODBTreePage& target) const {
+    // A page without entries moves nothing and always goes: left in the
+    // tree, an empty leaf would end First / Last and the key path steps
+    // early, and an empty inner page has no child to descend to. (With the
+    // strict rule alone it would stay whenever the neighbour is exactly
+    // full, as 673 page-index entries fill a 4056-byte data area.)
+    const int32_t count = ItemCount();
+    return count == 0 || (count + target.ItemCount()) * ItemSize() + HeaderSize() < target.AreaSize();
+}
+
+// --- In-page search -------------------------------------------------------------
+
+int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
+                                    int32_t lowBound, int32_t* outcome, int32_t mode) {
+    const int32_t count = ItemCount();
+    if (count == 0) {
+        if (outcome != nullptr) *outcome = SearchEmptyPage;
+        return 0;
+    }
+    const bool leaf = IsLeaf();
+    const int32_t size = ItemSize();
+    const int32_t keySize = KeySize();
+    const uint8_t* const items = ItemKey(0);
+    TZODBTreeKeyRef& keyRef = *keyRef_;
+    int32_t lo = lowBound;
+    int32_t hi = count - 1;
+    while (lo <= hi) {
+        const int32_t mid = (lo + hi) / 2;
+        const uint8_t* entry = items + mid * size;
+        int c = keyRef.CompareKeys(key, entry, useRecords, sessionID, nullptr, leaf ? entry + keySize : nullptr);
+        if (c == 0 && recordID != nullptr)
+            c = leaf ? leafController_.CompareWithEntry(useRecords, sessionID, key, recordID, mid)
+                     : nodeController_.CompareWithEntry(useRecords, sessionID, key, recordID, mid);
+        if (c < 0) {
+            hi = mid - 1;
+        } else if (c > 0) {
+            lo = mid + 1;
+        } else {
+            if (outcome != nullptr) *outcome = SearchFound;
+            int32_t p = mid;
+            if (mode == SearchFirstEqual) {
+                while (p > lowBound &&
+                       keyRef.CompareKeys(key, items + (p - 1) * size, useRecords, sessionID, nullptr, nullptr) == 0)
+                    --p;
+            } else if (mode == SearchLastEqual) {
+                while (p < count - 1 &&
+                       keyRef.CompareKeys(key, items + (p + 1) * size, useRecords, sessionID, nullptr, nullptr) == 0)
+                    ++p;
+            }
+            return p;
+        }
+    }
+    if (outcome != nullptr) *outcome = SearchNotFound;
+    return lo;
+}
+
+// --- Forwarding ---------------------------------------------------------------------
+
+void TZODBTreePage::Insert(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    if (IsLeaf())
+        leafController_.Insert(sessionID, key, data, keyPath);
+    else
+        nodeController_.Insert(sessionID, key, data, keyPath);
+}
+
+bool TZODBTreePage::Delete(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    return IsLeaf() ? leafController_.Delete(sessionID, key, data, keyPath)
+                    : nodeController_.Delete(sessionID, key, data, keyPath);
+}
+
+bool TZODBTreePage::FindEntry(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    return IsLeaf() ? leafController_.FindEntry(sessionID, key, data, keyPath)
+                    : nodeController_.FindEntry(sessionID, key, data, keyPath);
+}
+
+bool TZODBTreePage::First(int32_t sessionID, TZODKeyPath& keyPath) {
+    return IsLeaf() ? leafController_.First(sessionID, keyPath) : nodeController_.First(sessionID, keyPath);
+}
+
+bool TZODBTreePage::Last(int32_t sessionID, TZODKeyPath& keyPath) {
+    return IsLeaf() ? leafController_.Last(sessionID, keyPath) : nodeController_.Last(sessionID, keyPath);
+}
+
+bool TZODBTreePage::Seek(int32_t sessionID, bool forward, const uint8_t* key, TZODConditionType mode,
+                         TZODKeyPath& keyPath) {
+    if (ItemCount() == 0) return false;
+    return IsLeaf() ? leafController_.Seek(sessionID, forward, key, mode, keyPath)
+                    : nodeController_.Seek(sessionID, forward, key, mode, keyPath);
+}
+
+void TZODBTreePage::FreePages(int32_t sessionID, bool keepRoot) {
+    if (PageNo() == -1) return;
+    if (IsLeaf())
+        leafController_.FreePages(sessionID, keepRoot);
+    else
+        nodeController_.FreePages(sessionID, keepRoot);
+}
+
+void TZODBTreePage::CheckIntegrity(int32_t sessionID, TZODKeyPath& keyPath) {
+    if (IsLeaf())
+        leafController_.CheckIntegrity(sessionID, keyPath);
+    else
+        nodeController_.CheckIntegrity(sessionID, keyPath);
+}
+
+void TZODBTreePage::GetFirstKey(int32_t sessionID, uint8_t* key) {
+    if (IsLeaf())
+        leafController_.GetFirstKey(sessionID, key);
+    else
+        nodeController_.GetFirstKey(sessionID, key);
+}
+
+void TZODBTreePage::GetLastKey(int32_t sessionID, uint8_t* key) {
+    if (IsLeaf())
+        leafController_.GetLastKey(sessionID, key);
+    else
+        nodeController_.GetLastKey(sessionID, key);
+}
+
+void TZODBTreePage::GetFirstKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) {
+    if (IsLeaf())
+        leafController_.GetFirstKeyAndData(sessionID, key, data);
+    else
+        nodeController_.GetFirstKeyAndData(sessionID, key, data);
+}
+
+void TZODBTreePage::GetLastKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) {
+    if (IsLeaf())
+        leafController_.GetLastKeyAndData(sessionID, key, data);
+    else
+        nodeController_.GetLastKeyAndData(sessionID, key, data);
+}
+
+} // namespace zod
