@@ -1,0 +1,92 @@
+// Arithmetic nodes: n-ary sum, negation, product and quotient on typed
+// values, with integer overflow reported instead of wrapped.
+#include "engine/sql/expressions/expr_node_arithmetic.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/value_compare.h"
+
+#include <limits>
+
+namespace zod {
+namespace {
+
+// Whether `a` op `b`, both of the common type INTEGER or LARGEINT, leaves
+// that type's range; other types (which the typed value handles itself,
+// or which wrap by definition, such as the unsigned ones that subtraction
+// passes through) are not checked.
+bool IntegerOverflows(uint8_t op, const TZODVariant& a, const TZODVariant& b) {
+    if (a.IsNull() || b.IsNull()) return false;
+    const uint8_t common = GetTypeCompatibility(a.DataType(), b.DataType(), false);
+    if (common != bdtInteger && common != bdtLargeInt) return false;
+    if (!IsNumericBaseType(a.DataType()) || !IsNumericBaseType(b.DataType())) return false;
+    const int64_t x = a.GetAsLargeInt();
+    const int64_t y = b.GetAsLargeInt();
+    int64_t r = 0;
+    const bool overflow64 = op == eoMultiply ? __builtin_mul_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r);
+    if (overflow64) return true;
+    if (common == bdtInteger)
+        return r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max();
+    return false;
+}
+
+[[noreturn]] void RaiseOverflow(uint8_t op) {
+    throw EZODException::CreateFmt(op == eoMultiply ? 30125 : 30122, "Integer overflow in numeric operator '%s'",
+                                   OperatorName(op));
+}
+
+} // namespace
+
+TZODVariant& TZODExprNodeArithmetic::GetValue() {
+    const int32_t count = OperandCount();
+    switch (Operator) {
+    case eoAdd:
+    case eoNegate:
+    case eoMultiply:
+    case eoDivide: break;
+    default: return GetFunctionValue();
+    }
+    const bool unary = Operator == eoNegate;
+    if (count < (unary ? 1 : 2) && !(Operator == eoAdd && count == 1))
+        throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+    for (int32_t i = 0; i < count; ++i)
+        if (Operand(i) == nullptr) throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+
+    Value.Assign(Operand(0)->GetValue(), true);
+    switch (Operator) {
+    case eoAdd:
+        for (int32_t i = 1; i < count; ++i) {
+            const TZODVariant& next = Operand(i)->GetValue();
+            if (IntegerOverflows(eoAdd, Value, next)) RaiseOverflow(eoAdd);
+            Value.Add(next);
+        }
+        break;
+    case eoNegate: Value.Invert(); break;
+    case eoMultiply: {
+        const TZODVariant& next = Operand(1)->GetValue();
+        if (IntegerOverflows(eoMultiply, Value, next)) RaiseOverflow(eoMultiply);
+        Value.Multiply(next);
+        break;
+    }
+    case eoDivide: Value.Divide(Operand(1)->GetValue()); break;
+    default: break;
+    }
+    return Value;
+}
+
+uint8_t TZODExprNodeArithmetic::GetDataType() {
+    switch (Operator) {
+    case eoAdd:
+    case eoNegate:
+    case eoMultiply:
+    case eoDivide: return TZODExprNode::GetDataType();
+    default: return GetFunctionDataType();
+    }
+}
+
+TZODVariant& TZODExprNodeArithmetic::GetFunctionValue() {
+    throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+}
+
+uint8_t TZODExprNodeArithmetic::GetFunctionDataType() { return TZODExprNode::GetDataType(); }
+
+} // namespace zod

@@ -1,0 +1,154 @@
+// Logical predicates with three-valued logic: NOT, AND, OR, IN, BETWEEN,
+// LIKE, IS NULL and EXISTS.
+#include "engine/sql/expressions/expr_node_boolean.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/like_matcher.h"
+#include "engine/foundation/types/value_buffer.h"
+#include "engine/foundation/types/value_compare.h"
+#include "engine/sql/expressions/logical_value_internal.h"
+#include "engine/sql/expressions/subquery_node.h"
+#include "platform/text/code_page.h"
+
+namespace zod {
+namespace {
+
+[[noreturn]] void RaiseUnknown(uint8_t op) {
+    throw EZODException::CreateFmt(30116, "Unknown operator: '%s'", OperatorName(op));
+}
+
+TZODExprNodeSubquery* AsSubquery(TZODExprNode* node) { return dynamic_cast<TZODExprNodeSubquery*>(node); }
+
+// An ANSI text value as a view of its own bytes (no copy).
+std::string_view AnsiTextOf(const TZODVariant& value) {
+    if (value.IsNull()) return {};
+    const size_t length = AnsiTextLength(value.Data(), value.DataSize());
+    return {reinterpret_cast<const char*>(value.Data()), length};
+}
+
+} // namespace
+
+uint8_t TZODExprNodeBoolean::GetDataType() { return adtLogical; }
+
+bool TZODExprNodeBoolean::EvaluateLike(bool& result) {
+    const TZODVariant& value = Operand(0)->GetValue();
+    const TZODVariant& pattern = Operand(1)->GetValue();
+    if (pattern.IsNull()) return false;
+    const uint8_t valueType = value.IsNull() ? pattern.DataType() : value.DataType();
+    const uint8_t common = GetTypeCompatibility(valueType, pattern.DataType(), false);
+    if (!IsStringBaseType(common)) throw EZODException::CreateFmt(30120, "Not string argument in function '%s'", "LIKE");
+    const bool hasEscape = !EscapeText.empty();
+    const char escape = hasEscape ? EscapeText[0] : '\0';
+    if (IsWideStringBaseType(common)) {
+        const std::u16string text = value.IsNull() ? std::u16string() : value.GetAsWideString();
+        result = MatchLikePatternWide(text, pattern.GetAsWideString(), hasEscape, CaseInsensitive,
+                                      platform::AnsiCharToWide(escape));
+        return true;
+    }
+    // ANSI text is matched in place; other types are read as text first.
+    std::string textCopy, patternCopy;
+    std::string_view text, patternText;
+    if (value.IsNull()) {
+        text = {};
+    } else if (value.DataType() == bdtString || value.DataType() == bdtChar) {
+        text = AnsiTextOf(value);
+    } else {
+        textCopy = value.GetAsString();
+        text = textCopy;
+    }
+    if (pattern.DataType() == bdtString || pattern.DataType() == bdtChar) {
+        patternText = AnsiTextOf(pattern);
+    } else {
+        patternCopy = pattern.GetAsString();
+        patternText = patternCopy;
+    }
+    result = MatchLikePattern(text, patternText, hasEscape, CaseInsensitive, escape);
+    return true;
+}
+
+TZODVariant& TZODExprNodeBoolean::GetValue() {
+    SetLogicalNull(Value);
+    const int32_t count = OperandCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (Operand(i) == nullptr) RaiseUnknown(Operator);
+    switch (Operator) {
+    case eoNot: {
+        if (count < 1) RaiseUnknown(Operator);
+        const TZODVariant& operand = Operand(0)->GetValue();
+        if (!operand.IsNull()) SetLogical(Value, !operand.GetAsBoolean());
+        return Value;
+    }
+    case eoAnd:
+    case eoOr: {
+        // AND stops at the first False, OR at the first True; a NULL
+        // operand makes the result NULL unless a later one decides it.
+        const bool decisive = Operator == eoOr;
+        bool sawNull = false;
+        for (int32_t i = 0; i < count; ++i) {
+            const TZODVariant& operand = Operand(i)->GetValue();
+            if (operand.IsNull()) {
+                sawNull = true;
+            } else if (operand.GetAsBoolean() == decisive) {
+                SetLogical(Value, decisive);
+                return Value;
+            }
+        }
+        if (!sawNull) SetLogical(Value, !decisive);
+        return Value;
+    }
+    case eoIn:
+    case eoNotIn: {
+        if (count < 2) RaiseUnknown(Operator);
+        const TZODVariant& tested = Operand(0)->GetValue();
+        bool found = false;
+        if (TZODExprNodeSubquery* subquery = AsSubquery(Operand(1)); subquery != nullptr && count == 2) {
+            scratch_.Assign(tested, true);
+            found = subquery->Contains(scratch_);
+        } else {
+            if (tested.IsNull()) return Value;
+            for (int32_t i = 1; i < count && !found; ++i) {
+                const TZODVariant& item = Operand(i)->GetValue();
+                found = !item.IsNull() && tested.Compare(item, true, false, true) == crEqual;
+            }
+        }
+        SetLogical(Value, Operator == eoIn ? found : !found);
+        return Value;
+    }
+    case eoBetween:
+    case eoNotBetween: {
+        if (count < 3) RaiseUnknown(Operator);
+        const TZODVariant& tested = Operand(0)->GetValue();
+        const TZODVariant& low = Operand(1)->GetValue();
+        const TZODVariant& high = Operand(2)->GetValue();
+        if (tested.IsNull() || low.IsNull() || high.IsNull()) return Value;
+        const int fromLow = tested.Compare(low, true, false, true);
+        const int toHigh = tested.Compare(high, true, false, true);
+        const bool inside = (fromLow == crEqual || fromLow == crGreater) && (toHigh == crEqual || toHigh == crLess);
+        SetLogical(Value, Operator == eoBetween ? inside : !inside);
+        return Value;
+    }
+    case eoLike:
+    case eoNotLike: {
+        if (count < 2) RaiseUnknown(Operator);
+        bool matched = false;
+        if (EvaluateLike(matched)) SetLogical(Value, Operator == eoLike ? matched : !matched);
+        return Value;
+    }
+    case eoIsNull:
+    case eoIsNotNull: {
+        if (count < 1) RaiseUnknown(Operator);
+        const bool isNull = Operand(0)->GetValue().IsNull();
+        SetLogical(Value, Operator == eoIsNull ? isNull : !isNull);
+        return Value;
+    }
+    case eoExists: {
+        TZODExprNodeSubquery* subquery = count == 1 ? AsSubquery(Operand(0)) : nullptr;
+        if (subquery == nullptr) RaiseUnknown(Operator);
+        SetLogical(Value, subquery->Exists());
+        return Value;
+    }
+    default: RaiseUnknown(Operator);
+    }
+}
+
+} // namespace zod

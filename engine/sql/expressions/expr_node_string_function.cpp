@@ -1,0 +1,58 @@
+// String-function nodes: concatenation, and the extension points through
+// which the string functions plug in.
+#include "engine/sql/expressions/expr_node_string_function.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+
+namespace zod {
+
+TZODVariant& TZODExprNodeStringFunction::GetValue() {
+    if (Operator != eoConcat) return GetFunctionValue();
+    bool first = true;
+    for (int32_t i = 0; i < OperandCount(); ++i) {
+        TZODExprNode* operand = Operand(i);
+        if (operand == nullptr) continue;
+        const TZODVariant& value = operand->GetValue();
+        if (first) {
+            Value.Assign(value, true);
+            if (!Value.IsString()) Value.ConvertToType(bdtString);
+            first = false;
+        } else {
+            Value.Add(value);
+        }
+    }
+    if (first) Value.Clear(bdtString);
+    return Value;
+}
+
+uint8_t TZODExprNodeStringFunction::GetDataType() {
+    return Operator == eoConcat ? TZODExprNode::GetDataType() : GetFunctionDataType();
+}
+
+int32_t TZODExprNodeStringFunction::GetDataSize() {
+    if (Operator != eoConcat) return GetFunctionDataSize();
+    const uint8_t type = GetDataType();
+    int64_t size = 0;
+    for (int32_t i = 0; i < OperandCount(); ++i) {
+        TZODExprNode* operand = Operand(i);
+        if (operand == nullptr) continue;
+        // Make every operand deliver the node's type, so that the sizes add.
+        if (operand->Operator != eoCast && operand->GetDataType() != type) {
+            std::unique_ptr<TZODExprNode> inner = ReplaceOperand(i, nullptr);
+            ReplaceOperand(i, MakeCastNode(std::move(inner), type));
+            operand = Operand(i);
+        }
+        size += operand->GetDataSize();
+    }
+    return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
+}
+
+TZODVariant& TZODExprNodeStringFunction::GetFunctionValue() {
+    throw EZODException::CreateFmt(30131, "Unknown operator: '%s'", OperatorName(Operator));
+}
+
+uint8_t TZODExprNodeStringFunction::GetFunctionDataType() { return TZODExprNode::GetDataType(); }
+
+int32_t TZODExprNodeStringFunction::GetFunctionDataSize() { return TZODExprNode::GetDataSize(); }
+
+} // namespace zod

@@ -1,0 +1,56 @@
+// LASTAUTOINC and ROWNUM nodes.
+#include "engine/sql/expressions/expr_node_system.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/expressions/function_values_internal.h"
+
+#include <limits>
+
+namespace zod {
+
+namespace {
+
+[[noreturn]] void RaiseUnknownOperator(uint8_t op) {
+    throw EZODException::CreateFmt(30338, "Unknown operator: '%s'", OperatorName(op));
+}
+
+} // namespace
+
+TZODExprNodeSystem::TZODExprNodeSystem() : TZODExprNode(eoRowNum) {}
+
+TZODExprNodeSystem::TZODExprNodeSystem(std::string_view sessionName, std::string_view databaseName,
+                                       std::string_view tableName, std::string_view fieldName, bool inMemory)
+    : TZODExprNode(eoLastAutoInc), TableName(tableName), FieldName(fieldName), InMemory(inMemory) {
+    Table = OpenAutoIncTable(sessionName, databaseName, tableName, inMemory);
+    FieldType = Table->GetFieldDataType(fieldName);
+    if (FieldType == 0) throw EZODException::CreateFmt(30337, "Field '%s' not found", FieldName);
+}
+
+TZODVariant& TZODExprNodeSystem::GetValue() {
+    switch (Operator) {
+    case eoLastAutoInc: {
+        const int64_t last = Table->GetLastAutoIncValueByName(FieldName);
+        function_values::PrepareResult(Value, bdtLargeInt);
+        Value.SetAsLargeInt(last);
+        return Value;
+    }
+    case eoRowNum:
+        if (RowCounter == std::numeric_limits<int32_t>::max())
+            throw EZODException::CreateFmt(30288, "Integer overflow in numeric operator '%s'", "ROWNUM");
+        ++RowCounter;
+        function_values::PrepareResult(Value, bdtInteger);
+        Value.SetAsInteger(RowCounter);
+        return Value;
+    default: RaiseUnknownOperator(Operator);
+    }
+}
+
+uint8_t TZODExprNodeSystem::GetDataType() {
+    switch (Operator) {
+    case eoLastAutoInc: return FieldType;
+    case eoRowNum: return adtInteger;
+    default: RaiseUnknownOperator(Operator);
+    }
+}
+
+} // namespace zod

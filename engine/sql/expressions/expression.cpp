@@ -1,0 +1,321 @@
+// TZODExpression: construction, the parse entry points, Locate conditions,
+// evaluation and binding through the root, and tree inspection. The
+// grammar rules are in expression_parser.cpp and expression_values.cpp.
+#include "engine/sql/expressions/expression.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/expressions/expr_node_boolean.h"
+#include "engine/sql/expressions/expr_node_comparison.h"
+#include "engine/sql/expressions/expr_node_const.h"
+#include "engine/sql/expressions/expr_node_field.h"
+#include "engine/sql/expressions/expression_bindings.h"
+#include "engine/storage/cursor/zod_cursor.h"
+
+namespace zod {
+namespace {
+
+bool IsAndNode(const TZODExprNode* node) { return node != nullptr && node->Operator == eoAnd; }
+
+bool IsFieldNode(const TZODExprNode* node) { return dynamic_cast<const TZODExprNodeField*>(node) != nullptr; }
+
+// The key value of a Locate as a typed value; a number given for a date,
+// time or date-time field is read as a date-time.
+void SetLocateKey(TZODVariant& key, const platform::Variant& value, uint8_t fieldBaseType) {
+    if (IsDateTimeBaseType(fieldBaseType)) {
+        switch (value.VarType()) {
+        case platform::varSmallint:
+        case platform::varInteger:
+        case platform::varShortInt:
+        case platform::varByte:
+        case platform::varWord:
+        case platform::varLongWord:
+        case platform::varInt64:
+            key.SetAsVariant(platform::Variant::FromDate(static_cast<double>(value.Integer())));
+            return;
+        case platform::varSingle:
+        case platform::varDouble:
+            key.SetAsVariant(platform::Variant::FromDate(value.Float()));
+            return;
+        default: break;
+        }
+    }
+    key.SetAsVariant(value);
+}
+
+} // namespace
+
+TZODExpression::TZODExpression() = default;
+
+TZODExpression::TZODExpression(std::unique_ptr<TZODExprNode> root) : root_(std::move(root)) {}
+
+TZODExpression::~TZODExpression() { Clear(); }
+
+void TZODExpression::Clear() { root_.reset(); }
+
+void TZODExpression::SetRoot(std::unique_ptr<TZODExprNode> root) { root_ = std::move(root); }
+
+void TZODExpression::SetScanRoot(TZODScanNode* root) {
+    static_cast<void>(root_.release()); // the caller keeps the detached root
+    // Every scan node of this engine is an expression node.
+    root_.reset(static_cast<TZODExprNode*>(root));
+}
+
+// ---- Parse entry points.
+
+void TZODExpression::ParseFilter(TZODCursor* cursor, std::string_view text, bool partialCompare,
+                                 bool caseInsensitive) {
+    Clear();
+    cursor_ = cursor;
+    PartialCompare = partialCompare;
+    CaseInsensitive = caseInsensitive;
+    auto lexer = std::make_unique<TVADAdodi>(text, false, nullptr);
+    if (lexer->CommandCount() == 0) throw EZODException(30119, "Blank SQL command");
+    lexer->NextCommand();
+    ownedLexer_ = std::move(lexer);
+    ParseCondition(nullptr, *ownedLexer_);
+    // A filter is one condition: text after it (or a further statement)
+    // would otherwise be ignored silently and the filter would select other
+    // records than written.
+    if (token_.TokenType == ttNone && ownedLexer_->CommandCount() > 1) {
+        ownedLexer_->NextCommand();
+        LoadCurrentToken();
+    }
+    if (token_.TokenType != ttNone) {
+        Clear();
+        RaiseWithText(30111, "Unexpected token '%s' found at line %d, column %d", token_.Text);
+    }
+}
+
+void TZODExpression::ParseCondition(TZODExpressionQuery* query, TVADAdodi& lexer) {
+    Clear();
+    StartParsing(query, lexer);
+    try {
+        if (!LoadCurrentToken()) RaiseAtToken(30118, "Unexpected end of SQL command found at line %d, column %d");
+        std::unique_ptr<TZODExprNode> root = ParseConditionRule();
+        if (!root)
+            RaiseWithText(30066, "Boolean expression expected, but '%s' found at line %d, column %d", token_.Text);
+        root_ = std::move(root);
+        FlattenConjunction();
+        if (cursor_ != nullptr) root_->Prepare();
+    } catch (...) {
+        Clear();
+        FinishParsing();
+        throw;
+    }
+    FinishParsing();
+}
+
+void TZODExpression::ParseValueExpression(TZODExpressionQuery* query, TVADAdodi& lexer) {
+    StartParsing(query, lexer);
+    if (query != nullptr) {
+        DatabaseName = query->GetDatabaseName();
+        SessionName = query->GetSessionName();
+    }
+    try {
+        if (!LoadCurrentToken()) RaiseAtToken(30136, "Unexpected end of SQL command found at line %d, column %d");
+        root_ = ParseValue();
+    } catch (...) {
+        FinishParsing();
+        throw;
+    }
+    FinishParsing();
+}
+
+void TZODExpression::ParseRowSubquery(TZODExpressionQuery* query, TVADAdodi& lexer) {
+    StartParsing(query, lexer);
+    if (query != nullptr) {
+        DatabaseName = query->GetDatabaseName();
+        SessionName = query->GetSessionName();
+    }
+    try {
+        if (!LoadCurrentToken()) RaiseAtToken(30497, "Unexpected end of SQL command found at line %d, column %d");
+        root_ = ParseSubquery(false, false);
+    } catch (...) {
+        FinishParsing();
+        throw;
+    }
+    FinishParsing();
+}
+
+bool TZODExpression::ParseConstantExpression(std::string_view text) {
+    // The old tree may refer to the lexer that is about to be replaced.
+    Clear();
+    try {
+        auto lexer = std::make_unique<TVADAdodi>(text, true, nullptr);
+        if (lexer->CommandCount() != 1) return false;
+        lexer->NextCommand();
+        ownedLexer_ = std::move(lexer);
+        ParseValueExpression(nullptr, *ownedLexer_);
+        // The whole text must be the expression.
+        return root_ != nullptr && token_.TokenType == ttNone;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- Conditions built by the cursor.
+
+void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
+                                           bool caseInsensitive, const platform::Variant& keyValue) {
+    Clear();
+    cursor_ = cursor;
+    StrictNullCompare = false;
+    TZODStringList names;
+    SplitFieldNames(fieldNames, names);
+    if (names.size() != 1)
+        throw EZODException::CreateFmt(30112, "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
+                                       static_cast<int32_t>(names.size()), 1);
+    auto field = std::make_unique<TZODExprNodeField>(cursor, "", names[0]);
+    auto key = std::make_unique<TZODExprNodeConst>();
+    SetLocateKey(key->Value, keyValue, field->BaseType);
+    root_ = std::make_unique<TZODExprNodeComparison>(eoEqual, std::move(field), std::move(key), partialKey,
+                                                     caseInsensitive, false);
+    root_->Prepare();
+}
+
+void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
+                                           bool caseInsensitive, std::span<const platform::Variant> keyValues) {
+    Clear();
+    cursor_ = cursor;
+    StrictNullCompare = false;
+    TZODStringList names;
+    SplitFieldNames(fieldNames, names);
+    if (names.size() != keyValues.size())
+        throw EZODException::CreateFmt(30112, "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
+                                       static_cast<int32_t>(names.size()), static_cast<int32_t>(keyValues.size()));
+    auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto field = std::make_unique<TZODExprNodeField>(cursor, "", names[i]);
+        auto key = std::make_unique<TZODExprNodeConst>();
+        SetLocateKey(key->Value, keyValues[i], field->BaseType);
+        conjunction->AddOperand(std::make_unique<TZODExprNodeComparison>(eoEqual, std::move(field), std::move(key),
+                                                                        partialKey, caseInsensitive, false));
+    }
+    root_ = std::move(conjunction);
+    root_->Prepare();
+}
+
+void TZODExpression::BuildComparison(TZODCursor* cursor, std::string_view fieldName, const TZODVariant& value,
+                                     uint8_t op) {
+    Clear();
+    cursor_ = cursor;
+    StrictNullCompare = false;
+    auto field = std::make_unique<TZODExprNodeField>(cursor, "", std::string(fieldName));
+    auto constant = std::make_unique<TZODExprNodeConst>(value);
+    root_ = std::make_unique<TZODExprNodeComparison>(op, std::move(field), std::move(constant), false, false, false);
+    root_->Prepare();
+}
+
+// ---- Evaluation and binding.
+
+TZODVariant* TZODExpression::GetValue(bool keepNull) {
+    if (!root_) return nullptr;
+    TZODVariant& value = root_->GetValue();
+    if (value.IsNull() && !keepNull) {
+        value.Clear(bdtLogical);
+        value.SetAsBoolean(false);
+    }
+    return &value;
+}
+
+bool TZODExpression::GetBooleanResult() {
+    TZODVariant* value = GetValue(false);
+    if (value == nullptr) throw EZODException(30110, "Value is Null");
+    return value->GetAsBoolean();
+}
+
+void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
+    if (!root_) return;
+    root_->BindToCursor(cursor, op, outerCursor);
+    root_->Prepare();
+}
+
+void TZODExpression::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) {
+    if (!root_) return;
+    root_->BindToOperators(op, otherOp, cursor);
+    root_->Prepare();
+}
+
+void TZODExpression::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
+    if (!root_) return;
+    // No Prepare here: preparing depends on the bound types, which a new
+    // record buffer does not change, and this runs once per record.
+    root_->SetRecordBuffer(buffer, outerSide);
+}
+
+bool TZODExpression::FetchRowValues() { return root_ ? root_->FetchRow() : false; }
+TZODVariant* TZODExpression::GetRowValue(int32_t index) { return root_ ? root_->GetRowValue(index) : nullptr; }
+bool TZODExpression::HasAggregate() { return root_ ? root_->HasAggregate() : false; }
+bool TZODExpression::IsCountAll() { return root_ ? root_->IsCountAll() : false; }
+void TZODExpression::ResetAggregates() {
+    if (root_) root_->ResetAggregate();
+}
+void TZODExpression::AccumulateAggregates() {
+    if (root_) root_->Accumulate();
+}
+void TZODExpression::SetAggregateCount(int32_t count) {
+    if (root_) root_->SetAggregateCount(count);
+}
+uint8_t TZODExpression::GetDataType() { return root_ ? root_->GetDataType() : 0; }
+int32_t TZODExpression::GetDataSize() { return root_ ? root_->GetDataSize() : 0; }
+int32_t TZODExpression::GetPrecision() { return root_ ? root_->GetPrecision() : 0; }
+
+// ---- Inspection and combination.
+
+bool TZODExpression::IsEmpty() const {
+    if (!root_) return true;
+    return (root_->Operator == eoAnd || root_->Operator == eoOr) && root_->OperandCount() == 0;
+}
+
+bool TZODExpression::IsField() const { return IsFieldNode(root_.get()); }
+
+bool TZODExpression::RefersToField() const {
+    if (!root_) return false;
+    if (IsFieldNode(root_.get())) return true;
+    for (int32_t i = 0; i < root_->OperandCount(); ++i)
+        if (IsFieldNode(root_->Operand(i))) return true;
+    return false;
+}
+
+void TZODExpression::GetFieldName(std::string& qualifier, std::string& name) const {
+    const auto* field = dynamic_cast<const TZODExprNodeField*>(root_.get());
+    if (field == nullptr) throw EZODException(30198, "Node is not a field");
+    qualifier = field->Qualifier;
+    name = field->FieldName;
+}
+
+void TZODExpression::AndWith(TZODExpression& other) {
+    if (!other.root_) return;
+    if (!root_) {
+        root_ = std::move(other.root_);
+        return;
+    }
+    if (!IsAndNode(root_.get())) {
+        auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
+        conjunction->AddOperand(std::move(root_));
+        root_ = std::move(conjunction);
+    }
+    root_->AddOperand(std::move(other.root_));
+    FlattenConjunction();
+}
+
+void TZODExpression::FlattenConjunction() {
+    if (!IsAndNode(root_.get())) return;
+    int32_t i = 0;
+    while (i < root_->OperandCount()) {
+        if (!IsAndNode(root_->Operand(i))) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<TZODExprNode> nested = root_->ExtractOperand(i);
+        while (nested->OperandCount() > 0) root_->AddOperand(nested->ExtractOperand(0));
+    }
+}
+
+void TZODExpression::ResolveSelectListAliases(std::span<const TZODSelectListItem> items) {
+    if (root_) root_->ResolveSelectListAliases(items);
+}
+
+bool TZODExpression::UsesOnlyFields(std::string_view names) { return root_ ? root_->UsesOnlyFields(names) : true; }
+
+} // namespace zod

@@ -1,0 +1,257 @@
+// TZODExpression beyond the grammar: Locate conditions and comparisons the
+// cursor builds, evaluation through the root (NULL conditions count as
+// False), tree inspection and combination, default-value expressions and
+// the hooks registered with the storage layer.
+#include "engine/sql/expressions/expression.h"
+
+#include "engine/sql/expressions/expr_node_boolean.h"
+#include "engine/sql/expressions/expr_node_const.h"
+#include "engine/sql/expressions/expr_node_field.h"
+#include "engine/storage/cursor/cursor_hooks.h"
+#include "engine/storage/metadata/expression_hooks.h"
+#include "engine/storage/metadata/field_def.h"
+#include "platform/datetime/date_time.h"
+#include "tests/engine/sql/expressions/expr_test_table.h"
+#include "tests/support/engine_error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zod {
+namespace {
+
+using testing::Dump;
+using testing::Show;
+using testing::TestTable;
+using zod::testing::EngineErrorCode;
+using zod::testing::EngineErrorMessage;
+
+std::unique_ptr<TZODExpression> Condition(std::string_view text) {
+    TVADAdodi lexer(text, false, nullptr);
+    lexer.NextCommand();
+    auto expression = std::make_unique<TZODExpression>();
+    expression->ParseCondition(nullptr, lexer);
+    return expression;
+}
+
+TEST(LocateExpression, SingleKey) {
+    TestTable table;
+    struct Case {
+        const char* names;
+        platform::Variant key;
+        bool partial;
+        bool caseInsensitive;
+        testing::TestRow (*row)();
+        bool found;
+    };
+    const Case cases[] = {
+        {"Name", platform::Variant::FromString("Abc"), false, false, testing::FullRow, true},
+        {"name", platform::Variant::FromString("abc"), false, false, testing::FullRow, false},
+        {"Name", platform::Variant::FromString("abc"), false, true, testing::FullRow, true},
+        {"Name", platform::Variant::FromString("Ab"), true, false, testing::FullRow, true},
+        {"Name", platform::Variant::FromString("Ab"), false, false, testing::FullRow, false},
+        // A NULL key finds a NULL field.
+        {"Qty", platform::Variant::Null(), false, false, testing::NullRow, true},
+        {"Qty", platform::Variant::Null(), false, false, testing::FullRow, false},
+        {"Qty", platform::Variant::FromInteger(3), false, false, testing::FullRow, true},
+        // Numbers given for a date field are read as date-times.
+        {"Born", platform::Variant::FromDouble(platform::EncodeDate(2024, 7, 15)), false, false, testing::FullRow,
+         true},
+        {"Born", platform::Variant::FromInteger(static_cast<int32_t>(platform::EncodeDate(2024, 7, 15))), false,
+         false, testing::FullRow, true},
+    };
+    for (const Case& c : cases) {
+        table.Load(c.row());
+        TZODExpression expression;
+        expression.BuildLocateExpression(&table.Cursor, c.names, c.partial, c.caseInsensitive, c.key);
+        EXPECT_EQ(expression.GetBooleanResult(), c.found) << c.names << " " << Dump(expression.Root());
+    }
+}
+
+TEST(LocateExpression, KeyArrays) {
+    TestTable table;
+    table.Load(testing::FullRow());
+    TZODExpression expression;
+    const std::vector<platform::Variant> keys{platform::Variant::FromInteger(1), platform::Variant::FromString("Abc")};
+    expression.BuildLocateExpression(&table.Cursor, "ID;Name", false, false, keys);
+    EXPECT_EQ(Dump(expression.Root()), "AND(={n}(ID,1),={n}(NAME,'Abc'))");
+    EXPECT_TRUE(expression.GetBooleanResult());
+
+    EXPECT_EQ(EngineErrorMessage([&] {
+                  expression.BuildLocateExpression(&table.Cursor, "A;B", false, false, platform::Variant::FromInteger(1));
+              }),
+              "Count of FieldNames (2) not equal counts of KeyValues (1) - Native error: 30112");
+    EXPECT_EQ(EngineErrorCode([&] { expression.BuildLocateExpression(&table.Cursor, "ID", false, false, keys); }),
+              30112);
+    EXPECT_EQ(EngineErrorCode([&] { expression.BuildLocateExpression(&table.Cursor, "Nope", false, false, keys[0]); }),
+              30115);
+}
+
+TEST(ComparisonExpression, RanksNullBelowEveryValue) {
+    TestTable table;
+    TZODVariant five;
+    five.SetAsInteger(5);
+    struct Case {
+        uint8_t op;
+        bool withThree; // Qty 3 (FullRow) ...
+        bool withNull;  // ... and Qty NULL (NullRow)
+    };
+    const Case cases[] = {
+        {eoEqual, false, false}, {eoNotEqual, true, true},        {eoGreater, false, false},
+        {eoLess, true, true},    {eoGreaterOrEqual, false, false}, {eoLessOrEqual, true, true},
+    };
+    for (const Case& c : cases) {
+        TZODExpression expression;
+        table.Load(testing::FullRow());
+        expression.BuildComparison(&table.Cursor, "Qty", five, c.op);
+        EXPECT_EQ(expression.GetBooleanResult(), c.withThree) << OperatorName(c.op);
+        table.Load(testing::NullRow());
+        EXPECT_EQ(expression.GetBooleanResult(), c.withNull) << OperatorName(c.op);
+    }
+}
+
+TEST(ExpressionResult, NullConditionsCountAsFalse) {
+    TZODExpression empty;
+    EXPECT_EQ(empty.GetValue(false), nullptr);
+    EXPECT_EQ(EngineErrorMessage([&] { empty.GetBooleanResult(); }), "Value is Null - Native error: 30110");
+    EXPECT_EQ(empty.GetDataType(), 0);
+    EXPECT_EQ(empty.GetDataSize(), 0);
+    EXPECT_FALSE(empty.HasAggregate());
+    EXPECT_TRUE(empty.UsesOnlyFields("A"));
+
+    std::unique_ptr<TZODExpression> unknown = Condition("NULL AND TRUE");
+    EXPECT_TRUE(unknown->GetValue(true)->IsNull());
+    EXPECT_FALSE(unknown->GetBooleanResult());
+    EXPECT_EQ(Show(*unknown->GetValue(false)), "FALSE");
+}
+
+TEST(ExpressionTree, InspectionAndCombination) {
+    TZODExpression empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    TZODExpression emptyAnd(std::make_unique<TZODExprNodeBoolean>(eoAnd));
+    EXPECT_TRUE(emptyAnd.IsEmpty());
+
+    std::unique_ptr<TZODExpression> field = Condition("T.Amount");
+    EXPECT_TRUE(field->IsField());
+    EXPECT_TRUE(field->RefersToField());
+    std::string qualifier, name;
+    field->GetFieldName(qualifier, name);
+    EXPECT_EQ(qualifier, "T");
+    EXPECT_EQ(name, "Amount");
+
+    std::unique_ptr<TZODExpression> comparison = Condition("Amount > 1");
+    EXPECT_FALSE(comparison->IsField());
+    EXPECT_TRUE(comparison->RefersToField());
+    EXPECT_EQ(EngineErrorMessage([&] { comparison->GetFieldName(qualifier, name); }),
+              "Node is not a field - Native error: 30198");
+    EXPECT_FALSE(Condition("1 = 1")->RefersToField());
+
+    // AndWith takes the other's root; conjunctions come out flat.
+    TZODExpression combined;
+    combined.AndWith(*Condition("a = 1"));
+    EXPECT_EQ(Dump(combined.Root()), "=(a,1)");
+    combined.AndWith(*Condition("b = 2 AND c = 3"));
+    combined.AndWith(*Condition("d = 4"));
+    EXPECT_EQ(Dump(combined.Root()), "AND(=(a,1),=(b,2),=(c,3),=(d,4))");
+    TZODExpression nothing;
+    combined.AndWith(nothing);
+    EXPECT_EQ(combined.Root()->OperandCount(), 4);
+
+    auto inner = std::make_unique<TZODExprNodeBoolean>(eoAnd, std::make_unique<TZODExprNodeField>(nullptr, "", "x"),
+                                                       std::make_unique<TZODExprNodeBoolean>(
+                                                           eoAnd, std::make_unique<TZODExprNodeField>(nullptr, "", "y"),
+                                                           std::make_unique<TZODExprNodeField>(nullptr, "", "z")));
+    TZODExpression nested(std::make_unique<TZODExprNodeBoolean>(eoAnd, std::move(inner),
+                                                                std::make_unique<TZODExprNodeField>(nullptr, "", "w")));
+    nested.FlattenConjunction();
+    EXPECT_EQ(Dump(nested.Root()), "AND(w,x,y,z)");
+}
+
+TEST(ExpressionTree, ScanRootIsDetachedWithoutFreeing) {
+    std::unique_ptr<TZODExpression> expression = Condition("a = 1");
+    TZODScanNode* root = expression->GetScanRoot();
+    expression->SetScanRoot(nullptr);
+    EXPECT_TRUE(expression->IsEmpty());
+    expression->SetScanRoot(root); // owned again
+    EXPECT_EQ(Dump(expression->Root()), "=(a,1)");
+}
+
+TEST(DefaultValues, ExpressionOrLiteral) {
+    struct Case {
+        const char* text; // nullptr: a NULL value
+        bool expression;
+    };
+    const Case cases[] = {
+        {"1+1", true},         {"'ABC'", true},  {"CURRENT_DATE", true}, {"123", false},
+        {"ABC", false},        {"Name || 'x'", false}, {"1 2 3", false},  {"", false},
+        {nullptr, false},      {"'it''s'", true}, {"(", false},
+    };
+    for (const Case& c : cases) {
+        TZODVariant value(bdtString);
+        if (c.text != nullptr) value.SetAsString(c.text);
+        EXPECT_EQ(IsDefaultValueExpression(value), c.expression) << (c.text ? c.text : "NULL");
+    }
+    TZODVariant number;
+    number.SetAsInteger(5);
+    EXPECT_FALSE(IsDefaultValueExpression(number));
+}
+
+// The hooks of the storage layer: field definitions parse default
+// expressions, cursors bind pushed-down conditions.
+class RegisteredHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousExpression_ = ExpressionHooks();
+        previousCursor_ = CursorHooks();
+        RegisterExpressionHooks();
+    }
+    void TearDown() override {
+        SetExpressionHooks(previousExpression_);
+        SetCursorHooks(previousCursor_);
+    }
+
+private:
+    TZODExpressionHooks previousExpression_;
+    TZODCursorHooks previousCursor_;
+};
+
+TEST_F(RegisteredHooks, FieldDefaultExpressions) {
+    TZODFieldDef def;
+    def.SetDataType(adtInteger, 0);
+    def.DefaultValue.SetAsString("1+1");
+    def.PrepareDefaultExpression();
+    ASSERT_NE(def.DefaultExpression, nullptr);
+    EXPECT_EQ(Show(*def.DefaultExpression->GetValue(true)), "2");
+
+    def.DefaultValue.Clear(bdtString);
+    def.DefaultValue.SetAsString("abc");
+    def.PrepareDefaultExpression();
+    EXPECT_EQ(def.DefaultExpression, nullptr);
+}
+
+TEST_F(RegisteredHooks, CursorBindsWhereExpression) {
+    TestTable table;
+    table.Load(testing::FullRow());
+    std::unique_ptr<TZODExpression> where = Condition("Qty = 3 AND Name LIKE 'A%'");
+    table.Cursor.SetWhereExpression(where.get(), nullptr, nullptr);
+    EXPECT_TRUE(where->GetBooleanResult());
+    table.Load(testing::EdgeRow());
+    EXPECT_FALSE(where->GetBooleanResult());
+    table.Cursor.SetWhereExpression(nullptr, nullptr, nullptr);
+}
+
+TEST(ExpressionHooksNotRegistered, ReportEngineErrors) {
+    TestTable table;
+    table.Load(testing::FullRow());
+    const TZODExpressionBindingHooks previous = SetExpressionBindingHooks(TZODExpressionBindingHooks{});
+    EXPECT_EQ(EngineErrorMessage([&] { testing::EvalValue(table, "Note"); }),
+              "The method 'ReadBlobField' not overrided in class 'TZODExpression' - Native error: 30339");
+    EXPECT_EQ(EngineErrorCode([&] { OpenAutoIncTable("", "", "T", false); }), 30339);
+    EXPECT_EQ(AOColumnsOf(nullptr), nullptr);
+    SetExpressionBindingHooks(previous);
+}
+
+} // namespace
+} // namespace zod
