@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 
 namespace platform {
 
@@ -38,24 +37,36 @@ class Variant {
 public:
     Variant() = default; // empty
 
-    static Variant Null() { return Variant(varNull, std::monostate{}); }
-    static Variant FromShortInt(int8_t v) { return Variant(varShortInt, int64_t{v}); }
-    static Variant FromSmallint(int16_t v) { return Variant(varSmallint, int64_t{v}); }
-    static Variant FromInteger(int32_t v) { return Variant(varInteger, int64_t{v}); }
-    static Variant FromInt64(int64_t v) { return Variant(varInt64, v); }
-    static Variant FromByte(uint8_t v) { return Variant(varByte, int64_t{v}); }
-    static Variant FromWord(uint16_t v) { return Variant(varWord, int64_t{v}); }
-    static Variant FromLongWord(uint32_t v) { return Variant(varLongWord, int64_t{v}); }
-    static Variant FromSingle(float v) { return Variant(varSingle, double{v}); }
-    static Variant FromDouble(double v) { return Variant(varDouble, v); }
-    static Variant FromCurrency(int64_t tenThousandths) { return Variant(varCurrency, tenThousandths); }
-    static Variant FromDate(double dateTime) { return Variant(varDate, dateTime); }
-    static Variant FromBoolean(bool v) { return Variant(varBoolean, v); }
-    static Variant FromOleStr(std::u16string v) { return Variant(varOleStr, std::move(v)); }
-    static Variant FromString(std::string v) { return Variant(varString, std::move(v)); }
+    static Variant Null() { return Variant(varNull); }
+    static Variant FromShortInt(int8_t v) { return WithInteger(varShortInt, v); }
+    static Variant FromSmallint(int16_t v) { return WithInteger(varSmallint, v); }
+    static Variant FromInteger(int32_t v) { return WithInteger(varInteger, v); }
+    static Variant FromInt64(int64_t v) { return WithInteger(varInt64, v); }
+    static Variant FromByte(uint8_t v) { return WithInteger(varByte, v); }
+    static Variant FromWord(uint16_t v) { return WithInteger(varWord, v); }
+    static Variant FromLongWord(uint32_t v) { return WithInteger(varLongWord, v); }
+    static Variant FromSingle(float v) { return WithFloat(varSingle, v); }
+    static Variant FromDouble(double v) { return WithFloat(varDouble, v); }
+    static Variant FromCurrency(int64_t tenThousandths) { return WithInteger(varCurrency, tenThousandths); }
+    static Variant FromDate(double dateTime) { return WithFloat(varDate, dateTime); }
+    static Variant FromBoolean(bool v) {
+        Variant r(varBoolean);
+        r.boolean_ = v;
+        return r;
+    }
+    static Variant FromOleStr(std::u16string v) {
+        Variant r(varOleStr);
+        r.oleStr_ = std::move(v);
+        return r;
+    }
+    static Variant FromString(std::string v) {
+        Variant r(varString);
+        r.string_ = std::move(v);
+        return r;
+    }
     // A value of a type this layer does not model (dispatch, error ...):
     // only its type code is kept.
-    static Variant OfUnsupportedType(TVarType type) { return Variant(type, std::monostate{}); }
+    static Variant OfUnsupportedType(TVarType type) { return Variant(type); }
 
     TVarType VarType() const { return type_; }
     bool IsEmpty() const { return type_ == varEmpty; }
@@ -64,20 +75,35 @@ public:
     // The stored payload; each getter is valid only for its own types:
     // integers (all integer types and currency), floats (single, double,
     // date), booleans, wide text, ANSI text.
-    int64_t Integer() const { return std::get<int64_t>(value_); }
-    double Float() const { return std::get<double>(value_); }
-    bool Boolean() const { return std::get<bool>(value_); }
-    const std::u16string& OleStr() const { return std::get<std::u16string>(value_); }
-    const std::string& String() const { return std::get<std::string>(value_); }
+    int64_t Integer() const { return integer_; }
+    double Float() const { return float_; }
+    bool Boolean() const { return boolean_; }
+    const std::u16string& OleStr() const { return oleStr_; }
+    const std::string& String() const { return string_; }
 
     friend bool operator==(const Variant&, const Variant&) = default;
 
 private:
-    using Payload = std::variant<std::monostate, int64_t, double, bool, std::u16string, std::string>;
-    Variant(TVarType type, Payload value) : type_(type), value_(std::move(value)) {}
+    explicit Variant(TVarType type) : type_(type) {}
+    static Variant WithInteger(TVarType type, int64_t v) {
+        Variant r(type);
+        r.integer_ = v;
+        return r;
+    }
+    static Variant WithFloat(TVarType type, double v) {
+        Variant r(type);
+        r.float_ = v;
+        return r;
+    }
 
+    // One payload is meaningful per type; the others stay at their zero
+    // values so that equality compares like with like.
     TVarType type_ = varEmpty;
-    Payload value_;
+    int64_t integer_ = 0;
+    double float_ = 0;
+    bool boolean_ = false;
+    std::u16string oleStr_;
+    std::string string_;
 };
 
 } // namespace platform
