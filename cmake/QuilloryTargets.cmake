@@ -5,10 +5,13 @@
 add_library(qy_options INTERFACE)
 target_compile_options(qy_options INTERFACE -Wall -Wextra -Wpedantic)
 if(QY_WERROR)
-  # GCC 12 reports false "maybe uninitialized" (std::variant, std::string
-  # under the sanitizers) and "restrict" (std::string at -O3) warnings
-  # inside the standard library; they stay warnings.
-  target_compile_options(qy_options INTERFACE -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
+  # GCC 12 reports false "maybe uninitialized" warnings inside the standard
+  # library under the sanitizers; they stay warnings.
+  target_compile_options(qy_options INTERFACE -Werror -Wno-error=maybe-uninitialized)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 misreads std::string copies at -O3 as overlapping memcpy calls.
+  target_compile_options(qy_options INTERFACE -Wno-restrict)
 endif()
 if(QY_SANITIZE)
   target_compile_options(qy_options INTERFACE
