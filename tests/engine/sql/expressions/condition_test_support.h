@@ -31,7 +31,7 @@ public:
 
     // Adds an index from `spec`: column names separated by ",", each
     // optionally followed by "/desc" and "/ci"; a trailing "@<session>"
-    // makes it a temporary index of that session. Its Name is the spec,
+    // makes it a temporary index of that session. Its Name is that text,
     // its ObjectID 100 plus its position.
     TZODIndexDef& AddIndex(std::string_view spec);
 
