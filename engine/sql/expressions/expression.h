@@ -296,6 +296,20 @@ private:
     void FinishParsing();
     bool KnownFailure(TRule rule, int32_t position) const;
     void RememberFailure(TRule rule, int32_t position);
+    // Runs `parse` for `rule` at the current position unless the rule
+    // already failed there; a failure is remembered and the position put
+    // back.
+    template <typename Parse>
+    std::unique_ptr<TZODExprNode> ParseRemembered(TRule rule, Parse&& parse) {
+        const int32_t start = SavePosition();
+        if (KnownFailure(rule, start)) return nullptr;
+        std::unique_ptr<TZODExprNode> node = parse();
+        if (!node) {
+            RememberFailure(rule, start);
+            RestorePosition(start);
+        }
+        return node;
+    }
     // Keeps a primary parsed from `position` to `end` that its caller
     // rejected while backtracking; the next ParsePrimary at `position`
     // takes it instead of parsing the same text again.

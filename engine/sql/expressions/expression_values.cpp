@@ -71,15 +71,10 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseOperand() {
 }
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParseValue() {
-    const int32_t start = SavePosition();
-    if (KnownFailure(TRule::Value, start)) return nullptr;
-    TDepthGuard guard(*this);
-    std::unique_ptr<TZODExprNode> node = ParseValueAlternatives();
-    if (!node) {
-        RememberFailure(TRule::Value, start);
-        RestorePosition(start);
-    }
-    return node;
+    return ParseRemembered(TRule::Value, [this] {
+        TDepthGuard guard(*this);
+        return ParseValueAlternatives();
+    });
 }
 
 // Alternatives in order: sum; date arithmetic; date value; string
@@ -172,14 +167,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateArithmetic() {
 // ---- Arithmetic.
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParseSum() {
-    const int32_t start = SavePosition();
-    if (KnownFailure(TRule::Sum, start)) return nullptr;
-    std::unique_ptr<TZODExprNode> node = ParseSumRule();
-    if (!node) {
-        RememberFailure(TRule::Sum, start);
-        RestorePosition(start);
-    }
-    return node;
+    return ParseRemembered(TRule::Sum, [this] { return ParseSumRule(); });
 }
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParseSumRule() {
@@ -249,14 +237,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseFactor() {
 // ---- String expressions.
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParseStringExpression() {
-    const int32_t start = SavePosition();
-    if (KnownFailure(TRule::StringExpression, start)) return nullptr;
-    std::unique_ptr<TZODExprNode> node = ParseStringExpressionRule();
-    if (!node) {
-        RememberFailure(TRule::StringExpression, start);
-        RestorePosition(start);
-    }
-    return node;
+    return ParseRemembered(TRule::StringExpression, [this] { return ParseStringExpressionRule(); });
 }
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParseStringExpressionRule() {
@@ -288,14 +269,10 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParsePrimary() {
         RestorePosition(end);
         return node;
     }
-    if (KnownFailure(TRule::Primary, start)) return nullptr;
-    TDepthGuard guard(*this);
-    std::unique_ptr<TZODExprNode> node = ParsePrimaryAlternatives();
-    if (!node) {
-        RememberFailure(TRule::Primary, start);
-        RestorePosition(start);
-    }
-    return node;
+    return ParseRemembered(TRule::Primary, [this] {
+        TDepthGuard guard(*this);
+        return ParsePrimaryAlternatives();
+    });
 }
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParsePrimaryAlternatives() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "tests/support/engine_error.h"
 #include "platform/base/stream.h"
 #include "tests/platform/files/temp_dir.h"
 
@@ -52,17 +53,5 @@ private:
     std::optional<std::string> old_;
 };
 
-// The message of the EZODException that `call` raises, after checking its
-// code; empty (and a failure) when it raises none.
-inline std::string EngineError(int32_t expectedCode, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EZODException& e) {
-        EXPECT_EQ(e.NativeError(), expectedCode) << e.Message();
-        return e.Message();
-    }
-    ADD_FAILURE() << "no engine error, expected " << expectedCode;
-    return {};
-}
 
 } // namespace zod::testing

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "tests/support/engine_error.h"
 #include "engine/storage/btree/btree_key_ref.h"
 #include "engine/storage/btree/btree_page.h"
 #include "engine/storage/format/little_endian.h"
@@ -22,18 +23,6 @@
 
 namespace zod::testing {
 
-// The message of the EZODException that `call` raises, after checking its
-// code; empty (and a failure) when it raises none.
-inline std::string EngineError(int32_t expectedCode, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const EZODException& e) {
-        EXPECT_EQ(e.NativeError(), expectedCode) << e.Message();
-        return e.Message();
-    }
-    ADD_FAILURE() << "no engine error, expected " << expectedCode;
-    return {};
-}
 
 // Keys of `keySize` bytes (>= 4): a signed int32 at offset 0, then text
 // bytes padded with zeros. Keys order by the number, then by the text
