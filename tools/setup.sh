@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libjpeg-dev
-  libcrypto++-dev libcrypto++-utils python3-cryptography-vectors
+  libssl-dev
+  libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
 )
 
 missing=()
