@@ -1,6 +1,7 @@
 // TZODMemoryManager (see memory_manager.h).
 #include "engine/foundation/core/memory_manager.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/base/system_memory.h"
 
@@ -50,14 +51,14 @@ void ReleaseRaw(void* p) { std::free(UserBytes(p) - TZODMemoryManager::HeaderSiz
 } // namespace
 
 void* TZODMemoryManager::GetMem(int64_t size) {
-    if (size == 0) throw EZODException(30286, "Cannot allocate 0 bytes");
+    if (size == 0) throw EZODException(kErrAllocateZeroBytes, "Cannot allocate 0 bytes");
     const int64_t limit = MemoryLimit();
     if (limit != 0 && AllocatedSize() + size > limit)
-        throw EZODException::CreateFmt(30004, "Memory limit exceeded (Limit = %d bytes)", limit);
+        throw EZODException::CreateFmt(kErrMemoryLimitExceeded, "Memory limit exceeded (Limit = %d bytes)", limit);
     try {
         if (size < 0 || size > INT64_MAX - HeaderSize - GuardSize - 16) throw std::bad_alloc();
         const uint8_t method = MethodFor(size + 13);
-        if (method > 2) throw EZODException::CreateFmt(30340, "Unknown GetMem method type: %d", method);
+        if (method > 2) throw EZODException::CreateFmt(kErrUnknownGetMemMethod, "Unknown GetMem method type: %d", method);
         void* raw = std::aligned_alloc(16, static_cast<size_t>((size + HeaderSize + GuardSize + 15) / 16 * 16));
         if (!raw) throw std::bad_alloc();
         uint8_t* user = static_cast<uint8_t*>(raw) + HeaderSize;
@@ -69,9 +70,9 @@ void* TZODMemoryManager::GetMem(int64_t size) {
         allocatedSize_.fetch_add(size, std::memory_order_relaxed);
         return user;
     } catch (const std::bad_alloc&) {
-        throw EZODException::CreateFmt(30015, "GetMem error: %s", "Out of memory");
+        throw EZODException::CreateFmt(kErrGetMemFailed, "GetMem error: %s", "Out of memory");
     } catch (const std::exception& e) {
-        throw EZODException::CreateFmt(30015, "GetMem error: %s", e.what());
+        throw EZODException::CreateFmt(kErrGetMemFailed, "GetMem error: %s", e.what());
     }
 }
 
@@ -83,13 +84,13 @@ void* TZODMemoryManager::AllocMem(int64_t size) {
 
 int64_t TZODMemoryManager::GetMemSize(const void* p) const {
     if (!p) return 0;
-    if (!SignatureOk(p)) throw EZODException(30005, "Invalid pointer");
+    if (!SignatureOk(p)) throw EZODException(kErrSizeInvalidPointer, "Invalid pointer");
     return StoredSize(p);
 }
 
 void TZODMemoryManager::FreeAndNillMem(void*& p) {
     try {
-        if (!SignatureOk(p)) throw EZODException(30001, "Invalid pointer");
+        if (!SignatureOk(p)) throw EZODException(kErrFreeInvalidPointer, "Invalid pointer");
         const int64_t size = StoredSize(p);
         const bool guardOk = Load32(UserBytes(p) + size) == OverrunGuard;
         allocatedSize_.fetch_sub(size, std::memory_order_relaxed);
@@ -98,11 +99,11 @@ void TZODMemoryManager::FreeAndNillMem(void*& p) {
         Store32(UserBytes(p) + kSignatureOffset, 0);
         ReleaseRaw(p);
         p = nullptr;
-        if (!guardOk) throw EZODException(30137, "Memory overrun detected");
+        if (!guardOk) throw EZODException(kErrMemoryOverrun, "Memory overrun detected");
     } catch (const EZODException&) {
         throw;
     } catch (const std::exception& e) {
-        throw EZODException::CreateFmt(30138, "FreeAndNillMem error: %s", e.what());
+        throw EZODException::CreateFmt(kErrFreeFailed, "FreeAndNillMem error: %s", e.what());
     }
 }
 
@@ -119,7 +120,7 @@ bool TZODMemoryManager::Release(void* p) noexcept {
 
 void TZODMemoryManager::ReallocMem(void*& p, bool zeroFill, int64_t newSize) {
     try {
-        if (!SignatureOk(p)) throw EZODException(30002, "Invalid pointer");
+        if (!SignatureOk(p)) throw EZODException(kErrReallocInvalidPointer, "Invalid pointer");
         const int64_t oldSize = StoredSize(p);
         void* fresh = GetMem(newSize);
         std::memcpy(fresh, p, static_cast<size_t>(oldSize < newSize ? oldSize : newSize));
@@ -133,7 +134,7 @@ void TZODMemoryManager::ReallocMem(void*& p, bool zeroFill, int64_t newSize) {
         }
         p = fresh;
     } catch (const std::exception& e) {
-        throw EZODException::CreateFmt(30014, "ReallocMem error: %s", e.what());
+        throw EZODException::CreateFmt(kErrReallocFailed, "ReallocMem error: %s", e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/sql/lexer/sql_tokenizer_internal.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/lexer/lexer_errors.h"
 
 #include <limits>
 #include <string>
@@ -243,7 +244,7 @@ void TSQLTokenizer::ContinueToken(char c) {
     TToken& token = OpenToken();
     if (token.TokenType == ttInteger) {
         if (!IsNumberCharacter(c))
-            throw EZODException::CreateFmt(30062, "Invalid numeric symbol '%s' at line %d, column %d",
+            throw EZODException::CreateFmt(kErrInvalidNumericSymbol, "Invalid numeric symbol '%s' at line %d, column %d",
                                            std::string(1, c), Clamp32(line_), Clamp32(column_));
     } else if (token.TokenType == ttDot && IsDigit(c)) {
         token.TokenType = ttInteger; // ".5"
@@ -331,7 +332,7 @@ void TSQLTokenizer::BindParameter(TToken& token) {
         token.Text = "Param" + std::to_string(number + 1);
     }
     if (value == nullptr)
-        throw EZODException::CreateFmt(30358, "Value for parameter '%s' not found", name);
+        throw EZODException::CreateFmt(kErrParameterValueMissing, "Value for parameter '%s' not found", name);
     token.TokenType = ttParam;
     token.ParamValue = lexer_.KeepValueCopy(*value);
 }
@@ -342,13 +343,13 @@ void TSQLTokenizer::EndCommand() {
     // the last such ")". The parsers rely on matched pairs.
     const int64_t depth = static_cast<int64_t>(openParens_.size()) - unmatchedCloses_;
     if (depth > 0)
-        throw EZODException::CreateFmt(30059, "Missing symbol ')' at line %d, column %d", openParens_.back().line,
+        throw EZODException::CreateFmt(kErrMissingCloseParen, "Missing symbol ')' at line %d, column %d", openParens_.back().line,
                                        openParens_.back().column);
     if (unmatchedCloses_ > 0)
-        throw EZODException::CreateFmt(30060, "Unexpected symbol ')' found at line %d, column %d",
+        throw EZODException::CreateFmt(kErrUnexpectedCloseParen, "Unexpected symbol ')' found at line %d, column %d",
                                        lastUnmatchedClose_.line, lastUnmatchedClose_.column);
     if (insideQuote_)
-        throw EZODException::CreateFmt(30061, "Unterminated string at line %d, column %d", Clamp32(quoteLine_),
+        throw EZODException::CreateFmt(kErrUnterminatedString, "Unterminated string at line %d, column %d", Clamp32(quoteLine_),
                                        Clamp32(quoteColumn_));
     openParens_.clear();
     unmatchedCloses_ = 0;

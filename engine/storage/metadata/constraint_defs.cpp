@@ -4,6 +4,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/metadata/index_def.h"
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 namespace zod {
@@ -40,7 +41,7 @@ TZODConstraintDefUnique& TZODConstraintDefs::AddUnique() { return Append<TZODCon
 TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) {
     const auto& source = static_cast<const TZODConstraintDef&>(item);
     std::unique_ptr<TZODConstraintDef> copy = CreateByType(source.ConstraintType);
-    if (!copy) throw EZODException(30035, "Not implemented yet");
+    if (!copy) throw EZODException(kErrNotImplemented, "Not implemented yet");
     copy->Assign(source);
     TZODConstraintDef& ref = *copy;
     Add(std::move(copy));
@@ -50,7 +51,7 @@ TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) 
 void TZODConstraintDefs::LoadItem(platform::TStream& stream) {
     const uint8_t type = ms::ReadUInt8(stream, 10208);
     std::unique_ptr<TZODConstraintDef> def = CreateByType(type);
-    if (!def) throw EZODException::CreateFmt(30316, "Unknown Constraint Type: '%d'", type);
+    if (!def) throw EZODException::CreateFmt(kErrUnknownConstraintType, "Unknown Constraint Type: '%d'", type);
     TZODConstraintDef& ref = *def;
     Add(std::move(def));
     ref.LoadFromStream(stream);

@@ -2,6 +2,7 @@
 #include "engine/storage/metadata/field_defs.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_errors.h"
 
 #include <limits>
 #include <memory>
@@ -15,7 +16,7 @@ namespace {
 constexpr int64_t kMaxRecordSize = std::numeric_limits<int32_t>::max() - 7;
 
 [[noreturn]] void RaiseTooLarge() {
-    throw EZODException::CreateFmt(10594, "Record size exceeds %d bytes", kMaxRecordSize);
+    throw EZODException::CreateFmt(kErrRecordTooLarge, "Record size exceeds %d bytes", kMaxRecordSize);
 }
 
 } // namespace

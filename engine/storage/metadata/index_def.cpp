@@ -2,6 +2,7 @@
 #include "engine/storage/metadata/index_def.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 namespace zod {
@@ -18,7 +19,7 @@ namespace {
 
 TZODIndexColumn& TZODIndexDef::GetColumn(int32_t index) {
     if (index < 0 || index >= GetColumnCount())
-        throw EZODException::CreateFmt(10592, "List index out of bounds (%d)", index);
+        throw EZODException::CreateFmt(kErrListIndexOutOfBounds, "List index out of bounds (%d)", index);
     return Columns[static_cast<size_t>(index)];
 }
 
@@ -30,8 +31,8 @@ void TZODIndexDef::SetColumnCount(int32_t count) { Columns.resize(count < 0 ? 0 
 
 void TZODIndexDef::AssignColumns(const TZODStringList& fieldNames, const TZODStringList& descList,
                                  const TZODStringList& caseList) {
-    if (fieldNames.size() != descList.size()) RaiseLengths(10278, fieldNames.size(), descList.size());
-    if (fieldNames.size() != caseList.size()) RaiseLengths(10279, fieldNames.size(), caseList.size());
+    if (fieldNames.size() != descList.size()) RaiseLengths(kErrIndexColumnsLengthsDesc, fieldNames.size(), descList.size());
+    if (fieldNames.size() != caseList.size()) RaiseLengths(kErrIndexColumnsLengthsCase, fieldNames.size(), caseList.size());
     std::vector<TZODIndexColumn> columns(fieldNames.size());
     for (size_t i = 0; i < fieldNames.size(); ++i) {
         columns[i].FieldName = fieldNames[i];

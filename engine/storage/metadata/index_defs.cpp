@@ -3,9 +3,10 @@
 #include "engine/storage/metadata/index_defs.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/storage/metadata/metadata_names_internal.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/storage/metadata/field_defs.h"
+#include "engine/storage/metadata/metadata_errors.h"
+#include "engine/storage/metadata/metadata_names_internal.h"
 
 #include <memory>
 
@@ -44,14 +45,14 @@ TZODIndexDef& TZODIndexDefs::AddIndexDef() {
 int32_t TZODIndexDefs::FindIndexForFields(const TZODStringList* fieldNames, const TZODStringList* descFields,
                                           const TZODStringList* caseInsFields, const TZODFieldDefs* fieldDefs,
                                           int32_t sessionID) const {
-    if (fieldNames == nullptr) throw EZODException(10389, "Nil pointer occured");
-    if (descFields == nullptr) throw EZODException(10390, "Nil pointer occured");
-    if (caseInsFields == nullptr) throw EZODException(10391, "Nil pointer occured");
+    if (fieldNames == nullptr) throw EZODException(kErrIndexFieldNamesNil, "Nil pointer occured");
+    if (descFields == nullptr) throw EZODException(kErrIndexDescFieldsNil, "Nil pointer occured");
+    if (caseInsFields == nullptr) throw EZODException(kErrIndexCaseFieldsNil, "Nil pointer occured");
     if (fieldNames->size() != descFields->size())
-        throw EZODException::CreateFmt(10276, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames->size(),
+        throw EZODException::CreateFmt(kErrIndexListLengthsDesc, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames->size(),
                                        descFields->size());
     if (fieldNames->size() != caseInsFields->size())
-        throw EZODException::CreateFmt(10277, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames->size(),
+        throw EZODException::CreateFmt(kErrIndexListLengthsCase, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames->size(),
                                        caseInsFields->size());
 
     const size_t names = fieldNames->size();

@@ -3,6 +3,7 @@
 #include "engine/storage/metadata/meta_object_defs.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_names_internal.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
@@ -13,7 +14,7 @@ namespace zod {
 namespace ms = metadata_stream;
 
 void TZODMetaObjectDefs::CheckIndex(int32_t index, int32_t limit) {
-    if (index < 0 || index >= limit) throw EZODException::CreateFmt(10592, "List index out of bounds (%d)", index);
+    if (index < 0 || index >= limit) throw EZODException::CreateFmt(kErrListIndexOutOfBounds, "List index out of bounds (%d)", index);
 }
 
 void TZODMetaObjectDefs::LoadFromStream(platform::TStream& stream) {
@@ -34,7 +35,7 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     Clear();
     for (const auto& item : source.items_) {
         if (!item->Name.empty() && IndexOfName(item->Name) != -1)
-            throw EZODException::CreateFmt(10424, "Duplicate field name %s", item->Name);
+            throw EZODException::CreateFmt(kErrDuplicateFieldName, "Duplicate field name %s", item->Name);
         AddCopyOf(*item);
     }
 }
@@ -78,7 +79,7 @@ int32_t TZODMetaObjectDefs::IndexOfID(int32_t id) const {
 }
 
 TZODMetaObjectDef& TZODMetaObjectDefs::InternalAddCreated() {
-    throw EZODException::CreateFmt(30339, "The method '%s' not overrided in class '%s'", "InternalAddCreated",
+    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", "InternalAddCreated",
                                    ClassName());
 }
 
@@ -97,19 +98,19 @@ void TZODMetaObjectDefs::SaveItem(platform::TStream& stream, const TZODMetaObjec
 }
 
 int32_t TZODMetaObjectDefs::AddItem(std::unique_ptr<TZODMetaObjectDef> def) {
-    if (!def) throw EZODException(10596, "Nil pointer occured");
+    if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
     items_.push_back(std::move(def));
     return static_cast<int32_t>(items_.size()) - 1;
 }
 
 void TZODMetaObjectDefs::InsertItem(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
-    if (!def) throw EZODException(10596, "Nil pointer occured");
+    if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
     CheckIndex(index, GetCount() + 1);
     items_.insert(items_.begin() + index, std::move(def));
 }
 
 void TZODMetaObjectDefs::SetItemAt(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
-    if (!def) throw EZODException(10596, "Nil pointer occured");
+    if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
     CheckIndex(index, GetCount());
     items_[static_cast<size_t>(index)] = std::move(def);
 }

@@ -5,6 +5,7 @@
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
 #include "engine/storage/metadata/field_defs.h"
+#include "engine/storage/metadata/metadata_errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ void ReadRecordField(const TZODFieldDef& def, int32_t fieldNo, const uint8_t* bu
         return;
     }
     if (IsBlobBaseType(base))
-        throw EZODException::CreateFmt(10590, "Cannot read BLOB field '%s' from a record buffer", def.Name);
+        throw EZODException::CreateFmt(kErrReadBlobFromBuffer, "Cannot read BLOB field '%s' from a record buffer", def.Name);
     const uint8_t* p = buffer + def.MemoryOffset;
     const int32_t size = def.MemoryDataSize;
     if (IsStringBaseType(base)) {
@@ -79,7 +80,7 @@ void WriteRecordField(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer,
     }
     const uint8_t base = def.BaseType;
     if (IsBlobBaseType(base))
-        throw EZODException::CreateFmt(10591, "Cannot write BLOB field '%s' into a record buffer", def.Name);
+        throw EZODException::CreateFmt(kErrWriteBlobIntoBuffer, "Cannot write BLOB field '%s' into a record buffer", def.Name);
     uint8_t* p = buffer + def.MemoryOffset;
     const auto fieldSize = static_cast<size_t>(def.MemoryDataSize);
     ZODBuffer holder;
