@@ -192,6 +192,14 @@ void TZODBitsArray::LoadFromStream(platform::TStream& stream) {
     if (bitCount < 0) throw EZODException::CreateFmt(10401, "Invalid number of bits = %d", bitCount);
     ZODBuffer bits;
     const int32_t bytes = static_cast<int32_t>((int64_t{bitCount} + 7) / 8);
+    // The claimed size is only believed when the stream holds that many
+    // bytes: a damaged count must not allocate what the stream cannot fill.
+    const int64_t position = stream.GetPosition();
+    const int64_t available = stream.GetSize() - position;
+    if (bytes > available)
+        throw EZODException::CreateFmt(
+            10402, "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
+            position, stream.GetSize(), bytes, 0);
     if (bitCount > 0) {
         bits.reset(static_cast<uint8_t*>(MemoryManager().GetMem(bytes)));
         LoadDataFromStream(bits.get(), bytes, stream, 10402);

@@ -82,8 +82,10 @@ public:
 
     // Replaces the array by the stream form read at the stream's position.
     // Short reads raise the read message with 10401 (bit count), 10426
-    // (set-bit count) or 10402 (bits); a negative bit count raises 10401
-    // "Invalid number of bits = %d". SetBitCount is recounted from the bits
+    // (set-bit count) or 10402 (bits), the last also before anything is
+    // allocated when the stream holds fewer bytes than the bit count needs;
+    // a negative bit count raises 10401 "Invalid number of bits = %d".
+    // SetBitCount is recounted from the bits
     // read, so that a damaged count cannot mislead the searches.
     void LoadFromStream(platform::TStream& stream);
 

@@ -11,6 +11,9 @@ namespace zod {
 namespace {
 
 constexpr int64_t GrowStep = 256;
+// The largest first output buffer of a decompression, whatever the caller
+// estimates.
+constexpr int64_t FirstStepLimit = int64_t{1} << 20;
 
 int64_t RoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
 
@@ -86,7 +89,12 @@ void BZDecompressBuf(std::span<const uint8_t> in, int32_t outEstimate, int32_t& 
     if (inSize > INT32_MAX - 255) throw EBZDecompressionError(BZ_PARAM_ERROR);
     if (outLimit <= 0) throw EBZDecompressionError(BZ_OUTBUFF_FULL);
     const int64_t bufInc = std::max<int64_t>(RoundUp256(inSize), GrowStep);
-    int64_t size = std::min<int64_t>(outEstimate > 0 ? outEstimate : bufInc, outLimit);
+    // The estimate comes from stored bytes: it is believed only up to a
+    // first step proportional to the input, and the buffer then grows with
+    // what the stream really produces (doubling, so that a large result
+    // costs few copies).
+    const int64_t firstStep = std::max<int64_t>(bufInc, std::min<int64_t>(inSize * 64, FirstStepLimit));
+    int64_t size = std::min<int64_t>({outEstimate > 0 ? outEstimate : bufInc, firstStep, int64_t{outLimit}});
 
     HeapBuffer buf = AllocHeapBuffer(size);
     bz_stream strm = NewStream();
@@ -107,7 +115,7 @@ void BZDecompressBuf(std::span<const uint8_t> in, int32_t outEstimate, int32_t& 
             if (strm.avail_in == 0 && strm.avail_out > 0) throw EBZDecompressionError(BZ_UNEXPECTED_EOF);
             if (strm.avail_in == inBefore && total == outBefore) throw EBZDecompressionError(BZ_UNEXPECTED_EOF);
             if (size >= outLimit) throw EBZDecompressionError(BZ_OUTBUFF_FULL);
-            const int64_t newSize = std::min<int64_t>(size + bufInc, outLimit);
+            const int64_t newSize = std::min<int64_t>(size + std::max(size, bufInc), outLimit);
             ResizeHeapBuffer(buf, size, newSize);
             size = newSize;
             strm.next_out = reinterpret_cast<char*>(buf.get() + total);

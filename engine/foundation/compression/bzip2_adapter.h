@@ -53,8 +53,12 @@ private:
 void BZCompressBuf(std::span<const uint8_t> in, HeapBuffer& outBuf, int32_t blockSize100k, int32_t& outSize);
 
 // Decompresses the bzip2 stream `in` into a new heap buffer `outBuf` of
-// `outSize` bytes; the first buffer has `outEstimate` bytes when that is
-// above 0, else the input size rounded up to 256.
+// `outSize` bytes. The first buffer has `outEstimate` bytes when that is
+// above 0, else the input size rounded up to 256, but never more than the
+// larger of that rounded size and min(64 x input size, 1 MiB): an estimate
+// read from damaged bytes allocates nothing the stream does not fill. The
+// buffer then at least doubles while the output needs more room, up to
+// `outLimit`.
 // Raises EBZDecompressionError "error %d": the library's negative code for
 // corrupt data (-4 data error, -5 bad magic), -7 for input that ends before
 // the stream does, -8 when the output would exceed `outLimit` bytes.

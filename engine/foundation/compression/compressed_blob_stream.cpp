@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,21 @@ constexpr const char* WriteMessage =
     "Cannot write to stream. Position = %d, Stream size = %d, Block size = %d, Bytes Write = %d";
 
 ZODBuffer GetZODBuffer(int64_t size) { return ZODBuffer(static_cast<uint8_t*>(MemoryManager().GetMem(size))); }
+
+// The most bytes a block of `compressedSize` bytes can decode to with
+// `algorithm`, so that a damaged header cannot make the decoder allocate
+// what its bytes can never fill. Deflate codes a 258-byte match in no less
+// than two bits (1032 bytes per byte). The PPM coder's most probable symbol
+// costs more than 1/3000 bit, so 32768 bytes per byte leaves ample room.
+// bzip2 blocks can expand by millions and its adapter decodes in steps
+// bounded by the bytes actually produced, so no bound is set here.
+int64_t MaxDecodedSize(uint8_t algorithm, int64_t compressedSize) {
+    switch (algorithm) {
+    case caZlib: return compressedSize * 1032;
+    case caPPM: return compressedSize * 32768;
+    default: return INT64_MAX;
+    }
+}
 
 // Positions `image` at `target`; the message names the position reached.
 void PositionImage(platform::TStream& image, int32_t code, int64_t target) {
@@ -92,7 +108,8 @@ void TZODCompressedBLOBStream::LoadHeaders() {
         const bool lastBlock = i == descriptor_.BlockCount - 1;
         if (header.CompressedSize <= 0 || header.NextOffset != int64_t{header.CompressedSize} + HeaderSize ||
             header.UncompressedSize <= 0 || header.UncompressedSize > BlockSize() ||
-            (!lastBlock && header.UncompressedSize != BlockSize()))
+            (!lastBlock && header.UncompressedSize != BlockSize()) ||
+            header.UncompressedSize > MaxDecodedSize(algorithm_, header.CompressedSize))
             throw EZODException::CreateFmt(10084, HeaderMessage, at, header.CompressedSize, header.UncompressedSize,
                                            header.NextOffset);
         uncompressedSize_ += header.UncompressedSize;

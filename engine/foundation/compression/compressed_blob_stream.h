@@ -64,7 +64,8 @@ public:
     //   reached), 10084 "Invalid BLOB block header. Position = %d,
     //   CompressedSize = %d, UncompressedSize = %d, NextOffset = %d" (a
     //   header whose sizes do not fit together or do not fit the block
-    //   layout).
+    //   layout, or that claims more uncompressed bytes than its compressed
+    //   bytes can decode to with the BLOB's algorithm).
     TZODCompressedBLOBStream(platform::TStream& image, const TZODBlobDescriptor& descriptor, bool newBlob);
 
     // The value's length.

@@ -4,12 +4,31 @@
 #include "engine/foundation/compression/bzip2_adapter.h"
 #include "engine/foundation/compression/ppm_coder.h"
 #include "engine/foundation/compression/zlib_adapter.h"
+#include "engine/foundation/core/ezod_exception.h"
 
 #include <climits>
-#include <exception>
+#include <string_view>
 
 namespace zod {
 namespace {
+
+// The engine errors of a coder that fails with its own error (the codes and
+// texts of the compressed BLOB stream's block writer and reader).
+constexpr int32_t kCompressBufferFailed = 10085;
+constexpr int32_t kDecompressBufferFailed = 10087;
+
+// The library's own text follows the engine's, after a full stop.
+[[noreturn]] void RaiseCompressFailed(uint8_t algorithm, uint8_t level, size_t inSize, std::string_view coderText) {
+    throw EZODException::CreateFmt(kCompressBufferFailed,
+                                   "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d. %s",
+                                   algorithm, level, static_cast<int64_t>(inSize), 0, coderText);
+}
+
+[[noreturn]] void RaiseDecompressFailed(uint8_t algorithm, size_t inSize, int32_t expected, std::string_view coderText) {
+    throw EZODException::CreateFmt(kDecompressBufferFailed,
+                                   "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d. %s", algorithm,
+                                   static_cast<int64_t>(inSize), expected, coderText);
+}
 
 constexpr std::array<int32_t, 10> PPMOrders = {0, 2, 3, 4, 5, 7, 8, 10, 13, 16};
 constexpr std::array<int32_t, 10> PPMMemories = {0, 2, 3, 7, 16, 22, 25, 40, 100, 100};
@@ -52,23 +71,31 @@ bool CompressBuffer(uint8_t algorithm, uint8_t level, std::span<const uint8_t> i
     outSize = 0;
     outBuffer.reset();
     if (algorithm == caNone || in.empty() || in.size() > static_cast<size_t>(INT32_MAX)) return false;
-    try {
-        switch (algorithm) {
-        case caZlib: ZCompressBuf(in, outBuffer, level, outSize); break;
-        case caBzip: BZCompressBuf(in, outBuffer, level, outSize); break;
-        case caPPM: {
-            platform::CriticalSectionLock lock(PPMCriticalSection());
-            const int64_t inSize = static_cast<int64_t>(in.size());
-            outSize = PPMCompressInto(in, inSize + inSize / 20 + 50, level, outBuffer);
-            // Incompressible input can grow by more than the usual margin;
-            // rather than fail to store it, code it again with more room.
-            if (outSize == 0) outSize = PPMCompressInto(in, 2 * inSize + 1024, level, outBuffer);
-            break;
+    switch (algorithm) {
+    case caZlib:
+        try {
+            ZCompressBuf(in, outBuffer, level, outSize);
+        } catch (const EZlibError& e) {
+            RaiseCompressFailed(algorithm, level, in.size(), e.what());
         }
-        default: break;
+        break;
+    case caBzip:
+        try {
+            BZCompressBuf(in, outBuffer, level, outSize);
+        } catch (const EBZip2Error& e) {
+            RaiseCompressFailed(algorithm, level, in.size(), e.what());
         }
-    } catch (const std::exception&) {
-        outSize = 0;
+        break;
+    case caPPM: {
+        platform::CriticalSectionLock lock(PPMCriticalSection());
+        const int64_t inSize = static_cast<int64_t>(in.size());
+        outSize = PPMCompressInto(in, inSize + inSize / 20 + 50, level, outBuffer);
+        // Incompressible input can grow by more than the usual margin;
+        // rather than fail to store it, code it again with more room.
+        if (outSize == 0) outSize = PPMCompressInto(in, 2 * inSize + 1024, level, outBuffer);
+        break;
+    }
+    default: break;
     }
     if (outSize <= 0) {
         outSize = 0;
@@ -83,20 +110,22 @@ bool DecompressBuffer(uint8_t algorithm, std::span<const uint8_t> in, HeapBuffer
     outSize = 0;
     outBuffer.reset();
     if (algorithm == caNone || in.empty() || expected <= 0) return false;
-    try {
-        switch (algorithm) {
-        case caZlib: ZDecompressBuf(in, expected, outSize, outBuffer, expected); break;
-        case caBzip: BZDecompressBuf(in, expected, outSize, outBuffer, expected); break;
-        case caPPM: {
-            platform::CriticalSectionLock lock(PPMCriticalSection());
-            outBuffer = AllocHeapBuffer(expected);
-            outSize = PPMDecompress(in, std::span<uint8_t>(outBuffer.get(), static_cast<size_t>(expected)));
-            break;
+    switch (algorithm) {
+    case caZlib: ZDecompressKnownSize(in, expected, outSize, outBuffer); break;
+    case caBzip:
+        try {
+            BZDecompressBuf(in, expected, outSize, outBuffer, expected);
+        } catch (const EBZip2Error& e) {
+            RaiseDecompressFailed(algorithm, in.size(), expected, e.what());
         }
-        default: break;
-        }
-    } catch (const std::exception&) {
-        outSize = 0;
+        break;
+    case caPPM: {
+        platform::CriticalSectionLock lock(PPMCriticalSection());
+        outBuffer = AllocHeapBuffer(expected);
+        outSize = PPMDecompress(in, std::span<uint8_t>(outBuffer.get(), static_cast<size_t>(expected)));
+        break;
+    }
+    default: break;
     }
     if (outSize <= 0) {
         outSize = 0;

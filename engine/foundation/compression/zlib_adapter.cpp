@@ -12,6 +12,13 @@ namespace {
 
 constexpr int64_t GrowStep = 256;
 
+// Deflate codes at most 258 bytes per match in a symbol of at least one
+// bit, which bounds its expansion at 1032:1 of the compressed bytes (the
+// library's documented limit); the slack covers the stream header, the
+// checksum and the final block's bits.
+constexpr int64_t MaxInflateFactor = 1032;
+constexpr int64_t MaxInflateSlack = 4096;
+
 int64_t RoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
 
 // zlib's allocation callbacks: zero-filled heap blocks of items x size bytes.
@@ -69,6 +76,37 @@ void ZCompressBuf(std::span<const uint8_t> in, HeapBuffer& outBuf, int32_t level
     CheckDeflate(deflateEnd(&strm));
     const int64_t total = static_cast<int64_t>(strm.total_out);
     ResizeHeapBuffer(buf, size, total);
+    outBuf = std::move(buf);
+    outSize = static_cast<int32_t>(total);
+}
+
+void ZDecompressKnownSize(std::span<const uint8_t> in, int32_t knownSize, int32_t& outSize, HeapBuffer& outBuf) {
+    outBuf.reset();
+    outSize = 0;
+    const int64_t inSize = static_cast<int64_t>(in.size());
+    if (inSize == 0 || inSize > INT32_MAX - 255 || knownSize <= 0) return;
+    if (knownSize > inSize * MaxInflateFactor + MaxInflateSlack) {
+        ZDecompressBuf(in, knownSize, outSize, outBuf, knownSize);
+        return;
+    }
+
+    // Not zero-filled: inflate writes every byte that is kept.
+    void* block = std::malloc(static_cast<size_t>(knownSize));
+    if (block == nullptr) throw platform::EOutOfMemory();
+    HeapBuffer buf(static_cast<uint8_t*>(block));
+    z_stream strm = NewStream();
+    strm.next_in = const_cast<Bytef*>(in.data());
+    strm.avail_in = static_cast<uInt>(inSize);
+    strm.next_out = buf.get();
+    strm.avail_out = static_cast<uInt>(knownSize);
+    if (inflateInit(&strm) != Z_OK) return;
+    // With the finish flag and room for the whole output, inflate either
+    // reaches the stream end or stops for good: bad or truncated data, a
+    // dictionary request, or a full buffer with more to come.
+    const int rc = inflate(&strm, Z_FINISH);
+    const int64_t total = static_cast<int64_t>(strm.total_out);
+    if (inflateEnd(&strm) < 0 || rc != Z_STREAM_END || total == 0) return;
+    if (total < knownSize) ResizeHeapBuffer(buf, total, total);
     outBuf = std::move(buf);
     outSize = static_cast<int32_t>(total);
 }

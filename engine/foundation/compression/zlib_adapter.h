@@ -43,6 +43,20 @@ void ZCompressBuf(std::span<const uint8_t> in, HeapBuffer& outBuf, int32_t level
 void ZDecompressBuf(std::span<const uint8_t> in, int32_t outEstimate, int32_t& outSize, HeapBuffer& outBuf,
                     int32_t outLimit = INT32_MAX);
 
+// Decompresses the zlib stream `in` whose uncompressed size is known to be
+// `knownSize` bytes (a BLOB block stores it) straight into a new heap
+// buffer of that size, in one pass and without growing it. A stream that
+// decodes to fewer bytes gives a buffer of just those bytes (the caller's
+// size check decides); one that decodes to more is bad data. A claim larger
+// than `in` could decode to at deflate's highest compression is not
+// trusted with an allocation: the stream is then decoded as by
+// ZDecompressBuf with `knownSize` as the limit, in growing rounds.
+// Raises nothing for bad data, as ZDecompressBuf: corrupt, truncated or
+// over-long input, a preset dictionary, empty input or a `knownSize` of 0
+// or less leave `outBuf` empty and `outSize` 0. platform::EOutOfMemory when
+// the heap is exhausted.
+void ZDecompressKnownSize(std::span<const uint8_t> in, int32_t knownSize, int32_t& outSize, HeapBuffer& outBuf);
+
 // The size of ZDecompressBuf's first output buffer: `outEstimate` when it
 // lies in 1..10000, otherwise `inSize` rounded up to a multiple of 256.
 int64_t ZDecompressFirstSize(int64_t inSize, int32_t outEstimate);

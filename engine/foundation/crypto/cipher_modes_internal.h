@@ -23,8 +23,16 @@
 //
 // kBlock is the block size when known at compile time (the cores), which
 // lets the compiler unroll the XOR loops; 0 takes Chain::blockSize.
+//
+// For blocks of a multiple of 8 bytes, modes 0 and 1 keep F in 64-bit words
+// for the whole buffer. Decoding in these modes needs only the cipher text
+// to follow F, so over a core that decodes runs of blocks in one call
+// (DecodeBlocks) the blocks are decoded a run at a time, which lets the
+// processor pipeline them; encoding is a chain through every block and
+// goes block by block.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,6 +79,89 @@ inline void EcbTail(const Block& block, const Chain& c, const uint8_t* src, uint
     std::memcpy(dst, c.work, n);
 }
 
+// A block held as 64-bit words, for the chaining XORs of blocks whose size
+// is a multiple of 8 bytes: the chaining state lives in registers for a
+// whole buffer, and no byte of it can alias the data being coded.
+template <size_t kBlock>
+struct BlockWords {
+    static_assert(kBlock % 8 == 0);
+    uint64_t w[kBlock / 8];
+
+    static BlockWords Load(const uint8_t* p) {
+        BlockWords b;
+        std::memcpy(b.w, p, kBlock);
+        return b;
+    }
+    void Store(uint8_t* p) const { std::memcpy(p, w, kBlock); }
+    BlockWords& operator^=(const BlockWords& other) {
+        for (size_t i = 0; i < kBlock / 8; ++i) w[i] ^= other.w[i];
+        return *this;
+    }
+};
+
+template <size_t kBlock>
+inline constexpr bool kWordBlocks = kBlock != 0 && kBlock % 8 == 0;
+
+// A block transform that also decodes runs of whole blocks from one buffer
+// into another (see RijndaelCore::DecodeBlocks).
+template <class Block>
+concept DecodesRuns = requires(const Block& block, const uint8_t* in, uint8_t* out, size_t count) {
+    block.DecodeBlocks(in, out, count);
+};
+
+// Modes 0 and 1, encoding the `full` bytes of whole blocks.
+template <size_t kBlock, class Block>
+void EncodeChained(const Block& block, uint8_t mode, uint8_t* F, const uint8_t* src, uint8_t* dst, size_t full) {
+    BlockWords<kBlock> f = BlockWords<kBlock>::Load(F);
+    for (size_t at = 0; at < full; at += kBlock) {
+        BlockWords<kBlock> x = BlockWords<kBlock>::Load(src + at);
+        x ^= f;
+        x.Store(dst + at);
+        block.EncodeBlock(dst + at);
+        const BlockWords<kBlock> c = BlockWords<kBlock>::Load(dst + at);
+        if (mode == 0) {
+            f ^= c;
+        } else {
+            f = c;
+        }
+    }
+    f.Store(F);
+}
+
+// Modes 0 and 1, decoding the `full` bytes of whole blocks. Over a core
+// that decodes runs, a run's cipher text is kept aside (F follows it), the
+// run is decoded into the destination in one call, then P = D(C) ^ F block
+// by block; otherwise block by block. Only cipher text passes through the
+// scratch area.
+template <size_t kBlock, class Block>
+void DecodeChained(const Block& block, uint8_t mode, uint8_t* F, const uint8_t* src, uint8_t* dst, size_t full) {
+    constexpr size_t kRunBlocks = DecodesRuns<Block> ? 64 : 1;
+    uint8_t cipherText[kRunBlocks * kBlock];
+    BlockWords<kBlock> f = BlockWords<kBlock>::Load(F);
+    for (size_t at = 0; at < full;) {
+        const size_t blocks = std::min(kRunBlocks, (full - at) / kBlock);
+        std::memcpy(cipherText, src + at, blocks * kBlock);
+        if constexpr (DecodesRuns<Block>) {
+            block.DecodeBlocks(cipherText, dst + at, blocks);
+        } else {
+            std::memcpy(dst + at, cipherText, kBlock);
+            block.DecodeBlock(dst + at);
+        }
+        for (size_t k = 0; k < blocks; ++k, at += kBlock) {
+            const BlockWords<kBlock> c = BlockWords<kBlock>::Load(cipherText + k * kBlock);
+            BlockWords<kBlock> p = BlockWords<kBlock>::Load(dst + at);
+            p ^= f;
+            p.Store(dst + at);
+            if (mode == 0) {
+                f ^= c;
+            } else {
+                f = c;
+            }
+        }
+    }
+    f.Store(F);
+}
+
 template <size_t kBlock, class Block>
 void Encode(const Block& block, uint8_t mode, const Chain& c, const uint8_t* src, uint8_t* dst, size_t size) {
     const size_t B = kBlock != 0 ? kBlock : c.blockSize;
@@ -80,6 +171,11 @@ void Encode(const Block& block, uint8_t mode, const Chain& c, const uint8_t* src
     switch (mode) {
     case 0:
     case 1:
+        if constexpr (kWordBlocks<kBlock>) {
+            EncodeChained<kBlock>(block, mode, F, src, dst, full);
+            if (full < size) Tail(block, c, src + full, dst + full, size - full, true);
+            break;
+        }
         for (size_t at = 0; at < full; at += B) {
             Xor(dst + at, src + at, F, B);
             block.EncodeBlock(dst + at);
@@ -139,6 +235,11 @@ void Decode(const Block& block, uint8_t mode, const Chain& c, const uint8_t* src
     switch (mode) {
     case 0:
     case 1: {
+        if constexpr (kWordBlocks<kBlock>) {
+            DecodeChained<kBlock>(block, mode, F, src, dst, full);
+            if (full < size) Tail(block, c, src + full, dst + full, size - full, true);
+            break;
+        }
         uint8_t cipherText[32];
         for (size_t at = 0; at < full; at += B) {
             std::memcpy(cipherText, src + at, B);

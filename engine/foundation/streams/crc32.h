@@ -1,8 +1,9 @@
 // Crc32: the engine's one checksum, over database pages, the password check
-// and compressed BLOB blocks. Table-driven CRC-32 with the reflected
-// polynomial 0xEDB88320; the register starts at the caller's value (0 for
-// every caller in the engine) and the result is not inverted, so "abc" gives
-// 0xCA6598D0 rather than the usual pre- and post-inverted CRC-32.
+// and compressed BLOB blocks. CRC-32 with the reflected polynomial
+// 0xEDB88320; the register starts at the caller's value (0 for every caller
+// in the engine) and the result is not inverted, so "abc" gives 0xCA6598D0
+// and "123456789" 0x2DFD2D88, rather than the usual pre- and post-inverted
+// CRC-32 (0xCBF43926 for "123456789").
 // A pure function; safe from any thread.
 #pragma once
 

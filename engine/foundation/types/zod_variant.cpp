@@ -123,6 +123,30 @@ int32_t TZODVariant::GetStringLength() const {
     return IsWideStringBaseType(dataType_) ? dataSize_ / 2 - 1 : dataSize_ - 1;
 }
 
+namespace {
+
+// Whether `size` stored bytes can be a value of base type `type`: the fixed
+// size of a fixed-size type, an ending terminator for text (and whole
+// UTF-16 units), an ending zero byte for BLOBs. The getters rely on it and
+// read the buffer without further checks.
+bool IsStoredSizeSound(uint8_t type, const uint8_t* bytes, int32_t size) {
+    if (IsStringBaseType(type)) {
+        if (!IsWideStringBaseType(type)) return bytes[size - 1] == 0;
+        return size >= 2 && size % 2 == 0 && bytes[size - 1] == 0 && bytes[size - 2] == 0;
+    }
+    if (IsBlobBaseType(type)) return bytes[size - 1] == 0;
+    switch (type) {
+    case bdtBytes:
+    case bdtVarBytes:
+    case bdtUnknown: return true;
+    default: break;
+    }
+    if (type > bdtVarBytes) return false;
+    return size == GetDataBufferSize(type, 0);
+}
+
+} // namespace
+
 void TZODVariant::SaveToStream(platform::TStream& stream) const {
     const uint8_t type = dataType_;
     const uint8_t null = IsNull() ? 0xFF : 0;
@@ -154,6 +178,8 @@ void TZODVariant::LoadFromStream(platform::TStream& stream) {
             position, stream.GetSize(), size, 0);
     ZODBuffer buffer(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
     LoadDataFromStream(buffer.get(), size, stream, 10186);
+    if (!IsStoredSizeSound(type, buffer.get(), size))
+        throw EZODException::CreateFmt(10186, "Invalid value in stream. DataType = %d, DataSize = %d", type, size);
     Adopt(std::move(buffer), size);
 }
 

@@ -84,7 +84,12 @@ public:
 
     // The stream form above; write codes 10179..10182, read codes
     // 10183..10186 (the checked stream routines' messages). Loading clears
-    // first; a size that the stream cannot hold is refused with 10186.
+    // first; a size that the stream cannot hold is refused with 10186, and
+    // so are stored bytes that cannot be a value of the stored type
+    // (10186 "Invalid value in stream. DataType = %d, DataSize = %d"): a
+    // size other than a fixed-size type's, text without its terminator,
+    // UTF-16 text of an odd size, a BLOB without its ending zero byte, a
+    // type code beyond the known ones.
     void SaveToStream(platform::TStream& stream) const;
     void LoadFromStream(platform::TStream& stream);
 

@@ -19,6 +19,13 @@ inline constexpr int32_t kErrBTreeCircularLink = 20032;       // "Index integrit
 inline constexpr int32_t kErrBTreeLeftLink = 20033;           // "Index integrity error. Invlaid leaf link. ..."
 inline constexpr int32_t kErrBTreeRightLink = 20034;
 inline constexpr int32_t kErrBTreeRecordOrder = 20194;
+// Stored bytes that cannot belong to a sound tree, found when a page is taken
+// or a descent goes on: fields that do not fit the page or the tree's keys,
+// a descent deeper than a key path can hold, a leaf chain that runs in a
+// circle.
+inline constexpr int32_t kErrBTreePageDamaged = 20026;  // "Index page is damaged. PageNo=%d ..."
+inline constexpr int32_t kErrBTreeTooDeep = 20035;      // "Index is damaged: deeper than %d levels. PageNo=%d"
+inline constexpr int32_t kErrBTreeLeafCycle = 20036;    // "Index is damaged: circular leaf links. PageNo=%d"
 
 // TZODBTreePageIndex and its descendants.
 inline constexpr int32_t kErrPageIndexGetKeyPosition = 20103;   // "Index error: invalid position"

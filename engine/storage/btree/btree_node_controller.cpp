@@ -20,7 +20,7 @@ class ChildView {
 public:
     ChildView(TZODBTreePage& parent, int32_t sessionID, int32_t itemNo)
         : view_(parent.PageManager(), parent.KeyRef()) {
-        view_.Open(sessionID, parent.ChildPageNo(itemNo));
+        view_.OpenChild(parent, sessionID, itemNo);
     }
     TZODBTreePage* operator->() { return &view_; }
     TZODBTreePage& operator*() { return view_; }

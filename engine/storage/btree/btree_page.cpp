@@ -24,6 +24,35 @@ TZODBTreePage::~TZODBTreePage() { Release(); }
 
 void TZODBTreePage::Open(int32_t sessionID, int32_t pageNo) {
     SetPage(pageManager_->GetPage(sessionID, pageNo, true, ptTableIndex));
+    try {
+        CheckFields();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void TZODBTreePage::OpenChild(const TZODBTreePage& parent, int32_t sessionID, int32_t itemNo) {
+    if (itemNo < 0 || itemNo >= parent.ItemCount())
+        throw EZODException::CreateFmt(kErrBTreePageDamaged, "Index page is damaged. PageNo=%d EntryNo=%d",
+                                       parent.PageNo(), itemNo);
+    const int32_t childPageNo = parent.ChildPageNo(itemNo);
+    // Every level of a sound tree fits into a key path; a deeper descent
+    // goes round a page that names itself or an ancestor as a child.
+    if (parent.depth_ + 1 >= TZODKeyPath::MaxLevels)
+        throw EZODException::CreateFmt(kErrBTreeTooDeep, "Index is damaged: deeper than %d levels. PageNo=%d",
+                                       TZODKeyPath::MaxLevels, childPageNo);
+    depth_ = parent.depth_ + 1;
+    Open(sessionID, childPageNo);
+}
+
+void TZODBTreePage::CheckFields() const {
+    const int64_t room = int64_t{page_->BufferSize()} - pageHeaderSize_;
+    const int64_t used = int64_t{HeaderSize()} + int64_t{ItemCount()} * ItemSize();
+    if (room < ItemsOffset || int32_t{KeySize()} != keyRef_->KeySize || used > room)
+        throw EZODException::CreateFmt(kErrBTreePageDamaged,
+                                       "Index page is damaged. PageNo=%d KeySize=%d ItemCount=%d ExtensionSize=%d",
+                                       PageNo(), int32_t{KeySize()}, ItemCount(), int32_t{ExtensionSize()});
 }
 
 void TZODBTreePage::AddNew(int32_t sessionID) {

@@ -39,6 +39,13 @@
 // 4. The root keeps its page number for the life of the tree; a non-root
 //    page always holds at least one entry.
 //
+// Stored pages are not trusted: Open checks that KeySize equals the tree's
+// key size and that the header and ItemCount entries lie inside the page
+// buffer (any ExtensionSize is accepted when they do), and a descent from
+// parent to child (OpenChild) counts its depth and ends with an error beyond
+// TZODKeyPath::MaxLevels levels, so that a page naming itself or an
+// ancestor as a child cannot recurse without end.
+//
 // Lifetime: a view is created over a page taken from the page cache (Open,
 // AddNew) and gives it back with Release or its destructor. Several views
 // may show one page at a time; a view never caches the page buffer across
@@ -85,10 +92,19 @@ public:
     // --- Page access ----------------------------------------------------
 
     // Takes page `pageNo` for `sessionID` (GetPage with the type check for
-    // type 12). Raises the page cache's errors (20079 session, 20080 read,
-    // 20081 type, 20082 used by another session). Precondition: the view
-    // holds no page.
+    // type 12) and checks its fields (CheckFields). Raises the page cache's
+    // errors (20079 session, 20080 read, 20081 type, 20082 used by another
+    // session) and 20026 for a damaged page (the page is given back).
+    // Precondition: the view holds no page.
     void Open(int32_t sessionID, int32_t pageNo);
+    // Open for child `itemNo` of inner page `parent`, one level below it.
+    // Raises 20035 "Index is damaged: deeper than %d levels. PageNo=%d" when
+    // the child would lie deeper than TZODKeyPath::MaxLevels, 20026 for an
+    // item number outside the parent's entries, and Open's errors.
+    void OpenChild(const TZODBTreePage& parent, int32_t sessionID, int32_t itemNo);
+    // Levels above this view's page on the current descent (0 at the page
+    // where the descent began).
+    int32_t Depth() const { return depth_; }
     // Allocates a new page of type 12 for `sessionID` and clears it (Clear).
     // Raises the page cache's errors. Precondition: the view holds no page.
     void AddNew(int32_t sessionID);
@@ -254,6 +270,10 @@ public:
 
 private:
     uint8_t* Header() const { return Area(); }
+    // Raises 20026 "Index page is damaged. PageNo=%d KeySize=%d ItemCount=%d
+    // ExtensionSize=%d" when KeySize differs from the tree's key size or the
+    // header and the entries do not fit into the page buffer.
+    void CheckFields() const;
     void SplitRoot(int32_t sessionID);
     // Both release `target` before they climb to the parent.
     void MergeIntoLeft(int32_t sessionID, TZODBTreePage& target, TZODKeyPath& keyPath);
@@ -268,6 +288,7 @@ private:
     TZODBTreeKeyRef* keyRef_;
     int32_t pageHeaderSize_; // the page cache's page header size
     int32_t areaSize_;       // the page cache's page data size
+    int32_t depth_ = 0;      // see Depth
     TZODBTreeLeafController leafController_;
     TZODBTreeNodeController nodeController_;
 };

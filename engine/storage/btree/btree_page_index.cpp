@@ -111,8 +111,14 @@ void TZODBTreePageIndex::Walk(int32_t sessionID, const TZODKeyPath& start, bool 
     const int32_t step = forward ? 1 : -1;
     int32_t pageNo = entry.PageNo;
     bool atStart = true;
+    // A chain longer than the storage has pages goes round in a circle.
+    const int64_t pageLimit = pageManager_->GetTotalPageCount();
+    int64_t visited = 0;
     TZODBTreePage leaf(pageManager_, &keyRef_);
     while (pageNo != -1) {
+        if (++visited > pageLimit)
+            throw EZODException::CreateFmt(kErrBTreeLeafCycle, "Index is damaged: circular leaf links. PageNo=%d",
+                                           pageNo);
         leaf.Open(sessionID, pageNo);
         const int32_t count = leaf.ItemCount();
         // The start leaf from the path's entry, every further one from its

@@ -88,7 +88,9 @@ public:
 protected:
     // Calls `visit`(page number, count) for the entries from the path's
     // position (included) onwards (or backwards), leaf by leaf, until
-    // `visit` answers false or the entries run out.
+    // `visit` answers false or the entries run out. Raises 20036 "Index is
+    // damaged: circular leaf links. PageNo=%d" when the walk meets more
+    // leaves than the storage has pages.
     void Walk(int32_t sessionID, const TZODKeyPath& start, bool forward,
               const std::function<bool(int32_t pageNo, uint16_t value)>& visit);
 

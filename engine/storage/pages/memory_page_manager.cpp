@@ -54,10 +54,11 @@ void TZODMemoryPageManager::AllocatePage(TZODPage& page) {
 
     // Room first, so that a failed allocation leaves the counts as they were.
     if (pageNo >= capacity_) {
-        int32_t capacity = capacity_;
+        int64_t capacity = capacity_;
         while (pageNo >= capacity) capacity += growBy_;
-        usedBits_.SetSize(capacity);
-        capacity_ = capacity;
+        if (capacity > INT32_MAX) throw EZODException(kErrAddPageNoNumber, "Invalid page number");
+        usedBits_.SetSize(static_cast<int32_t>(capacity));
+        capacity_ = static_cast<int32_t>(capacity);
     }
     if (pageNo >= PageBufferCount()) {
         const size_t length =
@@ -128,11 +129,22 @@ void TZODMemoryPageManager::LoadFromStream(platform::TStream& stream) {
         const uint16_t pageSize = ReadUInt16(stream, kErrMemoryReadPageSize);
         const uint16_t headerSize = ReadUInt16(stream, kErrMemoryReadHeaderSize);
         const int32_t pageCount = ReadInt32(stream, kErrMemoryReadPageCount);
-        if (capacity < 0 || growBy < 1 || pageSize != MemoryPageSize || headerSize != 0 || maxPageNo < 0 ||
-            (capacity > 0 && maxPageNo >= capacity) || pageCount < 0 || pageCount > capacity)
+        if (capacity < 0 || pageSize != MemoryPageSize || headerSize != 0 || maxPageNo < 0 ||
+            (capacity > 0 && maxPageNo >= capacity) || (capacity == 0 && maxPageNo != 0) || pageCount < 0 ||
+            pageCount > capacity)
             throw EZODException(kErrMemoryReadPages, "Invalid memory pages stream");
+        if (growBy < 1 || growBy > MaxGrowBy)
+            throw EZODException::CreateFmt(kErrMemoryReadPages, "Invalid memory pages stream. GrowBy = %d", growBy);
         usedBits_.LoadFromStream(stream);
-        if (usedBits_.BitCount() != capacity) throw EZODException(kErrMemoryReadPages, "Invalid memory pages stream");
+        if (usedBits_.BitCount() != capacity || usedBits_.SetBitCount() != pageCount)
+            throw EZODException(kErrMemoryReadPages, "Invalid memory pages stream");
+        // Every page the numbers promise must follow in the stream before
+        // any is allocated.
+        const int64_t available = stream.GetSize() - stream.GetPosition();
+        if (int64_t{capacity} * MemoryPageSize > available)
+            throw EZODException::CreateFmt(kErrMemoryReadPages,
+                                           "Invalid memory pages stream. Capacity = %d, Stream bytes left = %d",
+                                           capacity, available);
         pages_.reserve(static_cast<size_t>(capacity));
         for (int32_t i = 0; i < capacity; ++i) {
             pages_.push_back(AllocZODBuffer(PageSize()));

@@ -35,6 +35,9 @@ class TZODMemoryPageManager : public TZODPageManager {
 public:
     static constexpr uint16_t MemoryPageSize = 4096;
     static constexpr int32_t DefaultGrowBy = 50;
+    // The largest GrowBy a stream form may carry: one growth then adds at
+    // most 4 MB of pages.
+    static constexpr int32_t MaxGrowBy = 1024;
 
     // Page size 4096, header size 0, data size 4096, GrowBy 50, no pages.
     TZODMemoryPageManager();
@@ -46,7 +49,8 @@ public:
     // taken, 0 for an empty manager), growing Capacity and the bit array by
     // GrowBy when the number reaches Capacity, and makes `page` use that
     // page's buffer (zero-filled when new) without owning it.
-    // Raises EZODException 20037 "Page allocation not released" when the
+    // Raises EZODException 20083 "Invalid page number" when Capacity would
+    // pass INT32_MAX, 20037 "Page allocation not released" when the
     // number found is already marked allocated; the memory manager's errors.
     void AllocatePage(TZODPage& page) override;
 
@@ -77,8 +81,12 @@ public:
     // reads raise 10369 .. 10374 (the six numbers), the bit array's codes,
     // 10375 (pages) with the read message of stream_routines.h; a stream
     // whose numbers do not fit together (negative capacity, a page size other
-    // than 4096, a bit array shorter than Capacity) raises 10375 "Invalid
-    // memory pages stream". After a failure the manager is empty.
+    // than 4096, MaxPageNo not below a non-zero Capacity or not 0 with
+    // Capacity 0, a bit array other than Capacity bits long or with a set-bit
+    // count other than the allocated page count) raises 10375 "Invalid
+    // memory pages stream", as does a Capacity whose pages the stream does
+    // not hold (checked before any page is allocated) and a GrowBy outside
+    // 1 .. MaxGrowBy. After a failure the manager is empty.
     void LoadFromStream(platform::TStream& stream) override;
 
     int32_t Capacity() const { return capacity_; }

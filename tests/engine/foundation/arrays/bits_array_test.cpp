@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zod {
@@ -259,6 +260,24 @@ TEST(BitsArrayTest, StreamErrorsCarryTheirCodes) {
     EXPECT_EQ(EngineError(10401, [&] { a.LoadFromStream(negative); }),
               "Invalid number of bits = -1 - Native error: 10401");
     EXPECT_EQ(a.BitCount(), 10);
+}
+
+// A damaged bit count made the load allocate its full size (up to 256 MiB)
+// before the short read failed; with a memory limit in force that showed
+// as 30004. The count is now held against the stream's bytes first.
+TEST(BitsArrayTest, BitCountBeyondTheStreamIsRefusedBeforeAllocating) {
+    const uint8_t form[] = {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0x01, 0x02};
+    platform::TMemoryStream s;
+    s.WriteBuffer(form, sizeof form);
+    s.SetPosition(0);
+    const int64_t previous = MemoryManager().MemoryLimit();
+    MemoryManager().SetMemoryLimit(MemoryManager().AllocatedSize() + (1 << 20));
+    TZODBitsArray b;
+    const std::string message = EngineError(10402, [&] { b.LoadFromStream(s); });
+    MemoryManager().SetMemoryLimit(previous);
+    EXPECT_EQ(message.substr(0, 80),
+              "Cannot read from stream. Position = 8, Stream size = 10, Block size = 268435456,");
+    EXPECT_EQ(b.BitCount(), 0);
 }
 
 } // namespace

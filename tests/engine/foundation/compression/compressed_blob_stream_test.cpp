@@ -473,6 +473,60 @@ TEST(CompressedBlobStream, BlockDecodingToAnotherLengthThanItsHeaderFails) {
     }
 }
 
+// A header claiming 0x7FFFFFF0 uncompressed bytes over 10 compressed ones
+// (with a descriptor block size to match) made the bzip2 and PPM paths
+// allocate 2 GiB before the decoder failed. zlib and PPM bound the claim by
+// what their bytes can decode to and refuse the header when the stream is
+// opened; bzip2 decodes in steps bounded by its real output and fails on
+// the read.
+TEST(CompressedBlobStream, HugeClaimOverFewCompressedBytesIsRefused) {
+    constexpr int32_t kClaimed = 0x7FFFFFF0;
+    for (const Method& m : CompressedMethods) {
+        SCOPED_TRACE(int{m.algorithm});
+        const Bytes sample(1000, 'q');
+        HeapBuffer packed;
+        int32_t packedSize = 0;
+        ASSERT_TRUE(CompressBuffer(m.algorithm, m.level, sample, packed, packedSize));
+        ASSERT_GE(packedSize, 10);
+        Bytes stored(20);
+        TZODCompressedStreamBlockHeader header;
+        header.CompressedSize = 10;
+        header.UncompressedSize = kClaimed;
+        header.Crc32 = 0;
+        header.NextOffset = 30;
+        header.Encode(std::span<uint8_t, 20>(stored.data(), 20));
+        stored.insert(stored.end(), packed.get(), packed.get() + 10);
+        TZODMemoryStream image;
+        PutImage(image, stored);
+        TZODBlobDescriptor d = NewDescriptor(m.algorithm, m.level, kClaimed);
+        d.BlockCount = 1;
+        const int32_t code = CodeOf([&] {
+            TZODCompressedBLOBStream s(image, d, false);
+            uint8_t first[16];
+            s.Read(first, sizeof first);
+        });
+        EXPECT_EQ(code, m.algorithm == caBzip ? 10087 : 10084);
+    }
+}
+
+// Claims at the bound still open: a zlib block of zeros near deflate's best
+// ratio and the longest block of a PPM-coded run.
+TEST(CompressedBlobStream, BestRatiosStayWithinTheBound) {
+    for (const Method& m : {Method{caZlib, 9}, Method{caPPM, 9}, Method{caBzip, 9}}) {
+        SCOPED_TRACE(int{m.algorithm});
+        TZODMemoryStream image;
+        TZODBlobDescriptor d = NewDescriptor(m.algorithm, m.level, 0);
+        {
+            TZODCompressedBLOBStream s(image, d, true);
+            WriteAll(s, Bytes(static_cast<size_t>(BlockSizeForLevel(9)), 0), 1 << 20);
+            d = s.Descriptor();
+        }
+        TZODCompressedBLOBStream back(image, d, false);
+        EXPECT_EQ(back.GetSize(), BlockSizeForLevel(9));
+        EXPECT_EQ(ReadAll(back), Bytes(static_cast<size_t>(BlockSizeForLevel(9)), 0));
+    }
+}
+
 TEST(CompressedBlobStream, ShortImagesAndBadDescriptorsFailWhenOpened) {
     Damaged d(caZlib);
     const size_t second = d.SecondHeader();

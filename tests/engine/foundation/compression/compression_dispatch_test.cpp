@@ -1,12 +1,16 @@
 // The compression dispatch: names, block sizes and PPM parameters by level,
-// and that every algorithm round-trips through it while bad input and
-// unknown algorithms give False.
+// and that every algorithm round-trips through it; nothing to do, unknown
+// algorithms and data the decoders refuse quietly give False, while a
+// coder's own errors reach the caller.
 #include "engine/foundation/compression/compression_dispatch.h"
 
+#include "engine/foundation/core/ezod_exception.h"
 #include "sample_data.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace zod {
@@ -68,7 +72,10 @@ TEST(CompressionDispatch, IncompressibleDataStillCompressesWithPpm) {
     }
 }
 
-TEST(CompressionDispatch, FailuresAnswerFalse) {
+// False is kept for what is not an error: nothing to do, or a coder that
+// refuses data without raising (zlib and PPM on corrupt or over-long input,
+// PPM without a model).
+TEST(CompressionDispatch, NonErrorsAnswerFalse) {
     const std::vector<uint8_t> text = testing_data::Text(2000);
     HeapBuffer out;
     int32_t size = 99;
@@ -76,28 +83,84 @@ TEST(CompressionDispatch, FailuresAnswerFalse) {
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(CompressBuffer(4, 5, text, out, size));
     EXPECT_FALSE(CompressBuffer(caZlib, 5, {}, out, size));
-    EXPECT_FALSE(CompressBuffer(caZlib, 10, text, out, size)); // library refuses the level
-    EXPECT_FALSE(CompressBuffer(caBzip, 0, text, out, size));
     EXPECT_FALSE(CompressBuffer(caPPM, 0, text, out, size)); // level 0 selects no PPM model
+    EXPECT_FALSE(CompressBuffer(caPPM, 10, text, out, size));
     EXPECT_EQ(out, nullptr);
 
     const std::vector<uint8_t> random = testing_data::Random(500);
-    for (uint8_t algorithm : {caNone, caZlib, caBzip, caPPM, uint8_t{7}}) {
+    for (uint8_t algorithm : {caNone, caZlib, caPPM, uint8_t{7}}) {
         size = 2000;
         EXPECT_FALSE(DecompressBuffer(algorithm, random, out, size)) << int{algorithm};
         EXPECT_EQ(size, 0);
         EXPECT_EQ(out, nullptr);
     }
-    // A good stream that decodes to more than the expected size.
+    // A good stream that decodes to more than the expected size, and an
+    // expected size of nothing.
     for (uint8_t algorithm : {caZlib, caBzip, caPPM}) {
         HeapBuffer packed;
         int32_t packedSize = 0;
         ASSERT_TRUE(CompressBuffer(algorithm, 3, text, packed, packedSize));
-        size = 1999;
-        EXPECT_FALSE(DecompressBuffer(algorithm, std::span<const uint8_t>(packed.get(), packedSize), out, size))
-            << int{algorithm};
+        if (algorithm != caBzip) {
+            size = 1999;
+            EXPECT_FALSE(DecompressBuffer(algorithm, std::span<const uint8_t>(packed.get(), packedSize), out, size))
+                << int{algorithm};
+        }
         size = 0;
         EXPECT_FALSE(DecompressBuffer(algorithm, std::span<const uint8_t>(packed.get(), packedSize), out, size));
+        EXPECT_FALSE(DecompressBuffer(algorithm, {}, out, size));
+    }
+}
+
+// A coder that fails with its own error is not turned into False: the
+// caller gets the engine's error with the coder's text, and no buffer and a
+// size of 0 are left behind.
+TEST(CompressionDispatch, CoderErrorsReachTheCaller) {
+    const std::vector<uint8_t> text = testing_data::Text(2000);
+    HeapBuffer bzPacked;
+    int32_t bzPackedSize = 0;
+    ASSERT_TRUE(CompressBuffer(caBzip, 3, text, bzPacked, bzPackedSize));
+    const std::span<const uint8_t> bzStream(bzPacked.get(), static_cast<size_t>(bzPackedSize));
+    const std::vector<uint8_t> random = testing_data::Random(500);
+
+    struct Case {
+        const char* what;
+        std::function<bool(HeapBuffer&, int32_t&)> call;
+        int32_t code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zlib level 10", [&](HeapBuffer& o, int32_t& s) { return CompressBuffer(caZlib, 10, text, o, s); }, 10085,
+         "Compress buffer failed. CompAlg = 1, CompMode = 10, InSize = 2000, OutSize = 0. error - Native error: 10085"},
+        {"bzip2 level 0", [&](HeapBuffer& o, int32_t& s) { return CompressBuffer(caBzip, 0, text, o, s); }, 10085,
+         "Compress buffer failed. CompAlg = 2, CompMode = 0, InSize = 2000, OutSize = 0. error -2 - Native error: 10085"},
+        {"bzip2 random bytes",
+         [&](HeapBuffer& o, int32_t& s) {
+             s = 2000;
+             return DecompressBuffer(caBzip, random, o, s);
+         },
+         10087, "Decompress buffer failed. CompAlg = 2, InSize = 500, OutSize = 2000. error -5 - Native error: 10087"},
+        {"bzip2 longer than expected",
+         [&](HeapBuffer& o, int32_t& s) {
+             s = 1999;
+             return DecompressBuffer(caBzip, bzStream, o, s);
+         },
+         10087, nullptr},
+    };
+    for (const Case& c : cases) {
+        HeapBuffer out = AllocHeapBuffer(8);
+        int32_t size = 99;
+        try {
+            c.call(out, size);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EZODException& e) {
+            EXPECT_EQ(e.NativeError(), c.code) << c.what;
+            if (c.message != nullptr) {
+                EXPECT_STREQ(e.what(), c.message) << c.what;
+            }
+            EXPECT_NE(std::string(e.what()).find(". error -"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(out, nullptr) << c.what;
+        EXPECT_EQ(size, 0) << c.what;
     }
 }
 

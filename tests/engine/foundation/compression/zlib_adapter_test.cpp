@@ -1,5 +1,6 @@
-// The zlib adapter: round trips, the stream format, the first-buffer rule
-// and bad input, which must fail quietly without hanging or overrunning.
+// The zlib adapter: round trips, the stream format, the first-buffer rule,
+// decoding straight into a known size, and bad input, which must fail
+// quietly without hanging or overrunning.
 #include "engine/foundation/compression/zlib_adapter.h"
 
 #include "sample_data.h"
@@ -125,6 +126,78 @@ TEST(ZlibAdapter, OutputBeyondTheLimitFails) {
     EXPECT_FALSE(failed);
     Decompress(stream, 0, failed, 49999);
     EXPECT_TRUE(failed);
+}
+
+std::vector<uint8_t> DecompressKnown(const std::vector<uint8_t>& in, int32_t knownSize, bool& failed) {
+    HeapBuffer out;
+    int32_t size = -1;
+    ZDecompressKnownSize(in, knownSize, size, out);
+    failed = out == nullptr;
+    EXPECT_EQ(failed, size == 0);
+    return failed ? std::vector<uint8_t>() : std::vector<uint8_t>(out.get(), out.get() + size);
+}
+
+TEST(ZlibAdapter, KnownSizeTakesTheWholeOutputOrFails) {
+    const std::vector<uint8_t> text = testing_data::Text(30000);
+    const std::vector<uint8_t> stream = Compress(text);
+    const auto n = static_cast<int32_t>(text.size());
+    struct Case {
+        int32_t knownSize;
+        bool fits;
+    };
+    // Exactly the size; room to spare (the result is just the bytes the
+    // stream holds, for the caller's size check); one byte short; none.
+    for (const Case& c : {Case{n, true}, Case{n + 1, true}, Case{2 * n, true}, Case{n - 1, false}, Case{1, false},
+                          Case{0, false}, Case{-1, false}}) {
+        bool failed = false;
+        const std::vector<uint8_t> out = DecompressKnown(stream, c.knownSize, failed);
+        EXPECT_EQ(failed, !c.fits) << c.knownSize;
+        if (c.fits) {
+            EXPECT_EQ(out, text) << c.knownSize;
+        }
+    }
+}
+
+// Streams near deflate's highest compression must not be taken for claims
+// too large to trust, and claims that are too large (a damaged block
+// header) still decode the stream, in bounded rounds, without allocating
+// what they claim.
+TEST(ZlibAdapter, KnownSizeTrustsOnlyWhatTheStreamCanHold) {
+    for (const size_t size : {size_t{50000}, size_t{1} << 20}) {
+        const std::vector<uint8_t> zeros(size, 0);
+        const std::vector<uint8_t> stream = Compress(zeros, 9);
+        bool failed = true;
+        EXPECT_EQ(DecompressKnown(stream, static_cast<int32_t>(size), failed), zeros) << size;
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(DecompressKnown(stream, INT32_MAX - 15, failed), zeros) << size;
+        EXPECT_FALSE(failed);
+    }
+    bool failed = false;
+    EXPECT_TRUE(DecompressKnown(testing_data::Random(10), INT32_MAX - 15, failed).empty());
+    EXPECT_TRUE(failed);
+}
+
+TEST(ZlibAdapter, KnownSizeRefusesBadInputQuietly) {
+    const std::vector<uint8_t> good = Compress(testing_data::Text(20000));
+    std::vector<uint8_t> flipped = good;
+    flipped[flipped.size() / 2] ^= 0x55;
+    std::vector<uint8_t> badChecksum = good;
+    badChecksum.back() ^= 1;
+    const std::vector<uint8_t> wantsDictionary = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00};
+    const std::vector<std::vector<uint8_t>> bad = {
+        testing_data::Random(3000),
+        std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
+        std::vector<uint8_t>(good.begin(), good.end() - 1),
+        flipped,
+        badChecksum,
+        wantsDictionary,
+        {},
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        bool failed = false;
+        EXPECT_TRUE(DecompressKnown(bad[i], 20000, failed).empty()) << i;
+        EXPECT_TRUE(failed) << i;
+    }
 }
 
 } // namespace

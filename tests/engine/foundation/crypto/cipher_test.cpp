@@ -170,7 +170,8 @@ TEST(CipherModes, ModeAboveSevenDoesNothing) {
 
 #ifdef QY_HAVE_CRYPTOPP
 // Every mode of every class against the plain model over Crypto++ blocks,
-// two calls in a row so that the carried feedback and work block count.
+// calls in a row so that the carried feedback and work block count, one of
+// them longer than the runs in which whole blocks are decoded at once.
 TEST(CipherModes, MatchTheModelOverCryptopp) {
     for (const TCipherClass* cls : AllClasses()) {
         const auto B = static_cast<size_t>(cls->Context.BlockSize);
@@ -185,7 +186,7 @@ TEST(CipherModes, MatchTheModelOverCryptopp) {
                     cipher->SetMode(mode);
                     crypto_test::ModeModel model{crypto_test::OracleFor(*cls, key), iv,
                                                  Bytes(cipher->WorkBlock().begin(), cipher->WorkBlock().end())};
-                    for (const size_t n : {3 * B + 5, 2 * B + 1}) {
+                    for (const size_t n : {3 * B + 5, 2 * B + 1, 70 * B + 3}) {
                         Bytes data = crypto_test::RandomBytes(n, static_cast<uint32_t>(n * 31 + mode));
                         const Bytes expected = model.Code(mode, data, decode);
                         if (decode) {

@@ -1,5 +1,7 @@
 // Crc32 against published vectors and against a bit-at-a-time model over
-// every length and alignment the eight-byte steps can meet.
+// every length and alignment the library's word-wide steps can meet, from
+// start values that exercise the mapping between the engine's
+// non-inverted register and the library's inverted one.
 #include "engine/foundation/streams/crc32.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ uint32_t CrcOf(uint32_t start, const std::string& text) {
 TEST(Crc32Test, KnownVectors) {
     EXPECT_EQ(CrcOf(0, "123456789"), 0x2DFD2D88u);
     EXPECT_EQ(CrcOf(0, "abc"), 0xCA6598D0u);
-    // With the usual pre- and post-inversion the same table gives the
+    // With the usual pre- and post-inversion the same routine gives the
     // standard CRC-32 check value.
     EXPECT_EQ(CrcOf(0xFFFFFFFFu, "123456789") ^ 0xFFFFFFFFu, 0xCBF43926u);
 }
@@ -46,12 +48,12 @@ TEST(Crc32Test, MatchesTheBitwiseModelAtEveryLengthAndAlignment) {
         seed = seed * 1103515245u + 12345u;
         b = static_cast<uint8_t>(seed >> 16);
     }
-    for (size_t offset = 0; offset < 8; ++offset)
-        for (size_t length = 0; length + offset <= 80; ++length)
-            ASSERT_EQ(Crc32(0x5A5A5A5Au, data.data() + offset, static_cast<int64_t>(length)),
-                      BitwiseCrc(0x5A5A5A5Au, data.data() + offset, length))
-                << "offset " << offset << " length " << length;
-    EXPECT_EQ(Crc32(0, data.data(), 300), BitwiseCrc(0, data.data(), 300));
+    for (const uint32_t start : {0x00000000u, 0xFFFFFFFFu, 0x5A5A5A5Au, 0x80000001u})
+        for (size_t offset = 0; offset < 8; ++offset)
+            for (size_t length = 0; length + offset <= data.size(); ++length)
+                ASSERT_EQ(Crc32(start, data.data() + offset, static_cast<int64_t>(length)),
+                          BitwiseCrc(start, data.data() + offset, length))
+                    << "start " << start << " offset " << offset << " length " << length;
 }
 
 TEST(Crc32Test, ContinuesAcrossPieces) {

@@ -364,6 +364,46 @@ TEST(TZODVariant, DamagedStreamsFailCleanly) {
     }
 }
 
+// A FLOAT of DataSize 1 was accepted, and GetAsDouble then read the
+// memory manager's guard and fill bytes behind the one byte. Stored bytes
+// that cannot be a value of their type are refused with 10186.
+TEST(TZODVariant, StoredSizeMustFitTheType) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        std::vector<uint8_t> data;
+        bool sound;
+    };
+    const std::vector<Case> cases = {
+        {"FloatOfOneByte", bdtFloat, {0x40}, false},
+        {"FloatOfNineBytes", bdtFloat, std::vector<uint8_t>(9, 0), false},
+        {"FloatOfEightBytes", bdtFloat, std::vector<uint8_t>(8, 0), true},
+        {"IntegerOfTwoBytes", bdtInteger, {1, 2}, false},
+        {"LogicalOfOneByte", bdtLogical, {1}, false},
+        {"ExtendedOfEightBytes", bdtExtended, std::vector<uint8_t>(8, 0), false},
+        {"DateTimeOfFourBytes", bdtDateTime, {1, 0, 0, 0}, false},
+        {"TextWithoutTerminator", bdtString, {'a', 'b'}, false},
+        {"TextWithTerminator", bdtString, {'a', 'b', 0}, true},
+        {"WideTextOfOddSize", bdtWideString, {'a', 0, 0}, false},
+        {"WideTextWithoutTerminator", bdtWideString, {'a', 0, 'b', 0}, false},
+        {"BlobWithoutEndingZero", bdtBlob, {1, 2}, false},
+        {"UnknownTypeCode", 99, {1, 2, 3, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = {c.type, 0x00, 0, 0, 0, 0};
+        bytes[2] = static_cast<uint8_t>(c.data.size());
+        bytes.insert(bytes.end(), c.data.begin(), c.data.end());
+        platform::TMemoryStream s;
+        s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.SetPosition(0);
+        TZODVariant v;
+        const int32_t code = EngineErrorCode([&] { v.LoadFromStream(s); });
+        EXPECT_EQ(code, c.sound ? 0 : 10186);
+        EXPECT_EQ(v.IsNull(), !c.sound);
+    }
+}
+
 TEST(TZODVariant, VariantExchange) {
     using platform::Variant;
     struct Case {

@@ -4,6 +4,8 @@
 // its short-read and short-write errors.
 #include "engine/storage/pages/memory_page_manager.h"
 
+#include "engine/foundation/core/memory_manager.h"
+#include "engine/storage/format/little_endian.h"
 #include "engine/storage/pages/page_errors.h"
 #include "map_page_manager.h"
 #include "platform/base/stream.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -299,6 +303,76 @@ TEST(MemoryPageManagerTest, ShortWritesRaiseTheirCodes) {
         LimitedStream stream(c.limit);
         EXPECT_EQ(NativeErrorOf([&] { manager.SaveToStream(stream); }), c.code) << c.limit;
     }
+}
+
+// Sets the engine memory limit for a scope: a load that allocates more than
+// its stream can hold then shows as 30004 instead of its own error.
+class ScopedMemoryLimit {
+public:
+    explicit ScopedMemoryLimit(int64_t extra) : previous_(MemoryManager().MemoryLimit()) {
+        MemoryManager().SetMemoryLimit(MemoryManager().AllocatedSize() + extra);
+    }
+    ~ScopedMemoryLimit() { MemoryManager().SetMemoryLimit(previous_); }
+
+private:
+    int64_t previous_;
+};
+
+// Stream forms whose numbers promise more than the stream holds or than a
+// sound manager ever writes: each is refused by the load, before anything
+// of that size is allocated, and the manager stays usable.
+TEST(MemoryPageManagerTest, DamagedStreamNumbersAreRefusedBeforeAllocating) {
+    TZODMemoryPageManager source;
+    const std::vector<uint8_t> bytes = SavedFixtureManager(source);
+    const struct {
+        const char* name;
+        std::vector<std::pair<size_t, int32_t>> fields; // (offset, int32 value)
+        int32_t code;
+    } cases[] = {
+        // The next AddPage allocated millions of 4 KB pages.
+        {"GrowByOfMillions", {{8, 5'000'000}}, kErrMemoryReadPages},
+        // capacity += growBy overflowed.
+        {"GrowByNearInt32Max", {{8, INT32_MAX - 1}}, kErrMemoryReadPages},
+        // With Capacity 0 MaxPageNo went unchecked and the second AddPage
+        // made 67 million page slots.
+        {"MaxPageNoWithCapacityZero", {{0, 0}, {4, 67'000'000}, {16, 0}, {20, 0}, {24, 0}}, kErrMemoryReadPages},
+        {"AllocatedCountDiffersFromTheBits", {{16, 3}}, kErrMemoryReadPages},
+        // The bit array's size was allocated before its short read failed.
+        {"BitCountBeyondTheStream", {{20, INT32_MAX}}, 10402},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> broken = bytes;
+        for (const auto& [offset, value] : c.fields) StoreLE<int32_t>(broken.data() + offset, value);
+        platform::TMemoryStream stream;
+        stream.WriteBuffer(broken.data(), static_cast<int32_t>(broken.size()));
+        stream.SetPosition(0);
+        TZODMemoryPageManager manager;
+        {
+            ScopedMemoryLimit limit(4 << 20);
+            EXPECT_EQ(NativeErrorOf([&] { manager.LoadFromStream(stream); }), c.code);
+        }
+        EXPECT_EQ(manager.Capacity(), 0);
+        for (int i = 0; i < 3; ++i) AddFilled(manager, 1);
+        manager.ApplyChanges(S);
+        EXPECT_EQ(manager.Capacity(), TZODMemoryPageManager::DefaultGrowBy);
+    }
+}
+
+// Every page the stream form claims must follow it; a bit array that fits
+// while the pages do not is refused before the pages are allocated.
+TEST(MemoryPageManagerTest, PagesMissingBehindTheBitsAreRefused) {
+    std::vector<uint8_t> bytes(20 + 8 + 125, 0);
+    StoreLE<int32_t>(bytes.data(), 1000);        // Capacity
+    StoreLE<int32_t>(bytes.data() + 8, 50);      // GrowBy
+    StoreLE<uint16_t>(bytes.data() + 12, 4096);  // page size
+    StoreLE<int32_t>(bytes.data() + 20, 1000);   // bit count
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    stream.SetPosition(0);
+    TZODMemoryPageManager manager;
+    ScopedMemoryLimit limit(1 << 20);
+    EXPECT_EQ(NativeErrorOf([&] { manager.LoadFromStream(stream); }), kErrMemoryReadPages);
 }
 
 } // namespace
