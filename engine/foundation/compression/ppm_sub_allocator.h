@@ -26,7 +26,9 @@
 //   AllocUnits(n), class k: the head of class k's list; else the gap between
 //     LoUnit and HiUnit (at LoUnit); else cut the reserve if it is not cut
 //     yet, then the head of the first non-empty list of classes k + 1 .. 37,
-//     split. Class k's own list is not searched again after the cut.
+//     split. That call does not look at class k's list again, so a 128-unit
+//     request that cuts the reserve fails although the cut has just filled
+//     its list.
 //   AllocContext: the unit below HiUnit while HiUnit != LoUnit; else
 //     AllocUnits(1).
 #pragma once
