@@ -4,7 +4,9 @@
 // and the compressed size as a share of the input ("packed"); memcpy of the
 // same megabyte, timed beside each, is the peer that bounds every figure.
 // zlib decompression of a block whose size is known is also timed beside
-// zlib's own uncompress into a buffer of that size.
+// zlib's own uncompress into a buffer of that size. BM_PpmVsZlib* time the
+// PPM coder at level 5 against zlib at level 6 on the PPM coder's 1 MiB
+// reference text (QY_SOURCE_DIR names the source folder) in the same loop.
 #include "engine/foundation/compression/compression_dispatch.h"
 
 #include "bench/support/beside_peer.h"
@@ -12,10 +14,16 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -144,5 +152,78 @@ void Methods(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Compress)->Apply(Methods);
 BENCHMARK(BM_Decompress)->Apply(Methods);
+
+// tests/engine/foundation/compression/data/ppmd_g/text1m.txt, or nothing
+// when QY_SOURCE_DIR is not set or the file is missing.
+const std::vector<uint8_t>& ReferenceText() {
+    static const std::vector<uint8_t> text = [] {
+        const char* root = std::getenv("QY_SOURCE_DIR");
+        if (root == nullptr) return std::vector<uint8_t>();
+        std::ifstream f(std::string(root) + "/tests/engine/foundation/compression/data/ppmd_g/text1m.txt",
+                        std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }();
+    return text;
+}
+
+// One call of CompressBuffer (decompress false) or DecompressBuffer on
+// `packed`; answers its time in seconds.
+double TimedCall(uint8_t algorithm, uint8_t level, bool decompress, std::span<const uint8_t> text,
+                 std::span<const uint8_t> packed) {
+    const auto start = std::chrono::steady_clock::now();
+    zod::HeapBuffer out;
+    int32_t size = static_cast<int32_t>(text.size());
+    const bool ok = decompress ? zod::DecompressBuffer(algorithm, packed, out, size)
+                               : zod::CompressBuffer(algorithm, level, text, out, size);
+    benchmark::DoNotOptimize(out.get());
+    benchmark::DoNotOptimize(size);
+    const auto end = std::chrono::steady_clock::now();
+    if (!ok || (decompress && std::memcmp(out.get(), text.data(), text.size()) != 0)) return -1;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// Times PPM level 5 (the reported figure) and, in the same iteration, zlib
+// level 6 on the same bytes; "vs_zlib6" is PPM's throughput over zlib's.
+void PpmVsZlib(benchmark::State& state, bool decompress) {
+    const std::vector<uint8_t>& text = ReferenceText();
+    if (text.empty()) {
+        state.SkipWithError("set QY_SOURCE_DIR to the source folder (reference text not found)");
+        return;
+    }
+    std::vector<uint8_t> packedPpm, packedZlib;
+    for (auto [algorithm, level, packed] : {std::tuple{zod::caPPM, uint8_t{5}, &packedPpm},
+                                            std::tuple{zod::caZlib, uint8_t{6}, &packedZlib}}) {
+        zod::HeapBuffer out;
+        int32_t size = 0;
+        if (!zod::CompressBuffer(algorithm, level, text, out, size)) {
+            state.SkipWithError("compression failed");
+            return;
+        }
+        packed->assign(out.get(), out.get() + size);
+    }
+    double ppmSeconds = 0;
+    double zlibSeconds = 0;
+    for (auto _ : state) {
+        const double ppm = TimedCall(zod::caPPM, 5, decompress, text, packedPpm);
+        const double zlib = TimedCall(zod::caZlib, 6, decompress, text, packedZlib);
+        if (ppm < 0 || zlib < 0) {
+            state.SkipWithError("round trip failed");
+            return;
+        }
+        state.SetIterationTime(ppm);
+        ppmSeconds += ppm;
+        zlibSeconds += zlib;
+    }
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size()) / 1e6;
+    state.counters["ppm5_MBps"] = megabytes / ppmSeconds;
+    state.counters["zlib6_MBps"] = megabytes / zlibSeconds;
+    state.counters["vs_zlib6"] = zlibSeconds / ppmSeconds;
+    state.counters["ppm5_ratio"] = static_cast<double>(packedPpm.size()) / static_cast<double>(text.size());
+    state.counters["zlib6_ratio"] = static_cast<double>(packedZlib.size()) / static_cast<double>(text.size());
+}
+void BM_PpmVsZlibCompress(benchmark::State& state) { PpmVsZlib(state, false); }
+void BM_PpmVsZlibDecompress(benchmark::State& state) { PpmVsZlib(state, true); }
+BENCHMARK(BM_PpmVsZlibCompress)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PpmVsZlibDecompress)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

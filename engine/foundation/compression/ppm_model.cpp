@@ -6,9 +6,11 @@
 
 namespace zod {
 
+// The estimate is kept to 10 bits (a 16-bit sum can exceed 1023 << shift).
 uint32_t PpmModel::See::Mean() {
-    const uint32_t r = static_cast<uint32_t>(summ >> shift);
+    uint32_t r = static_cast<uint32_t>(summ >> shift);
     summ = static_cast<uint16_t>(summ - r);
+    r &= 1023;
     return r + (r == 0);
 }
 
@@ -44,16 +46,19 @@ void PpmModel::Start(int maxOrder) {
     RestartModel();
 }
 
-// The start state: an empty heap and the root context holding all 256
-// symbols with frequency 1; fresh binary and SEE tables.
+// The start state: an empty heap, the root context holding all 256 symbols
+// with frequency 1, and above it the chain of binary contexts that having
+// seen MaxOrder - 1 zero bytes would have built, ending in the first pending
+// context; fresh binary and SEE tables. The escape estimate left by the last
+// binary escape (initEsc_) is kept.
 void PpmModel::RestartModel() {
     ClearMask();
     sa_.Init();
     m_ = sa_.Base();
-    orderFall_ = maxOrder_;
     prevSuccess_ = 0;
     numMasked_ = 0;
 
+    // Neither allocation can fail on an empty heap of at least 1 MB.
     const uint32_t root = sa_.AllocContext();
     const uint32_t stats = sa_.AllocUnits(128);
     SetSuffix(root, 0);
@@ -61,8 +66,23 @@ void PpmModel::RestartModel() {
     SetSummFreq(root, 257);
     SetStats(root, stats);
     for (uint32_t i = 0; i < 256; ++i) StoreState(stats + 6 * i, State{static_cast<uint8_t>(i), 1, 0});
-    minContext_ = maxContext_ = root;
-    foundState_ = stats;
+
+    uint32_t context = root;
+    uint32_t zeroState = stats; // the state of symbol 0 in `context`
+    for (int order = 1; order <= maxOrder_; ++order) {
+        const uint32_t next = sa_.AllocContext();
+        SetNumStats(next, 1);
+        SetSuffix(next, context);
+        StoreState(OneState(next), State{0, 1, 0});
+        SetSuccessor(zeroState, next);
+        context = next;
+        zeroState = OneState(next);
+    }
+    SetNumStats(context, 0); // the order-MaxOrder context is the first pending one
+    pendingTail_ = context;
+    minContext_ = maxContext_ = Suffix(context);
+    orderFall_ = 1;
+    foundState_ = OneState(minContext_);
 
     for (size_t i = 0; i < binSumm_.size(); ++i)
         for (size_t k = 0; k < binSumm_[i].size(); ++k)
@@ -134,68 +154,89 @@ void PpmModel::Rescale() {
     foundState_ = Stats(mc);
 }
 
-// Builds the contexts that the found symbol leads to, from the deepest
-// context that already has one down the suffix chain, each new one a binary
-// context whose single state is inherited from the text that followed.
-// Answers the new (or found) successor context, 0 when memory ran out.
-uint32_t PpmModel::CreateSuccessors(bool skip, uint32_t p1) {
-    uint32_t pc = minContext_;
-    const uint32_t upBranch = Successor(foundState_);
+// Builds the context that the found state's pending successor U stands
+// for. The states of the found symbol on the way down the suffix chain that
+// also lead to U (and, in mode New, the found state itself) each get a new
+// binary context, built from the shortest up; the chain hangs under the
+// first context down the chain that the symbol already leads to. In modes
+// Join and Max (the order fall is 0) U itself becomes the longest of them;
+// in mode New it stays pending. `suffixState` is the found symbol's state in
+// the current context's suffix when the caller has already looked it up.
+// Answers false when memory runs out or the model is not as it must be.
+bool PpmModel::CreateSuccessors(BuildMode mode, uint32_t suffixState) {
+    const uint32_t up = Successor(foundState_);
     const uint32_t symbol = Sym(foundState_);
-    std::array<uint32_t, 2 * MaxOrder + 2> ps;
+    if (!IsPending(up)) return false; // not reachable in a sound model
+    std::array<uint32_t, MaxOrder + 1> ps;
     size_t n = 0;
+    uint32_t pc = minContext_;
 
-    if (!sa_.IsRawSuccessor(upBranch)) return 0; // not reachable in a sound model
     bool walk = true;
-    if (!skip) {
+    if (mode == BuildMode::New) {
         ps[n++] = foundState_;
         walk = Suffix(pc) != 0;
+    } else if (mode == BuildMode::Max) {
+        pc = Suffix(pc);
+        if (pc == 0) return false;
     }
     if (walk) {
-        uint32_t p = p1;
-        do {
-            pc = Suffix(pc);
-            if (p == 0) p = FindState(pc, symbol);
-            if (p == 0) return 0;
-            if (Successor(p) != upBranch) {
+        uint32_t p = suffixState;
+        if (p != 0) pc = Suffix(pc);
+        for (;;) {
+            if (p == 0) {
+                pc = Suffix(pc);
+                if (pc == 0) return false;
+                p = FindState(pc, symbol);
+                if (p == 0) return false;
+            }
+            if (Successor(p) != up) {
                 pc = Successor(p);
-                if (!IsContext(pc)) return 0; // not reachable in a sound model
                 break;
             }
-            if (n == ps.size()) return 0;
+            if (n == ps.size()) return false;
             ps[n++] = p;
+            if (Suffix(pc) == 0) break;
             p = 0;
-        } while (Suffix(pc) != 0);
+        }
     }
-    if (n == 0) return pc;
+    if (!IsContext(pc)) return false; // the chain hangs under a built context
 
-    State up{m_[upBranch], 0, upBranch + 1};
+    // The new contexts' single state: the symbol that followed U, with the
+    // frequency the context they hang under suggests for it.
+    State next{m_[up + 2], 0, Load32(up + 4)};
     if (NumStats(pc) != 1) {
-        const uint32_t p = FindState(pc, up.symbol);
-        if (p == 0) return 0;
+        const uint32_t p = FindState(pc, next.symbol);
+        if (p == 0) return false;
         const uint32_t cf = Freq(p) - 1u;
         const uint32_t s0 = SummFreq(pc) - NumStats(pc) - cf;
-        up.freq = static_cast<uint8_t>(1 + ((2 * cf <= s0) ? (5 * cf > s0 ? 1 : 0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
+        if (s0 == 0) return false; // the escape share keeps it above 0 in a sound model
+        next.freq = static_cast<uint8_t>(
+            1 + ((2 * cf <= s0) ? (5 * cf > s0 ? 1 : 0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
     } else {
-        up.freq = Freq(OneState(pc));
+        next.freq = Freq(OneState(pc));
     }
-    do {
+    m_[up + 3] = next.freq;
+    while (n != 0) {
         const uint32_t c = sa_.AllocContext();
-        if (c == 0) return 0;
+        if (c == 0) return false;
         SetNumStats(c, 1);
-        StoreState(OneState(c), up);
+        StoreState(OneState(c), next);
         SetSuffix(c, pc);
         SetSuccessor(ps[--n], c);
         pc = c;
-    } while (n != 0);
-    return pc;
+    }
+    if (mode != BuildMode::New) {
+        SetNumStats(up, 1); // its slot already holds the state
+        SetSuffix(up, pc);
+    }
+    return true;
 }
 
 // After a symbol was coded: raises its frequency in the suffix context,
-// adds it to every context that escaped, and moves to the next context.
-// Restarts the model when memory runs out.
+// records it in the pending tail, adds it to every context that escaped,
+// and moves to the next context. Restarts the model when memory runs out.
 void PpmModel::UpdateModel() {
-    State fs = LoadState(foundState_);
+    const State fs = LoadState(foundState_);
     const uint32_t mc = minContext_;
     uint32_t p = 0;
 
@@ -208,7 +249,7 @@ void PpmModel::UpdateModel() {
                 SwapStates(p, p - 6);
                 p -= 6;
             }
-            if (Freq(p) < ppm::MaxFreq - 9) {
+            if (Freq(p) < ppm::MaxFreq * 7 / 8) {
                 Freq(p) = static_cast<uint8_t>(Freq(p) + 2);
                 SetSummFreq(pc, SummFreq(pc) + 2);
             }
@@ -220,29 +261,28 @@ void PpmModel::UpdateModel() {
     }
 
     if (orderFall_ == 0) {
-        const uint32_t next = CreateSuccessors(true, p);
-        if (next == 0) return RestartAfterFailure();
-        SetSuccessor(foundState_, next);
-        minContext_ = maxContext_ = next;
+        // The current context is of maximal order and its successor pending:
+        // build that context and move there.
+        if (!CreateSuccessors(BuildMode::Max, 0)) return RestartAfterFailure();
+        minContext_ = maxContext_ = fs.successor;
         return;
     }
 
-    m_[sa_.text++] = fs.symbol;
-    uint32_t successor = sa_.text;
-    if (sa_.text >= sa_.UnitsStart()) return RestartAfterFailure();
-
-    if (fs.successor != 0) {
-        if (sa_.IsRawSuccessor(fs.successor)) {
-            fs.successor = CreateSuccessors(false, p);
-            if (fs.successor == 0) return RestartAfterFailure();
-        }
-        if (--orderFall_ == 0) {
-            successor = fs.successor;
-            if (maxContext_ != mc) --sa_.text;
-        }
+    // The next pending tail: the found state's own successor when it is of
+    // maximal order, else a new pending context.
+    uint32_t successor = 0;
+    BuildMode mode = BuildMode::New;
+    if (--orderFall_ == 0) {
+        successor = fs.successor;
+        mode = BuildMode::Join;
     } else {
-        SetSuccessor(foundState_, successor);
-        fs.successor = mc;
+        successor = sa_.AllocContext();
+        if (successor == 0) return RestartAfterFailure();
+        SetNumStats(successor, 0);
+    }
+    if (IsPending(pendingTail_)) {
+        m_[pendingTail_ + 2] = fs.symbol;
+        Store32(pendingTail_ + 4, successor);
     }
 
     const uint32_t ns = NumStats(mc);
@@ -279,7 +319,18 @@ void PpmModel::UpdateModel() {
         StoreState(Stats(pc) + 6 * ns1, State{fs.symbol, static_cast<uint8_t>(cf), successor});
         SetNumStats(pc, ns1 + 1);
     }
-    maxContext_ = minContext_ = fs.successor;
+
+    if (fs.successor != 0) {
+        if (IsPending(fs.successor) && !CreateSuccessors(mode, p)) return RestartAfterFailure();
+        minContext_ = Successor(foundState_);
+    } else {
+        // A root symbol seen for the first time since the start: it leads to
+        // the new pending context, and the next symbol is coded here again.
+        SetSuccessor(foundState_, successor);
+        ++orderFall_;
+    }
+    maxContext_ = minContext_;
+    pendingTail_ = successor;
 }
 
 void PpmModel::RestartAfterFailure() {

@@ -6,11 +6,24 @@
 //
 // Structures in the sub-allocator's heap (offsets, native byte order):
 //   symbol state, 6 bytes:  +0 symbol, +1 frequency, +2 successor (4 bytes:
-//                           a context, or a raw text offset, or 0)
+//                           a context, or 0)
 //   context, 12 bytes:      +0 number of states (16-bit), +2 frequency sum
 //                           (16-bit), +4 states array offset, +8 suffix
 //                           context offset; a context with one state holds
 //                           that state in place at +2 (a binary context)
+//   pending context:        a context whose number of states is 0: one the
+//                           model will need but has not built yet. Its bytes
+//                           +2..+7 are a slot in the place of a binary
+//                           context's state: +2 the symbol that followed it,
+//                           +3 that state's frequency (written when it is
+//                           built), +4 the pending context after that symbol.
+//                           Its suffix is meaningless until it is built.
+//
+// The model starts as if MaxOrder - 1 zero bytes had been seen: the root
+// (256 symbols) and a chain of binary contexts of orders 1 .. MaxOrder - 1
+// on symbol 0, ending in a pending context of order MaxOrder; coding begins
+// in the context of order MaxOrder - 1. The pending tail is the pending
+// context where the next symbol will be recorded.
 //
 // Model constants: frequencies below 125 (a greater one rescales the
 // context), found symbols gain 4; binary contexts keep 128 x 16 escape
@@ -20,10 +33,11 @@
 //      frequencies by at least 1 (the escape), so every coded interval is
 //      non-empty.
 //   2. The root (order 0) always holds all 256 symbols and has no suffix.
-//   3. Raw successors point into the text area; anything else non-zero is
-//      a context.
-// Where a search could in principle miss (a symbol absent from a suffix),
-// the model restarts instead of reading outside a states array, the same in
+//   3. The order fall equals MaxOrder minus the current context's order;
+//      the current context and every suffix are real (not pending).
+// Where a search could in principle miss (a symbol absent from a suffix, a
+// successor that is not a built context, more successors than orders), the
+// model restarts instead of reading outside a states array, the same in
 // encoder and decoder.
 #pragma once
 
@@ -114,7 +128,9 @@ private:
         std::memcpy(m_ + a, m_ + b, 6);
         std::memcpy(m_ + b, t, 6);
     }
-    bool IsContext(uint32_t s) const { return s != 0 && !sa_.IsRawSuccessor(s); }
+    // A successor is a built context, a pending one, or none (0).
+    bool IsContext(uint32_t s) const { return s != 0 && NumStats(s) != 0; }
+    bool IsPending(uint32_t s) const { return s != 0 && NumStats(s) == 0; }
     uint32_t FindState(uint32_t c, uint32_t symbol);
 
     // Model building.
@@ -124,7 +140,8 @@ private:
     void ClearMask();
     void Rescale();
     void UpdateModel();
-    uint32_t CreateSuccessors(bool skip, uint32_t p1);
+    enum class BuildMode { New, Join, Max };
+    bool CreateSuccessors(BuildMode mode, uint32_t suffixState);
     void Update1(uint32_t p);
     void Update2(uint32_t p);
     See* MakeEscFreq2(uint32_t diff, uint32_t& escFreq);
@@ -145,7 +162,8 @@ private:
     int maxOrder_ = 0;
     int orderFall_ = 0;
     uint32_t minContext_ = 0;
-    uint32_t maxContext_ = 0;
+    uint32_t maxContext_ = 0;   // where coding of the current symbol began
+    uint32_t pendingTail_ = 0;  // records the next symbol
     uint32_t foundState_ = 0;
     uint32_t numMasked_ = 0;
     uint8_t escCount_ = 0;

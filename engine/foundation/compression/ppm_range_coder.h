@@ -70,8 +70,8 @@ private:
     bool failed_ = false;
 };
 
-// Reads from a caller's buffer and never past it: bytes beyond the end read
-// as all-one bits. A count outside the coded total marks the stream corrupt.
+// Reads from a caller's buffer and never past it: reading beyond the end
+// sets every bit of the code register. A count outside the coded total marks the stream corrupt.
 class PpmRangeDecoder {
 public:
     explicit PpmRangeDecoder(std::span<const uint8_t> in) : in_(in) {
@@ -119,7 +119,7 @@ private:
         range_ = (0u - low_) & (PpmRangeBot - 1);
         return true;
     }
-    uint32_t Next() { return pos_ < in_.size() ? in_[pos_++] : 0xFFu; }
+    uint32_t Next() { return pos_ < in_.size() ? in_[pos_++] : 0xFFFFFFFFu; }
 
     std::span<const uint8_t> in_;
     size_t pos_ = 0;

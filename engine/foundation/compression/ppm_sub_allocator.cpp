@@ -42,13 +42,10 @@ void PpmSubAllocator::Stop() {
 void PpmSubAllocator::Init() {
     freeList_.fill(0);
     reserveCut_ = false;
-    textStart_ = UnitSize + ReserveUnits * UnitSize;
-    text = textStart_;
-    const uint64_t afterReserve = static_cast<uint64_t>(heapSize_) - ReserveUnits * UnitSize;
-    const uint64_t unitBytes = UnitSize * (afterReserve / 8 / UnitSize * 7);
-    hiUnit_ = static_cast<uint32_t>(UnitSize + static_cast<uint64_t>(heapSize_));
-    unitsStart_ = static_cast<uint32_t>(hiUnit_ - unitBytes);
+    unitsStart_ = UnitSize + ReserveUnits * UnitSize;
+    unitsEnd_ = static_cast<uint32_t>(UnitSize + UnitSize * (static_cast<uint64_t>(heapSize_) / UnitSize));
     loUnit_ = unitsStart_;
+    hiUnit_ = unitsEnd_;
 }
 
 void PpmSubAllocator::InsertNode(uint32_t p, int index) {
@@ -79,20 +76,25 @@ void PpmSubAllocator::SplitBlock(uint32_t p, int oldIndex, int newIndex) {
     InsertNode(tail, i);
 }
 
+// The unit area cannot supply a block of class `index` and its own list is
+// empty: cut the reserve the first time, then split the smallest larger free
+// block. A request of the largest class therefore fails at the cut, although
+// the cut has just filled its list; later requests take those blocks first.
 uint32_t PpmSubAllocator::AllocUnitsRare(int index) {
-    for (;;) {
-        for (int i = index; i < IndexCount; ++i) {
-            if (freeList_[static_cast<size_t>(i)] != 0) {
-                const uint32_t p = RemoveNode(i);
-                SplitBlock(p, i, index);
-                return p;
-            }
-        }
-        if (reserveCut_) return 0;
+    if (!reserveCut_) {
         reserveCut_ = true;
+        // Increasing addresses, so the highest block becomes the list's head.
         const uint32_t blockBytes = ReserveBlockUnits * UnitSize;
         for (uint32_t k = 0; k < ReserveUnits / ReserveBlockUnits; ++k) InsertNode(UnitSize + k * blockBytes, IndexCount - 1);
     }
+    for (int i = index + 1; i < IndexCount; ++i) {
+        if (freeList_[static_cast<size_t>(i)] != 0) {
+            const uint32_t p = RemoveNode(i);
+            SplitBlock(p, i, index);
+            return p;
+        }
+    }
+    return 0;
 }
 
 uint32_t PpmSubAllocator::AllocContext() {

@@ -1,8 +1,8 @@
 // PpmSubAllocator: the memory of the PPM model. One zero-filled heap block
-// holds every context, symbol-state array and the text the model has seen;
-// everything inside it is addressed by 32-bit byte offsets from the block's
-// start (offset 0 is "none"). Internal to the PPM coder (ppm_model.cpp,
-// ppm_coder.cpp); the coder's critical section serialises all use.
+// holds every context and symbol-state array; everything inside it is
+// addressed by 32-bit byte offsets from the block's start (offset 0 is
+// "none"). Internal to the PPM coder (ppm_model.cpp, ppm_coder.cpp); the
+// coder's critical section serialises all use.
 //
 // Heap layout for a model of M bytes (the block is M + 12 bytes; its first
 // 12 bytes are never handed out so that offset 0 stays "none"):
@@ -10,18 +10,27 @@
 //                                       blocks of 128 units and put on the
 //                                       largest free list the first time the
 //                                       unit area runs out
-//   TextStart       .. UnitsStart       text: the symbols the model has
-//                                       seen, written upwards (raw successors
-//                                       point here)
-//   UnitsStart      .. 12 + M           unit area: symbol arrays are taken
-//                                       upwards from UnitsStart (LoUnit),
-//                                       contexts downwards from the end
-//                                       (HiUnit); 7/8 of the space after the
-//                                       reserve, rounded down to whole units
+//   UnitsStart      .. UnitsEnd         unit area, UnitsStart = 12 + 196608
+//                                       and UnitsEnd = 12 + 12 x (M div 12):
+//                                       blocks are taken upwards from
+//                                       UnitsStart (LoUnit), contexts
+//                                       downwards from UnitsEnd (HiUnit)
 //
 // A unit is 12 bytes. Blocks come in 38 size classes: 1, 2, 3, 4, 6, 8, 10,
 // 12, 15, 18, 21, 24, then 28 to 128 units in steps of 4; each class has a
 // free list threaded through the first 4 bytes of its free blocks.
+//
+// Where a block comes from decides when the model runs out of memory, and so
+// where it restarts; a stream is only readable by a decoder that restarts at
+// the same symbol. The order is therefore fixed:
+//   AllocUnits(n), class k: the head of class k's list; else the gap between
+//     LoUnit and HiUnit (at LoUnit); else cut the reserve if it is not cut
+//     yet, then the head of the first non-empty list of classes k + 1 .. 37,
+//     split. That call does not look at class k's list again, so a 128-unit
+//     request that cuts the reserve fails although the cut has just filled
+//     its list.
+//   AllocContext: the unit below HiUnit while HiUnit != LoUnit; else
+//     AllocUnits(1).
 #pragma once
 
 #include <array>
@@ -71,15 +80,9 @@ public:
     // Gives the block at `p` of `units` units back.
     void FreeUnits(uint32_t p, uint32_t units);
 
-    // Bounds of the text area.
-    uint32_t TextStart() const { return textStart_; }
+    // Bounds of the unit area.
     uint32_t UnitsStart() const { return unitsStart_; }
-
-    // Whether a successor offset points into the text area (a raw successor,
-    // whose context has not been built yet) rather than at a context.
-    bool IsRawSuccessor(uint32_t s) const { return s >= textStart_ && s < unitsStart_; }
-
-    uint32_t text = 0; // next text byte to write; the model advances it
+    uint32_t UnitsEnd() const { return unitsEnd_; }
 
 private:
     struct Deleter {
@@ -101,8 +104,8 @@ private:
 
     std::unique_ptr<uint8_t, Deleter> base_;
     int64_t heapSize_ = 0;
-    uint32_t textStart_ = 0;
     uint32_t unitsStart_ = 0;
+    uint32_t unitsEnd_ = 0;
     uint32_t loUnit_ = 0;
     uint32_t hiUnit_ = 0;
     bool reserveCut_ = false;

@@ -1,6 +1,7 @@
-// The PPM model's sub-allocator: the heap layout (reserve, text, units),
-// the reserve coming into use only when the unit area is exhausted, and
-// blocks keeping their bytes when they grow or shrink.
+// The PPM model's sub-allocator: the heap layout (reserve, then units), the
+// order in which blocks are handed out (which decides where the model
+// restarts), the reserve coming into use only when the unit area is
+// exhausted, and blocks keeping their bytes when they grow or shrink.
 #include "engine/foundation/compression/ppm_sub_allocator.h"
 
 #include <gtest/gtest.h>
@@ -12,37 +13,39 @@ namespace {
 
 constexpr int64_t OneMB = int64_t{1} << 20;
 
-TEST(PpmSubAllocator, LaysOutReserveTextAndUnits) {
-    PpmSubAllocator a;
-    ASSERT_TRUE(a.Start(OneMB));
-    a.Init();
-    // 12 spare bytes, 16384 reserve units, then text and 7/8 of the rest
-    // (851968 bytes) in whole units: 12 x (851968 / 8 / 12 x 7) = 745416.
-    EXPECT_EQ(a.TextStart(), 12u + 196608u);
-    EXPECT_EQ(a.UnitsStart(), 12u + 1048576u - 745416u);
-    EXPECT_EQ(a.text, a.TextStart());
-    EXPECT_TRUE(a.IsRawSuccessor(a.TextStart()));
-    EXPECT_TRUE(a.IsRawSuccessor(a.UnitsStart() - 1));
-    EXPECT_FALSE(a.IsRawSuccessor(a.UnitsStart()));
-    EXPECT_FALSE(a.IsRawSuccessor(a.TextStart() - 1));
+TEST(PpmSubAllocator, LaysOutReserveThenUnitsToTheLastWholeUnit) {
+    struct Case {
+        int64_t bytes;
+        uint32_t unitsEnd; // 12 + 12 x (bytes div 12)
+    };
+    for (const Case& c : {Case{OneMB, 12u + 1048572u}, Case{2 * OneMB, 12u + 2097144u}, Case{3 * OneMB, 12u + 3145728u}}) {
+        PpmSubAllocator a;
+        ASSERT_TRUE(a.Start(c.bytes));
+        a.Init();
+        EXPECT_EQ(a.UnitsStart(), 12u + 196608u) << c.bytes;
+        EXPECT_EQ(a.UnitsEnd(), c.unitsEnd) << c.bytes;
+        // Contexts come from the top, other blocks from the bottom.
+        EXPECT_EQ(a.AllocContext(), c.unitsEnd - 12) << c.bytes;
+        EXPECT_EQ(a.AllocUnits(128), a.UnitsStart()) << c.bytes;
+        EXPECT_EQ(a.AllocContext(), c.unitsEnd - 24) << c.bytes;
+    }
 }
 
 TEST(PpmSubAllocator, ReserveIsUsedOnlyAfterTheUnitAreaRunsOut) {
     PpmSubAllocator a;
     ASSERT_TRUE(a.Start(OneMB));
     a.Init();
-    const uint32_t areaUnits = 745416 / 12;
+    const uint32_t areaUnits = (a.UnitsEnd() - a.UnitsStart()) / 12;
     std::set<uint32_t> seen;
     uint32_t inReserve = 0;
     for (;;) {
         const uint32_t c = a.AllocContext();
         if (c == 0) break;
         ASSERT_TRUE(seen.insert(c).second) << c;
-        ASSERT_FALSE(a.IsRawSuccessor(c)) << c; // never inside the text
-        ASSERT_LE(c + 12, 12u + OneMB);
-        if (c < a.TextStart()) {
-            ASSERT_GE(c, 12u);
-            ASSERT_EQ((c - 12) % 12, 0u);
+        ASSERT_LE(c + 12, a.UnitsEnd());
+        ASSERT_GE(c, 12u);
+        ASSERT_EQ((c - 12) % 12, 0u);
+        if (c < a.UnitsStart()) {
             ++inReserve;
         } else if (inReserve != 0) {
             ADD_FAILURE() << "unit area used after the reserve";
@@ -55,6 +58,40 @@ TEST(PpmSubAllocator, ReserveIsUsedOnlyAfterTheUnitAreaRunsOut) {
 
     a.Init(); // a restart gives everything back, the reserve included
     EXPECT_NE(a.AllocUnits(128), 0u);
+}
+
+TEST(PpmSubAllocator, LargestBlockRequestFailsWhenItCutsTheReserve) {
+    PpmSubAllocator a;
+    ASSERT_TRUE(a.Start(OneMB));
+    a.Init();
+    const uint32_t blockBytes = 128 * 12;
+    const uint32_t fromArea = (a.UnitsEnd() - a.UnitsStart()) / blockBytes;
+    for (uint32_t i = 0; i < fromArea; ++i) ASSERT_EQ(a.AllocUnits(128), a.UnitsStart() + i * blockBytes) << i;
+    // The request that cuts the reserve searches only larger classes and
+    // fails; the next ones take the reserve's blocks, highest first.
+    EXPECT_EQ(a.AllocUnits(128), 0u);
+    for (uint32_t k = 128; k-- > 0;) ASSERT_EQ(a.AllocUnits(128), 12 + k * blockBytes) << k;
+    EXPECT_EQ(a.AllocUnits(128), 0u);
+}
+
+TEST(PpmSubAllocator, CutReserveIsSplitBeforeABlockFreedEarlier) {
+    PpmSubAllocator a;
+    ASSERT_TRUE(a.Start(OneMB));
+    a.Init();
+    const uint32_t freed = a.AllocUnits(128);
+    a.FreeUnits(freed, 128);
+    // Exhaust the space between the two ends with contexts (the freed block
+    // is taken by a 128-unit request only).
+    while (a.AllocContext() >= a.UnitsStart()) {
+    }
+    // That last context came from the reserve's highest block, split; the
+    // next small request splits what is left of it, not the freed block.
+    const uint32_t highestReserveBlock = 12 + 127 * 128 * 12;
+    const uint32_t next = a.AllocUnits(2);
+    EXPECT_GE(next, highestReserveBlock);
+    EXPECT_LT(next, a.UnitsStart());
+    // The freed block lies under the reserve's blocks on its list.
+    EXPECT_EQ(a.AllocUnits(128), highestReserveBlock - 128 * 12);
 }
 
 TEST(PpmSubAllocator, BlocksKeepTheirBytesWhenTheyGrowOrShrink) {
