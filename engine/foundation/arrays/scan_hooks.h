@@ -72,7 +72,8 @@ public:
     virtual int32_t GetOperandCount() const = 0;
     virtual TZODScanNode* GetOperand(int32_t index) const = 0;
     // Takes `operand` out of the operand list and hands it to the caller;
-    // nullptr (and the list unchanged) when it is not a direct operand.
+    // nullptr (and the list unchanged) when it is nullptr or not a direct
+    // operand.
     virtual std::unique_ptr<TZODScanNode> DetachOperand(const TZODScanNode* operand) = 0;
     // Appends `operand` to the operand list; the node owns it. Precondition:
     // `operand` is a node of the same tree kind (one detached from such a

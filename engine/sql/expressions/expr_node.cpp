@@ -193,6 +193,7 @@ bool TZODExprNode::UsesOnlyFields(std::string_view names) {
 }
 
 std::unique_ptr<TZODScanNode> TZODExprNode::DetachOperand(const TZODScanNode* operand) {
+    if (operand == nullptr) return nullptr; // an empty slot is no operand to hand over
     for (int32_t i = 0; i < OperandCount(); ++i)
         if (operands_[static_cast<std::size_t>(i)].get() == operand) return ExtractOperand(i);
     return nullptr;

@@ -189,6 +189,11 @@ TEST(ExpressionTree, ScanRootIsHandedOverAndBack) {
     EXPECT_EQ(Dump(conjunction->Root()), "AND(=(b,2))");
     scanRoot->AppendOperand(std::move(first));
     EXPECT_EQ(Dump(conjunction->Root()), "AND(=(b,2),=(a,1))");
+
+    // An empty operand slot is not handed over, and stays.
+    TZODExprNodeBoolean withGap(eoAnd, std::make_unique<TZODExprNodeField>(nullptr, "", "x"), nullptr);
+    EXPECT_EQ(withGap.DetachOperand(nullptr), nullptr);
+    EXPECT_EQ(withGap.OperandCount(), 2);
 }
 
 TEST(DefaultValues, ExpressionOrLiteral) {
