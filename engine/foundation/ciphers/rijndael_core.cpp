@@ -44,9 +44,9 @@ const std::array<EvpCipher, kKeyLengths>& Ciphers() {
 // A new context bound to `cipher` for one direction, keyed with zeros.
 EvpContext NewContext(const EVP_CIPHER* cipher, bool encode) {
     static constexpr uint8_t kZeroKey[RijndaelCore::KeySize] = {};
+    if (cipher == nullptr) throw platform::Exception("The crypto library offers no AES cipher");
     EvpContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || cipher == nullptr ||
-        EVP_CipherInit_ex(ctx.get(), cipher, nullptr, kZeroKey, nullptr, encode ? 1 : 0) != 1 ||
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, kZeroKey, nullptr, encode ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
         throw platform::EOutOfMemory();
     return ctx;
