@@ -1,9 +1,13 @@
 // Inner loops of every index and scan: comparing typed values and adding
-// currency amounts. Each benchmark runs 10 million operations and reports
-// ns per operation; the raw C++ operation on the same data is measured
-// beside it as the peer.
+// currency amounts, each timed beside the raw C++ operation on the same
+// data in the same run (see bench/support/beside_peer.h). Both sides run
+// batches of kBatch operations and keep every operation observable: the
+// inputs are hidden from the compiler before each one and the result is
+// consumed after it, so neither loop can be folded away.
 #include "engine/foundation/types/value_compare.h"
 #include "engine/foundation/types/zod_variant.h"
+
+#include "bench/support/beside_peer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,84 +16,108 @@
 namespace zod {
 namespace {
 
-constexpr int64_t kOperations = 10'000'000;
+constexpr int64_t kBatch = 100'000;
+
+// The peer of the integer comparisons: three-way compare of two int32.
+void RawIntegerCompares() {
+    int32_t a = 123456, b = 123457;
+    for (int64_t i = 0; i < kBatch; ++i) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        const int result = a < b ? -1 : (a > b ? 1 : 0);
+        benchmark::DoNotOptimize(result);
+    }
+}
 
 void BM_CompareTypedIntegers(benchmark::State& state) {
     TZODVariant a(bdtInteger), b(bdtInteger);
     a.SetAsInteger(123456);
     b.SetAsInteger(123457);
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) {
-            benchmark::DoNotOptimize(a.Compare(b, false, false, false));
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kOperations);
+    qy_bench::TimeBesidePeer(
+        state, kBatch,
+        [&] {
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(a);
+                benchmark::DoNotOptimize(b);
+                benchmark::DoNotOptimize(a.Compare(b, false, false, false));
+            }
+        },
+        RawIntegerCompares);
 }
-BENCHMARK(BM_CompareTypedIntegers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompareTypedIntegers)->UseManualTime();
 
 void BM_CompareIntegerKeyBuffers(benchmark::State& state) {
-    const int32_t a = 123456, b = 123457;
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) {
-            benchmark::DoNotOptimize(CompareKeyValues(&a, &b, bdtInteger, bdtInteger, false, -1, false, false));
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kOperations);
+    int32_t a = 123456, b = 123457;
+    qy_bench::TimeBesidePeer(
+        state, kBatch,
+        [&] {
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(a);
+                benchmark::DoNotOptimize(b);
+                benchmark::DoNotOptimize(CompareKeyValues(&a, &b, bdtInteger, bdtInteger, false, -1, false, false));
+            }
+        },
+        RawIntegerCompares);
 }
-BENCHMARK(BM_CompareIntegerKeyBuffers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompareIntegerKeyBuffers)->UseManualTime();
 
-void BM_PeerRawIntegerCompare(benchmark::State& state) {
-    volatile int32_t a = 123456, b = 123457;
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) benchmark::DoNotOptimize(a < b ? 1 : (a > b ? 2 : 0));
-    }
-    state.SetItemsProcessed(state.iterations() * kOperations);
-}
-BENCHMARK(BM_PeerRawIntegerCompare)->Unit(benchmark::kMillisecond)->Iterations(1);
-
+// 20-character texts that differ in the last character; the peer is
+// strcmp of the same NUL-terminated texts (the stored form), through
+// pointers the compiler cannot see through.
 void BM_CompareTypedStrings20(benchmark::State& state) {
+    static constexpr char kA[] = "SMITHSON, JONATHAN A";
+    static constexpr char kB[] = "SMITHSON, JONATHAN B";
     TZODVariant a(bdtString), b(bdtString);
-    a.SetAsString("SMITHSON, JONATHAN A");
-    b.SetAsString("SMITHSON, JONATHAN B");
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) {
-            benchmark::DoNotOptimize(a.Compare(b, false, false, false));
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kOperations);
+    a.SetAsString(kA);
+    b.SetAsString(kB);
+    qy_bench::TimeBesidePeer(
+        state, kBatch,
+        [&] {
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(a);
+                benchmark::DoNotOptimize(b);
+                benchmark::DoNotOptimize(a.Compare(b, false, false, false));
+            }
+        },
+        [&] {
+            const char* pa = kA;
+            const char* pb = kB;
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(pa);
+                benchmark::DoNotOptimize(pb);
+                benchmark::DoNotOptimize(std::strcmp(pa, pb));
+            }
+        });
 }
-BENCHMARK(BM_CompareTypedStrings20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CompareTypedStrings20)->UseManualTime();
 
-void BM_PeerMemcmpStrings20(benchmark::State& state) {
-    const char* a = "SMITHSON, JONATHAN A";
-    const char* b = "SMITHSON, JONATHAN B";
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) {
-            benchmark::DoNotOptimize(std::strcmp(a, b));
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kOperations);
-}
-BENCHMARK(BM_PeerMemcmpStrings20)->Unit(benchmark::kMillisecond)->Iterations(1);
-
+// A running currency total; the peer adds the same amount as a double, the
+// currency value's stored form.
 void BM_AddCurrency(benchmark::State& state) {
     TZODVariant sum(bdtCurrency), amount(bdtCurrency);
     sum.SetAsCurrency(0);
     amount.SetAsCurrency(12.34);
-    for (auto _ : state) {
-        for (int64_t i = 0; i < kOperations; ++i) {
-            sum.Add(amount);
-            benchmark::ClobberMemory();
-        }
-    }
+    double rawSum = 0;
+    double rawAmount = 12.34;
+    qy_bench::TimeBesidePeer(
+        state, kBatch,
+        [&] {
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(amount);
+                sum.Add(amount);
+                benchmark::DoNotOptimize(sum);
+            }
+        },
+        [&] {
+            for (int64_t i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(rawAmount);
+                rawSum += rawAmount;
+                benchmark::DoNotOptimize(rawSum);
+            }
+        });
     benchmark::DoNotOptimize(sum.GetAsCurrency());
-    state.SetItemsProcessed(state.iterations() * kOperations);
 }
-BENCHMARK(BM_AddCurrency)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddCurrency)->UseManualTime();
 
 } // namespace
 } // namespace zod

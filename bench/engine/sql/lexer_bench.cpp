@@ -4,8 +4,12 @@
 // possible scan of the same bytes (splitting at blanks and punctuation into
 // views, no kinds, no positions, no keywords), so the ratio shows what the
 // lexer's rules cost. Keyword look-up is measured against a hash map of
-// upper-cased words.
+// upper-cased words. Each is timed beside its peer in the same run (see
+// bench/support/beside_peer.h), the text hidden from the compiler before
+// each pass and the tokens consumed after it.
 #include "engine/sql/lexer/sql_lexer.h"
+
+#include "bench/support/beside_peer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,26 +49,6 @@ TZODSQLParams& Params() {
     return params;
 }
 
-void BM_LexerStatement(benchmark::State& state) {
-    const std::string_view text(kStatement);
-    for (auto _ : state) {
-        TVADAdodi lexer(text, false, &Params());
-        benchmark::DoNotOptimize(lexer.CommandCount());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_LexerStatement);
-
-void BM_LexerLongScript(benchmark::State& state) {
-    const std::string text = LongScript();
-    for (auto _ : state) {
-        TVADAdodi lexer(text, false, &Params());
-        benchmark::DoNotOptimize(lexer.CommandCount());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_LexerLongScript);
-
 // The peer: split into views at blanks and single punctuation characters.
 void SplitPeer(std::string_view text, std::vector<std::string_view>& out) {
     out.clear();
@@ -84,27 +68,39 @@ void SplitPeer(std::string_view text, std::vector<std::string_view>& out) {
     if (start != std::string_view::npos) out.push_back(text.substr(start));
 }
 
-void BM_PeerSplitStatement(benchmark::State& state) {
-    const std::string_view text(kStatement);
+// The lexer over `text` `passes` times beside the peer's split.
+void LexBesideSplit(benchmark::State& state, std::string_view text, int64_t passes) {
     std::vector<std::string_view> tokens;
-    for (auto _ : state) {
-        SplitPeer(text, tokens);
-        benchmark::DoNotOptimize(tokens.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    qy_bench::TimeBesidePeer(
+        state, passes,
+        [&] {
+            for (int64_t i = 0; i < passes; ++i) {
+                std::string_view hidden = text;
+                benchmark::DoNotOptimize(hidden);
+                TVADAdodi lexer(hidden, false, &Params());
+                benchmark::DoNotOptimize(lexer.CommandCount());
+            }
+        },
+        [&] {
+            for (int64_t i = 0; i < passes; ++i) {
+                std::string_view hidden = text;
+                benchmark::DoNotOptimize(hidden);
+                SplitPeer(hidden, tokens);
+                benchmark::DoNotOptimize(tokens.data());
+                benchmark::ClobberMemory();
+            }
+        });
+    state.SetBytesProcessed(state.iterations() * passes * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_PeerSplitStatement);
 
-void BM_PeerSplitLongScript(benchmark::State& state) {
+void BM_LexerStatement(benchmark::State& state) { LexBesideSplit(state, kStatement, 16); }
+BENCHMARK(BM_LexerStatement)->UseManualTime();
+
+void BM_LexerLongScript(benchmark::State& state) {
     const std::string text = LongScript();
-    std::vector<std::string_view> tokens;
-    for (auto _ : state) {
-        SplitPeer(text, tokens);
-        benchmark::DoNotOptimize(tokens.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    LexBesideSplit(state, text, 1);
 }
-BENCHMARK(BM_PeerSplitLongScript);
+BENCHMARK(BM_LexerLongScript)->UseManualTime();
 
 const std::vector<std::string>& LookupWords() {
     static const std::vector<std::string> words = {"select", "Amount", "FROM", "T1", "where", "TaxYear",
@@ -113,31 +109,37 @@ const std::vector<std::string>& LookupWords() {
     return words;
 }
 
+// GetKeywordCode over a mix of keywords and names, beside a hash map of
+// the reserved words looked up with the upper-cased word.
 void BM_KeywordLookup(benchmark::State& state) {
+    constexpr int64_t kPasses = 16;
     const auto& words = LookupWords();
-    for (auto _ : state) {
-        for (const std::string& w : words) benchmark::DoNotOptimize(GetKeywordCode(w));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
-}
-BENCHMARK(BM_KeywordLookup);
-
-void BM_PeerHashMapLookup(benchmark::State& state) {
     std::unordered_map<std::string, int> map;
     for (int32_t code = 0; code < ReservedWordCount; ++code) map.emplace(ReservedWord(code), code);
-    const auto& words = LookupWords();
     std::string upper;
-    for (auto _ : state) {
-        for (const std::string& w : words) {
-            upper = w;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            const auto it = map.find(upper);
-            benchmark::DoNotOptimize(it == map.end() ? -1 : it->second);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(words.size()));
+    qy_bench::TimeBesidePeer(
+        state, kPasses * static_cast<int64_t>(words.size()),
+        [&] {
+            for (int64_t i = 0; i < kPasses; ++i) {
+                for (const std::string& w : words) {
+                    benchmark::DoNotOptimize(w.data());
+                    benchmark::DoNotOptimize(GetKeywordCode(w));
+                }
+            }
+        },
+        [&] {
+            for (int64_t i = 0; i < kPasses; ++i) {
+                for (const std::string& w : words) {
+                    benchmark::DoNotOptimize(w.data());
+                    upper = w;
+                    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                    const auto it = map.find(upper);
+                    benchmark::DoNotOptimize(it == map.end() ? -1 : it->second);
+                }
+            }
+        });
 }
-BENCHMARK(BM_PeerHashMapLookup);
+BENCHMARK(BM_KeywordLookup)->UseManualTime();
 
 } // namespace
 } // namespace zod

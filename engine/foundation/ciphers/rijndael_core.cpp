@@ -44,9 +44,9 @@ const std::array<EvpCipher, kKeyLengths>& Ciphers() {
 // A new context bound to `cipher` for one direction, keyed with zeros.
 EvpContext NewContext(const EVP_CIPHER* cipher, bool encode) {
     static constexpr uint8_t kZeroKey[RijndaelCore::KeySize] = {};
+    if (cipher == nullptr) throw platform::Exception("The crypto library offers no AES cipher");
     EvpContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || cipher == nullptr ||
-        EVP_CipherInit_ex(ctx.get(), cipher, nullptr, kZeroKey, nullptr, encode ? 1 : 0) != 1 ||
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, kZeroKey, nullptr, encode ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
         throw platform::EOutOfMemory();
     return ctx;
@@ -100,21 +100,25 @@ RijndaelCore& RijndaelCore::operator=(const RijndaelCore& other) {
 RijndaelCore::RijndaelCore(RijndaelCore&& other) noexcept = default;
 RijndaelCore& RijndaelCore::operator=(RijndaelCore&& other) noexcept = default;
 
+// Only the contexts of the current key length ever hold a key other than
+// zeros, so wiping and keying touch that pair and the new one alone.
 void RijndaelCore::Wipe() noexcept {
     static constexpr uint8_t kZeroKey[KeySize] = {};
-    for (size_t i = 0; i < kKeyLengths; ++i) {
-        Rekey(contexts_->encode[i].get(), kZeroKey);
-        Rekey(contexts_->decode[i].get(), kZeroKey);
-    }
+    const size_t index = LengthIndex(rounds_);
+    Rekey(contexts_->encode[index].get(), kZeroKey);
+    Rekey(contexts_->decode[index].get(), kZeroKey);
     rounds_ = 10;
 }
 
 void RijndaelCore::Init(std::span<const uint8_t> key) noexcept {
-    Wipe();
     const std::size_t used = std::min<std::size_t>(key.size(), KeySize);
     uint8_t padded[KeySize] = {};
     std::copy_n(key.begin(), used, padded);
-    rounds_ = used <= 16 ? 10 : (used <= 24 ? 12 : 14);
+    const int rounds = used <= 16 ? 10 : (used <= 24 ? 12 : 14);
+    // Keying the same pair again overwrites the old schedule; another pair
+    // leaves it behind, so it is wiped first.
+    if (rounds != rounds_) Wipe();
+    rounds_ = rounds;
     const size_t index = LengthIndex(rounds_);
     Rekey(contexts_->encode[index].get(), padded);
     Rekey(contexts_->decode[index].get(), padded);

@@ -31,7 +31,8 @@ public:
     // An unkeyed core: AES-128 under the all-zero key, so that coding with
     // it is defined; call Init first for any real use.
     // Raises platform::EOutOfMemory when the library's contexts cannot be
-    // made.
+    // made, platform::Exception "The crypto library offers no AES cipher"
+    // when the library has no AES in ECB mode to offer.
     RijndaelCore();
     // The library wipes the schedules as it frees them.
     ~RijndaelCore();

@@ -58,6 +58,10 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
     : image_(&image), descriptor_(descriptor), startPosition_(descriptor.StartPosition),
       level_(descriptor.Level), algorithm_(descriptor.Algorithm) {
     PositionImage(*image_, 10103, startPosition_);
+    // A stored value's image lies inside its stream; a start beyond the end
+    // would make the first write extend the stream up to it.
+    if (!newBlob && startPosition_ > image_->GetSize())
+        throw EZODException::CreateFmt(10081, TooSmallMessage, image_->GetSize(), startPosition_);
     SetBlockSize(descriptor_.BlockSize);
     if (Compressed()) {
         if (newBlob) {
@@ -80,7 +84,10 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
                 throw EZODException::CreateFmt(10084, "Invalid BLOB size = %d", uncompressedSize_);
             const int64_t imageSize = image_->GetSize();
             if (imageSize - startPosition_ < uncompressedSize_)
-                throw EZODException::CreateFmt(10081, TooSmallMessage, imageSize, startPosition_ + uncompressedSize_);
+                throw EZODException::CreateFmt(10081, TooSmallMessage, imageSize,
+                                               uncompressedSize_ > INT64_MAX - startPosition_
+                                                   ? INT64_MAX
+                                                   : startPosition_ + uncompressedSize_);
         }
     }
     descriptor_.UncompressedSize = uncompressedSize_;
@@ -112,6 +119,11 @@ void TZODCompressedBLOBStream::LoadHeaders() {
             header.UncompressedSize > MaxDecodedSize(algorithm_, header.CompressedSize))
             throw EZODException::CreateFmt(10084, HeaderMessage, at, header.CompressedSize, header.UncompressedSize,
                                            header.NextOffset);
+        // The block's compressed bytes must lie inside the image: appends
+        // start behind the last block and would extend the stream up to a
+        // claimed end far beyond it.
+        if (header.NextOffset > imageSize - at)
+            throw EZODException::CreateFmt(10082, TooSmallMessage, imageSize, at + header.NextOffset);
         uncompressedSize_ += header.UncompressedSize;
         compressedSize_ += header.CompressedSize;
         headers_.Add(header, at);
@@ -207,9 +219,11 @@ void TZODCompressedBLOBStream::Append(const uint8_t* data, int64_t count) {
         if (length != partial)
             throw EZODException::CreateFmt(10088, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                            partial, length);
-        ZODBuffer block = GetZODBuffer(blockSize);
-        std::memcpy(block.get(), last.get(), static_cast<size_t>(length));
+        // Only the bytes the block will hold: the block size comes from the
+        // stored descriptor and may be far larger than the value.
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize - partial, count));
+        ZODBuffer block = GetZODBuffer(int64_t{partial} + n);
+        std::memcpy(block.get(), last.get(), static_cast<size_t>(length));
         std::memcpy(block.get() + partial, data, static_cast<size_t>(n));
         WriteBlock(block.get(), partial + n);
         done = n;

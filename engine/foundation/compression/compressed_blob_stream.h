@@ -53,6 +53,7 @@ public:
     //         image cannot be positioned at StartPosition; 10079 likewise
     //         for an uncompressed image;
     //   10081 "Stream size = %d too small. Should be at least = %d" when an
+    //         existing image starts beyond the end of its stream, or an
     //         existing uncompressed image is shorter than StartPosition +
     //         UncompressedSize;
     //   10084 "Invalid BLOB block size = %d" when a compressed BLOB has a
@@ -60,7 +61,7 @@ public:
     //         existing uncompressed BLOB claims a negative size;
     //   and the header-loading errors: 10080 (image not at StartPosition),
     //   10082 "Stream size = %d too small. Should be at least = %d" (a
-    //   header runs past the image), 10083 (the next header cannot be
+    //   header or its block's compressed bytes run past the image), 10083 (the next header cannot be
     //   reached), 10084 "Invalid BLOB block header. Position = %d,
     //   CompressedSize = %d, UncompressedSize = %d, NextOffset = %d" (a
     //   header whose sizes do not fit together or do not fit the block

@@ -12,10 +12,19 @@
 namespace zod {
 namespace {
 
-// The engine errors of a coder that fails with its own error (the codes and
-// texts of the compressed BLOB stream's block writer and reader).
+// The engine errors of a coder that fails (the codes and texts of the
+// compressed BLOB stream's block writer and reader), and why, for the
+// coders that answer with nothing rather than raise.
 constexpr int32_t kCompressBufferFailed = 10085;
 constexpr int32_t kDecompressBufferFailed = 10087;
+constexpr std::string_view kCoderMadeNothing = "The coder made nothing";
+constexpr std::string_view kPPMMadeNothing =
+    "The PPM coder made nothing (no model for the level, or no memory for it)";
+constexpr std::string_view kZlibRefused =
+    "The zlib decoder delivered nothing (corrupt, truncated or empty data, or more than expected)";
+constexpr std::string_view kBzip2MadeNothing = "The bzip2 decoder delivered nothing (empty data)";
+constexpr std::string_view kPPMRefused =
+    "The PPM decoder delivered nothing (corrupt data, more than expected, or no memory for the model)";
 
 // The library's own text follows the engine's, after a full stop.
 [[noreturn]] void RaiseCompressFailed(uint8_t algorithm, uint8_t level, size_t inSize, std::string_view coderText) {
@@ -71,6 +80,7 @@ bool CompressBuffer(uint8_t algorithm, uint8_t level, std::span<const uint8_t> i
     outSize = 0;
     outBuffer.reset();
     if (algorithm == caNone || in.empty() || in.size() > static_cast<size_t>(INT32_MAX)) return false;
+    std::string_view madeNothing = kCoderMadeNothing;
     switch (algorithm) {
     case caZlib:
         try {
@@ -93,14 +103,15 @@ bool CompressBuffer(uint8_t algorithm, uint8_t level, std::span<const uint8_t> i
         // Incompressible input can grow by more than the usual margin;
         // rather than fail to store it, code it again with more room.
         if (outSize == 0) outSize = PPMCompressInto(in, 2 * inSize + 1024, level, outBuffer);
+        madeNothing = kPPMMadeNothing;
         break;
     }
-    default: break;
+    default: return false;
     }
     if (outSize <= 0) {
         outSize = 0;
         outBuffer.reset();
-        return false;
+        RaiseCompressFailed(algorithm, level, in.size(), madeNothing);
     }
     return true;
 }
@@ -110,27 +121,33 @@ bool DecompressBuffer(uint8_t algorithm, std::span<const uint8_t> in, HeapBuffer
     outSize = 0;
     outBuffer.reset();
     if (algorithm == caNone || in.empty() || expected <= 0) return false;
+    std::string_view refused;
     switch (algorithm) {
-    case caZlib: ZDecompressKnownSize(in, expected, outSize, outBuffer); break;
+    case caZlib:
+        ZDecompressKnownSize(in, expected, outSize, outBuffer);
+        refused = kZlibRefused;
+        break;
     case caBzip:
         try {
             BZDecompressBuf(in, expected, outSize, outBuffer, expected);
         } catch (const EBZip2Error& e) {
             RaiseDecompressFailed(algorithm, in.size(), expected, e.what());
         }
+        refused = kBzip2MadeNothing;
         break;
     case caPPM: {
         platform::CriticalSectionLock lock(PPMCriticalSection());
         outBuffer = AllocHeapBuffer(expected);
         outSize = PPMDecompress(in, std::span<uint8_t>(outBuffer.get(), static_cast<size_t>(expected)));
+        refused = kPPMRefused;
         break;
     }
-    default: break;
+    default: return false;
     }
     if (outSize <= 0) {
         outSize = 0;
         outBuffer.reset();
-        return false;
+        RaiseDecompressFailed(algorithm, in.size(), expected, refused);
     }
     return true;
 }

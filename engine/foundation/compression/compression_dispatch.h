@@ -42,13 +42,14 @@ int32_t PPMMemoryForLevel(uint8_t level);
 
 // Compresses `in` with `algorithm` at `level` into a new heap buffer
 // `outBuffer` of `outSize` bytes. Answers true when outSize is above 0.
-// False (outSize 0, outBuffer empty) for algorithm 0 or an unknown one,
-// empty input or input above 2^31 - 1 bytes, and when the PPM coder makes
-// nothing (a level outside 1..9 selects no PPM model).
-// A coder that fails with its own error (zlib's ECompressionError, a level
-// outside -1..9 included; bzip2's EBZip2Error, a level outside 1..9
-// included) raises EZODException 10085 "Compress buffer failed. CompAlg =
-// %d, CompMode = %d, InSize = %d, OutSize = %d. %s" with the coder's text;
+// False (outSize 0, outBuffer empty) only when there is nothing to do:
+// algorithm 0 or an unknown one, empty input, or input above 2^31 - 1
+// bytes. A coder that fails raises EZODException 10085 "Compress buffer
+// failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d. %s", the
+// last part saying why: zlib's ECompressionError text (a level outside
+// -1..9 included), bzip2's EBZip2Error text (a level outside 1..9
+// included), or that the PPM coder made nothing (a level outside 1..9
+// selects no PPM model; the model memory could not be had).
 // platform::EOutOfMemory passes through. outSize is then 0 and outBuffer
 // empty. Nothing else is caught.
 // Incompressible data never fail: a PPM result that does not fit into
@@ -59,15 +60,16 @@ bool CompressBuffer(uint8_t algorithm, uint8_t level, std::span<const uint8_t> i
 // Decompresses `in` with `algorithm` into a new heap buffer `outBuffer`.
 // `outSize` carries the expected size in (the decoders never produce more
 // than that; zlib decodes straight into a buffer of that size) and the
-// actual size out. Answers true when the actual size is above 0. False
-// (outSize 0, outBuffer empty) for algorithm 0 or an unknown one, empty
-// input, an expected size of 0 or less, and for data that the zlib and PPM
-// decoders refuse without raising (corrupt, truncated, or decoding to more
-// than the expected size). The bzip2 decoder raises for such data: its
-// EBZip2Error becomes EZODException 10087 "Decompress buffer failed.
-// CompAlg = %d, InSize = %d, OutSize = %d. %s" (the expected size, the
-// coder's text); platform::EOutOfMemory passes through. outSize is then 0
-// and outBuffer empty. Nothing else is caught.
+// actual size out, which may be smaller (the caller checks it). Answers
+// true when the actual size is above 0. False (outSize 0, outBuffer empty)
+// only when there is nothing to do: algorithm 0 or an unknown one, empty
+// input, or an expected size of 0 or less. Data a decoder refuses (corrupt,
+// truncated, decoding to more than the expected size, or decoding to
+// nothing) raise EZODException 10087 "Decompress buffer failed. CompAlg =
+// %d, InSize = %d, OutSize = %d. %s" with the expected size, the last part
+// saying why (bzip2's EBZip2Error text, or that the zlib or PPM decoder
+// refused the data). platform::EOutOfMemory passes through. outSize is then
+// 0 and outBuffer empty. Nothing else is caught.
 bool DecompressBuffer(uint8_t algorithm, std::span<const uint8_t> in, HeapBuffer& outBuffer, int32_t& outSize);
 
 } // namespace zod

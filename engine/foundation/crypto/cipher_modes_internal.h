@@ -128,35 +128,40 @@ void EncodeChained(const Block& block, uint8_t mode, uint8_t* F, const uint8_t* 
     f.Store(F);
 }
 
-// Modes 0 and 1, decoding the `full` bytes of whole blocks. Over a core
-// that decodes runs, a run's cipher text is kept aside (F follows it), the
-// run is decoded into the destination in one call, then P = D(C) ^ F block
-// by block; otherwise block by block. Only cipher text passes through the
-// scratch area.
+// Modes 0 and 1, decoding the `full` bytes of whole blocks. F depends on
+// the cipher text alone, so a run of blocks is decoded in three steps: the
+// F of each block of the run is noted from the cipher text, the run is
+// decoded into the destination (in one call over a core that decodes runs,
+// else block by block), and each block is XORed with its F. Only values
+// made from the cipher text and the vector pass through the scratch area.
 template <size_t kBlock, class Block>
 void DecodeChained(const Block& block, uint8_t mode, uint8_t* F, const uint8_t* src, uint8_t* dst, size_t full) {
-    constexpr size_t kRunBlocks = DecodesRuns<Block> ? 64 : 1;
-    uint8_t cipherText[kRunBlocks * kBlock];
+    constexpr size_t kRunBlocks = 64;
+    uint8_t chain[kRunBlocks * kBlock];
     BlockWords<kBlock> f = BlockWords<kBlock>::Load(F);
     for (size_t at = 0; at < full;) {
         const size_t blocks = std::min(kRunBlocks, (full - at) / kBlock);
-        std::memcpy(cipherText, src + at, blocks * kBlock);
-        if constexpr (DecodesRuns<Block>) {
-            block.DecodeBlocks(cipherText, dst + at, blocks);
-        } else {
-            std::memcpy(dst + at, cipherText, kBlock);
-            block.DecodeBlock(dst + at);
-        }
-        for (size_t k = 0; k < blocks; ++k, at += kBlock) {
-            const BlockWords<kBlock> c = BlockWords<kBlock>::Load(cipherText + k * kBlock);
-            BlockWords<kBlock> p = BlockWords<kBlock>::Load(dst + at);
-            p ^= f;
-            p.Store(dst + at);
+        for (size_t k = 0; k < blocks; ++k) {
+            f.Store(chain + k * kBlock);
+            const BlockWords<kBlock> c = BlockWords<kBlock>::Load(src + at + k * kBlock);
             if (mode == 0) {
                 f ^= c;
             } else {
                 f = c;
             }
+        }
+        if constexpr (DecodesRuns<Block>) {
+            block.DecodeBlocks(src + at, dst + at, blocks);
+        } else {
+            for (size_t k = 0; k < blocks; ++k) {
+                if (dst != src) std::memcpy(dst + at + k * kBlock, src + at + k * kBlock, kBlock);
+                block.DecodeBlock(dst + at + k * kBlock);
+            }
+        }
+        for (size_t k = 0; k < blocks; ++k, at += kBlock) {
+            BlockWords<kBlock> p = BlockWords<kBlock>::Load(dst + at);
+            p ^= BlockWords<kBlock>::Load(chain + k * kBlock);
+            p.Store(dst + at);
         }
     }
     f.Store(F);

@@ -55,6 +55,12 @@ int OrderFloat(long double a, long double b) {
     return crEqual; // equal, or unordered (NaN)
 }
 
+// The time of day of a DATETIME's stored milliseconds. Instants before
+// 1899-12-30 come from the platform's date-time with the sign of their day
+// count (1800-01-01 01:00 is stored as -3600000), so their time of day is
+// the magnitude; comparing the signed numbers would put 01:00 after 12:30.
+int64_t TimeOfDay(int32_t milliseconds) { return milliseconds < 0 ? -int64_t{milliseconds} : milliseconds; }
+
 int FromCollation(int c) { return c < 0 ? crLess : (c > 0 ? crGreater : crEqual); }
 
 std::string_view AnsiView(const uint8_t* p, int32_t size, int32_t partial) {
@@ -102,7 +108,7 @@ int CompareSameType(const uint8_t* l, const uint8_t* r, uint8_t type, bool caseI
     case bdtCardinal: return Order(LoadValue<uint32_t>(l), LoadValue<uint32_t>(r));
     case bdtDateTime: {
         const int c = Order(LoadValue<int32_t>(l), LoadValue<int32_t>(r));
-        return c != crEqual ? c : Order(LoadValue<int32_t>(l + 4), LoadValue<int32_t>(r + 4));
+        return c != crEqual ? c : Order(TimeOfDay(LoadValue<int32_t>(l + 4)), TimeOfDay(LoadValue<int32_t>(r + 4)));
     }
     case bdtSingle: return OrderFloat(LoadValue<float>(l), LoadValue<float>(r));
     case bdtFloat:

@@ -33,6 +33,8 @@ uint8_t GetResultDataType(uint8_t firstAdvanced, uint8_t secondAdvanced, bool fo
 // Compares two value buffers. Sizes are the buffers' byte counts, -1 when
 // the buffer form bounds the value (text ends at its terminator).
 // partialLength >= 0 compares only that many characters of each text.
+// DATETIME values order by day, then by time of day (the magnitude of the
+// stored milliseconds, which are negative before 1899-12-30).
 // Returns a TZODCompareResult. Errors: 30044 "Cannot compare Incompatible
 // DataTypes: '%s' and '%s'"; 30140 "Value is Null" for a missing buffer;
 // 30047 "Unknown DataType: '%s'" for types that do not compare (BLOB ...);

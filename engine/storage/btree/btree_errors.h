@@ -26,6 +26,7 @@ inline constexpr int32_t kErrBTreeRecordOrder = 20194;
 inline constexpr int32_t kErrBTreePageDamaged = 20026;  // "Index page is damaged. PageNo=%d ..."
 inline constexpr int32_t kErrBTreeTooDeep = 20035;      // "Index is damaged: deeper than %d levels. PageNo=%d"
 inline constexpr int32_t kErrBTreeLeafCycle = 20036;    // "Index is damaged: circular leaf links. PageNo=%d"
+inline constexpr int32_t kErrBTreeTooManyVisits = 20038; // "Index is damaged: a descent visits more pages ..."
 
 // TZODBTreePageIndex and its descendants.
 inline constexpr int32_t kErrPageIndexGetKeyPosition = 20103;   // "Index error: invalid position"

@@ -23,6 +23,13 @@ TZODBTreePage::TZODBTreePage(TZODPageManager* pageManager, TZODBTreeKeyRef* keyR
 TZODBTreePage::~TZODBTreePage() { Release(); }
 
 void TZODBTreePage::Open(int32_t sessionID, int32_t pageNo) {
+    depth_ = 0;
+    visits_ = 0;
+    visitCounter_ = &visits_;
+    TakePage(sessionID, pageNo);
+}
+
+void TZODBTreePage::TakePage(int32_t sessionID, int32_t pageNo) {
     SetPage(pageManager_->GetPage(sessionID, pageNo, true, ptTableIndex));
     try {
         CheckFields();
@@ -42,8 +49,18 @@ void TZODBTreePage::OpenChild(const TZODBTreePage& parent, int32_t sessionID, in
     if (parent.depth_ + 1 >= TZODKeyPath::MaxLevels)
         throw EZODException::CreateFmt(kErrBTreeTooDeep, "Index is damaged: deeper than %d levels. PageNo=%d",
                                        TZODKeyPath::MaxLevels, childPageNo);
+    // A sound tree shows each page to one descent a few times at most (the
+    // integrity check looks up each separator's neighbours once per
+    // level); children shared by several parents would let a search run
+    // through the same subtrees over and over.
+    const int64_t limit = (int64_t{pageManager_->GetTotalPageCount()} + 1) * 2 * TZODKeyPath::MaxLevels;
+    if (++*parent.visitCounter_ > limit)
+        throw EZODException::CreateFmt(kErrBTreeTooManyVisits,
+                                       "Index is damaged: a descent visits more pages than the index has. PageNo=%d",
+                                       childPageNo);
     depth_ = parent.depth_ + 1;
-    Open(sessionID, childPageNo);
+    visitCounter_ = parent.visitCounter_;
+    TakePage(sessionID, childPageNo);
 }
 
 void TZODBTreePage::CheckFields() const {

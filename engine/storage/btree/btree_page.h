@@ -44,7 +44,9 @@
 // buffer (any ExtensionSize is accepted when they do), and a descent from
 // parent to child (OpenChild) counts its depth and ends with an error beyond
 // TZODKeyPath::MaxLevels levels, so that a page naming itself or an
-// ancestor as a child cannot recurse without end.
+// ancestor as a child cannot recurse without end; a descent also counts the
+// children it takes, so that pages shared by several parents cannot make a
+// search run through the same subtrees without end.
 //
 // Lifetime: a view is created over a page taken from the page cache (Open,
 // AddNew) and gives it back with Release or its destructor. Several views
@@ -99,8 +101,12 @@ public:
     void Open(int32_t sessionID, int32_t pageNo);
     // Open for child `itemNo` of inner page `parent`, one level below it.
     // Raises 20035 "Index is damaged: deeper than %d levels. PageNo=%d" when
-    // the child would lie deeper than TZODKeyPath::MaxLevels, 20026 for an
-    // item number outside the parent's entries, and Open's errors.
+    // the child would lie deeper than TZODKeyPath::MaxLevels, 20038 "Index
+    // is damaged: a descent visits more pages than the index has.
+    // PageNo=%d" when the descent begun at the last plain Open has taken
+    // more than 2 x 32 x (page count + 1) children (pages shared by several
+    // parents), 20026 for an item number outside the parent's entries, and
+    // Open's errors.
     void OpenChild(const TZODBTreePage& parent, int32_t sessionID, int32_t itemNo);
     // Levels above this view's page on the current descent (0 at the page
     // where the descent began).
@@ -274,6 +280,8 @@ private:
     // ExtensionSize=%d" when KeySize differs from the tree's key size or the
     // header and the entries do not fit into the page buffer.
     void CheckFields() const;
+    // GetPage and CheckFields (Open without starting a descent).
+    void TakePage(int32_t sessionID, int32_t pageNo);
     void SplitRoot(int32_t sessionID);
     // Both release `target` before they climb to the parent.
     void MergeIntoLeft(int32_t sessionID, TZODBTreePage& target, TZODKeyPath& keyPath);
@@ -289,6 +297,10 @@ private:
     int32_t pageHeaderSize_; // the page cache's page header size
     int32_t areaSize_;       // the page cache's page data size
     int32_t depth_ = 0;      // see Depth
+    // Children taken by the descent this view belongs to; the counter lives
+    // in the view where the descent began.
+    int64_t visits_ = 0;
+    int64_t* visitCounter_ = &visits_;
     TZODBTreeLeafController leafController_;
     TZODBTreeNodeController nodeController_;
 };

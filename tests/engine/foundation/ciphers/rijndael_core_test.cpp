@@ -1,5 +1,7 @@
 // RijndaelCore against the FIPS 197 examples, the AESAVS known-answer files,
-// and the key rules: zero padding and the round count chosen by key length.
+// and the key rules: zero padding and the round count chosen by key length;
+// decoding runs of blocks in one call gives what decoding them one by one
+// gives, in place or into another buffer.
 #include "engine/foundation/ciphers/rijndael_core.h"
 
 #include "tests/engine/foundation/ciphers/cipher_test_support.h"
@@ -87,6 +89,29 @@ TEST(RijndaelCoreTest, RijndaelDataFile) {
     }
     for (const auto& row : rows) {
         ExpectKnownAnswer<RijndaelCore>(Hex(row.at(0)), Hex(row.at(1)), Hex(row.at(2)), "rijndael.dat");
+    }
+}
+
+TEST(RijndaelCoreTest, DecodeBlocksMatchesBlockByBlock) {
+    RandomBytes random(4096);
+    for (const std::size_t keyLength : {std::size_t{16}, std::size_t{24}, std::size_t{32}}) {
+        const RijndaelCore core = Keyed<RijndaelCore>(random.Next(keyLength));
+        for (const std::size_t count : {0, 1, 2, 63, 64, 65, 256}) {
+            const Bytes cipher = random.Next(count * RijndaelCore::BlockSize);
+            const Bytes expected = Decode(core, cipher);
+
+            Bytes inPlace = cipher;
+            core.DecodeBlocks(inPlace.data(), inPlace.data(), count);
+            EXPECT_EQ(ToHex(inPlace), ToHex(expected)) << "key " << keyLength << " count " << count;
+
+            // Into another buffer, whose neighbouring bytes stay as they were.
+            Bytes other(cipher.size() + 2, 0xA5);
+            core.DecodeBlocks(cipher.data(), other.data() + 1, count);
+            EXPECT_EQ(ToHex(Bytes(other.begin() + 1, other.end() - 1)), ToHex(expected))
+                << "key " << keyLength << " count " << count;
+            EXPECT_EQ(other.front(), 0xA5);
+            EXPECT_EQ(other.back(), 0xA5);
+        }
     }
 }
 

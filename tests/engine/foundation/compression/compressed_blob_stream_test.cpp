@@ -536,7 +536,7 @@ TEST(CompressedBlobStream, ShortImagesAndBadDescriptorsFailWhenOpened) {
         int32_t code;
     };
     for (const Case& c : {Case{"no room for a header", second + 10, 10082},
-                          Case{"last block's data cut", d.stored.size() - 3, 10086}}) {
+                          Case{"last block's data cut", d.stored.size() - 3, 10082}}) {
         Bytes cut(d.stored.begin(), d.stored.begin() + static_cast<ptrdiff_t>(c.keep));
         EXPECT_EQ(d.ReadCode(cut), c.code) << c.what;
     }
@@ -550,6 +550,36 @@ TEST(CompressedBlobStream, ShortImagesAndBadDescriptorsFailWhenOpened) {
     TZODBlobDescriptor tooManyBlocks = d.descriptor;
     tooManyBlocks.BlockCount = 4;
     EXPECT_EQ(CodeOf([&] { TZODCompressedBLOBStream s(d.image, tooManyBlocks, false); }), 10082);
+}
+
+// Found by fuzzing. A stored descriptor whose image starts far beyond the
+// end of its stream (with no blocks) opened, and the next append extended
+// the stream up to that start (1.8 GB); an uncompressed size near INT64_MAX
+// overflowed while the error message was made.
+TEST(CompressedBlobStream, DescriptorsPointingPastTheImageAreRefusedWhenOpened) {
+    struct Case {
+        const char* what;
+        uint8_t algorithm;
+        int64_t start;
+        int64_t size;
+    };
+    constexpr int64_t kImageSize = 64;
+    for (const Case& c : {Case{"compressed, start beyond the end", caPPM, 0x6D000000, 0},
+                          Case{"uncompressed, start beyond the end", caNone, 1000, 0},
+                          Case{"uncompressed, size near INT64_MAX", caNone, 16, INT64_MAX}}) {
+        TZODMemoryStream image;
+        PutImage(image, Bytes(kImageSize, 'm'));
+        TZODBlobDescriptor d = NewDescriptor(c.algorithm, 1, 0x77, c.start);
+        d.UncompressedSize = c.size;
+        EXPECT_EQ(CodeOf([&] {
+                      TZODCompressedBLOBStream s(image, d, false);
+                      s.Seek(0, platform::soFromEnd);
+                      s.Write("xyz", 3);
+                  }),
+                  10081)
+            << c.what;
+        EXPECT_EQ(image.GetSize(), kImageSize) << c.what;
+    }
 }
 
 TEST(CompressedBlobStream, CompressionFailureRaisesAndKeepsTheValue) {

@@ -1,7 +1,7 @@
 // The compression dispatch: names, block sizes and PPM parameters by level,
-// and that every algorithm round-trips through it; nothing to do, unknown
-// algorithms and data the decoders refuse quietly give False, while a
-// coder's own errors reach the caller.
+// and that every algorithm round-trips through it; only nothing to do
+// (algorithm 0 or unknown, no input, no expected size) gives False, while a
+// coder that fails raises the engine's error with its reason.
 #include "engine/foundation/compression/compression_dispatch.h"
 
 #include "engine/foundation/core/ezod_exception.h"
@@ -72,79 +72,91 @@ TEST(CompressionDispatch, IncompressibleDataStillCompressesWithPpm) {
     }
 }
 
-// False is kept for what is not an error: nothing to do, or a coder that
-// refuses data without raising (zlib and PPM on corrupt or over-long input,
-// PPM without a model).
-TEST(CompressionDispatch, NonErrorsAnswerFalse) {
+// False is kept for what is not an error: nothing to do.
+TEST(CompressionDispatch, NothingToDoAnswersFalse) {
     const std::vector<uint8_t> text = testing_data::Text(2000);
     HeapBuffer out;
     int32_t size = 99;
     EXPECT_FALSE(CompressBuffer(caNone, 5, text, out, size));
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(CompressBuffer(4, 5, text, out, size));
-    EXPECT_FALSE(CompressBuffer(caZlib, 5, {}, out, size));
-    EXPECT_FALSE(CompressBuffer(caPPM, 0, text, out, size)); // level 0 selects no PPM model
-    EXPECT_FALSE(CompressBuffer(caPPM, 10, text, out, size));
+    EXPECT_FALSE(CompressBuffer(255, 5, text, out, size));
+    for (uint8_t algorithm : {caZlib, caBzip, caPPM}) EXPECT_FALSE(CompressBuffer(algorithm, 5, {}, out, size));
     EXPECT_EQ(out, nullptr);
 
-    const std::vector<uint8_t> random = testing_data::Random(500);
-    for (uint8_t algorithm : {caNone, caZlib, caPPM, uint8_t{7}}) {
-        size = 2000;
-        EXPECT_FALSE(DecompressBuffer(algorithm, random, out, size)) << int{algorithm};
-        EXPECT_EQ(size, 0);
-        EXPECT_EQ(out, nullptr);
-    }
-    // A good stream that decodes to more than the expected size, and an
-    // expected size of nothing.
     for (uint8_t algorithm : {caZlib, caBzip, caPPM}) {
         HeapBuffer packed;
         int32_t packedSize = 0;
         ASSERT_TRUE(CompressBuffer(algorithm, 3, text, packed, packedSize));
-        if (algorithm != caBzip) {
-            size = 1999;
-            EXPECT_FALSE(DecompressBuffer(algorithm, std::span<const uint8_t>(packed.get(), packedSize), out, size))
-                << int{algorithm};
+        const std::span<const uint8_t> stream(packed.get(), static_cast<size_t>(packedSize));
+        for (const int32_t expected : {0, -1}) {
+            size = expected;
+            EXPECT_FALSE(DecompressBuffer(algorithm, stream, out, size)) << int{algorithm};
+            EXPECT_EQ(size, 0);
         }
-        size = 0;
-        EXPECT_FALSE(DecompressBuffer(algorithm, std::span<const uint8_t>(packed.get(), packedSize), out, size));
+        size = 2000;
         EXPECT_FALSE(DecompressBuffer(algorithm, {}, out, size));
+        EXPECT_EQ(size, 0);
+        EXPECT_FALSE(DecompressBuffer(caNone, stream, out, size));
+        size = 2000;
+        EXPECT_FALSE(DecompressBuffer(9, stream, out, size));
+        EXPECT_EQ(out, nullptr);
     }
 }
 
-// A coder that fails with its own error is not turned into False: the
-// caller gets the engine's error with the coder's text, and no buffer and a
-// size of 0 are left behind.
-TEST(CompressionDispatch, CoderErrorsReachTheCaller) {
+// A coder that fails is not turned into False: the caller gets the
+// engine's error with the reason after it, and no buffer and a size of 0
+// are left behind.
+TEST(CompressionDispatch, CoderFailuresRaiseTheEngineError) {
     const std::vector<uint8_t> text = testing_data::Text(2000);
-    HeapBuffer bzPacked;
-    int32_t bzPackedSize = 0;
-    ASSERT_TRUE(CompressBuffer(caBzip, 3, text, bzPacked, bzPackedSize));
-    const std::span<const uint8_t> bzStream(bzPacked.get(), static_cast<size_t>(bzPackedSize));
     const std::vector<uint8_t> random = testing_data::Random(500);
+    // Streams of every coder for the 2000 bytes of text.
+    std::vector<std::vector<uint8_t>> streams(4);
+    for (uint8_t algorithm : {caZlib, caBzip, caPPM}) {
+        HeapBuffer packed;
+        int32_t packedSize = 0;
+        ASSERT_TRUE(CompressBuffer(algorithm, 3, text, packed, packedSize));
+        streams[algorithm].assign(packed.get(), packed.get() + packedSize);
+    }
+    const auto compress = [&](uint8_t algorithm, uint8_t level) {
+        return [&text, algorithm, level](HeapBuffer& o, int32_t& s) {
+            return CompressBuffer(algorithm, level, text, o, s);
+        };
+    };
+    const auto decompress = [](uint8_t algorithm, const std::vector<uint8_t>& in, int32_t expected) {
+        return [&in, algorithm, expected](HeapBuffer& o, int32_t& s) {
+            s = expected;
+            return DecompressBuffer(algorithm, in, o, s);
+        };
+    };
 
     struct Case {
         const char* what;
         std::function<bool(HeapBuffer&, int32_t&)> call;
         int32_t code;
-        const char* message;
+        const char* message; // the whole text, or nullptr to check the code and the reason's start
+        const char* reason;
     };
     const Case cases[] = {
-        {"zlib level 10", [&](HeapBuffer& o, int32_t& s) { return CompressBuffer(caZlib, 10, text, o, s); }, 10085,
-         "Compress buffer failed. CompAlg = 1, CompMode = 10, InSize = 2000, OutSize = 0. error - Native error: 10085"},
-        {"bzip2 level 0", [&](HeapBuffer& o, int32_t& s) { return CompressBuffer(caBzip, 0, text, o, s); }, 10085,
-         "Compress buffer failed. CompAlg = 2, CompMode = 0, InSize = 2000, OutSize = 0. error -2 - Native error: 10085"},
-        {"bzip2 random bytes",
-         [&](HeapBuffer& o, int32_t& s) {
-             s = 2000;
-             return DecompressBuffer(caBzip, random, o, s);
-         },
-         10087, "Decompress buffer failed. CompAlg = 2, InSize = 500, OutSize = 2000. error -5 - Native error: 10087"},
-        {"bzip2 longer than expected",
-         [&](HeapBuffer& o, int32_t& s) {
-             s = 1999;
-             return DecompressBuffer(caBzip, bzStream, o, s);
-         },
-         10087, nullptr},
+        {"zlib level 10", compress(caZlib, 10), 10085,
+         "Compress buffer failed. CompAlg = 1, CompMode = 10, InSize = 2000, OutSize = 0. error - Native error: 10085",
+         "error"},
+        {"bzip2 level 0", compress(caBzip, 0), 10085,
+         "Compress buffer failed. CompAlg = 2, CompMode = 0, InSize = 2000, OutSize = 0. error -2 - Native error: "
+         "10085",
+         "error -2"},
+        {"PPM level 0", compress(caPPM, 0), 10085, nullptr, "The PPM coder made nothing"},
+        {"PPM level 10", compress(caPPM, 10), 10085, nullptr, "The PPM coder made nothing"},
+        {"bzip2 random bytes", decompress(caBzip, random, 2000), 10087,
+         "Decompress buffer failed. CompAlg = 2, InSize = 500, OutSize = 2000. error -5 - Native error: 10087",
+         "error -5"},
+        {"zlib random bytes", decompress(caZlib, random, 2000), 10087, nullptr, "The zlib decoder delivered nothing"},
+        {"PPM random bytes", decompress(caPPM, random, 2000), 10087, nullptr, "The PPM decoder delivered nothing"},
+        {"bzip2 longer than expected", decompress(caBzip, streams[caBzip], 1999), 10087, nullptr, "error -8"},
+        {"zlib longer than expected", decompress(caZlib, streams[caZlib], 1999), 10087, nullptr,
+         "The zlib decoder delivered nothing"},
+        {"PPM longer than expected", decompress(caPPM, streams[caPPM], 1999), 10087, nullptr,
+         "The PPM decoder delivered nothing"},
     };
     for (const Case& c : cases) {
         HeapBuffer out = AllocHeapBuffer(8);
@@ -154,10 +166,11 @@ TEST(CompressionDispatch, CoderErrorsReachTheCaller) {
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EZODException& e) {
             EXPECT_EQ(e.NativeError(), c.code) << c.what;
+            const std::string text = e.what();
             if (c.message != nullptr) {
-                EXPECT_STREQ(e.what(), c.message) << c.what;
+                EXPECT_EQ(text, c.message) << c.what;
             }
-            EXPECT_NE(std::string(e.what()).find(". error -"), std::string::npos) << e.what();
+            EXPECT_NE(text.find(std::string(". ") + c.reason), std::string::npos) << c.what << ": " << text;
         }
         EXPECT_EQ(out, nullptr) << c.what;
         EXPECT_EQ(size, 0) << c.what;

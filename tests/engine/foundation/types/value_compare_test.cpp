@@ -3,10 +3,13 @@
 #include "engine/foundation/types/value_compare.h"
 
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/engine_date_time.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "tests/support/engine_error.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zod {
 namespace {
@@ -152,6 +155,45 @@ TEST(CompareValues, KeyValuesFoldToSigns) {
     EXPECT_EQ(CompareKeyValues(nullptr, &a, bdtInteger, bdtInteger, false, -1, true, false), -1);
     EXPECT_EQ(CompareKeyValues(&a, nullptr, bdtInteger, bdtInteger, false, -1, false, true), 1);
     EXPECT_EQ(CompareKeyValues(nullptr, nullptr, bdtInteger, bdtInteger, false, -1, true, true), 0);
+}
+
+// Date-times before 1899-12-30 are stored with a negative time (the
+// platform's date-time counts those days negative and keeps the time as
+// the fraction's magnitude), so 1800-01-01 01:00 compared greater than
+// 1800-01-01 12:30. Every pair of instants in the list, before and after
+// that day and across it, must compare and sort in time order, both as
+// values and as index keys.
+TEST(CompareValues, DateTimesFollowTimeOrderBeforeAndAfter1899) {
+    struct Instant {
+        int year, month, day, hour, minute;
+    };
+    const std::vector<Instant> ascending = {
+        {1, 1, 1, 0, 0},         {1, 1, 1, 23, 59},      {1800, 1, 1, 0, 0},   {1800, 1, 1, 1, 0},
+        {1800, 1, 1, 12, 30},    {1800, 1, 1, 23, 59},   {1800, 1, 2, 0, 1},   {1899, 12, 29, 6, 0},
+        {1899, 12, 29, 18, 0},   {1899, 12, 30, 0, 0},   {1899, 12, 30, 6, 0}, {1899, 12, 30, 18, 0},
+        {1899, 12, 31, 1, 0},    {2000, 1, 1, 1, 0},     {2000, 1, 1, 12, 30}, {9999, 12, 31, 23, 59},
+    };
+    std::vector<TZODTimeStamp> stamps;
+    for (const Instant& i : ascending) {
+        const platform::TDateTime day = platform::EncodeDate(i.year, i.month, i.day);
+        const platform::TDateTime time = platform::EncodeTime(i.hour, i.minute, 0, 0);
+        // The platform's form: the time adds to the day count's magnitude.
+        stamps.push_back(DateTimeToEngineTimeStamp(day < 0 ? day - time : day + time));
+    }
+    ASSERT_LT(stamps[3].Time, 0) << "1800-01-01 01:00 is stored with a negative time";
+    for (size_t a = 0; a < stamps.size(); ++a) {
+        for (size_t b = 0; b < stamps.size(); ++b) {
+            SCOPED_TRACE(::testing::Message() << "instants " << a << " and " << b);
+            const int expected = a < b ? crLess : (a > b ? crGreater : crEqual);
+            EXPECT_EQ(CompareValueBuffers(&stamps[a], &stamps[b], bdtDateTime, bdtDateTime, false, -1, false, false),
+                      expected);
+            EXPECT_EQ(CompareKeyValues(&stamps[a], &stamps[b], bdtDateTime, bdtDateTime, false, -1, false, false),
+                      a < b ? -1 : (a > b ? 1 : 0));
+        }
+    }
+    // The same instant written with a positive time compares equal.
+    const TZODTimeStamp positive{stamps[3].Date, -stamps[3].Time};
+    EXPECT_EQ(CompareValueBuffers(&positive, &stamps[3], bdtDateTime, bdtDateTime, false, -1, false, false), crEqual);
 }
 
 } // namespace

@@ -148,5 +148,49 @@ TEST(BTreeDamagedPages, CircularLeafChainEndsTheWalk) {
     EngineError(kErrBTreeLeafCycle, [&] { index.CheckRecordCount(0, 2000); });
 }
 
+// Inner pages whose children are all one page, level under level, make a
+// search for an absent entry among equal keys try every path: 100 children
+// on each of six levels would be 10^12 descents. The descent counts the
+// children it takes and stops with an engine error.
+TEST(BTreeDamagedPages, SharedChildrenEndTheSearch) {
+    TestTree tree(kKeySize);
+    TZODPageManager& pages = *tree.pages;
+    const std::vector<uint8_t> zeroKey(kKeySize, 0);
+    int32_t below = -1;
+    {
+        TZODBTreePage leaf(&pages, &tree.keyRef);
+        leaf.AddNew(TestTree::kSession);
+        leaf.SetKeySize(kKeySize);
+        leaf.SetIsLeaf(true);
+        leaf.InsertItemAt(0, zeroKey.data(), MakeRecordID(1, 0).data());
+        leaf.MarkModified();
+        below = leaf.PageNo();
+    }
+    auto fillInner = [&](TZODBTreePage& page) {
+        uint8_t child[4];
+        StoreLE<int32_t>(child, below);
+        for (int32_t i = 0; i < 100; ++i) page.InsertItemAt(i, zeroKey.data(), child);
+        page.MarkModified();
+        below = page.PageNo();
+    };
+    for (int level = 0; level < 5; ++level) {
+        TZODBTreePage inner(&pages, &tree.keyRef);
+        inner.AddNew(TestTree::kSession);
+        inner.SetKeySize(kKeySize);
+        fillInner(inner);
+    }
+    {
+        TZODBTreePage root(&pages, &tree.keyRef);
+        root.Open(TestTree::kSession, tree.rootPageNo);
+        root.SetIsLeaf(false);
+        fillInner(root);
+    }
+    pages.ApplyChanges(TestTree::kSession);
+    TZODKeyPath path;
+    EngineError(kErrBTreeTooManyVisits, [&] { tree.FindEntry(zeroKey, MakeRecordID(2, 0), path); });
+    // The one entry there is still found.
+    EXPECT_TRUE(tree.FindEntry(zeroKey, MakeRecordID(1, 0), path));
+}
+
 } // namespace
 } // namespace zod::testing
