@@ -1,6 +1,7 @@
 // TZODScanSearchCondition (see scan_search_condition.h).
 #include "engine/foundation/arrays/scan_search_condition.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
 
@@ -36,7 +37,7 @@ void TZODScanSearchCondition::Assign(const TZODScanSearchCondition& source) {
     Expressions = std::move(expressions);
     Nodes = std::move(nodes);
     // The old buffer is gone either way; damage to it is reported last.
-    if (!intact) throw EZODException(30137, "Memory overrun detected");
+    if (!intact) throw EZODException(kErrMemoryOverrun, "Memory overrun detected");
 }
 
 void TZODScanSearchCondition::FreeKeyBuffer() {

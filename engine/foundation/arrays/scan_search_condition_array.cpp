@@ -1,6 +1,7 @@
 // TZODScanSearchConditionArray (see scan_search_condition_array.h).
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 
+#include "engine/foundation/arrays/array_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 
 #include <algorithm>
@@ -66,8 +67,8 @@ void TZODScanSearchConditionArray::Clear() { items_.clear(); }
 
 void TZODScanSearchConditionArray::Delete(int32_t index) {
     if (index < 0 || index >= Count())
-        throw EZODException::CreateFmt(10413, "Invalid item number - ItemNo = %d, ItemCount = %d", index, Count());
-    if (!items_[static_cast<size_t>(index)]) throw EZODException(10414, "Nil pointer occured");
+        throw EZODException::CreateFmt(kErrScanItemNumber, "Invalid item number - ItemNo = %d, ItemCount = %d", index, Count());
+    if (!items_[static_cast<size_t>(index)]) throw EZODException(kErrScanItemNil, "Nil pointer occured");
     items_.erase(items_.begin() + index);
 }
 
@@ -79,7 +80,7 @@ void TZODScanSearchConditionArray::AddNodeCondition(TZODScanExpression* expressi
 
 void TZODScanSearchConditionArray::Add(const TZODScanSearchCondition& condition) {
     if (!condition.Expression && condition.IndexID == -1)
-        throw EZODException::CreateFmt(10388, "Invalid scan condition - indexID = %d, count = %d", condition.IndexID,
+        throw EZODException::CreateFmt(kErrScanConditionInvalid, "Invalid scan condition - indexID = %d, count = %d", condition.IndexID,
                                        Count());
     auto copy = std::make_unique<TZODScanSearchCondition>();
     copy->Assign(condition);

@@ -2,6 +2,7 @@
 #include "engine/foundation/streams/zod_file_stream.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/streams/stream_errors.h"
 #include "platform/files/file_errors.h"
 
 namespace zod {
@@ -12,13 +13,13 @@ TZODFileStream::TZODFileStream(const std::string& fileName, bool deleteOnClose, 
         try {
             handle_ = platform::FileHandle::Create(fileName, deleteOnClose);
         } catch (const platform::EInOutError&) {
-            throw EZODException::CreateFmt(10104, "Cannot create file. FileName = %s", fileName);
+            throw EZODException::CreateFmt(kErrCannotCreateFile, "Cannot create file. FileName = %s", fileName);
         }
     } else {
         try {
             handle_ = platform::FileHandle::Open(fileName, mode);
         } catch (const platform::EInOutError&) {
-            throw EZODException::CreateFmt(10105, "Cannot open file. FileName = %s, Mode = %d", fileName, mode);
+            throw EZODException::CreateFmt(kErrCannotOpenFile, "Cannot open file. FileName = %s, Mode = %d", fileName, mode);
         }
     }
 }

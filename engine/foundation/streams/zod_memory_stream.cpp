@@ -1,6 +1,7 @@
 // TZODMemoryStream (see zod_memory_stream.h).
 #include "engine/foundation/streams/zod_memory_stream.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ TZODMemoryStream::TZODMemoryStream(ZODBuffer buffer) : memory_(std::move(buffer)
 }
 
 void TZODMemoryStream::Resize(int64_t newSize) {
-    if (newSize > kMaxSize) throw EZODException::CreateFmt(30015, "GetMem error: %s", "Out of memory");
+    if (newSize > kMaxSize) throw EZODException::CreateFmt(kErrGetMemFailed, "GetMem error: %s", "Out of memory");
     if (!memory_) {
         memory_.reset(static_cast<uint8_t*>(MemoryManager().GetMem(newSize)));
         capacity_ = static_cast<int32_t>(newSize);

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/foundation/streams/stream_errors.h"
 #include "engine/foundation/streams/stream_routines.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ void TZODStream::DoProgress(double percent) {
 }
 
 void TZODStream::SaveToStream(platform::TStream& dest) {
-    if (blockSize_ <= 0) throw EZODException(10418, "Stream block size = 0 is not allowed");
+    if (blockSize_ <= 0) throw EZODException(kErrReadBlockSizeZero, "Stream block size = 0 is not allowed");
     const int64_t ownPosition = GetPosition();
     const int64_t destPosition = dest.GetPosition();
     Seek(0, platform::soFromBeginning);
@@ -36,7 +37,7 @@ void TZODStream::SaveToStream(platform::TStream& dest) {
 }
 
 void TZODStream::LoadFromStream(platform::TStream& source, int64_t count, int64_t sourcePosition) {
-    if (blockSize_ <= 0) throw EZODException(10419, "Stream block size = 0 is not allowed");
+    if (blockSize_ <= 0) throw EZODException(kErrWriteBlockSizeZero, "Stream block size = 0 is not allowed");
     const int64_t ownPosition = GetPosition();
     const int64_t sourceOldPosition = source.GetPosition();
     int64_t at = source.Seek(sourcePosition, platform::soFromBeginning);

@@ -3,7 +3,9 @@
 // virtual operations is in zod_cursor_operations.cpp.
 #include "engine/storage/cursor/zod_cursor.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/cursor/cursor_errors.h"
 #include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
@@ -15,12 +17,12 @@ namespace {
     throw EZODException::CreateFmt(code, "Invalid field number - FieldNo = %d, FieldCount = %d", fieldNo, fieldCount);
 }
 
-[[noreturn]] void RaiseNil() { throw EZODException(10597, "Nil pointer occured"); }
+[[noreturn]] void RaiseNil() { throw EZODException(kErrCursorNil, "Nil pointer occured"); }
 
 } // namespace
 
 void TZODCursor::RaiseNotProvided(const char* method) const {
-    throw EZODException::CreateFmt(30339, "The method '%s' not overrided in class '%s'", method, ClassName());
+    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", method, ClassName());
 }
 
 const TZODFieldDef& TZODCursor::FieldFor(int32_t fieldNo, bool tableField, int32_t code, int32_t& tableFieldNo) const {
@@ -92,13 +94,13 @@ void TZODCursor::ClearBitmap() {
 
 void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStringList& aliases) {
     if (fieldNames.size() != aliases.size())
-        throw EZODException::CreateFmt(10321, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames.size(),
+        throw EZODException::CreateFmt(kErrProjectionListLengths, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames.size(),
                                        aliases.size());
-    if (fieldNames.empty()) throw EZODException(10322, "No fields were specified while setting projection");
+    if (fieldNames.empty()) throw EZODException(kErrProjectionEmpty, "No fields were specified while setting projection");
     VisibleFieldDefs.Clear();
     for (size_t i = 0; i < fieldNames.size(); ++i) {
         const int32_t tableFieldNo = FieldDefs.IndexOfName(fieldNames[i]);
-        if (tableFieldNo < 0) throw EZODException::CreateFmt(10323, "Cannot find field %s", fieldNames[i]);
+        if (tableFieldNo < 0) throw EZODException::CreateFmt(kErrProjectionFieldMissing, "Cannot find field %s", fieldNames[i]);
         std::string name = aliases[i];
         if (!name.empty() && VisibleFieldDefs.IndexOfName(name) != -1) {
             for (int32_t n = 1;; ++n) {

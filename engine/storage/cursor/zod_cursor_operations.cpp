@@ -4,6 +4,7 @@
 #include "engine/storage/cursor/zod_cursor.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/cursor/cursor_errors.h"
 #include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
@@ -24,10 +25,10 @@ bool TZODCursor::UnlockTable(uint8_t, bool) { RaiseNotProvided("UnlockTable"); }
 
 void TZODCursor::RenameField(std::string_view oldName, std::string_view newName) {
     TZODFieldDef* field = FieldDefs.FindByName(oldName);
-    if (field == nullptr) throw EZODException::CreateFmt(30345, "Field '%s' not found", oldName);
+    if (field == nullptr) throw EZODException::CreateFmt(kErrRenameFieldMissing, "Field '%s' not found", oldName);
     const TZODFieldDef* holder = FieldDefs.FindByName(newName);
     if (holder != nullptr && holder != field)
-        throw EZODException::CreateFmt(30346, "Cannot rename field '%s'. Field '%s' already exists", oldName, newName);
+        throw EZODException::CreateFmt(kErrRenameFieldExists, "Cannot rename field '%s'. Field '%s' already exists", oldName, newName);
     field->Name = std::string(newName);
 }
 
@@ -48,14 +49,14 @@ void TZODCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCur
         return EZODException::CreateFmt(code, "Invalid field number - FieldNo = %d, FieldCount = %d", number, count);
     };
     const TZODFieldDefs& sourceList = tableFieldNo ? FieldDefs : VisibleFieldDefs;
-    if (fieldNo < 0 || fieldNo >= sourceList.Count()) throw invalid(10501, fieldNo, sourceList.Count());
+    if (fieldNo < 0 || fieldNo >= sourceList.Count()) throw invalid(kErrInvalidSourceFieldNo, fieldNo, sourceList.Count());
     const int32_t sourceNo = tableFieldNo ? fieldNo : VisibleFieldDefs.GetItem(fieldNo).TableFieldNo;
-    if (sourceNo < 0 || sourceNo >= FieldDefs.Count()) throw invalid(10501, sourceNo, FieldDefs.Count());
+    if (sourceNo < 0 || sourceNo >= FieldDefs.Count()) throw invalid(kErrInvalidSourceFieldNo, sourceNo, FieldDefs.Count());
     if (targetFieldNo < 0 || targetFieldNo >= target.VisibleFieldDefs.Count())
-        throw invalid(10502, targetFieldNo, target.VisibleFieldDefs.Count());
+        throw invalid(kErrInvalidTargetFieldNo, targetFieldNo, target.VisibleFieldDefs.Count());
     const int32_t targetNo = target.VisibleFieldDefs.GetItem(targetFieldNo).TableFieldNo;
-    if (targetNo < 0 || targetNo >= target.FieldDefs.Count()) throw invalid(10502, targetNo, target.FieldDefs.Count());
-    if (RecordBuffer == nullptr || target.RecordBuffer == nullptr) throw EZODException(10597, "Nil pointer occured");
+    if (targetNo < 0 || targetNo >= target.FieldDefs.Count()) throw invalid(kErrInvalidTargetFieldNo, targetNo, target.FieldDefs.Count());
+    if (RecordBuffer == nullptr || target.RecordBuffer == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
 
     const TZODFieldDef& source = FieldDefs.GetItem(sourceNo);
     const TZODFieldDef& dest = target.FieldDefs.GetItem(targetNo);
@@ -76,7 +77,7 @@ void TZODCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCur
 }
 
 void TZODCursor::InitRecordBuffer(uint8_t* buffer, bool) {
-    if (buffer == nullptr) throw EZODException(10597, "Nil pointer occured");
+    if (buffer == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
     std::memset(buffer, 0xFF, static_cast<size_t>(NullFlagsSize));
     if (RecordDataSize > NullFlagsSize)
         std::memset(buffer + NullFlagsSize, 0, static_cast<size_t>(RecordDataSize - NullFlagsSize));

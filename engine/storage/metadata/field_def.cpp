@@ -3,6 +3,7 @@
 #include "engine/storage/metadata/field_def.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 namespace zod {
@@ -24,13 +25,13 @@ void TZODFieldDef::SetDataType(uint8_t advancedType, int32_t size) {
     Size = size;
     BaseType = AdvancedTypeToBaseType(advancedType);
     if (BaseType == bdtUnknown)
-        throw EZODException::CreateFmt(30007, "Unsupported data type '%s'", GetAdvancedTypeName(advancedType));
+        throw EZODException::CreateFmt(kErrUnsupportedDataType, "Unsupported data type '%s'", GetAdvancedTypeName(advancedType));
     CalculateSizes();
 }
 
 void TZODFieldDef::CalculateSizes() {
     if (SizeMatters(BaseType) && (Size < 0 || Size > kMaxDeclaredSize))
-        throw EZODException::CreateFmt(10593, "Invalid size %d of field '%s'", Size, Name);
+        throw EZODException::CreateFmt(kErrInvalidFieldSize, "Invalid size %d of field '%s'", Size, Name);
     MemoryDataSize = GetDataBufferSize(BaseType, Size);
     DataSize = IsBlobBaseType(BaseType) ? kBlobDataSize : MemoryDataSize;
 }

@@ -2,6 +2,7 @@
 // meta_object_defs.h).
 #include "engine/storage/metadata/meta_object_defs.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_names_internal.h"

@@ -21,7 +21,6 @@ inline constexpr int32_t kErrIndexCaseFieldsNil = 10391;
 inline constexpr int32_t kErrDuplicateFieldName = 10424;      // "Duplicate field name %s"
 inline constexpr int32_t kErrListIndexOutOfBounds = 10592;    // "List index out of bounds (%d)"
 inline constexpr int32_t kErrDefinitionNil = 10596;           // "Nil pointer occured"
-inline constexpr int32_t kErrMethodNotOverridden = 30339;     // "The method '%s' not overrided in class '%s'"
 
 // Field definitions and record layout.
 inline constexpr int32_t kErrUnsupportedDataType = 30007;     // "Unsupported data type '%s'"
