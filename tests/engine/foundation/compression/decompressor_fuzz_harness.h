@@ -36,8 +36,17 @@ inline std::string RunDecompressor(std::span<const uint8_t> input) {
         case 0: ZDecompressBuf(in, expected, produced, out, std::max(expected, 1)); break;
         case 1: BZDecompressBuf(in, expected, produced, out, std::max(expected, 1)); break;
         default: {
+            // The model memory the header word names (bits 4..11, up to
+            // 256 MB) is cut to at most 4 MB: every run would otherwise
+            // clear a model of that size, and the decoder's handling of the
+            // coded bytes, not the size of its model, is under test here.
+            std::vector<uint8_t> coded(in.begin(), in.end());
+            if (coded.size() >= 2) {
+                coded[0] = static_cast<uint8_t>(coded[0] & 0x3F);
+                coded[1] = static_cast<uint8_t>(coded[1] & 0xF0);
+            }
             std::vector<uint8_t> buffer(static_cast<size_t>(expected));
-            produced = PPMDecompress(in, buffer);
+            produced = PPMDecompress(coded, buffer);
             break;
         }
         }
