@@ -61,8 +61,8 @@ public:
     //         existing uncompressed BLOB claims a negative size;
     //   and the header-loading errors: 10080 (image not at StartPosition),
     //   10082 "Stream size = %d too small. Should be at least = %d" (a
-    //   header or its block's compressed bytes run past the image), 10083 (the next header cannot be
-    //   reached), 10084 "Invalid BLOB block header. Position = %d,
+    //   header or its block's compressed bytes run past the image), 10083
+    //   (the next header cannot be reached), 10084 "Invalid BLOB block header. Position = %d,
     //   CompressedSize = %d, UncompressedSize = %d, NextOffset = %d" (a
     //   header whose sizes do not fit together or do not fit the block
     //   layout, or that claims more uncompressed bytes than its compressed

@@ -127,20 +127,16 @@ namespace {
 
 // Whether `size` stored bytes can be a value of base type `type`: the fixed
 // size of a fixed-size type, an ending terminator for text (and whole
-// UTF-16 units), an ending zero byte for BLOBs. The getters rely on it and
-// read the buffer without further checks.
+// UTF-16 units), an ending zero byte for BLOBs and byte strings (whose
+// buffer form is one byte longer than the value). The getters and the
+// comparisons rely on it and read the buffer without further checks.
 bool IsStoredSizeSound(uint8_t type, const uint8_t* bytes, int32_t size) {
     if (IsStringBaseType(type)) {
         if (!IsWideStringBaseType(type)) return bytes[size - 1] == 0;
         return size >= 2 && size % 2 == 0 && bytes[size - 1] == 0 && bytes[size - 2] == 0;
     }
-    if (IsBlobBaseType(type)) return bytes[size - 1] == 0;
-    switch (type) {
-    case bdtBytes:
-    case bdtVarBytes:
-    case bdtUnknown: return true;
-    default: break;
-    }
+    if (IsBlobBaseType(type) || type == bdtBytes || type == bdtVarBytes) return bytes[size - 1] == 0;
+    if (type == bdtUnknown) return true;
     if (type > bdtVarBytes) return false;
     return size == GetDataBufferSize(type, 0);
 }

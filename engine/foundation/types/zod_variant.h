@@ -88,8 +88,8 @@ public:
     // so are stored bytes that cannot be a value of the stored type
     // (10186 "Invalid value in stream. DataType = %d, DataSize = %d"): a
     // size other than a fixed-size type's, text without its terminator,
-    // UTF-16 text of an odd size, a BLOB without its ending zero byte, a
-    // type code beyond the known ones.
+    // UTF-16 text of an odd size, a BLOB or byte string without its ending
+    // zero byte, a type code beyond the known ones.
     void SaveToStream(platform::TStream& stream) const;
     void LoadFromStream(platform::TStream& stream);
 

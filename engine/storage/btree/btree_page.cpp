@@ -65,8 +65,10 @@ void TZODBTreePage::OpenChild(const TZODBTreePage& parent, int32_t sessionID, in
 
 void TZODBTreePage::CheckFields() const {
     const int64_t room = int64_t{page_->BufferSize()} - pageHeaderSize_;
+    if (room < ItemsOffset)
+        throw EZODException::CreateFmt(kErrBTreePageDamaged, "Index page is damaged. PageNo=%d", PageNo());
     const int64_t used = int64_t{HeaderSize()} + int64_t{ItemCount()} * ItemSize();
-    if (room < ItemsOffset || int32_t{KeySize()} != keyRef_->KeySize || used > room)
+    if (int32_t{KeySize()} != keyRef_->KeySize || used > room)
         throw EZODException::CreateFmt(kErrBTreePageDamaged,
                                        "Index page is damaged. PageNo=%d KeySize=%d ItemCount=%d ExtensionSize=%d",
                                        PageNo(), int32_t{KeySize()}, ItemCount(), int32_t{ExtensionSize()});
@@ -239,6 +241,7 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
 // --- Forwarding ---------------------------------------------------------------------
 
 void TZODBTreePage::Insert(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.Insert(sessionID, key, data, keyPath);
     else
@@ -246,31 +249,37 @@ void TZODBTreePage::Insert(int32_t sessionID, const uint8_t* key, const uint8_t*
 }
 
 bool TZODBTreePage::Delete(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    BeginOperation();
     return IsLeaf() ? leafController_.Delete(sessionID, key, data, keyPath)
                     : nodeController_.Delete(sessionID, key, data, keyPath);
 }
 
 bool TZODBTreePage::FindEntry(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath) {
+    BeginOperation();
     return IsLeaf() ? leafController_.FindEntry(sessionID, key, data, keyPath)
                     : nodeController_.FindEntry(sessionID, key, data, keyPath);
 }
 
 bool TZODBTreePage::First(int32_t sessionID, TZODKeyPath& keyPath) {
+    BeginOperation();
     return IsLeaf() ? leafController_.First(sessionID, keyPath) : nodeController_.First(sessionID, keyPath);
 }
 
 bool TZODBTreePage::Last(int32_t sessionID, TZODKeyPath& keyPath) {
+    BeginOperation();
     return IsLeaf() ? leafController_.Last(sessionID, keyPath) : nodeController_.Last(sessionID, keyPath);
 }
 
 bool TZODBTreePage::Seek(int32_t sessionID, bool forward, const uint8_t* key, TZODConditionType mode,
                          TZODKeyPath& keyPath) {
+    BeginOperation();
     if (ItemCount() == 0) return false;
     return IsLeaf() ? leafController_.Seek(sessionID, forward, key, mode, keyPath)
                     : nodeController_.Seek(sessionID, forward, key, mode, keyPath);
 }
 
 void TZODBTreePage::FreePages(int32_t sessionID, bool keepRoot) {
+    BeginOperation();
     if (PageNo() == -1) return;
     if (IsLeaf())
         leafController_.FreePages(sessionID, keepRoot);
@@ -279,6 +288,7 @@ void TZODBTreePage::FreePages(int32_t sessionID, bool keepRoot) {
 }
 
 void TZODBTreePage::CheckIntegrity(int32_t sessionID, TZODKeyPath& keyPath) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.CheckIntegrity(sessionID, keyPath);
     else
@@ -286,6 +296,7 @@ void TZODBTreePage::CheckIntegrity(int32_t sessionID, TZODKeyPath& keyPath) {
 }
 
 void TZODBTreePage::GetFirstKey(int32_t sessionID, uint8_t* key) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.GetFirstKey(sessionID, key);
     else
@@ -293,6 +304,7 @@ void TZODBTreePage::GetFirstKey(int32_t sessionID, uint8_t* key) {
 }
 
 void TZODBTreePage::GetLastKey(int32_t sessionID, uint8_t* key) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.GetLastKey(sessionID, key);
     else
@@ -300,6 +312,7 @@ void TZODBTreePage::GetLastKey(int32_t sessionID, uint8_t* key) {
 }
 
 void TZODBTreePage::GetFirstKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.GetFirstKeyAndData(sessionID, key, data);
     else
@@ -307,6 +320,7 @@ void TZODBTreePage::GetFirstKeyAndData(int32_t sessionID, uint8_t* key, uint8_t*
 }
 
 void TZODBTreePage::GetLastKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) {
+    BeginOperation();
     if (IsLeaf())
         leafController_.GetLastKeyAndData(sessionID, key, data);
     else

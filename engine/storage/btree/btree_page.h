@@ -103,10 +103,10 @@ public:
     // Raises 20035 "Index is damaged: deeper than %d levels. PageNo=%d" when
     // the child would lie deeper than TZODKeyPath::MaxLevels, 20038 "Index
     // is damaged: a descent visits more pages than the index has.
-    // PageNo=%d" when the descent begun at the last plain Open has taken
-    // more than 2 x 32 x (page count + 1) children (pages shared by several
-    // parents), 20026 for an item number outside the parent's entries, and
-    // Open's errors.
+    // PageNo=%d" when one tree operation, from the page where its descent
+    // began, has taken more than 2 x 32 x (page count + 1) children (pages
+    // shared by several parents), 20026 for an item number outside the
+    // parent's entries, and Open's errors.
     void OpenChild(const TZODBTreePage& parent, int32_t sessionID, int32_t itemNo);
     // Levels above this view's page on the current descent (0 at the page
     // where the descent began).
@@ -282,6 +282,11 @@ private:
     void CheckFields() const;
     // GetPage and CheckFields (Open without starting a descent).
     void TakePage(int32_t sessionID, int32_t pageNo);
+    // A tree operation called on the page where a descent begins counts
+    // its children afresh.
+    void BeginOperation() {
+        if (depth_ == 0) visits_ = 0;
+    }
     void SplitRoot(int32_t sessionID);
     // Both release `target` before they climb to the parent.
     void MergeIntoLeft(int32_t sessionID, TZODBTreePage& target, TZODKeyPath& keyPath);

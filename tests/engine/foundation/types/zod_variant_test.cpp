@@ -387,6 +387,11 @@ TEST(TZODVariant, StoredSizeMustFitTheType) {
         {"WideTextOfOddSize", bdtWideString, {'a', 0, 0}, false},
         {"WideTextWithoutTerminator", bdtWideString, {'a', 0, 'b', 0}, false},
         {"BlobWithoutEndingZero", bdtBlob, {1, 2}, false},
+        // Found by fuzzing: comparing such a value as an index key scanned
+        // past the buffer for the ending zero.
+        {"BytesWithoutEndingZero", bdtBytes, {0xFF, 0x7E}, false},
+        {"VarBytesWithoutEndingZero", bdtVarBytes, {0xFF, 0x7E}, false},
+        {"BytesWithEndingZero", bdtBytes, {0xFF, 0x7E, 0}, true},
         {"UnknownTypeCode", 99, {1, 2, 3, 4}, false},
     };
     for (const Case& c : cases) {

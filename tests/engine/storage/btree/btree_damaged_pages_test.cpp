@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,18 @@ TEST(BTreeDamagedPages, SharedChildrenEndTheSearch) {
     EngineError(kErrBTreeTooManyVisits, [&] { tree.FindEntry(zeroKey, MakeRecordID(2, 0), path); });
     // The one entry there is still found.
     EXPECT_TRUE(tree.FindEntry(zeroKey, MakeRecordID(1, 0), path));
+}
+
+// The count of children taken is per operation: one root view may serve
+// any number of operations on a sound tree.
+TEST(BTreeDamagedPages, OneRootViewServesManyOperations) {
+    TwoLevelTree t;
+    auto root = t.tree.OpenRoot();
+    for (int32_t i = 0; i < 3000; ++i) {
+        TZODKeyPath path;
+        const auto key = MakeKey(kKeySize, i % 1000);
+        ASSERT_TRUE(root->FindEntry(TestTree::kSession, key.data(), MakeRecordID(i % 1000, 0).data(), path)) << i;
+    }
 }
 
 } // namespace

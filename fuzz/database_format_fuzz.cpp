@@ -1,0 +1,23 @@
+// libFuzzer target: the database header area, the signature search and the
+// reading and decryption of pages. The harness
+// (tests/engine/storage/format/format_fuzz_harness.h) says what one run does;
+// engine errors are results, anything else aborts the run as a finding.
+// Findings and a small minimised corpus go into the corpus folder beside the
+// harness, which the ordinary test build replays.
+#include "tests/engine/storage/format/format_fuzz_harness.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string problem = zod::testing::RunDatabaseFormat(std::span<const uint8_t>(data, size));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}
