@@ -6,7 +6,7 @@
 // zlib decompression of a block whose size is known is also timed beside
 // zlib's own uncompress into a buffer of that size. BM_PpmVsZlib* time the
 // PPM coder at level 5 against zlib at level 6 on the PPM coder's 1 MiB
-// reference text (QY_SOURCE_DIR names the source folder) in the same loop.
+// reference text in the same loop.
 #include "engine/foundation/compression/compression_dispatch.h"
 
 #include "bench/support/beside_peer.h"
@@ -15,7 +15,6 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -153,14 +152,11 @@ void Methods(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Compress)->Apply(Methods);
 BENCHMARK(BM_Decompress)->Apply(Methods);
 
-// tests/engine/foundation/compression/data/ppmd_g/text1m.txt, or nothing
-// when QY_SOURCE_DIR is not set or the file is missing.
+// The PPM coder's 1 MiB reference text (the test data), or nothing when
+// the file is missing.
 const std::vector<uint8_t>& ReferenceText() {
     static const std::vector<uint8_t> text = [] {
-        const char* root = std::getenv("QY_SOURCE_DIR");
-        if (root == nullptr) return std::vector<uint8_t>();
-        std::ifstream f(std::string(root) + "/tests/engine/foundation/compression/data/ppmd_g/text1m.txt",
-                        std::ios::binary);
+        std::ifstream f(QY_PPM_REFERENCE_TEXT, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }();
     return text;
@@ -187,7 +183,7 @@ double TimedCall(uint8_t algorithm, uint8_t level, bool decompress, std::span<co
 void PpmVsZlib(benchmark::State& state, bool decompress) {
     const std::vector<uint8_t>& text = ReferenceText();
     if (text.empty()) {
-        state.SkipWithError("set QY_SOURCE_DIR to the source folder (reference text not found)");
+        state.SkipWithError("reference text not found: " QY_PPM_REFERENCE_TEXT);
         return;
     }
     std::vector<uint8_t> packedPpm, packedZlib;
