@@ -342,6 +342,15 @@ private:
     std::unique_ptr<TZODExprNode> ParseStringOperand();
     std::unique_ptr<TZODExprNode> ParseDateLiteral();
     std::unique_ptr<TZODExprNode> ParseDateArithmetic();
+    // After a date value (or after "text - date value"): one sum node of it
+    // and the "+"/"-" terms that follow, left to right; nullptr when no
+    // term follows a lone date value.
+    std::unique_ptr<TZODExprNode> ParseDateTerms(std::unique_ptr<TZODExprNode> date);
+    std::unique_ptr<TZODExprNode> ParseDateTerms(std::unique_ptr<TZODExprNode> text,
+                                                 std::unique_ptr<TZODExprNode> date);
+    // Appends the signed terms that follow to `sum`, left to right; stops
+    // before a sign that no term follows.
+    void AppendDateTerms(TZODExprNode& sum);
     // The comparison operator at the current token (consumed), or 0.
     uint8_t ParseComparisonOperator();
     std::unique_ptr<TZODExprNode> BuildComparisonNode(uint8_t op, std::unique_ptr<TZODExprNode> left,
