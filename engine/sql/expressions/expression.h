@@ -25,6 +25,7 @@
 #include "engine/foundation/arrays/scan_hooks.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/expressions/expr_node.h"
+#include "engine/sql/expressions/prepared_condition.h"
 #include "engine/sql/expressions/select_list_item.h"
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/storage/metadata/string_list.h"
@@ -38,12 +39,14 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace zod {
 
 class TZODAOColumns;
 class TZODAOConditionTarget;
 class TZODCursor;
+class TZODExprNodeField;
 class TZODExpressionQuery;
 class TZODFields;
 
@@ -123,8 +126,22 @@ public:
     // and `keepNull` is false it is set to the Boolean False in place.
     TZODVariant* GetValue(bool keepNull);
     // GetValue(false) read as a Boolean: a NULL condition counts as False.
-    // Raises 30110 "Value is Null" without a root.
+    // Evaluated through the prepared condition (Prepared()), which gives the
+    // tree's answer without filling typed values where it can. Raises 30110
+    // "Value is Null" without a root, and what evaluating the tree raises.
     bool GetBooleanResult();
+
+    // The root condition compiled for evaluation over record buffers
+    // (prepared_condition.h), made on first use and again after the tree
+    // was bound or changed; nullptr without a root. Any number of
+    // TZODConditionState objects may evaluate it, each over its own
+    // records (at the same time when it IsSelfContained()); the expression
+    // must outlive it and stay unchanged while it is used. A caller that
+    // changes the tree below the root's operands through Root() calls
+    // TreeChanged() afterwards. Never raises.
+    std::shared_ptr<const TZODPreparedCondition> Prepared();
+    // Forgets the prepared condition after a change made through Root().
+    void TreeChanged();
 
     // Run the node operation over the tree, then Prepare; nothing without a
     // root. Binding raises the field nodes' errors (30115, 30197, 30202).
@@ -198,7 +215,10 @@ public:
     // ---- Root access.
     TZODExprNode* Root() const { return root_.get(); }
     void SetRoot(std::unique_ptr<TZODExprNode> root);
-    std::unique_ptr<TZODExprNode> ReleaseRoot() { return std::move(root_); }
+    std::unique_ptr<TZODExprNode> ReleaseRoot() {
+        TreeChanged();
+        return std::move(root_);
+    }
 
     // Scan-planning expression interface (scan_hooks.h).
     TZODScanNode* GetScanRoot() const override { return root_.get(); }
@@ -355,6 +375,25 @@ private:
     uint8_t ParseComparisonOperator();
     std::unique_ptr<TZODExprNode> BuildComparisonNode(uint8_t op, std::unique_ptr<TZODExprNode> left,
                                                       std::unique_ptr<TZODExprNode> right);
+
+    // Makes prepared_ and bufferFields_ for the tree as it is now, unless
+    // they were made for it (same root, same root operands).
+    void EnsurePrepared();
+
+    // What evaluation prepared from the tree: the compiled condition, and
+    // the field nodes SetRecordBuffer points at records (every field node
+    // of the tree; without bufferFieldsOnly_ the tree has nodes that take
+    // record buffers themselves and is walked instead). preparedRoot_ and
+    // preparedOperands_ tell the tree they were made for.
+    std::shared_ptr<const TZODPreparedCondition> prepared_;
+    std::vector<TZODExprNodeField*> bufferFields_;
+    bool bufferFieldsOnly_ = false;
+    bool preparedValid_ = false;
+    const TZODExprNode* preparedRoot_ = nullptr;
+    std::vector<const TZODExprNode*> preparedOperands_;
+    // Evaluation state of GetBooleanResult: no buffers of its own, so the
+    // fields read the records they point at.
+    TZODConditionState ownState_;
 
     TVADAdodi* lexer_ = nullptr;
     // A lexer this expression made itself (filters, constant texts); kept

@@ -1,0 +1,163 @@
+// TZODPreparedCondition: a condition tree (a filter, a CHECK constraint, a
+// Locate or a pushed-down condition) compiled once, after binding, into an
+// immutable program of typed terms, and TZODConditionState, the little that
+// changes from one evaluation to the next (the record buffers of the inner
+// and the outer side). One prepared condition serves any number of states:
+// cursors and sessions each keep their own state and evaluate the shared
+// condition without copying it, and evaluation allocates nothing.
+//
+// What is decided when the condition is prepared:
+//   - AND, OR, NOT evaluate to a three-valued TZODTruth, never a typed value;
+//   - a comparison of a field read from a record buffer with a constant is
+//     specialised on the field's base type: integers (any width), DATE and
+//     TIME as 64-bit integers, FLOAT as double, STRING as bytes of known
+//     buffer length (memchr for the length; memcmp, or a case-folding table
+//     built from the collation, for equality; the collation for order). The
+//     constant is converted to the comparison's common type once;
+//   - LIKE of a STRING field with a constant pattern matches the record's
+//     bytes in place; IN of a field with a list of constants compares with
+//     the list kept in the field's domain;
+//   - IS NULL and IS NOT NULL of a field read the null flag.
+// A negated numeric constant counts as a constant (folded once).
+// Everything else (arithmetic, functions, subqueries, operator columns,
+// MEMO and CHAR fields, NULL constants) is a general term: the node
+// subtree is evaluated through its typed values (TZODExprNode::GetValue),
+// exactly as before. General terms keep their result in their nodes, so a
+// condition with general terms must be evaluated by one state at a time;
+// IsSelfContained() tells whether it has none.
+//
+// The results are those of the node tree, NULL rules included: a
+// comparison with a NULL is False under StrictNullCompare and ranks NULL
+// below every value otherwise; an empty text field reads as NULL; a NULL
+// tested value makes IN Unknown; LIKE reads a NULL value as the empty text.
+//
+// Thread safety: a prepared condition is immutable; without general terms
+// any number of threads may evaluate it at once, each with its own state.
+// The node tree it was made from must outlive it and must not change (the
+// owner drops the prepared condition whenever the tree changes).
+#pragma once
+
+#include "engine/sql/expressions/expr_node.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zod {
+
+class TZODExprNodeField;
+
+// The value of a condition under three-valued logic.
+enum class TZODTruth : uint8_t { False = 0, True = 1, Unknown = 2 };
+
+// The per-evaluation state of a prepared condition: the record buffers the
+// fields of each side are read from. A side without a buffer reads the
+// buffer its field nodes were bound to (the cursor's record buffer, or the
+// last TZODExprNode::SetRecordBuffer). Cheap to make and to copy; owns
+// nothing.
+class TZODConditionState {
+public:
+    // The record the fields of side `outerSide` read from next (not owned;
+    // nullptr: the fields' own buffers). Never raises.
+    void SetRecordBuffer(const uint8_t* buffer, bool outerSide) { buffers_[outerSide ? 1 : 0] = buffer; }
+    const uint8_t* RecordBuffer(bool outerSide) const { return buffers_[outerSide ? 1 : 0]; }
+
+private:
+    std::array<const uint8_t*, 2> buffers_{nullptr, nullptr};
+};
+
+class TZODPreparedCondition {
+public:
+    // Compiles the condition rooted at `root` (bound and prepared). The
+    // node tree must outlive this object. Never raises: what cannot be
+    // specialised becomes a general term.
+    explicit TZODPreparedCondition(TZODExprNode& root);
+    TZODPreparedCondition(const TZODPreparedCondition&) = delete;
+    TZODPreparedCondition& operator=(const TZODPreparedCondition&) = delete;
+
+    // The condition's value for the records of `state`. Raises what the
+    // node tree's evaluation raises (general terms only; typed terms never
+    // raise).
+    TZODTruth Evaluate(const TZODConditionState& state) const { return EvaluateTerm(root_, state); }
+
+    // No general terms: any number of states may evaluate the condition at
+    // the same time.
+    bool IsSelfContained() const { return generalTerms_ == 0; }
+    // The number of general terms (for tests and diagnostics).
+    int32_t GeneralTermCount() const { return generalTerms_; }
+
+private:
+    enum class TKind : uint8_t {
+        And,
+        Or,
+        Not,
+        IsNull,     // field IS NULL (Negate: IS NOT NULL)
+        Integer,    // field (as int64) op constant
+        Double,     // field (as double) op constant
+        TextEqual,  // field = / <> constant, case-sensitive
+        TextEqualNoCase,
+        TextOrder,  // field op constant through the collation
+        Like,       // field LIKE constant pattern (Negate: NOT LIKE)
+        InInteger,  // field IN (constants) (Negate: NOT IN)
+        InDouble,
+        InText,     // texts compared ignoring case
+        General,    // a node subtree evaluated through typed values
+    };
+
+    // How a field is read from a record.
+    struct TFieldRead {
+        const TZODExprNodeField* Node = nullptr;
+        int32_t FieldNo = 0;
+        int32_t Offset = 0;
+        int32_t Size = 0; // bytes of the field in the record buffer
+        uint8_t BaseType = 0;
+        bool Outer = false;
+    };
+
+    struct TTerm {
+        TKind Kind = TKind::General;
+        uint8_t Operator = eoNone; // comparisons: 1..6 with the field on the left
+        bool Negate = false;
+        bool StrictNull = true;
+        bool CaseInsensitive = false;
+        bool HasEscape = false;
+        // Text comparisons: compare over this many characters (-1: all).
+        int32_t PartialLength = -1;
+        char Escape = '\0';
+        TFieldRead Field;
+        // Children (And, Or, Not) or list items (In*): [First, First + Count).
+        int32_t First = 0;
+        int32_t Count = 0;
+        int64_t Integer = 0;
+        double Double = 0;
+        std::string Text; // text constant or LIKE pattern
+        TZODExprNode* Node = nullptr; // General
+    };
+
+    // Whether `node` is a field read from a record buffer that a typed
+    // term can read; fills `read`.
+    static bool ReadsField(const TZODExprNode* node, TFieldRead& read);
+    int32_t Add(TTerm term);
+    int32_t Compile(TZODExprNode& node);
+    int32_t CompileGeneral(TZODExprNode& node);
+    bool CompileComparison(TZODExprNode& node, TTerm& term);
+    bool CompileIsNull(TZODExprNode& node, TTerm& term);
+    bool CompileLike(TZODExprNode& node, TTerm& term);
+    bool CompileIn(TZODExprNode& node, TTerm& term);
+    TZODTruth EvaluateTerm(int32_t index, const TZODConditionState& state) const;
+    TZODTruth EvaluateGeneral(const TTerm& term) const;
+    bool EvaluateIn(const TTerm& term, const uint8_t* record) const;
+
+    std::vector<TTerm> terms_;
+    int32_t root_ = 0;
+    // Child term indexes of And/Or/Not terms.
+    std::vector<int32_t> children_;
+    // List constants of In terms, in the term's domain.
+    std::vector<int64_t> integers_;
+    std::vector<double> doubles_;
+    std::vector<std::string> texts_;
+    int32_t generalTerms_ = 0;
+};
+
+} // namespace zod

@@ -1,0 +1,332 @@
+// The prepared condition: its answers against the node tree's own (typed
+// values, the model) over every typed term kind, NULL rules and filter
+// option; which conditions compile to typed terms; one prepared condition
+// evaluated by several states over different records, from several
+// threads; and a tree changed after preparing (scan planning takes and
+// gives back conjuncts) evaluated as it is now.
+#include "engine/sql/expressions/prepared_condition.h"
+
+#include "engine/sql/expressions/expr_node_const.h"
+#include "engine/sql/expressions/expression.h"
+#include "tests/engine/sql/expressions/expr_test_table.h"
+#include "tests/support/engine_error.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zod {
+namespace {
+
+using testing::DayNumber;
+using testing::TestRow;
+using testing::TestTable;
+
+// Rows that put every typed term on both sides of its decision: NULLs,
+// empty and case-variant texts, accents, LIKE wildcards in the data,
+// integer and floating-point edges.
+std::vector<TestRow> Rows() {
+    std::vector<TestRow> rows{testing::FullRow(), testing::NullRow(), testing::EdgeRow()};
+    const auto row = [](int32_t id, const char* name, double amount, int32_t qty, int32_t born, int64_t big) {
+        TestRow r;
+        r.ID = id;
+        r.Name = name;
+        r.Amount = amount;
+        r.Qty = qty;
+        r.Born = born;
+        r.Big = big;
+        return r;
+    };
+    rows.push_back(row(-5, "ABC", 3.0, -1, DayNumber(1800, 1, 1), -7));
+    rows.push_back(row(3, "ab", 2.75, 3, DayNumber(2024, 7, 14), 3));
+    rows.push_back(row(4, "", 0.0, 2, DayNumber(2024, 7, 16), 0)); // empty text reads as NULL
+    rows.push_back(row(5, "\xC4" "bc", 12.5, 10, DayNumber(2024, 7, 15), 5000000000LL));
+    rows.push_back(row(6, "a%c_d", -0.0, 7, DayNumber(2000, 2, 29), -5000000000LL));
+    rows.push_back(row(7, "abcdefghijklmnopqrst", 1e300, 1, DayNumber(9999, 12, 31), 1));
+    return rows;
+}
+
+TZODTruth ModelTruth(TZODExpression& expression) {
+    const TZODVariant& value = expression.Root()->GetValue();
+    if (value.IsNull()) return TZODTruth::Unknown;
+    return value.GetAsBoolean() ? TZODTruth::True : TZODTruth::False;
+}
+
+const char* Name(TZODTruth truth) {
+    return truth == TZODTruth::True ? "TRUE" : (truth == TZODTruth::False ? "FALSE" : "UNKNOWN");
+}
+
+struct ConditionCase {
+    const char* text;
+    bool typed; // compiles without general terms
+};
+
+// Every condition, under both case options, on every row: the prepared
+// condition answers what the tree answers, and GetBooleanResult is True
+// exactly when that answer is.
+void ExpectSameAsTree(std::initializer_list<ConditionCase> cases) {
+    TestTable table;
+    const std::vector<TestRow> rows = Rows();
+    for (const ConditionCase& c : cases) {
+        for (const bool caseInsensitive : {false, true}) {
+            TZODExpression expression;
+            expression.ParseFilter(&table.Cursor, c.text, false, caseInsensitive);
+            const auto prepared = expression.Prepared();
+            ASSERT_NE(prepared, nullptr) << c.text;
+            EXPECT_EQ(prepared->GeneralTermCount() == 0, c.typed) << c.text;
+            TZODConditionState state;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                table.Load(rows[r]);
+                const TZODTruth model = ModelTruth(expression);
+                EXPECT_STREQ(Name(prepared->Evaluate(state)), Name(model))
+                    << c.text << " on row " << r << (caseInsensitive ? " ignoring case" : "");
+                EXPECT_EQ(expression.GetBooleanResult(), model == TZODTruth::True) << c.text << " on row " << r;
+            }
+        }
+    }
+}
+
+TEST(PreparedCondition, NumericAndDateComparisonsAnswerAsTheTree) {
+    ExpectSameAsTree({
+        {"ID > 3", true},
+        {"ID = 2147483647", true},
+        {"3 < ID", true},
+        {"Qty <> 3", true},
+        {"Qty >= 3", true},
+        {"Qty <= -1", true},
+        {"Big > 4999999999", true},
+        {"Big = 5000000000", true},
+        {"ID < 2.5", true},
+        {"Amount >= 3", true},
+        {"Amount = 12.5", true},
+        {"Amount < 0", true},
+        {"Amount <> -0.0", true},
+        {"2.75 = Amount", true},
+        {"Born = DATE '2024-07-15'", true},
+        {"Born > DATE '1899-12-30'", true},
+        {"DATE '2024-07-15' >= Born", true},
+        {"Born < '2024-07-15'", true}, // the text is read as a date once
+        {"Born <= '2000-02-29'", true},
+        // Left to the typed values.
+        {"ID + 0 > 3", false},
+        {"ID = NULL", false},
+        {"ID = Qty", false},
+        {"Amount = 'x'", false},
+    });
+}
+
+TEST(PreparedCondition, TextComparisonsAnswerAsTheTree) {
+    ExpectSameAsTree({
+        {"Name = 'Abc'", true},
+        {"Name = 'abc'", true},
+        {"Name <> 'abc'", true},
+        {"'ABC' = Name", true},
+        {"Name = '\xE4" "bc'", true},
+        {"Name > 'ab'", true},
+        {"Name < 'Abc'", true},
+        {"Name >= 'ABC'", true},
+        {"Name <= 'a'", true},
+        {"Name = ''", true},
+        {"Name <> ''", true},
+        {"Name = 'abcdefghijklmnopqrst'", true},
+        {"Name = 'abcdefghijklmnopqrstu'", true},
+        {"Code = 'XY'", false}, // CHAR fields take the typed values
+        {"UPPER(Name) = 'ABC'", false},
+    });
+}
+
+TEST(PreparedCondition, LikeInAndNullTestsAnswerAsTheTree) {
+    ExpectSameAsTree({
+        {"Name LIKE 'A_c'", true},
+        {"Name NOT LIKE '%c'", true},
+        {"Name LIKE '%'", true},
+        {"Name LIKE 'a%'", true}, // a prefix compare
+        {"Name NOT LIKE 'AB%'", true},
+        {"Name LIKE ''", false}, // an empty text is NULL: the typed values answer
+        {"Name LIKE 'a!%c%' ESCAPE '!'", true},
+        {"Name LIKE '\xE4%'", true},
+        {"Code LIKE 'a%'", false},
+        {"ID IN (1, 3, 5)", true},
+        {"ID NOT IN (1, 3, 5)", true},
+        {"ID IN (1, NULL)", true},
+        {"ID NOT IN (NULL)", true},
+        {"Big IN (5000000000, 3)", true},
+        {"Amount IN (2.75, 12.5, -1)", true},
+        {"Qty IN (3, 2.5)", false}, // mixed domains
+        {"Born IN (DATE '2024-07-15', DATE '2000-02-29')", true},
+        {"Name IN ('abc', 'AB')", true}, // IN ignores case
+        {"Name NOT IN ('abd', '')", true},
+        {"ID IN (Qty, 3)", false},
+        {"Name IS NULL", true},
+        {"Name IS NOT NULL", true},
+        {"Amount IS NULL", true},
+        {"Note IS NULL", false}, // MEMO
+        {"Born BETWEEN DATE '2024-01-01' AND DATE '2024-12-31'", false},
+    });
+}
+
+TEST(PreparedCondition, LogicAnswersAsTheTree) {
+    ExpectSameAsTree({
+        {"(ID > 10 AND Qty < 5) OR (Name = 'Abc' AND Amount >= 3.5) OR Big <> 7", true},
+        {"ID > 2 AND Name = 'abc'", true},
+        {"ID > 2 OR Name = 'abc'", true},
+        {"NOT (ID > 2 AND Name IN ('abc'))", true},
+        {"NOT Name IN ('abc')", true},
+        {"Name IN ('abc') OR Qty IN (3)", true},
+        {"Name IN ('abc') AND NOT Qty IN (99)", true},
+        {"Flag AND ID > 0", false},
+        {"Flag OR NOT Flag", false},
+        {"TRUE AND ID > 0", false},
+    });
+}
+
+// Comparisons without strict NULL comparison (Locate, BuildComparison):
+// NULL ranks below every value.
+TEST(PreparedCondition, RankingNullComparisonsAnswerAsTheTree) {
+    TestTable table;
+    const std::vector<TestRow> rows = Rows();
+    struct Case {
+        const char* field;
+        const TZODVariant* value;
+    };
+    TZODVariant number(bdtInteger);
+    number.SetAsInteger(3);
+    TZODVariant text(bdtString);
+    text.SetAsString("ab");
+    TZODVariant amount(bdtFloat);
+    amount.SetAsDouble(2.75);
+    const Case cases[] = {{"Qty", &number}, {"Name", &text}, {"Amount", &amount}};
+    for (const Case& c : cases) {
+        for (uint8_t op = eoEqual; op <= eoLessOrEqual; ++op) {
+            TZODExpression expression;
+            expression.BuildComparison(&table.Cursor, c.field, *c.value, op);
+            const auto prepared = expression.Prepared();
+            EXPECT_TRUE(prepared->IsSelfContained()) << c.field;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                table.Load(rows[r]);
+                EXPECT_STREQ(Name(prepared->Evaluate(TZODConditionState())), Name(ModelTruth(expression)))
+                    << c.field << " " << OperatorName(op) << " on row " << r;
+            }
+        }
+    }
+}
+
+TEST(PreparedCondition, GeneralTermsRaiseAsTheTree) {
+    TestTable table;
+    table.Load(testing::FullRow());
+    TZODExpression expression;
+    expression.ParseFilter(&table.Cursor, "ID > 0 AND Name * 2 = 1", false, false);
+    EXPECT_EQ(testing::EngineErrorCode([&] { expression.GetBooleanResult(); }), 30126);
+    TZODExpression empty;
+    EXPECT_EQ(testing::EngineErrorCode([&] { empty.GetBooleanResult(); }), 30110);
+    EXPECT_EQ(empty.Prepared(), nullptr);
+}
+
+// Two record buffers laid out as the test table's records.
+class TwoRecords : public ::testing::Test {
+protected:
+    TwoRecords() {
+        const std::size_t size = static_cast<std::size_t>(table_.Cursor.RecordBufferSize);
+        TestRow first = testing::FullRow(); // ID 1, Name Abc, Qty 3
+        TestRow second = testing::EdgeRow(); // ID max, Name abd, Qty 0
+        table_.Load(first);
+        first_.assign(table_.Buffer, table_.Buffer + size);
+        table_.Load(second);
+        second_.assign(table_.Buffer, table_.Buffer + size);
+        table_.Load(testing::NullRow());
+    }
+
+    TestTable table_;
+    std::vector<uint8_t> first_;
+    std::vector<uint8_t> second_;
+};
+
+TEST_F(TwoRecords, OnePreparedConditionServesTwoStates) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "Qty > 1 AND Name = 'Abc'", false, false);
+    const std::shared_ptr<const TZODPreparedCondition> prepared = filter.Prepared();
+    ASSERT_TRUE(prepared->IsSelfContained());
+    TZODConditionState a;
+    TZODConditionState b;
+    a.SetRecordBuffer(first_.data(), false);
+    b.SetRecordBuffer(second_.data(), false);
+    // Interleaved: neither state disturbs the other, nor the expression's
+    // own record (the NULL row).
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(prepared->Evaluate(a), TZODTruth::True);
+        EXPECT_EQ(prepared->Evaluate(b), TZODTruth::False);
+        EXPECT_FALSE(filter.GetBooleanResult());
+    }
+    // A state moved to another record answers for that record.
+    b.SetRecordBuffer(first_.data(), false);
+    EXPECT_EQ(prepared->Evaluate(b), TZODTruth::True);
+    // The prepared condition is the same object while the tree stands.
+    EXPECT_EQ(filter.Prepared(), prepared);
+}
+
+TEST_F(TwoRecords, StatesEvaluateFromSeveralThreads) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "(ID < 10 AND Name LIKE 'A%') OR Qty IN (0, 99)", false, false);
+    const auto prepared = filter.Prepared();
+    ASSERT_TRUE(prepared->IsSelfContained());
+    const std::vector<uint8_t> nullRecord(table_.Buffer, table_.Buffer + first_.size());
+    const std::vector<const uint8_t*> records{first_.data(), second_.data(), nullRecord.data()};
+    // Expected: first (ID 1, Abc) matches, second (Qty 0) matches, the NULL row does not.
+    std::atomic<int32_t> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            TZODConditionState state;
+            for (int i = 0; i < 3000; ++i) {
+                const std::size_t which = static_cast<std::size_t>(i + t) % records.size();
+                state.SetRecordBuffer(records[which], false);
+                const bool expected = which != 2;
+                if ((prepared->Evaluate(state) == TZODTruth::True) != expected) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(TwoRecords, SetRecordBufferPointsTheTreeAtTheRecord) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "Name = 'abd' OR Qty + 0 = 3", false, false);
+    filter.SetRecordBuffer(second_.data(), false);
+    EXPECT_TRUE(filter.GetBooleanResult());
+    EXPECT_EQ(testing::Show(*filter.GetValue(true)), "TRUE");
+    filter.SetRecordBuffer(first_.data(), false); // matched by the general term
+    EXPECT_TRUE(filter.GetBooleanResult());
+    filter.SetRecordBuffer(table_.Buffer, false);
+    EXPECT_FALSE(filter.GetBooleanResult());
+}
+
+// Scan planning takes conjuncts out of the root and gives them back
+// through the nodes; the condition evaluated is always the tree as it is.
+TEST_F(TwoRecords, ChangedTreeIsPreparedAgain) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "Qty > 1 AND Name = 'abd'", false, false);
+    filter.SetRecordBuffer(first_.data(), false);
+    EXPECT_FALSE(filter.GetBooleanResult()); // Name is Abc
+    TZODExprNode* root = filter.Root();
+    TZODScanNode* nameTest = root->GetOperand(1);
+    ASSERT_TRUE(root->RemoveOperand(nameTest));
+    std::unique_ptr<TZODExprNode> detached(static_cast<TZODExprNode*>(nameTest));
+    EXPECT_TRUE(filter.GetBooleanResult()); // Qty > 1 alone
+    root->AppendOperand(detached.release());
+    EXPECT_FALSE(filter.GetBooleanResult());
+
+    // A change below the root's operands is announced with TreeChanged.
+    auto* constant = dynamic_cast<TZODExprNodeConst*>(root->Operand(1)->Operand(1));
+    ASSERT_NE(constant, nullptr);
+    constant->Value.SetAsString("Abc");
+    filter.TreeChanged();
+    EXPECT_TRUE(filter.GetBooleanResult());
+}
+
+} // namespace
+} // namespace zod
