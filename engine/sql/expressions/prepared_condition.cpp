@@ -258,6 +258,10 @@ int32_t TZODPreparedCondition::Compile(TZODExprNode& node) {
     case eoNotIn:
         if (CompileIn(node, term)) return Add(std::move(term));
         break;
+    case eoBetween:
+    case eoNotBetween:
+        if (CompileBetween(node, term)) return Add(std::move(term));
+        break;
     default: break;
     }
     return CompileGeneral(node);
@@ -268,6 +272,8 @@ bool TZODPreparedCondition::CompileComparison(TZODExprNode& node, TTerm& term) {
     if (!IsComparisonOperator(node.Operator) || node.OperandCount() < 2 ||
         comparison.Quantifier != TZODExprNodeComparison::kQuantifierNone)
         return false;
+    if (CompileFieldComparison(node, term)) return true;
+    term.Other = TFieldRead();
     // The field on the left; a constant on the left mirrors the operator.
     int32_t fieldSide = 0;
     if (!ReadsField(node.Operand(0), term.Field)) {
@@ -315,6 +321,24 @@ bool TZODPreparedCondition::CompileComparison(TZODExprNode& node, TTerm& term) {
     }
 }
 
+bool TZODPreparedCondition::CompileFieldComparison(TZODExprNode& node, TTerm& term) {
+    if (!ReadsField(node.Operand(0), term.Field) || !ReadsField(node.Operand(1), term.Other)) return false;
+    // A prefix compare measures the right field's text per record: left to
+    // the typed values.
+    if (node.PartialCompare) return false;
+    const uint8_t left = term.Field.BaseType;
+    const uint8_t right = term.Other.BaseType;
+    const uint8_t common = GetTypeCompatibility(left, right, true);
+    const TDomain domain = DomainOf(left, common);
+    if (domain == TDomain::None || DomainOf(right, common) != domain) return false;
+    term.Operator = node.Operator;
+    term.StrictNull = static_cast<const TZODExprNodeComparison&>(node).StrictNullCompare;
+    term.CaseInsensitive = node.CaseInsensitive;
+    term.Kind = domain == TDomain::Integer ? TKind::FieldsInteger
+                                           : (domain == TDomain::Double ? TKind::FieldsDouble : TKind::FieldsText);
+    return true;
+}
+
 bool TZODPreparedCondition::CompileIsNull(TZODExprNode& node, TTerm& term) {
     if (node.OperandCount() < 1 || !ReadsField(node.Operand(0), term.Field)) return false;
     term.Kind = TKind::IsNull;
@@ -337,20 +361,20 @@ bool TZODPreparedCondition::CompileLike(TZODExprNode& node, TTerm& term) {
     return true;
 }
 
-bool TZODPreparedCondition::CompileIn(TZODExprNode& node, TTerm& term) {
-    if (node.OperandCount() < 2 || !ReadsField(node.Operand(0), term.Field)) return false;
-    if (node.OperandCount() == 2 && dynamic_cast<const TZODExprNodeSubquery*>(node.Operand(1)) != nullptr)
-        return false;
+bool TZODPreparedCondition::CompileItems(TZODExprNode& node, int32_t first, bool skipNulls, const TKind (&kinds)[3],
+                                        TTerm& term) {
     const uint8_t field = term.Field.BaseType;
-    // Every item must be a constant of one domain; NULL items never match.
     TDomain domain = TDomain::None;
     std::vector<int64_t> integers;
     std::vector<double> doubles;
     std::vector<std::string> texts;
-    for (int32_t i = 1; i < node.OperandCount(); ++i) {
+    for (int32_t i = first; i < node.OperandCount(); ++i) {
         TZODVariant item;
         if (!ConstantOf(node.Operand(i), item)) return false;
-        if (item.IsNull()) continue;
+        if (item.IsNull()) {
+            if (skipNulls) continue;
+            return false;
+        }
         const uint8_t common = GetTypeCompatibility(field, item.DataType(), true);
         const TDomain itemDomain = DomainOf(field, common);
         if (itemDomain == TDomain::None || (domain != TDomain::None && itemDomain != domain)) return false;
@@ -361,27 +385,45 @@ bool TZODPreparedCondition::CompileIn(TZODExprNode& node, TTerm& term) {
         else if (domain == TDomain::Double) doubles.push_back(LoadDouble(value.Data(), common));
         else texts.push_back(TextOf(value));
     }
-    term.Negate = node.Operator == eoNotIn;
     switch (domain) {
     case TDomain::Double:
-        term.Kind = TKind::InDouble;
+        term.Kind = kinds[1];
         term.First = static_cast<int32_t>(doubles_.size());
         term.Count = static_cast<int32_t>(doubles.size());
         doubles_.insert(doubles_.end(), doubles.begin(), doubles.end());
         return true;
     case TDomain::Text:
-        term.Kind = TKind::InText;
+        term.Kind = kinds[2];
         term.First = static_cast<int32_t>(texts_.size());
         term.Count = static_cast<int32_t>(texts.size());
         texts_.insert(texts_.end(), texts.begin(), texts.end());
         return true;
-    default: // Integer, or no item that can match
-        term.Kind = TKind::InInteger;
+    default: // Integer, or no item at all
+        term.Kind = kinds[0];
         term.First = static_cast<int32_t>(integers_.size());
         term.Count = static_cast<int32_t>(integers.size());
         integers_.insert(integers_.end(), integers.begin(), integers.end());
         return true;
     }
+}
+
+bool TZODPreparedCondition::CompileIn(TZODExprNode& node, TTerm& term) {
+    if (node.OperandCount() < 2 || !ReadsField(node.Operand(0), term.Field)) return false;
+    if (node.OperandCount() == 2 && dynamic_cast<const TZODExprNodeSubquery*>(node.Operand(1)) != nullptr)
+        return false;
+    // Every item must be a constant of one domain; NULL items never match.
+    static constexpr TKind kinds[3] = {TKind::InInteger, TKind::InDouble, TKind::InText};
+    term.Negate = node.Operator == eoNotIn;
+    return CompileItems(node, 1, true, kinds, term);
+}
+
+bool TZODPreparedCondition::CompileBetween(TZODExprNode& node, TTerm& term) {
+    if (node.OperandCount() != 3 || !ReadsField(node.Operand(0), term.Field)) return false;
+    // Both bounds constants of one domain, neither NULL (which the typed
+    // values answer with Unknown).
+    static constexpr TKind kinds[3] = {TKind::BetweenInteger, TKind::BetweenDouble, TKind::BetweenText};
+    term.Negate = node.Operator == eoNotBetween;
+    return CompileItems(node, 1, false, kinds, term) && term.Count == 2;
 }
 
 // ---- Evaluating.
@@ -419,6 +461,71 @@ bool TZODPreparedCondition::EvaluateIn(const TTerm& term, const uint8_t* record)
     }
 }
 
+TZODTruth TZODPreparedCondition::EvaluateFields(const TTerm& term, const TZODConditionState& state) const {
+    const TFieldRead& l = term.Field;
+    const TFieldRead& r = term.Other;
+    const uint8_t* left = state.RecordBuffer(l.Outer);
+    if (left == nullptr) left = l.Node->RecordBuffer;
+    const uint8_t* right = state.RecordBuffer(r.Outer);
+    if (right == nullptr) right = r.Node->RecordBuffer;
+    if (left == nullptr || right == nullptr) return EvaluateGeneral(term); // raises as the fields do
+    bool leftNull = IsFieldNull(left, l.FieldNo);
+    bool rightNull = IsFieldNull(right, r.FieldNo);
+    std::string_view leftText, rightText;
+    if (term.Kind == TKind::FieldsText) {
+        if (!leftNull) leftText = FieldText(left, l.Offset, l.Size);
+        if (!rightNull) rightText = FieldText(right, r.Offset, r.Size);
+        leftNull = leftText.empty();
+        rightNull = rightText.empty();
+    }
+    int order = crEqual;
+    if (leftNull || rightNull) {
+        // Strict: a comparison with a NULL is False. Ranking: NULL first,
+        // two NULLs equal.
+        if (term.StrictNull) return TZODTruth::False;
+        order = leftNull && rightNull ? crEqual : (leftNull ? crLess : crGreater);
+    } else if (term.Kind == TKind::FieldsInteger) {
+        order = Order(LoadInteger(left + l.Offset, l.BaseType), LoadInteger(right + r.Offset, r.BaseType));
+    } else if (term.Kind == TKind::FieldsDouble) {
+        order = Order(LoadDouble(left + l.Offset, l.BaseType), LoadDouble(right + r.Offset, r.BaseType));
+    } else if (!term.CaseInsensitive && leftText == rightText) {
+        order = crEqual; // identical texts are equal at every level
+    } else {
+        const int c = platform::CompareAnsi(leftText, rightText, term.CaseInsensitive);
+        order = c < 0 ? crLess : (c > 0 ? crGreater : crEqual);
+    }
+    return Holds(term.Operator, order) ? TZODTruth::True : TZODTruth::False;
+}
+
+bool TZODPreparedCondition::EvaluateBetween(const TTerm& term, const uint8_t* record) const {
+    const TFieldRead& f = term.Field;
+    const auto low = static_cast<std::size_t>(term.First);
+    int fromLow = crEqual;
+    int toHigh = crEqual;
+    switch (term.Kind) {
+    case TKind::BetweenInteger: {
+        const int64_t v = LoadInteger(record + f.Offset, f.BaseType);
+        fromLow = Order(v, integers_[low]);
+        toHigh = Order(v, integers_[low + 1]);
+        break;
+    }
+    case TKind::BetweenDouble: {
+        const double v = LoadDouble(record + f.Offset, f.BaseType);
+        fromLow = Order(v, doubles_[low]);
+        toHigh = Order(v, doubles_[low + 1]);
+        break;
+    }
+    default: {
+        const std::string_view text = FieldText(record, f.Offset, f.Size);
+        const auto order = [](int c) { return c < 0 ? crLess : (c > 0 ? crGreater : crEqual); };
+        fromLow = order(platform::CompareAnsi(text, texts_[low], true));
+        toHigh = order(platform::CompareAnsi(text, texts_[low + 1], true));
+        break;
+    }
+    }
+    return fromLow != crLess && toHigh != crGreater;
+}
+
 TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODConditionState& state) const {
     const TTerm& term = terms_[static_cast<std::size_t>(index)];
     switch (term.Kind) {
@@ -442,6 +549,9 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
         return t == TZODTruth::True ? TZODTruth::False : TZODTruth::True;
     }
     case TKind::General: return EvaluateGeneral(term);
+    case TKind::FieldsInteger:
+    case TKind::FieldsDouble:
+    case TKind::FieldsText: return EvaluateFields(term, state);
     default: break;
     }
 
@@ -455,7 +565,11 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
     switch (term.Kind) {
     case TKind::IsNull: {
         bool null = isNull;
-        if (!null && f.BaseType == bdtString) null = f.Size == 0 || record[f.Offset] == 0;
+        // A record holds no empty texts: an empty one reads as NULL.
+        if (!null && IsStringBaseType(f.BaseType)) {
+            const uint8_t* p = record + f.Offset;
+            null = IsWideStringBaseType(f.BaseType) ? f.Size < 2 || (p[0] == 0 && p[1] == 0) : f.Size == 0 || p[0] == 0;
+        }
         return truth(null != term.Negate);
     }
     case TKind::Integer:
@@ -493,6 +607,13 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
         if (isNull) return TZODTruth::Unknown;
         if (term.Kind == TKind::InText && FieldText(record, f.Offset, f.Size).empty()) return TZODTruth::Unknown;
         return truth(EvaluateIn(term, record) != term.Negate);
+    }
+    case TKind::BetweenInteger:
+    case TKind::BetweenDouble:
+    case TKind::BetweenText: {
+        if (isNull) return TZODTruth::Unknown;
+        if (term.Kind == TKind::BetweenText && FieldText(record, f.Offset, f.Size).empty()) return TZODTruth::Unknown;
+        return truth(EvaluateBetween(term, record) != term.Negate);
     }
     default: return EvaluateGeneral(term);
     }

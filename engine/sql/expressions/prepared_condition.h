@@ -8,6 +8,8 @@
 //
 // What is decided when the condition is prepared:
 //   - AND, OR, NOT evaluate to a three-valued TZODTruth, never a typed value;
+//   - a comparison of two fields of one type family (integers, floating
+//     point, STRING) reads both records directly, each from its side;
 //   - a comparison of a field read from a record buffer with a constant is
 //     specialised on the field's base type: integers (any width), DATE and
 //     TIME as 64-bit integers, FLOAT as double, STRING as bytes of known
@@ -98,10 +100,16 @@ private:
         TextEqual,  // field = / <> constant, case-sensitive
         TextEqualNoCase,
         TextOrder,  // field op constant through the collation
+        FieldsInteger, // field op field (Other), as 64-bit integers
+        FieldsDouble,
+        FieldsText,    // through the collation
         Like,       // field LIKE constant pattern (Negate: NOT LIKE)
         InInteger,  // field IN (constants) (Negate: NOT IN)
         InDouble,
         InText,     // texts compared ignoring case
+        BetweenInteger, // field BETWEEN low AND high (Negate: NOT BETWEEN);
+        BetweenDouble,  // the bounds are list items First, First + 1
+        BetweenText,    // texts compared ignoring case
         General,    // a node subtree evaluated through typed values
     };
 
@@ -126,6 +134,7 @@ private:
         int32_t PartialLength = -1;
         char Escape = '\0';
         TFieldRead Field;
+        TFieldRead Other; // Fields*: the right operand
         // Children (And, Or, Not) or list items (In*): [First, First + Count).
         int32_t First = 0;
         int32_t Count = 0;
@@ -142,12 +151,22 @@ private:
     int32_t Compile(TZODExprNode& node);
     int32_t CompileGeneral(TZODExprNode& node);
     bool CompileComparison(TZODExprNode& node, TTerm& term);
+    bool CompileFieldComparison(TZODExprNode& node, TTerm& term);
+    TZODTruth EvaluateFields(const TTerm& term, const TZODConditionState& state) const;
     bool CompileIsNull(TZODExprNode& node, TTerm& term);
     bool CompileLike(TZODExprNode& node, TTerm& term);
     bool CompileIn(TZODExprNode& node, TTerm& term);
+    bool CompileBetween(TZODExprNode& node, TTerm& term);
+    // Converts the constant items of `node` from operand `first` on into
+    // the field's domain and appends them to the lists (NULL items are
+    // skipped when `skipNulls`, else refused); sets the term's kind from
+    // `kinds` (integer, double, text), First and Count. False when an item
+    // is no constant or the items do not share one domain.
+    bool CompileItems(TZODExprNode& node, int32_t first, bool skipNulls, const TKind (&kinds)[3], TTerm& term);
     TZODTruth EvaluateTerm(int32_t index, const TZODConditionState& state) const;
     TZODTruth EvaluateGeneral(const TTerm& term) const;
     bool EvaluateIn(const TTerm& term, const uint8_t* record) const;
+    bool EvaluateBetween(const TTerm& term, const uint8_t* record) const;
 
     std::vector<TTerm> terms_;
     int32_t root_ = 0;

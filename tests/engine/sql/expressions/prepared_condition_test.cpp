@@ -8,6 +8,7 @@
 
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expression.h"
+#include "tests/engine/sql/expressions/allocation_counter.h"
 #include "tests/engine/sql/expressions/expr_test_table.h"
 #include "tests/support/engine_error.h"
 
@@ -114,7 +115,13 @@ TEST(PreparedCondition, NumericAndDateComparisonsAnswerAsTheTree) {
         // Left to the typed values.
         {"ID + 0 > 3", false},
         {"ID = NULL", false},
-        {"ID = Qty", false},
+        {"ID = Qty", true},
+        {"Qty < ID", true},
+        {"Big >= ID", true},
+        {"Amount > Qty", true},
+        {"Born = Born", true},
+        {"Name = Name", true},
+        {"ID + 0 = Qty", false},
         {"Amount = 'x'", false},
     });
 }
@@ -136,6 +143,8 @@ TEST(PreparedCondition, TextComparisonsAnswerAsTheTree) {
         {"Name = 'abcdefghijklmnopqrstu'", true},
         {"Code = 'XY'", false}, // CHAR fields take the typed values
         {"UPPER(Name) = 'ABC'", false},
+        {"Name > Code", false},
+        {"Name <= Name", true},
     });
 }
 
@@ -164,8 +173,20 @@ TEST(PreparedCondition, LikeInAndNullTestsAnswerAsTheTree) {
         {"Name IS NULL", true},
         {"Name IS NOT NULL", true},
         {"Amount IS NULL", true},
+        {"WName IS NOT NULL", true},
+        {"Code IS NULL", true},
+        {"Born IS NOT NULL", true},
         {"Note IS NULL", false}, // MEMO
-        {"Born BETWEEN DATE '2024-01-01' AND DATE '2024-12-31'", false},
+        {"Born BETWEEN DATE '2024-01-01' AND DATE '2024-12-31'", true},
+        {"Born NOT BETWEEN DATE '2024-07-15' AND DATE '2024-07-16'", true},
+        {"Qty BETWEEN 0 AND 3", true},
+        {"Qty BETWEEN -1 AND 2.5", false}, // mixed domains
+        {"Amount BETWEEN 2.75 AND 12.5", true},
+        {"Big BETWEEN 3 AND 5000000000", true},
+        {"Name BETWEEN 'ab' AND 'abc'", true}, // ignoring case
+        {"Name NOT BETWEEN 'A' AND 'B'", true},
+        {"Qty BETWEEN NULL AND 3", false},
+        {"Qty BETWEEN 3 AND ID", false},
     });
 }
 
@@ -210,6 +231,45 @@ TEST(PreparedCondition, RankingNullComparisonsAnswerAsTheTree) {
                 table.Load(rows[r]);
                 EXPECT_STREQ(Name(prepared->Evaluate(TZODConditionState())), Name(ModelTruth(expression)))
                     << c.field << " " << OperatorName(op) << " on row " << r;
+            }
+        }
+    }
+}
+
+// Two STRING fields compared with each other, over pairs of texts that
+// differ in case, accents, length or by being NULL or empty.
+TEST(PreparedCondition, TextFieldComparisonsAnswerAsTheTree) {
+    TZODCursor cursor;
+    for (const char* name : {"a", "b"}) {
+        TZODFieldDef& def = cursor.FieldDefs.AddFieldDef();
+        def.Name = name;
+        def.SetDataType(adtString, 10);
+    }
+    cursor.CalculateRecordSizes();
+    cursor.CopyVisibleFieldDefs();
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(cursor.RecordBufferSize));
+    cursor.InitRecordBuffer(buffer.data(), false);
+    cursor.RecordBuffer = buffer.data();
+    const auto set = [&](int32_t field, const char* text) {
+        TZODVariant value(bdtString);
+        if (text != nullptr) value.SetAsString(text);
+        cursor.SetFieldValue(value, field, buffer.data(), true);
+    };
+    const char* texts[] = {nullptr, "", "abc", "ABC", "ab", "abd", "\xE4" "bc", "Abc"};
+    for (const char* text : {"a = b", "a <> b", "a < b", "a >= b", "b > a", "a <= b"}) {
+        for (const bool caseInsensitive : {false, true}) {
+            TZODExpression expression;
+            expression.ParseFilter(&cursor, text, false, caseInsensitive);
+            const auto prepared = expression.Prepared();
+            EXPECT_TRUE(prepared->IsSelfContained()) << text;
+            for (const char* a : texts) {
+                for (const char* b : texts) {
+                    set(0, a);
+                    set(1, b);
+                    EXPECT_STREQ(Name(prepared->Evaluate(TZODConditionState())), Name(ModelTruth(expression)))
+                        << text << " with a " << (a ? a : "NULL") << ", b " << (b ? b : "NULL")
+                        << (caseInsensitive ? " ignoring case" : "");
+                }
             }
         }
     }
@@ -303,6 +363,36 @@ TEST_F(TwoRecords, SetRecordBufferPointsTheTreeAtTheRecord) {
     EXPECT_TRUE(filter.GetBooleanResult());
     filter.SetRecordBuffer(table_.Buffer, false);
     EXPECT_FALSE(filter.GetBooleanResult());
+}
+
+// Evaluating a prepared condition over record after record allocates
+// nothing: neither through the expression (SetRecordBuffer and
+// GetBooleanResult, as a table scan does) nor through a state.
+TEST_F(TwoRecords, EvaluationAllocatesNothing) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor,
+                       "(ID > 10 AND Qty < 5) OR (Name = 'abd' AND Amount >= -3.5) OR Name LIKE 'A%c' OR "
+                       "Qty IN (1, 2, 3) OR Born BETWEEN DATE '2024-01-01' AND DATE '2024-12-31' OR Name > 'x'",
+                       false, true);
+    const auto prepared = filter.Prepared();
+    ASSERT_TRUE(prepared->IsSelfContained());
+    TZODConditionState state;
+    int32_t matches = 0;
+    const int64_t allocations = testing::CountAllocations([&] {
+        for (int i = 0; i < 1000; ++i) {
+            const uint8_t* record = i % 2 == 0 ? first_.data() : second_.data();
+            filter.SetRecordBuffer(const_cast<uint8_t*>(record), false);
+            matches += filter.GetBooleanResult() ? 1 : 0;
+            state.SetRecordBuffer(record, false);
+            matches += prepared->Evaluate(state) == TZODTruth::True ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(matches, 2000); // both records match
+
+    // The count sees allocations.
+    std::vector<std::string> kept;
+    EXPECT_GT(testing::CountAllocations([&] { kept.emplace_back(100, 'x'); }), 0);
 }
 
 // Scan planning takes conjuncts out of the root and gives them back
