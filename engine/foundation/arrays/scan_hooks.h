@@ -2,15 +2,18 @@
 // classes live in higher layers: index definitions (the table layer's
 // TZODIndexDef / TZODIndexDefs), expressions and expression nodes (the SQL
 // engine's TZODExpression / TZODExprNode). Those classes implement these
-// interfaces; scan conditions hold and pass pointers to them and own none.
-// The methods carry the names the implementing classes use, so that a
-// class implements them by declaring its own operations `override`.
+// interfaces; scan conditions hold and pass pointers to them and own none,
+// except the nodes they take out of an expression while a scan runs, which
+// move as std::unique_ptr<TZODScanNode> (nodes are deleted through the
+// interface). The methods carry the names the implementing classes use, so
+// that a class implements them by declaring its own operations `override`.
 //
 // Thread safety: that of the implementing objects (one thread at a time,
 // under the table lock).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace zod {
 
@@ -56,9 +59,11 @@ constexpr uint8_t kScanOperatorAnd = 8;
 constexpr uint8_t kScanOperatorIsNull = 17;
 constexpr uint8_t kScanOperatorIsNotNull = 18;
 
-// One node of an expression tree.
+// One node of an expression tree. A node owns its operands.
 class TZODScanNode {
 public:
+    virtual ~TZODScanNode() = default;
+
     virtual TZODScanNodeKind GetScanNodeKind() const = 0;
     // The expression operator code (0 for nodes without one).
     virtual uint8_t GetOperator() const = 0;
@@ -66,11 +71,14 @@ public:
     // The node's operands in order; an operand may be nullptr (none).
     virtual int32_t GetOperandCount() const = 0;
     virtual TZODScanNode* GetOperand(int32_t index) const = 0;
-    // Takes `operand` out of the operand list without freeing it; false
-    // when it is not a direct operand.
-    virtual bool RemoveOperand(TZODScanNode* operand) = 0;
-    // Appends `operand` to the operand list; the node owns it again.
-    virtual void AppendOperand(TZODScanNode* operand) = 0;
+    // Takes `operand` out of the operand list and hands it to the caller;
+    // nullptr (and the list unchanged) when it is nullptr or not a direct
+    // operand.
+    virtual std::unique_ptr<TZODScanNode> DetachOperand(const TZODScanNode* operand) = 0;
+    // Appends `operand` to the operand list; the node owns it. Precondition:
+    // `operand` is a node of the same tree kind (one detached from such a
+    // tree).
+    virtual void AppendOperand(std::unique_ptr<TZODScanNode> operand) = 0;
 
     // Whether this node can serve as key column `column` of `indexDef`
     // under condition type `conditionOperator` for session `sessionID`
@@ -87,20 +95,18 @@ public:
     virtual void AddToScanCondition(TZODScanSearchCondition& condition, const TZODScanIndexDef& indexDef,
                                     TZODScanExpression& owner) = 0;
 
-protected:
-    ~TZODScanNode() = default;
 };
 
 // An expression: the owner of a node tree.
 class TZODScanExpression {
 public:
+    virtual ~TZODScanExpression() = default;
+
     // The root node; nullptr for an empty expression.
     virtual TZODScanNode* GetScanRoot() const = 0;
-    // Replaces the root pointer without freeing the old root.
-    virtual void SetScanRoot(TZODScanNode* root) = 0;
-
-protected:
-    ~TZODScanExpression() = default;
+    // Makes `root` (may be nullptr) the root and hands the previous root to
+    // the caller. Precondition as AppendOperand.
+    virtual std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) = 0;
 };
 
 } // namespace zod

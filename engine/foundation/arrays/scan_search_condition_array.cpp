@@ -155,12 +155,9 @@ void TZODScanSearchConditionArray::DetachFromNodes(int32_t first, int32_t second
                 TZODScanNode* node = condition.Nodes[j];
                 TZODScanNode* root = expression->GetScanRoot();
                 if (!node || !root) continue;
-                if (root == node) {
-                    expression->SetScanRoot(nullptr);
-                    detached_.push_back({expression, node});
-                } else if (root->RemoveOperand(node)) {
-                    detached_.push_back({expression, node});
-                }
+                std::unique_ptr<TZODScanNode> taken =
+                    root == node ? expression->ReplaceScanRoot(nullptr) : root->DetachOperand(node);
+                if (taken) detached_.push_back({expression, std::move(taken)});
             }
         }
     }
@@ -174,16 +171,17 @@ void TZODScanSearchConditionArray::ReattachToNodes(int32_t first, int32_t second
         const size_t pairs = std::min(condition.Expressions.size(), condition.Nodes.size());
         for (size_t j = 0; j < pairs; ++j) {
             TZODScanExpression* expression = condition.Expressions[j];
-            TZODScanNode* node = condition.Nodes[j];
+            const TZODScanNode* node = condition.Nodes[j];
             const auto taken = std::find_if(detached_.begin(), detached_.end(), [&](const DetachedNode& d) {
-                return d.expression == expression && d.node == node;
+                return d.expression == expression && d.node.get() == node;
             });
             if (taken == detached_.end()) continue; // never taken out
+            std::unique_ptr<TZODScanNode> owned = std::move(taken->node);
             detached_.erase(taken);
             if (TZODScanNode* root = expression->GetScanRoot())
-                root->AppendOperand(node);
+                root->AppendOperand(std::move(owned));
             else
-                expression->SetScanRoot(node);
+                expression->ReplaceScanRoot(std::move(owned));
         }
     }
 }

@@ -11,8 +11,10 @@
 //
 // Detaching and reattaching: DetachFromNodes remembers every node it takes
 // out of an expression, and ReattachToNodes gives back exactly those, so a
-// node that was never taken out is never added a second time. The caller
-// runs ReattachToNodes when the scan ends, also after a failure.
+// node that was never taken out is never added a second time. The array
+// owns the nodes it took out until it gives them back; the caller runs
+// ReattachToNodes when the scan ends, also after a failure (an array freed
+// first frees the nodes it still holds).
 #pragma once
 
 #include "engine/foundation/arrays/scan_hooks.h"
@@ -88,9 +90,10 @@ public:
     void ReattachToNodes(int32_t first, int32_t second);
 
 private:
+    // A node taken out of `expression` (not owned), held until given back.
     struct DetachedNode {
         TZODScanExpression* expression;
-        TZODScanNode* node;
+        std::unique_ptr<TZODScanNode> node;
     };
 
     // The chosen positions as valid indexes, or -1.

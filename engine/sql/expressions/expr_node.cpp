@@ -5,6 +5,8 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_compare.h"
 
+#include <cassert>
+
 namespace zod {
 
 std::string_view OperatorName(uint8_t code) noexcept {
@@ -190,20 +192,20 @@ bool TZODExprNode::UsesOnlyFields(std::string_view names) {
     return true;
 }
 
-bool TZODExprNode::RemoveOperand(TZODScanNode* operand) {
-    for (std::size_t i = 0; i < operands_.size(); ++i) {
-        if (operands_[i].get() == operand) {
-            static_cast<void>(operands_[i].release()); // the caller owns it now
-            operands_.erase(operands_.begin() + static_cast<std::ptrdiff_t>(i));
-            return true;
-        }
-    }
-    return false;
+std::unique_ptr<TZODScanNode> TZODExprNode::DetachOperand(const TZODScanNode* operand) {
+    if (operand == nullptr) return nullptr; // an empty slot is no operand to hand over
+    for (int32_t i = 0; i < OperandCount(); ++i)
+        if (operands_[static_cast<std::size_t>(i)].get() == operand) return ExtractOperand(i);
+    return nullptr;
 }
 
-void TZODExprNode::AppendOperand(TZODScanNode* operand) {
-    // Every scan node of this engine is an expression node.
-    operands_.emplace_back(static_cast<TZODExprNode*>(operand));
+void TZODExprNode::AppendOperand(std::unique_ptr<TZODScanNode> operand) {
+    operands_.push_back(AsExprNode(std::move(operand)));
+}
+
+std::unique_ptr<TZODExprNode> AsExprNode(std::unique_ptr<TZODScanNode> node) {
+    assert(node == nullptr || dynamic_cast<TZODExprNode*>(node.get()) != nullptr);
+    return std::unique_ptr<TZODExprNode>(static_cast<TZODExprNode*>(node.release()));
 }
 
 } // namespace zod

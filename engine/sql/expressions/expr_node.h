@@ -207,10 +207,11 @@ public:
     uint8_t GetOperator() const override { return Operator; }
     int32_t GetOperandCount() const override { return OperandCount(); }
     TZODScanNode* GetOperand(int32_t index) const override { return Operand(index); }
-    // Detaches a direct operand without freeing it (the caller owns it).
-    bool RemoveOperand(TZODScanNode* operand) override;
-    // Appends a node (which must be a TZODExprNode) and owns it again.
-    void AppendOperand(TZODScanNode* operand) override;
+    // Removes a direct operand and hands it to the caller (ExtractOperand);
+    // nullptr when it is none.
+    std::unique_ptr<TZODScanNode> DetachOperand(const TZODScanNode* operand) override;
+    // Appends a node (which must be a TZODExprNode); the node owns it.
+    void AppendOperand(std::unique_ptr<TZODScanNode> operand) override;
 
     // ---- Fields.
     uint8_t Operator = eoNone;
@@ -228,6 +229,11 @@ protected:
 };
 
 using TZODExprNodePtr = std::unique_ptr<TZODExprNode>;
+
+// Takes back a node that scan planning handed over as a TZODScanNode.
+// Precondition: the node is an expression node (every scan node of this
+// engine is); nullptr stays nullptr.
+std::unique_ptr<TZODExprNode> AsExprNode(std::unique_ptr<TZODScanNode> node);
 
 // A CAST node (operator 46) of `operand` to advanced type `targetType`
 // without a length operand. Implemented with the CAST node class; the

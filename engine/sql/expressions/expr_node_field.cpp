@@ -138,7 +138,7 @@ void TZODExprNodeField::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
 
 void TZODExprNodeField::ReadBlobValue() {
     std::string bytes;
-    ReadBlobField(*Cursor, RecordBuffer, FieldIndex, bytes);
+    Cursor->ReadBlobField(RecordBuffer, FieldIndex, bytes);
     if (BaseType == bdtWideMemo) {
         Value.Clear(bdtWideString);
         Value.SetAsWideString(platform::AnsiToWide(bytes));

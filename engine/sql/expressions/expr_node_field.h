@@ -3,8 +3,8 @@
 // CHECK constraints and conditions pushed down to a table) or to a column
 // of a relational-algebra operator (SQL statements). The value of a field
 // bound to a record buffer refers to the buffer's bytes without copying,
-// except MEMO and WIDEMEMO fields, which are read whole through the table
-// layer's BLOB stream.
+// except MEMO and WIDEMEMO fields, which the cursor reads whole from its
+// table's BLOB stream.
 //
 // Binding to a cursor looks the name up among the cursor's field
 // definitions, then among its visible field definitions (whose entry names
@@ -31,8 +31,9 @@ public:
     const char* ClassName() const override { return "TZODExprNodeField"; }
 
     // The field's value of the current record: NULL when its null flag is
-    // set; a MEMO or WIDEMEMO read through the BLOB stream hook
-    // (expression_bindings.h); any other type borrowing the record's bytes.
+    // set; a MEMO or WIDEMEMO read whole through the bound cursor
+    // (TZODCursor::ReadBlobField, whose errors pass on); any other type
+    // borrowing the record's bytes.
     // Without a record buffer the bound operator's column value. Raises
     // 30196 "Dataset and AO not assigned" when neither is there.
     TZODVariant& GetValue() override;

@@ -5,6 +5,7 @@
 #include "engine/sql/expressions/function_values_internal.h"
 
 #include <limits>
+#include <utility>
 
 namespace zod {
 
@@ -18,10 +19,10 @@ namespace {
 
 TZODExprNodeSystem::TZODExprNodeSystem() : TZODExprNode(eoRowNum) {}
 
-TZODExprNodeSystem::TZODExprNodeSystem(std::string_view sessionName, std::string_view databaseName,
-                                       std::string_view tableName, std::string_view fieldName, bool inMemory)
-    : TZODExprNode(eoLastAutoInc), TableName(tableName), FieldName(fieldName), InMemory(inMemory) {
-    Table = OpenAutoIncTable(sessionName, databaseName, tableName, inMemory);
+TZODExprNodeSystem::TZODExprNodeSystem(std::unique_ptr<TZODAutoIncTable> table, std::string_view tableName,
+                                       std::string_view fieldName, bool inMemory)
+    : TZODExprNode(eoLastAutoInc), TableName(tableName), FieldName(fieldName), InMemory(inMemory),
+      Table(std::move(table)) {
     FieldType = Table->GetFieldDataType(fieldName);
     if (FieldType == 0) throw EZODException::CreateFmt(30337, "Field '%s' not found", FieldName);
 }

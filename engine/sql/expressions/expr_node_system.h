@@ -2,9 +2,10 @@
 // last autoincrement value of a table's field, and ROWNUM (operator 49), a
 // counter of the node's own evaluations.
 //
-// A LASTAUTOINC node opens its table when it is created, through the
-// OpenAutoIncTable hook of expression_bindings.h (the table component lives
-// in a higher layer), keeps it open and closes it when it is freed.
+// A LASTAUTOINC node is given its table when it is created (the parser
+// opens it through the expression's environment, expression_bindings.h;
+// the table component lives in a higher layer), keeps it open and closes
+// it when it is freed.
 // Not thread-safe: a tree is used by one thread at a time.
 #pragma once
 
@@ -23,14 +24,13 @@ public:
     // A ROWNUM node: the counter starts at 0.
     TZODExprNodeSystem();
 
-    // A LASTAUTOINC node: opens `tableName` read-only in `sessionName` and
-    // `databaseName` (in memory when `inMemory`) and looks `fieldName` up
-    // among its fields, keeping its advanced type. Raises 30339 "The method
-    // '%s' not overrided in class '%s'" while no table hook is registered,
-    // the table's own errors, and 30337 "Field '%s' not found" (the field
-    // name) when the table has no such field; the table is closed again
-    // before the error passes on.
-    TZODExprNodeSystem(std::string_view sessionName, std::string_view databaseName, std::string_view tableName,
+    // A LASTAUTOINC node over `table`, table `tableName` opened read-only
+    // (in memory when `inMemory`); the node owns it. Looks `fieldName` up
+    // among its fields, keeping its advanced type. Raises 30337 "Field '%s'
+    // not found" (the field name) when the table has no such field; the
+    // table is closed again before the error passes on. Precondition:
+    // `table` is not nullptr.
+    TZODExprNodeSystem(std::unique_ptr<TZODAutoIncTable> table, std::string_view tableName,
                        std::string_view fieldName, bool inMemory);
 
     const char* ClassName() const override { return "TZODExprNodeSystem"; }

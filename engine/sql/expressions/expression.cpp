@@ -47,6 +47,8 @@ void SetLocateKey(TZODVariant& key, const platform::Variant& value, uint8_t fiel
 
 TZODExpression::TZODExpression() = default;
 
+TZODExpression::TZODExpression(TZODExpressionEnvironment* environment) : environment_(environment) {}
+
 TZODExpression::TZODExpression(std::unique_ptr<TZODExprNode> root) : root_(std::move(root)) {}
 
 TZODExpression::~TZODExpression() { Clear(); }
@@ -61,11 +63,18 @@ void TZODExpression::SetRoot(std::unique_ptr<TZODExprNode> root) {
     root_ = std::move(root);
 }
 
-void TZODExpression::SetScanRoot(TZODScanNode* root) {
+std::unique_ptr<TZODScanNode> TZODExpression::ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) {
     TreeChanged();
-    static_cast<void>(root_.release()); // the caller keeps the detached root
-    // Every scan node of this engine is an expression node.
-    root_.reset(static_cast<TZODExprNode*>(root));
+    std::unique_ptr<TZODScanNode> previous = std::move(root_);
+    root_ = AsExprNode(std::move(root));
+    return previous;
+}
+
+TZODExpressionEnvironment& TZODExpression::RequireEnvironment(const char* operation) const {
+    if (environment_ == nullptr)
+        throw EZODException::CreateFmt(30339, "The method '%s' not overrided in class '%s'", operation,
+                                       "TZODExpression");
+    return *environment_;
 }
 
 // ---- Parse entry points.

@@ -17,17 +17,23 @@
 // built-in functions (function_parsing.h, called from the function-call
 // positions of the grammar) can use them.
 //
+// What parsing needs of the layers above (LASTAUTOINC tables, subqueries)
+// comes from the environment the expression is made with
+// (expression_bindings.h); an expression made without one raises 30339
+// "The method '%s' not overrided in class '%s'" (the environment
+// operation's name and "TZODExpression") where the text needs it.
+//
 // Not thread-safe: an expression is used by one thread at a time. The
-// lexer and the query are not owned and must outlive the parse (and every
-// subquery node built from them).
+// lexer, the query and the environment are not owned and must outlive the
+// parse (and every subquery node built from them).
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/expressions/expr_node.h"
 #include "engine/sql/expressions/prepared_condition.h"
 #include "engine/sql/expressions/select_list_item.h"
 #include "engine/sql/lexer/sql_lexer.h"
+#include "engine/storage/metadata/storage_expression.h"
 #include "engine/storage/metadata/string_list.h"
 #include "platform/variant/variant.h"
 
@@ -47,17 +53,21 @@ class TZODAOColumns;
 class TZODAOConditionTarget;
 class TZODCursor;
 class TZODExprNodeField;
+class TZODExpressionEnvironment;
 class TZODExpressionQuery;
 class TZODFields;
 
-class TZODExpression : public TZODScanExpression {
+class TZODExpression : public TZODStorageExpression {
 public:
-    // An empty expression: no root, no lexer, default flags.
+    // An empty expression: no root, no lexer, default flags, no environment.
     TZODExpression();
+    // An empty expression that parses with `environment` (not owned; may be
+    // nullptr).
+    explicit TZODExpression(TZODExpressionEnvironment* environment);
     // Takes ownership of `root` (may be nullptr).
     explicit TZODExpression(std::unique_ptr<TZODExprNode> root);
     // Frees the tree (Clear).
-    virtual ~TZODExpression();
+    ~TZODExpression() override;
     TZODExpression(const TZODExpression&) = delete;
     TZODExpression& operator=(const TZODExpression&) = delete;
 
@@ -145,7 +155,7 @@ public:
 
     // Run the node operation over the tree, then Prepare; nothing without a
     // root. Binding raises the field nodes' errors (30115, 30197, 30202).
-    void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor);
+    void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) override;
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     // Points the fields of side `outerSide` at `buffer` (not owned; the
     // record to evaluate next). Nothing without a root; never raises.
@@ -222,8 +232,9 @@ public:
 
     // Scan-planning expression interface (scan_hooks.h).
     TZODScanNode* GetScanRoot() const override { return root_.get(); }
-    // Replaces the root pointer without freeing the old root.
-    void SetScanRoot(TZODScanNode* root) override;
+    // Makes `root` (an expression node, or nullptr) the root and hands the
+    // old root to the caller.
+    std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) override;
 
     // ---- Options and context (public fields).
     bool CaseInsensitive = false;
@@ -235,6 +246,11 @@ public:
 
     TZODCursor* Cursor() const { return cursor_; }
     TZODExpressionQuery* Query() const { return query_; }
+    // The environment the expression was made with; nullptr for none.
+    TZODExpressionEnvironment* Environment() const { return environment_; }
+    // The environment, for the parse of a construct that needs operation
+    // `operation` of it; 30339 (see above) without one.
+    TZODExpressionEnvironment& RequireEnvironment(const char* operation) const;
     TVADAdodi* Lexer() const { return lexer_; }
 
     // ---- Parser helpers (used by function parsing).
@@ -281,8 +297,8 @@ public:
     std::unique_ptr<TZODExprNode> ParseBooleanLiteral();   // TRUE, FALSE, LOGICAL parameter
     std::unique_ptr<TZODExprNode> ParseDateValue();        // SYSDATE ... TODATE, date parameter
     // Subquery rule: any number of "(" and SELECT; a one-field / one-row
-    // checked subquery node (subquery_node.h) made by the registered
-    // factory, after which as many ")" are consumed.
+    // checked subquery node (subquery_node.h) made by the environment's
+    // CreateSubquery, after which as many ")" are consumed.
     std::unique_ptr<TZODExprNode> ParseSubquery(bool oneFieldCheck, bool oneRowCheck);
 
 private:
@@ -402,6 +418,7 @@ private:
     TToken token_;
     TZODCursor* cursor_ = nullptr;
     TZODExpressionQuery* query_ = nullptr;
+    TZODExpressionEnvironment* environment_ = nullptr;
     std::unique_ptr<TZODExprNode> root_;
     // Per-parse state.
     std::unordered_set<uint64_t> failures_;
@@ -422,11 +439,5 @@ void SplitFieldNames(std::string_view text, TZODStringList& list);
 // differs from the text (CURRENT_DATE, 1+1, 'ABC' are expressions; 123 and
 // ABC are literals). Never raises.
 bool IsDefaultValueExpression(const TZODVariant& value);
-
-// Installs this library's hooks into the storage layer: default-value
-// expressions for field definitions (expression_hooks.h) and binding of a
-// cursor's pushed-down condition (cursor_hooks.h). Called once at start-up
-// (and by tests).
-void RegisterExpressionHooks();
 
 } // namespace zod

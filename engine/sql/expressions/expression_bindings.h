@@ -1,6 +1,5 @@
 // What expression nodes need of the SQL engine's higher layers, as small
-// abstract interfaces and registered hooks, so that this library depends on
-// nothing above it:
+// abstract interfaces, so that this library depends on nothing above it:
 //  - TZODAOColumns: the output columns of a relational-algebra operator,
 //    which field nodes bind to in SQL statements (the operator base class
 //    implements it);
@@ -8,17 +7,15 @@
 //    and session names, handed on to subqueries and LASTAUTOINC);
 //  - TZODAutoIncTable: the table that LASTAUTOINC opens and asks for the
 //    last autoincrement value of a field;
-//  - the hooks: converting the cursor layer's opaque TZODAO pointer to its
-//    columns, opening a LASTAUTOINC table, reading a MEMO or WIDEMEMO field
-//    of a record buffer through the table layer's BLOB stream, and creating
-//    a subquery node (subquery_node.h).
-// A hook that is needed but not registered raises EZODException 30339
-// "The method '%s' not overrided in class '%s'" with the hook's name and
-// "TZODExpression".
+//  - TZODExpressionEnvironment: what parsing needs of the statement layer
+//    (opening a LASTAUTOINC table, creating a subquery node). An expression
+//    receives it when it is made (expression.h); the query, the cursor and
+//    the statement layer implement it.
+// MEMO and WIDEMEMO fields are read through the cursor they are bound to
+// (TZODCursor::ReadBlobField), not through these interfaces.
 //
-// Thread safety: hooks are registered once at start-up, before any
-// expression is parsed, and only read afterwards. The interfaces are used
-// by one thread at a time, like the objects that implement them.
+// Thread safety: the interfaces are used by one thread at a time, like the
+// objects that implement them.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +25,7 @@
 
 namespace zod {
 
-class TZODAO;
-class TZODCursor;
-class TZODExprNode;
+class TZODExprNodeSubquery;
 class TZODIntegerArray;
 class TZODVariant;
 class TVADAdodi;
@@ -84,43 +79,24 @@ public:
     virtual int64_t GetLastAutoIncValueByName(std::string_view fieldName) = 0;
 };
 
-struct TZODExpressionBindingHooks {
-    // The columns interface of an operator the cursor layer passes as an
-    // opaque pointer (the operator class derives from TZODAOColumns).
-    TZODAOColumns* (*AOColumns)(TZODAO* op) = nullptr;
+// What parsing needs of the layers above: the environment an expression is
+// made with. The expression borrows it; it must outlive the expression.
+class TZODExpressionEnvironment {
+public:
+    virtual ~TZODExpressionEnvironment() = default;
+
     // Opens `tableName` of `databaseName` in session `sessionName`
-    // read-only (in memory when `inMemory`). Raises the table's errors.
-    std::unique_ptr<TZODAutoIncTable> (*OpenAutoIncTable)(std::string_view sessionName,
-                                                          std::string_view databaseName,
-                                                          std::string_view tableName, bool inMemory) = nullptr;
-    // Reads the whole value of BLOB field `fieldNo` (MEMO or WIDEMEMO) of
-    // `buffer`, a record of `cursor`'s table, into `bytes`: opens the
-    // table's BLOB stream for reading with the cursor showing `buffer`,
-    // restores the cursor's buffer, releases the buffer's BLOB data and the
-    // stream. Raises the table layer's errors.
-    void (*ReadBlobField)(TZODCursor& cursor, uint8_t* buffer, int32_t fieldNo, std::string& bytes) = nullptr;
+    // read-only (in memory when `inMemory`) for LASTAUTOINC; the node owns
+    // and closes it. Raises the table's errors.
+    virtual std::unique_ptr<TZODAutoIncTable> OpenAutoIncTable(std::string_view sessionName,
+                                                               std::string_view databaseName,
+                                                               std::string_view tableName, bool inMemory) = 0;
     // Creates a subquery node (subquery_node.h) while `lexer` stands on the
-    // SELECT; parses the statement and leaves the lexer after it. Raises
-    // the statement's parse errors.
-    std::unique_ptr<TZODExprNode> (*CreateSubquery)(bool oneFieldCheck, TVADAdodi& lexer, TZODExpressionQuery* query,
-                                                    bool oneRowCheck) = nullptr;
+    // SELECT; parses the statement and leaves the lexer after it. `query`
+    // is the enclosing query (may be nullptr). Raises the statement's parse
+    // errors.
+    virtual std::unique_ptr<TZODExprNodeSubquery> CreateSubquery(bool oneFieldCheck, TVADAdodi& lexer,
+                                                                 TZODExpressionQuery* query, bool oneRowCheck) = 0;
 };
-
-// Installs `hooks`, replacing the previous ones; answers the previous ones
-// (tests put them back).
-TZODExpressionBindingHooks SetExpressionBindingHooks(const TZODExpressionBindingHooks& hooks);
-
-// The installed hooks.
-const TZODExpressionBindingHooks& ExpressionBindingHooks();
-
-// Calls through the hooks. Each raises 30339 "The method '%s' not
-// overrided in class '%s'" when its hook is not registered; AOColumnsOf
-// answers nullptr for a nullptr operator without asking.
-TZODAOColumns* AOColumnsOf(TZODAO* op);
-std::unique_ptr<TZODAutoIncTable> OpenAutoIncTable(std::string_view sessionName, std::string_view databaseName,
-                                                   std::string_view tableName, bool inMemory);
-void ReadBlobField(TZODCursor& cursor, uint8_t* buffer, int32_t fieldNo, std::string& bytes);
-std::unique_ptr<TZODExprNode> CreateSubqueryNode(bool oneFieldCheck, TVADAdodi& lexer, TZODExpressionQuery* query,
-                                                 bool oneRowCheck);
 
 } // namespace zod

@@ -11,6 +11,7 @@
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/subquery_node.h"
 #include "platform/text/code_page.h"
 
 namespace zod {
@@ -420,7 +421,8 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseInRest(std::unique_ptr<TZODEx
     NextToken();
     const uint8_t op = negated ? eoNotIn : eoIn;
     if (IsKeywordToken(kwSELECT)) {
-        std::unique_ptr<TZODExprNode> subquery = CreateSubqueryNode(true, *lexer_, query_, false);
+        std::unique_ptr<TZODExprNode> subquery =
+            RequireEnvironment("CreateSubquery").CreateSubquery(true, *lexer_, query_, false);
         LoadCurrentToken();
         if (token_.TokenType != ttCloseParen) return nullptr;
         NextToken();
@@ -455,7 +457,8 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseExists() {
         RestorePosition(start);
         return nullptr;
     }
-    std::unique_ptr<TZODExprNode> subquery = CreateSubqueryNode(false, *lexer_, query_, false);
+    std::unique_ptr<TZODExprNode> subquery =
+        RequireEnvironment("CreateSubquery").CreateSubquery(false, *lexer_, query_, false);
     LoadCurrentToken();
     for (int32_t i = 0; i < parentheses; ++i) {
         if (token_.TokenType != ttCloseParen) RaiseAtToken(30492, "Missing symbol ')' at line %d, column %d");
@@ -475,7 +478,8 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseSubquery(bool oneFieldCheck, 
         RestorePosition(start);
         return nullptr;
     }
-    std::unique_ptr<TZODExprNode> subquery = CreateSubqueryNode(oneFieldCheck, *lexer_, query_, oneRowCheck);
+    std::unique_ptr<TZODExprNode> subquery =
+        RequireEnvironment("CreateSubquery").CreateSubquery(oneFieldCheck, *lexer_, query_, oneRowCheck);
     LoadCurrentToken();
     for (int32_t i = 0; i < parentheses; ++i) {
         // The statement ends at its closing parentheses; anything else means

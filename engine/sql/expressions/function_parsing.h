@@ -20,8 +20,8 @@ class TZODExprNode;
 // when the call is malformed after its keyword, 30077 "Cannot convert an
 // expression to specified type: '%s'" for a CAST target that is unknown or
 // not comparable, and the errors of LASTAUTOINC's table (30337 "Field '%s'
-// not found", 30339 without a registered table hook). Nodes built before an
-// error are freed.
+// not found", 30339 in an expression made without an environment). Nodes
+// built before an error are freed.
 TZODExprNode* ParseFunctionCall(TZODExpression& parser);
 
 } // namespace zod

@@ -7,10 +7,13 @@
 #include "engine/sql/expressions/expr_node_cast.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_system.h"
+#include "engine/sql/expressions/expression_bindings.h"
 #include "engine/sql/expressions/function_parsing_internal.h"
 #include "engine/sql/lexer/reserved_words.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace zod::function_parsing {
 
@@ -148,8 +151,9 @@ std::unique_ptr<TZODExprNode> ParseMimeToBin(TZODExpression& parser) {
     return std::make_unique<TZODExprNodeBlob>(std::make_unique<TZODExprNodeConst>(text));
 }
 
-// LASTAUTOINC "(" table-token [MEMORY] "," field-token ")". The node opens
-// the table at once, in the parsing expression's session and database.
+// LASTAUTOINC "(" table-token [MEMORY] "," field-token ")". The table is
+// opened at once through the parsing expression's environment, in its
+// session and database, and handed to the node.
 std::unique_ptr<TZODExprNode> ParseLastAutoInc(TZODExpression& parser) {
     parser.NextToken();
     parser.ExpectToken(ttOpenParen, 30086, "(");
@@ -164,8 +168,10 @@ std::unique_ptr<TZODExprNode> ParseLastAutoInc(TZODExpression& parser) {
     const std::string fieldName = parser.CurrentToken().Text;
     parser.NextToken();
     parser.ExpectToken(ttCloseParen, 30089, ")");
-    return std::make_unique<TZODExprNodeSystem>(parser.SessionName, parser.DatabaseName, tableName, fieldName,
-                                                inMemory);
+    std::unique_ptr<TZODAutoIncTable> table = parser.RequireEnvironment("OpenAutoIncTable")
+                                                  .OpenAutoIncTable(parser.SessionName, parser.DatabaseName,
+                                                                    tableName, inMemory);
+    return std::make_unique<TZODExprNodeSystem>(std::move(table), tableName, fieldName, inMemory);
 }
 
 } // namespace zod::function_parsing

@@ -60,41 +60,49 @@ bool CanNodeUseIndex(TZODExpression& expression, TZODScanSearchCondition& condit
     return Extend(expression.Root(), expression, condition, indexDef);
 }
 
-void RemoveScanConditionsFromNode(TZODExpression& expression, const TZODScanSearchConditionArray& array,
-                                  int32_t first, int32_t second) {
+std::vector<std::unique_ptr<TZODExprNode>> RemoveScanConditionsFromNode(TZODExpression& expression,
+                                                                        const TZODScanSearchConditionArray& array,
+                                                                        int32_t first, int32_t second) {
     const auto chosen = [&](int32_t position) {
         return position >= 0 && position <= 255 && position < array.Count() ? position : -1;
     };
     const int32_t positions[2] = {chosen(first), chosen(second) == chosen(first) ? -1 : chosen(second)};
+    std::vector<std::unique_ptr<TZODExprNode>> detached;
     for (const int32_t position : positions) {
         if (position < 0) continue;
         const TZODScanSearchCondition& condition = array[position];
         const std::size_t pairs = std::min(condition.Expressions.size(), condition.Nodes.size());
         for (std::size_t j = 0; j < pairs; ++j) {
             if (condition.Expressions[j] != &expression) continue;
-            TZODScanNode* node = condition.Nodes[j];
+            const TZODScanNode* node = condition.Nodes[j];
             TZODExprNode* root = expression.Root();
             if (node == nullptr || root == nullptr) continue;
-            if (node == root)
-                expression.SetScanRoot(nullptr);
-            else
-                root->RemoveOperand(node);
+            if (node == root) {
+                detached.push_back(expression.ReleaseRoot());
+                continue;
+            }
+            for (int32_t i = 0; i < root->OperandCount(); ++i) {
+                if (root->Operand(i) == node) {
+                    detached.push_back(root->ExtractOperand(i));
+                    break;
+                }
+            }
         }
     }
+    return detached;
 }
 
-void AddScanConditionToNode(TZODExpression& expression, TZODExprNode* node) {
+void AddScanConditionToNode(TZODExpression& expression, std::unique_ptr<TZODExprNode> node) {
     if (node == nullptr) return;
-    std::unique_ptr<TZODExprNode> owned(node);
     TZODExprNode* root = expression.Root();
     if (root == nullptr) {
-        expression.SetRoot(std::move(owned));
+        expression.SetRoot(std::move(node));
     } else if (IsAndNode(*root)) {
-        root->AddOperand(std::move(owned));
+        root->AddOperand(std::move(node));
     } else {
         auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
         conjunction->AddOperand(expression.ReleaseRoot());
-        conjunction->AddOperand(std::move(owned));
+        conjunction->AddOperand(std::move(node));
         expression.SetRoot(std::move(conjunction));
     }
 }

@@ -16,6 +16,8 @@
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zod {
 
@@ -40,15 +42,17 @@ bool CanNodeUseIndex(TZODExpression& expression, TZODScanSearchCondition& condit
 // Detaches from `expression` every node that condition `first` or `second`
 // of `array` (positions 0..255 below Count; others count as no choice)
 // holds for this expression: the root leaves the expression empty, an
-// operand of the root leaves the root's list. The nodes are not freed: the
-// caller gives each back with AddScanConditionToNode.
-void RemoveScanConditionsFromNode(TZODExpression& expression, const TZODScanSearchConditionArray& array,
-                                  int32_t first, int32_t second);
+// operand of the root leaves the root's list. The detached nodes are handed
+// to the caller, in the order they were taken; it gives each back with
+// AddScanConditionToNode (nodes not given back are freed with the vector).
+std::vector<std::unique_ptr<TZODExprNode>> RemoveScanConditionsFromNode(TZODExpression& expression,
+                                                                        const TZODScanSearchConditionArray& array,
+                                                                        int32_t first, int32_t second);
 
 // Gives a detached node back to `expression`: it becomes the root of an
 // empty expression, or the last operand of a root AND node; a root of
-// another kind is combined with it under a new AND node. The expression
-// owns the node again.
-void AddScanConditionToNode(TZODExpression& expression, TZODExprNode* node);
+// another kind is combined with it under a new AND node. Nothing for
+// nullptr.
+void AddScanConditionToNode(TZODExpression& expression, std::unique_ptr<TZODExprNode> node);
 
 } // namespace zod

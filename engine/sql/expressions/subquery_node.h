@@ -1,9 +1,10 @@
 // TZODExprNodeSubquery: the node of a nested SELECT inside an expression,
 // as the expression nodes and the parser see it. The statement machinery
 // that runs it lives in a higher layer, which derives the concrete node
-// from this class and registers its factory (CreateSubquery in
-// expression_bindings.h). The parser creates subquery nodes only through
-// that factory; without it a SELECT inside an expression raises 30339.
+// from this class and makes it in its expression environment's
+// CreateSubquery (expression_bindings.h). The parser creates subquery nodes
+// only there; in an expression made without an environment a SELECT inside
+// the text raises 30339.
 //
 // Not thread-safe: a node is evaluated by one thread at a time.
 #pragma once

@@ -4,7 +4,6 @@
 #include "engine/storage/cursor/zod_cursor.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/storage/cursor/cursor_hooks.h"
 #include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
@@ -88,10 +87,7 @@ void TZODCursor::RestorePosition(const ZODBuffer& position) {
 }
 
 void TZODCursor::ClearBitmap() {
-    if (RecordBitmap == nullptr) return;
-    const auto clear = CursorHooks().ClearRecordBitmap;
-    if (clear == nullptr) RaiseNotProvided("ClearBitmap");
-    clear(*RecordBitmap);
+    if (RecordBitmap != nullptr) RecordBitmap->Clear();
 }
 
 void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStringList& aliases) {
@@ -164,12 +160,9 @@ void TZODCursor::CancelRange() {
     ClearBitmap();
 }
 
-void TZODCursor::SetWhereExpression(TZODExpression* expression, TZODAO* outerOperator, TZODCursor* outerCursor) {
-    if (expression != nullptr) {
-        const auto bind = CursorHooks().BindExpressionToCursor;
-        if (bind == nullptr) RaiseNotProvided("SetWhereExpression");
-        bind(*expression, *this, outerOperator, outerCursor);
-    }
+void TZODCursor::SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
+                                    TZODCursor* outerCursor) {
+    if (expression != nullptr) expression->BindToCursor(this, outerOperator, outerCursor);
     WhereExpression = expression;
     ClearBitmap();
 }

@@ -7,13 +7,15 @@
 // operations, which the local cursor of the access layer implements (the
 // base raises 30339 for those that need a table, see RaiseNotProvided).
 //
-// Classes of the layers above that the cursor refers to are opaque here:
-// the session (TZODBaseSession), the table and database objects
-// (TZODTableData, TZODDatabaseData), the record bitmap (TZODRecordBitmap),
-// the BLOB stream list (TZODBlobStreams), expressions (TZODExpression) and
-// the SQL engine's operators (TZODAO). The cursor holds pointers to them
-// and owns none but FilterExpression; the descendant that creates a
-// bitmap or a BLOB stream list frees it.
+// Classes the cursor refers to without knowing them: the session
+// (TZODBaseSession), the table and database objects (TZODTableData,
+// TZODDatabaseData) and the BLOB stream list (TZODBlobStreams) are opaque;
+// the record bitmap and expressions are seen through the interfaces of
+// cursor_record_bitmap.h and storage_expression.h, which the table layer
+// and the SQL engine implement; the SQL engine's operator columns
+// (TZODAOColumns) are only passed on. The cursor holds pointers to them and
+// owns none but FilterExpression; the descendant that creates a bitmap or a
+// BLOB stream list frees it.
 //
 // Record buffer (offsets from the buffer start):
 //   0                    NullFlagsSize bytes: field i is NULL when bit
@@ -39,9 +41,10 @@
 #include "engine/foundation/core/memory_manager.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/storage/metadata/constraint_defs.h"
-#include "engine/storage/metadata/expression_hooks.h"
+#include "engine/storage/cursor/cursor_record_bitmap.h"
 #include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/index_defs.h"
+#include "engine/storage/metadata/storage_expression.h"
 #include "engine/storage/metadata/string_list.h"
 #include "platform/variant/variant.h"
 
@@ -51,12 +54,9 @@
 
 namespace zod {
 
-class TZODAO;
 class TZODBaseSession;
 class TZODBlobStreams;
 class TZODDatabaseData;
-class TZODExpression;
-class TZODRecordBitmap;
 class TZODStream;
 class TZODTableData;
 
@@ -198,6 +198,14 @@ public:
     virtual void RollbackAutoCommit();
     virtual bool CheckConstraints(bool inserting);
 
+    // Not a data-set slot: reads the whole value of BLOB field `fieldNo` (a
+    // table field number; MEMO or WIDEMEMO) of `buffer`, a record of this
+    // cursor's table, into `bytes`, for expressions over BLOB text. The
+    // cursor's RecordBuffer is the same afterwards and the BLOB data the
+    // read cached for `buffer` is released. The table layer's cursor reads
+    // the table's BLOB stream; the base raises 30339.
+    virtual void ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes);
+
     // ---- Non-virtual operations.
 
     // Stores `name` as IndexName and sets IndexID to the ObjectID of the
@@ -240,9 +248,8 @@ public:
     void RestorePosition(const ZODBuffer& position);
     static void FreePosition(ZODBuffer& position) { position.reset(); }
 
-    // Empties RecordBitmap (when there is one) through the table layer's
-    // registered hook; called whenever the filter, range, index or distinct
-    // count changes. 30339 when a bitmap exists but no hook is registered.
+    // Empties RecordBitmap (when there is one); called whenever the filter,
+    // range, index or distinct count changes. Never raises.
     void ClearBitmap();
 
     // Makes the visible fields the table fields `fieldNames`, in that
@@ -281,11 +288,13 @@ public:
                   int32_t startFieldCount, int32_t endFieldCount);
     void CancelRange();
 
-    // Stores `expression` (not owned; nullptr removes it) as
-    // WhereExpression, binds it to this cursor through the SQL engine's
-    // registered hook and clears the record bitmap. 30339 when an
-    // expression is given but no hook is registered.
-    void SetWhereExpression(TZODExpression* expression, TZODAO* outerOperator, TZODCursor* outerCursor);
+    // Binds `expression` (not owned; nullptr removes it) to this cursor,
+    // with the outer operator and outer cursor of a correlated condition
+    // (either may be nullptr), stores it as WhereExpression and clears the
+    // record bitmap. Raises the binding errors (WhereExpression is then
+    // unchanged).
+    void SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
+                            TZODCursor* outerCursor);
 
     // Orders two record IDs: the 32-bit parts as signed numbers, then the
     // 16-bit parts as unsigned numbers; -1, 0 or 1.
@@ -335,7 +344,8 @@ public:
     bool ProjectionSet = false;
 
     TZODBlobStreams* BLOBStreams = nullptr;
-    TZODRecordBitmap* RecordBitmap = nullptr;
+    // The table layer's bitmap of the visible records (not owned).
+    TZODCursorRecordBitmap* RecordBitmap = nullptr;
     bool RecordBitmapInUse = false;
     TZODIndexPositionCache PositionCache;
 
@@ -355,7 +365,7 @@ public:
     TZODExpressionPtr FilterExpression;
     TZODFilterRecordEvent OnFilterRecord = nullptr;
     void* OnFilterRecordData = nullptr;
-    TZODExpression* WhereExpression = nullptr;
+    TZODStorageExpression* WhereExpression = nullptr;
 
     // Range keys in the key-buffer layout (not owned), or nullptr.
     uint8_t* RangeStartKey = nullptr;

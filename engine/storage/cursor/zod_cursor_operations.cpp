@@ -134,4 +134,6 @@ void TZODCursor::CommitAutoCommit() { RaiseNotProvided("CommitAutoCommit"); }
 void TZODCursor::RollbackAutoCommit() { RaiseNotProvided("RollbackAutoCommit"); }
 bool TZODCursor::CheckConstraints(bool) { RaiseNotProvided("CheckConstraints"); }
 
+void TZODCursor::ReadBlobField(uint8_t*, int32_t, std::string&) { RaiseNotProvided("ReadBlobField"); }
+
 } // namespace zod

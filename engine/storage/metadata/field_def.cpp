@@ -37,9 +37,8 @@ void TZODFieldDef::CalculateSizes() {
 
 void TZODFieldDef::PrepareDefaultExpression() {
     DefaultExpression.reset();
-    const auto parse = ExpressionHooks().ParseDefaultExpression;
-    if (parse == nullptr || DefaultValue.IsNull() || !DefaultValue.IsString()) return;
-    DefaultExpression.reset(parse(DefaultValue));
+    if (DefaultExpressionParser == nullptr || DefaultValue.IsNull() || !DefaultValue.IsString()) return;
+    DefaultExpression = DefaultExpressionParser->Parse(DefaultValue);
 }
 
 void TZODFieldDef::Assign(const TZODMetaObjectDef& source) {
@@ -63,6 +62,7 @@ void TZODFieldDef::Assign(const TZODMetaObjectDef& source) {
     AutoincMinValue = field->AutoincMinValue;
     AutoincMaxValue = field->AutoincMaxValue;
     AutoincCycled = field->AutoincCycled;
+    if (DefaultExpressionParser == nullptr) DefaultExpressionParser = field->DefaultExpressionParser;
     PrepareDefaultExpression();
 }
 

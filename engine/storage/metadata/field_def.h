@@ -22,11 +22,17 @@
 // Sizes, offsets, TableFieldNo and DefaultExpression are not stored: the
 // sizes are computed after reading, the offsets by the list.
 //
+// Default expressions: a definition made with a default-expression parser
+// (default_expression_parser.h, not owned; it must outlive the definition)
+// keeps the parsed expression of a default value that is an expression. A
+// definition made without one treats every default as a literal: storage
+// tools and tests that never apply defaults need no SQL engine.
+//
 // Not thread-safe: the owner's lock (table or cursor) covers its use.
 #pragma once
 
 #include "engine/foundation/types/zod_variant.h"
-#include "engine/storage/metadata/expression_hooks.h"
+#include "engine/storage/metadata/default_expression_parser.h"
 #include "engine/storage/metadata/meta_object_def.h"
 
 #include <cstdint>
@@ -40,7 +46,8 @@ public:
     // Bytes of a BLOB field in the stored record: the BLOB reference.
     static constexpr int32_t kBlobDataSize = 6;
 
-    TZODFieldDef() = default;
+    // `parser` (may be nullptr) parses default expressions; not owned.
+    explicit TZODFieldDef(const TZODDefaultExpressionParser* parser = nullptr) : DefaultExpressionParser(parser) {}
 
     const char* ClassName() const override { return "TZODFieldDef"; }
 
@@ -57,15 +64,15 @@ public:
     // buffer would not fit a signed 32-bit size.
     void CalculateSizes();
 
-    // Drops DefaultExpression; then, when DefaultValue is a non-NULL text,
-    // keeps the expression that the SQL engine's registered parser makes of
-    // it (expression_hooks.h). Without a registered parser the default stays
-    // a literal.
+    // Drops DefaultExpression; then, when DefaultValue is a non-NULL text
+    // and the definition has a parser, keeps the expression the parser makes
+    // of it (nullptr for a literal).
     void PrepareDefaultExpression();
 
     // Copies the common part and, from a field definition, every field
     // except TableFieldNo; DefaultValue is copied by value and
-    // DefaultExpression rebuilt from it.
+    // DefaultExpression rebuilt from it. The definition keeps its own
+    // parser; one made without a parser takes the source's.
     void Assign(const TZODMetaObjectDef& source) override;
 
     // The stream form above. Loading prepares DefaultExpression and
@@ -84,6 +91,9 @@ public:
     int32_t TableFieldNo = 0;
     TZODVariant DefaultValue;
     TZODExpressionPtr DefaultExpression;
+    // Parses DefaultValue into DefaultExpression; nullptr: defaults are
+    // literals. Not owned.
+    const TZODDefaultExpressionParser* DefaultExpressionParser = nullptr;
     uint8_t BlobCompressionAlgorithm = 0;
     uint8_t BlobCompressionMode = 0;
     int32_t BlobBlockSize = kDefaultBlobBlockSize;

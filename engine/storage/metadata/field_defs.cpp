@@ -21,7 +21,7 @@ constexpr int64_t kMaxRecordSize = std::numeric_limits<int32_t>::max() - 7;
 } // namespace
 
 TZODFieldDef& TZODFieldDefs::AddFieldDef() {
-    auto def = std::make_unique<TZODFieldDef>();
+    auto def = std::make_unique<TZODFieldDef>(parser_);
     TZODFieldDef& ref = *def;
     Add(std::move(def));
     return ref;

@@ -8,6 +8,9 @@
 // Stream form: the list form of meta_object_defs.h with every field in the
 // form of field_def.h.
 //
+// The definitions the list creates (AddFieldDef, loading, Assign) get the
+// list's default-expression parser (field_def.h), when it has one.
+//
 // Not thread-safe: the owner's lock (table or cursor) covers its use.
 #pragma once
 
@@ -20,13 +23,18 @@ namespace zod {
 
 class TZODFieldDefs : public TZODMetaObjectDefList<TZODFieldDef> {
 public:
+    // `parser` (may be nullptr) parses the default expressions of the
+    // definitions the list creates; not owned, it must outlive the list.
+    explicit TZODFieldDefs(const TZODDefaultExpressionParser* parser = nullptr) : parser_(parser) {}
+
     const char* ClassName() const override { return "TZODFieldDefs"; }
 
     // Bytes of null flags for `fieldCount` fields: ceil(fieldCount / 8).
     static constexpr int32_t NullFlagsSizeFor(int32_t fieldCount) { return (fieldCount + 7) / 8; }
     int32_t GetNullFlagsSize() const { return NullFlagsSizeFor(Count()); }
 
-    // Creates a default field definition, appends it and answers it.
+    // Creates a default field definition (with the list's parser), appends
+    // it and answers it.
     TZODFieldDef& AddFieldDef();
 
     // Definition `index` (GetItem); 10592 outside the list.
@@ -50,6 +58,9 @@ public:
 
 protected:
     TZODMetaObjectDef& InternalAddCreated() override { return AddFieldDef(); }
+
+private:
+    const TZODDefaultExpressionParser* parser_ = nullptr;
 };
 
 } // namespace zod

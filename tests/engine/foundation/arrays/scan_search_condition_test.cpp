@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -34,30 +36,51 @@ struct FakeIndexDefs : TZODScanIndexDefs {
     std::vector<const FakeIndexDef*> defs;
 };
 
+// An expression that owns its root, as the SQL engine's does.
 struct FakeExpression : TZODScanExpression {
-    explicit FakeExpression(TZODScanNode* root = nullptr) : root(root) {}
-    TZODScanNode* GetScanRoot() const override { return root; }
-    void SetScanRoot(TZODScanNode* r) override { root = r; }
-    TZODScanNode* root;
+    explicit FakeExpression(std::unique_ptr<TZODScanNode> root = nullptr) : root(std::move(root)) {}
+    TZODScanNode* GetScanRoot() const override { return root.get(); }
+    std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode> r) override {
+        std::swap(root, r);
+        return r;
+    }
+    std::unique_ptr<TZODScanNode> root;
 };
 
 // A node over one field: it can serve an index column that names its field,
-// and its key conditions get a 4-byte key buffer holding `key`.
+// and its key conditions get a 4-byte key buffer holding `key`. It owns its
+// operands; `live` counts the nodes not yet freed.
 struct FakeNode : TZODScanNode {
-    FakeNode(TZODScanNodeKind kind, uint8_t op, std::string field = {}, std::vector<TZODScanNode*> operands = {})
-        : kind(kind), op(op), field(std::move(field)), operands(std::move(operands)) {}
+    FakeNode(TZODScanNodeKind kind, uint8_t op, std::string field = {})
+        : kind(kind), op(op), field(std::move(field)) {
+        ++live;
+    }
+    ~FakeNode() override { --live; }
+
+    // Appends a new operand and answers it.
+    FakeNode& Add(TZODScanNodeKind k, uint8_t o, std::string f = {}) {
+        operands.push_back(std::make_unique<FakeNode>(k, o, std::move(f)));
+        return static_cast<FakeNode&>(*operands.back());
+    }
+    FakeNode& AddComparison(std::string f) { return Add(TZODScanNodeKind::Comparison, 1, std::move(f)); }
+    std::vector<TZODScanNode*> Operands() const {
+        std::vector<TZODScanNode*> list;
+        for (const auto& operand : operands) list.push_back(operand.get());
+        return list;
+    }
 
     TZODScanNodeKind GetScanNodeKind() const override { return kind; }
     uint8_t GetOperator() const override { return op; }
     int32_t GetOperandCount() const override { return static_cast<int32_t>(operands.size()); }
-    TZODScanNode* GetOperand(int32_t i) const override { return operands[static_cast<size_t>(i)]; }
-    bool RemoveOperand(TZODScanNode* operand) override {
-        const auto it = std::find(operands.begin(), operands.end(), operand);
-        if (it == operands.end()) return false;
+    TZODScanNode* GetOperand(int32_t i) const override { return operands[static_cast<size_t>(i)].get(); }
+    std::unique_ptr<TZODScanNode> DetachOperand(const TZODScanNode* operand) override {
+        const auto it = std::find_if(operands.begin(), operands.end(), [&](const auto& o) { return o.get() == operand; });
+        if (it == operands.end()) return nullptr;
+        std::unique_ptr<TZODScanNode> taken = std::move(*it);
         operands.erase(it);
-        return true;
+        return taken;
     }
-    void AppendOperand(TZODScanNode* operand) override { operands.push_back(operand); }
+    void AppendOperand(std::unique_ptr<TZODScanNode> operand) override { operands.push_back(std::move(operand)); }
 
     bool CanUseIndexColumn(int32_t column, uint8_t, int32_t sessionID, const TZODScanIndexDef& def) override {
         sessions.push_back(sessionID);
@@ -86,9 +109,10 @@ struct FakeNode : TZODScanNode {
     TZODScanNodeKind kind;
     uint8_t op;
     std::string field;
-    std::vector<TZODScanNode*> operands;
+    std::vector<std::unique_ptr<TZODScanNode>> operands;
     std::vector<int32_t> sessions;
     bool addsNothing = false;
+    static inline int live = 0;
 };
 
 FakeNode Comparison(const std::string& field) { return FakeNode(TZODScanNodeKind::Comparison, 1, field); }
@@ -208,16 +232,16 @@ TEST(ScanSearchConditionArrayTest, AddDeleteAndTheirErrors) {
 
 // a = 1 AND (b > 2 AND (c = 3 OR ...)) AND c IS NULL AND a LIKE ... AND <other>
 struct ConditionTree {
-    FakeNode cmpA = Comparison("a");
-    FakeNode cmpB = Comparison("b");
-    FakeNode cmpInsideOr = Comparison("c");
-    FakeNode orNode{TZODScanNodeKind::Logical, 9, "", {&cmpInsideOr}};
-    FakeNode innerAnd{TZODScanNodeKind::Logical, kScanOperatorAnd, "", {&cmpB, &orNode}};
-    FakeNode isNullC{TZODScanNodeKind::Logical, kScanOperatorIsNull, "c"};
-    FakeNode likeA{TZODScanNodeKind::Logical, 30, "a"};
-    FakeNode otherA{TZODScanNodeKind::Other, 0, "a"};
-    FakeNode root{TZODScanNodeKind::Logical, kScanOperatorAnd, "", {&cmpA, &innerAnd, &isNullC, &likeA, &otherA}};
-    FakeExpression expression{&root};
+    FakeExpression expression{std::make_unique<FakeNode>(TZODScanNodeKind::Logical, kScanOperatorAnd)};
+    FakeNode& root = static_cast<FakeNode&>(*expression.root);
+    FakeNode& cmpA = root.AddComparison("a");
+    FakeNode& innerAnd = root.Add(TZODScanNodeKind::Logical, kScanOperatorAnd);
+    FakeNode& cmpB = innerAnd.AddComparison("b");
+    FakeNode& orNode = innerAnd.Add(TZODScanNodeKind::Logical, 9);
+    FakeNode& cmpInsideOr = orNode.AddComparison("c");
+    FakeNode& isNullC = root.Add(TZODScanNodeKind::Logical, kScanOperatorIsNull, "c");
+    FakeNode& likeA = root.Add(TZODScanNodeKind::Logical, 30, "a");
+    FakeNode& otherA = root.Add(TZODScanNodeKind::Other, 0, "a");
 
     FakeIndexDef ab{11, {"a", "b"}};
     FakeIndexDef c{12, {"c"}};
@@ -274,9 +298,8 @@ TEST(ScanSearchConditionArrayTest, WithoutExpressionsNothingIsExtended) {
 }
 
 TEST(ScanSearchConditionArrayTest, ExtensionEndsWhenANodeAgreesButAddsNothing) {
-    FakeNode stubborn = Comparison("b");
-    stubborn.addsNothing = true;
-    FakeExpression e(&stubborn);
+    FakeExpression e(std::make_unique<FakeNode>(TZODScanNodeKind::Comparison, 1, "b"));
+    static_cast<FakeNode&>(*e.root).addsNothing = true;
     FakeIndexDef ab{11, {"a", "b"}};
     TZODScanSearchConditionArray a;
     TZODScanSearchCondition key;
@@ -322,11 +345,17 @@ TEST(ScanSearchConditionArrayTest, KeepChosenDropsOtherRedundantConditions) {
 
 TEST(ScanSearchConditionArrayTest, DetachAndReattachTheChosenConditionsNodes) {
     // E1: n1 AND n2 AND n3 AND (n5 AND n6); E2: n4 alone.
-    FakeNode n1 = Comparison("a"), n2 = Comparison("b"), n3 = Comparison("c"), n4 = Comparison("d");
-    FakeNode n5 = Comparison("e"), n6 = Comparison("f");
-    FakeNode nested{TZODScanNodeKind::Logical, kScanOperatorAnd, "", {&n5, &n6}};
-    FakeNode and1{TZODScanNodeKind::Logical, kScanOperatorAnd, "", {&n1, &n2, &n3, &nested}};
-    FakeExpression e1(&and1), e2(&n4);
+    FakeExpression e1(std::make_unique<FakeNode>(TZODScanNodeKind::Logical, kScanOperatorAnd));
+    FakeNode& and1 = static_cast<FakeNode&>(*e1.root);
+    FakeNode& n1 = and1.AddComparison("a");
+    FakeNode& n2 = and1.AddComparison("b");
+    FakeNode& n3 = and1.AddComparison("c");
+    FakeNode& nested = and1.Add(TZODScanNodeKind::Logical, kScanOperatorAnd);
+    FakeNode& n5 = nested.AddComparison("e");
+    nested.AddComparison("f");
+    FakeExpression e2(std::make_unique<FakeNode>(TZODScanNodeKind::Comparison, 1, "d"));
+    TZODScanNode* n4 = e2.root.get();
+    const int nodes = FakeNode::live;
 
     TZODScanSearchConditionArray a;
     a.AddNodeCondition(&e1);
@@ -339,26 +368,49 @@ TEST(ScanSearchConditionArrayTest, DetachAndReattachTheChosenConditionsNodes) {
     TZODScanSearchCondition onE2;
     onE2.IndexID = 2;
     onE2.Expressions = {&e2};
-    onE2.Nodes = {&n4};
+    onE2.Nodes = {n4};
     a.Add(onE2);
 
     a.DetachFromNodes(2, 3);
-    EXPECT_EQ(and1.operands, (std::vector<TZODScanNode*>{&n2, &nested}));
+    EXPECT_EQ(and1.Operands(), (std::vector<TZODScanNode*>{&n2, &nested}));
     EXPECT_EQ(nested.operands.size(), 2u);
     EXPECT_EQ(e2.root, nullptr);
+    EXPECT_EQ(FakeNode::live, nodes) << "detached nodes are held, not freed";
 
     a.ReattachToNodes(2, 3);
-    EXPECT_EQ(and1.operands, (std::vector<TZODScanNode*>{&n2, &nested, &n1, &n3}));
-    EXPECT_EQ(e2.root, &n4);
+    EXPECT_EQ(and1.Operands(), (std::vector<TZODScanNode*>{&n2, &nested, &n1, &n3}));
+    EXPECT_EQ(e2.root.get(), n4);
     // Nothing is given back twice.
     a.ReattachToNodes(2, 3);
     EXPECT_EQ(and1.operands.size(), 4u);
-    EXPECT_EQ(e2.root, &n4);
+    EXPECT_EQ(e2.root.get(), n4);
 
     // No choice detaches nothing.
     a.DetachFromNodes(-1, 256);
     EXPECT_EQ(and1.operands.size(), 4u);
-    EXPECT_EQ(e2.root, &n4);
+    EXPECT_EQ(e2.root.get(), n4);
+    EXPECT_EQ(FakeNode::live, nodes);
+}
+
+TEST(ScanSearchConditionArrayTest, AnArrayFreedBeforeReattachingFreesTheNodesItHolds) {
+    FakeExpression e(std::make_unique<FakeNode>(TZODScanNodeKind::Logical, kScanOperatorAnd));
+    FakeNode& root = static_cast<FakeNode&>(*e.root);
+    FakeNode& kept = root.AddComparison("a");
+    FakeNode& taken = root.AddComparison("b");
+    const int nodes = FakeNode::live;
+    {
+        TZODScanSearchConditionArray a;
+        a.AddNodeCondition(&e);
+        TZODScanSearchCondition key;
+        key.IndexID = 1;
+        key.Expressions = {&e};
+        key.Nodes = {&taken};
+        a.Add(key);
+        a.DetachFromNodes(1, -1);
+        EXPECT_EQ(root.Operands(), std::vector<TZODScanNode*>{&kept});
+    }
+    EXPECT_EQ(FakeNode::live, nodes - 1);
+    EXPECT_EQ(root.Operands(), std::vector<TZODScanNode*>{&kept});
 }
 
 } // namespace

@@ -15,17 +15,6 @@
 namespace zod::testing {
 namespace {
 
-// MEMO values of the test records, by record buffer.
-std::map<const uint8_t*, std::string>& MemoStore() {
-    static std::map<const uint8_t*, std::string> store;
-    return store;
-}
-
-void ReadMemo(TZODCursor&, uint8_t* buffer, int32_t, std::string& bytes) {
-    const auto found = MemoStore().find(buffer);
-    bytes = found != MemoStore().end() ? found->second : std::string();
-}
-
 void AddField(TZODCursor& cursor, const std::string& name, uint8_t type, int32_t size = 0) {
     TZODFieldDef& def = cursor.FieldDefs.AddFieldDef();
     def.Name = name;
@@ -33,6 +22,11 @@ void AddField(TZODCursor& cursor, const std::string& name, uint8_t type, int32_t
 }
 
 } // namespace
+
+void MemoCursor::ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes) {
+    const auto found = Memos.find(buffer);
+    bytes = fieldNo == fNote && found != Memos.end() ? found->second : std::string();
+}
 
 int32_t DayNumber(int year, int month, int day) {
     return DateTimeToEngineDate(platform::EncodeDate(year, month, day));
@@ -87,20 +81,15 @@ TestTable::TestTable() {
     Buffer = Cursor.AllocRecordBuffer();
     Cursor.InitRecordBuffer(Buffer, false);
     Cursor.RecordBuffer = Buffer;
-    TZODExpressionBindingHooks hooks = ExpressionBindingHooks();
-    hooks.ReadBlobField = ReadMemo;
-    previousHooks_ = SetExpressionBindingHooks(hooks);
 }
 
 TestTable::~TestTable() {
-    SetExpressionBindingHooks(previousHooks_);
-    MemoStore().erase(Buffer);
     Cursor.FreeRecordBuffer(Buffer);
 }
 
 void TestTable::Load(const TestRow& row) {
     Cursor.InitRecordBuffer(Buffer, false);
-    MemoStore().erase(Buffer);
+    Cursor.Memos.erase(Buffer);
     TZODVariant v;
     const auto put = [&](TestField field) {
         Cursor.SetFieldValue(v, field, Buffer, true);
@@ -116,7 +105,7 @@ void TestTable::Load(const TestRow& row) {
     if (row.Big) { v.SetAsLargeInt(*row.Big); put(fBig); }
     if (row.Code) { v.SetAsString(*row.Code); put(fCode); }
     if (row.Note) {
-        MemoStore()[Buffer] = *row.Note;
+        Cursor.Memos[Buffer] = *row.Note;
         SetFieldNull(Buffer, fNote, false);
     }
 }

@@ -1,6 +1,6 @@
 // Test support for the expression nodes and the parser: a small table (a
 // plain cursor over field definitions with one record buffer), rows to load
-// into it, MEMO values served through the BLOB hook, and helpers that
+// into it, MEMO values its cursor serves from memory, and helpers that
 // parse and evaluate expression text against the table and print results
 // and trees in a compact form for tables of cases.
 #pragma once
@@ -8,7 +8,6 @@
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/expressions/expr_node.h"
 #include "engine/sql/expressions/expression.h"
-#include "engine/sql/expressions/expression_bindings.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
 #include <map>
@@ -50,6 +49,14 @@ TestRow EdgeRow();  // ID 2147483647, Name abd, Amount -1, Qty 0, Big
 // The engine day number of a calendar date.
 int32_t DayNumber(int year, int month, int day);
 
+// A cursor whose table keeps its MEMO values (field Note) in memory, by
+// record buffer.
+class MemoCursor : public TZODCursor {
+public:
+    void ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes) override;
+    std::map<const uint8_t*, std::string> Memos;
+};
+
 class TestTable {
 public:
     TestTable();
@@ -60,13 +67,8 @@ public:
     // Makes `row` the current record (the cursor's RecordBuffer).
     void Load(const TestRow& row);
 
-    TZODCursor Cursor;
+    MemoCursor Cursor;
     uint8_t* Buffer = nullptr;
-
-private:
-    // Installs the BLOB hook for the table's MEMO field; restores the
-    // previous hooks when the table goes.
-    TZODExpressionBindingHooks previousHooks_;
 };
 
 // "NULL", "TRUE"/"FALSE" for LOGICAL values, otherwise the value as text

@@ -1,22 +1,24 @@
 // TZODExpression beyond the grammar: Locate conditions and comparisons the
 // cursor builds, evaluation through the root (NULL conditions count as
 // False), tree inspection and combination, default-value expressions and
-// the hooks registered with the storage layer.
+// the storage layer's view of expressions (default parser, pushed-down
+// conditions, MEMO fields read through the cursor).
 #include "engine/sql/expressions/expression.h"
 
 #include "engine/sql/expressions/expr_node_boolean.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
-#include "engine/storage/cursor/cursor_hooks.h"
-#include "engine/storage/metadata/expression_hooks.h"
-#include "engine/storage/metadata/field_def.h"
+#include "engine/sql/expressions/default_value_parser.h"
+#include "engine/storage/metadata/field_defs.h"
 #include "platform/datetime/date_time.h"
 #include "tests/engine/sql/expressions/expr_test_table.h"
 #include "tests/support/engine_error.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -169,13 +171,29 @@ TEST(ExpressionTree, InspectionAndCombination) {
     EXPECT_EQ(Dump(nested.Root()), "AND(w,x,y,z)");
 }
 
-TEST(ExpressionTree, ScanRootIsDetachedWithoutFreeing) {
+TEST(ExpressionTree, ScanRootIsHandedOverAndBack) {
     std::unique_ptr<TZODExpression> expression = Condition("a = 1");
     TZODScanNode* root = expression->GetScanRoot();
-    expression->SetScanRoot(nullptr);
+    std::unique_ptr<TZODScanNode> taken = expression->ReplaceScanRoot(nullptr);
+    EXPECT_EQ(taken.get(), root);
     EXPECT_TRUE(expression->IsEmpty());
-    expression->SetScanRoot(root); // owned again
+    EXPECT_EQ(expression->ReplaceScanRoot(std::move(taken)), nullptr);
     EXPECT_EQ(Dump(expression->Root()), "=(a,1)");
+
+    // Operands go the same way through the node.
+    std::unique_ptr<TZODExpression> conjunction = Condition("a = 1 AND b = 2");
+    TZODScanNode* scanRoot = conjunction->GetScanRoot();
+    std::unique_ptr<TZODScanNode> first = scanRoot->DetachOperand(scanRoot->GetOperand(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(scanRoot->DetachOperand(first.get()), nullptr) << "no longer an operand";
+    EXPECT_EQ(Dump(conjunction->Root()), "AND(=(b,2))");
+    scanRoot->AppendOperand(std::move(first));
+    EXPECT_EQ(Dump(conjunction->Root()), "AND(=(b,2),=(a,1))");
+
+    // An empty operand slot is not handed over, and stays.
+    TZODExprNodeBoolean withGap(eoAnd, std::make_unique<TZODExprNodeField>(nullptr, "", "x"), nullptr);
+    EXPECT_EQ(withGap.DetachOperand(nullptr), nullptr);
+    EXPECT_EQ(withGap.OperandCount(), 2);
 }
 
 TEST(DefaultValues, ExpressionOrLiteral) {
@@ -198,32 +216,18 @@ TEST(DefaultValues, ExpressionOrLiteral) {
     EXPECT_FALSE(IsDefaultValueExpression(number));
 }
 
-// The hooks of the storage layer: field definitions parse default
-// expressions, cursors bind pushed-down conditions.
-class RegisteredHooks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previousExpression_ = ExpressionHooks();
-        previousCursor_ = CursorHooks();
-        RegisterExpressionHooks();
-    }
-    void TearDown() override {
-        SetExpressionHooks(previousExpression_);
-        SetCursorHooks(previousCursor_);
-    }
-
-private:
-    TZODExpressionHooks previousExpression_;
-    TZODCursorHooks previousCursor_;
-};
-
-TEST_F(RegisteredHooks, FieldDefaultExpressions) {
-    TZODFieldDef def;
+// Field definitions made with the SQL engine's default parser keep the
+// expression, and free it through the storage layer's base class.
+TEST(StorageExpressions, FieldDefaultExpressions) {
+    const TZODDefaultValueParser parser;
+    TZODFieldDefs defs(&parser);
+    TZODFieldDef& def = defs.AddFieldDef();
     def.SetDataType(adtInteger, 0);
     def.DefaultValue.SetAsString("1+1");
     def.PrepareDefaultExpression();
-    ASSERT_NE(def.DefaultExpression, nullptr);
-    EXPECT_EQ(Show(*def.DefaultExpression->GetValue(true)), "2");
+    auto* expression = dynamic_cast<TZODExpression*>(def.DefaultExpression.get());
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(Show(*expression->GetValue(true)), "2");
 
     def.DefaultValue.Clear(bdtString);
     def.DefaultValue.SetAsString("abc");
@@ -231,26 +235,39 @@ TEST_F(RegisteredHooks, FieldDefaultExpressions) {
     EXPECT_EQ(def.DefaultExpression, nullptr);
 }
 
-TEST_F(RegisteredHooks, CursorBindsWhereExpression) {
+TEST(StorageExpressions, CursorBindsWhereExpression) {
     TestTable table;
     table.Load(testing::FullRow());
     std::unique_ptr<TZODExpression> where = Condition("Qty = 3 AND Name LIKE 'A%'");
     table.Cursor.SetWhereExpression(where.get(), nullptr, nullptr);
+    EXPECT_EQ(table.Cursor.WhereExpression, where.get());
     EXPECT_TRUE(where->GetBooleanResult());
     table.Load(testing::EdgeRow());
     EXPECT_FALSE(where->GetBooleanResult());
     table.Cursor.SetWhereExpression(nullptr, nullptr, nullptr);
+
+    std::unique_ptr<TZODExpression> unknown = Condition("Nope = 1");
+    EXPECT_EQ(EngineErrorCode([&] { table.Cursor.SetWhereExpression(unknown.get(), nullptr, nullptr); }), 30115);
+    EXPECT_EQ(table.Cursor.WhereExpression, nullptr);
 }
 
-TEST(ExpressionHooksNotRegistered, ReportEngineErrors) {
+// MEMO fields are read by the cursor they are bound to; a cursor without a
+// table behind it says so.
+TEST(StorageExpressions, MemoFieldsAreReadThroughTheBoundCursor) {
     TestTable table;
     table.Load(testing::FullRow());
-    const TZODExpressionBindingHooks previous = SetExpressionBindingHooks(TZODExpressionBindingHooks{});
-    EXPECT_EQ(EngineErrorMessage([&] { testing::EvalValue(table, "Note"); }),
-              "The method 'ReadBlobField' not overrided in class 'TZODExpression' - Native error: 30339");
-    EXPECT_EQ(EngineErrorCode([&] { OpenAutoIncTable("", "", "T", false); }), 30339);
-    EXPECT_EQ(AOColumnsOf(nullptr), nullptr);
-    SetExpressionBindingHooks(previous);
+    EXPECT_EQ(testing::EvalValue(table, "Note"), "memo text");
+    EXPECT_EQ(testing::EvalFilter(table, "Note = 'memo text'"), "TRUE");
+
+    TZODCursor plain;
+    plain.FieldDefs.Assign(table.Cursor.FieldDefs);
+    plain.CalculateRecordSizes();
+    plain.CopyVisibleFieldDefs();
+    plain.RecordBuffer = table.Buffer;
+    TZODExpression filter;
+    filter.ParseFilter(&plain, "Note = 'memo text'", false, false);
+    EXPECT_EQ(EngineErrorMessage([&] { filter.GetBooleanResult(); }),
+              "The method 'ReadBlobField' not overrided in class 'TZODCursor' - Native error: 30339");
 }
 
 } // namespace

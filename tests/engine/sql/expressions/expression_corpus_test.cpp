@@ -23,20 +23,16 @@ TEST(ExpressionCorpus, EveryInputParsesOrFailsWithAnEngineError) {
     const fs::path dir = fs::path(root) / "tests" / "engine" / "sql" / "expressions" / "corpus";
     ASSERT_TRUE(fs::is_directory(dir)) << dir;
 
-    const TZODExpressionBindingHooks previous = ExpressionBindingHooks();
-    {
-        testing::ExpressionFuzzHarness harness;
-        int files = 0;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (!entry.is_regular_file()) continue;
-            ++files;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            EXPECT_EQ(harness.Run(data), "") << entry.path().filename().string();
-        }
-        EXPECT_GT(files, 0);
+    testing::ExpressionFuzzHarness harness;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(harness.Run(data), "") << entry.path().filename().string();
     }
-    SetExpressionBindingHooks(previous);
+    EXPECT_GT(files, 0);
 }
 
 } // namespace

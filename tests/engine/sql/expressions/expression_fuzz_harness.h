@@ -17,7 +17,6 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/expression.h"
-#include "engine/sql/expressions/expression_bindings.h"
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/record_fields.h"
@@ -43,9 +42,6 @@ public:
         cursor_.CopyVisibleFieldDefs();
         buffer_ = cursor_.AllocRecordBuffer();
         cursor_.RecordBuffer = buffer_;
-        TZODExpressionBindingHooks hooks = ExpressionBindingHooks();
-        hooks.ReadBlobField = [](TZODCursor&, uint8_t*, int32_t, std::string& bytes) { bytes = "memo"; };
-        SetExpressionBindingHooks(hooks);
 
         params_.AddParam().Name = "X"; // NULL
         TZODSQLParam& n = params_.AddParam();
@@ -114,6 +110,12 @@ public:
     }
 
 private:
+    // The harness table's cursor: every MEMO value reads "memo".
+    class Cursor : public TZODCursor {
+    public:
+        void ReadBlobField(uint8_t*, int32_t, std::string& bytes) override { bytes = "memo"; }
+    };
+
     void Add(const char* name, uint8_t type, int32_t size) {
         TZODFieldDef& def = cursor_.FieldDefs.AddFieldDef();
         def.Name = name;
@@ -147,7 +149,7 @@ private:
         SetFieldNull(buffer_, 7, false);
     }
 
-    TZODCursor cursor_;
+    Cursor cursor_;
     uint8_t* buffer_ = nullptr;
     TZODSQLParams params_;
 };

@@ -186,7 +186,7 @@ TEST(ExpressionGrammar, ConditionErrors) {
          "Argument expected for function 'COUNT' at line 1, column 7 - Native error: 30102"},
         {"SUM(1 2) = 1", 30075, nullptr},
         {"x = 99999999999999999999", 30062, nullptr},
-        {"EXISTS (SELECT 1)", 30339, nullptr}, // no subquery machinery registered
+        {"EXISTS (SELECT 1)", 30339, nullptr}, // made without an environment: no subqueries
     };
     for (const ErrorCase& c : cases) {
         TZODExpression expression;

@@ -1,9 +1,11 @@
-// LASTAUTOINC over a fake table behind the registered table hook (and its
-// error while no hook is registered), ROWNUM's counter, and MIMETOBIN.
+// LASTAUTOINC over a fake table opened by the expression's environment (and
+// its error in an expression made without one), ROWNUM's counter, and
+// MIMETOBIN.
 #include "function_test_support.h"
 
 #include "engine/sql/expressions/expr_node_system.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/subquery_node.h"
 
 #include <limits>
 #include <map>
@@ -11,8 +13,23 @@
 namespace zod::testing {
 namespace {
 
-// What the fake table hook saw, and the state of the tables it opened.
-struct FakeTables {
+// An environment whose LASTAUTOINC tables are fakes: it records what it
+// was asked to open and counts the tables still open.
+class FakeTables : public TZODExpressionEnvironment {
+public:
+    std::unique_ptr<TZODAutoIncTable> OpenAutoIncTable(std::string_view session, std::string_view database,
+                                                       std::string_view table, bool inMemory) override {
+        Session = session;
+        Database = database;
+        Table = table;
+        InMemory = inMemory;
+        return std::make_unique<FakeAutoIncTable>(*this);
+    }
+    std::unique_ptr<TZODExprNodeSubquery> CreateSubquery(bool, TVADAdodi&, TZODExpressionQuery*, bool) override {
+        ADD_FAILURE() << "no subquery expected";
+        return nullptr;
+    }
+
     std::string Session;
     std::string Database;
     std::string Table;
@@ -20,34 +37,30 @@ struct FakeTables {
     int32_t Open = 0;
     std::map<std::string, uint8_t> Fields{{"ID", adtAutoInc}, {"BIGID", adtAutoIncLargeInt}};
     int64_t Last = 41;
+
+private:
+    class FakeAutoIncTable : public TZODAutoIncTable {
+    public:
+        explicit FakeAutoIncTable(FakeTables& tables) : tables_(tables) { ++tables_.Open; }
+        ~FakeAutoIncTable() override { --tables_.Open; }
+        uint8_t GetFieldDataType(std::string_view fieldName) override {
+            const auto found = tables_.Fields.find(std::string(fieldName));
+            return found == tables_.Fields.end() ? 0 : found->second;
+        }
+        int64_t GetLastAutoIncValueByName(std::string_view) override { return tables_.Last; }
+
+    private:
+        FakeTables& tables_;
+    };
 };
-FakeTables* fakes = nullptr;
 
-class FakeAutoIncTable : public TZODAutoIncTable {
-public:
-    FakeAutoIncTable() { ++fakes->Open; }
-    ~FakeAutoIncTable() override { --fakes->Open; }
-    uint8_t GetFieldDataType(std::string_view fieldName) override {
-        const auto found = fakes->Fields.find(std::string(fieldName));
-        return found == fakes->Fields.end() ? 0 : found->second;
-    }
-    int64_t GetLastAutoIncValueByName(std::string_view) override { return fakes->Last; }
-};
-
-std::unique_ptr<TZODAutoIncTable> OpenFake(std::string_view session, std::string_view database,
-                                           std::string_view table, bool inMemory) {
-    fakes->Session = session;
-    fakes->Database = database;
-    fakes->Table = table;
-    fakes->InMemory = inMemory;
-    return std::make_unique<FakeAutoIncTable>();
-}
-
-// Parses `text` as a value in session S1 of database DB1.
-std::unique_ptr<TZODExpression> ParseInSession(std::string_view text, bool inMemoryDefault = false) {
+// Parses `text` as a value in session S1 of database DB1, with
+// `environment` (may be nullptr).
+std::unique_ptr<TZODExpression> ParseInSession(std::string_view text, TZODExpressionEnvironment* environment,
+                                               bool inMemoryDefault = false) {
     TVADAdodi lexer(text, false, nullptr);
     lexer.NextCommand();
-    auto expression = std::make_unique<TZODExpression>();
+    auto expression = std::make_unique<TZODExpression>(environment);
     expression->SessionName = "S1";
     expression->DatabaseName = "DB1";
     expression->InMemoryAutoInc = inMemoryDefault;
@@ -57,23 +70,15 @@ std::unique_ptr<TZODExpression> ParseInSession(std::string_view text, bool inMem
 
 class LastAutoIncTest : public ::testing::Test {
 protected:
-    LastAutoIncTest() {
-        fakes = &tables_;
-        TZODExpressionBindingHooks hooks = ExpressionBindingHooks();
-        hooks.OpenAutoIncTable = OpenFake;
-        previous_ = SetExpressionBindingHooks(hooks);
-    }
-    ~LastAutoIncTest() override {
-        SetExpressionBindingHooks(previous_);
-        fakes = nullptr;
+    std::unique_ptr<TZODExpression> Parse(std::string_view text, bool inMemoryDefault = false) {
+        return ParseInSession(text, &tables_, inMemoryDefault);
     }
 
     FakeTables tables_;
-    TZODExpressionBindingHooks previous_;
 };
 
 TEST_F(LastAutoIncTest, ReadsTheLastValueOfTheOpenTable) {
-    auto expression = ParseInSession("LASTAUTOINC(Clients, ID)");
+    auto expression = Parse("LASTAUTOINC(Clients, ID)");
     EXPECT_EQ(tables_.Open, 1);
     EXPECT_EQ(tables_.Session, "S1");
     EXPECT_EQ(tables_.Database, "DB1");
@@ -106,7 +111,7 @@ TEST_F(LastAutoIncTest, MemoryTablesAndNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        auto expression = ParseInSession(c.Text, c.InMemoryDefault);
+        auto expression = Parse(c.Text, c.InMemoryDefault);
         ASSERT_NE(expression->Root(), nullptr);
         EXPECT_EQ(tables_.Table, c.Table);
         EXPECT_EQ(tables_.InMemory, c.InMemory);
@@ -116,7 +121,7 @@ TEST_F(LastAutoIncTest, MemoryTablesAndNames) {
 }
 
 TEST_F(LastAutoIncTest, Errors) {
-    EXPECT_EQ(ErrorMessage([] { ParseInSession("LASTAUTOINC(Clients, NOPE)"); }),
+    EXPECT_EQ(ErrorMessage([&] { Parse("LASTAUTOINC(Clients, NOPE)"); }),
               "Field 'NOPE' not found - Native error: 30337");
     EXPECT_EQ(tables_.Open, 0); // the table is closed again
     struct Case {
@@ -131,17 +136,14 @@ TEST_F(LastAutoIncTest, Errors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        EXPECT_EQ(ErrorCode([&] { ParseInSession(c.Text); }), c.Code);
+        EXPECT_EQ(ErrorCode([&] { Parse(c.Text); }), c.Code);
     }
     EXPECT_EQ(tables_.Open, 0);
 }
 
-TEST(LastAutoIncWithoutHook, RaisesAnEngineError) {
-    TZODExpressionBindingHooks hooks = ExpressionBindingHooks();
-    hooks.OpenAutoIncTable = nullptr;
-    const TZODExpressionBindingHooks previous = SetExpressionBindingHooks(hooks);
-    EXPECT_EQ(ErrorCode([] { ParseInSession("LASTAUTOINC(Clients, ID)"); }), 30339);
-    SetExpressionBindingHooks(previous);
+TEST(LastAutoIncWithoutEnvironment, RaisesAnEngineError) {
+    EXPECT_EQ(ErrorMessage([] { ParseInSession("LASTAUTOINC(Clients, ID)", nullptr); }),
+              "The method 'OpenAutoIncTable' not overrided in class 'TZODExpression' - Native error: 30339");
 }
 
 TEST(RowNum, CountsEveryEvaluationOfItsNode) {

@@ -403,11 +403,10 @@ TEST_F(TwoRecords, ChangedTreeIsPreparedAgain) {
     filter.SetRecordBuffer(first_.data(), false);
     EXPECT_FALSE(filter.GetBooleanResult()); // Name is Abc
     TZODExprNode* root = filter.Root();
-    TZODScanNode* nameTest = root->GetOperand(1);
-    ASSERT_TRUE(root->RemoveOperand(nameTest));
-    std::unique_ptr<TZODExprNode> detached(static_cast<TZODExprNode*>(nameTest));
+    std::unique_ptr<TZODScanNode> detached = root->DetachOperand(root->GetOperand(1));
+    ASSERT_NE(detached, nullptr);
     EXPECT_TRUE(filter.GetBooleanResult()); // Qty > 1 alone
-    root->AppendOperand(detached.release());
+    root->AppendOperand(std::move(detached));
     EXPECT_FALSE(filter.GetBooleanResult());
 
     // A change below the root's operands is announced with TreeChanged.

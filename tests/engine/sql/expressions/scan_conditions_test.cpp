@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -265,9 +267,11 @@ TEST_F(ScanNodeTest, ExpressionRoutinesRoundTrip) {
     EXPECT_FALSE(CanNodeUseIndex(expression, array[0], index)); // both columns covered
     EXPECT_EQ(table_.DescribeKeyConditions(array), "Id,Seq = 1,3");
 
-    RemoveScanConditionsFromNode(expression, array, 0, 300);
+    std::vector<std::unique_ptr<TZODExprNode>> taken = RemoveScanConditionsFromNode(expression, array, 0, 300);
     EXPECT_EQ(Infix(expression.Root()), "Amount > 2");
-    for (TZODScanNode* node : array[0].Nodes) AddScanConditionToNode(expression, static_cast<TZODExprNode*>(node));
+    ASSERT_EQ(taken.size(), array[0].Nodes.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i].get(), array[0].Nodes[i]);
+    for (auto& node : taken) AddScanConditionToNode(expression, std::move(node));
     EXPECT_EQ(Infix(expression.Root()), "Amount > 2 AND Id = 1 AND Seq = 3");
 }
 
@@ -278,9 +282,10 @@ TEST_F(ScanNodeTest, DetachedRootComesBackAsRoot) {
     TZODScanSearchConditionArray array;
     CollectNodeScanConditions(expression, table_.Cursor.IndexDefs, array, 0);
     ASSERT_EQ(array.Count(), 1);
-    RemoveScanConditionsFromNode(expression, array, 0, 0);
+    std::vector<std::unique_ptr<TZODExprNode>> taken = RemoveScanConditionsFromNode(expression, array, 0, 0);
     EXPECT_EQ(expression.Root(), nullptr);
-    AddScanConditionToNode(expression, static_cast<TZODExprNode*>(array[0].Nodes[0]));
+    ASSERT_EQ(taken.size(), 1u);
+    AddScanConditionToNode(expression, std::move(taken[0]));
     EXPECT_EQ(Infix(expression.Root()), "Id = 4");
 }
 

@@ -4,7 +4,7 @@
 // cursor provides.
 #include "engine/storage/cursor/zod_cursor.h"
 
-#include "engine/storage/cursor/cursor_hooks.h"
+#include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "tests/support/engine_error.h"
 
@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,30 +290,38 @@ TEST(Cursor, IndexState) {
     EXPECT_EQ(cursor.IndexID, -1);
 }
 
-// Counts the bitmap clears and where-expression bindings the cursor asks for.
-struct RecordingHooks {
-    static inline int clears = 0;
-    static inline TZODCursor* boundTo = nullptr;
-    static void Clear(TZODRecordBitmap&) { ++clears; }
-    static void Bind(TZODExpression&, TZODCursor& cursor, TZODAO*, TZODCursor*) { boundTo = &cursor; }
+// A record bitmap that counts how often the cursor empties it.
+struct CountingBitmap : TZODCursorRecordBitmap {
+    void Clear() override { ++clears; }
+    int clears = 0;
 };
 
-class CursorHooksTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RecordingHooks::clears = 0;
-        RecordingHooks::boundTo = nullptr;
-        previous_ = SetCursorHooks({&RecordingHooks::Clear, &RecordingHooks::Bind});
-        cursor_.RecordBitmap = reinterpret_cast<TZODRecordBitmap*>(&bitmapStandIn_);
+// A pushed-down condition that records what it was bound to, or refuses
+// the binding as the SQL engine does for an unknown field.
+struct RecordingExpression : TZODStorageExpression {
+    TZODScanNode* GetScanRoot() const override { return nullptr; }
+    std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode>) override { return nullptr; }
+    void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outer) override {
+        if (refuse) throw EZODException::CreateFmt(30115, "Field '%s' not found", "Nope");
+        boundTo = cursor;
+        outerOperator = op;
+        outerCursor = outer;
     }
-    void TearDown() override { SetCursorHooks(previous_); }
+    bool refuse = false;
+    TZODCursor* boundTo = nullptr;
+    TZODAOColumns* outerOperator = nullptr;
+    TZODCursor* outerCursor = nullptr;
+};
+
+class CursorRestrictionTest : public ::testing::Test {
+protected:
+    void SetUp() override { cursor_.RecordBitmap = &bitmap_; }
 
     TZODCursor cursor_;
-    int bitmapStandIn_ = 0;
-    TZODCursorHooks previous_;
+    CountingBitmap bitmap_;
 };
 
-TEST_F(CursorHooksTest, RestrictionsAndTheBitmap) {
+TEST_F(CursorRestrictionTest, RestrictionsAndTheBitmap) {
     EXPECT_FALSE(cursor_.IsRestricted());
 
     uint8_t start[8] = {};
@@ -324,7 +333,7 @@ TEST_F(CursorHooksTest, RestrictionsAndTheBitmap) {
     EXPECT_EQ(cursor_.RangeStartFieldCount, 1);
     cursor_.CancelRange();
     EXPECT_FALSE(cursor_.HasRange());
-    EXPECT_EQ(RecordingHooks::clears, 2);
+    EXPECT_EQ(bitmap_.clears, 2);
 
     cursor_.DistinctFieldCount = 2;
     EXPECT_TRUE(cursor_.HasIndexFieldCount());
@@ -336,33 +345,39 @@ TEST_F(CursorHooksTest, RestrictionsAndTheBitmap) {
     EXPECT_TRUE(cursor_.IsRestricted());
     cursor_.OnFilterRecord = nullptr;
 
-    int expressionStandIn = 0;
-    auto* expression = reinterpret_cast<TZODExpression*>(&expressionStandIn);
-    cursor_.SetWhereExpression(expression, nullptr, nullptr);
-    EXPECT_EQ(RecordingHooks::boundTo, &cursor_);
-    EXPECT_EQ(cursor_.WhereExpression, expression);
+    RecordingExpression where;
+    TZODCursor outer;
+    cursor_.SetWhereExpression(&where, nullptr, &outer);
+    EXPECT_EQ(where.boundTo, &cursor_);
+    EXPECT_EQ(where.outerCursor, &outer);
+    EXPECT_EQ(cursor_.WhereExpression, &where);
     EXPECT_TRUE(cursor_.HasFilter());
     cursor_.SetWhereExpression(nullptr, nullptr, nullptr);
     EXPECT_FALSE(cursor_.IsRestricted());
 
+    cursor_.FilterExpression = std::make_unique<RecordingExpression>();
+    EXPECT_TRUE(cursor_.HasFilter());
     cursor_.ClearFilter();
-    EXPECT_EQ(RecordingHooks::clears, 5);
+    EXPECT_EQ(cursor_.FilterExpression, nullptr);
+    EXPECT_FALSE(cursor_.HasFilter());
+    EXPECT_EQ(bitmap_.clears, 5);
 }
 
-TEST(Cursor, MissingHooksAreReported) {
-    const TZODCursorHooks previous = SetCursorHooks({});
+TEST_F(CursorRestrictionTest, AConditionThatCannotBeBoundIsNotKept) {
+    RecordingExpression kept;
+    cursor_.SetWhereExpression(&kept, nullptr, nullptr);
+    RecordingExpression refused;
+    refused.refuse = true;
+    EXPECT_EQ(EngineErrorCode([&] { cursor_.SetWhereExpression(&refused, nullptr, nullptr); }), 30115);
+    EXPECT_EQ(cursor_.WhereExpression, &kept);
+    EXPECT_EQ(bitmap_.clears, 1);
+}
+
+TEST(Cursor, WithoutABitmapNothingIsCleared) {
     TZODCursor cursor;
-    cursor.ClearBitmap(); // no bitmap: nothing to clear
-    int standIn = 0;
-    cursor.RecordBitmap = reinterpret_cast<TZODRecordBitmap*>(&standIn);
-    EXPECT_EQ(EngineErrorCode([&] { cursor.ClearBitmap(); }), 30339);
-    cursor.RecordBitmap = nullptr;
-    EXPECT_EQ(EngineErrorCode([&] {
-                  cursor.SetWhereExpression(reinterpret_cast<TZODExpression*>(&standIn), nullptr, nullptr);
-              }),
-              30339);
-    EXPECT_EQ(cursor.WhereExpression, nullptr);
-    SetCursorHooks(previous);
+    cursor.ClearBitmap();
+    cursor.CancelRange();
+    EXPECT_EQ(cursor.RecordBitmap, nullptr);
 }
 
 // Operations that need a table say which one is missing and in which class.
@@ -384,6 +399,7 @@ TEST(Cursor, TableOperationsRaiseUntilADescendantProvidesThem) {
         {"PostRecord", [&] { cursor.PostRecord(true); }},
         {"SetFilter", [&] { cursor.SetFilter("A = 1", false, false); }},
         {"CheckConstraints", [&] { cursor.CheckConstraints(true); }},
+        {"ReadBlobField", [&] { std::string bytes; cursor.ReadBlobField(nullptr, 0, bytes); }},
     };
     for (const auto& [name, call] : calls) {
         const std::string message = EngineErrorMessage(call);

@@ -1,6 +1,6 @@
 // Field definitions and their list: data types and sizes, the two record
 // layouts, look-ups by name and ID, copying, and the default expression
-// that the SQL engine's hook makes of an expression default.
+// that the default-expression parser handed to them makes of a default.
 #include "engine/storage/metadata/field_defs.h"
 
 #include "tests/support/engine_error.h"
@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -236,88 +237,117 @@ TEST(TZODFieldDefs, AssignRefusesDuplicateNames) {
     EXPECT_EQ(copy.Count(), 2);
 }
 
-// A stand-in for the SQL engine: texts with a parenthesis are expressions.
-struct FakeParser {
-    struct Expression {
-        std::string text;
-    };
-    static inline std::vector<std::unique_ptr<Expression>> live;
-    static inline int calls = 0;
+// A stand-in for the SQL engine's default parser: texts with a parenthesis
+// are expressions. Its expressions count themselves, so that a test sees
+// each one freed through the base class's virtual destructor.
+class FakeParser : public TZODDefaultExpressionParser {
+public:
+    class Expression : public TZODStorageExpression {
+    public:
+        Expression(std::string text, const FakeParser* by) : Text(std::move(text)), By(by) { ++live; }
+        ~Expression() override { --live; }
+        TZODScanNode* GetScanRoot() const override { return nullptr; }
+        std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode>) override { return nullptr; }
+        void BindToCursor(TZODCursor*, TZODAOColumns*, TZODCursor*) override {}
 
-    static TZODExpression* Parse(const TZODVariant& value) {
+        const std::string Text;
+        const FakeParser* const By;
+    };
+
+    TZODExpressionPtr Parse(const TZODVariant& value) const override {
         ++calls;
         const std::string text = value.GetAsString();
         if (text.find('(') == std::string::npos) return nullptr;
-        live.push_back(std::make_unique<Expression>(Expression{text}));
-        return reinterpret_cast<TZODExpression*>(live.back().get());
+        return std::make_unique<Expression>(text, this);
     }
-    static void Free(TZODExpression* expression) noexcept {
-        std::erase_if(live, [&](const auto& e) { return reinterpret_cast<TZODExpression*>(e.get()) == expression; });
-    }
-    static const std::string& TextOf(const TZODExpressionPtr& p) {
-        return reinterpret_cast<const Expression*>(p.get())->text;
-    }
+
+    static const Expression& Of(const TZODExpressionPtr& p) { return static_cast<const Expression&>(*p); }
+
+    mutable int calls = 0;
+    static inline int live = 0;
 };
 
 class DefaultExpressionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FakeParser::calls = 0;
-        previous_ = SetExpressionHooks({&FakeParser::Parse, &FakeParser::Free});
-    }
-    void TearDown() override {
-        SetExpressionHooks(previous_);
-        EXPECT_TRUE(FakeParser::live.empty()) << "every expression was freed";
-        FakeParser::live.clear();
-    }
+    void TearDown() override { EXPECT_EQ(FakeParser::live, 0) << "every expression was freed"; }
 
-private:
-    TZODExpressionHooks previous_;
+    FakeParser parser_;
 };
 
 TEST_F(DefaultExpressionTest, OnlyTextDefaultsAreOfferedToTheParser) {
-    {
-        TZODFieldDef def;
-        def.SetDataType(adtDate, 0);
-        def.DefaultValue.SetAsString("CURRENT_DATE()");
-        def.PrepareDefaultExpression();
-        ASSERT_NE(def.DefaultExpression, nullptr);
-        EXPECT_EQ(FakeParser::TextOf(def.DefaultExpression), "CURRENT_DATE()");
+    TZODFieldDef def(&parser_);
+    def.SetDataType(adtDate, 0);
+    def.DefaultValue.SetAsString("CURRENT_DATE()");
+    def.PrepareDefaultExpression();
+    ASSERT_NE(def.DefaultExpression, nullptr);
+    EXPECT_EQ(FakeParser::Of(def.DefaultExpression).Text, "CURRENT_DATE()");
 
-        def.DefaultValue.SetAsString("12");
-        def.PrepareDefaultExpression();
-        EXPECT_EQ(def.DefaultExpression, nullptr) << "a literal default keeps no expression";
-        EXPECT_TRUE(FakeParser::live.empty()) << "the old expression is dropped";
+    def.DefaultValue.SetAsString("12");
+    def.PrepareDefaultExpression();
+    EXPECT_EQ(def.DefaultExpression, nullptr) << "a literal default keeps no expression";
+    EXPECT_EQ(FakeParser::live, 0) << "the old expression is freed";
 
-        const int before = FakeParser::calls;
-        def.DefaultValue.Clear(bdtString);
-        def.PrepareDefaultExpression();
-        def.DefaultValue.Clear(bdtInteger);
-        def.DefaultValue.SetAsInteger(5);
-        def.PrepareDefaultExpression();
-        EXPECT_EQ(FakeParser::calls, before) << "NULL and non-text defaults are literals";
-    }
+    const int before = parser_.calls;
+    def.DefaultValue.Clear(bdtString);
+    def.PrepareDefaultExpression();
+    def.DefaultValue.Clear(bdtInteger);
+    def.DefaultValue.SetAsInteger(5);
+    def.PrepareDefaultExpression();
+    EXPECT_EQ(parser_.calls, before) << "NULL and non-text defaults are literals";
 }
 
-TEST_F(DefaultExpressionTest, AssignRebuildsTheExpression) {
-    TZODFieldDefs source;
-    TZODFieldDef& def = AddField(source, "Stamp", adtDateTime);
-    def.DefaultValue.SetAsString("NOW()");
-    def.PrepareDefaultExpression();
+// The parser reaches the definitions through the list that makes them:
+// added, loaded from the stored form, or copied.
+TEST_F(DefaultExpressionTest, TheListHandsItsParserToItsDefinitions) {
+    TZODFieldDefs source(&parser_);
+    AddField(source, "Stamp", adtDateTime).DefaultValue.SetAsString("NOW()");
+    AddField(source, "Code", adtString, 4).DefaultValue.SetAsString("AB");
+    source.GetItem(0).PrepareDefaultExpression();
+    source.GetItem(1).PrepareDefaultExpression();
+    ASSERT_NE(source.GetItem(0).DefaultExpression, nullptr);
+    EXPECT_EQ(source.GetItem(1).DefaultExpression, nullptr);
+
+    platform::TMemoryStream stream;
+    source.SaveToStream(stream);
+    stream.SetPosition(0);
+    TZODFieldDefs loaded(&parser_);
+    loaded.LoadFromStream(stream);
+    ASSERT_NE(loaded.GetItem(0).DefaultExpression, nullptr);
+    EXPECT_EQ(FakeParser::Of(loaded.GetItem(0).DefaultExpression).Text, "NOW()");
+    EXPECT_EQ(loaded.GetItem(1).DefaultExpression, nullptr);
+
+    stream.SetPosition(0);
+    TZODFieldDefs loadedWithout;
+    loadedWithout.LoadFromStream(stream);
+    EXPECT_EQ(loadedWithout.GetItem(0).DefaultExpression, nullptr) << "without a parser defaults are literals";
+    EXPECT_EQ(loadedWithout.GetItem(0).DefaultValue.GetAsString(), "NOW()");
+}
+
+TEST_F(DefaultExpressionTest, AssignRebuildsTheExpressionWithTheTargetsParser) {
+    TZODFieldDefs source(&parser_);
+    AddField(source, "Stamp", adtDateTime).DefaultValue.SetAsString("NOW()");
+    source.GetItem(0).PrepareDefaultExpression();
+
+    // A copy without a parser of its own takes the source's.
     TZODFieldDefs copy;
     copy.Assign(source);
     ASSERT_NE(copy.GetItem(0).DefaultExpression, nullptr);
-    EXPECT_NE(copy.GetItem(0).DefaultExpression.get(), def.DefaultExpression.get());
-    EXPECT_EQ(FakeParser::live.size(), 2u);
+    EXPECT_NE(copy.GetItem(0).DefaultExpression.get(), source.GetItem(0).DefaultExpression.get());
+    EXPECT_EQ(FakeParser::live, 2);
+
+    // A copy with its own parser keeps it.
+    FakeParser other;
+    TZODFieldDefs target(&other);
+    target.Assign(source);
+    ASSERT_NE(target.GetItem(0).DefaultExpression, nullptr);
+    EXPECT_EQ(FakeParser::Of(target.GetItem(0).DefaultExpression).By, &other);
 }
 
-TEST(TZODFieldDefExpression, WithoutARegisteredParserDefaultsStayLiterals) {
-    const TZODExpressionHooks previous = SetExpressionHooks({});
+TEST(TZODFieldDefExpression, WithoutAParserDefaultsStayLiterals) {
     TZODFieldDef def;
     def.DefaultValue.SetAsString("NOW()");
     def.PrepareDefaultExpression();
     EXPECT_EQ(def.DefaultExpression, nullptr);
-    SetExpressionHooks(previous);
 }
 
 } // namespace

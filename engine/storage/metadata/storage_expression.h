@@ -1,0 +1,38 @@
+// TZODStorageExpression: an expression of the SQL engine as the storage
+// layer sees it. Field definitions keep the parsed expression of a default
+// value, cursors keep their filter and the condition the SQL engine pushed
+// down to them; all of them hold expressions through this base without
+// including anything of the layer above. The SQL engine's TZODExpression
+// derives from it; an owned expression is deleted through the virtual
+// destructor.
+//
+// The base is also the scan-planning expression of scan_hooks.h, so that
+// the table layer can hand a cursor's conditions to scan planning.
+//
+// Not thread-safe: an expression is used by one thread at a time.
+#pragma once
+
+#include "engine/foundation/arrays/scan_hooks.h"
+
+#include <memory>
+
+namespace zod {
+
+class TZODAOColumns; // the SQL engine's operator columns (expression_bindings.h)
+class TZODCursor;
+
+class TZODStorageExpression : public TZODScanExpression {
+public:
+    ~TZODStorageExpression() override = default;
+
+    // Binds the expression's field references to `cursor`'s fields; outer
+    // references to the columns of `op` or to `outerCursor` (either may be
+    // nullptr), then prepares the tree. Raises the SQL engine's binding
+    // errors (a field that nothing has: 30115).
+    virtual void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) = 0;
+};
+
+// An owned expression.
+using TZODExpressionPtr = std::unique_ptr<TZODStorageExpression>;
+
+} // namespace zod
