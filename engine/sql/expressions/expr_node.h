@@ -20,6 +20,7 @@
 
 #include "engine/foundation/arrays/scan_hooks.h"
 #include "engine/foundation/types/zod_variant.h"
+#include "engine/sql/expressions/eval_state.h"
 #include "engine/sql/expressions/select_list_item.h"
 
 #include <cstdint>
@@ -157,6 +158,16 @@ public:
     virtual void Prepare();
     // Computes and returns the node's value (owned by the node).
     virtual TZODVariant& GetValue() = 0;
+    // Computes the node's value for the evaluation `state` (may be
+    // nullptr: the node's own value and record buffers, as GetValue): the
+    // result goes to the state's slot for this node (ResultFor) and the
+    // fields read the state's record buffers. Nodes that keep no other
+    // per-evaluation data override it (and KeepsStateApart); the base
+    // evaluates GetValue, into the node.
+    virtual TZODVariant& Evaluate(TZODEvalState* /*state*/) { return GetValue(); }
+    // Whether Evaluate keeps every per-evaluation datum in the state, so
+    // that evaluators with their own states may share the node. Base False.
+    virtual bool KeepsStateApart() const { return false; }
     // Subqueries: fetch the first row of the result; base: nothing, False.
     virtual bool FetchRow();
     // Subqueries: value of column `index` of the fetched row; base nullptr.
@@ -215,8 +226,11 @@ public:
 
     // ---- Fields.
     uint8_t Operator = eoNone;
-    // The node's result.
+    // The node's result when evaluated without a state.
     TZODVariant Value;
+    // The node's value slot in evaluation states (numbered when a
+    // condition is prepared); -1 when it has none.
+    int32_t Slot = -1;
     // Comparisons and LIKE: compare text ignoring case. True for all other
     // nodes.
     bool CaseInsensitive = true;
@@ -225,6 +239,13 @@ public:
     bool PartialCompare = false;
 
 protected:
+    // Where an evaluation with `state` puts this node's result: the state's
+    // slot for the node, or the node's own Value without a state or slot.
+    TZODVariant& ResultFor(TZODEvalState* state) {
+        if (state != nullptr && Slot >= 0 && Slot < state->SlotCount()) return state->SlotValue(Slot);
+        return Value;
+    }
+
     std::vector<std::unique_ptr<TZODExprNode>> operands_;
 };
 

@@ -36,7 +36,8 @@ bool IntegerOverflows(uint8_t op, const TZODVariant& a, const TZODVariant& b) {
 
 } // namespace
 
-TZODVariant& TZODExprNodeArithmetic::GetValue() {
+TZODVariant& TZODExprNodeArithmetic::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     const int32_t count = OperandCount();
     switch (Operator) {
     case eoAdd:
@@ -51,26 +52,26 @@ TZODVariant& TZODExprNodeArithmetic::GetValue() {
     for (int32_t i = 0; i < count; ++i)
         if (Operand(i) == nullptr) throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
 
-    Value.Assign(Operand(0)->GetValue(), true);
+    out.Assign(Operand(0)->Evaluate(state), true);
     switch (Operator) {
     case eoAdd:
         for (int32_t i = 1; i < count; ++i) {
-            const TZODVariant& next = Operand(i)->GetValue();
-            if (IntegerOverflows(eoAdd, Value, next)) RaiseOverflow(eoAdd);
-            Value.Add(next);
+            const TZODVariant& next = Operand(i)->Evaluate(state);
+            if (IntegerOverflows(eoAdd, out, next)) RaiseOverflow(eoAdd);
+            out.Add(next);
         }
         break;
-    case eoNegate: Value.Invert(); break;
+    case eoNegate: out.Invert(); break;
     case eoMultiply: {
-        const TZODVariant& next = Operand(1)->GetValue();
-        if (IntegerOverflows(eoMultiply, Value, next)) RaiseOverflow(eoMultiply);
-        Value.Multiply(next);
+        const TZODVariant& next = Operand(1)->Evaluate(state);
+        if (IntegerOverflows(eoMultiply, out, next)) RaiseOverflow(eoMultiply);
+        out.Multiply(next);
         break;
     }
-    case eoDivide: Value.Divide(Operand(1)->GetValue()); break;
+    case eoDivide: out.Divide(Operand(1)->Evaluate(state)); break;
     default: break;
     }
-    return Value;
+    return out;
 }
 
 uint8_t TZODExprNodeArithmetic::GetDataType() {

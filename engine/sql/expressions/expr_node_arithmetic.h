@@ -23,7 +23,12 @@ public:
     // Codes 21 to 24 as above (NULL operands give NULL as the typed value's
     // operations do; their errors pass through); any other code is handed
     // to GetFunctionValue.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // Codes 21 to 24 (the functions keep their result in the node).
+    bool KeepsStateApart() const override {
+        return Operator == eoAdd || Operator == eoNegate || Operator == eoMultiply || Operator == eoDivide;
+    }
     // Codes 21 to 24: the base rule (common type of the operands); any
     // other code: GetFunctionDataType.
     uint8_t GetDataType() override;

@@ -22,7 +22,10 @@ public:
     const char* ClassName() const override { return "TZODExprNodeStringFunction"; }
 
     // Code 25 as above; any other code: GetFunctionValue.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // Concatenation (the functions keep their result in the node).
+    bool KeepsStateApart() const override { return Operator == eoConcat; }
     // Code 25: the base rule; any other code: GetFunctionDataType.
     uint8_t GetDataType() override;
     // Code 25 as above; any other code: GetFunctionDataSize.

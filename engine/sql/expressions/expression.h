@@ -144,7 +144,7 @@ public:
     // The root condition compiled for evaluation over record buffers
     // (prepared_condition.h), made on first use and again after the tree
     // was bound or changed; nullptr without a root. Any number of
-    // TZODConditionState objects may evaluate it, each over its own
+    // TZODEvalState objects may evaluate it, each over its own
     // records (at the same time when it IsSelfContained()); the expression
     // must outlive it and stay unchanged while it is used. A caller that
     // changes the tree below the root's operands through Root() calls
@@ -409,7 +409,7 @@ private:
     std::vector<const TZODExprNode*> preparedOperands_;
     // Evaluation state of GetBooleanResult: no buffers of its own, so the
     // fields read the records they point at.
-    TZODConditionState ownState_;
+    TZODEvalState ownState_;
 
     TVADAdodi* lexer_ = nullptr;
     // A lexer this expression made itself (filters, constant texts); kept

@@ -86,8 +86,8 @@ std::string_view FieldText(const uint8_t* record, int32_t offset, int32_t size) 
 
 } // namespace
 
-TZODTruth TZODPreparedCondition::EvaluateGeneral(const TTerm& term) const {
-    const TZODVariant& value = term.Node->GetValue();
+TZODTruth TZODPreparedCondition::EvaluateGeneral(const TTerm& term, TZODEvalState& state) const {
+    const TZODVariant& value = term.Node->Evaluate(&state);
     if (value.IsNull()) return TZODTruth::Unknown;
     return value.GetAsBoolean() ? TZODTruth::True : TZODTruth::False;
 }
@@ -119,14 +119,14 @@ bool TZODPreparedCondition::EvaluateIn(const TTerm& term, const uint8_t* record)
     }
 }
 
-TZODTruth TZODPreparedCondition::EvaluateFields(const TTerm& term, const TZODConditionState& state) const {
+TZODTruth TZODPreparedCondition::EvaluateFields(const TTerm& term, TZODEvalState& state) const {
     const TFieldRead& l = term.Field;
     const TFieldRead& r = term.Other;
     const uint8_t* left = state.RecordBuffer(l.Outer);
     if (left == nullptr) left = l.Node->RecordBuffer;
     const uint8_t* right = state.RecordBuffer(r.Outer);
     if (right == nullptr) right = r.Node->RecordBuffer;
-    if (left == nullptr || right == nullptr) return EvaluateGeneral(term); // raises as the fields do
+    if (left == nullptr || right == nullptr) return EvaluateGeneral(term, state); // raises as the fields do
     bool leftNull = IsFieldNull(left, l.FieldNo);
     bool rightNull = IsFieldNull(right, r.FieldNo);
     std::string_view leftText, rightText;
@@ -184,7 +184,7 @@ bool TZODPreparedCondition::EvaluateBetween(const TTerm& term, const uint8_t* re
     return fromLow != crLess && toHigh != crGreater;
 }
 
-TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODConditionState& state) const {
+TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, TZODEvalState& state) const {
     const TTerm& term = terms_[static_cast<std::size_t>(index)];
     switch (term.Kind) {
     case TKind::And:
@@ -206,7 +206,7 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
         if (t == TZODTruth::Unknown) return t;
         return t == TZODTruth::True ? TZODTruth::False : TZODTruth::True;
     }
-    case TKind::General: return EvaluateGeneral(term);
+    case TKind::General: return EvaluateGeneral(term, state);
     case TKind::FieldsInteger:
     case TKind::FieldsDouble:
     case TKind::FieldsText: return EvaluateFields(term, state);
@@ -217,7 +217,7 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
     const TFieldRead& f = term.Field;
     const uint8_t* record = state.RecordBuffer(f.Outer);
     if (record == nullptr) record = f.Node->RecordBuffer;
-    if (record == nullptr) return EvaluateGeneral(term); // raises as the field does
+    if (record == nullptr) return EvaluateGeneral(term, state); // raises as the field does
     const bool isNull = IsFieldNull(record, f.FieldNo);
     const auto truth = [](bool b) { return b ? TZODTruth::True : TZODTruth::False; };
     switch (term.Kind) {
@@ -273,7 +273,7 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, const TZODCondition
         if (term.Kind == TKind::BetweenText && FieldText(record, f.Offset, f.Size).empty()) return TZODTruth::Unknown;
         return truth(EvaluateBetween(term, record) != term.Negate);
     }
-    default: return EvaluateGeneral(term);
+    default: return EvaluateGeneral(term, state);
     }
 }
 

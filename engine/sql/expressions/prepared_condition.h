@@ -1,6 +1,6 @@
 // TZODPreparedCondition: a condition tree (a filter, a CHECK constraint, a
 // Locate or a pushed-down condition) compiled once, after binding, into an
-// immutable program of typed terms, and TZODConditionState, the little that
+// immutable program of typed terms, and TZODEvalState, the little that
 // changes from one evaluation to the next (the record buffers of the inner
 // and the outer side). One prepared condition serves any number of states:
 // cursors and sessions each keep their own state and evaluate the shared
@@ -21,20 +21,24 @@
 //     the list kept in the field's domain;
 //   - IS NULL and IS NOT NULL of a field read the null flag.
 // A negated numeric constant counts as a constant (folded once).
+// A negated numeric constant counts as a constant (folded once).
 // Everything else (arithmetic, functions, subqueries, operator columns,
 // MEMO and CHAR fields, NULL constants) is a general term: the node
-// subtree is evaluated through its typed values (TZODExprNode::GetValue),
-// exactly as before. General terms keep their result in their nodes, so a
-// condition with general terms must be evaluated by one state at a time;
-// IsSelfContained() tells whether it has none.
+// subtree is evaluated through its typed values (TZODExprNode::Evaluate),
+// with the results in the state's value slots, which the subtree's nodes
+// are numbered for here. Nodes that keep per-evaluation data of their own
+// (subqueries, aggregates, the built-in functions other than CAST and
+// concatenation, operator columns, MEMO fields) make the condition one
+// that a single state at a time may evaluate; IsSelfContained() tells.
 //
 // The results are those of the node tree, NULL rules included: a
 // comparison with a NULL is False under StrictNullCompare and ranks NULL
 // below every value otherwise; an empty text field reads as NULL; a NULL
 // tested value makes IN Unknown; LIKE reads a NULL value as the empty text.
 //
-// Thread safety: a prepared condition is immutable; without general terms
-// any number of threads may evaluate it at once, each with its own state.
+// Thread safety: a prepared condition is immutable; when it is
+// self-contained any number of threads may evaluate it at once, each with
+// its own state.
 // The node tree it was made from must outlive it and must not change (the
 // owner drops the prepared condition whenever the tree changes).
 #pragma once
@@ -53,22 +57,6 @@ class TZODExprNodeField;
 // The value of a condition under three-valued logic.
 enum class TZODTruth : uint8_t { False = 0, True = 1, Unknown = 2 };
 
-// The per-evaluation state of a prepared condition: the record buffers the
-// fields of each side are read from. A side without a buffer reads the
-// buffer its field nodes were bound to (the cursor's record buffer, or the
-// last TZODExprNode::SetRecordBuffer). Cheap to make and to copy; owns
-// nothing.
-class TZODConditionState {
-public:
-    // The record the fields of side `outerSide` read from next (not owned;
-    // nullptr: the fields' own buffers). Never raises.
-    void SetRecordBuffer(const uint8_t* buffer, bool outerSide) { buffers_[outerSide ? 1 : 0] = buffer; }
-    const uint8_t* RecordBuffer(bool outerSide) const { return buffers_[outerSide ? 1 : 0]; }
-
-private:
-    std::array<const uint8_t*, 2> buffers_{nullptr, nullptr};
-};
-
 class TZODPreparedCondition {
 public:
     // Compiles the condition rooted at `root` (bound and prepared). The
@@ -81,11 +69,15 @@ public:
     // The condition's value for the records of `state`. Raises what the
     // node tree's evaluation raises (general terms only; typed terms never
     // raise).
-    TZODTruth Evaluate(const TZODConditionState& state) const { return EvaluateTerm(root_, state); }
+    TZODTruth Evaluate(TZODEvalState& state) const {
+        state.ReserveSlots(slotCount_);
+        return EvaluateTerm(root_, state);
+    }
 
-    // No general terms: any number of states may evaluate the condition at
-    // the same time.
-    bool IsSelfContained() const { return generalTerms_ == 0; }
+    // Every node of the general terms keeps its per-evaluation data in the
+    // state (TZODExprNode::KeepsStateApart): any number of states may
+    // evaluate the condition at the same time.
+    bool IsSelfContained() const { return !sharesNodeState_; }
     // The number of general terms (for tests and diagnostics).
     int32_t GeneralTermCount() const { return generalTerms_; }
 
@@ -152,7 +144,7 @@ private:
     int32_t CompileGeneral(TZODExprNode& node);
     bool CompileComparison(TZODExprNode& node, TTerm& term);
     bool CompileFieldComparison(TZODExprNode& node, TTerm& term);
-    TZODTruth EvaluateFields(const TTerm& term, const TZODConditionState& state) const;
+    TZODTruth EvaluateFields(const TTerm& term, TZODEvalState& state) const;
     bool CompileIsNull(TZODExprNode& node, TTerm& term);
     bool CompileLike(TZODExprNode& node, TTerm& term);
     bool CompileIn(TZODExprNode& node, TTerm& term);
@@ -163,8 +155,8 @@ private:
     // `kinds` (integer, double, text), First and Count. False when an item
     // is no constant or the items do not share one domain.
     bool CompileItems(TZODExprNode& node, int32_t first, bool skipNulls, const TKind (&kinds)[3], TTerm& term);
-    TZODTruth EvaluateTerm(int32_t index, const TZODConditionState& state) const;
-    TZODTruth EvaluateGeneral(const TTerm& term) const;
+    TZODTruth EvaluateTerm(int32_t index, TZODEvalState& state) const;
+    TZODTruth EvaluateGeneral(const TTerm& term, TZODEvalState& state) const;
     bool EvaluateIn(const TTerm& term, const uint8_t* record) const;
     bool EvaluateBetween(const TTerm& term, const uint8_t* record) const;
 
@@ -177,6 +169,10 @@ private:
     std::vector<double> doubles_;
     std::vector<std::string> texts_;
     int32_t generalTerms_ = 0;
+    // Value slots the general terms' nodes were numbered with.
+    int32_t slotCount_ = 0;
+    // Some node of a general term keeps per-evaluation data of its own.
+    bool sharesNodeState_ = false;
 };
 
 } // namespace zod

@@ -107,7 +107,23 @@ bool ConvertConstant(const TZODVariant& constant, uint8_t common, TZODVariant& o
 
 } // namespace
 
-TZODPreparedCondition::TZODPreparedCondition(TZODExprNode& root) { root_ = Compile(root); }
+namespace {
+
+// Calls `visit` for `node` and every node below it.
+template <typename Visit>
+void ForEachNode(TZODExprNode& node, Visit&& visit) {
+    visit(node);
+    for (int32_t i = 0; i < node.OperandCount(); ++i)
+        if (TZODExprNode* operand = node.Operand(i)) ForEachNode(*operand, visit);
+}
+
+} // namespace
+
+TZODPreparedCondition::TZODPreparedCondition(TZODExprNode& root) {
+    // Slots of an earlier preparing would alias this one's.
+    ForEachNode(root, [](TZODExprNode& node) { node.Slot = -1; });
+    root_ = Compile(root);
+}
 
 // ---- Compiling.
 
@@ -137,6 +153,10 @@ int32_t TZODPreparedCondition::CompileGeneral(TZODExprNode& node) {
     term.Kind = TKind::General;
     term.Node = &node;
     ++generalTerms_;
+    ForEachNode(node, [this](TZODExprNode& n) {
+        n.Slot = slotCount_++;
+        if (!n.KeepsStateApart()) sharesNodeState_ = true;
+    });
     return Add(std::move(term));
 }
 

@@ -79,7 +79,7 @@ void ExpectSameAsTree(std::initializer_list<ConditionCase> cases) {
             const auto prepared = expression.Prepared();
             ASSERT_NE(prepared, nullptr) << c.text;
             EXPECT_EQ(prepared->GeneralTermCount() == 0, c.typed) << c.text;
-            TZODConditionState state;
+            TZODEvalState state;
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 table.Load(rows[r]);
                 const TZODTruth model = ModelTruth(expression);
@@ -229,7 +229,8 @@ TEST(PreparedCondition, RankingNullComparisonsAnswerAsTheTree) {
             EXPECT_TRUE(prepared->IsSelfContained()) << c.field;
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 table.Load(rows[r]);
-                EXPECT_STREQ(Name(prepared->Evaluate(TZODConditionState())), Name(ModelTruth(expression)))
+                TZODEvalState state;
+                EXPECT_STREQ(Name(prepared->Evaluate(state)), Name(ModelTruth(expression)))
                     << c.field << " " << OperatorName(op) << " on row " << r;
             }
         }
@@ -266,7 +267,8 @@ TEST(PreparedCondition, TextFieldComparisonsAnswerAsTheTree) {
                 for (const char* b : texts) {
                     set(0, a);
                     set(1, b);
-                    EXPECT_STREQ(Name(prepared->Evaluate(TZODConditionState())), Name(ModelTruth(expression)))
+                    TZODEvalState state;
+                EXPECT_STREQ(Name(prepared->Evaluate(state)), Name(ModelTruth(expression)))
                         << text << " with a " << (a ? a : "NULL") << ", b " << (b ? b : "NULL")
                         << (caseInsensitive ? " ignoring case" : "");
                 }
@@ -310,8 +312,8 @@ TEST_F(TwoRecords, OnePreparedConditionServesTwoStates) {
     filter.ParseFilter(&table_.Cursor, "Qty > 1 AND Name = 'Abc'", false, false);
     const std::shared_ptr<const TZODPreparedCondition> prepared = filter.Prepared();
     ASSERT_TRUE(prepared->IsSelfContained());
-    TZODConditionState a;
-    TZODConditionState b;
+    TZODEvalState a;
+    TZODEvalState b;
     a.SetRecordBuffer(first_.data(), false);
     b.SetRecordBuffer(second_.data(), false);
     // Interleaved: neither state disturbs the other, nor the expression's
@@ -328,29 +330,56 @@ TEST_F(TwoRecords, OnePreparedConditionServesTwoStates) {
     EXPECT_EQ(filter.Prepared(), prepared);
 }
 
-TEST_F(TwoRecords, StatesEvaluateFromSeveralThreads) {
+// General terms (arithmetic, concatenation, CAST) keep their values in the
+// state's slots too: each state answers for its own record.
+TEST_F(TwoRecords, GeneralTermsKeepTheirValuesInTheState) {
     TZODExpression filter;
-    filter.ParseFilter(&table_.Cursor, "(ID < 10 AND Name LIKE 'A%') OR Qty IN (0, 99)", false, false);
+    filter.ParseFilter(&table_.Cursor, "Qty * 2 + 1 > 5 AND CAST(Name AS VARCHAR(2)) || '!' = 'Ab!'", false, false);
     const auto prepared = filter.Prepared();
+    EXPECT_EQ(prepared->GeneralTermCount(), 2);
     ASSERT_TRUE(prepared->IsSelfContained());
-    const std::vector<uint8_t> nullRecord(table_.Buffer, table_.Buffer + first_.size());
-    const std::vector<const uint8_t*> records{first_.data(), second_.data(), nullRecord.data()};
-    // Expected: first (ID 1, Abc) matches, second (Qty 0) matches, the NULL row does not.
-    std::atomic<int32_t> wrong{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&, t] {
-            TZODConditionState state;
-            for (int i = 0; i < 3000; ++i) {
-                const std::size_t which = static_cast<std::size_t>(i + t) % records.size();
-                state.SetRecordBuffer(records[which], false);
-                const bool expected = which != 2;
-                if ((prepared->Evaluate(state) == TZODTruth::True) != expected) ++wrong;
-            }
-        });
+    TZODEvalState a;
+    TZODEvalState b;
+    a.SetRecordBuffer(first_.data(), false);  // Qty 3, Name Abc
+    b.SetRecordBuffer(second_.data(), false); // Qty 0, Name abd
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(prepared->Evaluate(a), TZODTruth::True);
+        EXPECT_EQ(prepared->Evaluate(b), TZODTruth::False);
     }
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(wrong.load(), 0);
+    // Functions that keep their result in their node make the condition
+    // one for a single state at a time.
+    TZODExpression shared;
+    shared.ParseFilter(&table_.Cursor, "UPPER(Name) = 'ABC'", false, false);
+    EXPECT_FALSE(shared.Prepared()->IsSelfContained());
+}
+
+TEST_F(TwoRecords, StatesEvaluateFromSeveralThreads) {
+    TZODExpression typed;
+    typed.ParseFilter(&table_.Cursor, "(ID < 10 AND Name LIKE 'A%') OR Qty IN (0, 99)", false, false);
+    TZODExpression general;
+    general.ParseFilter(&table_.Cursor, "Qty * 2 + 1 > 5 OR Name || '!' = 'abd!'", false, false);
+    for (TZODExpression* filter : {&typed, &general}) {
+        const auto prepared = filter->Prepared();
+        ASSERT_TRUE(prepared->IsSelfContained());
+        const std::vector<uint8_t> nullRecord(table_.Buffer, table_.Buffer + first_.size());
+        const std::vector<const uint8_t*> records{first_.data(), second_.data(), nullRecord.data()};
+        // Expected: first (ID 1, Abc) matches, second (Qty 0) matches, the NULL row does not.
+        std::atomic<int32_t> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                TZODEvalState state;
+                for (int i = 0; i < 3000; ++i) {
+                    const std::size_t which = static_cast<std::size_t>(i + t) % records.size();
+                    state.SetRecordBuffer(records[which], false);
+                    const bool expected = which != 2;
+                    if ((prepared->Evaluate(state) == TZODTruth::True) != expected) ++wrong;
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(wrong.load(), 0);
+    }
 }
 
 TEST_F(TwoRecords, SetRecordBufferPointsTheTreeAtTheRecord) {
@@ -376,7 +405,7 @@ TEST_F(TwoRecords, EvaluationAllocatesNothing) {
                        false, true);
     const auto prepared = filter.Prepared();
     ASSERT_TRUE(prepared->IsSelfContained());
-    TZODConditionState state;
+    TZODEvalState state;
     int32_t matches = 0;
     const int64_t allocations = testing::CountAllocations([&] {
         for (int i = 0; i < 1000; ++i) {
