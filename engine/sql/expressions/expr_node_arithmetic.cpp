@@ -44,7 +44,7 @@ TZODVariant& TZODExprNodeArithmetic::Evaluate(TZODEvalState* state) {
     case eoNegate:
     case eoMultiply:
     case eoDivide: break;
-    default: return GetFunctionValue();
+    default: return GetFunctionValue(state);
     }
     const bool unary = Operator == eoNegate;
     if (count < (unary ? 1 : 2) && !(Operator == eoAdd && count == 1))
@@ -84,7 +84,7 @@ uint8_t TZODExprNodeArithmetic::GetDataType() {
     }
 }
 
-TZODVariant& TZODExprNodeArithmetic::GetFunctionValue() {
+TZODVariant& TZODExprNodeArithmetic::GetFunctionValue(TZODEvalState* /*state*/) {
     throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
 }
 

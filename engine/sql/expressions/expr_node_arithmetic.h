@@ -37,7 +37,7 @@ protected:
     // Extension points for the numeric functions. The base GetFunctionValue
     // raises 30121 "Unknown operator: '%s'" with OperatorName(Operator);
     // the base GetFunctionDataType applies the base rule.
-    virtual TZODVariant& GetFunctionValue();
+    virtual TZODVariant& GetFunctionValue(TZODEvalState* state);
     virtual uint8_t GetFunctionDataType();
 };
 

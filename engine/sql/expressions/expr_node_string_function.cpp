@@ -8,7 +8,7 @@ namespace zod {
 
 TZODVariant& TZODExprNodeStringFunction::Evaluate(TZODEvalState* state) {
     TZODVariant& out = ResultFor(state);
-    if (Operator != eoConcat) return GetFunctionValue();
+    if (Operator != eoConcat) return GetFunctionValue(state);
     bool first = true;
     for (int32_t i = 0; i < OperandCount(); ++i) {
         TZODExprNode* operand = Operand(i);
@@ -48,7 +48,7 @@ int32_t TZODExprNodeStringFunction::GetDataSize() {
     return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }
 
-TZODVariant& TZODExprNodeStringFunction::GetFunctionValue() {
+TZODVariant& TZODExprNodeStringFunction::GetFunctionValue(TZODEvalState* /*state*/) {
     throw EZODException::CreateFmt(30131, "Unknown operator: '%s'", OperatorName(Operator));
 }
 

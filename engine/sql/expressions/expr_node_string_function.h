@@ -36,7 +36,7 @@ protected:
     // raises 30131 "Unknown operator: '%s'" with OperatorName(Operator);
     // the base GetFunctionDataType and GetFunctionDataSize apply the base
     // rules of TZODExprNode.
-    virtual TZODVariant& GetFunctionValue();
+    virtual TZODVariant& GetFunctionValue(TZODEvalState* state);
     virtual uint8_t GetFunctionDataType();
     virtual int32_t GetFunctionDataSize();
 };

@@ -346,11 +346,22 @@ TEST_F(TwoRecords, GeneralTermsKeepTheirValuesInTheState) {
         EXPECT_EQ(prepared->Evaluate(a), TZODTruth::True);
         EXPECT_EQ(prepared->Evaluate(b), TZODTruth::False);
     }
-    // Functions that keep their result in their node make the condition
-    // one for a single state at a time.
-    TZODExpression shared;
-    shared.ParseFilter(&table_.Cursor, "UPPER(Name) = 'ABC'", false, false);
-    EXPECT_FALSE(shared.Prepared()->IsSelfContained());
+    TZODExpression functions;
+    functions.ParseFilter(&table_.Cursor,
+                          "UPPER(Name) = 'ABC' AND ABS(Qty - 5) = 2 AND EXTRACT(YEAR FROM Born) = 2024 AND "
+                          "COALESCE(Amount, 0) > 1",
+                          false, false);
+    EXPECT_TRUE(functions.Prepared()->IsSelfContained());
+    a.SetRecordBuffer(first_.data(), false);
+    EXPECT_EQ(functions.Prepared()->Evaluate(a), TZODTruth::True);
+    // Nodes that keep data of their own (a MEMO read through the cursor, the
+    // random generator) make the condition one for a single state at a
+    // time.
+    for (const char* text : {"Note = 'memo text'", "RAND(10) >= 0"}) {
+        TZODExpression shared;
+        shared.ParseFilter(&table_.Cursor, text, false, false);
+        EXPECT_FALSE(shared.Prepared()->IsSelfContained()) << text;
+    }
 }
 
 TEST_F(TwoRecords, StatesEvaluateFromSeveralThreads) {
