@@ -77,6 +77,15 @@ void TZODVariant::CheckNotNull() const {
 
 void TZODVariant::Assign(const TZODVariant& source, bool copyData) {
     if (&source == this) return;
+    // A copy into an owned buffer of the same size reuses it: expression
+    // nodes assign a value of the same type on every record.
+    if (copyData && source.data_ != nullptr && !source.IsNull() && data_ != nullptr && !bufferBorrowed_ &&
+        dataSize_ == source.dataSize_) {
+        std::memmove(data_, source.data_, static_cast<size_t>(source.dataSize_));
+        dataType_ = source.dataType_;
+        nullFlag_ = source.nullFlag_;
+        return;
+    }
     Clear(source.dataType_);
     nullFlag_ = source.nullFlag_;
     if (source.data_ == nullptr || source.IsNull()) return;
