@@ -3,10 +3,15 @@
 // relational-algebra operators.
 //
 // A node owns its operands (in the order the parser gives them; an operand
-// slot may be empty) and its result value. GetValue computes the value from
-// the operands and returns a reference to the node's own value, valid until
-// the node is evaluated again or freed; the value may borrow another node's
-// value or a record buffer without copying. The virtual operations below
+// slot may be empty) and its result value for evaluations without a state.
+// Evaluate(state) computes the value from the operands into the state's
+// slot for the node (eval_state.h) and returns a reference to it, valid
+// until the node is evaluated again with that state; GetValue is the same
+// without a state, into the node's own value. The value may borrow another
+// node's value or a record buffer without copying. Nodes that keep every
+// per-evaluation datum in the state (KeepsStateApart) may be evaluated by
+// several states at once; the rest (aggregates, subqueries, RAND, system
+// values, MEMO fields) keep data of their own. The virtual operations below
 // are the nodes' whole protocol: binding to the data they read (a cursor's
 // record buffer, or the current rows of operators), evaluation, type
 // determination, aggregate accumulation, and the analysis operations of
@@ -15,7 +20,8 @@
 // The node is also the scan-planning node of scan_hooks.h, so that scan
 // conditions can hold and detach nodes without knowing this class.
 //
-// Not thread-safe: a tree is used by one thread at a time.
+// Not thread-safe, except that nodes keeping their state apart may be
+// evaluated by one thread per state while nothing changes the tree.
 #pragma once
 
 #include "engine/foundation/arrays/scan_hooks.h"

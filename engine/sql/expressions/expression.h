@@ -17,6 +17,14 @@
 // built-in functions (function_parsing.h, called from the function-call
 // positions of the grammar) can use them.
 //
+// Once bound, the tree is the prepared form of the expression: it holds
+// what parsing, binding and preparing decided. Evaluation state is kept
+// apart (eval_state.h): a condition is compiled into typed terms
+// (Prepared(), prepared_condition.h) that any number of TZODEvalState
+// objects evaluate, each over its own records; GetBooleanResult and
+// SetRecordBuffer use the expression's own state. GetValue evaluates the
+// tree without a state, into the nodes.
+//
 // What parsing needs of the layers above (LASTAUTOINC tables, subqueries)
 // comes from the environment the expression is made with
 // (expression_bindings.h); an expression made without one raises 30339

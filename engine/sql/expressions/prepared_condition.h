@@ -1,10 +1,11 @@
 // TZODPreparedCondition: a condition tree (a filter, a CHECK constraint, a
 // Locate or a pushed-down condition) compiled once, after binding, into an
-// immutable program of typed terms, and TZODEvalState, the little that
-// changes from one evaluation to the next (the record buffers of the inner
-// and the outer side). One prepared condition serves any number of states:
-// cursors and sessions each keep their own state and evaluate the shared
-// condition without copying it, and evaluation allocates nothing.
+// immutable program of typed terms. What changes from one evaluation to the
+// next is a TZODEvalState (eval_state.h): the record buffers of the inner
+// and the outer side and the value slots of the general terms. One prepared
+// condition serves any number of states: cursors and sessions each keep
+// their own state and evaluate the shared condition without copying it, and
+// evaluation allocates nothing (a state's slots are made once).
 //
 // What is decided when the condition is prepared:
 //   - AND, OR, NOT evaluate to a three-valued TZODTruth, never a typed value;
@@ -21,15 +22,14 @@
 //     the list kept in the field's domain;
 //   - IS NULL and IS NOT NULL of a field read the null flag.
 // A negated numeric constant counts as a constant (folded once).
-// A negated numeric constant counts as a constant (folded once).
 // Everything else (arithmetic, functions, subqueries, operator columns,
 // MEMO and CHAR fields, NULL constants) is a general term: the node
 // subtree is evaluated through its typed values (TZODExprNode::Evaluate),
 // with the results in the state's value slots, which the subtree's nodes
 // are numbered for here. Nodes that keep per-evaluation data of their own
-// (subqueries, aggregates, the built-in functions other than CAST and
-// concatenation, operator columns, MEMO fields) make the condition one
-// that a single state at a time may evaluate; IsSelfContained() tells.
+// (subqueries, aggregates, RAND, system values, operator columns, MEMO
+// fields) make the condition one that a single state at a time may
+// evaluate; IsSelfContained() tells.
 //
 // The results are those of the node tree, NULL rules included: a
 // comparison with a NULL is False under StrictNullCompare and ranks NULL
@@ -38,14 +38,12 @@
 //
 // Thread safety: a prepared condition is immutable; when it is
 // self-contained any number of threads may evaluate it at once, each with
-// its own state.
-// The node tree it was made from must outlive it and must not change (the
+// its own state. The node tree it was made from must outlive it and must not change (the
 // owner drops the prepared condition whenever the tree changes).
 #pragma once
 
 #include "engine/sql/expressions/expr_node.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,23 +84,23 @@ private:
         And,
         Or,
         Not,
-        IsNull,     // field IS NULL (Negate: IS NOT NULL)
-        Integer,    // field (as int64) op constant
-        Double,     // field (as double) op constant
-        TextEqual,  // field = / <> constant, case-sensitive
-        TextEqualNoCase,
-        TextOrder,  // field op constant through the collation
-        FieldsInteger, // field op field (Other), as 64-bit integers
-        FieldsDouble,
-        FieldsText,    // through the collation
-        Like,       // field LIKE constant pattern (Negate: NOT LIKE)
-        InInteger,  // field IN (constants) (Negate: NOT IN)
-        InDouble,
-        InText,     // texts compared ignoring case
-        BetweenInteger, // field BETWEEN low AND high (Negate: NOT BETWEEN);
-        BetweenDouble,  // the bounds are list items First, First + 1
-        BetweenText,    // texts compared ignoring case
-        General,    // a node subtree evaluated through typed values
+        IsNull,          // field IS NULL (Negate: IS NOT NULL)
+        Integer,         // field (as int64) op constant
+        Double,          // field (as double) op constant
+        TextEqual,       // field = / <> constant, case-sensitive
+        TextEqualNoCase, // the same ignoring case
+        TextOrder,       // field op constant through the collation
+        FieldsInteger,   // field op field (Other), as 64-bit integers
+        FieldsDouble,    // the same as doubles
+        FieldsText,      // the same through the collation
+        Like,            // field LIKE constant pattern (Negate: NOT LIKE)
+        InInteger,       // field IN (constants) (Negate: NOT IN)
+        InDouble,        // the same as doubles
+        InText,          // the same with texts compared ignoring case
+        BetweenInteger,  // field BETWEEN low AND high (Negate: NOT BETWEEN),
+        BetweenDouble,   // the bounds being list items First and First + 1;
+        BetweenText,     // texts compared ignoring case
+        General,         // a node subtree evaluated through typed values
     };
 
     // How a field is read from a record.
@@ -144,7 +142,6 @@ private:
     int32_t CompileGeneral(TZODExprNode& node);
     bool CompileComparison(TZODExprNode& node, TTerm& term);
     bool CompileFieldComparison(TZODExprNode& node, TTerm& term);
-    TZODTruth EvaluateFields(const TTerm& term, TZODEvalState& state) const;
     bool CompileIsNull(TZODExprNode& node, TTerm& term);
     bool CompileLike(TZODExprNode& node, TTerm& term);
     bool CompileIn(TZODExprNode& node, TTerm& term);
@@ -157,6 +154,7 @@ private:
     bool CompileItems(TZODExprNode& node, int32_t first, bool skipNulls, const TKind (&kinds)[3], TTerm& term);
     TZODTruth EvaluateTerm(int32_t index, TZODEvalState& state) const;
     TZODTruth EvaluateGeneral(const TTerm& term, TZODEvalState& state) const;
+    TZODTruth EvaluateFields(const TTerm& term, TZODEvalState& state) const;
     bool EvaluateIn(const TTerm& term, const uint8_t* record) const;
     bool EvaluateBetween(const TTerm& term, const uint8_t* record) const;
 
@@ -164,7 +162,7 @@ private:
     int32_t root_ = 0;
     // Child term indexes of And/Or/Not terms.
     std::vector<int32_t> children_;
-    // List constants of In terms, in the term's domain.
+    // List constants of In and Between terms, in the term's domain.
     std::vector<int64_t> integers_;
     std::vector<double> doubles_;
     std::vector<std::string> texts_;
