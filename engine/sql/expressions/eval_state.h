@@ -2,9 +2,9 @@
 // the next, kept apart from the tree so that one prepared tree serves many
 // evaluators (cursors, sessions, threads), each with its own state: the
 // record buffers the fields of the inner and the outer side read from, and
-// one value per node of the tree's general part (the nodes evaluated
-// through typed values; a prepared condition numbers them). The tree
-// itself holds only what parsing, binding and preparing decided.
+// one slot per node of the tree (numbered when the tree is prepared): the
+// node's value, and for aggregates the running sum and count of the group.
+// The tree itself holds only what parsing, binding and preparing decided.
 //
 // Making a state allocates nothing; its value slots are made on its first
 // evaluation and reused after that, so evaluating record after record
@@ -30,17 +30,26 @@ public:
     void SetRecordBuffer(const uint8_t* buffer, bool outerSide) { buffers_[outerSide ? 1 : 0] = buffer; }
     const uint8_t* RecordBuffer(bool outerSide) const { return buffers_[outerSide ? 1 : 0]; }
 
-    // Makes at least `count` value slots (existing slots keep their values).
+    // Makes at least `count` slots (existing slots keep their values).
     void ReserveSlots(int32_t count) {
-        if (count > 0 && values_.size() < static_cast<std::size_t>(count)) values_.resize(static_cast<std::size_t>(count));
+        if (count > 0 && slots_.size() < static_cast<std::size_t>(count)) slots_.resize(static_cast<std::size_t>(count));
     }
-    int32_t SlotCount() const { return static_cast<int32_t>(values_.size()); }
-    // The value of slot `slot` (0 <= slot < SlotCount()).
-    TZODVariant& SlotValue(int32_t slot) { return values_[static_cast<std::size_t>(slot)]; }
+    int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()); }
+    // Slot `slot` (0 <= slot < SlotCount()): the node's value, and an
+    // aggregate's running sum and count.
+    TZODVariant& SlotValue(int32_t slot) { return slots_[static_cast<std::size_t>(slot)].Value; }
+    TZODVariant& SlotSum(int32_t slot) { return slots_[static_cast<std::size_t>(slot)].Sum; }
+    int32_t& SlotCounter(int32_t slot) { return slots_[static_cast<std::size_t>(slot)].Count; }
 
 private:
+    struct TSlot {
+        TZODVariant Value;
+        TZODVariant Sum;
+        int32_t Count = 0;
+    };
+
     std::array<const uint8_t*, 2> buffers_{nullptr, nullptr};
-    std::vector<TZODVariant> values_;
+    std::vector<TSlot> slots_;
 };
 
 } // namespace zod

@@ -182,11 +182,16 @@ public:
     virtual bool HasAggregate();
     // COUNT(*): True; base False.
     virtual bool IsCountAll();
-    // On every operand.
-    virtual void ResetAggregate();
-    virtual void Accumulate();
+    // On every operand, for the evaluation `state` (nullptr: the nodes'
+    // own accumulators). The forms without a state are the same with
+    // nullptr.
+    virtual void ResetAggregate(TZODEvalState* state);
+    virtual void Accumulate(TZODEvalState* state);
+    void ResetAggregate() { ResetAggregate(nullptr); }
+    void Accumulate() { Accumulate(nullptr); }
     // Base: nothing.
-    virtual void SetAggregateCount(int32_t count);
+    virtual void SetAggregateCount(TZODEvalState* state, int32_t count);
+    void SetAggregateCount(int32_t count) { SetAggregateCount(nullptr, count); }
     // On every operand. `op` and `otherOp` may be nullptr.
     virtual void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     virtual void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor);

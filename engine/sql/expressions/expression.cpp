@@ -247,6 +247,34 @@ std::shared_ptr<const TZODPreparedCondition> TZODExpression::Prepared() {
     return prepared_;
 }
 
+TZODVariant* TZODExpression::GetValue(TZODEvalState& state) {
+    if (!root_) return nullptr;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    return &root_->Evaluate(&state);
+}
+
+void TZODExpression::ResetAggregates(TZODEvalState& state) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->ResetAggregate(&state);
+}
+
+void TZODExpression::AccumulateAggregates(TZODEvalState& state) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->Accumulate(&state);
+}
+
+void TZODExpression::SetAggregateCount(TZODEvalState& state, int32_t count) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->SetAggregateCount(&state, count);
+}
+
 void TZODExpression::TreeChanged() {
     preparedValid_ = false;
     prepared_.reset();

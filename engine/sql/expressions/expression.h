@@ -161,6 +161,16 @@ public:
     // Forgets the prepared condition after a change made through Root().
     void TreeChanged();
 
+    // Evaluation with a state of the caller's (made per cursor, session or
+    // thread; eval_state.h) instead of the nodes' own values: the root's
+    // value (nullptr without a root; NULL kept), and the aggregates' group
+    // protocol, accumulating in the state. The tree is prepared first when
+    // it changed. Raise what the tree's evaluation raises.
+    TZODVariant* GetValue(TZODEvalState& state);
+    void ResetAggregates(TZODEvalState& state);
+    void AccumulateAggregates(TZODEvalState& state);
+    void SetAggregateCount(TZODEvalState& state, int32_t count);
+
     // Run the node operation over the tree, then Prepare; nothing without a
     // root. Binding raises the field nodes' errors (30115, 30197, 30202).
     void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) override;

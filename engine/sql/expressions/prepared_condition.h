@@ -25,8 +25,8 @@
 // Everything else (arithmetic, functions, subqueries, operator columns,
 // MEMO and CHAR fields, NULL constants) is a general term: the node
 // subtree is evaluated through its typed values (TZODExprNode::Evaluate),
-// with the results in the state's value slots, which the subtree's nodes
-// are numbered for here. Nodes that keep per-evaluation data of their own
+// with the results in the state's slots, which the tree's nodes are
+// numbered for here. Nodes that keep per-evaluation data of their own
 // (subqueries, aggregates, RAND, system values, operator columns, MEMO
 // fields) make the condition one that a single state at a time may
 // evaluate; IsSelfContained() tells.
@@ -76,6 +76,8 @@ public:
     // state (TZODExprNode::KeepsStateApart): any number of states may
     // evaluate the condition at the same time.
     bool IsSelfContained() const { return !sharesNodeState_; }
+    // The number of slots a state needs for the tree (one per node).
+    int32_t SlotCount() const { return slotCount_; }
     // The number of general terms (for tests and diagnostics).
     int32_t GeneralTermCount() const { return generalTerms_; }
 
@@ -167,7 +169,7 @@ private:
     std::vector<double> doubles_;
     std::vector<std::string> texts_;
     int32_t generalTerms_ = 0;
-    // Value slots the general terms' nodes were numbered with.
+    // Slots the tree's nodes were numbered with.
     int32_t slotCount_ = 0;
     // Some node of a general term keeps per-evaluation data of its own.
     bool sharesNodeState_ = false;

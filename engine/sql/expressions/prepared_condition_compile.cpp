@@ -120,8 +120,9 @@ void ForEachNode(TZODExprNode& node, Visit&& visit) {
 } // namespace
 
 TZODPreparedCondition::TZODPreparedCondition(TZODExprNode& root) {
-    // Slots of an earlier preparing would alias this one's.
-    ForEachNode(root, [](TZODExprNode& node) { node.Slot = -1; });
+    // Every node gets its slot in evaluation states, in tree order (the
+    // same numbers each time the tree is prepared).
+    ForEachNode(root, [this](TZODExprNode& node) { node.Slot = slotCount_++; });
     root_ = Compile(root);
 }
 
@@ -154,7 +155,6 @@ int32_t TZODPreparedCondition::CompileGeneral(TZODExprNode& node) {
     term.Node = &node;
     ++generalTerms_;
     ForEachNode(node, [this](TZODExprNode& n) {
-        n.Slot = slotCount_++;
         if (!n.KeepsStateApart()) sharesNodeState_ = true;
     });
     return Add(std::move(term));

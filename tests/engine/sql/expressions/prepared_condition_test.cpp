@@ -8,6 +8,7 @@
 
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expression.h"
+#include "engine/sql/lexer/sql_lexer.h"
 #include "tests/engine/sql/expressions/allocation_counter.h"
 #include "tests/engine/sql/expressions/expr_test_table.h"
 #include "tests/support/engine_error.h"
@@ -405,6 +406,33 @@ TEST_F(TwoRecords, SetRecordBufferPointsTheTreeAtTheRecord) {
     EXPECT_FALSE(filter.GetBooleanResult());
 }
 
+// Aggregates accumulate in the state: two groups accumulated at the same
+// time through one tree keep apart, and the tree's own accumulators are
+// left alone.
+TEST_F(TwoRecords, AggregatesAccumulateInTheState) {
+    TVADAdodi lexer("SUM(Qty) * 10 + COUNT(*) + AVG(Amount)", false, nullptr);
+    lexer.NextCommand();
+    TZODExpression total;
+    total.ParseValueExpression(nullptr, lexer);
+    total.BindToCursor(&table_.Cursor, nullptr, nullptr);
+    TZODEvalState a;
+    TZODEvalState b;
+    a.SetRecordBuffer(first_.data(), false);  // Qty 3, Amount 12.5
+    b.SetRecordBuffer(second_.data(), false); // Qty 0, Amount -1
+    total.ResetAggregates(a);
+    total.ResetAggregates(b);
+    total.ResetAggregates();
+    for (int i = 0; i < 3; ++i) {
+        total.AccumulateAggregates(a);
+        if (i < 2) total.AccumulateAggregates(b);
+    }
+    EXPECT_EQ(testing::Show(*total.GetValue(a)), "105.5"); // 9 * 10 + 3 + 12.5
+    EXPECT_EQ(testing::Show(*total.GetValue(b)), "1");     // 0 * 10 + 2 - 1
+    // The tree's own group saw nothing: SUM NULL makes the whole NULL.
+    EXPECT_EQ(testing::Show(*total.GetValue(false)), "FALSE");
+    EXPECT_EQ(testing::Show(*total.GetValue(true)), "NULL");
+}
+
 // Evaluating a prepared condition over record after record allocates
 // nothing: neither through the expression (SetRecordBuffer and
 // GetBooleanResult, as a table scan does) nor through a state.
@@ -417,6 +445,9 @@ TEST_F(TwoRecords, EvaluationAllocatesNothing) {
     const auto prepared = filter.Prepared();
     ASSERT_TRUE(prepared->IsSelfContained());
     TZODEvalState state;
+    // A state makes its slots on its first evaluation, once.
+    filter.GetBooleanResult();
+    prepared->Evaluate(state);
     int32_t matches = 0;
     const int64_t allocations = testing::CountAllocations([&] {
         for (int i = 0; i < 1000; ++i) {
