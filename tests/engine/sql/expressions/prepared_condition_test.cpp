@@ -1,9 +1,11 @@
-// The prepared condition: its answers against the node tree's own (typed
-// values, the model) over every typed term kind, NULL rules and filter
-// option; which conditions compile to typed terms; one prepared condition
-// evaluated by several states over different records, from several
-// threads; and a tree changed after preparing (scan planning takes and
-// gives back conjuncts) evaluated as it is now.
+// The prepared tree and the evaluation state: the prepared condition's
+// answers against the node tree's own (typed values, the model) over every
+// typed term kind, NULL rules and filter option; which conditions compile
+// to typed terms; one prepared tree evaluated by several states over
+// different records (typed and general terms, aggregates), from several
+// threads and without allocating per record; and a tree changed after
+// preparing (scan planning takes and gives back conjuncts) evaluated as it
+// is now.
 #include "engine/sql/expressions/prepared_condition.h"
 
 #include "engine/sql/expressions/expr_node_const.h"
@@ -16,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
