@@ -279,6 +279,68 @@ TEST(PreparedCondition, TextFieldComparisonsAnswerAsTheTree) {
     }
 }
 
+// Value expressions over every node kind that evaluates into a state: the
+// value a state gives for a record is the value the tree gives when that
+// record is the cursor's, while the cursor's buffer holds another record.
+TEST(EvalState, ValuesWithAStateAreTheTreeValues) {
+    TestTable table;
+    const std::vector<TestRow> rows = Rows();
+    const char* texts[] = {
+        "ID + Qty * 2 - 1",
+        "-Qty",
+        "Amount / 2",
+        "Big + 1",
+        "Name || '!' || Qty",
+        "CAST(Amount AS INTEGER)",
+        "CAST(Name AS VARCHAR(2))",
+        "UPPER(Name)",
+        "LOWER(Name) || TRIM('  x ')",
+        "LENGTH(Name)",
+        "POS('b' IN Name)",
+        "SUBSTRING(Name FROM 2 FOR 2)",
+        "ABS(Qty - 5)",
+        "ROUND(Amount, 1)",
+        "SQRT(ABS(Amount))",
+        "CASE WHEN Qty > 2 THEN 'big' WHEN Qty IS NULL THEN 'none' ELSE Name END",
+        "CASE Qty WHEN 3 THEN ID ELSE -ID END",
+        "COALESCE(Name, 'none')",
+        "EXTRACT(YEAR FROM Born)",
+        "Born + 1",
+        "TOSTRING(Born, 'YYYY/MM/DD')",
+        "Qty > 2 AND Name LIKE 'a%'",
+        "Qty IN (3, 0) OR Amount BETWEEN 0 AND 5",
+    };
+    const std::size_t size = static_cast<std::size_t>(table.Cursor.RecordBufferSize);
+    for (const char* text : texts) {
+        TVADAdodi lexer(text, false, nullptr);
+        lexer.NextCommand();
+        TZODExpression expression;
+        expression.ParseValueExpression(nullptr, lexer);
+        ASSERT_NE(expression.Root(), nullptr) << text;
+        expression.BindToCursor(&table.Cursor, nullptr, nullptr);
+        TZODEvalState state;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            table.Load(rows[r]);
+            std::string model;
+            try {
+                model = testing::Show(expression.Root()->GetValue());
+            } catch (const EZODException& e) {
+                model = "error " + std::to_string(e.NativeError());
+            }
+            const std::vector<uint8_t> record(table.Buffer, table.Buffer + size);
+            table.Load(rows[(r + 1) % rows.size()]);
+            state.SetRecordBuffer(record.data(), false);
+            std::string withState;
+            try {
+                withState = testing::Show(*expression.GetValue(state));
+            } catch (const EZODException& e) {
+                withState = "error " + std::to_string(e.NativeError());
+            }
+            EXPECT_EQ(withState, model) << text << " on row " << r;
+        }
+    }
+}
+
 TEST(PreparedCondition, GeneralTermsRaiseAsTheTree) {
     TestTable table;
     table.Load(testing::FullRow());
