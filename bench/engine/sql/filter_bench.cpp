@@ -11,7 +11,8 @@
 // The two match counts must agree, or the benchmark stops with an error.
 // The first benchmark is the five-comparison AND/OR filter; the others
 // take one comparison of each kind (numeric, date, text case-sensitive and
-// ignoring case, LIKE, IN) and one of arithmetic. A last pair measures copying the record into
+// ignoring case, LIKE, IN), arithmetic, and a quotient that takes the
+// general path. A last pair measures copying the record into
 // the bound buffer instead of switching buffers, against hand-written code
 // over the same bytes.
 #include "engine/foundation/core/ezod_exception.h"
@@ -269,10 +270,14 @@ void BM_FilterIn(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterIn)->Unit(benchmark::kMillisecond);
 
-// Arithmetic is evaluated through typed values (the general path): the
-// figure to watch when that path changes.
+// Sums and products of numbers compared with a constant are typed; a
+// quotient is evaluated through typed values (the general path, the
+// figure to watch when that path changes).
 void BM_FilterArithmetic(benchmark::State& state) { RunPair(state, "B * 2 + 1 > 999", "B * 2 + 1 > 999", false); }
 BENCHMARK(BM_FilterArithmetic)->Unit(benchmark::kMillisecond);
+
+void BM_FilterGeneralPath(benchmark::State& state) { RunPair(state, "B / 2 > 250", "B / 2 > 250", false); }
+BENCHMARK(BM_FilterGeneralPath)->Unit(benchmark::kMillisecond);
 
 // Copying each record into the buffer the filter is bound to (what a
 // table scan that reads records into its buffer does), against the same

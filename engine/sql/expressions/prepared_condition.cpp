@@ -11,6 +11,8 @@
 #include "platform/text/collation.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -155,6 +157,72 @@ TZODTruth TZODPreparedCondition::EvaluateFields(const TTerm& term, TZODEvalState
     return Holds(term.Operator, order) ? TZODTruth::True : TZODTruth::False;
 }
 
+bool TZODPreparedCondition::EvaluateNumeric(const TTerm& term, TZODEvalState& state, int64_t& integer,
+                                            double& real, bool& isNull) const {
+    // One value per stack position; the step types say which half holds it.
+    int64_t integers[kMaxNumericDepth + 1];
+    double reals[kMaxNumericDepth + 1];
+    int32_t top = -1;
+    isNull = false;
+    const auto first = static_cast<std::size_t>(term.First);
+    const auto last = first + static_cast<std::size_t>(term.Count);
+    for (std::size_t i = first; i < last; ++i) {
+        const TStep& step = steps_[i];
+        switch (step.Op) {
+        case TStep::TOp::Field: {
+            const uint8_t* record = state.RecordBuffer(step.Outer);
+            if (record == nullptr) record = step.Node->RecordBuffer;
+            if (record == nullptr) return false; // the field raises
+            ++top;
+            // A NULL makes the whole NULL; its place holds 0, with which no
+            // step can fail where the typed values would not.
+            if (IsFieldNull(record, step.FieldNo)) {
+                isNull = true;
+                integers[top] = 0;
+                reals[top] = 0;
+            } else if (step.Type == bdtFloat) {
+                reals[top] = LoadValue<double>(record + step.Offset);
+            } else {
+                integers[top] = LoadInteger(record + step.Offset, step.Type);
+            }
+            break;
+        }
+        case TStep::TOp::Constant:
+            ++top;
+            integers[top] = step.Integer;
+            reals[top] = step.Double;
+            break;
+        default: {
+            const bool add = step.Op == TStep::TOp::Add;
+            --top;
+            if (step.Type == bdtFloat) {
+                // As the typed values compute: in long double, narrowed to
+                // double; an overflow there raises.
+                const long double a = step.LeftType == bdtFloat ? reals[top]
+                                                               : static_cast<long double>(integers[top]);
+                const long double b = step.RightType == bdtFloat ? reals[top + 1]
+                                                                : static_cast<long double>(integers[top + 1]);
+                const long double r = add ? a + b : a * b;
+                const double v = static_cast<double>(r);
+                if (std::isinf(v) && std::isfinite(a) && std::isfinite(b)) return false;
+                reals[top] = v;
+            } else {
+                int64_t r = 0;
+                const bool overflow = add ? __builtin_add_overflow(integers[top], integers[top + 1], &r)
+                                          : __builtin_mul_overflow(integers[top], integers[top + 1], &r);
+                if (overflow) return false;
+                if (step.Type == bdtInteger && (r < INT32_MIN || r > INT32_MAX)) return false;
+                integers[top] = r;
+            }
+            break;
+        }
+        }
+    }
+    integer = integers[0];
+    real = reals[0];
+    return true;
+}
+
 bool TZODPreparedCondition::EvaluateBetween(const TTerm& term, const uint8_t* record) const {
     const TFieldRead& f = term.Field;
     const auto low = static_cast<std::size_t>(term.First);
@@ -207,6 +275,17 @@ TZODTruth TZODPreparedCondition::EvaluateTerm(int32_t index, TZODEvalState& stat
         return t == TZODTruth::True ? TZODTruth::False : TZODTruth::True;
     }
     case TKind::General: return EvaluateGeneral(term, state);
+    case TKind::Arithmetic: {
+        int64_t integer = 0;
+        double real = 0;
+        bool isNull = false;
+        if (!EvaluateNumeric(term, state, integer, real, isNull)) return EvaluateGeneral(term, state);
+        if (isNull) return HoldsForNullField(term.Operator, term.StrictNull) ? TZODTruth::True : TZODTruth::False;
+        int order = crEqual;
+        if (term.Real) order = Order(term.ValueType == bdtFloat ? real : static_cast<double>(integer), term.Double);
+        else order = Order(integer, term.Integer);
+        return Holds(term.Operator, order) ? TZODTruth::True : TZODTruth::False;
+    }
     case TKind::FieldsInteger:
     case TKind::FieldsDouble:
     case TKind::FieldsText: return EvaluateFields(term, state);

@@ -20,9 +20,14 @@
 //   - LIKE of a STRING field with a constant pattern matches the record's
 //     bytes in place; IN of a field with a list of constants compares with
 //     the list kept in the field's domain;
-//   - IS NULL and IS NOT NULL of a field read the null flag.
+//   - IS NULL and IS NOT NULL of a field read the null flag;
+//   - a sum or product of INTEGER, LARGEINT and FLOAT fields and constants
+//     compared with a constant is computed on a small value stack in the
+//     types the typed values would use; where they would raise (integer
+//     overflow of the common type, floating-point overflow) the general
+//     path evaluates the comparison and raises the same.
 // A negated numeric constant counts as a constant (folded once).
-// Everything else (arithmetic, functions, subqueries, operator columns,
+// Everything else (other arithmetic, functions, subqueries, operator columns,
 // MEMO and CHAR fields, NULL constants) is a general term: the node
 // subtree is evaluated through its typed values (TZODExprNode::Evaluate),
 // with the results in the state's slots, which the tree's nodes are
@@ -102,8 +107,29 @@ private:
         BetweenInteger,  // field BETWEEN low AND high (Negate: NOT BETWEEN),
         BetweenDouble,   // the bounds being list items First and First + 1;
         BetweenText,     // texts compared ignoring case
+        Arithmetic,      // sums and products of fields and constants
+                         // (steps First.., result ValueType) op constant
         General,         // a node subtree evaluated through typed values
     };
+
+    // One step of a numeric expression in postfix order: push a field or a
+    // constant, or replace the top two values by their sum or product.
+    // Types are base types: INTEGER, LARGEINT or FLOAT.
+    struct TStep {
+        enum class TOp : uint8_t { Field, Constant, Add, Multiply };
+        TOp Op = TOp::Constant;
+        uint8_t Type = 0;      // the step's result type
+        uint8_t LeftType = 0;  // Add, Multiply: the operands' types
+        uint8_t RightType = 0;
+        int32_t FieldNo = 0;   // Field
+        int32_t Offset = 0;
+        bool Outer = false;
+        const TZODExprNodeField* Node = nullptr;
+        int64_t Integer = 0;   // Constant
+        double Double = 0;
+    };
+    // Deepest value stack of a numeric expression.
+    static constexpr int32_t kMaxNumericDepth = 16;
 
     // How a field is read from a record.
     struct TFieldRead {
@@ -133,6 +159,8 @@ private:
         int64_t Integer = 0;
         double Double = 0;
         std::string Text; // text constant or LIKE pattern
+        uint8_t ValueType = 0; // Arithmetic: the expression's base type
+        bool Real = false;     // Arithmetic: compared as doubles
         TZODExprNode* Node = nullptr; // General
     };
 
@@ -144,6 +172,11 @@ private:
     int32_t CompileGeneral(TZODExprNode& node);
     bool CompileComparison(TZODExprNode& node, TTerm& term);
     bool CompileFieldComparison(TZODExprNode& node, TTerm& term);
+    bool CompileArithmeticComparison(TZODExprNode& node, TTerm& term);
+    // Appends the steps of the numeric expression `node` (at stack depth
+    // `depth`) to steps_ and gives its result type; false when it is no
+    // sum or product of INTEGER, LARGEINT or FLOAT fields and constants.
+    bool CompileNumeric(TZODExprNode* node, int32_t depth, uint8_t& type);
     bool CompileIsNull(TZODExprNode& node, TTerm& term);
     bool CompileLike(TZODExprNode& node, TTerm& term);
     bool CompileIn(TZODExprNode& node, TTerm& term);
@@ -159,6 +192,12 @@ private:
     TZODTruth EvaluateFields(const TTerm& term, TZODEvalState& state) const;
     bool EvaluateIn(const TTerm& term, const uint8_t* record) const;
     bool EvaluateBetween(const TTerm& term, const uint8_t* record) const;
+    // The value of an Arithmetic term's expression (as int64 or double by
+    // its ValueType) or NULL; false when the typed values would raise
+    // (integer overflow, floating-point overflow), which the general path
+    // then does.
+    bool EvaluateNumeric(const TTerm& term, TZODEvalState& state, int64_t& integer, double& real,
+                         bool& isNull) const;
 
     std::vector<TTerm> terms_;
     int32_t root_ = 0;
@@ -168,6 +207,8 @@ private:
     std::vector<int64_t> integers_;
     std::vector<double> doubles_;
     std::vector<std::string> texts_;
+    // Steps of the Arithmetic terms.
+    std::vector<TStep> steps_;
     int32_t generalTerms_ = 0;
     // Slots the tree's nodes were numbered with.
     int32_t slotCount_ = 0;

@@ -216,7 +216,7 @@ bool TZODPreparedCondition::CompileComparison(TZODExprNode& node, TTerm& term) {
     // The field on the left; a constant on the left mirrors the operator.
     int32_t fieldSide = 0;
     if (!ReadsField(node.Operand(0), term.Field)) {
-        if (!ReadsField(node.Operand(1), term.Field)) return false;
+        if (!ReadsField(node.Operand(1), term.Field)) return CompileArithmeticComparison(node, term);
         fieldSide = 1;
     }
     TZODVariant constant;
@@ -258,6 +258,96 @@ bool TZODPreparedCondition::CompileComparison(TZODExprNode& node, TTerm& term) {
         return true;
     default: return false;
     }
+}
+
+bool TZODPreparedCondition::CompileNumeric(TZODExprNode* node, int32_t depth, uint8_t& type) {
+    if (node == nullptr || depth >= kMaxNumericDepth) return false;
+    const auto numeric = [](uint8_t t) { return t == bdtInteger || t == bdtLargeInt || t == bdtFloat; };
+    TStep step;
+    TFieldRead field;
+    if (ReadsField(node, field)) {
+        if (!numeric(field.BaseType)) return false;
+        step.Op = TStep::TOp::Field;
+        step.Type = field.BaseType;
+        step.FieldNo = field.FieldNo;
+        step.Offset = field.Offset;
+        step.Outer = field.Outer;
+        step.Node = field.Node;
+        steps_.push_back(step);
+        type = step.Type;
+        return true;
+    }
+    TZODVariant constant;
+    if (ConstantOf(node, constant)) {
+        if (constant.IsNull() || !numeric(constant.DataType())) return false;
+        step.Op = TStep::TOp::Constant;
+        step.Type = constant.DataType();
+        if (step.Type == bdtFloat) step.Double = LoadDouble(constant.Data(), bdtFloat);
+        else step.Integer = LoadInteger(constant.Data(), step.Type);
+        steps_.push_back(step);
+        type = step.Type;
+        return true;
+    }
+    // A sum (n-ary, folded left to right as the node does) or a product of
+    // two operands; the numeric functions are arithmetic nodes too, but
+    // with other operator codes.
+    if (dynamic_cast<TZODExprNodeArithmetic*>(node) == nullptr) return false;
+    const bool sum = node->Operator == eoAdd && node->OperandCount() >= 1;
+    const bool product = node->Operator == eoMultiply && node->OperandCount() == 2;
+    if (!sum && !product) return false;
+    uint8_t left = 0;
+    if (!CompileNumeric(node->Operand(0), depth, left)) return false;
+    for (int32_t i = 1; i < node->OperandCount(); ++i) {
+        uint8_t right = 0;
+        if (!CompileNumeric(node->Operand(i), depth + 1, right)) return false;
+        const uint8_t common = GetTypeCompatibility(left, right, false);
+        if (!numeric(common)) return false;
+        step = TStep();
+        step.Op = sum ? TStep::TOp::Add : TStep::TOp::Multiply;
+        step.Type = common;
+        step.LeftType = left;
+        step.RightType = right;
+        steps_.push_back(step);
+        left = common;
+    }
+    type = left;
+    return true;
+}
+
+bool TZODPreparedCondition::CompileArithmeticComparison(TZODExprNode& node, TTerm& term) {
+    // The expression on the left; a constant on the left mirrors the
+    // operator. A plain constant is no expression worth compiling.
+    int32_t side = 0;
+    TZODVariant constant;
+    TZODVariant probe;
+    if (ConstantOf(node.Operand(1), constant)) side = 0;
+    else if (ConstantOf(node.Operand(0), constant)) side = 1;
+    else return false;
+    if (constant.IsNull() || ConstantOf(node.Operand(side), probe)) return false;
+    const std::size_t firstStep = steps_.size();
+    uint8_t type = 0;
+    if (!CompileNumeric(node.Operand(side), 0, type)) {
+        steps_.resize(firstStep);
+        return false;
+    }
+    const uint8_t common = side == 0 ? GetTypeCompatibility(type, constant.DataType(), true)
+                                     : GetTypeCompatibility(constant.DataType(), type, true);
+    const TDomain domain = DomainOf(type, common);
+    TZODVariant value;
+    if ((domain != TDomain::Integer && domain != TDomain::Double) || !ConvertConstant(constant, common, value)) {
+        steps_.resize(firstStep);
+        return false;
+    }
+    term.Kind = TKind::Arithmetic;
+    term.ValueType = type;
+    term.First = static_cast<int32_t>(firstStep);
+    term.Count = static_cast<int32_t>(steps_.size() - firstStep);
+    term.Operator = side == 0 ? node.Operator : Mirror(node.Operator);
+    term.StrictNull = static_cast<const TZODExprNodeComparison&>(node).StrictNullCompare;
+    term.Real = domain == TDomain::Double;
+    if (domain == TDomain::Integer) term.Integer = LoadInteger(value.Data(), common);
+    else term.Double = LoadDouble(value.Data(), common);
+    return true;
 }
 
 bool TZODPreparedCondition::CompileFieldComparison(TZODExprNode& node, TTerm& term) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,8 +115,21 @@ TEST(PreparedCondition, NumericAndDateComparisonsAnswerAsTheTree) {
         {"DATE '2024-07-15' >= Born", true},
         {"Born < '2024-07-15'", true}, // the text is read as a date once
         {"Born <= '2000-02-29'", true},
+        // Sums and products of INTEGER, LARGEINT and FLOAT fields and
+        // constants compared with a constant.
+        {"ID + 0 > 3", true},
+        {"ID + Qty * 2 >= 7", true},
+        {"Qty * Amount < 30", true},
+        {"Big + Qty > 5000000000", true},
+        {"10 < Qty * 3 + 1", true},
+        {"ID * 2.5 = 2.5", true},
+        {"Qty + Qty + Qty = 9", true},
+        {"Qty - 1 > 1", true},
+        {"Amount + 0.1 >= 12.6", true},
         // Left to the typed values.
-        {"ID + 0 > 3", false},
+        {"Qty - ID > 0", false},
+        {"ID / 2 > 1", false},
+        {"Qty * 2 > Amount", false},
         {"ID = NULL", false},
         {"ID = Qty", true},
         {"Qty < ID", true},
@@ -341,6 +355,49 @@ TEST(EvalState, ValuesWithAStateAreTheTreeValues) {
     }
 }
 
+// Where the typed values raise (integer overflow of the operands' common
+// type, floating-point overflow), the prepared condition raises the same.
+TEST(PreparedCondition, ArithmeticOverflowRaisesAsTheTree) {
+    TestTable table;
+    TestRow row = testing::EdgeRow(); // ID and Big at their maxima, Qty 0
+    row.Amount = 1e300;
+    table.Load(row);
+    struct Case {
+        const char* text;
+        int32_t code; // -1: a platform floating-point error
+    };
+    const Case cases[] = {
+        {"ID + 1 > 0", 30122},
+        {"ID * 2 > 0", 30125},
+        {"Big + ID > 0", 30122},
+        {"Qty + ID + 1 > 0", 30122},
+        {"Amount * 1e300 > 0", -1},
+    };
+    const auto code = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const EZODException& e) {
+            return e.NativeError();
+        } catch (const std::exception&) {
+            return -1;
+        }
+        return 0;
+    };
+    for (const Case& c : cases) {
+        TZODExpression expression;
+        expression.ParseFilter(&table.Cursor, c.text, false, false);
+        EXPECT_EQ(expression.Prepared()->GeneralTermCount(), 0) << c.text;
+        EXPECT_EQ(code([&] { expression.Root()->GetValue(); }), c.code) << c.text;
+        EXPECT_EQ(code([&] { expression.GetBooleanResult(); }), c.code) << c.text;
+    }
+    // A NULL operand makes the sum NULL before anything can overflow.
+    row.Qty.reset();
+    table.Load(row);
+    TZODExpression expression;
+    expression.ParseFilter(&table.Cursor, "Qty + ID + 1 > 0", false, false);
+    EXPECT_FALSE(expression.GetBooleanResult());
+}
+
 TEST(PreparedCondition, GeneralTermsRaiseAsTheTree) {
     TestTable table;
     table.Load(testing::FullRow());
@@ -398,14 +455,14 @@ TEST_F(TwoRecords, OnePreparedConditionServesTwoStates) {
 // state's slots too: each state answers for its own record.
 TEST_F(TwoRecords, GeneralTermsKeepTheirValuesInTheState) {
     TZODExpression filter;
-    filter.ParseFilter(&table_.Cursor, "Qty * 2 + 1 > 5 AND CAST(Name AS VARCHAR(2)) || '!' = 'Ab!'", false, false);
+    filter.ParseFilter(&table_.Cursor, "Qty * 2 - ID > 4 AND CAST(Name AS VARCHAR(2)) || '!' = 'Ab!'", false, false);
     const auto prepared = filter.Prepared();
     EXPECT_EQ(prepared->GeneralTermCount(), 2);
     ASSERT_TRUE(prepared->IsSelfContained());
     TZODEvalState a;
     TZODEvalState b;
-    a.SetRecordBuffer(first_.data(), false);  // Qty 3, Name Abc
-    b.SetRecordBuffer(second_.data(), false); // Qty 0, Name abd
+    a.SetRecordBuffer(first_.data(), false);  // Qty 3, ID 1, Name Abc
+    b.SetRecordBuffer(second_.data(), false); // Qty 0, ID max, Name abd
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(prepared->Evaluate(a), TZODTruth::True);
         EXPECT_EQ(prepared->Evaluate(b), TZODTruth::False);
