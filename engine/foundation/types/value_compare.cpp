@@ -63,8 +63,25 @@ int64_t TimeOfDay(int32_t milliseconds) { return milliseconds < 0 ? -int64_t{mil
 
 int FromCollation(int c) { return c < 0 ? crLess : (c > 0 ? crGreater : crEqual); }
 
+// The length of ANSI text up to its terminator, within `size` bytes when
+// size >= 0 (memchr rather than a byte loop: this runs for both operands of
+// every text comparison).
+size_t AnsiLength(const uint8_t* p, int32_t size) {
+    if (size < 0) return std::strlen(reinterpret_cast<const char*>(p));
+    const void* end = std::memchr(p, 0, static_cast<size_t>(size));
+    return end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : static_cast<size_t>(size);
+}
+
+// Identical texts are equal at every level of the collation (and texts
+// equal case-sensitively are identical), so the byte compare settles the
+// common equal case without weighing characters.
+int CompareAnsiText(std::string_view a, std::string_view b, bool caseInsensitive) {
+    if (a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0)) return crEqual;
+    return FromCollation(platform::CompareAnsi(a, b, caseInsensitive));
+}
+
 std::string_view AnsiView(const uint8_t* p, int32_t size, int32_t partial) {
-    size_t n = AnsiTextLength(p, size);
+    size_t n = AnsiLength(p, size);
     if (partial >= 0) n = std::min<size_t>(n, static_cast<size_t>(partial));
     return {reinterpret_cast<const char*>(p), n};
 }
@@ -83,7 +100,7 @@ int CompareSameType(const uint8_t* l, const uint8_t* r, uint8_t type, bool caseI
     case bdtChar:
     case bdtString:
     case bdtBytes:
-        return FromCollation(platform::CompareAnsi(AnsiView(l, lsize, partial), AnsiView(r, rsize, partial), caseInsensitive));
+        return CompareAnsiText(AnsiView(l, lsize, partial), AnsiView(r, rsize, partial), caseInsensitive);
     case bdtWideChar:
     case bdtWideString: {
         if (reinterpret_cast<uintptr_t>(l) % alignof(char16_t) == 0 && reinterpret_cast<uintptr_t>(r) % alignof(char16_t) == 0)

@@ -77,6 +77,15 @@ void TZODVariant::CheckNotNull() const {
 
 void TZODVariant::Assign(const TZODVariant& source, bool copyData) {
     if (&source == this) return;
+    // A copy into an owned buffer of the same size reuses it: expression
+    // nodes assign a value of the same type on every record.
+    if (copyData && source.data_ != nullptr && !source.IsNull() && data_ != nullptr && !bufferBorrowed_ &&
+        dataSize_ == source.dataSize_) {
+        std::memmove(data_, source.data_, static_cast<size_t>(source.dataSize_));
+        dataType_ = source.dataType_;
+        nullFlag_ = source.nullFlag_;
+        return;
+    }
     Clear(source.dataType_);
     nullFlag_ = source.nullFlag_;
     if (source.data_ == nullptr || source.IsNull()) return;
@@ -249,16 +258,54 @@ const uint8_t* TZODVariant::ValueAs(uint8_t type, ZODBuffer& holder) const {
 ZOD_FIXED_GETTER(GetAsShortInt, int8_t, bdtShortInt)
 ZOD_FIXED_GETTER(GetAsSmallInt, int16_t, bdtSmallInt)
 ZOD_FIXED_GETTER(GetAsInteger, int32_t, bdtInteger)
-ZOD_FIXED_GETTER(GetAsLargeInt, int64_t, bdtLargeInt)
 ZOD_FIXED_GETTER(GetAsByte, uint8_t, bdtByte)
 ZOD_FIXED_GETTER(GetAsWord, uint16_t, bdtWord)
 ZOD_FIXED_GETTER(GetAsCardinal, uint32_t, bdtCardinal)
 ZOD_FIXED_GETTER(GetAsSingle, float, bdtSingle)
-ZOD_FIXED_GETTER(GetAsDouble, double, bdtFloat)
 ZOD_FIXED_GETTER(GetAsDate, int32_t, bdtDate)
 ZOD_FIXED_GETTER(GetAsTime, int32_t, bdtTime)
 ZOD_FIXED_GETTER(GetAsCurrency, double, bdtCurrency)
 #undef ZOD_FIXED_GETTER
+
+namespace {
+
+// An integer type's value widened to 64 bits, as converting it to LARGEINT
+// would give; false for other types.
+bool ReadWideInteger(const uint8_t* p, uint8_t type, int64_t& value) {
+    switch (type) {
+    case bdtShortInt: value = LoadValue<int8_t>(p); return true;
+    case bdtSmallInt: value = LoadValue<int16_t>(p); return true;
+    case bdtInteger: value = LoadValue<int32_t>(p); return true;
+    case bdtLargeInt: value = LoadValue<int64_t>(p); return true;
+    case bdtByte: value = LoadValue<uint8_t>(p); return true;
+    case bdtWord: value = LoadValue<uint16_t>(p); return true;
+    case bdtCardinal: value = LoadValue<uint32_t>(p); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// LARGEINT and FLOAT are read from the integer types (and FLOAT from
+// SINGLE) without the conversion buffer: expressions read them once per
+// record.
+int64_t TZODVariant::GetAsLargeInt() const {
+    if (IsNull()) RaiseNull();
+    int64_t value = 0;
+    if (ReadWideInteger(data_, dataType_, value)) return value;
+    ZODBuffer holder;
+    return LoadValue<int64_t>(ValueAs(bdtLargeInt, holder));
+}
+
+double TZODVariant::GetAsDouble() const {
+    if (IsNull()) RaiseNull();
+    if (dataType_ == bdtFloat) return LoadValue<double>(data_);
+    if (dataType_ == bdtSingle) return LoadValue<float>(data_);
+    int64_t value = 0;
+    if (ReadWideInteger(data_, dataType_, value)) return static_cast<double>(static_cast<long double>(value));
+    ZODBuffer holder;
+    return LoadValue<double>(ValueAs(bdtFloat, holder));
+}
 
 long double TZODVariant::GetAsExtended() const {
     ZODBuffer holder;

@@ -115,17 +115,17 @@ bool TZODExprNode::HasAggregate() {
 
 bool TZODExprNode::IsCountAll() { return false; }
 
-void TZODExprNode::ResetAggregate() {
+void TZODExprNode::ResetAggregate(TZODEvalState* state) {
     for (auto& operand : operands_)
-        if (operand) operand->ResetAggregate();
+        if (operand) operand->ResetAggregate(state);
 }
 
-void TZODExprNode::Accumulate() {
+void TZODExprNode::Accumulate(TZODEvalState* state) {
     for (auto& operand : operands_)
-        if (operand) operand->Accumulate();
+        if (operand) operand->Accumulate(state);
 }
 
-void TZODExprNode::SetAggregateCount(int32_t) {}
+void TZODExprNode::SetAggregateCount(TZODEvalState*, int32_t) {}
 
 void TZODExprNode::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) {
     for (auto& operand : operands_)

@@ -3,10 +3,15 @@
 // relational-algebra operators.
 //
 // A node owns its operands (in the order the parser gives them; an operand
-// slot may be empty) and its result value. GetValue computes the value from
-// the operands and returns a reference to the node's own value, valid until
-// the node is evaluated again or freed; the value may borrow another node's
-// value or a record buffer without copying. The virtual operations below
+// slot may be empty) and its result value for evaluations without a state.
+// Evaluate(state) computes the value from the operands into the state's
+// slot for the node (eval_state.h) and returns a reference to it, valid
+// until the node is evaluated again with that state; GetValue is the same
+// without a state, into the node's own value. The value may borrow another
+// node's value or a record buffer without copying. Nodes that keep every
+// per-evaluation datum in the state (KeepsStateApart) may be evaluated by
+// several states at once; the rest (aggregates, subqueries, RAND, system
+// values, MEMO fields) keep data of their own. The virtual operations below
 // are the nodes' whole protocol: binding to the data they read (a cursor's
 // record buffer, or the current rows of operators), evaluation, type
 // determination, aggregate accumulation, and the analysis operations of
@@ -15,11 +20,13 @@
 // The node is also the scan-planning node of scan_hooks.h, so that scan
 // conditions can hold and detach nodes without knowing this class.
 //
-// Not thread-safe: a tree is used by one thread at a time.
+// Not thread-safe, except that nodes keeping their state apart may be
+// evaluated by one thread per state while nothing changes the tree.
 #pragma once
 
 #include "engine/foundation/arrays/scan_hooks.h"
 #include "engine/foundation/types/zod_variant.h"
+#include "engine/sql/expressions/eval_state.h"
 #include "engine/sql/expressions/select_list_item.h"
 
 #include <cstdint>
@@ -157,6 +164,16 @@ public:
     virtual void Prepare();
     // Computes and returns the node's value (owned by the node).
     virtual TZODVariant& GetValue() = 0;
+    // Computes the node's value for the evaluation `state` (may be
+    // nullptr: the node's own value and record buffers, as GetValue): the
+    // result goes to the state's slot for this node (ResultFor) and the
+    // fields read the state's record buffers. Nodes that keep no other
+    // per-evaluation data override it (and KeepsStateApart); the base
+    // evaluates GetValue, into the node.
+    virtual TZODVariant& Evaluate(TZODEvalState* /*state*/) { return GetValue(); }
+    // Whether Evaluate keeps every per-evaluation datum in the state, so
+    // that evaluators with their own states may share the node. Base False.
+    virtual bool KeepsStateApart() const { return false; }
     // Subqueries: fetch the first row of the result; base: nothing, False.
     virtual bool FetchRow();
     // Subqueries: value of column `index` of the fetched row; base nullptr.
@@ -165,11 +182,16 @@ public:
     virtual bool HasAggregate();
     // COUNT(*): True; base False.
     virtual bool IsCountAll();
-    // On every operand.
-    virtual void ResetAggregate();
-    virtual void Accumulate();
+    // On every operand, for the evaluation `state` (nullptr: the nodes'
+    // own accumulators). The forms without a state are the same with
+    // nullptr.
+    virtual void ResetAggregate(TZODEvalState* state);
+    virtual void Accumulate(TZODEvalState* state);
+    void ResetAggregate() { ResetAggregate(nullptr); }
+    void Accumulate() { Accumulate(nullptr); }
     // Base: nothing.
-    virtual void SetAggregateCount(int32_t count);
+    virtual void SetAggregateCount(TZODEvalState* state, int32_t count);
+    void SetAggregateCount(int32_t count) { SetAggregateCount(nullptr, count); }
     // On every operand. `op` and `otherOp` may be nullptr.
     virtual void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     virtual void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor);
@@ -215,8 +237,11 @@ public:
 
     // ---- Fields.
     uint8_t Operator = eoNone;
-    // The node's result.
+    // The node's result when evaluated without a state.
     TZODVariant Value;
+    // The node's value slot in evaluation states (numbered when a
+    // condition is prepared); -1 when it has none.
+    int32_t Slot = -1;
     // Comparisons and LIKE: compare text ignoring case. True for all other
     // nodes.
     bool CaseInsensitive = true;
@@ -225,6 +250,13 @@ public:
     bool PartialCompare = false;
 
 protected:
+    // Where an evaluation with `state` puts this node's result: the state's
+    // slot for the node, or the node's own Value without a state or slot.
+    TZODVariant& ResultFor(TZODEvalState* state) {
+        if (state != nullptr && Slot >= 0 && Slot < state->SlotCount()) return state->SlotValue(Slot);
+        return Value;
+    }
+
     std::vector<std::unique_ptr<TZODExprNode>> operands_;
 };
 

@@ -22,91 +22,100 @@ TZODExprNodeAggregated::TZODExprNodeAggregated(uint8_t op, std::unique_ptr<TZODE
     if (operand) AddOperand(std::move(operand));
 }
 
-void TZODExprNodeAggregated::ResetAggregate() {
-    Count = 0;
-    Value.Clear(Value.DataType());
-    RunningSum.Clear(RunningSum.DataType());
+TZODExprNodeAggregated::TAccumulator TZODExprNodeAggregated::AccumulatorFor(TZODEvalState* state) {
+    if (state != nullptr && Slot >= 0 && Slot < state->SlotCount())
+        return {state->SlotValue(Slot), state->SlotSum(Slot), state->SlotCounter(Slot)};
+    return {Value, RunningSum, Count};
 }
 
-void TZODExprNodeAggregated::Accumulate() {
+void TZODExprNodeAggregated::ResetAggregate(TZODEvalState* state) {
+    TAccumulator a = AccumulatorFor(state);
+    a.Count = 0;
+    a.Value.Clear(a.Value.DataType());
+    a.Sum.Clear(a.Sum.DataType());
+}
+
+void TZODExprNodeAggregated::Accumulate(TZODEvalState* state) {
+    TAccumulator a = AccumulatorFor(state);
     if (Operator == eoAggCountAll) {
-        ++Count;
+        ++a.Count;
         return;
     }
     if (Operator < eoAggSum || Operator > eoAggCount) RaiseUnknown(Operator);
     if (OperandCount() < 1 || Operand(0) == nullptr) RaiseUnknown(Operator);
-    const TZODVariant& operand = Operand(0)->GetValue();
+    const TZODVariant& operand = Operand(0)->Evaluate(state);
     switch (Operator) {
     case eoAggSum:
         if (operand.IsNull()) return;
         if (!operand.IsNumeric())
             throw EZODException::CreateFmt(30132, "Not numeric argument in numeric operator '%s'", "SUM");
-        if (Value.IsNull()) {
-            Value.Assign(operand, true);
+        if (a.Value.IsNull()) {
+            a.Value.Assign(operand, true);
             // Integer sums are kept in 64 bits, the type SUM reports.
-            if (IsIntegerBaseType(Value.DataType())) Value.ConvertToType(bdtLargeInt);
+            if (IsIntegerBaseType(a.Value.DataType())) a.Value.ConvertToType(bdtLargeInt);
             return;
         }
-        if (Value.DataType() == bdtLargeInt && IsIntegerBaseType(operand.DataType())) {
+        if (a.Value.DataType() == bdtLargeInt && IsIntegerBaseType(operand.DataType())) {
             int64_t sum = 0;
-            if (__builtin_add_overflow(Value.GetAsLargeInt(), operand.GetAsLargeInt(), &sum))
+            if (__builtin_add_overflow(a.Value.GetAsLargeInt(), operand.GetAsLargeInt(), &sum))
                 throw EZODException::CreateFmt(30135, "Integer overflow in numeric operator '%s'", "SUM");
-            Value.SetAsLargeInt(sum);
+            a.Value.SetAsLargeInt(sum);
             return;
         }
-        Value.Add(operand);
+        a.Value.Add(operand);
         return;
     case eoAggAvg:
         if (operand.IsNull()) return;
         if (!operand.IsNumeric())
             throw EZODException::CreateFmt(30133, "Not numeric argument in numeric operator '%s'", "AVG");
-        if (RunningSum.IsNull()) {
-            RunningSum.Assign(operand, true);
-            if (RunningSum.DataType() != bdtFloat) RunningSum.ConvertToType(bdtFloat);
+        if (a.Sum.IsNull()) {
+            a.Sum.Assign(operand, true);
+            if (a.Sum.DataType() != bdtFloat) a.Sum.ConvertToType(bdtFloat);
         } else {
-            RunningSum.Add(operand);
+            a.Sum.Add(operand);
         }
-        ++Count;
+        ++a.Count;
         return;
     case eoAggMin:
-        if (Value.IsNull()) {
-            Value.Assign(operand, true);
-        } else if (!operand.IsNull() && operand.Compare(Value, true, false, true) == crLess) {
-            Value.Assign(operand, true);
+        if (a.Value.IsNull()) {
+            a.Value.Assign(operand, true);
+        } else if (!operand.IsNull() && operand.Compare(a.Value, true, false, true) == crLess) {
+            a.Value.Assign(operand, true);
         }
         return;
     case eoAggMax:
-        if (Value.IsNull() || (!operand.IsNull() && operand.Compare(Value, true, false, true) == crGreater))
-            Value.Assign(operand, true);
+        if (a.Value.IsNull() || (!operand.IsNull() && operand.Compare(a.Value, true, false, true) == crGreater))
+            a.Value.Assign(operand, true);
         return;
     case eoAggCount:
-        if (!operand.IsNull()) ++Count;
+        if (!operand.IsNull()) ++a.Count;
         return;
     default: RaiseUnknown(Operator);
     }
 }
 
-TZODVariant& TZODExprNodeAggregated::GetValue() {
+TZODVariant& TZODExprNodeAggregated::Evaluate(TZODEvalState* state) {
+    TAccumulator a = AccumulatorFor(state);
     switch (Operator) {
     case eoAggCount:
     case eoAggCountAll:
-        if (Value.DataType() != bdtInteger || Value.BufferBorrowed()) Value.Clear(bdtInteger);
-        Value.SetAsInteger(Count);
-        return Value;
+        if (a.Value.DataType() != bdtInteger || a.Value.BufferBorrowed()) a.Value.Clear(bdtInteger);
+        a.Value.SetAsInteger(a.Count);
+        return a.Value;
     case eoAggAvg: {
-        Value.Assign(RunningSum, true);
-        if (Value.IsNull()) {
-            Value.Clear(bdtFloat);
-            return Value;
+        a.Value.Assign(a.Sum, true);
+        if (a.Value.IsNull()) {
+            a.Value.Clear(bdtFloat);
+            return a.Value;
         }
         TZODVariant count(bdtFloat);
-        count.SetAsDouble(static_cast<double>(Count));
-        Value.Divide(count);
-        return Value;
+        count.SetAsDouble(static_cast<double>(a.Count));
+        a.Value.Divide(count);
+        return a.Value;
     }
     case eoAggSum:
     case eoAggMin:
-    case eoAggMax: return Value;
+    case eoAggMax: return a.Value;
     default: RaiseUnknown(Operator);
     }
 }

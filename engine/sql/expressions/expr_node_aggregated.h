@@ -27,17 +27,24 @@ public:
     // divided by the count (FLOAT; NULL without values); SUM, MIN, MAX: the
     // value accumulated. Raises 30134 "Unknown operator: '%s'" for a
     // foreign code.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    // The same for the group accumulated in `state` (its slot for the node).
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     bool HasAggregate() override { return true; }
     bool IsCountAll() override { return Operator == eoAggCountAll; }
-    // Count 0, value NULL, running sum NULL.
-    void ResetAggregate() override;
+    using TZODExprNode::Accumulate;
+    using TZODExprNode::ResetAggregate;
+    using TZODExprNode::SetAggregateCount;
+    // Count 0, value NULL, running sum NULL (in `state`'s slot, or in the
+    // node's Count, Value and RunningSum without a state).
+    void ResetAggregate(TZODEvalState* state) override;
     // Evaluates the operand once and takes its value into the aggregate.
     // Raises 30132 (SUM) and 30133 (AVG) "Not numeric argument in numeric
     // operator '%s'" for a non-numeric value, 30134 for a foreign code,
     // 30135 for a SUM beyond the 64-bit range.
-    void Accumulate() override;
-    void SetAggregateCount(int32_t count) override { Count = count; }
+    void Accumulate(TZODEvalState* state) override;
+    void SetAggregateCount(TZODEvalState* state, int32_t count) override { AccumulatorFor(state).Count = count; }
     // SUM: the operand's type when SINGLE, FLOAT, EXTENDED or CURRENCY,
     // else LARGEINT; AVG: FLOAT; MIN, MAX: the operand's type; COUNT and
     // COUNT(*): INTEGER.
@@ -54,6 +61,16 @@ public:
     bool Distinct = false;
     // AVG's running sum.
     TZODVariant RunningSum;
+
+private:
+    // Where an evaluation with `state` accumulates: the state's slot for
+    // the node, or the node's own fields.
+    struct TAccumulator {
+        TZODVariant& Value;
+        TZODVariant& Sum;
+        int32_t& Count;
+    };
+    TAccumulator AccumulatorFor(TZODEvalState* state);
 };
 
 } // namespace zod

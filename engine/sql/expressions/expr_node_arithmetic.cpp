@@ -3,12 +3,29 @@
 #include "engine/sql/expressions/expr_node_arithmetic.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
 
 #include <limits>
 
 namespace zod {
 namespace {
+
+// An integer value read straight from its buffer (GetAsLargeInt would
+// convert through a new buffer, on every record).
+int64_t IntegerOf(const TZODVariant& value) {
+    const uint8_t* p = value.Data();
+    switch (value.DataType()) {
+    case bdtShortInt: return LoadValue<int8_t>(p);
+    case bdtSmallInt: return LoadValue<int16_t>(p);
+    case bdtInteger: return LoadValue<int32_t>(p);
+    case bdtLargeInt: return LoadValue<int64_t>(p);
+    case bdtByte: return LoadValue<uint8_t>(p);
+    case bdtWord: return LoadValue<uint16_t>(p);
+    case bdtCardinal: return LoadValue<uint32_t>(p);
+    default: return value.GetAsLargeInt();
+    }
+}
 
 // Whether `a` op `b`, both of the common type INTEGER or LARGEINT, leaves
 // that type's range; other types (which the typed value handles itself,
@@ -19,8 +36,8 @@ bool IntegerOverflows(uint8_t op, const TZODVariant& a, const TZODVariant& b) {
     const uint8_t common = GetTypeCompatibility(a.DataType(), b.DataType(), false);
     if (common != bdtInteger && common != bdtLargeInt) return false;
     if (!IsNumericBaseType(a.DataType()) || !IsNumericBaseType(b.DataType())) return false;
-    const int64_t x = a.GetAsLargeInt();
-    const int64_t y = b.GetAsLargeInt();
+    const int64_t x = IntegerOf(a);
+    const int64_t y = IntegerOf(b);
     int64_t r = 0;
     const bool overflow64 = op == eoMultiply ? __builtin_mul_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r);
     if (overflow64) return true;
@@ -36,14 +53,15 @@ bool IntegerOverflows(uint8_t op, const TZODVariant& a, const TZODVariant& b) {
 
 } // namespace
 
-TZODVariant& TZODExprNodeArithmetic::GetValue() {
+TZODVariant& TZODExprNodeArithmetic::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     const int32_t count = OperandCount();
     switch (Operator) {
     case eoAdd:
     case eoNegate:
     case eoMultiply:
     case eoDivide: break;
-    default: return GetFunctionValue();
+    default: return GetFunctionValue(state);
     }
     const bool unary = Operator == eoNegate;
     if (count < (unary ? 1 : 2) && !(Operator == eoAdd && count == 1))
@@ -51,26 +69,26 @@ TZODVariant& TZODExprNodeArithmetic::GetValue() {
     for (int32_t i = 0; i < count; ++i)
         if (Operand(i) == nullptr) throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
 
-    Value.Assign(Operand(0)->GetValue(), true);
+    out.Assign(Operand(0)->Evaluate(state), true);
     switch (Operator) {
     case eoAdd:
         for (int32_t i = 1; i < count; ++i) {
-            const TZODVariant& next = Operand(i)->GetValue();
-            if (IntegerOverflows(eoAdd, Value, next)) RaiseOverflow(eoAdd);
-            Value.Add(next);
+            const TZODVariant& next = Operand(i)->Evaluate(state);
+            if (IntegerOverflows(eoAdd, out, next)) RaiseOverflow(eoAdd);
+            out.Add(next);
         }
         break;
-    case eoNegate: Value.Invert(); break;
+    case eoNegate: out.Invert(); break;
     case eoMultiply: {
-        const TZODVariant& next = Operand(1)->GetValue();
-        if (IntegerOverflows(eoMultiply, Value, next)) RaiseOverflow(eoMultiply);
-        Value.Multiply(next);
+        const TZODVariant& next = Operand(1)->Evaluate(state);
+        if (IntegerOverflows(eoMultiply, out, next)) RaiseOverflow(eoMultiply);
+        out.Multiply(next);
         break;
     }
-    case eoDivide: Value.Divide(Operand(1)->GetValue()); break;
+    case eoDivide: out.Divide(Operand(1)->Evaluate(state)); break;
     default: break;
     }
-    return Value;
+    return out;
 }
 
 uint8_t TZODExprNodeArithmetic::GetDataType() {
@@ -83,7 +101,7 @@ uint8_t TZODExprNodeArithmetic::GetDataType() {
     }
 }
 
-TZODVariant& TZODExprNodeArithmetic::GetFunctionValue() {
+TZODVariant& TZODExprNodeArithmetic::GetFunctionValue(TZODEvalState* /*state*/) {
     throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
 }
 

@@ -23,7 +23,12 @@ public:
     // Codes 21 to 24 as above (NULL operands give NULL as the typed value's
     // operations do; their errors pass through); any other code is handed
     // to GetFunctionValue.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // Codes 21 to 24 (the functions keep their result in the node).
+    bool KeepsStateApart() const override {
+        return Operator == eoAdd || Operator == eoNegate || Operator == eoMultiply || Operator == eoDivide;
+    }
     // Codes 21 to 24: the base rule (common type of the operands); any
     // other code: GetFunctionDataType.
     uint8_t GetDataType() override;
@@ -32,7 +37,7 @@ protected:
     // Extension points for the numeric functions. The base GetFunctionValue
     // raises 30121 "Unknown operator: '%s'" with OperatorName(Operator);
     // the base GetFunctionDataType applies the base rule.
-    virtual TZODVariant& GetFunctionValue();
+    virtual TZODVariant& GetFunctionValue(TZODEvalState* state);
     virtual uint8_t GetFunctionDataType();
 };
 

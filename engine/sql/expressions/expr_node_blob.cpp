@@ -10,16 +10,17 @@ namespace zod {
 
 TZODExprNodeBlob::TZODExprNodeBlob(std::unique_ptr<TZODExprNode> text) : TZODExprNode(eoMimeToBin, std::move(text)) {}
 
-TZODVariant& TZODExprNodeBlob::GetValue() {
-    const TZODVariant& text = Operand(0)->GetValue();
+TZODVariant& TZODExprNodeBlob::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    const TZODVariant& text = Operand(0)->Evaluate(state);
     if (text.IsNull()) {
-        function_values::SetNullResult(Value, bdtString);
-        return Value;
+        function_values::SetNullResult(out, bdtString);
+        return out;
     }
     const std::string bytes = TStringFormat_MIME64::Instance().TextToBytes(text.GetAsString());
-    function_values::PrepareResult(Value, bdtString);
-    Value.SetAsString(bytes);
-    return Value;
+    function_values::PrepareResult(out, bdtString);
+    out.SetAsString(bytes);
+    return out;
 }
 
 uint8_t TZODExprNodeBlob::GetDataType() { return adtString; }

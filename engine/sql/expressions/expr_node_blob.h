@@ -21,7 +21,9 @@ public:
     // alphabet are skipped), copied into a STRING value; a NULL operand or
     // an empty decoding gives NULL. Never raises but std::bad_alloc and the
     // operand's errors.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     // STRING.
     uint8_t GetDataType() override;
     // 0.

@@ -30,9 +30,16 @@ std::string_view AnsiTextOf(const TZODVariant& value) {
 
 uint8_t TZODExprNodeBoolean::GetDataType() { return adtLogical; }
 
-bool TZODExprNodeBoolean::EvaluateLike(bool& result) {
-    const TZODVariant& value = Operand(0)->GetValue();
-    const TZODVariant& pattern = Operand(1)->GetValue();
+bool TZODExprNodeBoolean::KeepsStateApart() const {
+    if (Operator == eoExists) return false;
+    for (int32_t i = 0; i < OperandCount(); ++i)
+        if (dynamic_cast<const TZODExprNodeSubquery*>(Operand(i)) != nullptr) return false;
+    return true;
+}
+
+bool TZODExprNodeBoolean::EvaluateLike(TZODEvalState* state, bool& result) {
+    const TZODVariant& value = Operand(0)->Evaluate(state);
+    const TZODVariant& pattern = Operand(1)->Evaluate(state);
     if (pattern.IsNull()) return false;
     const uint8_t valueType = value.IsNull() ? pattern.DataType() : value.DataType();
     const uint8_t common = GetTypeCompatibility(valueType, pattern.DataType(), false);
@@ -66,17 +73,18 @@ bool TZODExprNodeBoolean::EvaluateLike(bool& result) {
     return true;
 }
 
-TZODVariant& TZODExprNodeBoolean::GetValue() {
-    SetLogicalNull(Value);
+TZODVariant& TZODExprNodeBoolean::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    SetLogicalNull(out);
     const int32_t count = OperandCount();
     for (int32_t i = 0; i < count; ++i)
         if (Operand(i) == nullptr) RaiseUnknown(Operator);
     switch (Operator) {
     case eoNot: {
         if (count < 1) RaiseUnknown(Operator);
-        const TZODVariant& operand = Operand(0)->GetValue();
-        if (!operand.IsNull()) SetLogical(Value, !operand.GetAsBoolean());
-        return Value;
+        const TZODVariant& operand = Operand(0)->Evaluate(state);
+        if (!operand.IsNull()) SetLogical(out, !operand.GetAsBoolean());
+        return out;
     }
     case eoAnd:
     case eoOr: {
@@ -85,67 +93,68 @@ TZODVariant& TZODExprNodeBoolean::GetValue() {
         const bool decisive = Operator == eoOr;
         bool sawNull = false;
         for (int32_t i = 0; i < count; ++i) {
-            const TZODVariant& operand = Operand(i)->GetValue();
+            const TZODVariant& operand = Operand(i)->Evaluate(state);
             if (operand.IsNull()) {
                 sawNull = true;
             } else if (operand.GetAsBoolean() == decisive) {
-                SetLogical(Value, decisive);
-                return Value;
+                SetLogical(out, decisive);
+                return out;
             }
         }
-        if (!sawNull) SetLogical(Value, !decisive);
-        return Value;
+        if (!sawNull) SetLogical(out, !decisive);
+        return out;
     }
     case eoIn:
     case eoNotIn: {
         if (count < 2) RaiseUnknown(Operator);
-        const TZODVariant& tested = Operand(0)->GetValue();
+        const TZODVariant& tested = Operand(0)->Evaluate(state);
         bool found = false;
         if (TZODExprNodeSubquery* subquery = AsSubquery(Operand(1)); subquery != nullptr && count == 2) {
-            scratch_.Assign(tested, true);
-            found = subquery->Contains(scratch_);
+            TZODVariant testedCopy;
+            testedCopy.Assign(tested, true);
+            found = subquery->Contains(testedCopy);
         } else {
-            if (tested.IsNull()) return Value;
+            if (tested.IsNull()) return out;
             for (int32_t i = 1; i < count && !found; ++i) {
-                const TZODVariant& item = Operand(i)->GetValue();
+                const TZODVariant& item = Operand(i)->Evaluate(state);
                 found = !item.IsNull() && tested.Compare(item, true, false, true) == crEqual;
             }
         }
-        SetLogical(Value, Operator == eoIn ? found : !found);
-        return Value;
+        SetLogical(out, Operator == eoIn ? found : !found);
+        return out;
     }
     case eoBetween:
     case eoNotBetween: {
         if (count < 3) RaiseUnknown(Operator);
-        const TZODVariant& tested = Operand(0)->GetValue();
-        const TZODVariant& low = Operand(1)->GetValue();
-        const TZODVariant& high = Operand(2)->GetValue();
-        if (tested.IsNull() || low.IsNull() || high.IsNull()) return Value;
+        const TZODVariant& tested = Operand(0)->Evaluate(state);
+        const TZODVariant& low = Operand(1)->Evaluate(state);
+        const TZODVariant& high = Operand(2)->Evaluate(state);
+        if (tested.IsNull() || low.IsNull() || high.IsNull()) return out;
         const int fromLow = tested.Compare(low, true, false, true);
         const int toHigh = tested.Compare(high, true, false, true);
         const bool inside = (fromLow == crEqual || fromLow == crGreater) && (toHigh == crEqual || toHigh == crLess);
-        SetLogical(Value, Operator == eoBetween ? inside : !inside);
-        return Value;
+        SetLogical(out, Operator == eoBetween ? inside : !inside);
+        return out;
     }
     case eoLike:
     case eoNotLike: {
         if (count < 2) RaiseUnknown(Operator);
         bool matched = false;
-        if (EvaluateLike(matched)) SetLogical(Value, Operator == eoLike ? matched : !matched);
-        return Value;
+        if (EvaluateLike(state, matched)) SetLogical(out, Operator == eoLike ? matched : !matched);
+        return out;
     }
     case eoIsNull:
     case eoIsNotNull: {
         if (count < 1) RaiseUnknown(Operator);
-        const bool isNull = Operand(0)->GetValue().IsNull();
-        SetLogical(Value, Operator == eoIsNull ? isNull : !isNull);
-        return Value;
+        const bool isNull = Operand(0)->Evaluate(state).IsNull();
+        SetLogical(out, Operator == eoIsNull ? isNull : !isNull);
+        return out;
     }
     case eoExists: {
         TZODExprNodeSubquery* subquery = count == 1 ? AsSubquery(Operand(0)) : nullptr;
         if (subquery == nullptr) RaiseUnknown(Operator);
-        SetLogical(Value, subquery->Exists());
-        return Value;
+        SetLogical(out, subquery->Exists());
+        return out;
     }
     default: RaiseUnknown(Operator);
     }

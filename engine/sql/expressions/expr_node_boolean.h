@@ -32,7 +32,10 @@ public:
     // 30120 "Not string argument in function '%s'" ("LIKE") for LIKE over
     // values without a common text type, and the typed value's comparison
     // errors.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // True unless a subquery answers (EXISTS, IN a subquery).
+    bool KeepsStateApart() const override;
     // LOGICAL.
     uint8_t GetDataType() override;
 
@@ -59,9 +62,7 @@ public:
     std::string EscapeText;
 
 private:
-    bool EvaluateLike(bool& result);
-    // Work value for converted operands (owned).
-    TZODVariant scratch_{bdtLogical};
+    bool EvaluateLike(TZODEvalState* state, bool& result);
 };
 
 } // namespace zod

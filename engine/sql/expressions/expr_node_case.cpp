@@ -39,36 +39,37 @@ std::vector<int32_t> TZODExprNodeCase::ResultIndexes() const {
     return indexes;
 }
 
-TZODVariant& TZODExprNodeCase::GetValue() {
+TZODVariant& TZODExprNodeCase::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     TZODExprNode* chosen = nullptr;
     if (Coalesce) {
         for (int32_t index : coalesceIndexes_) {
-            TZODVariant& value = Operand(index)->GetValue();
+            TZODVariant& value = Operand(index)->Evaluate(state);
             if (!value.IsNull()) {
-                Value.Assign(value, true);
-                return Value;
+                out.Assign(value, true);
+                return out;
             }
         }
     } else if (TZODExprNode* input = Input()) {
-        const TZODVariant& inputValue = input->GetValue();
+        const TZODVariant& inputValue = input->Evaluate(state);
         for (std::size_t i = 0; i < whenIndexes_.size() && !chosen; ++i) {
-            const TZODVariant& whenValue = Operand(whenIndexes_[i])->GetValue();
+            const TZODVariant& whenValue = Operand(whenIndexes_[i])->Evaluate(state);
             if (inputValue.Compare(whenValue, false, false, true) == crEqual) chosen = Operand(thenIndexes_[i]);
         }
     } else {
         for (std::size_t i = 0; i < whenIndexes_.size() && !chosen; ++i) {
-            const TZODVariant& condition = Operand(whenIndexes_[i])->GetValue();
+            const TZODVariant& condition = Operand(whenIndexes_[i])->Evaluate(state);
             // A NULL condition is not a match (three-valued logic).
             if (!condition.IsNull() && condition.GetAsBoolean()) chosen = Operand(thenIndexes_[i]);
         }
     }
     if (!chosen) chosen = Else();
     if (chosen) {
-        Value.Assign(chosen->GetValue(), true);
+        out.Assign(chosen->Evaluate(state), true);
     } else {
-        Value.SetNull();
+        out.SetNull();
     }
-    return Value;
+    return out;
 }
 
 uint8_t TZODExprNodeCase::GetDataType() {

@@ -59,7 +59,9 @@ public:
     // that is NULL counts as False, as everywhere else in SQL. Without a
     // match the ELSE value, or NULL. Errors of the operands and of the
     // comparison (30044) pass through.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     // The first THEN type folded with each further THEN type and then the
     // ELSE type by GetResultDataType (not for comparison); for COALESCE
     // every argument's type in order. Raises 30283 "Cannot determine

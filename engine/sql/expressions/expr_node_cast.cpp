@@ -15,27 +15,28 @@ TZODExprNodeCast::TZODExprNodeCast(std::unique_ptr<TZODExprNode> value, uint8_t 
     if (length) AddOperand(std::move(length));
 }
 
-TZODVariant& TZODExprNodeCast::GetValue() {
-    Value.Assign(Operand(0)->GetValue(), true);
-    Value.ConvertToType(AdvancedTypeToBaseType(TargetType));
-    if (Value.IsNull() || !IsStringAdvancedType(TargetType)) return Value;
+TZODVariant& TZODExprNodeCast::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    out.Assign(Operand(0)->Evaluate(state), true);
+    out.ConvertToType(AdvancedTypeToBaseType(TargetType));
+    if (out.IsNull() || !IsStringAdvancedType(TargetType)) return out;
 
-    const int32_t length = LengthNode() ? LengthNode()->GetValue().GetAsInteger() : kDefaultStringLength;
+    const int32_t length = LengthNode() ? LengthNode()->Evaluate(state).GetAsInteger() : kDefaultStringLength;
     const int32_t keep = length < 0 ? 0 : length;
-    if (Value.IsWideString()) {
-        std::u16string text = Value.GetAsWideString();
+    if (out.IsWideString()) {
+        std::u16string text = out.GetAsWideString();
         if (text.size() > static_cast<std::size_t>(keep)) {
             text.resize(static_cast<std::size_t>(keep));
-            Value.SetAsWideString(text);
+            out.SetAsWideString(text);
         }
     } else {
-        std::string text = Value.GetAsString();
+        std::string text = out.GetAsString();
         if (text.size() > static_cast<std::size_t>(keep)) {
             text.resize(static_cast<std::size_t>(keep));
-            Value.SetAsString(text);
+            out.SetAsString(text);
         }
     }
-    return Value;
+    return out;
 }
 
 int32_t TZODExprNodeCast::GetDataSize() {

@@ -32,7 +32,9 @@ public:
     // length (the length operand read as INTEGER, 4096 without one; wide
     // targets count wide characters); a cut to nothing leaves NULL. A NULL
     // length operand raises the typed value's 30016 "Value is Null".
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     // The target type.
     uint8_t GetDataType() override { return TargetType; }
     // The length operand's current value when there is one (0 when NULL);

@@ -31,17 +31,18 @@ void TZODExprNodeComparison::Prepare() {
     }
 }
 
-TZODVariant& TZODExprNodeComparison::GetValue() {
+TZODVariant& TZODExprNodeComparison::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     if (!IsComparisonOperator(Operator) || OperandCount() < 2 || Operand(0) == nullptr || Operand(1) == nullptr)
         throw EZODException::CreateFmt(30117, "Unknown operator: '%s'", OperatorName(Operator));
-    const TZODVariant& left = Operand(0)->GetValue();
+    const TZODVariant& left = Operand(0)->Evaluate(state);
     if (Quantifier != kQuantifierNone) {
         auto* subquery = dynamic_cast<TZODExprNodeSubquery*>(Operand(1));
         if (subquery == nullptr) throw EZODException::CreateFmt(30117, "Unknown operator: '%s'", OperatorName(Operator));
-        SetLogical(Value, subquery->CompareQuantified(Operator, Quantifier, left));
-        return Value;
+        SetLogical(out, subquery->CompareQuantified(Operator, Quantifier, left));
+        return out;
     }
-    const TZODVariant& right = Operand(1)->GetValue();
+    const TZODVariant& right = Operand(1)->Evaluate(state);
     const int r = left.Compare(right, StrictNullCompare, PartialCompare, CaseInsensitive);
     bool result = false;
     switch (Operator) {
@@ -53,8 +54,8 @@ TZODVariant& TZODExprNodeComparison::GetValue() {
     case eoLessOrEqual: result = r == crEqual || r == crLess; break;
     default: break;
     }
-    SetLogical(Value, result);
-    return Value;
+    SetLogical(out, result);
+    return out;
 }
 
 uint8_t TZODExprNodeComparison::GetDataType() { return adtLogical; }

@@ -28,7 +28,10 @@ public:
     // The Boolean result (see above). Raises 30117 "Unknown operator: '%s'"
     // for an operator outside 1..6, and the typed value's comparison errors
     // (incompatible types). A quantified comparison asks its subquery.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // True unless quantified (the subquery keeps its own rows).
+    bool KeepsStateApart() const override { return Quantifier == kQuantifierNone; }
     // LOGICAL.
     uint8_t GetDataType() override;
 

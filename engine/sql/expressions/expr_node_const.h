@@ -18,6 +18,9 @@ public:
 
     // The value the constant was given. Never raises.
     TZODVariant& GetValue() override { return Value; }
+    // The constant itself, whatever the state (callers only read it).
+    TZODVariant& Evaluate(TZODEvalState* /*state*/) override { return Value; }
+    bool KeepsStateApart() const override { return true; }
     // The advanced type of the value's base type (0 for an untyped NULL).
     uint8_t GetDataType() override;
     // For a non-NULL text value its length in bytes without the terminator

@@ -53,64 +53,65 @@ TZODExprNodeDateFunction::TZODExprNodeDateFunction(uint8_t op, std::unique_ptr<T
 TZODExprNodeDateFunction::TZODExprNodeDateFunction(std::unique_ptr<TZODExprNode> argument, TZODDatePart part)
     : TZODExprNode(eoExtract, std::move(argument)), DatePart(part) {}
 
-TZODVariant& TZODExprNodeDateFunction::GetValue() {
+TZODVariant& TZODExprNodeDateFunction::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     using function_values::PrepareResult;
     using function_values::SetNullResult;
     switch (Operator) {
     case eoSysDate:
-        PrepareResult(Value, bdtDateTime);
-        Value.SetAsDateTime(LocalNow());
-        return Value;
+        PrepareResult(out, bdtDateTime);
+        out.SetAsDateTime(LocalNow());
+        return out;
     case eoCurrentDate:
-        PrepareResult(Value, bdtDate);
-        Value.SetAsDate(LocalNow().Date);
-        return Value;
+        PrepareResult(out, bdtDate);
+        out.SetAsDate(LocalNow().Date);
+        return out;
     case eoCurrentTime:
-        PrepareResult(Value, bdtTime);
-        Value.SetAsTime(LocalNow().Time);
-        return Value;
+        PrepareResult(out, bdtTime);
+        out.SetAsTime(LocalNow().Time);
+        return out;
     case eoToDate: {
-        const TZODVariant& argument = Operand(0)->GetValue();
+        const TZODVariant& argument = Operand(0)->Evaluate(state);
         if (argument.IsNull()) {
-            SetNullResult(Value, bdtDateTime);
-            return Value;
+            SetNullResult(out, bdtDateTime);
+            return out;
         }
         const platform::TDateTime parsed = Formatter->StrToDateTime(argument.GetAsString());
         double whole = 0;
         const double fraction = std::modf(parsed, &whole);
         if (fraction == 0) {
-            PrepareResult(Value, bdtDate);
-            Value.SetAsTDate(parsed);
+            PrepareResult(out, bdtDate);
+            out.SetAsTDate(parsed);
         } else if (whole == 0) {
-            PrepareResult(Value, bdtTime);
-            Value.SetAsTTime(parsed);
+            PrepareResult(out, bdtTime);
+            out.SetAsTTime(parsed);
         } else {
-            PrepareResult(Value, bdtDateTime);
-            Value.SetAsTDateTime(parsed);
+            PrepareResult(out, bdtDateTime);
+            out.SetAsTDateTime(parsed);
         }
-        return Value;
+        return out;
     }
     case eoToString: {
-        const TZODVariant& argument = Operand(0)->GetValue();
+        const TZODVariant& argument = Operand(0)->Evaluate(state);
         if (argument.IsNull()) {
-            SetNullResult(Value, bdtString);
-            return Value;
+            SetNullResult(out, bdtString);
+            return out;
         }
         const std::string text = Formatter->DateTimeToStr(argument.GetAsTDateTime());
-        PrepareResult(Value, bdtString);
-        Value.SetAsString(text);
-        return Value;
+        PrepareResult(out, bdtString);
+        out.SetAsString(text);
+        return out;
     }
     case eoExtract: {
-        const TZODVariant& argument = Operand(0)->GetValue();
+        const TZODVariant& argument = Operand(0)->Evaluate(state);
         if (argument.IsNull()) {
-            SetNullResult(Value, bdtWord);
-            return Value;
+            SetNullResult(out, bdtWord);
+            return out;
         }
         const uint16_t part = ExtractPart(argument, DatePart);
-        PrepareResult(Value, bdtWord);
-        Value.SetAsWord(part);
-        return Value;
+        PrepareResult(out, bdtWord);
+        out.SetAsWord(part);
+        return out;
     }
     default: throw EZODException::CreateFmt(30130, "Unknown operator: '%s'", OperatorName(Operator));
     }

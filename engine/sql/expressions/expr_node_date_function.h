@@ -50,7 +50,9 @@ public:
     // argument read as a date, HOUR, MINUTE and SECOND of it read as a time
     // (conversion errors 30051/30052 pass through). Any other operator
     // raises 30130 "Unknown operator: '%s'".
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     // 40 DATETIME, 41 DATE, 42 TIME, 43 the picture's type (DATE, TIME or
     // DATETIME), 44 STRING, 45 WORD; any other operator raises 30287
     // "Unknown operator: '%s'".

@@ -136,32 +136,42 @@ void TZODExprNodeField::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
     if (outerSide == OuterReference) RecordBuffer = buffer;
 }
 
-void TZODExprNodeField::ReadBlobValue() {
+void TZODExprNodeField::ReadBlobValue(uint8_t* record, TZODVariant& value) {
     std::string bytes;
-    Cursor->ReadBlobField(RecordBuffer, FieldIndex, bytes);
+    Cursor->ReadBlobField(record, FieldIndex, bytes);
     if (BaseType == bdtWideMemo) {
-        Value.Clear(bdtWideString);
-        Value.SetAsWideString(platform::AnsiToWide(bytes));
+        value.Clear(bdtWideString);
+        value.SetAsWideString(platform::AnsiToWide(bytes));
     } else {
-        Value.Clear(bdtString);
-        Value.SetAsString(bytes);
+        value.Clear(bdtString);
+        value.SetAsString(bytes);
     }
 }
 
-TZODVariant& TZODExprNodeField::GetValue() {
-    Value.SetNull();
-    if (RecordBuffer == nullptr || Cursor == nullptr) {
+TZODVariant& TZODExprNodeField::Evaluate(TZODEvalState* state) {
+    TZODVariant& value = ResultFor(state);
+    uint8_t* record = RecordBuffer;
+    if (state != nullptr && state->RecordBuffer(OuterReference) != nullptr)
+        record = const_cast<uint8_t*>(state->RecordBuffer(OuterReference)); // read only
+    value.SetNull();
+    if (record == nullptr || Cursor == nullptr) {
         if (AO == nullptr || FieldIndex < 0) throw EZODException(30196, "Dataset and AO not assigned");
-        AO->GetFieldValue(Value, FieldIndex, true);
-        return Value;
+        AO->GetFieldValue(value, FieldIndex, true);
+        return value;
     }
-    if (IsFieldNull(RecordBuffer, FieldIndex)) return Value;
+    if (IsFieldNull(record, FieldIndex)) return value;
     if (BaseType == bdtMemo || BaseType == bdtWideMemo) {
-        ReadBlobValue();
-        return Value;
+        ReadBlobValue(record, value);
+        return value;
     }
-    ReadRecordField(Cursor->FieldDefs.GetFieldDef(FieldIndex), FieldIndex, RecordBuffer, Value, false);
-    return Value;
+    ReadRecordField(Cursor->FieldDefs.GetFieldDef(FieldIndex), FieldIndex, record, value, false);
+    return value;
+}
+
+bool TZODExprNodeField::KeepsStateApart() const {
+    // Operator columns are the operator's current row; MEMO values are read
+    // through the cursor's BLOB stream.
+    return Cursor != nullptr && AO == nullptr && BaseType != bdtMemo && BaseType != bdtWideMemo;
 }
 
 uint8_t TZODExprNodeField::GetDataType() {

@@ -36,7 +36,12 @@ public:
     // borrowing the record's bytes.
     // Without a record buffer the bound operator's column value. Raises
     // 30196 "Dataset and AO not assigned" when neither is there.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    // The same for an evaluation state: its record buffer of the field's
+    // side when it has one, its slot for the value.
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // True for a field read from a cursor's record that is no MEMO.
+    bool KeepsStateApart() const override;
     // Binds to the first of `op` and `otherOp` whose column search finds
     // the field; an outer reference not found there binds to `cursor`.
     // Raises 30197 "Field '%s' not found" (qualifier.name) otherwise.
@@ -95,7 +100,7 @@ private:
     int32_t FindInOperator(TZODAOColumns& op) const;
     void BindCursorField(TZODCursor* cursor, int32_t fieldNo);
     void BindOperatorColumn(TZODAOColumns* op, int32_t column);
-    void ReadBlobValue();
+    void ReadBlobValue(uint8_t* record, TZODVariant& value);
 };
 
 } // namespace zod

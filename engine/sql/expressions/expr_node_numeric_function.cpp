@@ -72,143 +72,149 @@ uint8_t TZODExprNodeNumericFunction::RoundingModeOfKeyword(int32_t keyword) noex
     return static_cast<uint8_t>(keyword - kwHALFEVEN + 1);
 }
 
-TZODVariant& TZODExprNodeNumericFunction::SetIntegerResult(long double value) {
+TZODVariant& TZODExprNodeNumericFunction::SetIntegerResult(TZODEvalState* state, long double value) {
+    TZODVariant& out = ResultFor(state);
     if (!(value >= static_cast<long double>(INT32_MIN) && value <= static_cast<long double>(INT32_MAX)))
         RaiseOverflow(Operator);
-    PrepareResult(Value, bdtInteger);
-    Value.SetAsInteger(static_cast<int32_t>(value));
-    return Value;
+    PrepareResult(out, bdtInteger);
+    out.SetAsInteger(static_cast<int32_t>(value));
+    return out;
 }
 
-TZODVariant& TZODExprNodeNumericFunction::SetFloatResult(double value, bool pole) {
+TZODVariant& TZODExprNodeNumericFunction::SetFloatResult(TZODEvalState* state, double value, bool pole) {
+    TZODVariant& out = ResultFor(state);
     if (std::isnan(value)) throw platform::EInvalidOp();
     if (std::isinf(value)) {
         if (pole) throw platform::EZeroDivide();
         throw platform::EOverflow();
     }
-    PrepareResult(Value, bdtFloat);
-    Value.SetAsDouble(value);
-    return Value;
+    PrepareResult(out, bdtFloat);
+    out.SetAsDouble(value);
+    return out;
 }
 
-TZODVariant& TZODExprNodeNumericFunction::Absolute(const TZODVariant& argument) {
+TZODVariant& TZODExprNodeNumericFunction::Absolute(TZODEvalState* state, const TZODVariant& argument) {
+    TZODVariant& out = ResultFor(state);
     if (argument.IsNull()) {
-        SetNullResult(Value, function_values::BaseTypeOf(argument, *Operand(0)));
-        return Value;
+        SetNullResult(out, function_values::BaseTypeOf(argument, *Operand(0)));
+        return out;
     }
-    Value.Assign(argument, true);
+    out.Assign(argument, true);
     int64_t low = 0, high = 0;
-    if (IntegerRange(Value.DataType(), low, high)) {
-        const int64_t v = Value.GetAsLargeInt();
+    if (IntegerRange(out.DataType(), low, high)) {
+        const int64_t v = out.GetAsLargeInt();
         if (v < 0) {
             // The most negative value has no positive counterpart in its type.
             if (v == low) RaiseOverflow(Operator);
-            Value.Invert();
+            out.Invert();
         }
-        return Value;
+        return out;
     }
     TZODVariant zero(bdtInteger);
     zero.SetAsInteger(0);
-    if (Value.Compare(zero, false, false, false) == 1) Value.Invert();
-    return Value;
+    if (out.Compare(zero, false, false, false) == 1) out.Invert();
+    return out;
 }
 
-TZODVariant& TZODExprNodeNumericFunction::Square(const TZODVariant& argument) {
+TZODVariant& TZODExprNodeNumericFunction::Square(TZODEvalState* state, const TZODVariant& argument) {
+    TZODVariant& out = ResultFor(state);
     if (argument.IsNull()) {
-        SetNullResult(Value, function_values::BaseTypeOf(argument, *Operand(0)));
-        return Value;
+        SetNullResult(out, function_values::BaseTypeOf(argument, *Operand(0)));
+        return out;
     }
-    Value.Assign(argument, true);
+    out.Assign(argument, true);
     int64_t low = 0, high = 0;
-    if (IntegerRange(Value.DataType(), low, high)) {
-        const int64_t v = Value.DataType() == bdtDate   ? Value.GetAsDate()
-                          : Value.DataType() == bdtTime ? Value.GetAsTime()
-                                                        : Value.GetAsLargeInt();
+    if (IntegerRange(out.DataType(), low, high)) {
+        const int64_t v = out.DataType() == bdtDate   ? out.GetAsDate()
+                          : out.DataType() == bdtTime ? out.GetAsTime()
+                                                        : out.GetAsLargeInt();
         int64_t square = 0;
         if (__builtin_mul_overflow(v, v, &square) || square < low || square > high) RaiseOverflow(Operator);
     }
-    Value.Multiply(argument);
-    if (IsFloatBase(Value.DataType()) && !Value.IsNull() && !std::isfinite(Value.GetAsExtended()))
+    out.Multiply(argument);
+    if (IsFloatBase(out.DataType()) && !out.IsNull() && !std::isfinite(out.GetAsExtended()))
         throw platform::EOverflow();
-    return Value;
+    return out;
 }
 
-TZODVariant& TZODExprNodeNumericFunction::Round() {
-    const TZODVariant& x = Operand(0)->GetValue();
+TZODVariant& TZODExprNodeNumericFunction::Round(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    const TZODVariant& x = Operand(0)->Evaluate(state);
     if (OperandCount() == 1) {
         if (x.IsNull()) {
-            SetNullResult(Value, bdtInteger);
-            return Value;
+            SetNullResult(out, bdtInteger);
+            return out;
         }
-        return SetIntegerResult(DecimalRound(0, TZODRoundingMode::HalfEven, x.GetAsDouble()));
+        return SetIntegerResult(state, DecimalRound(0, TZODRoundingMode::HalfEven, x.GetAsDouble()));
     }
     const double number = x.IsNull() ? 0 : x.GetAsDouble();
-    const TZODVariant& digitsValue = Operand(1)->GetValue();
+    const TZODVariant& digitsValue = Operand(1)->Evaluate(state);
     if (x.IsNull() || digitsValue.IsNull()) {
-        SetNullResult(Value, bdtFloat);
-        return Value;
+        SetNullResult(out, bdtFloat);
+        return out;
     }
     const int32_t digits = digitsValue.GetAsInteger();
     uint8_t mode = kDefaultRoundingMode;
-    if (OperandCount() > 2 && Operand(2)) mode = RoundingModeOfKeyword(Operand(2)->GetValue().GetAsInteger());
+    if (OperandCount() > 2 && Operand(2)) mode = RoundingModeOfKeyword(Operand(2)->Evaluate(state).GetAsInteger());
 
     // Where the number scaled to the rounding unit lies beyond 2^62, the
     // rounding moves it by less than half a unit of the double's last
     // place: the double is already its own rounded value. Returning it
     // spares the decimal rounding its 64-bit overflow (ROUND(1.5, 20)).
     const long double scaled = static_cast<long double>(number) * std::pow(10.0L, static_cast<long double>(digits));
-    if (std::isfinite(number) && !(std::fabs(scaled) < 0x1p62L)) return SetFloatResult(number);
-    return SetFloatResult(static_cast<double>(DecimalRound(digits, static_cast<TZODRoundingMode>(mode), number)));
+    if (std::isfinite(number) && !(std::fabs(scaled) < 0x1p62L)) return SetFloatResult(state, number);
+    return SetFloatResult(state, static_cast<double>(DecimalRound(digits, static_cast<TZODRoundingMode>(mode), number)));
 }
 
-TZODVariant& TZODExprNodeNumericFunction::GetFunctionValue() {
-    if (Operator < eoAbs || Operator > eoSqrt) return TZODExprNodeArithmetic::GetFunctionValue();
-    if (Operator == eoRound) return Round();
+TZODVariant& TZODExprNodeNumericFunction::GetFunctionValue(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    if (Operator < eoAbs || Operator > eoSqrt) return TZODExprNodeArithmetic::GetFunctionValue(state);
+    if (Operator == eoRound) return Round(state);
 
-    const TZODVariant& argument = Operand(0)->GetValue();
+    const TZODVariant& argument = Operand(0)->Evaluate(state);
     switch (Operator) {
-    case eoAbs: return Absolute(argument);
-    case eoSqr: return Square(argument);
+    case eoAbs: return Absolute(state, argument);
+    case eoSqr: return Square(state, argument);
     case eoRand: {
         if (argument.IsNull()) {
-            SetNullResult(Value, bdtInteger);
-            return Value;
+            SetNullResult(out, bdtInteger);
+            return out;
         }
         const int32_t bound = argument.GetAsInteger();
-        PrepareResult(Value, bdtInteger);
-        Value.SetAsInteger(bound <= 0 ? 0 : RandomBelow(bound));
-        return Value;
+        PrepareResult(out, bdtInteger);
+        out.SetAsInteger(bound <= 0 ? 0 : RandomBelow(bound));
+        return out;
     }
     case eoPower: {
-        const TZODVariant& exponent = Operand(1)->GetValue();
+        const TZODVariant& exponent = Operand(1)->Evaluate(state);
         if (argument.IsNull() || exponent.IsNull()) {
-            SetNullResult(Value, bdtFloat);
-            return Value;
+            SetNullResult(out, bdtFloat);
+            return out;
         }
         const double base = argument.GetAsDouble();
-        return SetFloatResult(std::pow(base, exponent.GetAsDouble()), base == 0);
+        return SetFloatResult(state, std::pow(base, exponent.GetAsDouble()), base == 0);
     }
     default: break;
     }
 
     const bool integerResult = Operator == eoCeil || Operator == eoFloor || Operator == eoSign;
     if (argument.IsNull()) {
-        SetNullResult(Value, integerResult ? bdtInteger : bdtFloat);
-        return Value;
+        SetNullResult(out, integerResult ? bdtInteger : bdtFloat);
+        return out;
     }
     const double x = argument.GetAsDouble();
     switch (Operator) {
-    case eoAcos: return SetFloatResult(std::acos(x));
-    case eoAsin: return SetFloatResult(std::asin(x));
-    case eoAtan: return SetFloatResult(std::atan(x));
-    case eoCeil: return SetIntegerResult(std::ceil(static_cast<long double>(x)));
-    case eoCos: return SetFloatResult(std::cos(x));
-    case eoExp: return SetFloatResult(std::exp(x));
-    case eoFloor: return SetIntegerResult(std::floor(static_cast<long double>(x)));
-    case eoLog: return SetFloatResult(std::log(x), x == 0);
-    case eoSign: return SetIntegerResult(x > 0 ? 1 : x < 0 ? -1 : 0);
-    case eoSin: return SetFloatResult(std::sin(x));
-    default: return SetFloatResult(std::sqrt(x)); // eoSqrt
+    case eoAcos: return SetFloatResult(state, std::acos(x));
+    case eoAsin: return SetFloatResult(state, std::asin(x));
+    case eoAtan: return SetFloatResult(state, std::atan(x));
+    case eoCeil: return SetIntegerResult(state, std::ceil(static_cast<long double>(x)));
+    case eoCos: return SetFloatResult(state, std::cos(x));
+    case eoExp: return SetFloatResult(state, std::exp(x));
+    case eoFloor: return SetIntegerResult(state, std::floor(static_cast<long double>(x)));
+    case eoLog: return SetFloatResult(state, std::log(x), x == 0);
+    case eoSign: return SetIntegerResult(state, x > 0 ? 1 : x < 0 ? -1 : 0);
+    case eoSin: return SetFloatResult(state, std::sin(x));
+    default: return SetFloatResult(state, std::sqrt(x)); // eoSqrt
     }
 }
 

@@ -48,22 +48,26 @@ public:
 protected:
     // Operators 50 to 65 as described above; any other raises 30121
     // "Unknown operator: '%s'".
-    TZODVariant& GetFunctionValue() override;
+    TZODVariant& GetFunctionValue(TZODEvalState* state) override;
+    // The functions but RAND (which draws from the process's generator).
+    bool KeepsStateApart() const override {
+        return Operator >= eoAbs && Operator <= eoSqrt && Operator != eoRand;
+    }
     // ABS and SQR: the argument's type; CEIL, FLOOR, RAND, SIGN: INTEGER;
     // ROUND: INTEGER with one operand, else FLOAT; the others FLOAT. Any
     // other operator: the base rule.
     uint8_t GetFunctionDataType() override;
 
 private:
-    TZODVariant& Round();
-    TZODVariant& Square(const TZODVariant& argument);
-    TZODVariant& Absolute(const TZODVariant& argument);
+    TZODVariant& Round(TZODEvalState* state);
+    TZODVariant& Square(TZODEvalState* state, const TZODVariant& argument);
+    TZODVariant& Absolute(TZODEvalState* state, const TZODVariant& argument);
     // Stores `value` as an INTEGER; 30507 when it is out of range.
-    TZODVariant& SetIntegerResult(long double value);
+    TZODVariant& SetIntegerResult(TZODEvalState* state, long double value);
     // Stores `value` as a FLOAT. A NaN raises platform::EInvalidOp; an
     // infinity EZeroDivide when `pole` (a finite argument at a pole of the
     // function), else EOverflow.
-    TZODVariant& SetFloatResult(double value, bool pole = false);
+    TZODVariant& SetFloatResult(TZODEvalState* state, double value, bool pole = false);
 };
 
 } // namespace zod

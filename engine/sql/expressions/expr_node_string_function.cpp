@@ -6,23 +6,24 @@
 
 namespace zod {
 
-TZODVariant& TZODExprNodeStringFunction::GetValue() {
-    if (Operator != eoConcat) return GetFunctionValue();
+TZODVariant& TZODExprNodeStringFunction::Evaluate(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    if (Operator != eoConcat) return GetFunctionValue(state);
     bool first = true;
     for (int32_t i = 0; i < OperandCount(); ++i) {
         TZODExprNode* operand = Operand(i);
         if (operand == nullptr) continue;
-        const TZODVariant& value = operand->GetValue();
+        const TZODVariant& value = operand->Evaluate(state);
         if (first) {
-            Value.Assign(value, true);
-            if (!Value.IsString()) Value.ConvertToType(bdtString);
+            out.Assign(value, true);
+            if (!out.IsString()) out.ConvertToType(bdtString);
             first = false;
         } else {
-            Value.Add(value);
+            out.Add(value);
         }
     }
-    if (first) Value.Clear(bdtString);
-    return Value;
+    if (first) out.Clear(bdtString);
+    return out;
 }
 
 uint8_t TZODExprNodeStringFunction::GetDataType() {
@@ -47,7 +48,7 @@ int32_t TZODExprNodeStringFunction::GetDataSize() {
     return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }
 
-TZODVariant& TZODExprNodeStringFunction::GetFunctionValue() {
+TZODVariant& TZODExprNodeStringFunction::GetFunctionValue(TZODEvalState* /*state*/) {
     throw EZODException::CreateFmt(30131, "Unknown operator: '%s'", OperatorName(Operator));
 }
 

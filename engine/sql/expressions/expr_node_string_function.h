@@ -22,7 +22,10 @@ public:
     const char* ClassName() const override { return "TZODExprNodeStringFunction"; }
 
     // Code 25 as above; any other code: GetFunctionValue.
-    TZODVariant& GetValue() override;
+    TZODVariant& GetValue() override { return Evaluate(nullptr); }
+    TZODVariant& Evaluate(TZODEvalState* state) override;
+    // Concatenation (the functions keep their result in the node).
+    bool KeepsStateApart() const override { return Operator == eoConcat; }
     // Code 25: the base rule; any other code: GetFunctionDataType.
     uint8_t GetDataType() override;
     // Code 25 as above; any other code: GetFunctionDataSize.
@@ -33,7 +36,7 @@ protected:
     // raises 30131 "Unknown operator: '%s'" with OperatorName(Operator);
     // the base GetFunctionDataType and GetFunctionDataSize apply the base
     // rules of TZODExprNode.
-    virtual TZODVariant& GetFunctionValue();
+    virtual TZODVariant& GetFunctionValue(TZODEvalState* state);
     virtual uint8_t GetFunctionDataType();
     virtual int32_t GetFunctionDataSize();
 };

@@ -72,8 +72,8 @@ int32_t TextLength(const TZODVariant& value) {
 }
 
 // Reads an INTEGER operand; false when it is NULL.
-bool ReadInteger(TZODExprNode* node, int32_t& result) {
-    const TZODVariant& value = node->GetValue();
+bool ReadInteger(TZODExprNode* node, TZODEvalState* state, int32_t& result) {
+    const TZODVariant& value = node->Evaluate(state);
     if (value.IsNull()) return false;
     result = value.GetAsInteger();
     return true;
@@ -88,24 +88,26 @@ String Part(const String& text, int32_t start, int32_t length) {
 
 } // namespace
 
-TZODVariant& TZODExprNodeTextFunction::CaseOrTrim() {
-    const TZODVariant& argument = Operand(0)->GetValue();
+TZODVariant& TZODExprNodeTextFunction::CaseOrTrim(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    const TZODVariant& argument = Operand(0)->Evaluate(state);
     if (argument.IsNull()) {
-        SetNullText(Value, argument, *Operand(0));
-        return Value;
+        SetNullText(out, argument, *Operand(0));
+        return out;
     }
-    Value.Assign(argument, true);
-    MakeText(Value);
-    if (Value.IsWideString()) {
-        Value.SetAsWideString(Transformed(Value.GetAsWideString(), Operator));
+    out.Assign(argument, true);
+    MakeText(out);
+    if (out.IsWideString()) {
+        out.SetAsWideString(Transformed(out.GetAsWideString(), Operator));
     } else {
-        Value.SetAsString(Transformed(Value.GetAsString(), Operator));
+        out.SetAsString(Transformed(out.GetAsString(), Operator));
     }
-    return Value;
+    return out;
 }
 
-TZODVariant& TZODExprNodeTextFunction::Length() {
-    const TZODVariant& argument = Operand(0)->GetValue();
+TZODVariant& TZODExprNodeTextFunction::Length(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
+    const TZODVariant& argument = Operand(0)->Evaluate(state);
     int32_t length = 0;
     if (!argument.IsNull()) {
         if (argument.IsString()) {
@@ -117,16 +119,17 @@ TZODVariant& TZODExprNodeTextFunction::Length() {
             length = TextLength(text);
         }
     }
-    PrepareResult(Value, bdtInteger);
-    Value.SetAsInteger(length);
-    return Value;
+    PrepareResult(out, bdtInteger);
+    out.SetAsInteger(length);
+    return out;
 }
 
-TZODVariant& TZODExprNodeTextFunction::Position() {
+TZODVariant& TZODExprNodeTextFunction::Position(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     TZODVariant sub;
     TZODVariant text;
-    sub.Assign(Operand(0)->GetValue(), true);
-    text.Assign(Operand(1)->GetValue(), true);
+    sub.Assign(Operand(0)->Evaluate(state), true);
+    text.Assign(Operand(1)->Evaluate(state), true);
     int32_t position = 0;
     if (!sub.IsNull() && !text.IsNull()) {
         MakeText(sub);
@@ -141,43 +144,44 @@ TZODVariant& TZODExprNodeTextFunction::Position() {
         }
         if (found != std::string::npos) position = static_cast<int32_t>(found) + 1;
     }
-    PrepareResult(Value, bdtInteger);
-    Value.SetAsInteger(position);
-    return Value;
+    PrepareResult(out, bdtInteger);
+    out.SetAsInteger(position);
+    return out;
 }
 
-TZODVariant& TZODExprNodeTextFunction::Substring() {
+TZODVariant& TZODExprNodeTextFunction::Substring(TZODEvalState* state) {
+    TZODVariant& out = ResultFor(state);
     int32_t start = 0;
     int32_t length = 0;
-    const bool haveStart = ReadInteger(Operand(1), start);
-    const bool haveLength = OperandCount() > 2 && Operand(2) ? ReadInteger(Operand(2), length) : true;
-    const TZODVariant& argument = Operand(0)->GetValue();
+    const bool haveStart = ReadInteger(Operand(1), state, start);
+    const bool haveLength = OperandCount() > 2 && Operand(2) ? ReadInteger(Operand(2), state, length) : true;
+    const TZODVariant& argument = Operand(0)->Evaluate(state);
     if (argument.IsNull() || !haveStart || !haveLength) {
-        SetNullText(Value, argument, *Operand(0));
-        return Value;
+        SetNullText(out, argument, *Operand(0));
+        return out;
     }
-    Value.Assign(argument, true);
-    MakeText(Value);
-    if (!(OperandCount() > 2 && Operand(2))) length = TextLength(Value);
-    if (Value.IsWideString()) {
-        Value.SetAsWideString(Part(Value.GetAsWideString(), start, length));
+    out.Assign(argument, true);
+    MakeText(out);
+    if (!(OperandCount() > 2 && Operand(2))) length = TextLength(out);
+    if (out.IsWideString()) {
+        out.SetAsWideString(Part(out.GetAsWideString(), start, length));
     } else {
-        Value.SetAsString(Part(Value.GetAsString(), start, length));
+        out.SetAsString(Part(out.GetAsString(), start, length));
     }
-    return Value;
+    return out;
 }
 
-TZODVariant& TZODExprNodeTextFunction::GetFunctionValue() {
+TZODVariant& TZODExprNodeTextFunction::GetFunctionValue(TZODEvalState* state) {
     switch (Operator) {
     case eoUpper:
     case eoLower:
     case eoTrim:
     case eoLTrim:
-    case eoRTrim: return CaseOrTrim();
-    case eoLength: return Length();
-    case eoPos: return Position();
-    case eoSubstring: return Substring();
-    default: return TZODExprNodeStringFunction::GetFunctionValue();
+    case eoRTrim: return CaseOrTrim(state);
+    case eoLength: return Length(state);
+    case eoPos: return Position(state);
+    case eoSubstring: return Substring(state);
+    default: return TZODExprNodeStringFunction::GetFunctionValue(state);
     }
 }
 

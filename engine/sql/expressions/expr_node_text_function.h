@@ -31,7 +31,8 @@ protected:
     // POS give 0), as does a NULL start or length of SUBSTRING. Conversion
     // errors (30051/30052) pass through; any other operator raises 30131
     // "Unknown operator: '%s'".
-    TZODVariant& GetFunctionValue() override;
+    TZODVariant& GetFunctionValue(TZODEvalState* state) override;
+    bool KeepsStateApart() const override { return true; }
     // 26 to 30 and 33: the argument's type when it is a string type, STRING
     // for MEMO and FORMATTEDMEMO, WIDESTRING for WIDEMEMO, otherwise the
     // argument's type unchanged; LENGTH and POS: INTEGER.
@@ -42,10 +43,10 @@ protected:
     int32_t GetFunctionDataSize() override;
 
 private:
-    TZODVariant& CaseOrTrim();
-    TZODVariant& Length();
-    TZODVariant& Position();
-    TZODVariant& Substring();
+    TZODVariant& CaseOrTrim(TZODEvalState* state);
+    TZODVariant& Length(TZODEvalState* state);
+    TZODVariant& Position(TZODEvalState* state);
+    TZODVariant& Substring(TZODEvalState* state);
 };
 
 } // namespace zod

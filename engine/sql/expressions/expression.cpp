@@ -9,6 +9,7 @@
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/subquery_node.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
 namespace zod {
@@ -52,11 +53,18 @@ TZODExpression::TZODExpression(std::unique_ptr<TZODExprNode> root) : root_(std::
 
 TZODExpression::~TZODExpression() { Clear(); }
 
-void TZODExpression::Clear() { root_.reset(); }
+void TZODExpression::Clear() {
+    TreeChanged();
+    root_.reset();
+}
 
-void TZODExpression::SetRoot(std::unique_ptr<TZODExprNode> root) { root_ = std::move(root); }
+void TZODExpression::SetRoot(std::unique_ptr<TZODExprNode> root) {
+    TreeChanged();
+    root_ = std::move(root);
+}
 
 std::unique_ptr<TZODScanNode> TZODExpression::ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) {
+    TreeChanged();
     std::unique_ptr<TZODScanNode> previous = std::move(root_);
     root_ = AsExprNode(std::move(root));
     return previous;
@@ -228,18 +236,90 @@ TZODVariant* TZODExpression::GetValue(bool keepNull) {
 }
 
 bool TZODExpression::GetBooleanResult() {
-    TZODVariant* value = GetValue(false);
-    if (value == nullptr) throw EZODException(30110, "Value is Null");
-    return value->GetAsBoolean();
+    if (!root_) throw EZODException(30110, "Value is Null");
+    EnsurePrepared();
+    return prepared_->Evaluate(ownState_) == TZODTruth::True;
+}
+
+std::shared_ptr<const TZODPreparedCondition> TZODExpression::Prepared() {
+    if (!root_) return nullptr;
+    EnsurePrepared();
+    return prepared_;
+}
+
+TZODVariant* TZODExpression::GetValue(TZODEvalState& state) {
+    if (!root_) return nullptr;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    return &root_->Evaluate(&state);
+}
+
+void TZODExpression::ResetAggregates(TZODEvalState& state) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->ResetAggregate(&state);
+}
+
+void TZODExpression::AccumulateAggregates(TZODEvalState& state) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->Accumulate(&state);
+}
+
+void TZODExpression::SetAggregateCount(TZODEvalState& state, int32_t count) {
+    if (!root_) return;
+    EnsurePrepared();
+    state.ReserveSlots(prepared_->SlotCount());
+    root_->SetAggregateCount(&state, count);
+}
+
+void TZODExpression::TreeChanged() {
+    preparedValid_ = false;
+    prepared_.reset();
+    bufferFields_.clear();
+    preparedOperands_.clear();
+    preparedRoot_ = nullptr;
+}
+
+void TZODExpression::EnsurePrepared() {
+    // Scan planning takes conjuncts out of the root and puts them back
+    // through the nodes; the root and its operands tell whether the tree
+    // is still the one prepared.
+    if (preparedValid_ && preparedRoot_ == root_.get() &&
+        static_cast<std::size_t>(root_->OperandCount()) == preparedOperands_.size()) {
+        bool same = true;
+        for (std::size_t i = 0; i < preparedOperands_.size() && same; ++i)
+            same = root_->Operand(static_cast<int32_t>(i)) == preparedOperands_[i];
+        if (same) return;
+    }
+    TreeChanged();
+    prepared_ = std::make_shared<const TZODPreparedCondition>(*root_);
+    bufferFieldsOnly_ = true;
+    std::vector<TZODExprNode*> pending{root_.get()};
+    while (!pending.empty()) {
+        TZODExprNode* node = pending.back();
+        pending.pop_back();
+        if (auto* field = dynamic_cast<TZODExprNodeField*>(node)) bufferFields_.push_back(field);
+        else if (dynamic_cast<TZODExprNodeSubquery*>(node) != nullptr) bufferFieldsOnly_ = false;
+        for (int32_t i = 0; i < node->OperandCount(); ++i)
+            if (TZODExprNode* operand = node->Operand(i)) pending.push_back(operand);
+    }
+    preparedRoot_ = root_.get();
+    for (int32_t i = 0; i < root_->OperandCount(); ++i) preparedOperands_.push_back(root_->Operand(i));
+    preparedValid_ = true;
 }
 
 void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
+    TreeChanged();
     if (!root_) return;
     root_->BindToCursor(cursor, op, outerCursor);
     root_->Prepare();
 }
 
 void TZODExpression::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) {
+    TreeChanged();
     if (!root_) return;
     root_->BindToOperators(op, otherOp, cursor);
     root_->Prepare();
@@ -248,8 +328,16 @@ void TZODExpression::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, 
 void TZODExpression::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
     if (!root_) return;
     // No Prepare here: preparing depends on the bound types, which a new
-    // record buffer does not change, and this runs once per record.
-    root_->SetRecordBuffer(buffer, outerSide);
+    // record buffer does not change, and this runs once per record. The
+    // field nodes are set directly (as TZODExprNodeField::SetRecordBuffer
+    // does) instead of through a walk of virtual calls over the tree.
+    EnsurePrepared();
+    if (!bufferFieldsOnly_) {
+        root_->SetRecordBuffer(buffer, outerSide);
+        return;
+    }
+    for (TZODExprNodeField* field : bufferFields_)
+        if (field->OuterReference == outerSide) field->RecordBuffer = buffer;
 }
 
 bool TZODExpression::FetchRowValues() { return root_ ? root_->FetchRow() : false; }
@@ -294,6 +382,7 @@ void TZODExpression::GetFieldName(std::string& qualifier, std::string& name) con
 }
 
 void TZODExpression::AndWith(TZODExpression& other) {
+    TreeChanged();
     if (!other.root_) return;
     if (!root_) {
         root_ = std::move(other.root_);
@@ -309,6 +398,7 @@ void TZODExpression::AndWith(TZODExpression& other) {
 }
 
 void TZODExpression::FlattenConjunction() {
+    TreeChanged();
     if (!IsAndNode(root_.get())) return;
     int32_t i = 0;
     while (i < root_->OperandCount()) {
@@ -322,6 +412,7 @@ void TZODExpression::FlattenConjunction() {
 }
 
 void TZODExpression::ResolveSelectListAliases(std::span<const TZODSelectListItem> items) {
+    TreeChanged();
     if (root_) root_->ResolveSelectListAliases(items);
 }
 

@@ -17,6 +17,14 @@
 // built-in functions (function_parsing.h, called from the function-call
 // positions of the grammar) can use them.
 //
+// Once bound, the tree is the prepared form of the expression: it holds
+// what parsing, binding and preparing decided. Evaluation state is kept
+// apart (eval_state.h): a condition is compiled into typed terms
+// (Prepared(), prepared_condition.h) that any number of TZODEvalState
+// objects evaluate, each over its own records; GetBooleanResult and
+// SetRecordBuffer use the expression's own state. GetValue evaluates the
+// tree without a state, into the nodes.
+//
 // What parsing needs of the layers above (LASTAUTOINC tables, subqueries)
 // comes from the environment the expression is made with
 // (expression_bindings.h); an expression made without one raises 30339
@@ -30,6 +38,7 @@
 
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/expressions/expr_node.h"
+#include "engine/sql/expressions/prepared_condition.h"
 #include "engine/sql/expressions/select_list_item.h"
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/storage/metadata/storage_expression.h"
@@ -44,12 +53,14 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace zod {
 
 class TZODAOColumns;
 class TZODAOConditionTarget;
 class TZODCursor;
+class TZODExprNodeField;
 class TZODExpressionEnvironment;
 class TZODExpressionQuery;
 class TZODFields;
@@ -133,8 +144,32 @@ public:
     // and `keepNull` is false it is set to the Boolean False in place.
     TZODVariant* GetValue(bool keepNull);
     // GetValue(false) read as a Boolean: a NULL condition counts as False.
-    // Raises 30110 "Value is Null" without a root.
+    // Evaluated through the prepared condition (Prepared()), which gives the
+    // tree's answer without filling typed values where it can. Raises 30110
+    // "Value is Null" without a root, and what evaluating the tree raises.
     bool GetBooleanResult();
+
+    // The root condition compiled for evaluation over record buffers
+    // (prepared_condition.h), made on first use and again after the tree
+    // was bound or changed; nullptr without a root. Any number of
+    // TZODEvalState objects may evaluate it, each over its own
+    // records (at the same time when it IsSelfContained()); the expression
+    // must outlive it and stay unchanged while it is used. A caller that
+    // changes the tree below the root's operands through Root() calls
+    // TreeChanged() afterwards. Never raises.
+    std::shared_ptr<const TZODPreparedCondition> Prepared();
+    // Forgets the prepared condition after a change made through Root().
+    void TreeChanged();
+
+    // Evaluation with a state of the caller's (made per cursor, session or
+    // thread; eval_state.h) instead of the nodes' own values: the root's
+    // value (nullptr without a root; NULL kept), and the aggregates' group
+    // protocol, accumulating in the state. The tree is prepared first when
+    // it changed. Raise what the tree's evaluation raises.
+    TZODVariant* GetValue(TZODEvalState& state);
+    void ResetAggregates(TZODEvalState& state);
+    void AccumulateAggregates(TZODEvalState& state);
+    void SetAggregateCount(TZODEvalState& state, int32_t count);
 
     // Run the node operation over the tree, then Prepare; nothing without a
     // root. Binding raises the field nodes' errors (30115, 30197, 30202).
@@ -208,7 +243,10 @@ public:
     // ---- Root access.
     TZODExprNode* Root() const { return root_.get(); }
     void SetRoot(std::unique_ptr<TZODExprNode> root);
-    std::unique_ptr<TZODExprNode> ReleaseRoot() { return std::move(root_); }
+    std::unique_ptr<TZODExprNode> ReleaseRoot() {
+        TreeChanged();
+        return std::move(root_);
+    }
 
     // Scan-planning expression interface (scan_hooks.h).
     TZODScanNode* GetScanRoot() const override { return root_.get(); }
@@ -358,10 +396,38 @@ private:
     std::unique_ptr<TZODExprNode> ParseStringOperand();
     std::unique_ptr<TZODExprNode> ParseDateLiteral();
     std::unique_ptr<TZODExprNode> ParseDateArithmetic();
+    // After a date value (or after "text - date value"): one sum node of it
+    // and the "+"/"-" terms that follow, left to right; nullptr when no
+    // term follows a lone date value.
+    std::unique_ptr<TZODExprNode> ParseDateTerms(std::unique_ptr<TZODExprNode> date);
+    std::unique_ptr<TZODExprNode> ParseDateTerms(std::unique_ptr<TZODExprNode> text,
+                                                 std::unique_ptr<TZODExprNode> date);
+    // Appends the signed terms that follow to `sum`, left to right; stops
+    // before a sign that no term follows.
+    void AppendDateTerms(TZODExprNode& sum);
     // The comparison operator at the current token (consumed), or 0.
     uint8_t ParseComparisonOperator();
     std::unique_ptr<TZODExprNode> BuildComparisonNode(uint8_t op, std::unique_ptr<TZODExprNode> left,
                                                       std::unique_ptr<TZODExprNode> right);
+
+    // Makes prepared_ and bufferFields_ for the tree as it is now, unless
+    // they were made for it (same root, same root operands).
+    void EnsurePrepared();
+
+    // What evaluation prepared from the tree: the compiled condition, and
+    // the field nodes SetRecordBuffer points at records (every field node
+    // of the tree; without bufferFieldsOnly_ the tree has nodes that take
+    // record buffers themselves and is walked instead). preparedRoot_ and
+    // preparedOperands_ tell the tree they were made for.
+    std::shared_ptr<const TZODPreparedCondition> prepared_;
+    std::vector<TZODExprNodeField*> bufferFields_;
+    bool bufferFieldsOnly_ = false;
+    bool preparedValid_ = false;
+    const TZODExprNode* preparedRoot_ = nullptr;
+    std::vector<const TZODExprNode*> preparedOperands_;
+    // Evaluation state of GetBooleanResult: no buffers of its own, so the
+    // fields read the records they point at.
+    TZODEvalState ownState_;
 
     TVADAdodi* lexer_ = nullptr;
     // A lexer this expression made itself (filters, constant texts); kept

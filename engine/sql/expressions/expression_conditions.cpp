@@ -91,6 +91,7 @@ void Distribute(TZODExpression& expression, TZODAOConditionTarget* op, const TPl
 
 void TZODExpression::DistributeToJoins(TZODAOConditionTarget* op, TZODAOColumns* otherOp, bool flag, bool recurse,
                                        TZODCursor* cursor) {
+    TreeChanged();
     if (op == nullptr) return;
     const TPlacement placement{*op, otherOp, flag, recurse, cursor};
     Distribute(*this, op, placement);
@@ -98,6 +99,7 @@ void TZODExpression::DistributeToJoins(TZODAOConditionTarget* op, TZODAOColumns*
 
 int32_t TZODExpression::ExtractJoinConditions(TZODAOColumns* op, TZODAOColumns* otherOp, TZODFields& leftFields,
                                               TZODFields& rightFields) {
+    TreeChanged();
     if (!root_) return 0;
     // Appends the key pair of an accepted equality, the column of `op` to
     // the left list whichever side of the = it stands on.

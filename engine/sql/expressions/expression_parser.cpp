@@ -74,6 +74,7 @@ bool DropPrefixPercent(TZODExprNode* node) {
 // ---- Tokens and per-parse state.
 
 void TZODExpression::StartParsing(TZODExpressionQuery* query, TVADAdodi& lexer) {
+    TreeChanged();
     lexer_ = &lexer;
     query_ = query;
     failures_.clear();

@@ -46,12 +46,11 @@ std::unique_ptr<TZODExprNodeConst> MakeConst(const TZODVariant& value) {
     return std::make_unique<TZODExprNodeConst>(value);
 }
 
-// date ± value: the sum of the date and the value, negated for "-".
-std::unique_ptr<TZODExprNode> MakeDateSum(std::unique_ptr<TZODExprNode> date, std::unique_ptr<TZODExprNode> value,
-                                          bool minus) {
-    std::unique_ptr<TZODExprNode> second = minus ? std::make_unique<TZODExprNodeArithmetic>(eoNegate, std::move(value))
-                                                 : std::make_unique<TZODExprNodeArithmetic>(eoAdd, std::move(value));
-    return std::make_unique<TZODExprNodeArithmetic>(eoAdd, std::move(date), std::move(second));
+// A term of date arithmetic as an operand of its sum: negated for "-",
+// wrapped in a one-operand sum for "+".
+std::unique_ptr<TZODExprNode> SignedTerm(std::unique_ptr<TZODExprNode> value, bool minus) {
+    if (minus) return std::make_unique<TZODExprNodeArithmetic>(eoNegate, std::move(value));
+    return std::make_unique<TZODExprNodeArithmetic>(eoAdd, std::move(value));
 }
 
 } // namespace
@@ -89,12 +88,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseValueAlternatives() {
     bool dateValueHere = false;
     if (std::unique_ptr<TZODExprNode> date = ParseDateValue()) {
         dateValueHere = true;
-        if (IsSymbol("+") || IsSymbol("-")) {
-            const bool minus = IsSymbol("-");
-            NextToken();
-            if (std::unique_ptr<TZODExprNode> value = ParseValue())
-                return MakeDateSum(std::move(date), std::move(value), minus);
-        }
+        if (std::unique_ptr<TZODExprNode> sum = ParseDateTerms(std::move(date))) return sum;
         RestorePosition(start);
     }
     // Date arithmetic: string expression - date value.
@@ -103,7 +97,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseValueAlternatives() {
     if (text && IsSymbol("-")) {
         NextToken();
         if (std::unique_ptr<TZODExprNode> date = ParseDateValue())
-            return MakeDateSum(std::move(text), std::move(date), true);
+            return ParseDateTerms(std::move(text), std::move(date));
         RestorePosition(textEnd);
     }
     RestorePosition(start);
@@ -134,12 +128,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateArithmetic() {
     const int32_t start = SavePosition();
     TDepthGuard guard(*this);
     if (std::unique_ptr<TZODExprNode> date = ParseDateValue()) {
-        if (IsSymbol("+") || IsSymbol("-")) {
-            const bool minus = IsSymbol("-");
-            NextToken();
-            if (std::unique_ptr<TZODExprNode> value = ParseValue())
-                return MakeDateSum(std::move(date), std::move(value), minus);
-        }
+        if (std::unique_ptr<TZODExprNode> sum = ParseDateTerms(std::move(date))) return sum;
         RestorePosition(start);
         return nullptr;
     }
@@ -147,7 +136,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateArithmetic() {
         if (IsSymbol("-")) {
             NextToken();
             if (std::unique_ptr<TZODExprNode> date = ParseDateValue())
-                return MakeDateSum(std::move(text), std::move(date), true);
+                return ParseDateTerms(std::move(text), std::move(date));
         }
         RestorePosition(start);
         return nullptr;
@@ -162,6 +151,51 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateArithmetic() {
         RestorePosition(start);
     }
     return nullptr;
+}
+
+// Date arithmetic is left-associative, as the numeric sum is: date - 1 - 1
+// is (date - 1) - 1, never date - (1 - 1). Each term after a "+" or "-" is
+// a product (a signed factor times or divided by further factors); a term
+// that is no product (a text, a date value) is a whole value expression,
+// which ends the sum. The result is one n-ary sum of the date and the
+// signed terms in their order.
+std::unique_ptr<TZODExprNode> TZODExpression::ParseDateTerms(std::unique_ptr<TZODExprNode> date) {
+    auto sum = std::make_unique<TZODExprNodeArithmetic>(eoAdd, std::move(date));
+    AppendDateTerms(*sum);
+    if (sum->OperandCount() == 1) return nullptr; // a lone date value is no date arithmetic
+    return sum;
+}
+
+std::unique_ptr<TZODExprNode> TZODExpression::ParseDateTerms(std::unique_ptr<TZODExprNode> text,
+                                                             std::unique_ptr<TZODExprNode> date) {
+    auto sum = std::make_unique<TZODExprNodeArithmetic>(eoAdd, std::move(text), SignedTerm(std::move(date), true));
+    AppendDateTerms(*sum);
+    return sum;
+}
+
+void TZODExpression::AppendDateTerms(TZODExprNode& sum) {
+    while (IsSymbol("+") || IsSymbol("-")) {
+        const int32_t operatorAt = SavePosition();
+        const bool minus = IsSymbol("-");
+        NextToken();
+        const int32_t termAt = SavePosition();
+        std::unique_ptr<TZODExprNode> term = ParseProduct();
+        // A product followed by "||" starts a concatenation: the term is
+        // then the whole value expression.
+        if (term && IsSymbol("||")) term.reset();
+        if (term) {
+            sum.AddOperand(SignedTerm(std::move(term), minus));
+            continue;
+        }
+        RestorePosition(termAt);
+        std::unique_ptr<TZODExprNode> value = ParseValue();
+        if (!value) {
+            RestorePosition(operatorAt); // the sign belongs to what follows
+            return;
+        }
+        sum.AddOperand(SignedTerm(std::move(value), minus));
+        return;
+    }
 }
 
 // ---- Arithmetic.

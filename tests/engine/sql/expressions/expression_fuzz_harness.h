@@ -11,7 +11,9 @@
 // Parsing must end in a tree or an engine error (EZODException; the
 // lexer's EListError for a "?" beyond the parameters). A tree is then bound
 // to the table and evaluated; evaluation may also fail with the typed
-// value's platform errors (float overflow). Anything else is a finding.
+// value's platform errors (float overflow). The prepared condition and an
+// evaluation state must answer as the tree does (the same truth value, or
+// the same error). Anything else is a finding.
 // Not thread-safe: one run at a time.
 #pragma once
 
@@ -100,9 +102,32 @@ public:
             expression.GetDataType();
             expression.GetDataSize();
             expression.GetValue(true);
-            expression.GetValue(false);
         } catch (const platform::Exception&) {
             // Engine errors and the typed value's platform errors.
+        } catch (const std::exception& e) {
+            return std::string("evaluation raised: ") + e.what();
+        }
+        // The tree's truth value, the prepared condition's, and the value
+        // through a state: the same answer or the same error.
+        const std::string tree = Outcome([&] {
+            const TZODVariant* value = expression.GetValue(true);
+            return value->IsNull() ? std::string("unknown") : std::string(value->GetAsBoolean() ? "true" : "false");
+        });
+        const std::string prepared = Outcome([&] {
+            TZODEvalState state;
+            const TZODTruth truth = expression.Prepared()->Evaluate(state);
+            return std::string(truth == TZODTruth::Unknown ? "unknown" : (truth == TZODTruth::True ? "true" : "false"));
+        });
+        if (prepared != tree) return "the prepared condition answered " + prepared + ", the tree " + tree;
+        const std::string withState = Outcome([&] {
+            TZODEvalState state;
+            const TZODVariant* value = expression.GetValue(state);
+            return value->IsNull() ? std::string("unknown") : std::string(value->GetAsBoolean() ? "true" : "false");
+        });
+        if (withState != tree) return "evaluation with a state answered " + withState + ", the tree " + tree;
+        try {
+            expression.GetValue(false);
+        } catch (const platform::Exception&) {
         } catch (const std::exception& e) {
             return std::string("evaluation raised: ") + e.what();
         }
@@ -110,6 +135,21 @@ public:
     }
 
 private:
+    // What `evaluate` answers, or the error it raises ("error <code>" for
+    // engine errors, "platform error" for the typed value's others).
+    template <typename Evaluate>
+    static std::string Outcome(Evaluate&& evaluate) {
+        try {
+            return evaluate();
+        } catch (const EZODException& e) {
+            return "error " + std::to_string(e.NativeError());
+        } catch (const platform::Exception&) {
+            return "platform error";
+        } catch (const std::exception& e) {
+            return std::string("foreign error: ") + e.what();
+        }
+    }
+
     // The harness table's cursor: every MEMO value reads "memo".
     class Cursor : public TZODCursor {
     public:

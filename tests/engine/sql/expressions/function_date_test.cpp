@@ -162,6 +162,50 @@ TEST_F(DateFunctionTest, ExtractParts) {
     }
 }
 
+// Date arithmetic reads left to right like the numeric sum: every "-"
+// applies to its own term only (it once negated the whole rest of the
+// expression, so that "- 1 - 1" subtracted nothing).
+TEST_F(DateFunctionTest, DateArithmeticIsLeftAssociative) {
+    struct Case {
+        const char* Text;
+        int32_t Expected; // day number
+    };
+    const Case cases[] = {
+        {"TODATE('2024-03-10','YYYY-MM-DD') - 1", DayNumber(2024, 3, 9)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - 1 - 1", DayNumber(2024, 3, 8)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - 1 + 1", DayNumber(2024, 3, 10)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') + 1 - 1", DayNumber(2024, 3, 10)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - 10 + 3 - 2", DayNumber(2024, 3, 1)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - 2 * 3 + 1", DayNumber(2024, 3, 5)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - (1 + 1)", DayNumber(2024, 3, 8)},
+        {"TODATE('2024-03-10','YYYY-MM-DD') - -1 - 1", DayNumber(2024, 3, 10)},
+        {"(TODATE('2024-03-10','YYYY-MM-DD') - 1 - 1)", DayNumber(2024, 3, 8)},
+        {"CURRENT_DATE - 1 - 1", DayNumber(2024, 7, 13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        ParsedValue parsed(c.Text, Cursor());
+        EXPECT_EQ(parsed.Value().GetAsDate(), c.Expected);
+    }
+}
+
+TEST(NumericArithmetic, IsLeftAssociative) {
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"10 - 2 - 3", "5"},    {"10 - 2 + 3", "11"},   {"10 + 2 - 3", "9"},  {"12 / 2 / 3", "2"},
+        {"12 / 2 * 3", "18"},   {"2 * 6 / 3", "4"},     {"10 - 2 * 3 - 1", "3"}, {"-10 - 2 - 3", "-15"},
+        {"10 - (2 - 3)", "11"}, {"1.5 - 0.5 - 0.25", "0.75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        ParsedValue parsed(c.Text);
+        EXPECT_EQ(Show(parsed.Value()), c.Expected);
+    }
+}
+
 TEST_F(DateFunctionTest, ParseErrors) {
     struct Case {
         const char* Text;

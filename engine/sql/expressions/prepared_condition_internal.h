@@ -1,0 +1,32 @@
+// Helpers shared by the compiling and the evaluating of prepared
+// conditions (prepared_condition.h): reading typed field values from a
+// record buffer. Internal to the expression library. Pure functions.
+#pragma once
+
+#include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/value_buffer.h"
+
+#include <cstdint>
+
+namespace zod::condition_terms {
+
+// A field value of an integer, DATE or TIME type as a 64-bit integer.
+inline int64_t LoadInteger(const uint8_t* p, uint8_t type) {
+    switch (type) {
+    case bdtShortInt: return LoadValue<int8_t>(p);
+    case bdtSmallInt: return LoadValue<int16_t>(p);
+    case bdtLargeInt: return LoadValue<int64_t>(p);
+    case bdtByte: return LoadValue<uint8_t>(p);
+    case bdtWord: return LoadValue<uint16_t>(p);
+    case bdtCardinal: return LoadValue<uint32_t>(p);
+    default: return LoadValue<int32_t>(p); // INTEGER, DATE, TIME
+    }
+}
+
+inline double LoadDouble(const uint8_t* p, uint8_t type) {
+    if (type == bdtFloat) return LoadValue<double>(p);
+    if (type == bdtSingle) return LoadValue<float>(p);
+    return static_cast<double>(LoadInteger(p, type));
+}
+
+} // namespace zod::condition_terms
