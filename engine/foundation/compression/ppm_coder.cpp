@@ -21,9 +21,18 @@ PpmModel& Model() {
     return model;
 }
 
-// Frees the model heap when a call ends, however it ends.
+PPMModelUse& LastModelUse() {
+    static PPMModelUse use;
+    return use;
+}
+
+// Frees the model heap when a call ends, however it ends, and notes how
+// much of it the call used.
 struct HeapScope {
-    ~HeapScope() { StopSubAllocator(); }
+    ~HeapScope() {
+        LastModelUse() = PPMModelUse{Allocator().HeapSize(), Allocator().TouchedBytes()};
+        StopSubAllocator();
+    }
 };
 
 } // namespace
@@ -42,6 +51,11 @@ bool StartSubAllocator(int32_t memoryMB) {
     platform::CriticalSectionLock lock(PPMCriticalSection());
     if (memoryMB < 1 || memoryMB > 256) return false;
     return Allocator().Start(int64_t{memoryMB} << 20);
+}
+
+PPMModelUse PPMLastModelUse() {
+    platform::CriticalSectionLock lock(PPMCriticalSection());
+    return LastModelUse();
 }
 
 void StopSubAllocator() {

@@ -34,6 +34,17 @@ bool StartSubAllocator(int32_t memoryMB);
 // Frees the model heap.
 void StopSubAllocator();
 
+// The model memory of the last PPMCompress or PPMDecompress that got as far
+// as allocating it: the heap the parameters or the header word named, and
+// how many of its bytes the model was handed and so wrote. The heap comes
+// zero-filled from calloc and is not cleared by hand, so the rest of it
+// never became resident; a tiny block naming 256 MB touches a few pages.
+struct PPMModelUse {
+    int64_t heapBytes = 0;
+    int64_t touchedBytes = 0;
+};
+PPMModelUse PPMLastModelUse();
+
 // Compresses `in` into `out` (header included) with a model of order
 // `maxOrder` (2..16) and `memoryMB` MB (1..256). Answers the bytes written,
 // or 0 when the parameters are out of range, the model memory cannot be

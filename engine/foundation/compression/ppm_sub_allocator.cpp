@@ -1,6 +1,7 @@
 // The PPM model's sub-allocator (see ppm_sub_allocator.h).
 #include "engine/foundation/compression/ppm_sub_allocator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zod {
@@ -31,6 +32,10 @@ bool PpmSubAllocator::Start(int64_t bytes) {
     if (p == nullptr) return false;
     base_.reset(static_cast<uint8_t*>(p));
     heapSize_ = bytes;
+    Init();
+    maxLoUnit_ = loUnit_;
+    minHiUnit_ = hiUnit_;
+    reserveWasCut_ = false;
     return true;
 }
 
@@ -39,7 +44,22 @@ void PpmSubAllocator::Stop() {
     heapSize_ = 0;
 }
 
+int64_t PpmSubAllocator::TouchedBytes() const {
+    if (!base_) return 0;
+    // One run may have come further up than a later run came down: the two
+    // ends then cover the whole unit area between them.
+    const uint32_t hi = std::min(minHiUnit_, hiUnit_);
+    const uint32_t lo = std::min(std::max(maxLoUnit_, loUnit_), hi);
+    const bool reserve = reserveWasCut_ || reserveCut_;
+    return int64_t{lo - unitsStart_} + int64_t{unitsEnd_ - hi} + (reserve ? int64_t{ReserveUnits} * UnitSize : 0);
+}
+
 void PpmSubAllocator::Init() {
+    if (base_) {
+        maxLoUnit_ = std::max(maxLoUnit_, loUnit_);
+        minHiUnit_ = std::min(minHiUnit_, hiUnit_);
+        reserveWasCut_ = reserveWasCut_ || reserveCut_;
+    }
     freeList_.fill(0);
     reserveCut_ = false;
     unitsStart_ = UnitSize + ReserveUnits * UnitSize;

@@ -4,6 +4,21 @@
 // "none"). Internal to the PPM coder (ppm_model.cpp, ppm_coder.cpp); the
 // coder's critical section serialises all use.
 //
+// The size of the heap comes from the coded data's header word (up to
+// 256 MB), whatever the length of the data, so a heap costs only the pages
+// the model writes: it comes from calloc and is never cleared by hand. The
+// C library serves a request of that size with fresh anonymous pages,
+// which are zero already and take no memory until first written (calloc
+// then skips the clearing), and the model writes only blocks it has been
+// handed: the low end of the unit area, the high end, and the reserve once
+// cut. A 16-byte block naming 256 MB therefore touches a few pages, not
+// 256 MB. TouchedBytes() accounts for what has been handed out.
+//
+// The heap is not cut to what the coded length could ever use instead: that
+// would save no written page, and contexts are carved downwards from
+// UnitsEnd, which follows the size, so a smaller heap would move every
+// context.
+//
 // Heap layout for a model of M bytes (the block is M + 12 bytes; its first
 // 12 bytes are never handed out so that offset 0 stays "none"):
 //   12              .. 12 + 196608      reserve: 16384 units, cut into 128
@@ -52,9 +67,11 @@ public:
     PpmSubAllocator(const PpmSubAllocator&) = delete;
     PpmSubAllocator& operator=(const PpmSubAllocator&) = delete;
 
-    // Allocates a zero-filled heap of `bytes` bytes; keeps the present heap
-    // when it already has that size. Returns false (and holds no heap) when
-    // the process heap cannot supply it or `bytes` is not in 1 MB .. 256 MB.
+    // Allocates a zero-filled heap of `bytes` bytes (calloc: pages are
+    // committed as the model writes them) and empties it as Init does;
+    // keeps the present heap, and what it has touched, when it already has
+    // that size. Returns false (and holds no heap) when the process heap
+    // cannot supply it or `bytes` is not in 1 MB .. 256 MB.
     bool Start(int64_t bytes);
     // Frees the heap (nothing when none is held).
     void Stop();
@@ -84,6 +101,12 @@ public:
     uint32_t UnitsStart() const { return unitsStart_; }
     uint32_t UnitsEnd() const { return unitsEnd_; }
 
+    // Bytes of the heap handed out since it was allocated, over all
+    // restarts: the parts of the unit area taken from either end and the
+    // reserve once it has been cut. The model writes nowhere else, so the
+    // rest of the heap is still untouched. 0 when no heap is held.
+    int64_t TouchedBytes() const;
+
 private:
     struct Deleter {
         void operator()(uint8_t* p) const noexcept;
@@ -109,6 +132,11 @@ private:
     uint32_t loUnit_ = 0;
     uint32_t hiUnit_ = 0;
     bool reserveCut_ = false;
+    // The furthest the two ends of the unit area have come, and whether the
+    // reserve was cut, before the last Init (see TouchedBytes).
+    uint32_t maxLoUnit_ = 0;
+    uint32_t minHiUnit_ = 0;
+    bool reserveWasCut_ = false;
     std::array<uint32_t, IndexCount> freeList_{};
     std::array<uint8_t, IndexCount> indexToUnits_{};
     std::array<uint8_t, 128> unitsToIndex_{};

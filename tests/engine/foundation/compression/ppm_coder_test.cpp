@@ -174,6 +174,49 @@ TEST(PpmCoder, RefusesHeadersOfOtherVariantsOrOrders) {
     EXPECT_EQ(result, 0);
 }
 
+TEST(PpmCoder, ModelMemoryCostsWhatTheDataUseNotWhatTheHeaderNames) {
+    // The header word names the model's memory whatever the data's length;
+    // a few bytes naming 256 MB must not have the coder clear or write
+    // 256 MB (a corrupt BLOB would otherwise cost that much per read).
+    constexpr int64_t OneMB = int64_t{1} << 20;
+    const std::vector<uint8_t> text = testing_data::Text(16);
+    std::vector<uint8_t> packed(100);
+    const int32_t n = PPMCompress(text, packed, 256, 6);
+    ASSERT_GT(n, 4);
+    packed.resize(static_cast<size_t>(n));
+    ASSERT_EQ(HeaderOf(packed), PPMHeaderWord(6, 256));
+    const PPMModelUse compressed = PPMLastModelUse();
+
+    int32_t result = -1;
+    EXPECT_EQ(Decompress(packed, text.size(), result), text);
+    const PPMModelUse decompressed = PPMLastModelUse();
+
+    // Nine bytes: the header word of order 6 and 256 MB, then noise.
+    const std::vector<uint8_t> corrupt = {0xF5, 0x6F, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A};
+    Decompress(corrupt, 16, result);
+    EXPECT_LE(result, 16);
+    const PPMModelUse damaged = PPMLastModelUse();
+
+    struct Case {
+        const char* what;
+        PPMModelUse use;
+    };
+    for (const Case& c : {Case{"compress", compressed}, Case{"decompress", decompressed}, Case{"corrupt", damaged}}) {
+        EXPECT_EQ(c.use.heapBytes, 256 * OneMB) << c.what;
+        EXPECT_GT(c.use.touchedBytes, 128 * 12) << c.what; // the root's 256 states at least
+        EXPECT_LT(c.use.touchedBytes, 64 * 1024) << c.what;
+    }
+
+    // The count is not merely small: a model that runs out of memory and
+    // restarts has been handed all of it.
+    std::vector<uint8_t> data = testing_data::Random(200000, 9);
+    for (uint8_t& b : data) b &= 0x3F;
+    std::vector<uint8_t> stream(data.size() * 2);
+    ASSERT_GT(PPMCompress(data, stream, 1, 16), 0);
+    EXPECT_EQ(PPMLastModelUse().heapBytes, OneMB);
+    EXPECT_EQ(PPMLastModelUse().touchedBytes, 12 * (OneMB / 12));
+}
+
 TEST(PpmCoder, CorruptDataFailsOrDiffersButStaysInBounds) {
     const std::vector<uint8_t> text = testing_data::Text(20000);
     const std::vector<uint8_t> stream = Compress(text, Level{5, 16});

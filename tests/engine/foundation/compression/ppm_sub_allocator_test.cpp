@@ -1,12 +1,18 @@
 // The PPM model's sub-allocator: the heap layout (reserve, then units), the
 // order in which blocks are handed out (which decides where the model
 // restarts), the reserve coming into use only when the unit area is
-// exhausted, and blocks keeping their bytes when they grow or shrink.
+// exhausted, blocks keeping their bytes when they grow or shrink, and a
+// large heap costing only the pages handed out.
 #include "engine/foundation/compression/ppm_sub_allocator.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <set>
+#include <vector>
 
 namespace zod {
 namespace {
@@ -113,6 +119,87 @@ TEST(PpmSubAllocator, BlocksKeepTheirBytesWhenTheyGrowOrShrink) {
     }
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(base[p + i], i + 1);
     a.FreeUnits(p, 2);
+}
+
+TEST(PpmSubAllocator, CountsTheBytesHandedOutFromBothEndsAcrossRestarts) {
+    PpmSubAllocator a;
+    EXPECT_EQ(a.TouchedBytes(), 0);
+    ASSERT_TRUE(a.Start(OneMB));
+    EXPECT_EQ(a.TouchedBytes(), 0);
+    a.AllocContext();
+    a.AllocUnits(128);
+    a.AllocContext();
+    const int64_t firstRun = 12 + 128 * 12 + 12;
+    EXPECT_EQ(a.TouchedBytes(), firstRun);
+
+    // A restart reuses the same bytes: the count is where either end has
+    // ever come, not a sum over runs.
+    a.Init();
+    a.AllocContext();
+    a.AllocUnits(1);
+    EXPECT_EQ(a.TouchedBytes(), firstRun);
+    a.AllocContext();
+    a.AllocContext();
+    EXPECT_EQ(a.TouchedBytes(), firstRun + 12);
+
+    // A freed block handed out again touches nothing new.
+    const uint32_t block = a.AllocUnits(4);
+    const int64_t withBlock = a.TouchedBytes();
+    a.FreeUnits(block, 4);
+    EXPECT_EQ(a.AllocUnits(4), block);
+    EXPECT_EQ(a.TouchedBytes(), withBlock);
+
+    // Exhausted, the reserve included: every byte but the first 12 (this
+    // run's contexts reach below where the first run's blocks ended).
+    while (a.AllocContext() != 0) {
+    }
+    EXPECT_EQ(a.TouchedBytes(), int64_t{a.UnitsEnd()} - 12);
+    a.Init();
+    EXPECT_EQ(a.TouchedBytes(), int64_t{a.UnitsEnd()} - 12);
+
+    // A new heap starts untouched.
+    ASSERT_TRUE(a.Start(2 * OneMB));
+    EXPECT_EQ(a.TouchedBytes(), 0);
+    a.Stop();
+    EXPECT_EQ(a.TouchedBytes(), 0);
+}
+
+// The pages of [begin, begin + bytes) the process has in memory.
+int64_t ResidentBytes(const uint8_t* begin, int64_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(begin) + static_cast<uintptr_t>(bytes);
+    std::vector<unsigned char> flags((last - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), last - first, flags.data()) != 0) return -1;
+    int64_t resident = 0;
+    for (unsigned char f : flags) resident += (f & 1) != 0 ? static_cast<int64_t>(page) : 0;
+    return resident;
+}
+
+TEST(PpmSubAllocator, LargeHeapHoldsInMemoryOnlyThePagesWritten) {
+    // A model of 256 MB for a handful of symbols: the heap is not cleared
+    // by hand, so nearly all of it stays out of memory. The limit leaves
+    // room for huge pages around the two ends that are written.
+    constexpr int64_t Heap = 256 * OneMB;
+    constexpr int64_t Limit = 16 * OneMB;
+    PpmSubAllocator a;
+    ASSERT_TRUE(a.Start(Heap));
+    EXPECT_LT(ResidentBytes(a.Base(), Heap), Limit);
+    a.Init();
+    uint8_t* base = a.Base();
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t c = a.AllocContext();
+        const uint32_t b = a.AllocUnits(128);
+        ASSERT_NE(c, 0u);
+        ASSERT_NE(b, 0u);
+        std::memset(base + c, 0x11, 12);
+        std::memset(base + b, 0x22, 128 * 12);
+        EXPECT_EQ(base[b + 100], 0x22);
+    }
+    const int64_t resident = ResidentBytes(a.Base(), Heap);
+    EXPECT_GE(resident, 4096);
+    EXPECT_LT(resident, Limit);
+    EXPECT_LT(a.TouchedBytes(), 64 * 1024);
 }
 
 TEST(PpmSubAllocator, RefusesHeapsOutsideOneTo256MB) {
