@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/foundation/types/data_types.h"
 
 #include <bit>
 #include <cstdint>
@@ -36,6 +37,22 @@ inline long double LoadExtended(const void* p) {
 }
 
 inline void StoreExtended(void* p, long double v) { std::memcpy(p, &v, 10); }
+
+// Whether `type` is one of the integer types (SHORTINT to LARGEINT, BYTE,
+// WORD, CARDINAL); when it is, `value` is the value at `p` widened to 64
+// bits, as converting it to LARGEINT would give.
+inline bool LoadIntegerValue(const void* p, uint8_t type, int64_t& value) {
+    switch (type) {
+    case bdtShortInt: value = LoadValue<int8_t>(p); return true;
+    case bdtSmallInt: value = LoadValue<int16_t>(p); return true;
+    case bdtInteger: value = LoadValue<int32_t>(p); return true;
+    case bdtLargeInt: value = LoadValue<int64_t>(p); return true;
+    case bdtByte: value = LoadValue<uint8_t>(p); return true;
+    case bdtWord: value = LoadValue<uint16_t>(p); return true;
+    case bdtCardinal: value = LoadValue<uint32_t>(p); return true;
+    default: return false;
+    }
+}
 
 // Length in characters of the zero-terminated text at `p`, looking at most
 // `maxBytes` bytes (-1: no bound).

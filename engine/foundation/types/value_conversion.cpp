@@ -111,16 +111,9 @@ Converted FromNumber(long double v, uint8_t dest) {
 }
 
 int64_t ReadInteger(const uint8_t* p, uint8_t type) {
-    switch (type) {
-    case bdtShortInt: return LoadValue<int8_t>(p);
-    case bdtSmallInt: return LoadValue<int16_t>(p);
-    case bdtInteger: return LoadValue<int32_t>(p);
-    case bdtLargeInt: return LoadValue<int64_t>(p);
-    case bdtByte: return LoadValue<uint8_t>(p);
-    case bdtWord: return LoadValue<uint16_t>(p);
-    case bdtCardinal: return LoadValue<uint32_t>(p);
-    default: return 0;
-    }
+    int64_t value = 0;
+    LoadIntegerValue(p, type, value);
+    return value;
 }
 
 long double ReadFloat(const uint8_t* p, uint8_t type) {

@@ -269,20 +269,6 @@ ZOD_FIXED_GETTER(GetAsCurrency, double, bdtCurrency)
 
 namespace {
 
-// An integer type's value widened to 64 bits, as converting it to LARGEINT
-// would give; false for other types.
-bool ReadWideInteger(const uint8_t* p, uint8_t type, int64_t& value) {
-    switch (type) {
-    case bdtShortInt: value = LoadValue<int8_t>(p); return true;
-    case bdtSmallInt: value = LoadValue<int16_t>(p); return true;
-    case bdtInteger: value = LoadValue<int32_t>(p); return true;
-    case bdtLargeInt: value = LoadValue<int64_t>(p); return true;
-    case bdtByte: value = LoadValue<uint8_t>(p); return true;
-    case bdtWord: value = LoadValue<uint16_t>(p); return true;
-    case bdtCardinal: value = LoadValue<uint32_t>(p); return true;
-    default: return false;
-    }
-}
 
 } // namespace
 
@@ -292,7 +278,7 @@ bool ReadWideInteger(const uint8_t* p, uint8_t type, int64_t& value) {
 int64_t TZODVariant::GetAsLargeInt() const {
     if (IsNull()) RaiseNull();
     int64_t value = 0;
-    if (ReadWideInteger(data_, dataType_, value)) return value;
+    if (LoadIntegerValue(data_, dataType_, value)) return value;
     ZODBuffer holder;
     return LoadValue<int64_t>(ValueAs(bdtLargeInt, holder));
 }
@@ -302,7 +288,7 @@ double TZODVariant::GetAsDouble() const {
     if (dataType_ == bdtFloat) return LoadValue<double>(data_);
     if (dataType_ == bdtSingle) return LoadValue<float>(data_);
     int64_t value = 0;
-    if (ReadWideInteger(data_, dataType_, value)) return static_cast<double>(static_cast<long double>(value));
+    if (LoadIntegerValue(data_, dataType_, value)) return static_cast<double>(static_cast<long double>(value));
     ZODBuffer holder;
     return LoadValue<double>(ValueAs(bdtFloat, holder));
 }

@@ -14,17 +14,8 @@ namespace {
 // An integer value read straight from its buffer (GetAsLargeInt would
 // convert through a new buffer, on every record).
 int64_t IntegerOf(const TZODVariant& value) {
-    const uint8_t* p = value.Data();
-    switch (value.DataType()) {
-    case bdtShortInt: return LoadValue<int8_t>(p);
-    case bdtSmallInt: return LoadValue<int16_t>(p);
-    case bdtInteger: return LoadValue<int32_t>(p);
-    case bdtLargeInt: return LoadValue<int64_t>(p);
-    case bdtByte: return LoadValue<uint8_t>(p);
-    case bdtWord: return LoadValue<uint16_t>(p);
-    case bdtCardinal: return LoadValue<uint32_t>(p);
-    default: return value.GetAsLargeInt();
-    }
+    int64_t result = 0;
+    return LoadIntegerValue(value.Data(), value.DataType(), result) ? result : value.GetAsLargeInt();
 }
 
 // Whether `a` op `b`, both of the common type INTEGER or LARGEINT, leaves

@@ -12,15 +12,8 @@ namespace zod::condition_terms {
 
 // A field value of an integer, DATE or TIME type as a 64-bit integer.
 inline int64_t LoadInteger(const uint8_t* p, uint8_t type) {
-    switch (type) {
-    case bdtShortInt: return LoadValue<int8_t>(p);
-    case bdtSmallInt: return LoadValue<int16_t>(p);
-    case bdtLargeInt: return LoadValue<int64_t>(p);
-    case bdtByte: return LoadValue<uint8_t>(p);
-    case bdtWord: return LoadValue<uint16_t>(p);
-    case bdtCardinal: return LoadValue<uint32_t>(p);
-    default: return LoadValue<int32_t>(p); // INTEGER, DATE, TIME
-    }
+    int64_t value = 0;
+    return LoadIntegerValue(p, type, value) ? value : LoadValue<int32_t>(p); // DATE, TIME
 }
 
 inline double LoadDouble(const uint8_t* p, uint8_t type) {
