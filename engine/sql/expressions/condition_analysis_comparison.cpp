@@ -25,17 +25,6 @@
 namespace zod {
 namespace {
 
-// The operator as seen from the second operand: a > b is b < a.
-uint8_t Mirrored(uint8_t op) {
-    switch (op) {
-    case eoGreater: return eoLess;
-    case eoLess: return eoGreater;
-    case eoGreaterOrEqual: return eoLessOrEqual;
-    case eoLessOrEqual: return eoGreaterOrEqual;
-    default: return op;
-    }
-}
-
 // The condition type of "field op value" on an index whose first column is
 // ascending or descending (the type compares keys in the index's order);
 // ctNone for an operator no key condition expresses.
@@ -93,7 +82,7 @@ void TZODExprNodeComparison::AddScanConditions(TZODScanSearchConditionArray& arr
 
     const TZODIndexDef* def = AsIndexDef(indexDef);
     const bool descending = def != nullptr && def->GetColumn(0).Descending;
-    const uint8_t fieldSideOp = operands.FieldIsSecond ? Mirrored(Operator) : Operator;
+    const uint8_t fieldSideOp = operands.FieldIsSecond ? MirroredOperator(Operator) : Operator;
     const uint8_t conditionType = ConditionTypeFor(fieldSideOp, descending);
     // <> (and a foreign code) has no key condition; CanUseIndexColumn
     // refuses it, so only a caller that skipped it gets here.

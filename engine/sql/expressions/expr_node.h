@@ -119,6 +119,18 @@ std::string_view OperatorName(uint8_t code) noexcept;
 // Whether `code` is one of the comparison operators 1..6.
 constexpr bool IsComparisonOperator(uint8_t code) { return code >= eoEqual && code <= eoLessOrEqual; }
 
+// The comparison operator seen from its second operand (a > b is b < a);
+// every other code is its own mirror.
+constexpr uint8_t MirroredOperator(uint8_t op) {
+    switch (op) {
+    case eoGreater: return eoLess;
+    case eoLess: return eoGreater;
+    case eoGreaterOrEqual: return eoLessOrEqual;
+    case eoLessOrEqual: return eoGreaterOrEqual;
+    default: return op;
+    }
+}
+
 class TZODExprNode : public TZODScanNode {
 public:
     // A node without operands; CaseInsensitive True (comparisons and LIKE

@@ -51,17 +51,6 @@ TDomain DomainOf(uint8_t field, uint8_t common) {
     return TDomain::None;
 }
 
-// `a op b` is `b op' a`.
-uint8_t Mirror(uint8_t op) {
-    switch (op) {
-    case eoGreater: return eoLess;
-    case eoLess: return eoGreater;
-    case eoGreaterOrEqual: return eoLessOrEqual;
-    case eoLessOrEqual: return eoGreaterOrEqual;
-    default: return op;
-    }
-}
-
 // An ANSI text value's characters (up to its terminator).
 std::string TextOf(const TZODVariant& value) {
     return {reinterpret_cast<const char*>(value.Data()), AnsiTextLength(value.Data(), value.DataSize())};
@@ -221,7 +210,7 @@ bool TZODPreparedCondition::CompileComparison(TZODExprNode& node, TTerm& term) {
     }
     TZODVariant constant;
     if (!ConstantOf(node.Operand(1 - fieldSide), constant) || constant.IsNull()) return false;
-    term.Operator = fieldSide == 0 ? node.Operator : Mirror(node.Operator);
+    term.Operator = fieldSide == 0 ? node.Operator : MirroredOperator(node.Operator);
     term.StrictNull = comparison.StrictNullCompare;
     term.CaseInsensitive = node.CaseInsensitive;
     // The comparison's common type as the typed values find it.
@@ -342,7 +331,7 @@ bool TZODPreparedCondition::CompileArithmeticComparison(TZODExprNode& node, TTer
     term.ValueType = type;
     term.First = static_cast<int32_t>(firstStep);
     term.Count = static_cast<int32_t>(steps_.size() - firstStep);
-    term.Operator = side == 0 ? node.Operator : Mirror(node.Operator);
+    term.Operator = side == 0 ? node.Operator : MirroredOperator(node.Operator);
     term.StrictNull = static_cast<const TZODExprNodeComparison&>(node).StrictNullCompare;
     term.Real = domain == TDomain::Double;
     if (domain == TDomain::Integer) term.Integer = LoadInteger(value.Data(), common);
