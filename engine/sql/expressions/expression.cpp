@@ -171,7 +171,7 @@ bool TZODExpression::ParseConstantExpression(std::string_view text) {
         ParseValueExpression(nullptr, *ownedLexer_);
         // The whole text must be the expression.
         return root_ != nullptr && token_.TokenType == ttNone;
-    } catch (...) {
+    } catch (const EZODException&) {
         return false;
     }
 }

@@ -514,7 +514,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateLiteral() {
         if (keyword == kwDATE) valid = TryParseDate(token_.Text, value);
         else if (keyword == kwTIME) valid = TryParseTime(token_.Text, value);
         else valid = TryParseDateTime(token_.Text, value);
-    } catch (const platform::Exception&) {
+    } catch (const platform::EConvertError&) {
         valid = false; // a well-formed but impossible date or time
     }
     auto constant = std::make_unique<TZODExprNodeConst>();
