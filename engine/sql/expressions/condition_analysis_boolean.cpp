@@ -8,6 +8,7 @@
 #include "engine/sql/expressions/condition_analysis_internal.h"
 #include "engine/sql/expressions/expr_node_boolean.h"
 #include "engine/sql/expressions/expr_node_field.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/storage/metadata/index_def.h"
 
 namespace zod {
@@ -39,8 +40,8 @@ void TZODExprNodeBoolean::AddScanConditions(TZODScanSearchConditionArray& array,
                                             TZODScanExpression& owner) {
     if (!IsNullTest(Operator)) return;
     TZODExprNodeField* field = TestedField(*this);
-    if (field == nullptr || field->Cursor == nullptr) throw EZODException(20254, "Pointer is nil");
-    if (indexDef.GetColumnCount() < 1) throw EZODException(20255, "Invalid index for search");
+    if (field == nullptr || field->Cursor == nullptr) throw EZODException(kErrNullTestFieldUnbound, "Pointer is nil");
+    if (indexDef.GetColumnCount() < 1) throw EZODException(kErrNullTestIndexEmpty, "Invalid index for search");
 
     const TZODIndexDef* def = AsIndexDef(indexDef);
     const bool descending = def != nullptr && def->GetColumn(0).Descending;

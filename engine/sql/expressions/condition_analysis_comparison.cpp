@@ -20,6 +20,7 @@
 #include "engine/sql/expressions/expr_node_comparison.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/storage/metadata/index_def.h"
 
 namespace zod {
@@ -76,9 +77,9 @@ bool TZODExprNodeComparison::CanUseIndexColumn(int32_t column, uint8_t condition
 void TZODExprNodeComparison::AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,
                                                TZODScanExpression& owner) {
     TZODConditionOperands operands;
-    if (!FindComparisonOperands(*this, operands)) throw EZODException(20055, "Pointer is nil");
-    if (operands.Field->Cursor == nullptr) throw EZODException(20054, "Pointer is nil");
-    if (indexDef.GetColumnCount() < 1) throw EZODException(20057, "Invalid index for search");
+    if (!FindComparisonOperands(*this, operands)) throw EZODException(kErrComparisonOperandsMissing, "Pointer is nil");
+    if (operands.Field->Cursor == nullptr) throw EZODException(kErrComparisonFieldUnbound, "Pointer is nil");
+    if (indexDef.GetColumnCount() < 1) throw EZODException(kErrComparisonIndexEmpty, "Invalid index for search");
 
     const TZODIndexDef* def = AsIndexDef(indexDef);
     const bool descending = def != nullptr && def->GetColumn(0).Descending;
@@ -112,11 +113,13 @@ bool TZODExprNodeComparison::IsJoinCondition(TZODAOColumns* op, TZODAOColumns* o
     const int32_t firstInOp = CountIn(op, *first, true);
     const int32_t firstInOther = CountIn(otherOp, *first, true);
     if (firstInOp + firstInOther > 1)
-        throw EZODException::CreateFmt(10404, "Ambiguous field reference to '%s'", first->FieldName);
+        throw EZODException::CreateFmt(kErrJoinFirstFieldAmbiguous, "Ambiguous field reference to '%s'",
+                                       first->FieldName);
     const int32_t secondInOp = CountIn(op, *second, true);
     const int32_t secondInOther = CountIn(otherOp, *second, true);
     if (secondInOp + secondInOther > 1)
-        throw EZODException::CreateFmt(10405, "Ambiguous field reference to '%s'", second->FieldName);
+        throw EZODException::CreateFmt(kErrJoinSecondFieldAmbiguous, "Ambiguous field reference to '%s'",
+                                       second->FieldName);
 
     return firstInOp + firstInOther == 1 && secondInOp + secondInOther == 1 && firstInOp != secondInOp;
 }

@@ -72,8 +72,9 @@ bool FieldMatchesIndexColumn(const TZODExprNodeField& field, int32_t column, int
 // exactly what the comparison accepts: the comparison (value on the left
 // when `valueFirst`) compares in the field's type family (texts, numbers,
 // date-times), the value converted to the field's base type compares equal
-// to itself, and a text is not longer than the field. A NULL value passes.
-// Never raises.
+// to itself, and a text is not longer than the field. A NULL value passes;
+// a value whose conversion or comparison raises a value failure
+// (value_failures.h) does not. Other exceptions pass on.
 bool ValueFitsField(const TZODVariant& value, const TZODExprNodeField& field, bool valueFirst);
 
 // Writes `value` into the key buffer of `condition` at `field`'s place

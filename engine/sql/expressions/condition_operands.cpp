@@ -8,6 +8,7 @@
 #include "engine/sql/expressions/expr_node_comparison.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
+#include "engine/sql/expressions/value_failures.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/index_def.h"
 #include "platform/text/ansi_case.h"
@@ -108,30 +109,36 @@ int TypeFamily(uint8_t baseType) {
     return 10 + baseType;
 }
 
+// ValueFitsField without the NULL case; raises what the conversion and
+// the comparison raise.
+bool ValueFitsFieldType(const TZODVariant& value, const TZODExprNodeField& field, bool valueFirst) {
+    // The comparison must compare in the field's own terms: a number
+    // field compared with a text compares texts ('10' < '5'), which
+    // the index of numbers does not order that way.
+    const uint8_t common = valueFirst ? GetTypeCompatibility(value.DataType(), field.BaseType, true)
+                                      : GetTypeCompatibility(field.BaseType, value.DataType(), true);
+    if (common == 0 || TypeFamily(common) != TypeFamily(field.BaseType)) return false;
+    // The key holds the value in the field's type: a value that changes
+    // on the way (5.5 into an integer, 300 into a byte, a text longer
+    // than the field) would make the index find other records than the
+    // comparison accepts.
+    TZODVariant converted;
+    converted.Assign(value, true);
+    converted.CastTo(field.BaseType);
+    if (converted.IsNull()) return false;
+    if (IsStringBaseType(field.BaseType) && converted.GetStringLength() > field.DataSize) return false;
+    return value.Compare(converted, false, false, false) == crEqual;
+}
+
 } // namespace
 
 bool ValueFitsField(const TZODVariant& value, const TZODExprNodeField& field, bool valueFirst) {
     if (value.IsNull()) return true;
-    try {
-        // The comparison must compare in the field's own terms: a number
-        // field compared with a text compares texts ('10' < '5'), which
-        // the index of numbers does not order that way.
-        const uint8_t common = valueFirst ? GetTypeCompatibility(value.DataType(), field.BaseType, true)
-                                          : GetTypeCompatibility(field.BaseType, value.DataType(), true);
-        if (common == 0 || TypeFamily(common) != TypeFamily(field.BaseType)) return false;
-        // The key holds the value in the field's type: a value that changes
-        // on the way (5.5 into an integer, 300 into a byte, a text longer
-        // than the field) would make the index find other records than the
-        // comparison accepts.
-        TZODVariant converted;
-        converted.Assign(value, true);
-        converted.CastTo(field.BaseType);
-        if (converted.IsNull()) return false;
-        if (IsStringBaseType(field.BaseType) && converted.GetStringLength() > field.DataSize) return false;
-        return value.Compare(converted, false, false, false) == crEqual;
-    } catch (...) {
-        return false;
-    }
+    // A value that raises on the way (a text that is no number, a number
+    // too large for the field) cannot stand in a key.
+    bool fits = false;
+    RunUnlessValueFailure([&] { fits = ValueFitsFieldType(value, field, valueFirst); });
+    return fits;
 }
 
 void AppendKeyValue(TZODScanSearchCondition& condition, TZODExprNodeField& field, const TZODVariant& value,

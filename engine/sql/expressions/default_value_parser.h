@@ -20,8 +20,9 @@ public:
     // The parsed expression of `defaultValue` when it is a non-NULL text
     // that parses completely as a constant expression without field
     // references and whose value, read as text, differs from the text
-    // (IsDefaultValueExpression of expression.h); nullptr otherwise. Never
-    // raises.
+    // (IsDefaultValueExpression of expression.h); nullptr otherwise, also
+    // when the text does not parse or its value cannot be computed. Raises
+    // only what is not about the text: out of memory, a programming error.
     TZODExpressionPtr Parse(const TZODVariant& defaultValue) const override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_compare.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 #include <cassert>
 
@@ -152,7 +153,7 @@ uint8_t TZODExprNode::GetDataType() {
         first = false;
         if (type == 0) break;
     }
-    if (type == 0) throw EZODException(30283, "Cannot determine expression type");
+    if (type == 0) throw EZODException(kErrExpressionTypeUnknown, "Cannot determine expression type");
     return type;
 }
 

@@ -4,12 +4,13 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 namespace zod {
 namespace {
 
 [[noreturn]] void RaiseUnknown(uint8_t op) {
-    throw EZODException::CreateFmt(30134, "Unknown operator: '%s'", OperatorName(op));
+    throw EZODException::CreateFmt(kErrAggregateUnknownOperator, "Unknown operator: '%s'", OperatorName(op));
 }
 
 bool IsIntegerBaseType(uint8_t t) { return (t >= bdtShortInt && t <= bdtCardinal); }
@@ -48,7 +49,8 @@ void TZODExprNodeAggregated::Accumulate(TZODEvalState* state) {
     case eoAggSum:
         if (operand.IsNull()) return;
         if (!operand.IsNumeric())
-            throw EZODException::CreateFmt(30132, "Not numeric argument in numeric operator '%s'", "SUM");
+            throw EZODException::CreateFmt(kErrAggregateSumNotNumeric, "Not numeric argument in numeric operator '%s'",
+                                           "SUM");
         if (a.Value.IsNull()) {
             a.Value.Assign(operand, true);
             // Integer sums are kept in 64 bits, the type SUM reports.
@@ -58,7 +60,8 @@ void TZODExprNodeAggregated::Accumulate(TZODEvalState* state) {
         if (a.Value.DataType() == bdtLargeInt && IsIntegerBaseType(operand.DataType())) {
             int64_t sum = 0;
             if (__builtin_add_overflow(a.Value.GetAsLargeInt(), operand.GetAsLargeInt(), &sum))
-                throw EZODException::CreateFmt(30135, "Integer overflow in numeric operator '%s'", "SUM");
+                throw EZODException::CreateFmt(kErrAggregateSumOverflow, "Integer overflow in numeric operator '%s'",
+                                               "SUM");
             a.Value.SetAsLargeInt(sum);
             return;
         }
@@ -67,7 +70,8 @@ void TZODExprNodeAggregated::Accumulate(TZODEvalState* state) {
     case eoAggAvg:
         if (operand.IsNull()) return;
         if (!operand.IsNumeric())
-            throw EZODException::CreateFmt(30133, "Not numeric argument in numeric operator '%s'", "AVG");
+            throw EZODException::CreateFmt(kErrAggregateAvgNotNumeric, "Not numeric argument in numeric operator '%s'",
+                                           "AVG");
         if (a.Sum.IsNull()) {
             a.Sum.Assign(operand, true);
             if (a.Sum.DataType() != bdtFloat) a.Sum.ConvertToType(bdtFloat);

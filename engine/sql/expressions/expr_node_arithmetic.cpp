@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 #include <limits>
 
@@ -38,8 +39,8 @@ bool IntegerOverflows(uint8_t op, const TZODVariant& a, const TZODVariant& b) {
 }
 
 [[noreturn]] void RaiseOverflow(uint8_t op) {
-    throw EZODException::CreateFmt(op == eoMultiply ? 30125 : 30122, "Integer overflow in numeric operator '%s'",
-                                   OperatorName(op));
+    throw EZODException::CreateFmt(op == eoMultiply ? kErrProductOverflow : kErrSumOverflow,
+                                   "Integer overflow in numeric operator '%s'", OperatorName(op));
 }
 
 } // namespace
@@ -56,9 +57,11 @@ TZODVariant& TZODExprNodeArithmetic::Evaluate(TZODEvalState* state) {
     }
     const bool unary = Operator == eoNegate;
     if (count < (unary ? 1 : 2) && !(Operator == eoAdd && count == 1))
-        throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+        throw EZODException::CreateFmt(kErrArithmeticUnknownOperator, "Unknown operator: '%s'", OperatorName(Operator));
     for (int32_t i = 0; i < count; ++i)
-        if (Operand(i) == nullptr) throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+        if (Operand(i) == nullptr)
+            throw EZODException::CreateFmt(kErrArithmeticUnknownOperator, "Unknown operator: '%s'",
+                                           OperatorName(Operator));
 
     out.Assign(Operand(0)->Evaluate(state), true);
     switch (Operator) {
@@ -93,7 +96,7 @@ uint8_t TZODExprNodeArithmetic::GetDataType() {
 }
 
 TZODVariant& TZODExprNodeArithmetic::GetFunctionValue(TZODEvalState* /*state*/) {
-    throw EZODException::CreateFmt(30121, "Unknown operator: '%s'", OperatorName(Operator));
+    throw EZODException::CreateFmt(kErrArithmeticUnknownOperator, "Unknown operator: '%s'", OperatorName(Operator));
 }
 
 uint8_t TZODExprNodeArithmetic::GetFunctionDataType() { return TZODExprNode::GetDataType(); }

@@ -6,6 +6,7 @@
 #include "engine/foundation/types/like_matcher.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/logical_value_internal.h"
 #include "engine/sql/expressions/subquery_node.h"
 #include "platform/text/code_page.h"
@@ -14,7 +15,7 @@ namespace zod {
 namespace {
 
 [[noreturn]] void RaiseUnknown(uint8_t op) {
-    throw EZODException::CreateFmt(30116, "Unknown operator: '%s'", OperatorName(op));
+    throw EZODException::CreateFmt(kErrBooleanUnknownOperator, "Unknown operator: '%s'", OperatorName(op));
 }
 
 TZODExprNodeSubquery* AsSubquery(TZODExprNode* node) { return dynamic_cast<TZODExprNodeSubquery*>(node); }
@@ -43,7 +44,8 @@ bool TZODExprNodeBoolean::EvaluateLike(TZODEvalState* state, bool& result) {
     if (pattern.IsNull()) return false;
     const uint8_t valueType = value.IsNull() ? pattern.DataType() : value.DataType();
     const uint8_t common = GetTypeCompatibility(valueType, pattern.DataType(), false);
-    if (!IsStringBaseType(common)) throw EZODException::CreateFmt(30120, "Not string argument in function '%s'", "LIKE");
+    if (!IsStringBaseType(common))
+        throw EZODException::CreateFmt(kErrLikeNotString, "Not string argument in function '%s'", "LIKE");
     const bool hasEscape = !EscapeText.empty();
     const char escape = hasEscape ? EscapeText[0] : '\0';
     if (IsWideStringBaseType(common)) {

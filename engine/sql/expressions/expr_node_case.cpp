@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/sql/expressions/expr_node_cast.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ uint8_t TZODExprNodeCase::GetDataType() {
         first = false;
         if (type == 0) break;
     }
-    if (type == 0) throw EZODException(30283, "Cannot determine expression type");
+    if (type == 0) throw EZODException(kErrExpressionTypeUnknown, "Cannot determine expression type");
     return type;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 #include <string>
 
@@ -86,7 +87,8 @@ int32_t TZODExprNodeCast::GetDataSize() {
     case adtGuid: return 38;
     default: break;
     }
-    throw EZODException::CreateFmt(30466, "Unsupported data type '%s'", GetAdvancedTypeName(operandType));
+    throw EZODException::CreateFmt(kErrCastSizeUnsupportedType, "Unsupported data type '%s'",
+                                   GetAdvancedTypeName(operandType));
 }
 
 std::unique_ptr<TZODExprNode> MakeCastNode(std::unique_ptr<TZODExprNode> operand, uint8_t targetType) {

@@ -6,6 +6,7 @@
 #include "engine/foundation/types/value_compare.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/logical_value_internal.h"
 #include "engine/sql/expressions/subquery_node.h"
 
@@ -34,11 +35,13 @@ void TZODExprNodeComparison::Prepare() {
 TZODVariant& TZODExprNodeComparison::Evaluate(TZODEvalState* state) {
     TZODVariant& out = ResultFor(state);
     if (!IsComparisonOperator(Operator) || OperandCount() < 2 || Operand(0) == nullptr || Operand(1) == nullptr)
-        throw EZODException::CreateFmt(30117, "Unknown operator: '%s'", OperatorName(Operator));
+        throw EZODException::CreateFmt(kErrComparisonUnknownOperator, "Unknown operator: '%s'", OperatorName(Operator));
     const TZODVariant& left = Operand(0)->Evaluate(state);
     if (Quantifier != kQuantifierNone) {
         auto* subquery = dynamic_cast<TZODExprNodeSubquery*>(Operand(1));
-        if (subquery == nullptr) throw EZODException::CreateFmt(30117, "Unknown operator: '%s'", OperatorName(Operator));
+        if (subquery == nullptr)
+            throw EZODException::CreateFmt(kErrComparisonUnknownOperator, "Unknown operator: '%s'",
+                                           OperatorName(Operator));
         SetLogical(out, subquery->CompareQuantified(Operator, Quantifier, left));
         return out;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/engine_date_time.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_values_internal.h"
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"
@@ -113,7 +114,9 @@ TZODVariant& TZODExprNodeDateFunction::Evaluate(TZODEvalState* state) {
         out.SetAsWord(part);
         return out;
     }
-    default: throw EZODException::CreateFmt(30130, "Unknown operator: '%s'", OperatorName(Operator));
+    default:
+        throw EZODException::CreateFmt(kErrDateFunctionUnknownOperator, "Unknown operator: '%s'",
+                                       OperatorName(Operator));
     }
 }
 
@@ -125,7 +128,9 @@ uint8_t TZODExprNodeDateFunction::GetDataType() {
     case eoToDate: return Formatter->GetDataType();
     case eoToString: return adtString;
     case eoExtract: return adtWord;
-    default: throw EZODException::CreateFmt(30287, "Unknown operator: '%s'", OperatorName(Operator));
+    default:
+        throw EZODException::CreateFmt(kErrDateFunctionTypeUnknownOperator, "Unknown operator: '%s'",
+                                       OperatorName(Operator));
     }
 }
 

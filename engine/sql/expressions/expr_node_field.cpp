@@ -6,6 +6,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "platform/text/ansi_case.h"
@@ -78,7 +79,7 @@ void TZODExprNodeField::BindOperatorColumn(TZODAOColumns* op, int32_t column) {
 }
 
 void TZODExprNodeField::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
-    if (cursor == nullptr) throw EZODException(30202, "Value is Null");
+    if (cursor == nullptr) throw EZODException(kErrFieldBindWithoutCursor, "Value is Null");
     if (op != nullptr) AO = nullptr;
     if (outerCursor != nullptr) Cursor = nullptr;
     if (OuterReference) {
@@ -111,7 +112,7 @@ void TZODExprNodeField::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZOD
             return;
         }
     }
-    throw EZODException::CreateFmt(30115, "Field '%s' not found", FieldName);
+    throw EZODException::CreateFmt(kErrFieldNotInCursor, "Field '%s' not found", FieldName);
 }
 
 void TZODExprNodeField::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) {
@@ -129,7 +130,8 @@ void TZODExprNodeField::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherO
         BindToCursor(cursor, otherOp, cursor);
         return;
     }
-    if (AO == nullptr) throw EZODException::CreateFmt(30197, "Field '%s' not found", Qualifier + "." + FieldName);
+    if (AO == nullptr)
+        throw EZODException::CreateFmt(kErrFieldNotInOperators, "Field '%s' not found", Qualifier + "." + FieldName);
 }
 
 void TZODExprNodeField::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
@@ -155,7 +157,7 @@ TZODVariant& TZODExprNodeField::Evaluate(TZODEvalState* state) {
         record = const_cast<uint8_t*>(state->RecordBuffer(OuterReference)); // read only
     value.SetNull();
     if (record == nullptr || Cursor == nullptr) {
-        if (AO == nullptr || FieldIndex < 0) throw EZODException(30196, "Dataset and AO not assigned");
+        if (AO == nullptr || FieldIndex < 0) throw EZODException(kErrFieldNotBound, "Dataset and AO not assigned");
         AO->GetFieldValue(value, FieldIndex, true);
         return value;
     }
@@ -175,7 +177,7 @@ bool TZODExprNodeField::KeepsStateApart() const {
 }
 
 uint8_t TZODExprNodeField::GetDataType() {
-    if (!IsBound()) throw EZODException(30284, "Cannot determine expression type");
+    if (!IsBound()) throw EZODException(kErrFieldTypeUnbound, "Cannot determine expression type");
     return AdvancedType;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/decimal_round.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_values_internal.h"
 #include "engine/sql/lexer/reserved_words.h"
 #include "platform/base/exception.h"
@@ -24,7 +25,7 @@ constexpr std::array<std::string_view, 16> kFunctionNames = {
     "LOG", "POWER", "RAND", "ROUND", "SIGN", "SIN", "SQR", "SQRT"};
 
 [[noreturn]] void RaiseOverflow(uint8_t op) {
-    throw EZODException::CreateFmt(30507, "Integer overflow in numeric operator '%s'",
+    throw EZODException::CreateFmt(kErrNumericFunctionOverflow, "Integer overflow in numeric operator '%s'",
                                    TZODExprNodeNumericFunction::FunctionName(op));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/sql/expressions/expr_node_string_function.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/expressions/expression_errors.h"
 
 namespace zod {
 
@@ -49,7 +50,7 @@ int32_t TZODExprNodeStringFunction::GetDataSize() {
 }
 
 TZODVariant& TZODExprNodeStringFunction::GetFunctionValue(TZODEvalState* /*state*/) {
-    throw EZODException::CreateFmt(30131, "Unknown operator: '%s'", OperatorName(Operator));
+    throw EZODException::CreateFmt(kErrStringFunctionUnknownOperator, "Unknown operator: '%s'", OperatorName(Operator));
 }
 
 uint8_t TZODExprNodeStringFunction::GetFunctionDataType() { return TZODExprNode::GetDataType(); }

@@ -2,6 +2,7 @@
 #include "engine/sql/expressions/expr_node_system.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_values_internal.h"
 
 #include <limits>
@@ -12,7 +13,7 @@ namespace zod {
 namespace {
 
 [[noreturn]] void RaiseUnknownOperator(uint8_t op) {
-    throw EZODException::CreateFmt(30338, "Unknown operator: '%s'", OperatorName(op));
+    throw EZODException::CreateFmt(kErrSystemUnknownOperator, "Unknown operator: '%s'", OperatorName(op));
 }
 
 } // namespace
@@ -24,7 +25,7 @@ TZODExprNodeSystem::TZODExprNodeSystem(std::unique_ptr<TZODAutoIncTable> table, 
     : TZODExprNode(eoLastAutoInc), TableName(tableName), FieldName(fieldName), InMemory(inMemory),
       Table(std::move(table)) {
     FieldType = Table->GetFieldDataType(fieldName);
-    if (FieldType == 0) throw EZODException::CreateFmt(30337, "Field '%s' not found", FieldName);
+    if (FieldType == 0) throw EZODException::CreateFmt(kErrAutoIncFieldNotFound, "Field '%s' not found", FieldName);
 }
 
 TZODVariant& TZODExprNodeSystem::GetValue() {
@@ -37,7 +38,7 @@ TZODVariant& TZODExprNodeSystem::GetValue() {
     }
     case eoRowNum:
         if (RowCounter == std::numeric_limits<int32_t>::max())
-            throw EZODException::CreateFmt(30288, "Integer overflow in numeric operator '%s'", "ROWNUM");
+            throw EZODException::CreateFmt(kErrRowNumOverflow, "Integer overflow in numeric operator '%s'", "ROWNUM");
         ++RowCounter;
         function_values::PrepareResult(Value, bdtInteger);
         Value.SetAsInteger(RowCounter);

@@ -3,12 +3,14 @@
 // grammar rules are in expression_parser.cpp and expression_values.cpp.
 #include "engine/sql/expressions/expression.h"
 
+#include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/expr_node_boolean.h"
 #include "engine/sql/expressions/expr_node_comparison.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/subquery_node.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
@@ -72,8 +74,8 @@ std::unique_ptr<TZODScanNode> TZODExpression::ReplaceScanRoot(std::unique_ptr<TZ
 
 TZODExpressionEnvironment& TZODExpression::RequireEnvironment(const char* operation) const {
     if (environment_ == nullptr)
-        throw EZODException::CreateFmt(30339, "The method '%s' not overrided in class '%s'", operation,
-                                       "TZODExpression");
+        throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'",
+                                       operation, "TZODExpression");
     return *environment_;
 }
 
@@ -86,7 +88,7 @@ void TZODExpression::ParseFilter(TZODCursor* cursor, std::string_view text, bool
     PartialCompare = partialCompare;
     CaseInsensitive = caseInsensitive;
     auto lexer = std::make_unique<TVADAdodi>(text, false, nullptr);
-    if (lexer->CommandCount() == 0) throw EZODException(30119, "Blank SQL command");
+    if (lexer->CommandCount() == 0) throw EZODException(kErrFilterBlank, "Blank SQL command");
     lexer->NextCommand();
     ownedLexer_ = std::move(lexer);
     ParseCondition(nullptr, *ownedLexer_);
@@ -99,7 +101,7 @@ void TZODExpression::ParseFilter(TZODCursor* cursor, std::string_view text, bool
     }
     if (token_.TokenType != ttNone) {
         Clear();
-        RaiseWithText(30111, "Unexpected token '%s' found at line %d, column %d", token_.Text);
+        RaiseWithText(kErrFilterTrailingToken, "Unexpected token '%s' found at line %d, column %d", token_.Text);
     }
 }
 
@@ -107,10 +109,12 @@ void TZODExpression::ParseCondition(TZODExpressionQuery* query, TVADAdodi& lexer
     Clear();
     StartParsing(query, lexer);
     try {
-        if (!LoadCurrentToken()) RaiseAtToken(30118, "Unexpected end of SQL command found at line %d, column %d");
+        if (!LoadCurrentToken())
+            RaiseAtToken(kErrConditionTextEnded, "Unexpected end of SQL command found at line %d, column %d");
         std::unique_ptr<TZODExprNode> root = ParseConditionRule();
         if (!root)
-            RaiseWithText(30066, "Boolean expression expected, but '%s' found at line %d, column %d", token_.Text);
+            RaiseWithText(kErrConditionExpected, "Boolean expression expected, but '%s' found at line %d, column %d",
+                          token_.Text);
         root_ = std::move(root);
         FlattenConjunction();
         if (cursor_ != nullptr) root_->Prepare();
@@ -129,7 +133,8 @@ void TZODExpression::ParseValueExpression(TZODExpressionQuery* query, TVADAdodi&
         SessionName = query->GetSessionName();
     }
     try {
-        if (!LoadCurrentToken()) RaiseAtToken(30136, "Unexpected end of SQL command found at line %d, column %d");
+        if (!LoadCurrentToken())
+            RaiseAtToken(kErrValueExpressionTextEnded, "Unexpected end of SQL command found at line %d, column %d");
         root_ = ParseValue();
     } catch (...) {
         FinishParsing();
@@ -145,7 +150,8 @@ void TZODExpression::ParseRowSubquery(TZODExpressionQuery* query, TVADAdodi& lex
         SessionName = query->GetSessionName();
     }
     try {
-        if (!LoadCurrentToken()) RaiseAtToken(30497, "Unexpected end of SQL command found at line %d, column %d");
+        if (!LoadCurrentToken())
+            RaiseAtToken(kErrRowSubqueryTextEnded, "Unexpected end of SQL command found at line %d, column %d");
         root_ = ParseSubquery(false, false);
     } catch (...) {
         FinishParsing();
@@ -165,7 +171,7 @@ bool TZODExpression::ParseConstantExpression(std::string_view text) {
         ParseValueExpression(nullptr, *ownedLexer_);
         // The whole text must be the expression.
         return root_ != nullptr && token_.TokenType == ttNone;
-    } catch (...) {
+    } catch (const EZODException&) {
         return false;
     }
 }
@@ -180,7 +186,8 @@ void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view 
     TZODStringList names;
     SplitFieldNames(fieldNames, names);
     if (names.size() != 1)
-        throw EZODException::CreateFmt(30112, "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
+        throw EZODException::CreateFmt(kErrLocateKeyCountMismatch,
+                                       "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
                                        static_cast<int32_t>(names.size()), 1);
     auto field = std::make_unique<TZODExprNodeField>(cursor, "", names[0]);
     auto key = std::make_unique<TZODExprNodeConst>();
@@ -198,7 +205,8 @@ void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view 
     TZODStringList names;
     SplitFieldNames(fieldNames, names);
     if (names.size() != keyValues.size())
-        throw EZODException::CreateFmt(30112, "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
+        throw EZODException::CreateFmt(kErrLocateKeyCountMismatch,
+                                       "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
                                        static_cast<int32_t>(names.size()), static_cast<int32_t>(keyValues.size()));
     auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -236,7 +244,7 @@ TZODVariant* TZODExpression::GetValue(bool keepNull) {
 }
 
 bool TZODExpression::GetBooleanResult() {
-    if (!root_) throw EZODException(30110, "Value is Null");
+    if (!root_) throw EZODException(kErrNoConditionToEvaluate, "Value is Null");
     EnsurePrepared();
     return prepared_->Evaluate(ownState_) == TZODTruth::True;
 }
@@ -376,7 +384,7 @@ bool TZODExpression::RefersToField() const {
 
 void TZODExpression::GetFieldName(std::string& qualifier, std::string& name) const {
     const auto* field = dynamic_cast<const TZODExprNodeField*>(root_.get());
-    if (field == nullptr) throw EZODException(30198, "Node is not a field");
+    if (field == nullptr) throw EZODException(kErrRootNotField, "Node is not a field");
     qualifier = field->Qualifier;
     name = field->FieldName;
 }

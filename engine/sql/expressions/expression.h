@@ -115,8 +115,9 @@ public:
 
     // Whether `text` is one complete constant-expression text: a lexer with
     // parameters ignored holds exactly one command, it parses as a value,
-    // and no token follows the value. Any exception gives False. The parsed
-    // tree stays the root.
+    // and no token follows the value. An engine error (EZODException: the
+    // text does not lex or parse) gives False; anything else, such as
+    // running out of memory, passes on. The parsed tree stays the root.
     bool ParseConstantExpression(std::string_view text);
 
     // Builds the condition of a Locate: field = key value for each name of
@@ -455,7 +456,9 @@ void SplitFieldNames(std::string_view text, TZODStringList& list);
 // Whether `value` is a non-NULL text that parses completely as a constant
 // expression without field references and whose value, read as text,
 // differs from the text (CURRENT_DATE, 1+1, 'ABC' are expressions; 123 and
-// ABC are literals). Never raises.
+// ABC are literals). A text that does not parse or whose value cannot be
+// computed (1/0, EXP(1000)) is a literal; only what is not about the text
+// (out of memory, a programming error) raises.
 bool IsDefaultValueExpression(const TZODVariant& value);
 
 } // namespace zod

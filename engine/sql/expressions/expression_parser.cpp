@@ -11,6 +11,7 @@
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/subquery_node.h"
 #include "platform/text/code_page.h"
 
@@ -167,7 +168,7 @@ void TZODExpression::StashPrimary(int32_t position, int32_t end, std::unique_ptr
 TZODExpression::TDepthGuard::TDepthGuard(TZODExpression& parser) : parser_(parser) {
     if (++parser_.depth_ > kMaxParseDepth) {
         --parser_.depth_;
-        parser_.RaiseAtToken(30139, "Expression nested too deeply at line %d, column %d");
+        parser_.RaiseAtToken(kErrNestedTooDeeply, "Expression nested too deeply at line %d, column %d");
     }
 }
 
@@ -188,7 +189,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseConditionRule() {
     while (IsKeywordToken(kwOR)) {
         NextToken();
         std::unique_ptr<TZODExprNode> right = ParseConjunction();
-        if (!right) RaiseWithText(30070, kBooleanExpected, token_.Text);
+        if (!right) RaiseWithText(kErrOrOperandExpected, kBooleanExpected, token_.Text);
         node = std::make_unique<TZODExprNodeBoolean>(eoOr, std::move(node), std::move(right));
     }
     return node;
@@ -201,7 +202,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseConjunction() {
     while (IsKeywordToken(kwAND)) {
         NextToken();
         std::unique_ptr<TZODExprNode> next = ParseNegation();
-        if (!next) RaiseWithText(30069, kBooleanExpected, token_.Text);
+        if (!next) RaiseWithText(kErrAndOperandExpected, kBooleanExpected, token_.Text);
         node->AddOperand(std::move(next));
     }
     return node;
@@ -240,7 +241,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseTruthTest() {
         NextToken();
         return std::make_unique<TZODExprNodeBoolean>(negated ? eoIsNotNull : eoIsNull, std::move(node));
     }
-    RaiseTokenExpected(30067, "TRUE, FALSE or UNKNOWN");
+    RaiseTokenExpected(kErrTruthValueExpected, "TRUE, FALSE or UNKNOWN");
 }
 
 std::unique_ptr<TZODExprNode> TZODExpression::ParsePredicateOrGroup() {
@@ -392,7 +393,8 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseLikeRest(std::unique_ptr<TZOD
             length = wide.size();
         }
         if (length != 1)
-            RaiseAtToken(20294, "Invalid escape character length (should be a single character) at line %d, column %d");
+            RaiseAtToken(kErrLikeEscapeLength,
+                         "Invalid escape character length (should be a single character) at line %d, column %d");
         NextToken();
     }
     if (!hasEscape && DropPrefixPercent(pattern.get()))
@@ -461,7 +463,8 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseExists() {
         RequireEnvironment("CreateSubquery").CreateSubquery(false, *lexer_, query_, false);
     LoadCurrentToken();
     for (int32_t i = 0; i < parentheses; ++i) {
-        if (token_.TokenType != ttCloseParen) RaiseAtToken(30492, "Missing symbol ')' at line %d, column %d");
+        if (token_.TokenType != ttCloseParen)
+            RaiseAtToken(kErrExistsMissingCloseParen, "Missing symbol ')' at line %d, column %d");
         NextToken();
     }
     return std::make_unique<TZODExprNodeBoolean>(eoExists, std::move(subquery));

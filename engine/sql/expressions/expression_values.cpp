@@ -12,7 +12,9 @@
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expr_node_string_function.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_parsing.h"
+#include "engine/sql/lexer/lexer_errors.h"
 
 #include <charconv>
 #include <limits>
@@ -367,7 +369,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseNumber() {
         int64_t number = 0;
         const auto [end, error] = std::from_chars(first, last, number);
         if (error != std::errc() || end != last)
-            RaiseWithText(30062, "Invalid numeric symbol '%s' at line %d, column %d", text);
+            RaiseWithText(kErrInvalidNumericSymbol, "Invalid numeric symbol '%s' at line %d, column %d", text);
         if (number < std::numeric_limits<int32_t>::max()) {
             constant->Value.Clear(bdtInteger);
             constant->Value.SetAsInteger(static_cast<int32_t>(number));
@@ -379,7 +381,7 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseNumber() {
         double number = 0;
         const auto [end, error] = std::from_chars(first, last, number);
         if (error != std::errc() || end != last)
-            RaiseWithText(30062, "Invalid numeric symbol '%s' at line %d, column %d", text);
+            RaiseWithText(kErrInvalidNumericSymbol, "Invalid numeric symbol '%s' at line %d, column %d", text);
         constant->Value.Clear(bdtFloat);
         constant->Value.SetAsDouble(number);
     }
@@ -428,17 +430,18 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseAggregate() {
         distinct = true;
         NextToken();
     }
-    if (token_.TokenType != ttOpenParen) RaiseTokenExpected(30074, "(");
+    if (token_.TokenType != ttOpenParen) RaiseTokenExpected(kErrAggregateOpenParen, "(");
     NextToken();
     if (op == eoAggCount && IsSymbol("*")) {
         NextToken();
-        if (token_.TokenType != ttCloseParen) RaiseTokenExpected(30073, ")");
+        if (token_.TokenType != ttCloseParen) RaiseTokenExpected(kErrCountAllCloseParen, ")");
         NextToken();
         return std::make_unique<TZODExprNodeAggregated>(eoAggCountAll, nullptr, distinct);
     }
     std::unique_ptr<TZODExprNode> argument = ParseValue();
-    if (!argument) RaiseWithText(30102, "Argument expected for function '%s' at line %d, column %d", name);
-    if (token_.TokenType != ttCloseParen) RaiseTokenExpected(30075, ")");
+    if (!argument)
+        RaiseWithText(kErrAggregateArgumentExpected, "Argument expected for function '%s' at line %d, column %d", name);
+    if (token_.TokenType != ttCloseParen) RaiseTokenExpected(kErrAggregateCloseParen, ")");
     NextToken();
     return std::make_unique<TZODExprNodeAggregated>(op, std::move(argument), distinct);
 }
@@ -500,9 +503,9 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateLiteral() {
     NextToken();
     if (token_.TokenType != ttString) {
         if (keyword == kwDATE)
-            RaiseWithText(20283, "Date string expected \"YYYY-MM-DD\", but found \"%s\" at line %d, column %d",
-                          token_.Text);
-        RaiseWithText(keyword == kwTIME ? 20285 : 20287,
+            RaiseWithText(kErrDateLiteralTextExpected,
+                          "Date string expected \"YYYY-MM-DD\", but found \"%s\" at line %d, column %d", token_.Text);
+        RaiseWithText(keyword == kwTIME ? kErrTimeLiteralTextExpected : kErrTimestampLiteralTextExpected,
                       "Time string expected \"HH:MM:SS\", but found \"%s\" at line %d, column %d", token_.Text);
     }
     platform::TDateTime value = 0;
@@ -511,20 +514,20 @@ std::unique_ptr<TZODExprNode> TZODExpression::ParseDateLiteral() {
         if (keyword == kwDATE) valid = TryParseDate(token_.Text, value);
         else if (keyword == kwTIME) valid = TryParseTime(token_.Text, value);
         else valid = TryParseDateTime(token_.Text, value);
-    } catch (const platform::Exception&) {
+    } catch (const platform::EConvertError&) {
         valid = false; // a well-formed but impossible date or time
     }
     auto constant = std::make_unique<TZODExprNodeConst>();
     if (keyword == kwDATE) {
-        if (!valid) RaiseTokenExpected(20284, "YYYY-MM-DD");
+        if (!valid) RaiseTokenExpected(kErrDateLiteralInvalid, "YYYY-MM-DD");
         constant->Value.Clear(bdtDate);
         constant->Value.SetAsTDate(value);
     } else if (keyword == kwTIME) {
-        if (!valid) RaiseTokenExpected(20286, "HH:MM:SS");
+        if (!valid) RaiseTokenExpected(kErrTimeLiteralInvalid, "HH:MM:SS");
         constant->Value.Clear(bdtTime);
         constant->Value.SetAsTTime(value);
     } else {
-        if (!valid) RaiseTokenExpected(20288, "YYYY-MM-DD");
+        if (!valid) RaiseTokenExpected(kErrTimestampLiteralInvalid, "YYYY-MM-DD");
         constant->Value.Clear(bdtDateTime);
         constant->Value.SetAsTDateTime(value);
     }

@@ -10,6 +10,7 @@
 #include "engine/sql/expressions/expr_node_numeric_function.h"
 #include "engine/sql/expressions/expr_node_system.h"
 #include "engine/sql/expressions/expr_node_text_function.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_parsing_internal.h"
 #include "engine/sql/lexer/reserved_words.h"
 
@@ -44,25 +45,25 @@ using namespace function_parsing;
 std::unique_ptr<TZODExprNode> ParseOneArgumentNumeric(TZODExpression& parser, uint8_t op) {
     const std::string_view name = TZODExprNodeNumericFunction::FunctionName(op);
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 20261, "(");
+    parser.ExpectToken(ttOpenParen, kErrNumericFunctionOpenParen, "(");
     std::unique_ptr<TZODExprNode> argument = parser.ParseSum();
-    if (!argument) parser.RaiseWithText(20262, kArgumentExpected, name);
-    parser.ExpectToken(ttCloseParen, 20263, ")");
+    if (!argument) parser.RaiseWithText(kErrNumericFunctionArgumentExpected, kArgumentExpected, name);
+    parser.ExpectToken(ttCloseParen, kErrNumericFunctionCloseParen, ")");
     return std::make_unique<TZODExprNodeNumericFunction>(op, std::move(argument));
 }
 
 // POWER "(" sum "," sum ")".
 std::unique_ptr<TZODExprNode> ParsePower(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 20264, "(");
+    parser.ExpectToken(ttOpenParen, kErrPowerOpenParen, "(");
     std::unique_ptr<TZODExprNode> base = parser.ParseSum();
-    if (!base) parser.RaiseWithText(20265, kArgumentExpected, "POWER");
+    if (!base) parser.RaiseWithText(kErrPowerBaseExpected, kArgumentExpected, "POWER");
     if (parser.CurrentToken().TokenType != ttComma)
-        parser.RaiseAtToken(20267, "comma (\",\") expected but not found at line %d, column %d");
+        parser.RaiseAtToken(kErrPowerComma, "comma (\",\") expected but not found at line %d, column %d");
     parser.NextToken();
     std::unique_ptr<TZODExprNode> exponent = parser.ParseSum();
-    if (!exponent) parser.RaiseWithText(20268, kArgumentExpected, "POWER");
-    parser.ExpectToken(ttCloseParen, 20266, ")");
+    if (!exponent) parser.RaiseWithText(kErrPowerExponentExpected, kArgumentExpected, "POWER");
+    parser.ExpectToken(ttCloseParen, kErrPowerCloseParen, ")");
     return std::make_unique<TZODExprNodeNumericFunction>(eoPower, std::move(base), std::move(exponent));
 }
 
@@ -70,14 +71,14 @@ std::unique_ptr<TZODExprNode> ParsePower(TZODExpression& parser) {
 // kept as an INTEGER constant holding its keyword code.
 std::unique_ptr<TZODExprNode> ParseRound(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30502, "(");
+    parser.ExpectToken(ttOpenParen, kErrRoundOpenParen, "(");
     std::unique_ptr<TZODExprNode> number = parser.ParseSum();
-    if (!number) parser.RaiseWithText(30503, kArgumentExpected, "ROUND");
+    if (!number) parser.RaiseWithText(kErrRoundNumberExpected, kArgumentExpected, "ROUND");
     auto node = std::make_unique<TZODExprNodeNumericFunction>(eoRound, std::move(number));
     if (parser.CurrentToken().TokenType == ttComma) {
         parser.NextToken();
         std::unique_ptr<TZODExprNode> digits = parser.ParseSum();
-        if (!digits) parser.RaiseWithText(30504, kArgumentExpected, "ROUND");
+        if (!digits) parser.RaiseWithText(kErrRoundDigitsExpected, kArgumentExpected, "ROUND");
         node->AddOperand(std::move(digits));
         if (parser.CurrentToken().TokenType == ttComma) {
             parser.NextToken();
@@ -85,14 +86,14 @@ std::unique_ptr<TZODExprNode> ParseRound(TZODExpression& parser) {
             // Only the nine mode words name a rounding mode; any other token,
             // keyword or not, is refused.
             if (mode.TokenType != ttKeyword || !TZODExprNodeNumericFunction::IsRoundingModeKeyword(mode.KeywordCode))
-                parser.RaiseWithText(30505, kArgumentExpected, "ROUND");
+                parser.RaiseWithText(kErrRoundModeExpected, kArgumentExpected, "ROUND");
             TZODVariant code(bdtInteger);
             code.SetAsInteger(mode.KeywordCode);
             node->AddOperand(std::make_unique<TZODExprNodeConst>(code));
             parser.NextToken();
         }
     }
-    parser.ExpectToken(ttCloseParen, 30506, ")");
+    parser.ExpectToken(ttCloseParen, kErrRoundCloseParen, ")");
     return node;
 }
 
@@ -103,34 +104,35 @@ std::unique_ptr<TZODExprNode> ParseRound(TZODExpression& parser) {
 // token after the parenthesis.
 std::unique_ptr<TZODExprNode> ParseCaseOrTrim(TZODExpression& parser, uint8_t op) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30090, "(");
+    parser.ExpectToken(ttOpenParen, kErrCaseOrTrimOpenParen, "(");
     std::unique_ptr<TZODExprNode> argument = ParseStringArgument(parser);
-    parser.ExpectToken(ttCloseParen, 30091, ")");
-    if (!argument) RaiseWithNameAndToken(parser, 30092, kStringArgumentExpected, OperatorName(op));
+    parser.ExpectToken(ttCloseParen, kErrCaseOrTrimCloseParen, ")");
+    if (!argument)
+        RaiseWithNameAndToken(parser, kErrCaseOrTrimArgumentExpected, kStringArgumentExpected, OperatorName(op));
     return std::make_unique<TZODExprNodeTextFunction>(op, std::move(argument));
 }
 
 // LENGTH "(" string-expression ")".
 std::unique_ptr<TZODExprNode> ParseLength(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30083, "(");
+    parser.ExpectToken(ttOpenParen, kErrLengthOpenParen, "(");
     std::unique_ptr<TZODExprNode> argument = ParseStringArgument(parser);
-    if (!argument) parser.RaiseWithText(30085, kArgumentExpected, "LENGTH");
-    parser.ExpectToken(ttCloseParen, 30084, ")");
+    if (!argument) parser.RaiseWithText(kErrLengthArgumentExpected, kArgumentExpected, "LENGTH");
+    parser.ExpectToken(ttCloseParen, kErrLengthCloseParen, ")");
     return std::make_unique<TZODExprNodeTextFunction>(eoLength, std::move(argument));
 }
 
 // POS | POSITION "(" string-expression ( "," | IN ) string-expression ")".
 std::unique_ptr<TZODExprNode> ParsePosition(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30078, "(");
+    parser.ExpectToken(ttOpenParen, kErrPosOpenParen, "(");
     std::unique_ptr<TZODExprNode> sub = ParseStringArgument(parser);
-    if (!sub) parser.RaiseWithText(30079, kArgumentExpected, "POS");
-    if (!IsCommaOr(parser, kwIN)) parser.RaiseTokenExpected(30080, ",' or 'IN");
+    if (!sub) parser.RaiseWithText(kErrPosSubstringExpected, kArgumentExpected, "POS");
+    if (!IsCommaOr(parser, kwIN)) parser.RaiseTokenExpected(kErrPosSeparator, ",' or 'IN");
     parser.NextToken();
     std::unique_ptr<TZODExprNode> text = ParseStringArgument(parser);
-    if (!text) parser.RaiseWithText(30081, kArgumentExpected, "POS");
-    parser.ExpectToken(ttCloseParen, 30082, ")");
+    if (!text) parser.RaiseWithText(kErrPosTextExpected, kArgumentExpected, "POS");
+    parser.ExpectToken(ttCloseParen, kErrPosCloseParen, ")");
     return std::make_unique<TZODExprNodeTextFunction>(eoPos, std::move(sub), std::move(text));
 }
 
@@ -138,22 +140,22 @@ std::unique_ptr<TZODExprNode> ParsePosition(TZODExpression& parser) {
 std::unique_ptr<TZODExprNode> ParseSubstring(TZODExpression& parser) {
     const std::string_view name = OperatorName(eoSubstring);
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30098, "(");
+    parser.ExpectToken(ttOpenParen, kErrSubstringOpenParen, "(");
     std::unique_ptr<TZODExprNode> text = ParseStringArgument(parser);
-    if (!text) parser.RaiseWithText(30099, kArgumentExpected, name);
-    if (!IsCommaOr(parser, kwFROM)) parser.RaiseTokenExpected(30100, ",' or 'from");
+    if (!text) parser.RaiseWithText(kErrSubstringTextExpected, kArgumentExpected, name);
+    if (!IsCommaOr(parser, kwFROM)) parser.RaiseTokenExpected(kErrSubstringSeparator, ",' or 'from");
     parser.NextToken();
     std::unique_ptr<TZODExprNode> start = parser.ParseSum();
-    if (!start) parser.RaiseWithText(30101, kArgumentExpected, name);
+    if (!start) parser.RaiseWithText(kErrSubstringStartOrLengthExpected, kArgumentExpected, name);
     auto node = std::make_unique<TZODExprNodeTextFunction>(eoSubstring, std::move(text), std::move(start));
     if (IsCommaOr(parser, kwFOR)) {
         parser.NextToken();
         std::unique_ptr<TZODExprNode> length = parser.ParseSum();
-        if (!length) parser.RaiseWithText(30101, kArgumentExpected, name);
+        if (!length) parser.RaiseWithText(kErrSubstringStartOrLengthExpected, kArgumentExpected, name);
         node->AddOperand(std::move(length));
-        parser.ExpectToken(ttCloseParen, 30104, ")");
+        parser.ExpectToken(ttCloseParen, kErrSubstringCloseParenAfterLength, ")");
     } else {
-        parser.ExpectToken(ttCloseParen, 30103, ")' or ',' or 'FOR");
+        parser.ExpectToken(ttCloseParen, kErrSubstringCloseParen, ")' or ',' or 'FOR");
     }
     return node;
 }
@@ -172,25 +174,25 @@ std::string ParseDateFormat(TZODExpression& parser, int32_t code) {
 // TOSTRING "(" value ( "," | FROM ) 'format' ")".
 std::unique_ptr<TZODExprNode> ParseToString(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30093, "(");
+    parser.ExpectToken(ttOpenParen, kErrToStringOpenParen, "(");
     std::unique_ptr<TZODExprNode> value = parser.ParseValue();
-    if (!value) parser.RaiseWithText(30094, kArgumentExpected, OperatorName(eoToString));
-    if (!IsCommaOr(parser, kwFROM)) parser.RaiseTokenExpected(30095, ",");
+    if (!value) parser.RaiseWithText(kErrToStringValueExpected, kArgumentExpected, OperatorName(eoToString));
+    if (!IsCommaOr(parser, kwFROM)) parser.RaiseTokenExpected(kErrToStringSeparator, ",");
     parser.NextToken();
-    const std::string format = ParseDateFormat(parser, 30096);
-    parser.ExpectToken(ttCloseParen, 30097, ")");
+    const std::string format = ParseDateFormat(parser, kErrToStringFormatExpected);
+    parser.ExpectToken(ttCloseParen, kErrToStringCloseParen, ")");
     return std::make_unique<TZODExprNodeDateFunction>(eoToString, std::move(value), format);
 }
 
 // TODATE "(" string-expression "," 'format' ")".
 std::unique_ptr<TZODExprNode> ParseToDate(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30105, "(");
+    parser.ExpectToken(ttOpenParen, kErrToDateOpenParen, "(");
     std::unique_ptr<TZODExprNode> text = ParseStringArgument(parser);
-    if (!text) parser.RaiseWithText(30107, kArgumentExpected, "ToDate");
-    parser.ExpectToken(ttComma, 30108, ",");
-    const std::string format = ParseDateFormat(parser, 30109);
-    parser.ExpectToken(ttCloseParen, 30106, ")");
+    if (!text) parser.RaiseWithText(kErrToDateTextExpected, kArgumentExpected, "ToDate");
+    parser.ExpectToken(ttComma, kErrToDateComma, ",");
+    const std::string format = ParseDateFormat(parser, kErrToDateFormatExpected);
+    parser.ExpectToken(ttCloseParen, kErrToDateCloseParen, ")");
     return std::make_unique<TZODExprNodeDateFunction>(eoToDate, std::move(text), format);
 }
 
@@ -198,9 +200,9 @@ std::unique_ptr<TZODExprNode> ParseToDate(TZODExpression& parser) {
 std::unique_ptr<TZODExprNode> ParseExtract(TZODExpression& parser) {
     static constexpr std::string_view kParts = "YEAR or MONTH or DAY or HOUR or MINUTE or SECOND";
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 20277, "(");
+    parser.ExpectToken(ttOpenParen, kErrExtractOpenParen, "(");
     const TToken& partToken = parser.CurrentToken();
-    if (partToken.TokenType != ttKeyword) parser.RaiseTokenExpected(20278, kParts);
+    if (partToken.TokenType != ttKeyword) parser.RaiseTokenExpected(kErrExtractPartNotKeyword, kParts);
     TZODDatePart part = dpYear;
     switch (partToken.KeywordCode) {
     case kwYEAR: part = dpYear; break;
@@ -209,13 +211,13 @@ std::unique_ptr<TZODExprNode> ParseExtract(TZODExpression& parser) {
     case kwHOUR: part = dpHour; break;
     case kwMINUTE: part = dpMinute; break;
     case kwSECOND: part = dpSecond; break;
-    default: parser.RaiseTokenExpected(20279, kParts);
+    default: parser.RaiseTokenExpected(kErrExtractPartUnknown, kParts);
     }
     parser.NextToken();
-    parser.ExpectKeyword(kwFROM, 20280, "FROM");
+    parser.ExpectKeyword(kwFROM, kErrExtractFrom, "FROM");
     std::unique_ptr<TZODExprNode> value = parser.ParsePrimary();
-    if (!value) parser.RaiseWithText(20281, kArgumentExpected, "EXTRACT (... FROM ...)");
-    parser.ExpectToken(ttCloseParen, 20282, ")");
+    if (!value) parser.RaiseWithText(kErrExtractValueExpected, kArgumentExpected, "EXTRACT (... FROM ...)");
+    parser.ExpectToken(ttCloseParen, kErrExtractCloseParen, ")");
     return std::make_unique<TZODExprNodeDateFunction>(std::move(value), part);
 }
 

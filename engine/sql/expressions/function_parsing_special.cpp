@@ -8,6 +8,7 @@
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_system.h"
 #include "engine/sql/expressions/expression_bindings.h"
+#include "engine/sql/expressions/expression_errors.h"
 #include "engine/sql/expressions/function_parsing_internal.h"
 #include "engine/sql/lexer/reserved_words.h"
 
@@ -44,7 +45,7 @@ std::unique_ptr<TZODExprNode> ParseCast(TZODExpression& parser) {
 
     const uint8_t target = TypeByName(parser.CurrentToken().Text);
     if (!IsComparableAdvancedType(target))
-        throw EZODException::CreateFmt(30077, "Cannot convert an expression to specified type: '%s'",
+        throw EZODException::CreateFmt(kErrCastTargetType, "Cannot convert an expression to specified type: '%s'",
                                        GetAdvancedTypeName(target));
     parser.NextToken();
 
@@ -54,7 +55,7 @@ std::unique_ptr<TZODExprNode> ParseCast(TZODExpression& parser) {
         length = parser.ParseSum();
         parser.NextToken(); // the inner closing parenthesis, taken as it stands
     }
-    parser.ExpectToken(ttCloseParen, nullLiteral ? 30465 : 30076, ")");
+    parser.ExpectToken(ttCloseParen, nullLiteral ? kErrCastNullCloseParen : kErrCastCloseParen, ")");
     return std::make_unique<TZODExprNodeCast>(std::move(value), target, std::move(length));
 }
 
@@ -62,18 +63,18 @@ std::unique_ptr<TZODExprNode> ParseCast(TZODExpression& parser) {
 std::unique_ptr<TZODExprNode> ParseCoalesce(TZODExpression& parser) {
     static constexpr std::string_view kMissing = "COALESCE arguments are missing at line %d, column %d";
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 20275, "(");
+    parser.ExpectToken(ttOpenParen, kErrCoalesceOpenParen, "(");
     auto node = std::make_unique<TZODExprNodeCase>(true);
     while (parser.CurrentToken().TokenType != ttCloseParen) {
         // An argument that does not parse (an empty one between two commas,
         // a token at which no value starts, the end of the text) is missing;
         // reporting it keeps the loop from standing on that token.
         std::unique_ptr<TZODExprNode> argument = parser.ParseValue();
-        if (!argument) parser.RaiseAtToken(20276, kMissing);
+        if (!argument) parser.RaiseAtToken(kErrCoalesceArgumentMissing, kMissing);
         node->AddCoalesceArgument(std::move(argument));
         if (parser.CurrentToken().TokenType == ttComma) parser.NextToken();
     }
-    if (node->CoalesceArgumentCount() == 0) parser.RaiseAtToken(20276, kMissing);
+    if (node->CoalesceArgumentCount() == 0) parser.RaiseAtToken(kErrCoalesceArgumentMissing, kMissing);
     parser.NextToken();
     return node;
 }
@@ -98,8 +99,14 @@ constexpr std::string_view kSearchCondition =
 constexpr std::string_view kElseResult =
     "'Else Result Expression' for CASE function expected, but '%s' found at line %d, column %d";
 
-constexpr TCaseCodes kSimpleCase = {30468, 30469, 30470, 30469, 30471, 30472, kWhenExpression};
-constexpr TCaseCodes kSearchedCase = {30473, 30474, 30475, 30476, 30477, 30478, kSearchCondition};
+constexpr TCaseCodes kSimpleCase = {kErrSimpleCaseWhen,         kErrSimpleCaseValueExpected,
+                                    kErrSimpleCaseThen,         kErrSimpleCaseValueExpected,
+                                    kErrSimpleCaseElseExpected, kErrSimpleCaseEnd,
+                                    kWhenExpression};
+constexpr TCaseCodes kSearchedCase = {kErrSearchedCaseWhen,         kErrSearchedCaseConditionExpected,
+                                      kErrSearchedCaseThen,         kErrSearchedCaseResultExpected,
+                                      kErrSearchedCaseElseExpected, kErrSearchedCaseEnd,
+                                      kSearchCondition};
 
 } // namespace
 
@@ -114,7 +121,7 @@ std::unique_ptr<TZODExprNode> ParseCase(TZODExpression& parser) {
     if (!searched) {
         std::unique_ptr<TZODExprNode> input = parser.ParseValue();
         if (!input)
-            parser.RaiseWithText(30467,
+            parser.RaiseWithText(kErrCaseInputExpected,
                                  "Input expression for CASE function expected, but '%s' found at line %d, column %d",
                                  parser.CurrentToken().Text);
         node->SetInput(std::move(input));
@@ -141,13 +148,13 @@ std::unique_ptr<TZODExprNode> ParseCase(TZODExpression& parser) {
 // MIMETOBIN "(" 'text' ")"
 std::unique_ptr<TZODExprNode> ParseMimeToBin(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30479, "(");
+    parser.ExpectToken(ttOpenParen, kErrMimeToBinOpenParen, "(");
     if (parser.CurrentToken().TokenType != ttString)
-        RaiseWithNameAndToken(parser, 30480, kStringArgumentExpected, "MimeToBin()");
+        RaiseWithNameAndToken(parser, kErrMimeToBinTextExpected, kStringArgumentExpected, "MimeToBin()");
     TZODVariant text(bdtString);
     text.SetAsString(parser.CurrentToken().Text);
     parser.NextToken();
-    parser.ExpectToken(ttCloseParen, 30481, ")");
+    parser.ExpectToken(ttCloseParen, kErrMimeToBinCloseParen, ")");
     return std::make_unique<TZODExprNodeBlob>(std::make_unique<TZODExprNodeConst>(text));
 }
 
@@ -156,7 +163,7 @@ std::unique_ptr<TZODExprNode> ParseMimeToBin(TZODExpression& parser) {
 // session and database, and handed to the node.
 std::unique_ptr<TZODExprNode> ParseLastAutoInc(TZODExpression& parser) {
     parser.NextToken();
-    parser.ExpectToken(ttOpenParen, 30086, "(");
+    parser.ExpectToken(ttOpenParen, kErrLastAutoIncOpenParen, "(");
     const std::string tableName = parser.CurrentToken().Text;
     parser.NextToken();
     bool inMemory = parser.InMemoryAutoInc;
@@ -164,10 +171,10 @@ std::unique_ptr<TZODExprNode> ParseLastAutoInc(TZODExpression& parser) {
         inMemory = true;
         parser.NextToken();
     }
-    parser.ExpectToken(ttComma, 30334, ",");
+    parser.ExpectToken(ttComma, kErrLastAutoIncComma, ",");
     const std::string fieldName = parser.CurrentToken().Text;
     parser.NextToken();
-    parser.ExpectToken(ttCloseParen, 30089, ")");
+    parser.ExpectToken(ttCloseParen, kErrLastAutoIncCloseParen, ")");
     std::unique_ptr<TZODAutoIncTable> table = parser.RequireEnvironment("OpenAutoIncTable")
                                                   .OpenAutoIncTable(parser.SessionName, parser.DatabaseName,
                                                                     tableName, inMemory);

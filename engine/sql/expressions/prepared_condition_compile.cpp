@@ -12,6 +12,7 @@
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/prepared_condition_internal.h"
 #include "engine/sql/expressions/subquery_node.h"
+#include "engine/sql/expressions/value_failures.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
 #include <string>
@@ -60,8 +61,8 @@ const TZODExprNodeConst* AsConstant(const TZODExprNode* node) { return dynamic_c
 
 // The value of a constant operand in `out`: a constant node, or a negated
 // numeric constant (the parser reads -1 as the negation of 1), folded once
-// here. False for anything else, and when folding raises (the tree then
-// raises it when evaluated).
+// here. False for anything else, and when folding raises a value failure
+// (value_failures.h; the tree then raises it when evaluated).
 bool ConstantOf(TZODExprNode* node, TZODVariant& out) {
     if (const TZODExprNodeConst* constant = AsConstant(node)) {
         out.Assign(constant->Value, true);
@@ -72,25 +73,17 @@ bool ConstantOf(TZODExprNode* node, TZODVariant& out) {
         return false;
     const TZODExprNodeConst* operand = AsConstant(node->Operand(0));
     if (operand == nullptr || operand->Value.IsNull() || !IsNumericBaseType(operand->Value.DataType())) return false;
-    try {
-        out.Assign(node->GetValue(), true);
-    } catch (...) {
-        return false;
-    }
-    return true;
+    return RunUnlessValueFailure([&] { out.Assign(node->GetValue(), true); });
 }
 
 // `constant` converted to `common`, in `out`; false when it is NULL or does
-// not convert (the typed values then raise the error when evaluated).
+// not convert, the conversion raising a value failure (value_failures.h;
+// the typed values then raise the error when evaluated).
 bool ConvertConstant(const TZODVariant& constant, uint8_t common, TZODVariant& out) {
     if (constant.IsNull()) return false;
     out.Assign(constant, true);
     if (out.DataType() == common) return true;
-    try {
-        out.ConvertToType(common);
-    } catch (...) {
-        return false;
-    }
+    if (!RunUnlessValueFailure([&] { out.ConvertToType(common); })) return false;
     return !out.IsNull() && out.DataType() == common;
 }
 
