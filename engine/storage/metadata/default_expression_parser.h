@@ -20,8 +20,9 @@ public:
     virtual ~TZODDefaultExpressionParser() = default;
 
     // The parsed expression of `defaultValue` when that value is an
-    // expression rather than a literal; nullptr for a literal. Never raises:
-    // a default that does not parse is a literal.
+    // expression rather than a literal; nullptr for a literal. A default
+    // that does not parse, or whose value cannot be computed, is a literal;
+    // only running out of memory (and programming errors) raise.
     virtual TZODExpressionPtr Parse(const TZODVariant& defaultValue) const = 0;
 };
 
