@@ -9,6 +9,7 @@
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/foundation/types/value_conversion.h"
+#include "engine/foundation/types/types_errors.h"
 #include "platform/base/exception.h"
 
 #include <cmath>
@@ -22,7 +23,9 @@ enum class Op { Add, Multiply, Divide };
 
 const char* OpName(Op op) { return op == Op::Add ? "+" : op == Op::Multiply ? "*" : "/"; }
 
-int32_t OpCode(Op op) { return op == Op::Add ? 30124 : op == Op::Multiply ? 30126 : 30127; }
+int32_t OpCode(Op op) {
+    return op == Op::Add ? kErrAddNotNumeric : op == Op::Multiply ? kErrMultiplyNotNumeric : kErrDivideNotNumeric;
+}
 
 // 32-bit arithmetic that wraps instead of overflowing.
 int32_t Wrap32(Op op, int32_t a, int32_t b) {
@@ -194,7 +197,7 @@ void TZODVariant::Divide(const TZODVariant& other) {
     } catch (const EZODException&) {
         throw;
     } catch (const platform::Exception& e) {
-        throw EZODException::CreateFmt(30128, "Division error: %s", e.Message());
+        throw EZODException::CreateFmt(kErrDivision, "Division error: %s", e.Message());
     }
 }
 
@@ -229,7 +232,7 @@ void TZODVariant::Invert() {
     case bdtDate: StoreValue(s, static_cast<int32_t>(0u - static_cast<uint32_t>(LoadValue<int32_t>(s)))); break;
     case bdtLogical: StoreValue(s, static_cast<uint16_t>(LoadValue<uint16_t>(s) != 0 ? 0 : 0xFFFF)); break;
     default:
-        throw EZODException::CreateFmt(30123, "Cannot invert value with not numeric type '%s'", GetBaseTypeName(dataType_));
+        throw EZODException::CreateFmt(kErrInvertNotNumeric, "Cannot invert value with not numeric type '%s'", GetBaseTypeName(dataType_));
     }
 }
 

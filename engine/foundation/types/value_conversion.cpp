@@ -8,6 +8,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/date_text_readers.h"
 #include "engine/foundation/types/engine_date_time.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time_text.h"
@@ -293,14 +294,14 @@ bool ConversionExists(uint8_t s, uint8_t d) {
 ZODBuffer ConvertValueBuffer(const void* source, int32_t sourceSize, uint8_t sourceType, int32_t& destSize,
                              uint8_t destType) {
     if (!ConversionExists(sourceType, destType))
-        throw EZODException::CreateFmt(30052, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
+        throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
                                        GetBaseTypeName(destType));
     try {
         Converted c = Convert(static_cast<const uint8_t*>(source), sourceSize, sourceType, destType);
         destSize = c.size;
         return std::move(c.buffer);
     } catch (const std::exception&) {
-        throw EZODException::CreateFmt(30051, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
+        throw EZODException::CreateFmt(kErrCastFailed, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
                                        GetBaseTypeName(destType));
     }
 }
