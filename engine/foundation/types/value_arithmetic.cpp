@@ -1,15 +1,18 @@
 // Arithmetic of typed values: Add, Multiply, Divide and Invert change the
 // value in place on the common type of both operands (see zod_variant.h).
 // Integer results wrap to the type's width, LARGEINT in 64 bits and the
-// others in 32; DATETIME parts are computed apart and milliseconds beyond a
-// day carry into days.
+// others in 32. DATETIME sums are taken on the instants (day number and time
+// of day) and stored back with the time within one day; products and
+// quotients work on the day and millisecond parts apart, carrying
+// milliseconds beyond a day into days.
 #include "engine/foundation/types/zod_variant.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/engine_date_time.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/foundation/types/value_conversion.h"
-#include "engine/foundation/types/types_errors.h"
 #include "platform/base/exception.h"
 
 #include <cmath>
@@ -92,6 +95,20 @@ T Narrow(long double r) {
     return v;
 }
 
+// The sum of two DATETIME values, each an instant or an interval (a number
+// of days converted to DATETIME). A dated value counts as its instant: its
+// day number in days plus its time of day, whatever the time's sign; a value
+// without a date (EmptyDate, from a TIME) counts as its time alone. The sum
+// is stored in the engine's form, its time within one day; two values
+// without a date add their times and stay without one.
+TZODTimeStamp AddDateTimes(TZODTimeStamp a, TZODTimeStamp b) {
+    if (a.Date == EmptyDate && b.Date == EmptyDate) return {EmptyDate, Wrap32(Op::Add, a.Time, b.Time)};
+    const auto msecs = [](TZODTimeStamp v) {
+        return v.Date == EmptyDate ? int64_t{v.Time} : EngineTimeStampToMSecs(v);
+    };
+    return MSecsToEngineTimeStamp(msecs(a) + msecs(b));
+}
+
 } // namespace
 
 namespace {
@@ -115,6 +132,10 @@ void Apply(Op op, TZODVariant& self, const uint8_t* o, uint8_t type) {
     case bdtDate:
     case bdtTime: StoreValue(s, Wrap32(op, LoadValue<int32_t>(s), LoadValue<int32_t>(o))); break;
     case bdtDateTime: {
+        if (op == Op::Add) {
+            StoreValue(s, AddDateTimes(LoadValue<TZODTimeStamp>(s), LoadValue<TZODTimeStamp>(o)));
+            break;
+        }
         int64_t days = Wrap32(op, LoadValue<int32_t>(s), LoadValue<int32_t>(o));
         int64_t ms = Wrap32(op, LoadValue<int32_t>(s + 4), LoadValue<int32_t>(o + 4));
         if (ms > kMsPerDay - 1) {

@@ -5,9 +5,9 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/streams/stream_routines.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
-#include "engine/foundation/types/types_errors.h"
 #include "platform/datetime/number_text.h"
 
 #include <cstring>
