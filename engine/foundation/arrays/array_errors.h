@@ -27,6 +27,6 @@ inline constexpr int32_t kErrBitsReadBits = 10402;            // "Cannot read fr
 
 // TZODKeyPath.
 inline constexpr int32_t kErrKeyPathInvalid = 20051;          // "Invalid index key path"
-inline constexpr int32_t kErrKeyPathPagesDiffer = 20052;      // "Invalid index key path" (compared paths run through other pages)
+inline constexpr int32_t kErrKeyPathPagesDiffer = 20052;      // "Invalid index key path" (paths through other pages)
 
 } // namespace zod

@@ -199,7 +199,8 @@ void TZODBitsArray::LoadFromStream(platform::TStream& stream) {
     const int64_t available = stream.GetSize() - position;
     if (bytes > available)
         throw EZODException::CreateFmt(
-            kErrBitsReadBits, "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
+            kErrBitsReadBits,
+            "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
             position, stream.GetSize(), bytes, 0);
     if (bitCount > 0) {
         bits.reset(static_cast<uint8_t*>(MemoryManager().GetMem(bytes)));

@@ -70,7 +70,8 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
             descriptor_.BlockCount = 0;
         }
         if (descriptor_.BlockSize <= 0)
-            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, "Invalid BLOB block size = %d", descriptor_.BlockSize);
+            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, "Invalid BLOB block size = %d",
+                                           descriptor_.BlockSize);
         SetBlockSize(descriptor_.BlockSize);
         LoadHeaders();
         position_ = 0;
@@ -106,7 +107,8 @@ void TZODCompressedBLOBStream::LoadHeaders() {
     for (int64_t i = 0; i < descriptor_.BlockCount; ++i) {
         const int64_t at = image_->GetPosition();
         const int64_t imageSize = image_->GetSize();
-        if (imageSize - at < HeaderSize) throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize, at + HeaderSize);
+        if (imageSize - at < HeaderSize)
+            throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize, at + HeaderSize);
         LoadDataFromStream(stored.data(), HeaderSize, *image_, kErrBlobBlockBeyondImage);
         const TZODCompressedStreamBlockHeader header = TZODCompressedStreamBlockHeader::Decode(stored);
         // A header whose next offset disagrees with its size would make
@@ -118,13 +120,14 @@ void TZODCompressedBLOBStream::LoadHeaders() {
             header.UncompressedSize <= 0 || header.UncompressedSize > BlockSize() ||
             (!lastBlock && header.UncompressedSize != BlockSize()) ||
             header.UncompressedSize > MaxDecodedSize(algorithm_, header.CompressedSize))
-            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, HeaderMessage, at, header.CompressedSize, header.UncompressedSize,
-                                           header.NextOffset);
+            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, HeaderMessage, at, header.CompressedSize,
+                                           header.UncompressedSize, header.NextOffset);
         // The block's compressed bytes must lie inside the image: appends
         // start behind the last block and would extend the stream up to a
         // claimed end far beyond it.
         if (header.NextOffset > imageSize - at)
-            throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize, at + header.NextOffset);
+            throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize,
+                                           at + header.NextOffset);
         uncompressedSize_ += header.UncompressedSize;
         compressedSize_ += header.CompressedSize;
         headers_.Add(header, at);
@@ -137,13 +140,15 @@ void TZODCompressedBLOBStream::LoadHeaders() {
 HeapBuffer TZODCompressedBLOBStream::ReadBlock(int64_t index, int32_t& length) {
     length = 0;
     const int64_t count = headers_.Count();
-    if (index < 0 || index >= count) throw EZODException::CreateFmt(kErrBlobReadSize, "Cannot read from stream. ReadSize = %d", 0);
+    if (index < 0 || index >= count)
+        throw EZODException::CreateFmt(kErrBlobReadSize, "Cannot read from stream. ReadSize = %d", 0);
     const TZODCompressedStreamBlockHeader& header = headers_.Headers()[static_cast<size_t>(index)];
     const int32_t blockSize = BlockSize();
     const bool last = index == count - 1;
     if (header.UncompressedSize <= 0 || header.UncompressedSize > blockSize ||
         (!last && header.UncompressedSize != blockSize))
-        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                       "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                        blockSize, header.UncompressedSize);
 
     const int64_t at = headers_.Offsets()[static_cast<size_t>(index)] + HeaderSize;
@@ -159,14 +164,17 @@ HeapBuffer TZODCompressedBLOBStream::ReadBlock(int64_t index, int32_t& length) {
     int32_t outSize = header.UncompressedSize;
     if (!DecompressBuffer(algorithm_, std::span<const uint8_t>(compressed.get(), static_cast<size_t>(header.CompressedSize)),
                           out, outSize))
-        throw EZODException::CreateFmt(kErrDecompressBufferFailed, "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d",
+        throw EZODException::CreateFmt(kErrDecompressBufferFailed,
+                                       "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d",
                                        algorithm_, header.CompressedSize, outSize);
     if (outSize != header.UncompressedSize)
-        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                       "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                        outSize, header.UncompressedSize);
     const uint32_t crc = Crc32(0, out.get(), outSize);
     if (crc != header.Crc32)
-        throw EZODException::CreateFmt(kErrBlobBlockChecksum, "Decompress buffer failed. CheckSum = %d, Header.Crc32 = %d", crc,
+        throw EZODException::CreateFmt(kErrBlobBlockChecksum,
+                                       "Decompress buffer failed. CheckSum = %d, Header.Crc32 = %d", crc,
                                        header.Crc32);
     length = outSize;
     return out;
@@ -179,7 +187,8 @@ HeapBuffer TZODCompressedBLOBStream::CompressBlock(const uint8_t* data, int32_t 
     HeapBuffer out;
     int32_t outSize = 0;
     if (!CompressBuffer(algorithm_, level_, std::span<const uint8_t>(data, static_cast<size_t>(size)), out, outSize))
-        throw EZODException::CreateFmt(kErrCompressBufferFailed, "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d",
+        throw EZODException::CreateFmt(kErrCompressBufferFailed,
+                                       "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d",
                                        algorithm_, level_, size, outSize);
     header.UncompressedSize = size;
     header.Crc32 = Crc32(0, data, size);
@@ -218,7 +227,8 @@ void TZODCompressedBLOBStream::Append(const uint8_t* data, int64_t count) {
         int32_t length = 0;
         const HeapBuffer last = ReadBlock(currentBlock_, length);
         if (length != partial)
-            throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+            throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                           "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                            partial, length);
         // Only the bytes the block will hold: the block size comes from the
         // stored descriptor and may be far larger than the value.
@@ -327,7 +337,8 @@ void TZODCompressedBLOBStream::Overwrite(const uint8_t* data, int64_t count) {
         const int64_t newEnd = blocksEnd + delta;
         image_->SetSize(newEnd);
         if (image_->GetSize() != newEnd)
-            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d", image_->GetSize(), newEnd);
+            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d",
+                                           image_->GetSize(), newEnd);
     }
     currentBlock_ = last;
     position_ += count;
@@ -347,9 +358,12 @@ int32_t TZODCompressedBLOBStream::Write(const void* buffer, int32_t count) {
     if (position_ > uncompressedSize_) {
         const int64_t target = position_;
         SetSize(target);
-        if (position_ != target) throw EZODException::CreateFmt(kErrBlobExtendPosition, PositionMessage, target, position_, uncompressedSize_);
+        if (position_ != target)
+            throw EZODException::CreateFmt(kErrBlobExtendPosition, PositionMessage, target, position_,
+                                           uncompressedSize_);
         if (uncompressedSize_ != target)
-            throw EZODException::CreateFmt(kErrBlobExtendSize, "Invalid stream size = %d. Should be = %d", uncompressedSize_, target);
+            throw EZODException::CreateFmt(kErrBlobExtendSize, "Invalid stream size = %d. Should be = %d",
+                                           uncompressedSize_, target);
     }
     const int64_t inside = std::min<int64_t>(count, uncompressedSize_ - position_);
     if (inside > 0) Overwrite(data, inside);
@@ -422,7 +436,8 @@ void TZODCompressedBLOBStream::Extend(int64_t newSize) {
     position_ = uncompressedSize_;
     int64_t extension = newSize - uncompressedSize_;
     if (extension <= 0)
-        throw EZODException::CreateFmt(kErrBlobExtensionSize, "Invalid extension size. NewSize = %d, UncompressedSize = %d, ExtensionSize = %d",
+        throw EZODException::CreateFmt(kErrBlobExtensionSize,
+                                       "Invalid extension size. NewSize = %d, UncompressedSize = %d, ExtensionSize = %d",
                                        newSize, uncompressedSize_, extension);
     const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(BlockSize(), extension));
     const ZODBuffer zeros(static_cast<uint8_t*>(MemoryManager().AllocMem(chunk)));
@@ -430,7 +445,8 @@ void TZODCompressedBLOBStream::Extend(int64_t newSize) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(chunk, extension));
         const int64_t before = position_;
         const int32_t written = Write(zeros.get(), n);
-        if (written != n) throw EZODException::CreateFmt(kErrBlobExtendWrite, WriteMessage, before, uncompressedSize_, n, written);
+        if (written != n)
+            throw EZODException::CreateFmt(kErrBlobExtendWrite, WriteMessage, before, uncompressedSize_, n, written);
         extension -= n;
     }
 }
@@ -456,13 +472,15 @@ void TZODCompressedBLOBStream::Truncate(int64_t newSize) {
         const int64_t at = headers_.Offsets()[static_cast<size_t>(keep)];
         image_->SetSize(at);
         if (image_->GetSize() != at)
-            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d", image_->GetSize(), at);
+            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d",
+                                           image_->GetSize(), at);
         SetStreamPosition(*image_, kErrBlobImageEndPosition, image_->GetSize());
         headers_.Offsets()[static_cast<size_t>(keep)] = image_->GetPosition();
         headers_.Headers()[static_cast<size_t>(keep)] = header;
         std::array<uint8_t, HeaderSize> stored{};
         header.Encode(stored);
-        if (image_->Write(stored.data(), HeaderSize) != HeaderSize) throw EZODException(kErrBlobCutHeaderWrite, "Error writing to stream");
+        if (image_->Write(stored.data(), HeaderSize) != HeaderSize)
+            throw EZODException(kErrBlobCutHeaderWrite, "Error writing to stream");
         if (image_->Write(compressed.get(), header.CompressedSize) != header.CompressedSize)
             throw EZODException(kErrBlobCutDataWrite, "Error writing to stream");
     }

@@ -99,7 +99,9 @@ uint8_t BaseTypeToAdvancedType(uint8_t base) {
 
 uint8_t FieldTypeToAdvancedType(platform::TFieldType ft) {
     const auto* row = FindRow([&](const TSQLFieldType& r) { return r.FieldType == ft; });
-    if (!row) throw EZODException::CreateFmt(kErrUnknownFieldType, "Unknown DataType: '%s'", std::to_string(static_cast<int>(ft)));
+    if (!row)
+        throw EZODException::CreateFmt(kErrUnknownFieldType, "Unknown DataType: '%s'",
+                                       std::to_string(static_cast<int>(ft)));
     return row->AdvancedType;
 }
 

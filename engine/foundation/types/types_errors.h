@@ -15,7 +15,7 @@ inline constexpr int32_t kErrUnknownBaseType = 30050;         // "Unknown DataTy
 // Value buffers and conversions.
 inline constexpr int32_t kErrCopyValueFailed = 30054;         // "Cannot copy data into new memory"
 inline constexpr int32_t kErrCastNotPossible = 30052;         // "Cannot cast from '%s' to '%s'" (no conversion exists)
-inline constexpr int32_t kErrCastFailed = 30051;              // "Cannot cast from '%s' to '%s'" (the value does not convert)
+inline constexpr int32_t kErrCastFailed = 30051;              // "Cannot cast from '%s' to '%s'" (value does not convert)
 
 // TZODVariant.
 inline constexpr int32_t kErrValueNull = 30016;               // "Value is Null"
@@ -30,7 +30,8 @@ inline constexpr int32_t kErrVariantWriteData = 10182;
 inline constexpr int32_t kErrVariantReadType = 10183;
 inline constexpr int32_t kErrVariantReadNull = 10184;
 inline constexpr int32_t kErrVariantReadSize = 10185;
-inline constexpr int32_t kErrVariantReadData = 10186;         // "Cannot read from stream. ..." / "Invalid value in stream. DataType = %d, DataSize = %d"
+// "Cannot read from stream. ..." or "Invalid value in stream. DataType = %d, DataSize = %d"
+inline constexpr int32_t kErrVariantReadData = 10186;
 
 // Comparison.
 inline constexpr int32_t kErrCompareUnknownType = 30047;      // "Unknown DataType: '%s'"

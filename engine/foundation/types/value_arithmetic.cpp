@@ -253,7 +253,8 @@ void TZODVariant::Invert() {
     case bdtDate: StoreValue(s, static_cast<int32_t>(0u - static_cast<uint32_t>(LoadValue<int32_t>(s)))); break;
     case bdtLogical: StoreValue(s, static_cast<uint16_t>(LoadValue<uint16_t>(s) != 0 ? 0 : 0xFFFF)); break;
     default:
-        throw EZODException::CreateFmt(kErrInvertNotNumeric, "Cannot invert value with not numeric type '%s'", GetBaseTypeName(dataType_));
+        throw EZODException::CreateFmt(kErrInvertNotNumeric, "Cannot invert value with not numeric type '%s'",
+                                       GetBaseTypeName(dataType_));
     }
 }
 

@@ -302,7 +302,8 @@ bool ConversionExists(uint8_t s, uint8_t d) {
 ZODBuffer ConvertValueBuffer(const void* source, int32_t sourceSize, uint8_t sourceType, int32_t& destSize,
                              uint8_t destType) {
     if (!ConversionExists(sourceType, destType))
-        throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
+        throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'",
+                                       GetBaseTypeName(sourceType),
                                        GetBaseTypeName(destType));
     try {
         Converted c = Convert(static_cast<const uint8_t*>(source), sourceSize, sourceType, destType);

@@ -114,7 +114,8 @@ void TZODVariant::SetBuffer(const void* buffer, int32_t size, bool copyData, uin
 bool TZODVariant::CopyToBuffer(void* buffer, int32_t bufferSize) const {
     if (IsNull()) return false;
     if (IsStringBaseType(dataType_) && dataSize_ <= (IsWideStringBaseType(dataType_) ? 2 : 1)) return false;
-    if (bufferSize != -1 && bufferSize < dataSize_) throw EZODException(kErrValueBufferTooSmall, "Buffer size exceeded");
+    if (bufferSize != -1 && bufferSize < dataSize_)
+        throw EZODException(kErrValueBufferTooSmall, "Buffer size exceeded");
     std::memcpy(buffer, data_, static_cast<size_t>(dataSize_));
     return true;
 }
@@ -171,12 +172,14 @@ void TZODVariant::LoadFromStream(platform::TStream& stream) {
     const int64_t available = stream.GetSize() - position;
     if (size <= 0 || size > available)
         throw EZODException::CreateFmt(
-            kErrVariantReadData, "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
+            kErrVariantReadData,
+            "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
             position, stream.GetSize(), size, 0);
     ZODBuffer buffer(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
     LoadDataFromStream(buffer.get(), size, stream, kErrVariantReadData);
     if (!IsStoredSizeSound(type, buffer.get(), size))
-        throw EZODException::CreateFmt(kErrVariantReadData, "Invalid value in stream. DataType = %d, DataSize = %d", type, size);
+        throw EZODException::CreateFmt(kErrVariantReadData, "Invalid value in stream. DataType = %d, DataSize = %d",
+                                       type, size);
     Adopt(std::move(buffer), size);
 }
 
@@ -321,7 +324,8 @@ void TZODVariant::SetAsVariant(const platform::Variant& v) {
     case varInt64: SetAsLargeInt(v.Integer()); break;
     case varString: SetAsString(v.String()); break;
     default:
-        throw EZODException::CreateFmt(kErrVariantTypeUnsupported, "Unsupported Variant Type %s", platform::IntToStr(static_cast<int>(v.VarType())));
+        throw EZODException::CreateFmt(kErrVariantTypeUnsupported, "Unsupported Variant Type %s",
+                                       platform::IntToStr(static_cast<int>(v.VarType())));
     }
 }
 
@@ -349,7 +353,8 @@ platform::Variant TZODVariant::GetAsVariant() const {
     case bdtDateTime: return Variant::FromDate(GetAsTDateTime());
     case bdtBlob: return Variant::FromString(GetAsString());
     case bdtLogical: return Variant::FromBoolean(GetAsBoolean());
-    default: throw EZODException::CreateFmt(kErrVariantTypeNotMapped, "Unsupported Variant Type %s", GetBaseTypeName(dataType_));
+    default: throw EZODException::CreateFmt(kErrVariantTypeNotMapped, "Unsupported Variant Type %s",
+                                            GetBaseTypeName(dataType_));
     }
 }
 

@@ -10,7 +10,7 @@ namespace zod {
 
 // Header and signature.
 inline constexpr int32_t kErrInvalidDatabaseFormat = 20237;   // "Invalid database format"
-inline constexpr int32_t kErrInvalidSignature = 10470;        // "Invalid file format. Found signature: '%s', expected: '%s'"
+inline constexpr int32_t kErrInvalidSignature = 10470;        // "Invalid file format. Found signature: ..."
 
 // File layout and page types.
 inline constexpr int32_t kErrInvalidFilePageNo = 10471;       // "Invalid PageNo = %d"

@@ -23,8 +23,8 @@ void CheckSignature(const TZODDatabaseHeader& header) {
     if (header.HasSignature()) return;
     const auto end = std::find(header.Signature.begin(), header.Signature.end(), uint8_t{0});
     const std::string found(header.Signature.begin(), end);
-    throw EZODException::CreateFmt(kErrInvalidSignature, "Invalid file format. Found signature: '%s', expected: '%s'", found,
-                                   kDatabaseSignature);
+    throw EZODException::CreateFmt(kErrInvalidSignature, "Invalid file format. Found signature: '%s', expected: '%s'",
+                                   found, kDatabaseSignature);
 }
 
 void CheckHeaderGeometry(const TZODDatabaseHeader& header) {

@@ -31,7 +31,8 @@ void DecryptPageData(std::span<uint8_t> page, std::string_view password, int32_t
     const bool decrypted = DecryptBuffer(page_header::GetCryptoAlgorithm(page), data, password);
     if (!verifyChecksum) return;
     if (!decrypted || DataChecksum(data) != page_header::GetDataCRC(page))
-        throw EZODException::CreateFmt(kErrDecryptPageChecksum, "Decrypt page error. Check CRC failed. PageNo: %d", pageNo);
+        throw EZODException::CreateFmt(kErrDecryptPageChecksum, "Decrypt page error. Check CRC failed. PageNo: %d",
+                                       pageNo);
 }
 
 } // namespace zod

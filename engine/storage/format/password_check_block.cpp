@@ -66,7 +66,8 @@ bool IsPasswordValid(const TZODPasswordCheckBlock& block, std::string_view passw
 }
 
 void CheckPassword(const TZODPasswordCheckBlock& block, std::string_view password) {
-    if (!IsPasswordValid(block, password)) throw EZODException(kErrIncorrectPassword, "Cannot open database - incorrect password");
+    if (!IsPasswordValid(block, password))
+        throw EZODException(kErrIncorrectPassword, "Cannot open database - incorrect password");
 }
 
 } // namespace zod
