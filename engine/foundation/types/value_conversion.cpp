@@ -303,8 +303,7 @@ ZODBuffer ConvertValueBuffer(const void* source, int32_t sourceSize, uint8_t sou
                              uint8_t destType) {
     if (!ConversionExists(sourceType, destType))
         throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'",
-                                       GetBaseTypeName(sourceType),
-                                       GetBaseTypeName(destType));
+                                       GetBaseTypeName(sourceType), GetBaseTypeName(destType));
     try {
         Converted c = Convert(static_cast<const uint8_t*>(source), sourceSize, sourceType, destType);
         destSize = c.size;

@@ -98,8 +98,7 @@ void TZODCursor::ClearBitmap() {
 void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStringList& aliases) {
     if (fieldNames.size() != aliases.size())
         throw EZODException::CreateFmt(kErrProjectionListLengths, "Error - different list lengths. L1 = %d, L2 = %d",
-                                       fieldNames.size(),
-                                       aliases.size());
+                                       fieldNames.size(), aliases.size());
     if (fieldNames.empty())
         throw EZODException(kErrProjectionEmpty, "No fields were specified while setting projection");
     VisibleFieldDefs.Clear();
