@@ -2,6 +2,7 @@
 #include "engine/foundation/arrays/bits_array.h"
 
 #include "engine/foundation/arrays/bit_routines.h"
+#include "engine/foundation/arrays/array_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/streams/stream_routines.h"
 
@@ -84,12 +85,12 @@ void TZODBitsArray::SetSize(int32_t n) {
 }
 
 bool TZODBitsArray::GetBit(int32_t n) const {
-    if (n < 0 || n >= bitCount_) InvalidBit(10394, n, bitCount_);
+    if (n < 0 || n >= bitCount_) InvalidBit(kErrBitsGetInvalid, n, bitCount_);
     return IsBitSet(n, bits_.get());
 }
 
 void TZODBitsArray::SetBit(int32_t n, bool value) {
-    if (n < 0 || n >= bitCount_) InvalidBit(10395, n, bitCount_);
+    if (n < 0 || n >= bitCount_) InvalidBit(kErrBitsSetInvalid, n, bitCount_);
     if (IsBitSet(n, bits_.get()) == value) return;
     setBitCount_ += value ? 1 : -1;
     SetBufferBit(value, n, bits_.get());
@@ -98,7 +99,7 @@ void TZODBitsArray::SetBit(int32_t n, bool value) {
 int32_t TZODBitsArray::CountSetBits() const { return bitCount_ > 0 ? CountBits(bitCount_) : 0; }
 
 int32_t TZODBitsArray::GetNthSetBit(int32_t n) const {
-    if (n < 0 || n >= setBitCount_) InvalidBit(10428, n, setBitCount_);
+    if (n < 0 || n >= setBitCount_) InvalidBit(kErrBitsNthSetInvalid, n, setBitCount_);
     if (bitCount_ == setBitCount_) return n;
     const uint8_t* p = bits_.get();
     const int32_t bytes = ByteCount();
@@ -118,11 +119,11 @@ int32_t TZODBitsArray::GetNthSetBit(int32_t n) const {
         }
     }
     // Unreachable while SetBitCount counts the bits; a guard all the same.
-    InvalidBit(10428, n, setBitCount_);
+    InvalidBit(kErrBitsNthSetInvalid, n, setBitCount_);
 }
 
 int32_t TZODBitsArray::GetSetBitOrdinal(int32_t n) const {
-    if (n < 0 || n >= bitCount_) InvalidBit(10429, n, bitCount_);
+    if (n < 0 || n >= bitCount_) InvalidBit(kErrBitsOrdinalInvalid, n, bitCount_);
     if (bitCount_ == setBitCount_) return n;
     const uint8_t* p = bits_.get();
     int32_t ordinal = -1;
@@ -175,21 +176,21 @@ bool TZODBitsArray::FindNext(bool restart, bool forward, int32_t from, int32_t& 
 }
 
 void TZODBitsArray::SaveToStream(platform::TStream& stream) const {
-    if (bitCount_ > 0 && !bits_) throw EZODException(10399, "Nil pointer occured");
+    if (bitCount_ > 0 && !bits_) throw EZODException(kErrBitsArrayNil, "Nil pointer occured");
     uint8_t field[4];
     StoreLE32(field, bitCount_);
-    SaveDataToStream(field, 4, stream, 10398);
+    SaveDataToStream(field, 4, stream, kErrBitsWriteCount);
     StoreLE32(field, setBitCount_);
-    SaveDataToStream(field, 4, stream, 10427);
-    if (bitCount_ > 0) SaveDataToStream(bits_.get(), ByteCount(), stream, 10400);
+    SaveDataToStream(field, 4, stream, kErrBitsWriteSetCount);
+    if (bitCount_ > 0) SaveDataToStream(bits_.get(), ByteCount(), stream, kErrBitsWriteBits);
 }
 
 void TZODBitsArray::LoadFromStream(platform::TStream& stream) {
     uint8_t field[4];
-    LoadDataFromStream(field, 4, stream, 10401);
+    LoadDataFromStream(field, 4, stream, kErrBitsReadCount);
     const int32_t bitCount = LoadLE32(field);
-    LoadDataFromStream(field, 4, stream, 10426);
-    if (bitCount < 0) throw EZODException::CreateFmt(10401, "Invalid number of bits = %d", bitCount);
+    LoadDataFromStream(field, 4, stream, kErrBitsReadSetCount);
+    if (bitCount < 0) throw EZODException::CreateFmt(kErrBitsReadCount, "Invalid number of bits = %d", bitCount);
     ZODBuffer bits;
     const int32_t bytes = static_cast<int32_t>((int64_t{bitCount} + 7) / 8);
     // The claimed size is only believed when the stream holds that many
@@ -198,11 +199,12 @@ void TZODBitsArray::LoadFromStream(platform::TStream& stream) {
     const int64_t available = stream.GetSize() - position;
     if (bytes > available)
         throw EZODException::CreateFmt(
-            10402, "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
+            kErrBitsReadBits,
+            "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
             position, stream.GetSize(), bytes, 0);
     if (bitCount > 0) {
         bits.reset(static_cast<uint8_t*>(MemoryManager().GetMem(bytes)));
-        LoadDataFromStream(bits.get(), bytes, stream, 10402);
+        LoadDataFromStream(bits.get(), bytes, stream, kErrBitsReadBits);
     }
     bits_ = std::move(bits);
     bitCount_ = bitCount;

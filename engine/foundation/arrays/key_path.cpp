@@ -1,6 +1,7 @@
 // TZODKeyPath (see key_path.h).
 #include "engine/foundation/arrays/key_path.h"
 
+#include "engine/foundation/arrays/array_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void TZODKeyPath::Assign(const TZODKeyPath& source) {
 }
 
 void TZODKeyPath::Push(int32_t pageNo, int32_t itemNo, int32_t itemCount) {
-    if (level_ < 0 || level_ >= MaxLevels || count_ >= MaxLevels) InvalidPath(20051);
+    if (level_ < 0 || level_ >= MaxLevels || count_ >= MaxLevels) InvalidPath(kErrKeyPathInvalid);
     entries_[static_cast<std::size_t>(level_)] = {pageNo, itemNo, itemCount};
     ++level_;
     ++count_;
@@ -44,11 +45,11 @@ bool TZODKeyPath::ContainsPage(int32_t pageNo) const {
 }
 
 int32_t TZODKeyPath::Compare(const TZODKeyPath& a, const TZODKeyPath& b) {
-    if (a.count_ != b.count_) InvalidPath(20051);
+    if (a.count_ != b.count_) InvalidPath(kErrKeyPathInvalid);
     for (int32_t i = 0; i < a.count_; ++i) {
         const TZODKeyPathEntry& x = a.entries_[static_cast<std::size_t>(i)];
         const TZODKeyPathEntry& y = b.entries_[static_cast<std::size_t>(i)];
-        if (x.PageNo != y.PageNo) InvalidPath(20052);
+        if (x.PageNo != y.PageNo) InvalidPath(kErrKeyPathPagesDiffer);
         if (x.ItemNo != y.ItemNo) return x.ItemNo < y.ItemNo ? -1 : 1;
     }
     return 0;
@@ -94,11 +95,11 @@ int64_t TZODKeyPath::ToOrdinal(int32_t radix) const {
 void TZODKeyPath::FromOrdinal(int64_t ordinal, int32_t radix) {
     Clear();
     if (ordinal < 1) return;
-    if (radix < 1) InvalidPath(20051);
+    if (radix < 1) InvalidPath(kErrKeyPathInvalid);
     const int64_t r = int64_t{radix} + 1;
     int32_t digits = 0;
     for (int64_t rest = ordinal; rest > 0; rest /= r) ++digits;
-    if (digits > MaxLevels) InvalidPath(20051);
+    if (digits > MaxLevels) InvalidPath(kErrKeyPathInvalid);
     count_ = level_ = digits;
     for (int32_t k = 1; k <= digits; ++k, ordinal /= r)
         entries_[static_cast<std::size_t>(digits - k)] = {-1, static_cast<int32_t>(ordinal % r) - 1, 0};

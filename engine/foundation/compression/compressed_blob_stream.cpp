@@ -2,6 +2,7 @@
 #include "engine/foundation/compression/compressed_blob_stream.h"
 
 #include "engine/foundation/compression/compression_dispatch.h"
+#include "engine/foundation/compression/compression_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
 #include "engine/foundation/streams/crc32.h"
@@ -57,11 +58,11 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
                                                    bool newBlob)
     : image_(&image), descriptor_(descriptor), startPosition_(descriptor.StartPosition),
       level_(descriptor.Level), algorithm_(descriptor.Algorithm) {
-    PositionImage(*image_, 10103, startPosition_);
+    PositionImage(*image_, kErrBlobStartPosition, startPosition_);
     // A stored value's image lies inside its stream; a start beyond the end
     // would make the first write extend the stream up to it.
     if (!newBlob && startPosition_ > image_->GetSize())
-        throw EZODException::CreateFmt(10081, TooSmallMessage, image_->GetSize(), startPosition_);
+        throw EZODException::CreateFmt(kErrBlobImageTooSmall, TooSmallMessage, image_->GetSize(), startPosition_);
     SetBlockSize(descriptor_.BlockSize);
     if (Compressed()) {
         if (newBlob) {
@@ -69,22 +70,23 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
             descriptor_.BlockCount = 0;
         }
         if (descriptor_.BlockSize <= 0)
-            throw EZODException::CreateFmt(10084, "Invalid BLOB block size = %d", descriptor_.BlockSize);
+            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, "Invalid BLOB block size = %d",
+                                           descriptor_.BlockSize);
         SetBlockSize(descriptor_.BlockSize);
         LoadHeaders();
         position_ = 0;
         currentBlock_ = 0;
     } else {
-        PositionImage(*image_, 10079, startPosition_);
+        PositionImage(*image_, kErrBlobPlainStartPosition, startPosition_);
         if (newBlob) {
             uncompressedSize_ = compressedSize_ = 0;
         } else {
             uncompressedSize_ = compressedSize_ = descriptor_.UncompressedSize;
             if (uncompressedSize_ < 0)
-                throw EZODException::CreateFmt(10084, "Invalid BLOB size = %d", uncompressedSize_);
+                throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, "Invalid BLOB size = %d", uncompressedSize_);
             const int64_t imageSize = image_->GetSize();
             if (imageSize - startPosition_ < uncompressedSize_)
-                throw EZODException::CreateFmt(10081, TooSmallMessage, imageSize,
+                throw EZODException::CreateFmt(kErrBlobImageTooSmall, TooSmallMessage, imageSize,
                                                uncompressedSize_ > INT64_MAX - startPosition_
                                                    ? INT64_MAX
                                                    : startPosition_ + uncompressedSize_);
@@ -98,15 +100,16 @@ TZODCompressedBLOBStream::TZODCompressedBLOBStream(platform::TStream& image, con
 void TZODCompressedBLOBStream::LoadHeaders() {
     uncompressedSize_ = compressedSize_ = 0;
     if (image_->GetPosition() != startPosition_)
-        throw EZODException::CreateFmt(10080, PositionMessage, startPosition_, image_->GetPosition(),
+        throw EZODException::CreateFmt(kErrBlobHeadersPosition, PositionMessage, startPosition_, image_->GetPosition(),
                                        image_->GetSize());
     headers_.SetSize(0);
     std::array<uint8_t, HeaderSize> stored{};
     for (int64_t i = 0; i < descriptor_.BlockCount; ++i) {
         const int64_t at = image_->GetPosition();
         const int64_t imageSize = image_->GetSize();
-        if (imageSize - at < HeaderSize) throw EZODException::CreateFmt(10082, TooSmallMessage, imageSize, at + HeaderSize);
-        LoadDataFromStream(stored.data(), HeaderSize, *image_, 10082);
+        if (imageSize - at < HeaderSize)
+            throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize, at + HeaderSize);
+        LoadDataFromStream(stored.data(), HeaderSize, *image_, kErrBlobBlockBeyondImage);
         const TZODCompressedStreamBlockHeader header = TZODCompressedStreamBlockHeader::Decode(stored);
         // A header whose next offset disagrees with its size would make
         // later blocks alias earlier ones and deliver wrong bytes as good;
@@ -117,17 +120,18 @@ void TZODCompressedBLOBStream::LoadHeaders() {
             header.UncompressedSize <= 0 || header.UncompressedSize > BlockSize() ||
             (!lastBlock && header.UncompressedSize != BlockSize()) ||
             header.UncompressedSize > MaxDecodedSize(algorithm_, header.CompressedSize))
-            throw EZODException::CreateFmt(10084, HeaderMessage, at, header.CompressedSize, header.UncompressedSize,
-                                           header.NextOffset);
+            throw EZODException::CreateFmt(kErrBlobDescriptorDamaged, HeaderMessage, at, header.CompressedSize,
+                                           header.UncompressedSize, header.NextOffset);
         // The block's compressed bytes must lie inside the image: appends
         // start behind the last block and would extend the stream up to a
         // claimed end far beyond it.
         if (header.NextOffset > imageSize - at)
-            throw EZODException::CreateFmt(10082, TooSmallMessage, imageSize, at + header.NextOffset);
+            throw EZODException::CreateFmt(kErrBlobBlockBeyondImage, TooSmallMessage, imageSize,
+                                           at + header.NextOffset);
         uncompressedSize_ += header.UncompressedSize;
         compressedSize_ += header.CompressedSize;
         headers_.Add(header, at);
-        SetStreamPosition(*image_, 10083, at + header.NextOffset);
+        SetStreamPosition(*image_, kErrBlobNextHeaderPosition, at + header.NextOffset);
     }
 }
 
@@ -136,36 +140,41 @@ void TZODCompressedBLOBStream::LoadHeaders() {
 HeapBuffer TZODCompressedBLOBStream::ReadBlock(int64_t index, int32_t& length) {
     length = 0;
     const int64_t count = headers_.Count();
-    if (index < 0 || index >= count) throw EZODException::CreateFmt(10090, "Cannot read from stream. ReadSize = %d", 0);
+    if (index < 0 || index >= count)
+        throw EZODException::CreateFmt(kErrBlobReadSize, "Cannot read from stream. ReadSize = %d", 0);
     const TZODCompressedStreamBlockHeader& header = headers_.Headers()[static_cast<size_t>(index)];
     const int32_t blockSize = BlockSize();
     const bool last = index == count - 1;
     if (header.UncompressedSize <= 0 || header.UncompressedSize > blockSize ||
         (!last && header.UncompressedSize != blockSize))
-        throw EZODException::CreateFmt(10088, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                       "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                        blockSize, header.UncompressedSize);
 
     const int64_t at = headers_.Offsets()[static_cast<size_t>(index)] + HeaderSize;
     const int64_t imageSize = image_->GetSize();
     if (at + header.CompressedSize > imageSize)
-        throw EZODException::CreateFmt(10086, ReadMessage, at, imageSize, header.CompressedSize,
+        throw EZODException::CreateFmt(kErrBlobBlockRead, ReadMessage, at, imageSize, header.CompressedSize,
                                        std::max<int64_t>(0, imageSize - at));
     ZODBuffer compressed = GetZODBuffer(header.CompressedSize);
-    SetStreamPosition(*image_, 10086, at);
-    LoadDataFromStream(compressed.get(), header.CompressedSize, *image_, 10086);
+    SetStreamPosition(*image_, kErrBlobBlockRead, at);
+    LoadDataFromStream(compressed.get(), header.CompressedSize, *image_, kErrBlobBlockRead);
 
     HeapBuffer out;
     int32_t outSize = header.UncompressedSize;
     if (!DecompressBuffer(algorithm_, std::span<const uint8_t>(compressed.get(), static_cast<size_t>(header.CompressedSize)),
                           out, outSize))
-        throw EZODException::CreateFmt(10087, "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d",
+        throw EZODException::CreateFmt(kErrDecompressBufferFailed,
+                                       "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d",
                                        algorithm_, header.CompressedSize, outSize);
     if (outSize != header.UncompressedSize)
-        throw EZODException::CreateFmt(10088, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+        throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                       "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                        outSize, header.UncompressedSize);
     const uint32_t crc = Crc32(0, out.get(), outSize);
     if (crc != header.Crc32)
-        throw EZODException::CreateFmt(10089, "Decompress buffer failed. CheckSum = %d, Header.Crc32 = %d", crc,
+        throw EZODException::CreateFmt(kErrBlobBlockChecksum,
+                                       "Decompress buffer failed. CheckSum = %d, Header.Crc32 = %d", crc,
                                        header.Crc32);
     length = outSize;
     return out;
@@ -178,7 +187,8 @@ HeapBuffer TZODCompressedBLOBStream::CompressBlock(const uint8_t* data, int32_t 
     HeapBuffer out;
     int32_t outSize = 0;
     if (!CompressBuffer(algorithm_, level_, std::span<const uint8_t>(data, static_cast<size_t>(size)), out, outSize))
-        throw EZODException::CreateFmt(10085, "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d",
+        throw EZODException::CreateFmt(kErrCompressBufferFailed,
+                                       "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d",
                                        algorithm_, level_, size, outSize);
     header.UncompressedSize = size;
     header.Crc32 = Crc32(0, data, size);
@@ -200,9 +210,9 @@ void TZODCompressedBLOBStream::WriteBlock(const uint8_t* data, int32_t size) {
     const size_t index = static_cast<size_t>(currentBlock_);
     TZODCompressedStreamBlockHeader header = headers_.Headers()[index];
     const HeapBuffer compressed = CompressBlock(data, size, header);
-    SetStreamPosition(*image_, 10099, headers_.Offsets()[index]);
+    SetStreamPosition(*image_, kErrBlobBlockPosition, headers_.Offsets()[index]);
     headers_.Headers()[index] = header;
-    WriteHeaderAndData(header, compressed.get(), 10100, 10101);
+    WriteHeaderAndData(header, compressed.get(), kErrBlobHeaderWrite, kErrBlobDataWrite);
 }
 
 // Appends `count` bytes at the end of the value (Position = size).
@@ -217,7 +227,8 @@ void TZODCompressedBLOBStream::Append(const uint8_t* data, int64_t count) {
         int32_t length = 0;
         const HeapBuffer last = ReadBlock(currentBlock_, length);
         if (length != partial)
-            throw EZODException::CreateFmt(10088, "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
+            throw EZODException::CreateFmt(kErrBlobBlockSizeMismatch,
+                                           "Decompress buffer failed. UncompSize = %d, Header.UncompSize = %d",
                                            partial, length);
         // Only the bytes the block will hold: the block size comes from the
         // stored descriptor and may be far larger than the value.
@@ -235,7 +246,7 @@ void TZODCompressedBLOBStream::Append(const uint8_t* data, int64_t count) {
         const int64_t next = blocks > 0 ? headers_.Offsets()[static_cast<size_t>(blocks - 1)] +
                                               headers_.Headers()[static_cast<size_t>(blocks - 1)].NextOffset
                                         : startPosition_;
-        SetStreamPosition(*image_, 10102, next);
+        SetStreamPosition(*image_, kErrBlobAppendPosition, next);
         try {
             while (done < count) {
                 const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize, count - done));
@@ -266,10 +277,10 @@ void TZODCompressedBLOBStream::MoveImageBytes(int64_t from, int64_t to, int64_t 
     while (moved < length) {
         const int64_t n = std::min(length - moved, MoveChunk);
         const int64_t offset = to > from ? length - moved - n : moved;
-        SetStreamPosition(*image_, 10086, from + offset);
-        LoadDataFromStream(chunk.get(), static_cast<int32_t>(n), *image_, 10086);
-        SetStreamPosition(*image_, 10099, to + offset);
-        SaveDataToStream(chunk.get(), static_cast<int32_t>(n), *image_, 10101);
+        SetStreamPosition(*image_, kErrBlobBlockRead, from + offset);
+        LoadDataFromStream(chunk.get(), static_cast<int32_t>(n), *image_, kErrBlobBlockRead);
+        SetStreamPosition(*image_, kErrBlobBlockPosition, to + offset);
+        SaveDataToStream(chunk.get(), static_cast<int32_t>(n), *image_, kErrBlobDataWrite);
         moved += n;
     }
 }
@@ -315,18 +326,19 @@ void TZODCompressedBLOBStream::Overwrite(const uint8_t* data, int64_t count) {
         MoveImageBytes(oldEnd, oldEnd + delta, blocksEnd - oldEnd);
         for (int64_t b = last + 1; b < blocks; ++b) offsets[static_cast<size_t>(b)] += delta;
     }
-    SetStreamPosition(*image_, 10099, oldStart);
+    SetStreamPosition(*image_, kErrBlobBlockPosition, oldStart);
     for (int64_t b = first; b <= last; ++b) {
         Rebuilt& r = rebuilt[static_cast<size_t>(b - first)];
         offsets[static_cast<size_t>(b)] = image_->GetPosition();
         headers[static_cast<size_t>(b)] = r.header;
-        WriteHeaderAndData(r.header, r.data.get(), 10100, 10101);
+        WriteHeaderAndData(r.header, r.data.get(), kErrBlobHeaderWrite, kErrBlobDataWrite);
     }
     if (delta < 0) {
         const int64_t newEnd = blocksEnd + delta;
         image_->SetSize(newEnd);
         if (image_->GetSize() != newEnd)
-            throw EZODException::CreateFmt(10093, "Invalid stream size = %d. Should be = %d", image_->GetSize(), newEnd);
+            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d",
+                                           image_->GetSize(), newEnd);
     }
     currentBlock_ = last;
     position_ += count;
@@ -346,9 +358,12 @@ int32_t TZODCompressedBLOBStream::Write(const void* buffer, int32_t count) {
     if (position_ > uncompressedSize_) {
         const int64_t target = position_;
         SetSize(target);
-        if (position_ != target) throw EZODException::CreateFmt(10091, PositionMessage, target, position_, uncompressedSize_);
+        if (position_ != target)
+            throw EZODException::CreateFmt(kErrBlobExtendPosition, PositionMessage, target, position_,
+                                           uncompressedSize_);
         if (uncompressedSize_ != target)
-            throw EZODException::CreateFmt(10092, "Invalid stream size = %d. Should be = %d", uncompressedSize_, target);
+            throw EZODException::CreateFmt(kErrBlobExtendSize, "Invalid stream size = %d. Should be = %d",
+                                           uncompressedSize_, target);
     }
     const int64_t inside = std::min<int64_t>(count, uncompressedSize_ - position_);
     if (inside > 0) Overwrite(data, inside);
@@ -375,7 +390,7 @@ int32_t TZODCompressedBLOBStream::Read(void* buffer, int32_t count) {
         const int32_t offset = static_cast<int32_t>(position_ % blockSize);
         int64_t n = std::min<int64_t>({blockSize - offset, count - delivered, uncompressedSize_ - position_,
                                        int64_t{length} - offset});
-        if (n <= 0) throw EZODException::CreateFmt(10090, "Cannot read from stream. ReadSize = %d", n);
+        if (n <= 0) throw EZODException::CreateFmt(kErrBlobReadSize, "Cannot read from stream. ReadSize = %d", n);
         std::memcpy(out + delivered, block.get() + offset, static_cast<size_t>(n));
         delivered += static_cast<int32_t>(n);
         position_ += n;
@@ -421,7 +436,8 @@ void TZODCompressedBLOBStream::Extend(int64_t newSize) {
     position_ = uncompressedSize_;
     int64_t extension = newSize - uncompressedSize_;
     if (extension <= 0)
-        throw EZODException::CreateFmt(10098, "Invalid extension size. NewSize = %d, UncompressedSize = %d, ExtensionSize = %d",
+        throw EZODException::CreateFmt(kErrBlobExtensionSize,
+                                       "Invalid extension size. NewSize = %d, UncompressedSize = %d, ExtensionSize = %d",
                                        newSize, uncompressedSize_, extension);
     const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(BlockSize(), extension));
     const ZODBuffer zeros(static_cast<uint8_t*>(MemoryManager().AllocMem(chunk)));
@@ -429,7 +445,8 @@ void TZODCompressedBLOBStream::Extend(int64_t newSize) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(chunk, extension));
         const int64_t before = position_;
         const int32_t written = Write(zeros.get(), n);
-        if (written != n) throw EZODException::CreateFmt(10097, WriteMessage, before, uncompressedSize_, n, written);
+        if (written != n)
+            throw EZODException::CreateFmt(kErrBlobExtendWrite, WriteMessage, before, uncompressedSize_, n, written);
         extension -= n;
     }
 }
@@ -455,15 +472,17 @@ void TZODCompressedBLOBStream::Truncate(int64_t newSize) {
         const int64_t at = headers_.Offsets()[static_cast<size_t>(keep)];
         image_->SetSize(at);
         if (image_->GetSize() != at)
-            throw EZODException::CreateFmt(10093, "Invalid stream size = %d. Should be = %d", image_->GetSize(), at);
-        SetStreamPosition(*image_, 10094, image_->GetSize());
+            throw EZODException::CreateFmt(kErrBlobImageCut, "Invalid stream size = %d. Should be = %d",
+                                           image_->GetSize(), at);
+        SetStreamPosition(*image_, kErrBlobImageEndPosition, image_->GetSize());
         headers_.Offsets()[static_cast<size_t>(keep)] = image_->GetPosition();
         headers_.Headers()[static_cast<size_t>(keep)] = header;
         std::array<uint8_t, HeaderSize> stored{};
         header.Encode(stored);
-        if (image_->Write(stored.data(), HeaderSize) != HeaderSize) throw EZODException(10095, "Error writing to stream");
+        if (image_->Write(stored.data(), HeaderSize) != HeaderSize)
+            throw EZODException(kErrBlobCutHeaderWrite, "Error writing to stream");
         if (image_->Write(compressed.get(), header.CompressedSize) != header.CompressedSize)
-            throw EZODException(10096, "Error writing to stream");
+            throw EZODException(kErrBlobCutDataWrite, "Error writing to stream");
     }
 }
 

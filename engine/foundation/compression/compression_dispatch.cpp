@@ -2,6 +2,7 @@
 #include "engine/foundation/compression/compression_dispatch.h"
 
 #include "engine/foundation/compression/bzip2_adapter.h"
+#include "engine/foundation/compression/compression_errors.h"
 #include "engine/foundation/compression/ppm_coder.h"
 #include "engine/foundation/compression/zlib_adapter.h"
 #include "engine/foundation/core/ezod_exception.h"
@@ -12,11 +13,10 @@
 namespace zod {
 namespace {
 
-// The engine errors of a coder that fails (the codes and texts of the
-// compressed BLOB stream's block writer and reader), and why, for the
-// coders that answer with nothing rather than raise.
-constexpr int32_t kCompressBufferFailed = 10085;
-constexpr int32_t kDecompressBufferFailed = 10087;
+// The engine errors of a coder that fails are those of the compressed BLOB
+// stream's block writer and reader (kErrCompressBufferFailed,
+// kErrDecompressBufferFailed); why, for the coders that answer with nothing
+// rather than raise:
 constexpr std::string_view kCoderMadeNothing = "The coder made nothing";
 constexpr std::string_view kPPMMadeNothing =
     "The PPM coder made nothing (no model for the level, or no memory for it)";
@@ -28,13 +28,13 @@ constexpr std::string_view kPPMRefused =
 
 // The library's own text follows the engine's, after a full stop.
 [[noreturn]] void RaiseCompressFailed(uint8_t algorithm, uint8_t level, size_t inSize, std::string_view coderText) {
-    throw EZODException::CreateFmt(kCompressBufferFailed,
+    throw EZODException::CreateFmt(kErrCompressBufferFailed,
                                    "Compress buffer failed. CompAlg = %d, CompMode = %d, InSize = %d, OutSize = %d. %s",
                                    algorithm, level, static_cast<int64_t>(inSize), 0, coderText);
 }
 
 [[noreturn]] void RaiseDecompressFailed(uint8_t algorithm, size_t inSize, int32_t expected, std::string_view coderText) {
-    throw EZODException::CreateFmt(kDecompressBufferFailed,
+    throw EZODException::CreateFmt(kErrDecompressBufferFailed,
                                    "Decompress buffer failed. CompAlg = %d, InSize = %d, OutSize = %d. %s", algorithm,
                                    static_cast<int64_t>(inSize), expected, coderText);
 }

@@ -25,8 +25,8 @@ void TZODStream::SaveToStream(platform::TStream& dest) {
     int64_t copied = 0;
     while (copied < size) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, size - copied));
-        LoadDataFromStream(buffer.get(), n, *this, 10146);
-        SaveDataToStream(buffer.get(), n, dest, 10147);
+        LoadDataFromStream(buffer.get(), n, *this, kErrSaveToStreamRead);
+        SaveDataToStream(buffer.get(), n, dest, kErrSaveToStreamWrite);
         copied += n;
         DoProgress(static_cast<double>(copied) / static_cast<double>(size) * 100.0);
     }
@@ -49,8 +49,8 @@ void TZODStream::LoadFromStream(platform::TStream& source, int64_t count, int64_
     ZODBuffer buffer = AllocZODBuffer(blockSize_);
     while (at < end) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, end - at));
-        LoadDataFromStream(buffer.get(), n, source, 10148);
-        SaveDataToStream(buffer.get(), n, *this, 10149);
+        LoadDataFromStream(buffer.get(), n, source, kErrLoadFromStreamRead);
+        SaveDataToStream(buffer.get(), n, *this, kErrLoadFromStreamWrite);
         at += n;
         DoProgress(sourceSize > 0 ? static_cast<double>(at) / static_cast<double>(sourceSize) * 100.0 : 100.0);
     }

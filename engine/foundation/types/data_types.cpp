@@ -2,6 +2,7 @@
 #include "engine/foundation/types/data_types.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/types_errors.h"
 
 #include <array>
 
@@ -98,7 +99,9 @@ uint8_t BaseTypeToAdvancedType(uint8_t base) {
 
 uint8_t FieldTypeToAdvancedType(platform::TFieldType ft) {
     const auto* row = FindRow([&](const TSQLFieldType& r) { return r.FieldType == ft; });
-    if (!row) throw EZODException::CreateFmt(30289, "Unknown DataType: '%s'", std::to_string(static_cast<int>(ft)));
+    if (!row)
+        throw EZODException::CreateFmt(kErrUnknownFieldType, "Unknown DataType: '%s'",
+                                       std::to_string(static_cast<int>(ft)));
     return row->AdvancedType;
 }
 
@@ -143,7 +146,7 @@ int32_t GetDataBufferSize(uint8_t base, int32_t size) {
     case bdtBlob:
     case bdtMemo:
     case bdtWideMemo: return 10;
-    default: throw EZODException::CreateFmt(30050, "Unknown DataType: '%s'", GetBaseTypeName(base));
+    default: throw EZODException::CreateFmt(kErrUnknownBaseType, "Unknown DataType: '%s'", GetBaseTypeName(base));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/foundation/types/date_formater.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/types_errors.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/datetime/format_settings.h"
@@ -321,7 +322,7 @@ platform::TDateTime TDateFormater::StrToDateTime(std::string_view text) const {
             if (word == "PM") {
                 hour += 12;
             } else if (word != "AM") {
-                throw EZODException::CreateFmt(30129, "AM/PM word expected, but '%s' found", word);
+                throw EZODException::CreateFmt(kErrAmPmExpected, "AM/PM word expected, but '%s' found", word);
             }
             break;
         }

@@ -74,7 +74,29 @@ TZODTimeStamp DateTimeToEngineTimeStamp(platform::TDateTime value) {
 }
 
 platform::TDateTime EngineTimeStampToDateTime(int32_t date, int32_t time) {
-    return EngineDateToDateTime(date) + EngineTimeToDateTime(time);
+    // The platform counts days before 1899-12-30 negative and adds the time
+    // of day to the count's magnitude: 1800-01-01 01:00 is -36522 - 1/24.
+    const platform::TDateTime days = EngineDateToDateTime(date);
+    const platform::TDateTime timeOfDay = std::fabs(EngineTimeToDateTime(time));
+    return days < 0 ? days - timeOfDay : days + timeOfDay;
+}
+
+int64_t EngineTimeStampToMSecs(TZODTimeStamp stamp) {
+    return int64_t{stamp.Date} * EngineMSecsPerDay + EngineTimeOfDay(stamp.Time);
+}
+
+TZODTimeStamp MSecsToEngineTimeStamp(int64_t msecs) {
+    int64_t day = msecs / EngineMSecsPerDay;
+    int64_t timeOfDay = msecs % EngineMSecsPerDay;
+    if (timeOfDay < 0) {
+        --day;
+        timeOfDay += EngineMSecsPerDay;
+    }
+    if (day <= EmptyDate || day > INT32_MAX) {
+        throw platform::EIntOverflow();
+    }
+    const auto time = static_cast<int32_t>(timeOfDay);
+    return {static_cast<int32_t>(day), day < EngineDateDelta ? -time : time};
 }
 
 } // namespace zod

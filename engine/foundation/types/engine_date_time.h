@@ -4,7 +4,12 @@
 //   DATE      day number, signed 32-bit: 0001-01-01 is 1, 1899-12-30 is 693594;
 //             EmptyDate stands for "no date".
 //   TIME      milliseconds since midnight, signed 32-bit.
-//   DATETIME  the pair (day number, milliseconds), date first.
+//   DATETIME  the pair (day number, milliseconds), date first. The
+//             milliseconds' magnitude is the time of day; their sign follows
+//             the platform's day count, negative before 1899-12-30 (so
+//             1800-01-01 01:00 holds -3600000). A DATETIME whose day number
+//             is EmptyDate is a time without a date: its milliseconds are a
+//             TIME, sign and all.
 // Pure functions; safe from any thread. Record buffers, typed values, key
 // builders and the SQL functions call them.
 #pragma once
@@ -59,10 +64,25 @@ platform::TDateTime EngineTimeToDateTime(int32_t milliseconds);
 // from. Raises as DateTimeToEngineDate.
 TZODTimeStamp DateTimeToEngineTimeStamp(platform::TDateTime value);
 
-// Returns EngineDateToDateTime(date) + EngineTimeToDateTime(time).
+// Returns the platform's date-time of the stored pair: the day count of
+// `date` with the time of day |time| added to its magnitude (subtracted
+// before 1899-12-30), whichever sign `time` carries.
 platform::TDateTime EngineTimeStampToDateTime(int32_t date, int32_t time);
 inline platform::TDateTime EngineTimeStampToDateTime(TZODTimeStamp stamp) {
     return EngineTimeStampToDateTime(stamp.Date, stamp.Time);
 }
+
+// The time of day of a DATETIME's stored milliseconds (their magnitude).
+inline int64_t EngineTimeOfDay(int32_t time) { return time < 0 ? -int64_t{time} : int64_t{time}; }
+
+// Returns the instant of a dated pair as milliseconds from the start of day
+// number 0: date × 86400000 + |time|. Precondition: date is not EmptyDate.
+int64_t EngineTimeStampToMSecs(TZODTimeStamp stamp);
+
+// Returns the stored form of an instant given as milliseconds from the start
+// of day number 0: the day that holds it and its time of day (0..86399999),
+// negative on days before 1899-12-30. Raises platform::EIntOverflow when the
+// day number does not fit a signed 32-bit integer or is EmptyDate.
+TZODTimeStamp MSecsToEngineTimeStamp(int64_t msecs);
 
 } // namespace zod

@@ -1,11 +1,15 @@
 // Arithmetic of typed values: Add, Multiply, Divide and Invert change the
 // value in place on the common type of both operands (see zod_variant.h).
 // Integer results wrap to the type's width, LARGEINT in 64 bits and the
-// others in 32; DATETIME parts are computed apart and milliseconds beyond a
-// day carry into days.
+// others in 32. DATETIME sums are taken on the instants (day number and time
+// of day) and stored back with the time within one day; products and
+// quotients work on the day and millisecond parts apart, carrying
+// milliseconds beyond a day into days.
 #include "engine/foundation/types/zod_variant.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/engine_date_time.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/foundation/types/value_conversion.h"
@@ -22,7 +26,9 @@ enum class Op { Add, Multiply, Divide };
 
 const char* OpName(Op op) { return op == Op::Add ? "+" : op == Op::Multiply ? "*" : "/"; }
 
-int32_t OpCode(Op op) { return op == Op::Add ? 30124 : op == Op::Multiply ? 30126 : 30127; }
+int32_t OpCode(Op op) {
+    return op == Op::Add ? kErrAddNotNumeric : op == Op::Multiply ? kErrMultiplyNotNumeric : kErrDivideNotNumeric;
+}
 
 // 32-bit arithmetic that wraps instead of overflowing.
 int32_t Wrap32(Op op, int32_t a, int32_t b) {
@@ -89,6 +95,20 @@ T Narrow(long double r) {
     return v;
 }
 
+// The sum of two DATETIME values, each an instant or an interval (a number
+// of days converted to DATETIME). A dated value counts as its instant: its
+// day number in days plus its time of day, whatever the time's sign; a value
+// without a date (EmptyDate, from a TIME) counts as its time alone. The sum
+// is stored in the engine's form, its time within one day; two values
+// without a date add their times and stay without one.
+TZODTimeStamp AddDateTimes(TZODTimeStamp a, TZODTimeStamp b) {
+    if (a.Date == EmptyDate && b.Date == EmptyDate) return {EmptyDate, Wrap32(Op::Add, a.Time, b.Time)};
+    const auto msecs = [](TZODTimeStamp v) {
+        return v.Date == EmptyDate ? int64_t{v.Time} : EngineTimeStampToMSecs(v);
+    };
+    return MSecsToEngineTimeStamp(msecs(a) + msecs(b));
+}
+
 } // namespace
 
 namespace {
@@ -112,6 +132,10 @@ void Apply(Op op, TZODVariant& self, const uint8_t* o, uint8_t type) {
     case bdtDate:
     case bdtTime: StoreValue(s, Wrap32(op, LoadValue<int32_t>(s), LoadValue<int32_t>(o))); break;
     case bdtDateTime: {
+        if (op == Op::Add) {
+            StoreValue(s, AddDateTimes(LoadValue<TZODTimeStamp>(s), LoadValue<TZODTimeStamp>(o)));
+            break;
+        }
         int64_t days = Wrap32(op, LoadValue<int32_t>(s), LoadValue<int32_t>(o));
         int64_t ms = Wrap32(op, LoadValue<int32_t>(s + 4), LoadValue<int32_t>(o + 4));
         if (ms > kMsPerDay - 1) {
@@ -194,7 +218,7 @@ void TZODVariant::Divide(const TZODVariant& other) {
     } catch (const EZODException&) {
         throw;
     } catch (const platform::Exception& e) {
-        throw EZODException::CreateFmt(30128, "Division error: %s", e.Message());
+        throw EZODException::CreateFmt(kErrDivision, "Division error: %s", e.Message());
     }
 }
 
@@ -229,7 +253,8 @@ void TZODVariant::Invert() {
     case bdtDate: StoreValue(s, static_cast<int32_t>(0u - static_cast<uint32_t>(LoadValue<int32_t>(s)))); break;
     case bdtLogical: StoreValue(s, static_cast<uint16_t>(LoadValue<uint16_t>(s) != 0 ? 0 : 0xFFFF)); break;
     default:
-        throw EZODException::CreateFmt(30123, "Cannot invert value with not numeric type '%s'", GetBaseTypeName(dataType_));
+        throw EZODException::CreateFmt(kErrInvertNotNumeric, "Cannot invert value with not numeric type '%s'",
+                                       GetBaseTypeName(dataType_));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/types_errors.h"
 
 namespace zod {
 
@@ -29,7 +30,7 @@ ZODBuffer CopyValueToNewMemory(uint8_t base, const void* value, int32_t& dataSiz
     else
         size = GetDataBufferSize(base, 0);
     ZODBuffer buffer(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
-    if (!value) throw EZODException(30054, "Cannot copy data into new memory");
+    if (!value) throw EZODException(kErrCopyValueFailed, "Cannot copy data into new memory");
     std::memcpy(buffer.get(), value, static_cast<size_t>(size));
     dataSize = size;
     return buffer;

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
 #include "engine/foundation/types/zod_variant.h"
@@ -132,7 +133,7 @@ int CompareSameType(const uint8_t* l, const uint8_t* r, uint8_t type, bool caseI
     case bdtCurrency: return OrderFloat(LoadValue<double>(l), LoadValue<double>(r));
     case bdtExtended: return OrderFloat(LoadExtended(l), LoadExtended(r));
     case bdtLogical: return Order(LoadValue<uint16_t>(l) != 0, LoadValue<uint16_t>(r) != 0);
-    default: throw EZODException::CreateFmt(30047, "Unknown DataType: '%s'", GetBaseTypeName(type));
+    default: throw EZODException::CreateFmt(kErrCompareUnknownType, "Unknown DataType: '%s'", GetBaseTypeName(type));
     }
 }
 
@@ -167,12 +168,12 @@ int CompareValueBuffers(const void* leftData, const void* rightData, uint8_t lef
     const auto* l = static_cast<const uint8_t*>(leftData);
     const auto* r = static_cast<const uint8_t*>(rightData);
     if (leftType == rightType && leftType != bdtMemo && leftType != bdtWideMemo) {
-        if (!l || !r) throw EZODException(30140, "Value is Null");
+        if (!l || !r) throw EZODException(kErrCompareNull, "Value is Null");
         return CompareSameType(l, r, leftType, caseInsensitive, partialLength, leftSize, rightSize);
     }
     const uint8_t common = GetTypeCompatibility(leftType, rightType, true);
     if (common == 0)
-        throw EZODException::CreateFmt(30044, "Cannot compare Incompatible DataTypes: '%s' and '%s'",
+        throw EZODException::CreateFmt(kErrCompareIncompatible, "Cannot compare Incompatible DataTypes: '%s' and '%s'",
                                        GetBaseTypeName(leftType), GetBaseTypeName(rightType));
     ZODBuffer leftHolder, rightHolder;
     if (l && leftType != common) {
@@ -183,7 +184,7 @@ int CompareValueBuffers(const void* leftData, const void* rightData, uint8_t lef
         rightHolder = ConvertValueBuffer(r, rightSize, rightType, rightSize, common);
         r = rightHolder.get();
     }
-    if (!l || !r) throw EZODException(30140, "Value is Null");
+    if (!l || !r) throw EZODException(kErrCompareNull, "Value is Null");
     return CompareSameType(l, r, common, caseInsensitive, partialLength, leftSize, rightSize);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/date_text_readers.h"
 #include "engine/foundation/types/engine_date_time.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time_text.h"
@@ -207,8 +208,13 @@ Converted Convert(const uint8_t* src, int32_t sourceSize, uint8_t sourceType, ui
         if (dest == bdtLogical) return FromLogical(v != 0);
         if (dest == bdtTime) return FromInteger(Trunc(v) % kMsPerDay, dest);
         if (dest == bdtDateTime) {
-            const int64_t days = Trunc(v);
-            return FromDateTime(static_cast<int32_t>(days), static_cast<int32_t>(Trunc((v - days) * kMsPerDay)));
+            // The number counts days from day number 0 with the time as its
+            // fraction (a negative number is that many days back), to the
+            // nearest millisecond; stored in the engine's form.
+            const long double msecs = std::nearbyint(v * kMsPerDay);
+            if (!(msecs > -9223372036854775808.0L - 1 && msecs < 9223372036854775808.0L)) throw platform::EInvalidOp();
+            const TZODTimeStamp ts = MSecsToEngineTimeStamp(static_cast<int64_t>(msecs));
+            return FromDateTime(ts.Date, ts.Time);
         }
         return FromNumber(v, dest);
     }
@@ -244,10 +250,13 @@ Converted Convert(const uint8_t* src, int32_t sourceSize, uint8_t sourceType, ui
         }
         if (dest == bdtLogical) return FromLogical(d != EmptyDate || t != 0);
         if (dest == bdtDate) return FromInteger(d, dest);
-        if (dest == bdtTime) return FromInteger(t, dest);
+        // A dated value's time of day is the stored time's magnitude (it is
+        // negative before 1899-12-30); a value without a date holds a TIME.
+        const int64_t time = d == EmptyDate ? t : EngineTimeOfDay(t);
+        if (dest == bdtTime) return FromInteger(time, dest);
         if (IsInteger(dest)) return FromInteger(d, dest);
         long double sum = (d == EmptyDate ? 0.0L : static_cast<long double>(d)) +
-                          (t == 0 ? 0.0L : static_cast<long double>(t) / kMsPerDay);
+                          (time == 0 ? 0.0L : static_cast<long double>(time) / kMsPerDay);
         if (dest == bdtCurrency) sum = std::nearbyint(sum * 10000.0L) / 10000.0L;
         return FromFloat(sum, dest);
     }
@@ -286,14 +295,14 @@ bool ConversionExists(uint8_t s, uint8_t d) {
 ZODBuffer ConvertValueBuffer(const void* source, int32_t sourceSize, uint8_t sourceType, int32_t& destSize,
                              uint8_t destType) {
     if (!ConversionExists(sourceType, destType))
-        throw EZODException::CreateFmt(30052, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
-                                       GetBaseTypeName(destType));
+        throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'",
+                                       GetBaseTypeName(sourceType), GetBaseTypeName(destType));
     try {
         Converted c = Convert(static_cast<const uint8_t*>(source), sourceSize, sourceType, destType);
         destSize = c.size;
         return std::move(c.buffer);
     } catch (const std::exception&) {
-        throw EZODException::CreateFmt(30051, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
+        throw EZODException::CreateFmt(kErrCastFailed, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
                                        GetBaseTypeName(destType));
     }
 }

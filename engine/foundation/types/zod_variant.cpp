@@ -5,6 +5,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/streams/stream_routines.h"
+#include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
 #include "platform/datetime/number_text.h"
@@ -15,7 +16,7 @@
 namespace zod {
 namespace {
 
-[[noreturn]] void RaiseNull() { throw EZODException(30016, "Value is Null"); }
+[[noreturn]] void RaiseNull() { throw EZODException(kErrValueNull, "Value is Null"); }
 
 // Types whose buffer size depends on the value; they are never overwritten
 // in place.
@@ -122,7 +123,8 @@ void TZODVariant::SetBuffer(const void* buffer, int32_t size, bool copyData, uin
 bool TZODVariant::CopyToBuffer(void* buffer, int32_t bufferSize) const {
     if (IsNull()) return false;
     if (IsStringBaseType(dataType_) && dataSize_ <= (IsWideStringBaseType(dataType_) ? 2 : 1)) return false;
-    if (bufferSize != -1 && bufferSize < dataSize_) throw EZODException(20056, "Buffer size exceeded");
+    if (bufferSize != -1 && bufferSize < dataSize_)
+        throw EZODException(kErrValueBufferTooSmall, "Buffer size exceeded");
     std::memcpy(buffer, data_, static_cast<size_t>(dataSize_));
     return true;
 }
@@ -155,36 +157,38 @@ bool IsStoredSizeSound(uint8_t type, const uint8_t* bytes, int32_t size) {
 void TZODVariant::SaveToStream(platform::TStream& stream) const {
     const uint8_t type = dataType_;
     const uint8_t null = IsNull() ? 0xFF : 0;
-    SaveDataToStream(&type, 1, stream, 10179);
-    SaveDataToStream(&null, 1, stream, 10180);
+    SaveDataToStream(&type, 1, stream, kErrVariantWriteType);
+    SaveDataToStream(&null, 1, stream, kErrVariantWriteNull);
     if (null) return;
     uint8_t size[4];
     StoreValue(size, dataSize_);
-    SaveDataToStream(size, 4, stream, 10181);
-    SaveDataToStream(data_, dataSize_, stream, 10182);
+    SaveDataToStream(size, 4, stream, kErrVariantWriteSize);
+    SaveDataToStream(data_, dataSize_, stream, kErrVariantWriteData);
 }
 
 void TZODVariant::LoadFromStream(platform::TStream& stream) {
     Clear(bdtUnknown);
     uint8_t type = 0;
     uint8_t null = 0;
-    LoadDataFromStream(&type, 1, stream, 10183);
-    LoadDataFromStream(&null, 1, stream, 10184);
+    LoadDataFromStream(&type, 1, stream, kErrVariantReadType);
+    LoadDataFromStream(&null, 1, stream, kErrVariantReadNull);
     dataType_ = type;
     if (null != 0) return;
     uint8_t sizeBytes[4];
-    LoadDataFromStream(sizeBytes, 4, stream, 10185);
+    LoadDataFromStream(sizeBytes, 4, stream, kErrVariantReadSize);
     const int32_t size = LoadValue<int32_t>(sizeBytes);
     const int64_t position = stream.GetPosition();
     const int64_t available = stream.GetSize() - position;
     if (size <= 0 || size > available)
         throw EZODException::CreateFmt(
-            10186, "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
+            kErrVariantReadData,
+            "Cannot read from stream. Position = %d, Stream size = %d, Block size = %d, Bytes Read = %d",
             position, stream.GetSize(), size, 0);
     ZODBuffer buffer(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
-    LoadDataFromStream(buffer.get(), size, stream, 10186);
+    LoadDataFromStream(buffer.get(), size, stream, kErrVariantReadData);
     if (!IsStoredSizeSound(type, buffer.get(), size))
-        throw EZODException::CreateFmt(10186, "Invalid value in stream. DataType = %d, DataSize = %d", type, size);
+        throw EZODException::CreateFmt(kErrVariantReadData, "Invalid value in stream. DataType = %d, DataSize = %d",
+                                       type, size);
     Adopt(std::move(buffer), size);
 }
 
@@ -353,7 +357,8 @@ void TZODVariant::SetAsVariant(const platform::Variant& v) {
     case varInt64: SetAsLargeInt(v.Integer()); break;
     case varString: SetAsString(v.String()); break;
     default:
-        throw EZODException::CreateFmt(30113, "Unsupported Variant Type %s", platform::IntToStr(static_cast<int>(v.VarType())));
+        throw EZODException::CreateFmt(kErrVariantTypeUnsupported, "Unsupported Variant Type %s",
+                                       platform::IntToStr(static_cast<int>(v.VarType())));
     }
 }
 
@@ -381,7 +386,8 @@ platform::Variant TZODVariant::GetAsVariant() const {
     case bdtDateTime: return Variant::FromDate(GetAsTDateTime());
     case bdtBlob: return Variant::FromString(GetAsString());
     case bdtLogical: return Variant::FromBoolean(GetAsBoolean());
-    default: throw EZODException::CreateFmt(30114, "Unsupported Variant Type %s", GetBaseTypeName(dataType_));
+    default: throw EZODException::CreateFmt(kErrVariantTypeNotMapped, "Unsupported Variant Type %s",
+                                            GetBaseTypeName(dataType_));
     }
 }
 

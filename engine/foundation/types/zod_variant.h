@@ -165,7 +165,10 @@ public:
     // compares only as many characters as `other`'s text has.
     int Compare(const TZODVariant& other, bool rawCodes, bool usePartialLength, bool caseInsensitive) const;
 
-    // Arithmetic in place, on the common type of both operands.
+    // Arithmetic in place, on the common type of both operands. A DATETIME
+    // sum is the instant reached (a number added to a DATETIME counts days,
+    // fractions included), stored with its time within one day; a sum whose
+    // day number does not fit raises platform::EIntOverflow.
     void Add(const TZODVariant& other);
     void Multiply(const TZODVariant& other);
     void Divide(const TZODVariant& other);

@@ -22,7 +22,8 @@ namespace {
 } // namespace
 
 void TZODCursor::RaiseNotProvided(const char* method) const {
-    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", method, ClassName());
+    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", method,
+                                   ClassName());
 }
 
 const TZODFieldDef& TZODCursor::FieldFor(int32_t fieldNo, bool tableField, int32_t code, int32_t& tableFieldNo) const {
@@ -43,14 +44,16 @@ void TZODCursor::SetIndexName(std::string_view name) {
 
 void TZODCursor::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool tableField) const {
     int32_t tableFieldNo = 0;
-    const TZODFieldDef& def = FieldFor(fieldNo, tableField, tableField ? 20191 : 10317, tableFieldNo);
+    const TZODFieldDef& def = FieldFor(fieldNo, tableField, tableField ? kErrGetTableFieldNo : kErrGetVisibleFieldNo,
+                                       tableFieldNo);
     if (RecordBuffer == nullptr) RaiseNil();
     ReadRecordField(def, tableFieldNo, RecordBuffer, value, true);
 }
 
 void TZODCursor::SetFieldValue(const TZODVariant& value, int32_t fieldNo, uint8_t* buffer, bool tableField) {
     int32_t tableFieldNo = 0;
-    const TZODFieldDef& def = FieldFor(fieldNo, tableField, tableField ? 20192 : 20193, tableFieldNo);
+    const TZODFieldDef& def = FieldFor(fieldNo, tableField, tableField ? kErrSetTableFieldNo : kErrSetVisibleFieldNo,
+                                       tableFieldNo);
     uint8_t* target = buffer != nullptr ? buffer : RecordBuffer;
     if (target == nullptr) RaiseNil();
     WriteRecordField(def, tableFieldNo, target, value);
@@ -94,13 +97,15 @@ void TZODCursor::ClearBitmap() {
 
 void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStringList& aliases) {
     if (fieldNames.size() != aliases.size())
-        throw EZODException::CreateFmt(kErrProjectionListLengths, "Error - different list lengths. L1 = %d, L2 = %d", fieldNames.size(),
-                                       aliases.size());
-    if (fieldNames.empty()) throw EZODException(kErrProjectionEmpty, "No fields were specified while setting projection");
+        throw EZODException::CreateFmt(kErrProjectionListLengths, "Error - different list lengths. L1 = %d, L2 = %d",
+                                       fieldNames.size(), aliases.size());
+    if (fieldNames.empty())
+        throw EZODException(kErrProjectionEmpty, "No fields were specified while setting projection");
     VisibleFieldDefs.Clear();
     for (size_t i = 0; i < fieldNames.size(); ++i) {
         const int32_t tableFieldNo = FieldDefs.IndexOfName(fieldNames[i]);
-        if (tableFieldNo < 0) throw EZODException::CreateFmt(kErrProjectionFieldMissing, "Cannot find field %s", fieldNames[i]);
+        if (tableFieldNo < 0)
+            throw EZODException::CreateFmt(kErrProjectionFieldMissing, "Cannot find field %s", fieldNames[i]);
         std::string name = aliases[i];
         if (!name.empty() && VisibleFieldDefs.IndexOfName(name) != -1) {
             for (int32_t n = 1;; ++n) {

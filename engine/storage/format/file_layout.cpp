@@ -2,12 +2,13 @@
 #include "engine/storage/format/file_layout.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/format/format_errors.h"
 
 namespace zod {
 namespace {
 
 [[noreturn]] void RaiseInvalidPageNo(int32_t pageNo) {
-    throw EZODException::CreateFmt(10471, "Invalid PageNo = %d", pageNo);
+    throw EZODException::CreateFmt(kErrInvalidFilePageNo, "Invalid PageNo = %d", pageNo);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/storage/format/header_checks.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/format/format_errors.h"
 #include "engine/storage/format/reserved_block.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 namespace zod {
 namespace {
 
-[[noreturn]] void RaiseInvalidFormat() { throw EZODException(20237, "Invalid database format"); }
+[[noreturn]] void RaiseInvalidFormat() { throw EZODException(kErrInvalidDatabaseFormat, "Invalid database format"); }
 
 } // namespace
 
@@ -22,8 +23,8 @@ void CheckSignature(const TZODDatabaseHeader& header) {
     if (header.HasSignature()) return;
     const auto end = std::find(header.Signature.begin(), header.Signature.end(), uint8_t{0});
     const std::string found(header.Signature.begin(), end);
-    throw EZODException::CreateFmt(10470, "Invalid file format. Found signature: '%s', expected: '%s'", found,
-                                   kDatabaseSignature);
+    throw EZODException::CreateFmt(kErrInvalidSignature, "Invalid file format. Found signature: '%s', expected: '%s'",
+                                   found, kDatabaseSignature);
 }
 
 void CheckHeaderGeometry(const TZODDatabaseHeader& header) {

@@ -2,6 +2,7 @@
 #include "engine/storage/format/page_types.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/format/format_errors.h"
 
 #include <array>
 
@@ -19,7 +20,7 @@ constexpr std::array<std::string_view, kLastPageType + 1> kPageTypeNames = {
 } // namespace
 
 std::string_view PageTypeName(uint16_t type) {
-    if (type > kLastPageType) throw EZODException::CreateFmt(10472, "Unknown Page Type: (%d)", type);
+    if (type > kLastPageType) throw EZODException::CreateFmt(kErrUnknownPageType, "Unknown Page Type: (%d)", type);
     return kPageTypeNames[type];
 }
 

@@ -3,6 +3,7 @@
 #include "engine/storage/format/password_check_block.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/format/format_errors.h"
 #include "engine/foundation/crypto/page_encryption.h"
 #include "engine/foundation/crypto/random_fill.h"
 #include "engine/foundation/crypto/secure_wipe.h"
@@ -43,7 +44,7 @@ TZODPasswordCheckBlock MakeCheckBlock(const TZODPassword& password,
     block.CheckCRC = Crc32(0, block.CheckBytes.data(), kCheckByteCount);
     if (PageEncryptionAlgorithm(block.CryptoAlgorithm) == nullptr ||
         !EncryptBuffer(block.CryptoAlgorithm, block.CheckBytes, password.Password))
-        throw EZODException(10473, "Cannot encrypt password check block");
+        throw EZODException(kErrEncryptCheckBlock, "Cannot encrypt password check block");
     return block;
 }
 
@@ -65,7 +66,8 @@ bool IsPasswordValid(const TZODPasswordCheckBlock& block, std::string_view passw
 }
 
 void CheckPassword(const TZODPasswordCheckBlock& block, std::string_view password) {
-    if (!IsPasswordValid(block, password)) throw EZODException(30445, "Cannot open database - incorrect password");
+    if (!IsPasswordValid(block, password))
+        throw EZODException(kErrIncorrectPassword, "Cannot open database - incorrect password");
 }
 
 } // namespace zod

@@ -2,6 +2,7 @@
 // constraint_def.h).
 #include "engine/storage/metadata/constraint_def.h"
 
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 namespace zod {
@@ -24,22 +25,27 @@ void TZODConstraintDef::Assign(const TZODMetaObjectDef& source) {
 
 void TZODConstraintDefNotNull::SaveToStream(platform::TStream& stream) const {
     TZODMetaObjectDef::SaveToStream(stream);
-    ms::WriteInt32(stream, TableID, 10219);
-    ms::WriteInt32(stream, ReservedID, 10220);
-    ms::WriteInt32(stream, TargetID, 10221);
-    ms::WriteByteCountedShortString(stream, TableName, 10222, 10223, 10237);
-    ms::WriteByteCountedShortString(stream, ReservedName, 10224, 10225, 10237);
-    ms::WriteByteCountedShortString(stream, TargetName, 10226, 10227, 10237);
+    ms::WriteInt32(stream, TableID, kErrNotNullDefWriteTableID);
+    ms::WriteInt32(stream, ReservedID, kErrNotNullDefWriteReservedID);
+    ms::WriteInt32(stream, TargetID, kErrNotNullDefWriteTargetID);
+    ms::WriteByteCountedShortString(stream, TableName, kErrNotNullDefWriteTableNameCount, kErrNotNullDefWriteTableName,
+                                    kErrNotNullDefNameTooLong);
+    ms::WriteByteCountedShortString(stream, ReservedName, kErrNotNullDefWriteReservedNameCount,
+                                    kErrNotNullDefWriteReservedName, kErrNotNullDefNameTooLong);
+    ms::WriteByteCountedShortString(stream, TargetName, kErrNotNullDefWriteTargetNameCount,
+                                    kErrNotNullDefWriteTargetName, kErrNotNullDefNameTooLong);
 }
 
 void TZODConstraintDefNotNull::LoadFromStream(platform::TStream& stream) {
     TZODMetaObjectDef::LoadFromStream(stream);
-    TableID = ms::ReadInt32(stream, 10228);
-    ReservedID = ms::ReadInt32(stream, 10229);
-    TargetID = ms::ReadInt32(stream, 10230);
-    TableName = ms::ReadByteCountedShortString(stream, 10231, 10232);
-    ReservedName = ms::ReadByteCountedShortString(stream, 10233, 10234);
-    TargetName = ms::ReadByteCountedShortString(stream, 10235, 10236);
+    TableID = ms::ReadInt32(stream, kErrNotNullDefReadTableID);
+    ReservedID = ms::ReadInt32(stream, kErrNotNullDefReadReservedID);
+    TargetID = ms::ReadInt32(stream, kErrNotNullDefReadTargetID);
+    TableName = ms::ReadByteCountedShortString(stream, kErrNotNullDefReadTableNameCount, kErrNotNullDefReadTableName);
+    ReservedName = ms::ReadByteCountedShortString(stream, kErrNotNullDefReadReservedNameCount,
+                                                  kErrNotNullDefReadReservedName);
+    TargetName = ms::ReadByteCountedShortString(stream, kErrNotNullDefReadTargetNameCount,
+                                                kErrNotNullDefReadTargetName);
 }
 
 void TZODConstraintDefCheck::Assign(const TZODMetaObjectDef& source) {
@@ -73,36 +79,36 @@ void TZODConstraintDefUnique::Assign(const TZODMetaObjectDef& source) {
 
 void TZODConstraintDefUnique::SaveToStream(platform::TStream& stream) const {
     TZODMetaObjectDef::SaveToStream(stream);
-    ms::WriteInt32(stream, TableID, 30303);
-    ms::WriteInt32(stream, ReservedID, 30304);
-    ms::WriteInt32(stream, TargetID, 30305);
-    ms::WriteIntCountedShortString(stream, TableName, 30306);
-    ms::WriteIntCountedShortString(stream, ReservedName, 30307);
-    ms::WriteIntCountedShortString(stream, TargetName, 30308);
-    ms::WriteInt32(stream, static_cast<int32_t>(Columns.size()), 30309);
+    ms::WriteInt32(stream, TableID, kErrUniqueDefWriteTableID);
+    ms::WriteInt32(stream, ReservedID, kErrUniqueDefWriteReservedID);
+    ms::WriteInt32(stream, TargetID, kErrUniqueDefWriteTargetID);
+    ms::WriteIntCountedShortString(stream, TableName, kErrUniqueDefWriteTableName);
+    ms::WriteIntCountedShortString(stream, ReservedName, kErrUniqueDefWriteReservedName);
+    ms::WriteIntCountedShortString(stream, TargetName, kErrUniqueDefWriteTargetName);
+    ms::WriteInt32(stream, static_cast<int32_t>(Columns.size()), kErrUniqueDefWriteColumnCount);
     for (const TZODConstraintColumn& column : Columns) {
-        ms::WriteInt32(stream, column.FieldID, 30310);
-        ms::WriteIntCountedShortString(stream, column.FieldName, 30311);
+        ms::WriteInt32(stream, column.FieldID, kErrUniqueColumnWriteFieldID);
+        ms::WriteIntCountedShortString(stream, column.FieldName, kErrUniqueColumnWriteFieldName);
     }
 }
 
 void TZODConstraintDefUnique::LoadFromStream(platform::TStream& stream) {
     TZODMetaObjectDef::LoadFromStream(stream);
-    TableID = ms::ReadInt32(stream, 30312);
-    ReservedID = ms::ReadInt32(stream, 30313);
-    TargetID = ms::ReadInt32(stream, 30314);
-    TableName = ms::ReadIntCountedShortString(stream, 30315);
-    ReservedName = ms::ReadIntCountedShortString(stream, 30317);
-    TargetName = ms::ReadIntCountedShortString(stream, 30318);
-    const int32_t count = ms::ReadInt32(stream, 30321);
-    if (count < 0) ms::RaiseBadBlock(stream, 30321, count);
+    TableID = ms::ReadInt32(stream, kErrUniqueDefReadTableID);
+    ReservedID = ms::ReadInt32(stream, kErrUniqueDefReadReservedID);
+    TargetID = ms::ReadInt32(stream, kErrUniqueDefReadTargetID);
+    TableName = ms::ReadIntCountedShortString(stream, kErrUniqueDefReadTableName);
+    ReservedName = ms::ReadIntCountedShortString(stream, kErrUniqueDefReadReservedName);
+    TargetName = ms::ReadIntCountedShortString(stream, kErrUniqueDefReadTargetName);
+    const int32_t count = ms::ReadInt32(stream, kErrUniqueDefReadColumnCount);
+    if (count < 0) ms::RaiseBadBlock(stream, kErrUniqueDefReadColumnCount, count);
     // Appended one by one, so a count that the stream cannot back ends in
     // a read error rather than a large allocation.
     Columns.clear();
     for (int32_t i = 0; i < count; ++i) {
         TZODConstraintColumn column;
-        column.FieldID = ms::ReadInt32(stream, 30322);
-        column.FieldName = ms::ReadIntCountedShortString(stream, 30323);
+        column.FieldID = ms::ReadInt32(stream, kErrUniqueColumnReadFieldID);
+        column.FieldName = ms::ReadIntCountedShortString(stream, kErrUniqueColumnReadFieldName);
         Columns.push_back(std::move(column));
     }
 }

@@ -49,7 +49,7 @@ TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) 
 }
 
 void TZODConstraintDefs::LoadItem(platform::TStream& stream) {
-    const uint8_t type = ms::ReadUInt8(stream, 10208);
+    const uint8_t type = ms::ReadUInt8(stream, kErrConstraintListReadType);
     std::unique_ptr<TZODConstraintDef> def = CreateByType(type);
     if (!def) throw EZODException::CreateFmt(kErrUnknownConstraintType, "Unknown Constraint Type: '%d'", type);
     TZODConstraintDef& ref = *def;
@@ -58,7 +58,7 @@ void TZODConstraintDefs::LoadItem(platform::TStream& stream) {
 }
 
 void TZODConstraintDefs::SaveItem(platform::TStream& stream, const TZODMetaObjectDef& item) const {
-    ms::WriteUInt8(stream, static_cast<const TZODConstraintDef&>(item).ConstraintType, 10207);
+    ms::WriteUInt8(stream, static_cast<const TZODConstraintDef&>(item).ConstraintType, kErrConstraintListWriteType);
     item.SaveToStream(stream);
 }
 

@@ -25,7 +25,8 @@ void TZODFieldDef::SetDataType(uint8_t advancedType, int32_t size) {
     Size = size;
     BaseType = AdvancedTypeToBaseType(advancedType);
     if (BaseType == bdtUnknown)
-        throw EZODException::CreateFmt(kErrUnsupportedDataType, "Unsupported data type '%s'", GetAdvancedTypeName(advancedType));
+        throw EZODException::CreateFmt(kErrUnsupportedDataType, "Unsupported data type '%s'",
+                                       GetAdvancedTypeName(advancedType));
     CalculateSizes();
 }
 
@@ -69,37 +70,37 @@ void TZODFieldDef::Assign(const TZODMetaObjectDef& source) {
 
 void TZODFieldDef::SaveToStream(platform::TStream& stream) const {
     TZODMetaObjectDef::SaveToStream(stream);
-    ms::WriteUInt8(stream, BaseType, 10164);
-    ms::WriteUInt8(stream, AdvancedType, 10165);
-    ms::WriteInt32(stream, Size, 10166);
+    ms::WriteUInt8(stream, BaseType, kErrFieldDefWriteBaseType);
+    ms::WriteUInt8(stream, AdvancedType, kErrFieldDefWriteAdvancedType);
+    ms::WriteInt32(stream, Size, kErrFieldDefWriteSize);
     if (IsBlobBaseType(BaseType)) {
-        ms::WriteUInt8(stream, BlobCompressionAlgorithm, 10167);
-        ms::WriteUInt8(stream, BlobCompressionMode, 10168);
-        ms::WriteInt32(stream, BlobBlockSize, 10169);
+        ms::WriteUInt8(stream, BlobCompressionAlgorithm, kErrFieldDefWriteBlobCompressionAlgorithm);
+        ms::WriteUInt8(stream, BlobCompressionMode, kErrFieldDefWriteBlobCompressionMode);
+        ms::WriteInt32(stream, BlobBlockSize, kErrFieldDefWriteBlobBlockSize);
     }
-    ms::WriteInt64(stream, AutoincIncrement, 30407);
-    ms::WriteInt64(stream, AutoincInitialValue, 30408);
-    ms::WriteInt64(stream, AutoincMinValue, 30409);
-    ms::WriteInt64(stream, AutoincMaxValue, 30410);
-    ms::WriteBool(stream, AutoincCycled, 30411);
+    ms::WriteInt64(stream, AutoincIncrement, kErrFieldDefWriteAutoincIncrement);
+    ms::WriteInt64(stream, AutoincInitialValue, kErrFieldDefWriteAutoincInitialValue);
+    ms::WriteInt64(stream, AutoincMinValue, kErrFieldDefWriteAutoincMinValue);
+    ms::WriteInt64(stream, AutoincMaxValue, kErrFieldDefWriteAutoincMaxValue);
+    ms::WriteBool(stream, AutoincCycled, kErrFieldDefWriteAutoincCycled);
     DefaultValue.SaveToStream(stream);
 }
 
 void TZODFieldDef::LoadFromStream(platform::TStream& stream) {
     TZODMetaObjectDef::LoadFromStream(stream);
-    BaseType = ms::ReadUInt8(stream, 10170);
-    AdvancedType = ms::ReadUInt8(stream, 10171);
-    Size = ms::ReadInt32(stream, 10172);
+    BaseType = ms::ReadUInt8(stream, kErrFieldDefReadBaseType);
+    AdvancedType = ms::ReadUInt8(stream, kErrFieldDefReadAdvancedType);
+    Size = ms::ReadInt32(stream, kErrFieldDefReadSize);
     if (IsBlobBaseType(BaseType)) {
-        BlobCompressionAlgorithm = ms::ReadUInt8(stream, 10173);
-        BlobCompressionMode = ms::ReadUInt8(stream, 10174);
-        BlobBlockSize = ms::ReadInt32(stream, 10175);
+        BlobCompressionAlgorithm = ms::ReadUInt8(stream, kErrFieldDefReadBlobCompressionAlgorithm);
+        BlobCompressionMode = ms::ReadUInt8(stream, kErrFieldDefReadBlobCompressionMode);
+        BlobBlockSize = ms::ReadInt32(stream, kErrFieldDefReadBlobBlockSize);
     }
-    AutoincIncrement = ms::ReadInt64(stream, 30412);
-    AutoincInitialValue = ms::ReadInt64(stream, 30413);
-    AutoincMinValue = ms::ReadInt64(stream, 30414);
-    AutoincMaxValue = ms::ReadInt64(stream, 30415);
-    AutoincCycled = ms::ReadBool(stream, 30416);
+    AutoincIncrement = ms::ReadInt64(stream, kErrFieldDefReadAutoincIncrement);
+    AutoincInitialValue = ms::ReadInt64(stream, kErrFieldDefReadAutoincInitialValue);
+    AutoincMinValue = ms::ReadInt64(stream, kErrFieldDefReadAutoincMinValue);
+    AutoincMaxValue = ms::ReadInt64(stream, kErrFieldDefReadAutoincMaxValue);
+    AutoincCycled = ms::ReadBool(stream, kErrFieldDefReadAutoincCycled);
     DefaultValue.LoadFromStream(stream);
     PrepareDefaultExpression();
     CalculateSizes();

@@ -60,27 +60,28 @@ void TZODIndexDef::Assign(const TZODMetaObjectDef& source) {
 
 void TZODIndexDef::SaveToStream(platform::TStream& stream) const {
     TZODMetaObjectDef::SaveToStream(stream);
-    ms::WriteUInt8(stream, IndexType, 10187);
-    ms::WriteBool(stream, Unique, 10188);
-    ms::WriteBool(stream, Primary, 10189);
-    ms::WriteInt32(stream, GetColumnCount(), 10190);
-    ms::WriteInt32(stream, RootPageNo, 10191);
+    ms::WriteUInt8(stream, IndexType, kErrIndexDefWriteIndexType);
+    ms::WriteBool(stream, Unique, kErrIndexDefWriteUnique);
+    ms::WriteBool(stream, Primary, kErrIndexDefWritePrimary);
+    ms::WriteInt32(stream, GetColumnCount(), kErrIndexDefWriteColumnCount);
+    ms::WriteInt32(stream, RootPageNo, kErrIndexDefWriteRootPageNo);
     for (const TZODIndexColumn& column : Columns) {
-        ms::WriteShortString(stream, column.FieldName, 10192, 10193);
-        ms::WriteBool(stream, column.Descending, 10194);
-        ms::WriteBool(stream, column.CaseInsensitive, 10195);
-        ms::WriteInt32(stream, column.MaxIndexedSize, 10196);
+        ms::WriteShortString(stream, column.FieldName, kErrIndexColumnWriteFieldNameLength,
+                             kErrIndexColumnWriteFieldName);
+        ms::WriteBool(stream, column.Descending, kErrIndexColumnWriteDescending);
+        ms::WriteBool(stream, column.CaseInsensitive, kErrIndexColumnWriteCaseInsensitive);
+        ms::WriteInt32(stream, column.MaxIndexedSize, kErrIndexColumnWriteMaxIndexedSize);
     }
 }
 
 void TZODIndexDef::LoadFromStream(platform::TStream& stream) {
     TZODMetaObjectDef::LoadFromStream(stream);
-    IndexType = ms::ReadUInt8(stream, 10197);
-    Unique = ms::ReadBool(stream, 10198);
-    Primary = ms::ReadBool(stream, 10199);
-    const int32_t count = ms::ReadInt32(stream, 10200);
-    if (count < 0) ms::RaiseBadBlock(stream, 10200, count);
-    RootPageNo = ms::ReadInt32(stream, 10201);
+    IndexType = ms::ReadUInt8(stream, kErrIndexDefReadIndexType);
+    Unique = ms::ReadBool(stream, kErrIndexDefReadUnique);
+    Primary = ms::ReadBool(stream, kErrIndexDefReadPrimary);
+    const int32_t count = ms::ReadInt32(stream, kErrIndexDefReadColumnCount);
+    if (count < 0) ms::RaiseBadBlock(stream, kErrIndexDefReadColumnCount, count);
+    RootPageNo = ms::ReadInt32(stream, kErrIndexDefReadRootPageNo);
     Temporary = false;
     OwnerSessionID = -1;
     CreationStamp = 0;
@@ -89,10 +90,11 @@ void TZODIndexDef::LoadFromStream(platform::TStream& stream) {
     Columns.clear();
     for (int32_t i = 0; i < count; ++i) {
         TZODIndexColumn column;
-        column.FieldName = ms::ReadShortString(stream, 10202, 10203);
-        column.Descending = ms::ReadBool(stream, 10204);
-        column.CaseInsensitive = ms::ReadBool(stream, 10205);
-        column.MaxIndexedSize = ms::ReadInt32(stream, 10206);
+        column.FieldName = ms::ReadShortString(stream, kErrIndexColumnReadFieldNameLength,
+                                               kErrIndexColumnReadFieldName);
+        column.Descending = ms::ReadBool(stream, kErrIndexColumnReadDescending);
+        column.CaseInsensitive = ms::ReadBool(stream, kErrIndexColumnReadCaseInsensitive);
+        column.MaxIndexedSize = ms::ReadInt32(stream, kErrIndexColumnReadMaxIndexedSize);
         Columns.push_back(std::move(column));
     }
 }

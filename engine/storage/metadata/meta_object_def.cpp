@@ -1,6 +1,7 @@
 // The common part of the metadata definitions (see meta_object_def.h).
 #include "engine/storage/metadata/meta_object_def.h"
 
+#include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 namespace zod {
@@ -14,13 +15,13 @@ void TZODMetaObjectDef::Assign(const TZODMetaObjectDef& source) {
 }
 
 void TZODMetaObjectDef::SaveToStream(platform::TStream& stream) const {
-    ms::WriteShortString(stream, Name, 10158, 10159);
-    ms::WriteInt32(stream, ObjectID, 10160);
+    ms::WriteShortString(stream, Name, kErrObjectDefWriteNameLength, kErrObjectDefWriteName);
+    ms::WriteInt32(stream, ObjectID, kErrObjectDefWriteObjectID);
 }
 
 void TZODMetaObjectDef::LoadFromStream(platform::TStream& stream) {
-    Name = ms::ReadShortString(stream, 10161, 10162);
-    ObjectID = ms::ReadInt32(stream, 10163);
+    Name = ms::ReadShortString(stream, kErrObjectDefReadNameLength, kErrObjectDefReadName);
+    ObjectID = ms::ReadInt32(stream, kErrObjectDefReadObjectID);
 }
 
 } // namespace zod

@@ -15,18 +15,19 @@ namespace zod {
 namespace ms = metadata_stream;
 
 void TZODMetaObjectDefs::CheckIndex(int32_t index, int32_t limit) {
-    if (index < 0 || index >= limit) throw EZODException::CreateFmt(kErrListIndexOutOfBounds, "List index out of bounds (%d)", index);
+    if (index < 0 || index >= limit)
+        throw EZODException::CreateFmt(kErrListIndexOutOfBounds, "List index out of bounds (%d)", index);
 }
 
 void TZODMetaObjectDefs::LoadFromStream(platform::TStream& stream) {
     Clear();
-    const int32_t count = ms::ReadInt32(stream, 20169);
+    const int32_t count = ms::ReadInt32(stream, kErrDefListReadCount);
     for (int32_t i = 0; i < count; ++i) LoadItem(stream);
 }
 
 void TZODMetaObjectDefs::SaveToStream(platform::TStream& stream) const {
     const auto stored = std::count_if(items_.begin(), items_.end(), [&](const auto& item) { return IsStoredItem(*item); });
-    ms::WriteInt32(stream, static_cast<int32_t>(stored), 20168);
+    ms::WriteInt32(stream, static_cast<int32_t>(stored), kErrDefListWriteCount);
     for (const auto& item : items_)
         if (IsStoredItem(*item)) SaveItem(stream, *item);
 }
@@ -80,7 +81,8 @@ int32_t TZODMetaObjectDefs::IndexOfID(int32_t id) const {
 }
 
 TZODMetaObjectDef& TZODMetaObjectDefs::InternalAddCreated() {
-    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", "InternalAddCreated",
+    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'",
+                                   "InternalAddCreated",
                                    ClassName());
 }
 

@@ -131,6 +131,59 @@ TEST(EngineDateTime, ValuesWithoutADayNumberRaise) {
     EXPECT_EQ(DateTimeToEngineTime(3e9 + 0.5), 43200000);
 }
 
+// An instant in milliseconds from day number 0 and the stored pair: the day
+// that holds it, the time of day within it, negative before 1899-12-30 (day
+// number 693594); either sign of a stored time reads as the same instant.
+TEST(EngineDateTime, InstantsInMillisecondsSplitIntoTheStoredForm) {
+    constexpr int64_t day = EngineMSecsPerDay;
+    struct Case {
+        int64_t msecs;
+        TZODTimeStamp stamp;
+    };
+    const Case cases[] = {
+        {0, {0, 0}},
+        {-1, {-1, -(EngineMSecsPerDay - 1)}},               // the last millisecond of day -1
+        {-day / 2, {-1, -(EngineMSecsPerDay / 2)}},
+        {693593 * day + 18 * 3600000, {693593, -64800000}}, // 1899-12-29 18:00
+        {693594 * day - 1, {693593, -(EngineMSecsPerDay - 1)}},
+        {693594 * day, {693594, 0}},                        // 1899-12-30 00:00
+        {693594 * day + 6 * 3600000, {693594, 21600000}},
+        {693595 * day + 3600000, {693595, 3600000}},
+        {int64_t{INT32_MAX} * day + day - 1, {INT32_MAX, EngineMSecsPerDay - 1}},
+        {(int64_t{INT32_MIN} + 1) * day, {INT32_MIN + 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msecs);
+        EXPECT_EQ(MSecsToEngineTimeStamp(c.msecs), c.stamp);
+        EXPECT_EQ(EngineTimeStampToMSecs(c.stamp), c.msecs);
+        EXPECT_EQ(EngineTimeStampToMSecs({c.stamp.Date, -c.stamp.Time}), c.msecs);
+    }
+    // Days beyond the 32-bit day numbers, or on EmptyDate, raise.
+    EXPECT_THROW(MSecsToEngineTimeStamp((int64_t{INT32_MAX} + 1) * day), platform::EIntOverflow);
+    EXPECT_THROW(MSecsToEngineTimeStamp(int64_t{INT32_MIN} * day + 1), platform::EIntOverflow);
+}
+
+// Regression: the platform date-time of a stored pair added the signed time
+// to the day count, so a day before 1899-12-30 stored with a positive time
+// (1800-01-01 01:00 as +3600000) read back as 1800-01-02 23:00.
+TEST(EngineDateTime, TimeStampToDateTimeReadsEitherSignOfTheTime) {
+    struct Case {
+        int32_t date;
+        int32_t time;
+        double expected;
+    };
+    const Case cases[] = {
+        {657072, 3600000, -36522 - 1.0 / 24},  {657072, -3600000, -36522 - 1.0 / 24},
+        {693593, 43200000, -1.5},              {693593, -43200000, -1.5},
+        {693594, 21600000, 0.25},              {693594, -21600000, 0.25},
+        {693595, 21600000, 1.25},              {693595, -21600000, 1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.date << " " << c.time);
+        EXPECT_NEAR(EngineTimeStampToDateTime(c.date, c.time), c.expected, 1e-9);
+    }
+}
+
 TEST(EngineDateTime, EmptyDateIsTheSmallestDayNumber) {
     EXPECT_EQ(EmptyDate, std::numeric_limits<int32_t>::min());
 }

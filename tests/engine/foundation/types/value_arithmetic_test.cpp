@@ -2,6 +2,9 @@
 // concatenation, date parts with carry, and the errors.
 #include "engine/foundation/types/zod_variant.h"
 
+#include "engine/foundation/types/engine_date_time.h"
+#include "platform/base/exception.h"
+#include "platform/datetime/date_time.h"
 #include "tests/support/engine_error.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +84,8 @@ TEST(Arithmetic, IntegersWrapInTheirWidth) {
 TEST(Arithmetic, DatePartsCarry) {
     TZODVariant a = Stamp(10, 50000000);
     a.Add(Stamp(1, 50000000));
-    EXPECT_EQ(a.GetAsDateTime(), (TZODTimeStamp{12, 13600000}));
+    // Day number 12 lies before 1899-12-30: its time is stored negative.
+    EXPECT_EQ(a.GetAsDateTime(), (TZODTimeStamp{12, -13600000}));
     TZODVariant m = Stamp(2, 50000000);
     m.Multiply(Stamp(3, 2));
     EXPECT_EQ(m.GetAsDateTime(), (TZODTimeStamp{7, 13600000}));
@@ -95,6 +99,90 @@ TEST(Arithmetic, DatePartsCarry) {
     TZODVariant time = Make(bdtTime, [](TZODVariant& v) { v.SetAsTime(86000000); });
     time.Add(Int(1000000));
     EXPECT_EQ(time.GetAsTime(), 87000000) << "no wrap at midnight";
+}
+
+// A calendar instant, to the millisecond.
+struct Instant {
+    int year, month, day, hour, minute, second, msec;
+};
+
+// The instant in the platform's form: days before 1899-12-30 count
+// negative and the time of day adds to the count's magnitude.
+platform::TDateTime PlatformForm(const Instant& i) {
+    const platform::TDateTime day = platform::EncodeDate(i.year, i.month, i.day);
+    const platform::TDateTime time = platform::EncodeTime(i.hour, i.minute, i.second, i.msec);
+    return day < 0 ? day - time : day + time;
+}
+
+// The instant as the engine stores it, built from the calendar alone: day
+// number, and the time of day, negative on days before 1899-12-30.
+TZODTimeStamp StoredForm(const Instant& i) {
+    const int32_t date = DateTimeToEngineDate(platform::EncodeDate(i.year, i.month, i.day));
+    const int32_t time = ((i.hour * 60 + i.minute) * 60 + i.second) * 1000 + i.msec;
+    return {date, date < EngineDateDelta ? -time : time};
+}
+
+TZODVariant Float(double v) { return Make(bdtFloat, [&](TZODVariant& x) { x.SetAsDouble(v); }); }
+TZODVariant Time(int32_t ms) { return Make(bdtTime, [&](TZODVariant& x) { x.SetAsTime(ms); }); }
+
+// Regression: DATETIME sums added days and milliseconds apart, ignoring
+// that times before 1899-12-30 are stored negative and leaving negative
+// results unnormalised, so 1800-01-01 01:00 plus 12 hours gave 11:00. A
+// number of days (fractions included, negative to go back), a TIME or a
+// DATETIME interval added to an instant before, on or after 1899-12-30, with
+// or without crossing midnight, must give the instant reached, in the
+// engine's stored form.
+TEST(Arithmetic, DateTimeSumsReachTheInstantBeforeAndAfter1899) {
+    struct Case {
+        Instant start;
+        std::function<TZODVariant()> addend;
+        Instant expected;
+    };
+    const Case cases[] = {
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Float(0.5); }, {1800, 1, 1, 13, 0, 0, 0}},
+        {{1800, 1, 1, 13, 0, 0, 0}, [] { return Float(0.5); }, {1800, 1, 2, 1, 0, 0, 0}},
+        {{1800, 1, 2, 1, 0, 0, 0}, [] { return Float(-0.5); }, {1800, 1, 1, 13, 0, 0, 0}},
+        {{1800, 1, 1, 13, 0, 0, 0}, [] { return Float(-0.25); }, {1800, 1, 1, 7, 0, 0, 0}},
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Int(-1); }, {1799, 12, 31, 1, 0, 0, 0}},
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Int(1); }, {1800, 1, 2, 1, 0, 0, 0}},
+        {{1800, 1, 1, 23, 59, 59, 999}, [] { return Float(1.0 / 86400000); }, {1800, 1, 2, 0, 0, 0, 0}},
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Time(12 * 3600000); }, {1800, 1, 1, 13, 0, 0, 0}},
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Stamp(2, 0); }, {1800, 1, 3, 1, 0, 0, 0}},
+        {{1, 1, 1, 0, 0, 0, 0}, [] { return Float(0.5); }, {1, 1, 1, 12, 0, 0, 0}},
+        {{1899, 12, 29, 18, 0, 0, 0}, [] { return Float(0.25); }, {1899, 12, 30, 0, 0, 0, 0}},
+        {{1899, 12, 29, 18, 0, 0, 0}, [] { return Float(0.5); }, {1899, 12, 30, 6, 0, 0, 0}},
+        {{1899, 12, 30, 6, 0, 0, 0}, [] { return Float(0.5); }, {1899, 12, 30, 18, 0, 0, 0}},
+        {{1899, 12, 30, 6, 0, 0, 0}, [] { return Float(-0.5); }, {1899, 12, 29, 18, 0, 0, 0}},
+        {{1899, 12, 31, 1, 0, 0, 0}, [] { return Float(-1.25); }, {1899, 12, 29, 19, 0, 0, 0}},
+        {{1900, 1, 1, 12, 0, 0, 0}, [] { return Float(-2.75); }, {1899, 12, 29, 18, 0, 0, 0}},
+        {{2000, 1, 1, 1, 0, 0, 0}, [] { return Float(0.5); }, {2000, 1, 1, 13, 0, 0, 0}},
+        {{2000, 1, 1, 23, 0, 0, 0}, [] { return Float(0.125); }, {2000, 1, 2, 2, 0, 0, 0}},
+        {{2000, 1, 1, 1, 0, 0, 0}, [] { return Float(-0.25); }, {1999, 12, 31, 19, 0, 0, 0}},
+        {{2000, 1, 1, 1, 0, 0, 0}, [] { return Float(-36525.5); }, {1899, 12, 30, 13, 0, 0, 0}},
+        {{1800, 1, 1, 1, 0, 0, 0}, [] { return Float(73048.5); }, {2000, 1, 1, 13, 0, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(::testing::Message() << "case " << i);
+        TZODVariant v(bdtDateTime);
+        v.SetAsTDateTime(PlatformForm(c.start));
+        v.Add(c.addend());
+        EXPECT_EQ(v.DataType(), bdtDateTime);
+        EXPECT_EQ(v.GetAsDateTime(), StoredForm(c.expected));
+        EXPECT_NEAR(v.GetAsTDateTime(), PlatformForm(c.expected), 1e-9);
+    }
+    // The start written with a positive time (the same instant) sums alike.
+    const TZODTimeStamp start = StoredForm({1800, 1, 1, 1, 0, 0, 0});
+    TZODVariant positive = Stamp(start.Date, -start.Time);
+    positive.Add(Float(0.5));
+    EXPECT_EQ(positive.GetAsDateTime(), StoredForm({1800, 1, 1, 13, 0, 0, 0}));
+    // Two times without a date add as times.
+    TZODVariant timeOnly = Stamp(EmptyDate, 3600000);
+    timeOnly.Add(Time(7200000));
+    EXPECT_EQ(timeOnly.GetAsDateTime(), (TZODTimeStamp{EmptyDate, 10800000}));
+    // A sum beyond the day numbers raises.
+    TZODVariant last = Stamp(INT32_MAX, 0);
+    EXPECT_THROW(last.Add(Int(1)), platform::EIntOverflow);
 }
 
 TEST(Arithmetic, Nulls) {

@@ -3,6 +3,7 @@
 #include "engine/foundation/types/zod_variant.h"
 
 #include "engine/foundation/types/value_conversion.h"
+#include "platform/datetime/date_time.h"
 #include "platform/datetime/format_settings.h"
 #include "tests/support/engine_error.h"
 
@@ -153,7 +154,10 @@ TEST(TZODVariant, DatesUseDayNumbers) {
 
     TZODVariant fromFloat(bdtDateTime);
     fromFloat.SetAsDouble(10.25);
-    EXPECT_EQ(fromFloat.GetAsDateTime(), (TZODTimeStamp{10, 21600000}));
+    // Day number 10 lies before 1899-12-30: its time is stored negative.
+    EXPECT_EQ(fromFloat.GetAsDateTime(), (TZODTimeStamp{10, -21600000}));
+    fromFloat.SetAsDouble(738594.25);
+    EXPECT_EQ(fromFloat.GetAsDateTime(), (TZODTimeStamp{738594, 21600000}));
     TZODVariant timeFromFloat(bdtTime);
     timeFromFloat.SetAsDouble(86400001.9);
     EXPECT_EQ(timeFromFloat.GetAsTime(), 1);
@@ -162,6 +166,66 @@ TEST(TZODVariant, DatesUseDayNumbers) {
     stamp.SetAsTDateTime(-1.5);
     EXPECT_EQ(stamp.GetAsDateTime(), (TZODTimeStamp{693593, -43200000}));
     EXPECT_DOUBLE_EQ(stamp.GetAsTDateTime(), -1.5);
+}
+
+// Regression: a date-time before 1899-12-30 stores its time negative, and
+// its conversions read that sign as it stood: 1800-01-01 01:00 gave the TIME
+// -3600000 (EXTRACT(HOUR) 23), the number 657071.958 (1799-12-31 23:00),
+// and a number converted back stored the time positive, which printed as
+// the next day at 23:00. Every conversion of a date-time, before, on and
+// after 1899-12-30, must read its time of day, and the stored time's sign
+// (either sign on 1899-12-30 itself, as the platform's form gives) must not
+// matter.
+TEST(TZODVariant, DateTimeConversionsReadTheTimeOfDayBeforeAndAfter1899) {
+    struct Case {
+        int year, month, day, hour, minute;
+        int32_t dayNumber;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 12, 0, 1, "01/01/01 12:00:00 PM"},
+        {1800, 1, 1, 1, 0, 657072, "01/01/00 1:00:00 AM"},
+        {1800, 1, 1, 23, 59, 657072, "01/01/00 11:59:00 PM"},
+        {1899, 12, 29, 18, 0, 693593, "12/29/99 6:00:00 PM"},
+        {1899, 12, 30, 6, 0, 693594, "12/30/99 6:00:00 AM"},
+        {1899, 12, 31, 1, 0, 693595, "12/31/99 1:00:00 AM"},
+        {2000, 1, 1, 13, 30, 730120, "01/01/00 1:30:00 PM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
+                                          << c.minute);
+        const platform::TDateTime day = platform::EncodeDate(c.year, c.month, c.day);
+        const platform::TDateTime time = platform::EncodeTime(c.hour, c.minute, 0, 0);
+        // The platform's form counts days before 1899-12-30 negative and
+        // adds the time to the count's magnitude (1899-12-30 06:00 written
+        // as -0.25 here, to give that day a negative time too).
+        const platform::TDateTime instant = day == 0 ? -time : (day < 0 ? day - time : day + time);
+        const int32_t timeOfDay = (c.hour * 60 + c.minute) * 60000;
+        const double number = c.dayNumber + timeOfDay / 86400000.0;
+        TZODVariant stored(bdtDateTime);
+        stored.SetAsTDateTime(instant);
+        ASSERT_EQ(stored.GetAsDateTime().Date, c.dayNumber);
+        const TZODTimeStamp asStored = stored.GetAsDateTime();
+        for (const TZODTimeStamp form : {asStored, TZODTimeStamp{asStored.Date, -asStored.Time}}) {
+            SCOPED_TRACE(form.Time);
+            TZODVariant v(bdtDateTime);
+            v.SetAsDateTime(form);
+            EXPECT_EQ(v.GetAsTime(), timeOfDay);
+            EXPECT_EQ(v.GetAsDate(), c.dayNumber);
+            EXPECT_EQ(v.GetAsString(), c.text);
+            EXPECT_DOUBLE_EQ(v.GetAsDouble(), number);
+            EXPECT_NEAR(v.GetAsTDateTime(), day < 0 ? day - time : day + time, 1e-9);
+        }
+        // A number goes back to the same instant, in the engine's form.
+        TZODVariant fromNumber(bdtDateTime);
+        fromNumber.SetAsDouble(number);
+        EXPECT_EQ(fromNumber.GetAsDateTime(),
+                  (TZODTimeStamp{c.dayNumber, c.dayNumber < EngineDateDelta ? -timeOfDay : timeOfDay}));
+    }
+    // A time without a date keeps its own value and sign.
+    TZODVariant timeOnly(bdtDateTime);
+    timeOnly.SetAsDateTime({EmptyDate, -3600000});
+    EXPECT_EQ(timeOnly.GetAsTime(), -3600000);
 }
 
 TEST(TZODVariant, NumbersConvertByWidthAndTruncation) {
