@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/engine_date_time.h"
 #include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
@@ -56,11 +57,6 @@ int OrderFloat(long double a, long double b) {
     return crEqual; // equal, or unordered (NaN)
 }
 
-// The time of day of a DATETIME's stored milliseconds. Instants before
-// 1899-12-30 come from the platform's date-time with the sign of their day
-// count (1800-01-01 01:00 is stored as -3600000), so their time of day is
-// the magnitude; comparing the signed numbers would put 01:00 after 12:30.
-int64_t TimeOfDay(int32_t milliseconds) { return milliseconds < 0 ? -int64_t{milliseconds} : milliseconds; }
 
 int FromCollation(int c) { return c < 0 ? crLess : (c > 0 ? crGreater : crEqual); }
 
@@ -126,7 +122,10 @@ int CompareSameType(const uint8_t* l, const uint8_t* r, uint8_t type, bool caseI
     case bdtCardinal: return Order(LoadValue<uint32_t>(l), LoadValue<uint32_t>(r));
     case bdtDateTime: {
         const int c = Order(LoadValue<int32_t>(l), LoadValue<int32_t>(r));
-        return c != crEqual ? c : Order(TimeOfDay(LoadValue<int32_t>(l + 4)), TimeOfDay(LoadValue<int32_t>(r + 4)));
+        // Before 1899-12-30 the stored time carries the day count's sign
+        // (1800-01-01 01:00 is -3600000): compare the times of day.
+        if (c != crEqual) return c;
+        return Order(EngineTimeOfDay(LoadValue<int32_t>(l + 4)), EngineTimeOfDay(LoadValue<int32_t>(r + 4)));
     }
     case bdtSingle: return OrderFloat(LoadValue<float>(l), LoadValue<float>(r));
     case bdtFloat:

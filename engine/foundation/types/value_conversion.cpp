@@ -10,6 +10,7 @@
 #include "engine/foundation/types/engine_date_time.h"
 #include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
+#include "engine/foundation/types/value_failures.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/format_settings.h"
@@ -297,14 +298,16 @@ ZODBuffer ConvertValueBuffer(const void* source, int32_t sourceSize, uint8_t sou
     if (!ConversionExists(sourceType, destType))
         throw EZODException::CreateFmt(kErrCastNotPossible, "Cannot cast from '%s' to '%s'",
                                        GetBaseTypeName(sourceType), GetBaseTypeName(destType));
-    try {
+    ZODBuffer result;
+    const bool converted = RunUnlessValueFailure([&] {
         Converted c = Convert(static_cast<const uint8_t*>(source), sourceSize, sourceType, destType);
         destSize = c.size;
-        return std::move(c.buffer);
-    } catch (const std::exception&) {
+        result = std::move(c.buffer);
+    });
+    if (!converted)
         throw EZODException::CreateFmt(kErrCastFailed, "Cannot cast from '%s' to '%s'", GetBaseTypeName(sourceType),
                                        GetBaseTypeName(destType));
-    }
+    return result;
 }
 
 } // namespace zod

@@ -8,6 +8,7 @@
 #include "engine/foundation/types/types_errors.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_conversion.h"
+#include "engine/foundation/types/value_failures.h"
 #include "platform/datetime/number_text.h"
 
 #include <cstring>
@@ -412,16 +413,8 @@ void TZODVariant::ConvertToType(uint8_t newType) {
     dataType_ = newType;
 }
 
-void TZODVariant::CastTo(uint8_t newType) noexcept {
-    if (IsNull()) {
-        Clear(newType);
-        return;
-    }
-    try {
-        ConvertToType(newType);
-    } catch (...) {
-        Clear(newType);
-    }
+void TZODVariant::CastTo(uint8_t newType) {
+    if (IsNull() || !RunUnlessValueFailure([&] { ConvertToType(newType); })) Clear(newType);
 }
 
 } // namespace zod

@@ -156,8 +156,9 @@ public:
 
     // Changes the type, converting a non-NULL value (30051/30052 on failure).
     void ConvertToType(uint8_t newType);
-    // As ConvertToType, but a failed conversion leaves a NULL of newType.
-    void CastTo(uint8_t newType) noexcept;
+    // As ConvertToType, but a conversion that fails on the value leaves a
+    // NULL of newType. Running out of memory still raises.
+    void CastTo(uint8_t newType);
 
     // Compares this value (left) with `other` (right). With rawCodes the
     // code 0..5 of CompareValueBuffers; otherwise 0 equal, 1 less, 2 greater

@@ -8,7 +8,7 @@
 #include "engine/sql/expressions/expr_node_comparison.h"
 #include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/expressions/expr_node_field.h"
-#include "engine/sql/expressions/value_failures.h"
+#include "engine/foundation/types/value_failures.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/index_def.h"
 #include "platform/text/ansi_case.h"

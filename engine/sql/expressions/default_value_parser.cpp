@@ -4,7 +4,7 @@
 
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression.h"
-#include "engine/sql/expressions/value_failures.h"
+#include "engine/foundation/types/value_failures.h"
 
 namespace zod {
 namespace {

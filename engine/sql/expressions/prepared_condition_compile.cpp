@@ -12,7 +12,7 @@
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/prepared_condition_internal.h"
 #include "engine/sql/expressions/subquery_node.h"
-#include "engine/sql/expressions/value_failures.h"
+#include "engine/foundation/types/value_failures.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // parse gives false; and running out of memory (or any other foreign
 // exception) while parsing passes on to the caller instead of being taken
 // for a literal.
-#include "engine/sql/expressions/value_failures.h"
+#include "engine/foundation/types/value_failures.h"
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/default_value_parser.h"
