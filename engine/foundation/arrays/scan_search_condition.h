@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/foundation/arrays/condition_type.h"
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 
 #include <cstdint>
 #include <vector>

@@ -17,7 +17,7 @@
 // first frees the nodes it still holds).
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/foundation/arrays/scan_search_condition.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 // Not thread-safe: the nodes are used by one thread at a time.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/foundation/arrays/scan_search_condition.h"
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 

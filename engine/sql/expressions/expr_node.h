@@ -17,14 +17,14 @@
 // determination, aggregate accumulation, and the analysis operations of
 // index scans and joins. Each class states which it overrides.
 //
-// The node is also the scan-planning node of scan_hooks.h, so that scan
+// The node is also the scan-planning node of scan_interfaces.h, so that scan
 // conditions can hold and detach nodes without knowing this class.
 //
 // Not thread-safe, except that nodes keeping their state apart may be
 // evaluated by one thread per state while nothing changes the tree.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/expressions/eval_state.h"
 #include "engine/sql/expressions/select_list_item.h"
@@ -221,7 +221,7 @@ public:
     // True when every operand's answer is True (True without operands),
     // stopping at the first False.
     virtual bool IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag, TZODCursor* cursor);
-    // Scan planning (scan_hooks.h); base: False, nothing, nothing.
+    // Scan planning (scan_interfaces.h); base: False, nothing, nothing.
     bool CanUseIndexColumn(int32_t column, uint8_t conditionOperator, int32_t sessionID,
                            const TZODScanIndexDef& indexDef) override;
     void AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,

@@ -249,7 +249,7 @@ public:
         return std::move(root_);
     }
 
-    // Scan-planning expression interface (scan_hooks.h).
+    // Scan-planning expression interface (scan_interfaces.h).
     TZODScanNode* GetScanRoot() const override { return root_.get(); }
     // Makes `root` (an expression node, or nullptr) the root and hands the
     // old root to the caller.

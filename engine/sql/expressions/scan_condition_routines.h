@@ -11,7 +11,7 @@
 // Not thread-safe: used under the table lock, like the expressions.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/foundation/arrays/scan_search_condition.h"
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 

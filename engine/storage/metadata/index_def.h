@@ -3,7 +3,7 @@
 // many characters of a string the keys keep), uniqueness, the root page of
 // its tree in the file, and, for an index made for one session only, that
 // session and the table's change counter when it was made. It is also what
-// scan planning sees of an index (scan_hooks.h).
+// scan planning sees of an index (scan_interfaces.h).
 //
 // Stream form (little-endian, no padding), after the common part of
 // meta_object_def.h:
@@ -24,7 +24,7 @@
 // Not thread-safe: the owner's lock (table or cursor) covers its use.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/storage/metadata/meta_object_def.h"
 #include "engine/storage/metadata/string_list.h"
 

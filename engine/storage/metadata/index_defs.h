@@ -1,7 +1,7 @@
 // TZODIndexDefs: the index definitions of one table, permanent and
 // temporary, and the search for an index whose leading columns serve a
 // list of fields. It is also what scan planning sees of a table's indexes
-// (scan_hooks.h).
+// (scan_interfaces.h).
 //
 // Stream form: the list form of meta_object_defs.h with the indexes in the
 // form of index_def.h; only indexes that are not Temporary are counted and
@@ -10,7 +10,7 @@
 // Not thread-safe: the owner's lock (table or cursor) covers its use.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 #include "engine/storage/metadata/index_def.h"
 #include "engine/storage/metadata/meta_object_defs.h"
 #include "engine/storage/metadata/string_list.h"

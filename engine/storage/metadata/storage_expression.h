@@ -6,13 +6,13 @@
 // derives from it; an owned expression is deleted through the virtual
 // destructor.
 //
-// The base is also the scan-planning expression of scan_hooks.h, so that
+// The base is also the scan-planning expression of scan_interfaces.h, so that
 // the table layer can hand a cursor's conditions to scan planning.
 //
 // Not thread-safe: an expression is used by one thread at a time.
 #pragma once
 
-#include "engine/foundation/arrays/scan_hooks.h"
+#include "engine/foundation/arrays/scan_interfaces.h"
 
 #include <memory>
 

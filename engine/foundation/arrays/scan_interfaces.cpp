@@ -1,5 +1,5 @@
-// Default behaviour of the scan-planning interfaces (see scan_hooks.h).
-#include "engine/foundation/arrays/scan_hooks.h"
+// Default behaviour of the scan-planning interfaces (see scan_interfaces.h).
+#include "engine/foundation/arrays/scan_interfaces.h"
 
 namespace zod {
 
