@@ -188,9 +188,10 @@ int CompareValueBuffers(const void* leftData, const void* rightData, uint8_t lef
 }
 
 int CompareKeyValues(const void* leftData, const void* rightData, uint8_t leftType, uint8_t rightType,
-                     bool caseInsensitive, int32_t partialLength, bool leftIsNull, bool rightIsNull) {
+                     bool caseInsensitive, int32_t partialLength, bool leftIsNull, bool rightIsNull,
+                     int32_t leftSize, int32_t rightSize) {
     switch (CompareValueBuffers(leftData, rightData, leftType, rightType, caseInsensitive, partialLength, leftIsNull,
-                                rightIsNull)) {
+                                rightIsNull, leftSize, rightSize)) {
     case crLess:
     case crLeftNull: return -1;
     case crGreater:

@@ -43,8 +43,11 @@ int CompareValueBuffers(const void* leftData, const void* rightData, uint8_t lef
                         bool caseInsensitive, int32_t partialLength, bool leftIsNull, bool rightIsNull,
                         int32_t leftSize = -1, int32_t rightSize = -1);
 
-// -1, 0 or +1 with NULL before every value (two NULLs equal).
+// -1, 0 or +1 with NULL before every value (two NULLs equal). Sizes as for
+// CompareValueBuffers: index keys pass the bytes of each column so that a
+// text filling its whole column is never read beyond it.
 int CompareKeyValues(const void* leftData, const void* rightData, uint8_t leftType, uint8_t rightType,
-                     bool caseInsensitive, int32_t partialLength, bool leftIsNull, bool rightIsNull);
+                     bool caseInsensitive, int32_t partialLength, bool leftIsNull, bool rightIsNull,
+                     int32_t leftSize = -1, int32_t rightSize = -1);
 
 } // namespace zod

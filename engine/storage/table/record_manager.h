@@ -48,10 +48,11 @@ struct TZODNavigation {
     uint8_t* Buffer = nullptr;
     // In: the position is before the first record (next then gives the
     // first record). Out: set when the move ran off the start.
-    bool BOF = false;
+    bool IsBOF = false;
     // In: the position is after the last record (prior then gives the last
-    // record). Out: set when the move ran off the end.
-    bool EOF = false;
+    // record). Out: set when the move ran off the end. (Not named EOF:
+    // that is a macro of <cstdio>.)
+    bool IsEOF = false;
     // Out: a TZODNavigationResult.
     uint8_t Result = nrFound;
 };

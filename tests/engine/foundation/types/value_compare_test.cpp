@@ -157,6 +157,21 @@ TEST(CompareValues, KeyValuesFoldToSigns) {
     EXPECT_EQ(CompareKeyValues(nullptr, nullptr, bdtInteger, bdtInteger, false, -1, true, true), 0);
 }
 
+// Text that fills its column has no terminator inside it: with the column's
+// size the comparison stops at the column's end instead of reading the
+// bytes behind it (here a differing byte that must not count).
+TEST(CompareValues, KeyValuesStopAtTheGivenSizes) {
+    const uint8_t left[] = {'A', 'B', 'C', 'x'};
+    const uint8_t right[] = {'A', 'B', 'C', 'y'};
+    EXPECT_EQ(CompareKeyValues(left, right, bdtString, bdtString, false, -1, false, false, 3, 3), 0);
+    EXPECT_EQ(CompareKeyValues(left, right, bdtString, bdtString, false, -1, false, false, 4, 4), -1);
+    const uint8_t shorter[] = {'A', 'B', 0, 'z'};
+    EXPECT_EQ(CompareKeyValues(shorter, left, bdtString, bdtString, false, -1, false, false, 3, 3), -1);
+    const char16_t wideLeft[] = {u'a', u'b', u'x'};
+    const char16_t wideRight[] = {u'A', u'B', u'y'};
+    EXPECT_EQ(CompareKeyValues(wideLeft, wideRight, bdtWideString, bdtWideString, true, -1, false, false, 4, 4), 0);
+}
+
 // Date-times before 1899-12-30 are stored with a negative time (the
 // platform's date-time counts those days negative and keeps the time as
 // the fraction's magnitude), so 1800-01-01 01:00 compared greater than
