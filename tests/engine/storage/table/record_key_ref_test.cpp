@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,8 @@ struct CompareCase {
     int32_t columnCount = -1;   // -1: all
     bool partial = false;       // compare lengths from row1
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordKeyCompare : public ::testing::TestWithParam<CompareCase> {};
 
