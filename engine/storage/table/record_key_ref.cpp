@@ -93,6 +93,7 @@ void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* f
         throw EZODException::CreateFmt(kErrKeyTooLarge,
                                        "Key of index '%s' takes %d bytes, more than the %d bytes an index key may take",
                                        indexDef.Name, std::min<int64_t>(keySize, INT32_MAX), kMaxKeySize);
+    const int32_t layoutBufferSize = fieldDefs->GetRecordBufferSize(); // 10594 before anything changes
 
     SetColumnCount(static_cast<int32_t>(columns.size()));
     Columns = std::move(columns);
@@ -102,7 +103,7 @@ void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* f
     DataSize = kRecordIDSize;
     CurrentRecord = nullptr;
     recordManager_ = recordManager;
-    layoutBufferSize_ = fieldDefs->GetRecordBufferSize();
+    layoutBufferSize_ = layoutBufferSize;
     partCopy_.assign(static_cast<std::size_t>(largestPart), 0);
     fullKey1_.assign(static_cast<std::size_t>(fullKeySize), 0);
     fullKey2_.assign(static_cast<std::size_t>(fullKeySize), 0);
@@ -156,7 +157,9 @@ void TZODRecordKeyRef::SetCompareLengths(const uint8_t* recordBuffer, bool parti
 }
 
 int32_t TZODRecordKeyRef::ComparedColumns() const {
-    return std::clamp(ColumnCount, 0, GetColumnCount());
+    // Columns and CompareLengths are public: never index past either.
+    const auto lengths = static_cast<int32_t>(CompareLengths.size());
+    return std::clamp(ColumnCount, 0, std::min(GetColumnCount(), lengths));
 }
 
 int TZODRecordKeyRef::CompareParts(const TZODKeyColumn& column, const uint8_t* part1, const uint8_t* part2,
