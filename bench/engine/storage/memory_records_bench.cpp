@@ -3,8 +3,16 @@
 // null flags, then fixed-size columns) inserted into a fresh store, and
 // all of them read back by identifier in shuffled order. The peer is a
 // std::vector<std::array<uint8_t, 100>> doing the same (push_back without
-// reserve, then copying each element out by index), timed beside it in the
-// same run (bench/support/beside_peer.h); the ratio is record store / vector.
+// reserve, noting each record's index as its identifier, then copying each
+// element out by its noted index), timed beside it in the same run
+// (bench/support/beside_peer.h); the ratio is record store / vector.
+//
+// Both sides grow one block by copying. Left to itself the C library hands
+// blocks this large out as fresh pages and takes them back on free, so that
+// each side's time would depend on what the other freed just before; the
+// insert benchmark therefore keeps freed memory in the heap while it runs
+// (a steady allocator, as in a long-running program) and restores the
+// library's defaults afterwards.
 #include "engine/storage/memory/memory_record_manager.h"
 
 #include "bench/support/beside_peer.h"
@@ -16,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <malloc.h>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -61,22 +70,41 @@ const std::vector<Record>& Records() {
     return records;
 }
 
+// Keeps freed memory in the heap for one scope; then back to the C
+// library's default thresholds.
+class SteadyAllocator {
+public:
+    SteadyAllocator() {
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    ~SteadyAllocator() {
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    }
+};
+
 void BM_MemoryRecordsInsert(benchmark::State& state) {
+    const SteadyAllocator steady;
     const std::vector<Record>& records = Records();
     std::vector<TZODRecordID> ids(kRecords);
+    std::vector<size_t> peerIds(kRecords);
     qy_bench::TimeBesidePeer(
         state, kRecords,
         [&] {
             TZODMemoryRecordManager manager(kRecordBytes, TZODMemoryRecordManager::DefaultGrowBy);
-            for (int32_t i = 0; i < kRecords; ++i)
-                if (!manager.InsertRecord(kSession, records[static_cast<size_t>(i)].data(), ids[static_cast<size_t>(i)]))
-                    state.SkipWithError("insert refused");
+            for (size_t i = 0; i < records.size(); ++i)
+                if (!manager.InsertRecord(kSession, records[i].data(), ids[i])) state.SkipWithError("insert refused");
             benchmark::DoNotOptimize(ids.data());
             benchmark::DoNotOptimize(manager.RecordCount);
         },
         [&] {
             std::vector<Record> peer;
-            for (const Record& record : records) peer.push_back(record);
+            for (size_t i = 0; i < records.size(); ++i) {
+                peerIds[i] = peer.size();
+                peer.push_back(records[i]);
+            }
+            benchmark::DoNotOptimize(peerIds.data());
             benchmark::DoNotOptimize(peer.data());
             benchmark::ClobberMemory();
         });
@@ -88,8 +116,10 @@ void BM_MemoryRecordsReadByID(benchmark::State& state) {
     TZODMemoryRecordManager manager(kRecordBytes, TZODMemoryRecordManager::DefaultGrowBy);
     std::vector<TZODRecordID> ids(kRecords);
     std::vector<Record> peer;
+    std::vector<size_t> peerIds(kRecords);
     for (int32_t i = 0; i < kRecords; ++i) {
         manager.InsertRecord(kSession, records[static_cast<size_t>(i)].data(), ids[static_cast<size_t>(i)]);
+        peerIds[static_cast<size_t>(i)] = peer.size();
         peer.push_back(records[static_cast<size_t>(i)]);
     }
     std::vector<int32_t> order(kRecords);
@@ -115,7 +145,7 @@ void BM_MemoryRecordsReadByID(benchmark::State& state) {
         },
         [&] {
             for (int32_t i : order) {
-                std::memcpy(buffer.data(), peer[static_cast<size_t>(i)].data(), kRecordBytes);
+                std::memcpy(buffer.data(), peer[peerIds[static_cast<size_t>(i)]].data(), kRecordBytes);
                 benchmark::DoNotOptimize(buffer.data());
                 peerSum += buffer[static_cast<size_t>(i % kRecordBytes)];
             }

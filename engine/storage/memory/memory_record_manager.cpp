@@ -80,7 +80,7 @@ void TZODMemoryRecordManager::CountChange() {
 
 void TZODMemoryRecordManager::Grow(int32_t index) {
     const int64_t maxSlots = std::min<int64_t>(INT32_MAX, kMaxBlockBytes / RecordBufferSize);
-    int64_t capacity = int64_t{capacity_} + std::max<int64_t>(growBy_, capacity_ / 2);
+    int64_t capacity = int64_t{capacity_} + std::max<int64_t>(growBy_, capacity_);
     capacity = std::min(std::max(capacity, int64_t{index} + 1), maxSlots);
     if (capacity <= index)
         throw EZODException::CreateFmt(kErrMemoryRecordsFull, "Too many records in memory table. Capacity = %d",
@@ -91,8 +91,8 @@ void TZODMemoryRecordManager::Grow(int32_t index) {
     ZODBuffer bits = GetBlock(BitBytes(capacity));
     const int64_t oldRecordBytes = int64_t{capacity_} * RecordBufferSize;
     const int64_t oldBitBytes = BitBytes(capacity_);
+    // New slots are written by their insert before anything reads them.
     if (oldRecordBytes > 0) std::memcpy(records.get(), records_.get(), static_cast<size_t>(oldRecordBytes));
-    std::memset(records.get() + oldRecordBytes, 0, static_cast<size_t>(capacity * RecordBufferSize - oldRecordBytes));
     if (oldBitBytes > 0) std::memcpy(bits.get(), deletedBits_.get(), static_cast<size_t>(oldBitBytes));
     // New slots hold no record; the old last byte's bits past the old
     // capacity are set already.

@@ -23,10 +23,11 @@
 // the table is empty), so deleted slots are not reused while any record
 // remains, and the order of slots is the order of insertion.
 //
-// Growth: a full array grows by GrowBy slots, or by half its capacity when
-// that is more, so that filling a large table copies each record a bounded
-// number of times. The block stays below 2 GiB, the largest block the
-// engine memory manager keeps; an insert beyond it answers False.
+// Growth: a full array grows by GrowBy slots, or doubles when that is
+// more, so that filling a large table copies each record a bounded number
+// of times. The block stays below 2 GiB, the largest block the engine
+// memory manager keeps; an insert beyond it answers False. Slots that
+// never held a record are not filled: nothing reads them.
 //
 // Invariants (InvariantViolation checks them all):
 // 1. Records and DeletedBits are null exactly when Capacity is 0, and hold
