@@ -29,7 +29,10 @@
 // memory manager keeps; an insert beyond it answers False. Slots that
 // never held a record are not filled: nothing reads them.
 //
-// Invariants (InvariantViolation checks them all):
+// Invariants (InvariantViolation checks them all, walking every slot; the
+// tests call it after each batch of changes rather than every operation
+// paying for the walk). InsertRecord, DeleteRecord and EmptyTable are the
+// only operations that change them.
 // 1. Records and DeletedBits are null exactly when Capacity is 0, and hold
 //    Capacity x RecordBufferSize and ceil(Capacity / 8) bytes.
 // 2. Bit i is clear exactly when slot i (i < Capacity) holds a record; the
