@@ -37,7 +37,8 @@ enum TZODNavigationResult : uint8_t {
 };
 
 // What GetRecord of a record manager, of an index and of record
-// navigation fill in.
+// navigation fill in. The flags are IsBOF / IsEOF as on the cursor: EOF is
+// a macro of the C library.
 struct TZODNavigation {
     uint8_t Mode = nmCurrent;
     // The index that gives the order; -1 for the record manager's own order.
@@ -50,8 +51,7 @@ struct TZODNavigation {
     // first record). Out: set when the move ran off the start.
     bool IsBOF = false;
     // In: the position is after the last record (prior then gives the last
-    // record). Out: set when the move ran off the end. (Not named EOF:
-    // that is a macro of <cstdio>.)
+    // record). Out: set when the move ran off the end.
     bool IsEOF = false;
     // Out: a TZODNavigationResult.
     uint8_t Result = nrFound;
