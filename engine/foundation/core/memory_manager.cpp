@@ -13,6 +13,7 @@ namespace zod {
 namespace {
 
 constexpr int64_t kSizeOffset = -9;
+constexpr int64_t kSizeHighOffset = -13;
 constexpr int64_t kMethodOffset = -5;
 constexpr int64_t kSignatureOffset = -4;
 
@@ -42,7 +43,13 @@ void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 uint8_t* UserBytes(const void* p) { return static_cast<uint8_t*>(const_cast<void*>(p)); }
 bool SignatureOk(const void* p) { return Load32(UserBytes(p) + kSignatureOffset) == TZODMemoryManager::BlockSignature; }
-int64_t StoredSize(const void* p) { return static_cast<int32_t>(Load32(UserBytes(p) + kSizeOffset)); }
+// The requested size, from both halves: a block of 2 GiB or more must not
+// read back as a negative size (its guard would be looked for elsewhere).
+int64_t StoredSize(const void* p) {
+    const uint64_t low = Load32(UserBytes(p) + kSizeOffset);
+    const uint64_t high = Load32(UserBytes(p) + kSizeHighOffset);
+    return static_cast<int64_t>(high << 32 | low);
+}
 
 // Frees the raw block behind user pointer `p`; all three methods use the
 // C heap here.
@@ -64,6 +71,7 @@ void* TZODMemoryManager::GetMem(int64_t size) {
         uint8_t* user = static_cast<uint8_t*>(raw) + HeaderSize;
         std::memset(raw, 0, static_cast<size_t>(HeaderSize));
         Store32(user + kSizeOffset, static_cast<uint32_t>(size));
+        Store32(user + kSizeHighOffset, static_cast<uint32_t>(static_cast<uint64_t>(size) >> 32));
         user[kMethodOffset] = method;
         Store32(user + kSignatureOffset, BlockSignature);
         Store32(user + size, OverrunGuard);

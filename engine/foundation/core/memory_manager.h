@@ -6,7 +6,8 @@
 // live blocks and can refuse allocations beyond a limit.
 //
 // Block layout in memory (the caller's pointer P is 16-byte aligned):
-//   P-16 ..P-10  7 bytes   unused, keeps P aligned
+//   P-16 ..P-14  3 bytes   unused, keeps P aligned
+//   P-13 ..P-10  4 bytes   requested size, high 32 bits (0 below 4 GiB)
 //   P-9  ..P-6   4 bytes   requested size, low 32 bits
 //   P-5          1 byte    allocation method (0 heap, 1 virtual, 2 global)
 //   P-4  ..P-1   4 bytes   block signature 0xACCACCAC

@@ -81,6 +81,21 @@ TEST_F(MemoryManagerTest, OverrunIsReportedAfterRelease) {
     EXPECT_EQ(mm.AllocatedSize(), 0);
 }
 
+// A block of 2 GiB or more keeps its size: read back as a signed 32-bit
+// number it would be negative, and the guard check on release would look
+// before the block. The user bytes are never touched, so only the pages of
+// the header and the guard are written.
+TEST_F(MemoryManagerTest, BlocksOfTwoGiBAndMoreKeepTheirSize) {
+    for (const int64_t size : {int64_t{0x80000000} + 8, int64_t{0x100000000} + 16}) {
+        void* p = mm.GetMem(size);
+        EXPECT_EQ(mm.GetMemSize(p), size);
+        EXPECT_EQ(mm.AllocatedSize(), size);
+        EXPECT_NO_THROW(mm.FreeAndNillMem(p));
+        EXPECT_EQ(p, nullptr);
+        EXPECT_EQ(mm.AllocatedSize(), 0);
+    }
+}
+
 TEST_F(MemoryManagerTest, ForeignPointersAreRefusedWithoutSideEffects) {
     std::vector<uint8_t> foreign(64, 0x11);
     void* p = foreign.data() + 32;
