@@ -319,6 +319,14 @@ void TZODExpression::EnsurePrepared() {
     preparedValid_ = true;
 }
 
+TZODVariant TZODExpression::EvaluateValue(uint8_t* recordBuffer) {
+    TZODVariant result;
+    if (!root_) return result;
+    if (recordBuffer != nullptr) SetRecordBuffer(recordBuffer, false);
+    result.Assign(*GetValue(true), true);
+    return result;
+}
+
 void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
     TreeChanged();
     if (!root_) return;

@@ -175,6 +175,10 @@ public:
     // Run the node operation over the tree, then Prepare; nothing without a
     // root. Binding raises the field nodes' errors (30115, 30197, 30202).
     void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) override;
+    // A copy of the root's value (NULL kept), the fields reading
+    // `recordBuffer` (outer side excluded) when it is not nullptr; a NULL
+    // value without a root.
+    TZODVariant EvaluateValue(uint8_t* recordBuffer) override;
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     // Points the fields of side `outerSide` at `buffer` (not owned; the
     // record to evaluate next). Nothing without a root; never raises.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/foundation/arrays/scan_interfaces.h"
+#include "engine/foundation/types/zod_variant.h"
 
 #include <memory>
 
@@ -30,6 +31,14 @@ public:
     // nullptr), then prepares the tree. Raises the SQL engine's binding
     // errors (a field that nothing has: 30115).
     virtual void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) = 0;
+
+    // The expression's value (NULL kept as NULL; a copy the caller owns),
+    // its field references reading `recordBuffer` (not owned), or no record
+    // when that is nullptr: a field default is evaluated for no record.
+    // Raises what evaluating raises. The base raises 30339 "The method '%s'
+    // not overrided in class '%s'": an expression kind that cannot be
+    // evaluated by storage.
+    virtual TZODVariant EvaluateValue(uint8_t* recordBuffer);
 };
 
 // An owned expression.
