@@ -526,6 +526,20 @@ TEST_F(TwoRecords, SetRecordBufferPointsTheTreeAtTheRecord) {
     EXPECT_FALSE(filter.GetBooleanResult());
 }
 
+// What storage sees (field defaults, cursors): EvaluateValue through the
+// base class answers an owned copy of the value for the record given;
+// without a tree, NULL.
+TEST_F(TwoRecords, EvaluateValueThroughTheStorageBase) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "Qty > 1", false, false);
+    TZODStorageExpression& storage = filter;
+    const TZODVariant onFirst = storage.EvaluateValue(first_.data());
+    const TZODVariant onSecond = storage.EvaluateValue(second_.data());
+    EXPECT_EQ(testing::Show(onFirst), "TRUE") << "a copy, not the node's value";
+    EXPECT_EQ(testing::Show(onSecond), "FALSE");
+    EXPECT_TRUE(TZODExpression().EvaluateValue(nullptr).IsNull()) << "no root";
+}
+
 // Aggregates accumulate in the state: two groups accumulated at the same
 // time through one tree keep apart, and the tree's own accumulators are
 // left alone.
