@@ -93,24 +93,29 @@ TEST(ZlibAdapter, RejectsAnInvalidLevelWithTheLibraryError) {
     }
 }
 
-TEST(ZlibAdapter, BadInputFailsQuietly) {
+// Streams no decoder may accept, made from a good stream of 20,000 bytes of
+// text: random bytes, cut in half, one byte short, a flipped byte, a wrong
+// checksum, a header asking for a preset dictionary (FDICT) with a valid
+// check (the library would answer "need dictionary" for ever), and nothing.
+std::vector<std::vector<uint8_t>> DamagedStreams() {
     const std::vector<uint8_t> good = Compress(testing_data::Text(20000));
     std::vector<uint8_t> flipped = good;
     flipped[flipped.size() / 2] ^= 0x55;
     std::vector<uint8_t> badChecksum = good;
     badChecksum.back() ^= 1;
-    // A header asking for a preset dictionary (FDICT) with a valid check:
-    // the library would answer "need dictionary" for ever.
-    const std::vector<uint8_t> wantsDictionary = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00};
-    const std::vector<std::vector<uint8_t>> bad = {
+    return {
         testing_data::Random(3000),
         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
         std::vector<uint8_t>(good.begin(), good.end() - 1),
         flipped,
         badChecksum,
-        wantsDictionary,
+        {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00},
         {},
     };
+}
+
+TEST(ZlibAdapter, BadInputFailsQuietly) {
+    const std::vector<std::vector<uint8_t>> bad = DamagedStreams();
     for (size_t i = 0; i < bad.size(); ++i) {
         bool failed = false;
         EXPECT_TRUE(Decompress(bad[i], 0, failed).empty()) << i;
@@ -178,21 +183,7 @@ TEST(ZlibAdapter, KnownSizeTrustsOnlyWhatTheStreamCanHold) {
 }
 
 TEST(ZlibAdapter, KnownSizeRefusesBadInputQuietly) {
-    const std::vector<uint8_t> good = Compress(testing_data::Text(20000));
-    std::vector<uint8_t> flipped = good;
-    flipped[flipped.size() / 2] ^= 0x55;
-    std::vector<uint8_t> badChecksum = good;
-    badChecksum.back() ^= 1;
-    const std::vector<uint8_t> wantsDictionary = {0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00};
-    const std::vector<std::vector<uint8_t>> bad = {
-        testing_data::Random(3000),
-        std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
-        std::vector<uint8_t>(good.begin(), good.end() - 1),
-        flipped,
-        badChecksum,
-        wantsDictionary,
-        {},
-    };
+    const std::vector<std::vector<uint8_t>> bad = DamagedStreams();
     for (size_t i = 0; i < bad.size(); ++i) {
         bool failed = false;
         EXPECT_TRUE(DecompressKnown(bad[i], 20000, failed).empty()) << i;

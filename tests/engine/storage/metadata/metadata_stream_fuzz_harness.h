@@ -16,6 +16,7 @@
 #include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/index_defs.h"
 #include "platform/base/stream.h"
+#include "tests/engine/storage/metadata/sample_definitions.h"
 #include "tests/support/fuzz_input.h"
 
 #include <exception>
@@ -87,8 +88,9 @@ inline std::string RunMetadataStream(std::span<const uint8_t> input) {
 }
 
 // Lists written by the definitions themselves: fields of several types
-// with defaults and BLOB settings, indexes over one and two columns, and
-// one constraint of each kind.
+// with defaults and BLOB settings, and the stream tests' index list (one
+// and two columns, a temporary index) and constraint list (one of each
+// kind).
 inline std::vector<FuzzInput> MetadataStreamSeeds() {
     std::vector<FuzzInput> seeds;
     auto add = [&](uint8_t kind, const TZODMetaObjectDefs& defs) {
@@ -122,47 +124,9 @@ inline std::vector<FuzzInput> MetadataStreamSeeds() {
     amount.DefaultValue.SetAsDouble(12.5);
     add(0, fields);
 
-    TZODIndexDefs indexes;
-    TZODIndexDef& pk = indexes.AddIndexDef();
-    pk.Name = "PK";
-    pk.ObjectID = 5;
-    pk.Unique = true;
-    pk.Primary = true;
-    pk.RootPageNo = 12;
-    pk.Columns = {{"ID", false, false, 20}};
-    TZODIndexDef& byName = indexes.AddIndexDef();
-    byName.Name = "ByName";
-    byName.ObjectID = 6;
-    byName.Columns = {{"Name", true, true, 30}, {"ID", false, false, 20}};
-    add(1, indexes);
-
-    TZODConstraintDefs constraints;
-    TZODConstraintDefNotNull& nn = constraints.AddNotNull();
-    nn.Name = "NN";
-    nn.ObjectID = 7;
-    nn.TargetName = "ID";
-    nn.TargetID = 1;
-    TZODConstraintDefCheck& ck = constraints.AddCheck();
-    ck.Name = "CK";
-    ck.ObjectID = 8;
-    ck.TargetName = "Amount";
-    ck.TargetID = 4;
-    ck.MinValue.Clear(bdtFloat);
-    ck.MinValue.SetAsDouble(0);
-    ck.MaxValue.Clear(bdtFloat);
-    TZODConstraintDefPrimary& primary = constraints.AddPrimary();
-    primary.Name = "PKC";
-    primary.ObjectID = 9;
-    primary.TargetName = "PK";
-    primary.TargetID = 5;
-    primary.Columns = {{"ID", 1}};
-    TZODConstraintDefUnique& unique = constraints.AddUnique();
-    unique.Name = "UQ";
-    unique.ObjectID = 10;
-    unique.TargetName = "ByName";
-    unique.TargetID = 6;
-    unique.Columns = {{"Name", 2}, {"ID", 1}};
-    add(2, constraints);
+    add(0, SampleFields());
+    add(1, SampleIndexes());
+    add(2, SampleConstraints());
     return seeds;
 }
 
