@@ -65,6 +65,13 @@ std::string AnsiUpperCase(std::string_view text) {
     return out;
 }
 
+bool AnsiSameText(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i])) return false;
+    return true;
+}
+
 std::string AnsiLowerCase(std::string_view text) {
     std::string out(text);
     AnsiLowerInPlace(out);

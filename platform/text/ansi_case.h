@@ -29,4 +29,8 @@ std::string AnsiLowerCase(std::string_view text);
 void AnsiUpperInPlace(std::span<char> text) noexcept;
 void AnsiLowerInPlace(std::span<char> text) noexcept;
 
+// Whether two 1252 texts are equal once both are upper-cased (names of
+// tables, fields, indexes and objects compare this way).
+bool AnsiSameText(std::string_view a, std::string_view b) noexcept;
+
 }  // namespace platform

@@ -10,11 +10,6 @@
 namespace zod {
 
 // Whether `a` and `b` are equal once both are upper-cased.
-inline bool SameObjectName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (platform::AnsiUpperChar(a[i]) != platform::AnsiUpperChar(b[i])) return false;
-    return true;
-}
+inline bool SameObjectName(std::string_view a, std::string_view b) { return platform::AnsiSameText(a, b); }
 
 } // namespace zod
