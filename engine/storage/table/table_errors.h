@@ -25,4 +25,8 @@ inline constexpr int32_t kErrAutoIncBlockNoRoom = 20166;   // "No room for the a
 inline constexpr int32_t kErrNoSequenceLastValue = 30012;  // "No SequenceLastValue in session for sequence '%s'. ..."
 inline constexpr int32_t kErrBlobBlockSizeZero = 10421;    // "BLOB block size should be > 0 for field %s"
 
+// BLOB streams of the table layer (table_blob_stream.h).
+// The image stream took fewer of a value's stored bytes than written.
+inline constexpr int32_t kErrTableBLOBImageWrite = 10513;  // "Cannot write to stream. Position = %d, ..."
+
 } // namespace zod
