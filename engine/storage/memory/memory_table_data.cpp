@@ -46,14 +46,7 @@ void TZODMemoryTableData::CreateIndexManager(TZODIndexDefs& indexDefs) {
     TZODTableData::CreateIndexManager(indexDefs);
 }
 
-void TZODMemoryTableData::CreateConstraintManager(TZODConstraintDefs& constraintDefs) {
-    TZODDatabaseLock lock(DatabaseData);
-    for (int32_t i = 0; i < constraintDefs.Count(); ++i) {
-        const uint8_t type = constraintDefs.GetConstraintDef(i).ConstraintType;
-        if (type == 1 || type > 4) throw EZODException(kErrMemoryConstraintKind, "Not implemented yet");
-    }
-    TZODTableData::CreateConstraintManager(constraintDefs);
-}
+int32_t TZODMemoryTableData::ConstraintKindNotImplementedCode() const { return kErrMemoryConstraintKind; }
 
 void TZODMemoryTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                                       TZODConstraintDefs& constraintDefs) {

@@ -121,9 +121,6 @@ public:
     void CreateFieldManager(TZODFieldDefs& fieldDefs) override;
     // The index manager keeps temporary indexes on the table's pages too.
     void CreateIndexManager(TZODIndexDefs& indexDefs) override;
-    // Raises 30040 "Not implemented yet" for a constraint kind other than
-    // 0, 2, 3 and 4 before anything changes; then the base operation.
-    void CreateConstraintManager(TZODConstraintDefs& constraintDefs) override;
     // The table layer's create sequence; 10025 "Error creating table - no
     // fields were specified" without fields.
     void CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
@@ -209,6 +206,11 @@ public:
     TZODMemoryPageManager& Pages() { return pages_; }
     const TZODMemoryBLOBBlocks& BLOBBlocks() const { return blobs_; }
     TZODMemoryRecordManager* Records() const { return static_cast<TZODMemoryRecordManager*>(RecordManager.get()); }
+
+protected:
+    // CreateConstraintManager refuses a constraint kind other than 0, 2, 3
+    // and 4 with 30040 "Not implemented yet".
+    int32_t ConstraintKindNotImplementedCode() const override;
 
 private:
     // The definition of BLOB field `fieldNo` (10113 / 10592 otherwise).
