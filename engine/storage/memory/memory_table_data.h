@@ -170,7 +170,8 @@ public:
     // field, else over a copy of the field's stored bytes. Raises 10420
     // "Stream block size = 0 is not allowed" for a field block size of 0,
     // 10112 "Nil pointer occured" when the handle names no live block, and
-    // the compressed stream's errors.
+    // the compressed stream's errors. `newRecord` is not read: a new
+    // record's BLOB fields are NULL until written.
     std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor& cursor, bool newRecord, uint8_t mode,
                                                   int32_t fieldNo) override;
     // The field's stored bytes and descriptor in `buffer` (the cursor's

@@ -102,10 +102,10 @@ protected:
     // A new record in the cursor's buffer: ID autoincrement, Name `name`,
     // both BLOB fields NULL.
     static void NewRecord(FixtureCursor& cursor, const std::string& name) {
-        cursor.InitRecordBuffer(cursor.RecordBuffer, false);
+        cursor.Prepare();
         TZODVariant value;
         value.SetAsString(name);
-        cursor.SetFieldValue(value, mName, nullptr, true);
+        cursor.Set(mName, value);
     }
     // Inserts a record named `name`, with BLOB `notes` when given.
     static void InsertRecord(FixtureCursor& cursor, const std::string& name,

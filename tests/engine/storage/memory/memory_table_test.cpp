@@ -74,7 +74,7 @@ TEST_F(MemoryTable, RecordChangesMatchAModel) {
                 ASSERT_TRUE(writer.Update([&] {
                     TZODVariant value;
                     value.SetAsString(name);
-                    writer.SetFieldValue(value, mName, nullptr, true);
+                    writer.Set(mName, value);
                 }));
                 model[at] = name;
             } else {
