@@ -9,7 +9,9 @@
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/table/table_errors.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zod {
 namespace {
@@ -210,9 +212,9 @@ bool TZODBaseConstraintManager::CheckConstraints(int32_t sessionID, const uint8_
             // below the minimum, "less" above the maximum.
             if (!check.MinValue.IsNull() && check.MinValue.Compare(value, true, false, false) == crGreater) {
                 if (!raiseErrors) return false;
-                throw EZODException::CreateFmt(kErrCheckBelowMinimum,
-                                               "Constraint '%s' violated. Value in field '%s' cannot be lower than '%s'",
-                                               def.Name, field.Name, check.MinValue.GetAsString());
+                throw EZODException::CreateFmt(
+                    kErrCheckBelowMinimum, "Constraint '%s' violated. Value in field '%s' cannot be lower than '%s'",
+                    def.Name, field.Name, check.MinValue.GetAsString());
             }
             if (!check.MaxValue.IsNull() && check.MaxValue.Compare(value, true, false, false) == crLess) {
                 if (!raiseErrors) return false;

@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -223,7 +222,10 @@ TEST_F(ConstraintTable, UnnamedConstraintsGetBaseNamesAndANumberWhenTaken) {
     const TZODConstraintDefs& defs = database_.FindTableData(cursor)->ConstraintManager->ConstraintDefs;
     EXPECT_EQ(defs.GetItem(0).Name, "$C_NotNull$Items$Code");
     const std::string second = defs.GetItem(1).Name;
-    EXPECT_TRUE(std::regex_match(second, std::regex(R"(\$C_NotNull\$Items\$Code[0-9]+)"))) << second;
+    const std::string base = "$C_NotNull$Items$Code";
+    EXPECT_TRUE(second.size() > base.size() && second.rfind(base, 0) == 0 &&
+                second.find_first_not_of("0123456789", base.size()) == std::string::npos)
+        << second;
     EXPECT_EQ(defs.GetItem(2).Name, "$C_Check$Items$Qty");
     EXPECT_EQ(defs.GetItem(3).Name, "Mine");
 }
@@ -382,19 +384,22 @@ TEST_F(ConstraintTable, CheckingRaisesTheFirstViolationOrAnswersFalse) {
 }
 
 TEST_F(ConstraintTable, CaseCountsInCheckComparisons) {
-    // Bounds 'm'..'m' admit one value; 'M' is the same letter but another
-    // value.
+    // Bounds equal to one letter in one case admit only that value: the
+    // other case is the same letter but another value, which lies beyond
+    // one of the two bounds.
     auto* check = static_cast<TZODConstraintDefCheck*>(Manager().ConstraintDefs.FindByName("CkLabel"));
     ASSERT_NE(check, nullptr);
-    check->MinValue.SetAsString("m");
-    check->MaxValue.SetAsString("m");
-    Row row;
-    row.Label = "m";
-    Fill(new_, row);
-    EXPECT_TRUE(CheckInsert(false));
-    row.Label = "M";
-    Fill(new_, row);
-    EXPECT_FALSE(CheckInsert(false));
+    for (const char* bound : {"m", "M"}) {
+        check->MinValue.SetAsString(bound);
+        check->MaxValue.SetAsString(bound);
+        for (const char* label : {"m", "M"}) {
+            SCOPED_TRACE(::testing::Message() << "bounds " << bound << ", value " << label);
+            Row row;
+            row.Label = label;
+            Fill(new_, row);
+            EXPECT_EQ(CheckInsert(false), std::string(bound) == label);
+        }
+    }
 }
 
 TEST_F(ConstraintTable, WithoutCheckKeysKeyConstraintsAreNotExamined) {

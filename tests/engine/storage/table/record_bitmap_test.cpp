@@ -182,7 +182,9 @@ TEST_F(RecordBitmapTest, FindNextRecordWalksTheSetBitsBothWays) {
         TZODRecordID found = Record(-7);
         const bool any = bitmap_->FindNextRecord(c.fromStart, c.forward, found, Record(c.current));
         ASSERT_EQ(any, c.expected.has_value());
-        if (any) EXPECT_EQ(found, Record(*c.expected));
+        if (any) {
+            EXPECT_EQ(found, Record(*c.expected));
+        }
     }
     TZODRecordBitmap empty(table_);
     TZODRecordID found;
