@@ -3,7 +3,6 @@
 // All counting is left to TZODBitsArray.
 #include "engine/storage/table/record_bitmap.h"
 
-#include "engine/foundation/arrays/array_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/table/table_errors.h"
