@@ -14,6 +14,7 @@
 #include "tests/support/engine_error.h"
 
 #include <functional>
+#include <ostream>
 #include <random>
 
 namespace zod::testing {
@@ -37,6 +38,8 @@ struct Compression {
     const char* Name;
     BLOBSettings Settings;
 };
+
+void PrintTo(const Compression& compression, std::ostream* out) { *out << compression.Name; }
 
 const Compression kCompressions[] = {
     {"NONE", {0, 0, 1000}},
