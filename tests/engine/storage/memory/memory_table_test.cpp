@@ -3,7 +3,7 @@
 // updated and deleted against a model, where a delete leaves the cursor,
 // record numbers and bitmap positions across deleted slots, emptying,
 // renaming and deleting while cursors are connected, the create errors,
-// and the memory given back when the database goes.
+// constraints, and the memory given back when the database goes.
 #include "tests/engine/storage/memory/memory_table_fixture.h"
 
 #include "engine/storage/memory/memory_errors.h"
@@ -291,6 +291,28 @@ TEST_F(MemoryTable, CreateRefusesATableWithoutFieldsAndUnknownConstraintKinds) {
     AddMemoryFields(fields, {});
     constraints.AddNotNull().ConstraintType = 1;
     EngineError(kErrMemoryConstraintKind, [&] { cursor.Create(fields, indexes, constraints); });
+}
+
+TEST_F(MemoryTable, ConstraintsAreNumberedNamedAfterTheTableAndChecked) {
+    FixtureCursor& cursor = NewCursor("Checked");
+    TZODFieldDefs fields;
+    AddMemoryFields(fields, {});
+    TZODIndexDefs indexes;
+    TZODConstraintDefs constraints;
+    constraints.AddNotNull().TargetName = "name";
+    cursor.Create(fields, indexes, constraints);
+    cursor.Open();
+
+    const TZODConstraintDef& stored = cursor.TableData->ConstraintManager->ConstraintDefs.GetConstraintDef(0);
+    EXPECT_EQ(stored.ObjectID, 5); // after the four fields
+    EXPECT_EQ(stored.TableName, "Checked");
+    EXPECT_EQ(stored.Name, "$C_NotNull$Checked$name");
+
+    cursor.Prepare();
+    EngineError(kErrNotNullViolated, [&] { cursor.Insert(); });
+    EXPECT_EQ(cursor.TableData->InternalGetRecordCount(cursor), 0);
+    InsertRecord(cursor, "named");
+    EXPECT_EQ(Names(cursor), std::vector<std::string>{"named"});
 }
 
 TEST_F(MemoryTable, RecordNumbersWithoutRecordManagerRaise) {
