@@ -49,10 +49,12 @@ public:
                      TZODConstraintDefs& constraintDefs) override {
         RunCreateTable(cursor, fieldDefs, indexDefs, constraintDefs);
     }
-    int32_t GetBitmapSize(int32_t) override { return static_cast<int32_t>(RecordManager->RecordCount); }
-    int32_t RecordIDToBitIndex(const TZODRecordID& recordID) override { return recordID.PageNo(); }
+    int32_t GetBitmapSize(int32_t) override { return Records().BitmapSize(); }
+    int32_t RecordIDToBitIndex(const TZODRecordID& recordID) override {
+        return TZODMemoryRecordManager::RecordIDToBitIndex(recordID);
+    }
     void BitIndexToRecordID(TZODRecordID& recordID, int32_t bitIndex) override {
-        recordID = TZODRecordID::Make(bitIndex, 0);
+        recordID = TZODMemoryRecordManager::BitIndexToRecordID(bitIndex);
     }
     void CloseBLOB(TZODCursor&, int32_t, TZODTableBLOBStream&) override { Refuse(); }
     std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor&, bool, uint8_t, int32_t) override { Refuse(); }
@@ -162,18 +164,25 @@ public:
         InitRecordBuffer(RecordBuffer, false);
         for (const auto& [fieldNo, value] : values) SetFieldValue(value, fieldNo, nullptr, true);
     }
-    // Inserts the record buffer under the table lock, as a post does.
+    // Posts the record buffer as a new record under the table lock, as the
+    // access layer's cursor does: autoincrement values, the constraints
+    // (their errors pass), then the insert.
     bool Insert() {
         TZODDatabaseLock lock(*DatabaseData);
+        TableData->FieldManager->FillAutoIncValues(*Session, RecordBuffer);
+        TableData->ConstraintManager->CheckConstraints(Session->SessionID, RecordBuffer, true, true, RecordID, true,
+                                                       nullptr);
         return TableData->InsertRecord(*this);
     }
-    // Keeps the current record as the old one and lets `change` edit the
-    // buffer, then updates.
+    // Keeps the current record as the old one, lets `change` edit the
+    // buffer, checks the constraints and updates.
     template <typename Change>
     bool Update(Change change) {
         TZODDatabaseLock lock(*DatabaseData);
         old_ = record_;
         change();
+        TableData->ConstraintManager->CheckConstraints(Session->SessionID, RecordBuffer, true, true, RecordID, false,
+                                                       OldRecordBuffer);
         return TableData->UpdateRecord(*this);
     }
     bool Delete() {
