@@ -336,6 +336,10 @@ protected:
     void RunCreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                         TZODConstraintDefs& constraintDefs, int32_t noFieldsCode = 10131);
 
+    // The native code of "Not implemented yet" for a constraint kind
+    // CreateConstraintManager refuses (engines differ).
+    virtual int32_t ConstraintKindNotImplementedCode() const { return 30058; }
+
     // The restricted search of navigation: from the cursor's position (or
     // the start, or the end) in the direction given, the first record that
     // passes the cursor's restrictions and `expression` (may be nullptr);

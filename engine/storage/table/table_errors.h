@@ -53,4 +53,27 @@ inline constexpr int32_t kErrAutoIncBlockNoRoom = 20166;   // "No room for the a
 inline constexpr int32_t kErrNoSequenceLastValue = 30012;  // "No SequenceLastValue in session for sequence '%s'. ..."
 inline constexpr int32_t kErrBlobBlockSizeZero = 10421;    // "BLOB block size should be > 0 for field %s"
 
+// Table and database data (table_data.h).
+inline constexpr int32_t kErrTableOpenDelete = 20017;      // "Cannot delete table '%s'. Table is open by another dataset"
+inline constexpr int32_t kErrTableOpenRename = 10150;      // "Cannot rename table '%s'. Table is open by another dataset"
+inline constexpr int32_t kErrRenameFieldNotFound = 30343;  // "Field '%s' not found"
+inline constexpr int32_t kErrRenameFieldExists = 30344;    // "Cannot rename field '%s'. Field '%s' already exists"
+inline constexpr int32_t kErrConstraintKindNotImplemented = 30058; // "Not implemented yet"
+inline constexpr int32_t kErrTableNoFields = 10131;        // "Error creating table - no fields were specified"
+inline constexpr int32_t kErrIndexIDNotFound = 10324;      // "Cannot find index by ID = %d"
+inline constexpr int32_t kErrInsertNoRecordManager = 10010; // "Nil pointer occured"
+inline constexpr int32_t kErrDeleteNoRecordManager = 10013; // "Nil pointer occured"
+inline constexpr int32_t kErrUpdateNoRecordManager = 10014; // "Nil pointer occured"
+inline constexpr int32_t kErrInsertNoBuffer = 10018;       // "Nil pointer occured"
+inline constexpr int32_t kErrUpdateNoBuffer = 10017;       // "Nil pointer occured"
+
+// Record navigation (table_navigation.cpp).
+inline constexpr int32_t kErrNavigationNoRecordManager = 10015; // "Nil pointer occured"
+inline constexpr int32_t kErrNavigationNoIndexManager = 10380;  // "Nil pointer occured"
+inline constexpr int32_t kErrNavigationNoBuffer = 10016;        // "Nil pointer occured"
+inline constexpr int32_t kErrLocateNoExpression = 10272;        // "Nil pointer occured"
+
+// Index manager (index_manager.h).
+inline constexpr int32_t kErrIndexNotFound = 20018;        // "Index not found"
+
 } // namespace zod

@@ -1,0 +1,381 @@
+// Record navigation of the table layer: stepping a cursor along the record
+// order or an index, skipping what its filter, range or distinct count
+// hides, Locate and FindKey, counting and numbering the visible records
+// through the cursor's record bitmap.
+//
+// Restricted searches walk the records one by one in the cursor's order and
+// test each (FindRecord). The record bitmap caches a complete walk, so
+// counts, numbers and restricted steps need one walk per change of the
+// table.
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/table/table_data.h"
+#include "engine/storage/table/table_errors.h"
+
+#include <functional>
+
+namespace zod {
+namespace {
+
+[[noreturn]] void RaiseNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
+
+TZODRecordBitmap* BitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
+
+// A record buffer of the cursor's size for the length of a scope.
+class ScratchRecord {
+public:
+    explicit ScratchRecord(const TZODCursor& cursor) : cursor_(cursor), buffer_(cursor.AllocRecordBuffer()) {}
+    ~ScratchRecord() { const_cast<TZODCursor&>(cursor_).FreeRecordBuffer(buffer_); }
+    ScratchRecord(const ScratchRecord&) = delete;
+    ScratchRecord& operator=(const ScratchRecord&) = delete;
+    uint8_t* get() const { return buffer_; }
+
+private:
+    const TZODCursor& cursor_;
+    uint8_t* buffer_;
+};
+
+// Points the cursor's RecordBuffer elsewhere for the length of a scope.
+class BufferSwap {
+public:
+    BufferSwap(TZODCursor& cursor, uint8_t* buffer) : cursor_(cursor), saved_(cursor.RecordBuffer) {
+        cursor_.RecordBuffer = buffer;
+    }
+    ~BufferSwap() { cursor_.RecordBuffer = saved_; }
+    BufferSwap(const BufferSwap&) = delete;
+    BufferSwap& operator=(const BufferSwap&) = delete;
+
+private:
+    TZODCursor& cursor_;
+    uint8_t* saved_;
+};
+
+// Whether an expression holds for a record: a value that is not NULL and
+// true.
+bool Holds(TZODStorageExpression& expression, uint8_t* buffer) {
+    const TZODVariant value = expression.EvaluateValue(buffer);
+    return !value.IsNull() && value.GetAsBoolean();
+}
+
+// Whether comparison result `rc` (record key against search key) satisfies
+// a condition type.
+bool Satisfies(uint8_t conditionType, int rc) {
+    switch (conditionType) {
+    case ctEqual: return rc == 0;
+    case ctLess: return rc < 0;
+    case ctGreater: return rc > 0;
+    case ctLessOrEqual: return rc <= 0;
+    case ctGreaterOrEqual: return rc >= 0;
+    default: return true;
+    }
+}
+
+} // namespace
+
+TZODIndex* TZODTableData::CursorIndex(TZODCursor& cursor) {
+    if (cursor.IndexID == -1) return nullptr;
+    return &IndexManager->GetIndex(cursor.IndexID);
+}
+
+void TZODTableData::DispatchGetRecord(int32_t sessionID, TZODNavigation& navigation, TZODIndexPositionCache* cache,
+                                      int32_t changeCounter) {
+    if (!RecordManager) RaiseNil(kErrNavigationNoRecordManager);
+    if (!IndexManager) RaiseNil(kErrNavigationNoIndexManager);
+    if (navigation.Buffer == nullptr) RaiseNil(kErrNavigationNoBuffer);
+    if (navigation.IndexID != -1 && navigation.Mode != nmCurrent)
+        IndexManager->GetRecordByIndex(sessionID, navigation, cache, changeCounter);
+    else
+        RecordManager->GetRecord(sessionID, navigation);
+}
+
+uint8_t TZODTableData::GetRecord(TZODCursor& cursor, uint8_t mode) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!RecordManager) RaiseNil(kErrNavigationNoRecordManager);
+    if (RecordManager->RecordCount == 0) return grEOF;
+    if (!(cursor.HasIndexFieldCount() && mode != gmCurrent && !cursor.IsBOF && !cursor.IsEOF))
+        return GetRecordInternal(cursor, mode, false);
+
+    // Distinct stepping: the next step skips every record whose leading
+    // fields equal the current one's.
+    ScratchRecord distinctKey(cursor);
+    struct Detach {
+        TZODCursor& cursor;
+        ~Detach() { cursor.DistinctKeyBuffer = nullptr; }
+    } detach{cursor};
+    TZODNavigation current;
+    current.Mode = nmCurrent;
+    current.RecordID = cursor.RecordID;
+    current.Buffer = distinctKey.get();
+    RecordManager->GetRecord(CursorSessionID(&cursor), current);
+    if (current.Result != nrFound) return grNotFound;
+    cursor.DistinctKeyBuffer = distinctKey.get();
+    return GetRecordInternal(cursor, mode, false);
+}
+
+uint8_t TZODTableData::GetRecordInternal(TZODCursor& cursor, uint8_t mode, bool fillBitmap) {
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (mode != gmCurrent && cursor.IsRestricted()) {
+        TZODRecordID found;
+        if (!FindRecord(cursor, nullptr, fillBitmap, BitmapOf(cursor), &found, mode == gmNext,
+                        cursor.IsBOF || cursor.IsEOF))
+            return mode == gmNext ? grEOF : grBOF;
+        TZODNavigation read;
+        read.Mode = nmCurrent;
+        read.RecordID = found;
+        read.Buffer = cursor.RecordBuffer;
+        DispatchGetRecord(sessionID, read, nullptr, RecordManager->ChangeCounter);
+        cursor.RecordID = found;
+        cursor.IsBOF = false;
+        cursor.IsEOF = false;
+        return read.Result;
+    }
+    TZODNavigation navigation;
+    navigation.Mode = mode;
+    navigation.IndexID = cursor.IndexID;
+    navigation.RecordID = cursor.RecordID;
+    navigation.Buffer = cursor.RecordBuffer;
+    navigation.IsBOF = cursor.IsBOF;
+    navigation.IsEOF = cursor.IsEOF;
+    DispatchGetRecord(sessionID, navigation, &cursor.PositionCache, RecordManager->ChangeCounter);
+    if (navigation.Result == nrFound && cursor.IsRestricted() && !RecordMatchesCursor(cursor)) return grNotFound;
+    cursor.RecordID = navigation.RecordID;
+    cursor.IsBOF = navigation.IsBOF;
+    cursor.IsEOF = navigation.IsEOF;
+    return navigation.Result;
+}
+
+bool TZODTableData::RecordInRange(TZODCursor& cursor) {
+    if (!cursor.HasRange()) return true;
+    TZODIndex* index = CursorIndex(cursor);
+    if (index == nullptr) return true;
+    const int32_t columns = index->IndexDef.GetColumnCount();
+    auto count = [columns](int32_t fieldCount) { return fieldCount > 0 ? fieldCount : columns; };
+    if (cursor.RangeStartKey != nullptr) {
+        const int rc = index->CompareRecordKeys(cursor.RecordBuffer, cursor.RangeStartKey,
+                                                count(cursor.RangeStartFieldCount));
+        if (cursor.RangeStartExclusive ? rc <= 0 : rc < 0) return false;
+    }
+    if (cursor.RangeEndKey != nullptr) {
+        const int rc =
+            index->CompareRecordKeys(cursor.RecordBuffer, cursor.RangeEndKey, count(cursor.RangeEndFieldCount));
+        if (cursor.RangeEndExclusive ? rc >= 0 : rc > 0) return false;
+    }
+    return true;
+}
+
+bool TZODTableData::RecordMatchesCursor(TZODCursor& cursor) {
+    if (!RecordInRange(cursor)) return false;
+    if (cursor.FilterExpression && !Holds(*cursor.FilterExpression, cursor.RecordBuffer)) return false;
+    if (cursor.WhereExpression != nullptr && !Holds(*cursor.WhereExpression, cursor.RecordBuffer)) return false;
+    if (cursor.OnFilterRecord != nullptr && !cursor.OnFilterRecord(cursor.RecordBuffer, cursor.OnFilterRecordData))
+        return false;
+    return true;
+}
+
+bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expression, bool fillBitmap,
+                               TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart) {
+    const int32_t sessionID = CursorSessionID(&cursor);
+    ScratchRecord scratch(cursor);
+    BufferSwap swap(cursor, scratch.get());
+    TZODIndex* index = CursorIndex(cursor);
+
+    auto passes = [&] {
+        if (!RecordMatchesCursor(cursor)) return false;
+        if (expression != nullptr && !Holds(*expression, scratch.get())) return false;
+        if (cursor.DistinctKeyBuffer != nullptr && index != nullptr &&
+            index->CompareRecordKeys(scratch.get(), cursor.DistinctKeyBuffer, cursor.DistinctFieldCount) == 0)
+            return false;
+        return true;
+    };
+    // Walks the records from the start (or the cursor's position) in the
+    // given direction, calling `visit` for every record that passes until
+    // it answers false.
+    auto walk = [&](bool walkForward, bool walkFromStart, const std::function<bool(const TZODRecordID&)>& visit) {
+        TZODIndexPositionCache cache;
+        TZODNavigation navigation;
+        navigation.Mode = walkForward ? nmNext : nmPrior;
+        navigation.IndexID = cursor.IndexID;
+        navigation.RecordID = cursor.RecordID;
+        navigation.Buffer = scratch.get();
+        navigation.IsBOF = walkFromStart ? walkForward : cursor.IsBOF;
+        navigation.IsEOF = walkFromStart ? !walkForward : cursor.IsEOF;
+        for (;;) {
+            DispatchGetRecord(sessionID, navigation, &cache, RecordManager->ChangeCounter);
+            if (navigation.Result != nrFound) return;
+            navigation.IsBOF = false;
+            navigation.IsEOF = false;
+            if (passes() && !visit(navigation.RecordID)) return;
+        }
+    };
+
+    if (fillBitmap && bitmap != nullptr) {
+        const bool indexed = ResetBitmap(*bitmap, cursor.IndexID);
+        if (!indexed) bitmap->SetSize(GetBitmapSize(sessionID));
+        std::unique_ptr<TZODKeyPath> path = indexed ? index->CreateKeyPath() : nullptr;
+        walk(true, true, [&](const TZODRecordID& id) {
+            if (!indexed) {
+                bitmap->SetRecord(id);
+            } else if (index->FindRecordPosition(sessionID, id, scratch.get(), *path)) {
+                bitmap->SetKeyPath(cursor.IndexID, *path);
+            }
+            return true;
+        });
+        if (indexed && cursor.DistinctFieldCount > 0)
+            index->ApplyDistinct(sessionID, bitmap, cursor.DistinctFieldCount);
+        bitmap->Built = true;
+        if (recordID == nullptr) return bitmap->GetVisibleCount() > 0;
+    }
+
+    bool found = false;
+    walk(forward, fromStart, [&](const TZODRecordID& id) {
+        found = true;
+        if (recordID != nullptr) *recordID = id;
+        return false;
+    });
+    return found;
+}
+
+void TZODTableData::BuildBitmap(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    if (bitmap == nullptr) return;
+    bitmap->Clear();
+    bitmap->SetSize(GetBitmapSize(CursorSessionID(&cursor)));
+    if (RecordManager->RecordCount == 0) {
+        ResetBitmap(*bitmap, cursor.IndexID);
+        bitmap->Built = true;
+        return;
+    }
+    ZODBuffer position = cursor.SavePosition();
+    try {
+        cursor.IsBOF = true;
+        cursor.IsEOF = false;
+        FindRecord(cursor, nullptr, true, bitmap, nullptr, true, true);
+    } catch (...) {
+        cursor.RestorePosition(position);
+        throw;
+    }
+    cursor.RestorePosition(position);
+}
+
+void TZODTableData::EnsureBitmap(TZODCursor& cursor) {
+    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    if (bitmap == nullptr) return;
+    if ((bitmap->Built && bitmap->IsOutdated()) || (!bitmap->Built && cursor.IsRestricted())) BuildBitmap(cursor);
+}
+
+int64_t TZODTableData::GetRecordCount(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!cursor.IsRestricted()) return InternalGetRecordCount(cursor);
+    if (BitmapOf(cursor) == nullptr) {
+        // A cursor without a bitmap of its own counts through a passing one.
+        TZODRecordBitmap temporary(this);
+        TZODCursorRecordBitmap* saved = cursor.RecordBitmap;
+        cursor.RecordBitmap = &temporary;
+        struct Restore {
+            TZODCursor& cursor;
+            TZODCursorRecordBitmap* saved;
+            ~Restore() { cursor.RecordBitmap = saved; }
+        } restore{cursor, saved};
+        BuildBitmap(cursor);
+        return temporary.GetVisibleCount();
+    }
+    EnsureBitmap(cursor);
+    return BitmapOf(cursor)->GetVisibleCount();
+}
+
+void TZODTableData::SetRecNo(TZODCursor& cursor, int64_t recNo) {
+    TZODDatabaseLock lock(DatabaseData);
+    const int64_t count = GetRecordCount(cursor);
+    if (count == 0) return;
+    if (recNo > count) recNo = count;
+    if (recNo < 1) recNo = 1;
+    cursor.IsBOF = false;
+    cursor.IsEOF = false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    const bool restricted = cursor.IsRestricted() && bitmap != nullptr;
+    if (TZODIndex* index = CursorIndex(cursor)) {
+        if (restricted) {
+            std::unique_ptr<TZODKeyPath> path = index->CreateKeyPath();
+            bitmap->GetKeyPathByRecNo(cursor.IndexID, *path, recNo);
+            index->GetRecordIDByKeyPath(sessionID, *path, cursor.RecordID);
+        } else {
+            index->SetRecNo(sessionID, cursor.RecordID, recNo);
+        }
+    } else if (restricted) {
+        bitmap->GetRecordIDByRecNo(cursor.RecordID, recNo);
+    } else {
+        InternalSetRecNo(cursor, recNo);
+    }
+}
+
+int64_t TZODTableData::GetRecNo(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (cursor.IsBOF || cursor.IsEOF || GetRecordCount(cursor) == 0) return -1;
+    EnsureBitmap(cursor);
+    const int32_t sessionID = CursorSessionID(&cursor);
+    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    const bool restricted = cursor.IsRestricted() && bitmap != nullptr;
+    if (TZODIndex* index = CursorIndex(cursor)) {
+        ScratchRecord record(cursor);
+        TZODNavigation current;
+        current.RecordID = cursor.RecordID;
+        current.Buffer = record.get();
+        RecordManager->GetRecord(sessionID, current);
+        if (current.Result != nrFound) return -1;
+        if (!restricted) return index->GetRecNo(sessionID, cursor.RecordID, record.get());
+        std::unique_ptr<TZODKeyPath> path = index->CreateKeyPath();
+        if (!index->FindRecordPosition(sessionID, cursor.RecordID, record.get(), *path)) return -1;
+        return bitmap->GetRecNoByKeyPath(cursor.IndexID, *path);
+    }
+    if (restricted) return bitmap->GetRecNoByRecordID(cursor.RecordID);
+    return InternalGetRecNo(cursor);
+}
+
+bool TZODTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expression) {
+    if (expression == nullptr) RaiseNil(kErrLocateNoExpression);
+    TZODDatabaseLock lock(DatabaseData);
+    TZODRecordID found;
+    if (!FindRecord(cursor, expression, false, nullptr, &found, true, true)) return false;
+    cursor.RecordID = found;
+    cursor.IsBOF = false;
+    cursor.IsEOF = false;
+    GetRecord(cursor, gmCurrent);
+    return true;
+}
+
+bool TZODTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
+    TZODDatabaseLock lock(DatabaseData);
+    TZODIndex* index = CursorIndex(cursor);
+    if (index == nullptr || cursor.KeyBuffer == nullptr) return false;
+    const int32_t fieldCount = cursor.KeyFieldCount > 0 ? cursor.KeyFieldCount : index->IndexDef.GetColumnCount();
+    // A key condition is an expression over the record the scan holds.
+    class KeyCondition final : public TZODStorageExpression {
+    public:
+        KeyCondition(TZODIndex& index, const uint8_t* key, int32_t fieldCount, uint8_t type)
+            : index_(index), key_(key), fieldCount_(fieldCount), type_(type) {}
+        void BindToCursor(TZODCursor*, TZODAOColumns*, TZODCursor*) override {}
+        TZODScanNode* GetScanRoot() const override { return nullptr; }
+        std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) override { return root; }
+        TZODVariant EvaluateValue(uint8_t* recordBuffer) override {
+            TZODVariant result;
+            result.SetAsBoolean(Satisfies(type_, index_.CompareRecordKeys(recordBuffer, key_, fieldCount_)));
+            return result;
+        }
+
+    private:
+        TZODIndex& index_;
+        const uint8_t* key_;
+        int32_t fieldCount_;
+        uint8_t type_;
+    } condition(*index, cursor.KeyBuffer, fieldCount, searchType);
+    TZODRecordID found;
+    if (!FindRecord(cursor, &condition, false, nullptr, &found, true, true)) return false;
+    cursor.RecordID = found;
+    cursor.IsBOF = false;
+    cursor.IsEOF = false;
+    return true;
+}
+
+} // namespace zod
