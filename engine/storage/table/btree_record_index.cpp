@@ -29,8 +29,9 @@ namespace {
                                    "TZODBTreeRecordIndex");
 }
 
-// Narrows the columns the key reference compares, and optionally sets
-// partial compare lengths, for one search; both are put back on leaving.
+// Narrows the columns the key reference compares for one search; on
+// leaving, the columns are put back and the compare lengths (which the
+// search may set for a partial key) return to whole values.
 class CompareScope {
 public:
     // `fieldCount` 0 or above the column count compares every column.
@@ -505,6 +506,7 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
     const int32_t noRootCode = forward ? kErrIndexFirstNoRoot : kErrIndexLastNoRoot;
     TZODKeyPath& path = *position->KeyPath;
     bool move = !restart;
+    if (!position->Started) position->EndKeyPath.reset();
     if (restart || !position->Started) {
         if (start != nullptr) {
             if (!SeekCondition(sessionID, forward, start, start->PartialKey, path, noRootCode)) return false;
@@ -515,8 +517,8 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
                 if (!FindRecordPosition(sessionID, recordID, recordBuffer, own)) return false;
                 const int c = TZODKeyPath::Compare(own, path);
                 if (forward ? c < 0 : c > 0) {
-                    // One entry back, so that the move lands on the start;
-                    // at the end of the index the start itself is taken.
+                    // One entry back, so that the move lands on the start
+                    // (there is one: the record lies before it).
                     move = Step(sessionID, false, !forward, path);
                 } else {
                     path.Assign(own);

@@ -201,7 +201,7 @@ public:
     void GetRecordIDAtPath(int32_t sessionID, const TZODKeyPath& keyPath, TZODRecordID& recordID);
 
     // The key layout (valid after CreateIndex or OpenIndex).
-    const TZODRecordKeyRef& KeyRef() const { return keyRef_; }
+    TZODRecordKeyRef& KeyRef() { return keyRef_; }
 
 private:
     // The page manager holding the tree; 30339 when the manager has none.

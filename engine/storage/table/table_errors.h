@@ -10,7 +10,7 @@ namespace zod {
 // Record keys (record_key_ref.h).
 inline constexpr int32_t kErrKeyTooLarge = 20042;          // "Key of index '%s' takes %d bytes, more than the %d bytes ..."
 inline constexpr int32_t kErrKeyFieldNotFound = 20043;     // "Cannot find index field '%s'"
-inline constexpr int32_t kErrKeyNoFieldManager = 20044;    // "Pointer is nil" (raised by the table data)
+inline constexpr int32_t kErrKeyNoFieldManager = 20044;    // "Pointer is nil" (raised by the record index)
 inline constexpr int32_t kErrKeyNoFieldDefs = 20045;       // "Pointer is nil"
 inline constexpr int32_t kErrKeyRecordNotRead = 20170;     // "Cannot retrieve record for index"
 inline constexpr int32_t kErrKeyBlobField = 20295;         // "Cannot index BLOB field '%s'. Direct indexing ..."
