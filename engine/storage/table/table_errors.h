@@ -76,4 +76,30 @@ inline constexpr int32_t kErrLocateNoExpression = 10272;        // "Nil pointer 
 // Index manager (index_manager.h).
 inline constexpr int32_t kErrIndexNotFound = 20018;        // "Index not found"
 
+// Constraint manager (constraint_manager.h). "Not implemented yet" has one
+// code per operation that meets a kind it does not know.
+inline constexpr int32_t kErrPrimaryIndexNotFound = 30325;  // "Index '%s' not found"
+inline constexpr int32_t kErrUniqueIndexNotFound = 30326;   // "Index '%s' not found"
+inline constexpr int32_t kErrPrimaryFieldNotFound = 30331;  // "Field '%s' not found" (a key column)
+inline constexpr int32_t kErrUniqueFieldNotFound = 30332;   // "Field '%s' not found" (a key column)
+inline constexpr int32_t kErrConstraintFieldNotFound = 30027; // "Field '%s' not found" (NOT NULL, CHECK)
+inline constexpr int32_t kErrResolveKindUnknown = 30037;    // "Not implemented yet"
+inline constexpr int32_t kErrNameKindUnknown = 30038;       // "Not implemented yet"
+inline constexpr int32_t kErrCheckKindUnknown = 30036;      // "Not implemented yet"
+inline constexpr int32_t kErrPrimaryFieldIDNotFound = 30329; // "Field #%d not found"
+inline constexpr int32_t kErrNotNullFieldIDNotFound = 30024; // "Field #%d not found"
+inline constexpr int32_t kErrCheckFieldIDNotFound = 30028;  // "Field #%d not found"
+// "Constraint '%s' violated. Value in field '%s' cannot be null":
+inline constexpr int32_t kErrPrimaryKeyNull = 30330;        // every key column NULL
+inline constexpr int32_t kErrPrimaryKeyDuplicate = 30319;   // "Primary Key constraint '%s' violated. Duplicate found."
+inline constexpr int32_t kErrUniqueKeyDuplicate = 30320;    // "Constraint unique '%s' violated. Duplicate found."
+inline constexpr int32_t kErrNotNullViolated = 30026;       // the NOT NULL field NULL
+// "Constraint '%s' violated. Value in field '%s' cannot be lower than '%s'" /
+// "... cannot be greater than '%s'":
+inline constexpr int32_t kErrCheckBelowMinimum = 30029;
+inline constexpr int32_t kErrCheckAboveMaximum = 30030;
+
+// Record bitmap (record_bitmap.h).
+inline constexpr int32_t kErrBitmapNoTable = 10425;         // "Nil pointer occured"
+
 } // namespace zod

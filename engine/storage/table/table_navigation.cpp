@@ -57,19 +57,6 @@ bool Holds(TZODStorageExpression& expression, uint8_t* buffer) {
     return !value.IsNull() && value.GetAsBoolean();
 }
 
-// Whether comparison result `rc` (record key against search key) satisfies
-// a condition type.
-bool Satisfies(uint8_t conditionType, int rc) {
-    switch (conditionType) {
-    case ctEqual: return rc == 0;
-    case ctLess: return rc < 0;
-    case ctGreater: return rc > 0;
-    case ctLessOrEqual: return rc <= 0;
-    case ctGreaterOrEqual: return rc >= 0;
-    default: return true;
-    }
-}
-
 } // namespace
 
 TZODIndex* TZODTableData::CursorIndex(TZODCursor& cursor) {
@@ -349,29 +336,33 @@ bool TZODTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
     TZODDatabaseLock lock(DatabaseData);
     TZODIndex* index = CursorIndex(cursor);
     if (index == nullptr || cursor.KeyBuffer == nullptr) return false;
-    const int32_t fieldCount = cursor.KeyFieldCount > 0 ? cursor.KeyFieldCount : index->IndexDef.GetColumnCount();
-    // A key condition is an expression over the record the scan holds.
-    class KeyCondition final : public TZODStorageExpression {
-    public:
-        KeyCondition(TZODIndex& index, const uint8_t* key, int32_t fieldCount, uint8_t type)
-            : index_(index), key_(key), fieldCount_(fieldCount), type_(type) {}
-        void BindToCursor(TZODCursor*, TZODAOColumns*, TZODCursor*) override {}
-        TZODScanNode* GetScanRoot() const override { return nullptr; }
-        std::unique_ptr<TZODScanNode> ReplaceScanRoot(std::unique_ptr<TZODScanNode> root) override { return root; }
-        TZODVariant EvaluateValue(uint8_t* recordBuffer) override {
-            TZODVariant result;
-            result.SetAsBoolean(Satisfies(type_, index_.CompareRecordKeys(recordBuffer, key_, fieldCount_)));
-            return result;
-        }
-
-    private:
-        TZODIndex& index_;
-        const uint8_t* key_;
-        int32_t fieldCount_;
-        uint8_t type_;
-    } condition(*index, cursor.KeyBuffer, fieldCount, searchType);
+    const int32_t sessionID = CursorSessionID(&cursor);
+    // A range scan along the index from the first key satisfying the
+    // search, skipping what the cursor's restrictions hide.
+    TZODScanSearchCondition condition(true);
+    condition.KeyBuffer = cursor.KeyBuffer;
+    condition.KeyBufferSize = cursor.KeyBufferSize;
+    condition.FieldCount = cursor.KeyFieldCount > 0 ? cursor.KeyFieldCount : index->IndexDef.GetColumnCount();
+    condition.Operator = searchType;
+    condition.IndexID = cursor.IndexID;
+    std::unique_ptr<TZODIndexScanPosition> position = index->CreateScanPosition();
+    ScratchRecord scratch(cursor);
+    const bool restricted = cursor.IsRestricted();
     TZODRecordID found;
-    if (!FindRecord(cursor, &condition, false, nullptr, &found, true, true)) return false;
+    for (bool restart = true;; restart = false) {
+        if (!index->ScanStep(sessionID, restart, true, &condition, nullptr, scratch.get(), found, position.get()))
+            return false;
+        TZODNavigation read;
+        read.RecordID = found;
+        read.Buffer = scratch.get();
+        RecordManager->GetRecord(sessionID, read);
+        if (read.Result != nrFound) continue;
+        if (restricted) {
+            BufferSwap swap(cursor, scratch.get());
+            if (!RecordMatchesCursor(cursor)) continue;
+        }
+        break;
+    }
     cursor.RecordID = found;
     cursor.IsBOF = false;
     cursor.IsEOF = false;

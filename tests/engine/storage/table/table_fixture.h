@@ -14,9 +14,9 @@
 #include "engine/storage/table/record_bitmap.h"
 #include "engine/storage/table/table_data.h"
 
-#include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -158,12 +158,11 @@ public:
         ClearBitmap();
     }
 
-    // Writes the fields of a new record: every field NULL, then `values`
-    // (field number, value) in turn.
-    void Prepare(const std::vector<std::pair<int32_t, TZODVariant>>& values) {
-        InitRecordBuffer(RecordBuffer, false);
-        for (const auto& [fieldNo, value] : values) SetFieldValue(value, fieldNo, nullptr, true);
-    }
+    // A new record in the buffer: every field NULL.
+    void Prepare() { InitRecordBuffer(RecordBuffer, false); }
+    // Sets table field `fieldNo` of the record buffer.
+    void Set(int32_t fieldNo, const TZODVariant& value) { SetFieldValue(value, fieldNo, nullptr, true); }
+
     // Posts the record buffer as a new record under the table lock, as the
     // access layer's cursor does: autoincrement values, the constraints
     // (their errors pass), then the insert.
