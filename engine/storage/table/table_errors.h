@@ -10,10 +10,38 @@ namespace zod {
 // Record keys (record_key_ref.h).
 inline constexpr int32_t kErrKeyTooLarge = 20042;          // "Key of index '%s' takes %d bytes, more than the %d bytes ..."
 inline constexpr int32_t kErrKeyFieldNotFound = 20043;     // "Cannot find index field '%s'"
-inline constexpr int32_t kErrKeyNoFieldManager = 20044;    // "Pointer is nil" (raised by the table data)
+inline constexpr int32_t kErrKeyNoFieldManager = 20044;    // "Pointer is nil" (raised by the record index)
 inline constexpr int32_t kErrKeyNoFieldDefs = 20045;       // "Pointer is nil"
 inline constexpr int32_t kErrKeyRecordNotRead = 20170;     // "Cannot retrieve record for index"
 inline constexpr int32_t kErrKeyBlobField = 20295;         // "Cannot index BLOB field '%s'. Direct indexing ..."
+
+// Record indexes (btree_record_index.h). An operation on a definition
+// without a tree (RootPageNo -1) raises "Invalid page number" with the code
+// of the operation.
+inline constexpr int32_t kErrIndexDropNoRoot = 20119;       // "Invalid page number"
+inline constexpr int32_t kErrIndexEmptyNoRoot = 20120;      // "Invalid page number"
+inline constexpr int32_t kErrIndexFirstNoRoot = 20121;      // "Invalid page number"
+inline constexpr int32_t kErrIndexLastNoRoot = 20122;       // "Invalid page number"
+inline constexpr int32_t kErrIndexGetRecordNoRoot = 20123;  // "Invalid page number"
+inline constexpr int32_t kErrIndexFindNoRoot = 20124;       // "Invalid page number"
+inline constexpr int32_t kErrIndexEstimateNoRoot = 20125;   // "Invalid page number"
+inline constexpr int32_t kErrIndexUniquenessNoRoot = 20126; // "Invalid page number"
+inline constexpr int32_t kErrIndexInsertNoRoot = 20127;     // "Invalid page number"
+inline constexpr int32_t kErrIndexNearKeyNoRoot = 20293;    // "Invalid page number"
+inline constexpr int32_t kErrIndexCurrentMode = 20053;      // "Invalid 'get record' mode for index: grmCurrent"
+inline constexpr int32_t kErrIndexPathPosition = 20068;     // "Index error: invalid position" (reading an entry)
+inline constexpr int32_t kErrIndexStepPosition = 20069;     // "Index error: invalid position" (next, prior)
+inline constexpr int32_t kErrIndexNextPage = 20070;         // "Index error: invalid page number"
+inline constexpr int32_t kErrIndexPriorPage = 20071;        // "Index error: invalid page number"
+inline constexpr int32_t kErrIndexEmptyRecNo = 20074;       // "Cannot retrieve record from empty index"
+inline constexpr int32_t kErrIndexRecNoBeyond = 20075;      // "Cannot set RecNo greater than RecordCount"
+inline constexpr int32_t kErrIndexNilBitmap = 20076;        // "Pointer is nil"
+inline constexpr int32_t kErrIndexNilScanPosition = 20077;  // "Pointer is nil"
+inline constexpr int32_t kErrIndexScanRestarted = 20078;    // "Index error: invalid params"
+inline constexpr int32_t kErrIndexNilKeyPathA = 10384;      // "Nil pointer occured"
+inline constexpr int32_t kErrIndexNilKeyPathB = 10385;      // "Nil pointer occured"
+inline constexpr int32_t kErrIndexDeleteMissing = 20027;    // "Index error: cannot delete entry. Entry not found"
+inline constexpr int32_t kErrIndexUpdateMissing = 20250;    // "Index error: cannot delete entry. Entry not found"
 
 // Field manager and sequences (field_manager.h).
 inline constexpr int32_t kErrFieldNotFound = 30402;        // "Field #%d not found" (beyond the definitions)
