@@ -113,7 +113,9 @@ TEST(RecordKeyBytes, StoredAndFullKeysOfARecord) {
     const Bytes record = table.Buffer({258, kLongA, 1.5, 7, "x"});
 
     const Bytes amount = {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}; // 1.5
-    Bytes stored = {0};
+    Bytes stored;
+    stored.reserve(64); // (GCC 12 at -O3 misreads growing a one-byte vector)
+    stored.push_back(0);
     stored.insert(stored.end(), kLongA.begin(), kLongA.begin() + 20);
     stored.insert(stored.end(), {0, 0});                 // tail
     stored.push_back(0);
@@ -124,7 +126,9 @@ TEST(RecordKeyBytes, StoredAndFullKeysOfARecord) {
     EXPECT_EQ(key, stored);
     EXPECT_EQ(ref.CurrentRecord, record.data());
 
-    Bytes full = {0};
+    Bytes full;
+    full.reserve(64);
+    full.push_back(0);
     full.insert(full.end(), kLongA.begin(), kLongA.end());
     full.resize(32, 0); // the text's 31 bytes, zero-filled after it
     full.push_back(0);
