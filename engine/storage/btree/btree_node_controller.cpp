@@ -47,7 +47,7 @@ int TZODBTreeNodeController::CompareWithEntry(bool, int32_t sessionID, const uin
         child->GetFirstKeyAndData(sessionID, firstKey, firstData);
     }
     const int c = keyRef.CompareKeys(key, firstKey, true, sessionID, recordID, firstData);
-    return c != 0 ? c : CompareRecordIDs(recordID, firstData, dataSize);
+    return c != 0 || recordID == nullptr ? c : CompareRecordIDs(recordID, firstData, dataSize);
 }
 
 void TZODBTreeNodeController::Insert(int32_t sessionID, const uint8_t* key, const uint8_t* data,
@@ -146,9 +146,16 @@ void TZODBTreeNodeController::ChildRange(int32_t sessionID, const uint8_t* key, 
     lo = 0;
     hi = count - 1;
     if (count == 0 || key == nullptr || mode == ctNone) return;
+    // The rules below take each separator i as a boundary V between the
+    // last entry of child i - 1 and the first entry of child i, and need
+    // the key's exact order against it. A separator's stored bytes give it
+    // unless they tie with the key while a compared column keeps only a
+    // prefix; the search then compares with the first entry of child i,
+    // reading records. Either boundary lies between the two children, so
+    // the boundaries ascend and the binary search stays sound.
     int32_t outcome = 0;
     auto search = [&](int32_t searchMode) {
-        return page_.SearchInPage(false, sessionID, key, nullptr, 1, &outcome, searchMode);
+        return page_.SearchInPage(true, sessionID, key, nullptr, 1, &outcome, searchMode);
     };
     switch (mode) {
     case ctEqual: {

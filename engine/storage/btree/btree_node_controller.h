@@ -15,7 +15,9 @@ public:
     using TZODBTreePageController::TZODBTreePageController;
 
     // Compares (key, recordID) with the first entry of child itemNo's
-    // subtree: CompareKeys with records, then CompareRecordIDs.
+    // subtree: CompareKeys with records (key's record is recordID, or the
+    // key reference's current one for nullptr), then CompareRecordIDs
+    // unless recordID is nullptr.
     int CompareWithEntry(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
                          int32_t itemNo) override;
     // Descends into the one child whose subtree takes (key, data).
@@ -43,7 +45,11 @@ public:
 
 private:
     // The children [lo, hi] that can hold entries satisfying `mode`
-    // against `key` (all children without a key or with mode 0).
+    // against `key` (all children without a key or with mode 0). Where the
+    // stored bytes of a truncated key tie with a separator, the key is
+    // compared with the first entry of that separator's child, reading
+    // records, so that the range is right for truncated keys too without
+    // taking in every child whose separator shares the stored prefix.
     void ChildRange(int32_t sessionID, const uint8_t* key, TZODConditionType mode, int32_t& lo, int32_t& hi);
 };
 

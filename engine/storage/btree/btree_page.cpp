@@ -194,6 +194,20 @@ bool TZODBTreePage::CanMergeInto(const TZODBTreePage& target) const {
 
 // --- In-page search -------------------------------------------------------------
 
+namespace {
+
+// Whether one of the compared columns keeps only a prefix of its values in
+// the tree: then a key equal to a separator by the stored bytes may still
+// lie on either side of the entries behind it.
+bool ComparesPrefixes(const TZODBTreeKeyRef& keyRef) {
+    const int32_t count = std::min(keyRef.ColumnCount, keyRef.GetColumnCount());
+    for (int32_t i = 0; i < count; ++i)
+        if (keyRef.Columns[static_cast<std::size_t>(i)].TailSize != 0) return true;
+    return false;
+}
+
+} // namespace
+
 int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
                                     int32_t lowBound, int32_t* outcome, int32_t mode) {
     const int32_t count = ItemCount();
@@ -206,36 +220,49 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
     const int32_t keySize = KeySize();
     const uint8_t* const items = ItemKey(0);
     TZODBTreeKeyRef& keyRef = *keyRef_;
+    // Separators carry no record, so they compare by their stored bytes.
+    // A tie is settled against the first entry of the child the separator
+    // leads to when a record ID is given, or when records are to be used
+    // and the stored bytes may be a prefix.
+    const bool settleTies = !leaf && (recordID != nullptr || (useRecords && ComparesPrefixes(keyRef)));
+    auto compare = [&](int32_t i) {
+        const uint8_t* entry = items + i * size;
+        if (leaf) {
+            const int c = keyRef.CompareKeys(key, entry, useRecords, sessionID, nullptr, entry + keySize);
+            if (c != 0 || recordID == nullptr) return c;
+            return leafController_.CompareWithEntry(useRecords, sessionID, key, recordID, i);
+        }
+        const int c = keyRef.CompareKeys(key, entry, false, sessionID, nullptr, nullptr);
+        if (c != 0 || !settleTies) return c;
+        return nodeController_.CompareWithEntry(useRecords, sessionID, key, recordID, i);
+    };
+    // SearchFirstEqual and SearchLastEqual narrow to the bounds of the
+    // equal entries, so that a run of them costs no walk: an equal entry
+    // sends the search on to its left (SearchFirstEqual) or right
+    // (SearchLastEqual), and lo ends on the first entry not below the key,
+    // hi on the last one not above it. SearchAnyEqual stops at the first
+    // equal entry it meets. Without an equal entry, lo ends on the
+    // insertion point.
     int32_t lo = lowBound;
     int32_t hi = count - 1;
+    bool found = false;
     while (lo <= hi) {
-        const int32_t mid = (lo + hi) / 2;
-        const uint8_t* entry = items + mid * size;
-        int c = keyRef.CompareKeys(key, entry, useRecords, sessionID, nullptr, leaf ? entry + keySize : nullptr);
-        if (c == 0 && recordID != nullptr)
-            c = leaf ? leafController_.CompareWithEntry(useRecords, sessionID, key, recordID, mid)
-                     : nodeController_.CompareWithEntry(useRecords, sessionID, key, recordID, mid);
-        if (c < 0) {
-            hi = mid - 1;
-        } else if (c > 0) {
-            lo = mid + 1;
-        } else {
-            if (outcome != nullptr) *outcome = SearchFound;
-            int32_t p = mid;
-            if (mode == SearchFirstEqual) {
-                while (p > lowBound &&
-                       keyRef.CompareKeys(key, items + (p - 1) * size, useRecords, sessionID, nullptr, nullptr) == 0)
-                    --p;
-            } else if (mode == SearchLastEqual) {
-                while (p < count - 1 &&
-                       keyRef.CompareKeys(key, items + (p + 1) * size, useRecords, sessionID, nullptr, nullptr) == 0)
-                    ++p;
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int c = compare(mid);
+        if (c == 0) {
+            found = true;
+            if (mode == SearchAnyEqual) {
+                if (outcome != nullptr) *outcome = SearchFound;
+                return mid;
             }
-            return p;
         }
+        if (c < 0 || (c == 0 && mode == SearchFirstEqual))
+            hi = mid - 1;
+        else
+            lo = mid + 1;
     }
-    if (outcome != nullptr) *outcome = SearchNotFound;
-    return lo;
+    if (outcome != nullptr) *outcome = found ? SearchFound : SearchNotFound;
+    return found && mode == SearchLastEqual ? hi : lo;
 }
 
 // --- Forwarding ---------------------------------------------------------------------

@@ -189,12 +189,18 @@ public:
     // --- Search within the page -------------------------------------------
 
     // Binary search of (key, recordID) over entries lowBound .. N - 1 (see
-    // the SearchXxx constants). An equal key with a recordID is decided by
-    // the controller's CompareWithEntry. Found: *outcome 1 and the entry,
-    // moved by `mode` to the first / last entry whose key alone compares
-    // equal (not below lowBound), or kept. Not found: *outcome 2 and the
-    // insertion point. Empty page: 0 and *outcome 5. `outcome` may be
-    // nullptr. Errors of the key reference pass through.
+    // the SearchXxx constants). On a leaf, keys compare with the entries'
+    // records when `useRecords` (a truncated key then compares by its full
+    // value), and an equal key with a recordID is decided by
+    // CompareRecordIDs. On an inner page, keys compare with the separators'
+    // stored bytes; a tie is decided by the node controller's
+    // CompareWithEntry (the first entry of the child, with records) when a
+    // recordID is given, or when `useRecords` and a compared column is
+    // truncated (its TailSize is not 0). Found: *outcome 1 and, by `mode`,
+    // the first or last entry comparing equal (not below lowBound) or any
+    // one. Not found: *outcome 2 and the insertion point. Empty page: 0 and
+    // *outcome 5. `outcome` may be nullptr. Errors of the key reference
+    // pass through.
     int32_t SearchInPage(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
                          int32_t lowBound, int32_t* outcome, int32_t mode);
 

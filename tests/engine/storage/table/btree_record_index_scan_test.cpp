@@ -9,6 +9,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/table/record_bitmap.h"
 #include "engine/storage/table/table_errors.h"
+#include "tests/engine/storage/btree/condition_model.h"
 #include "tests/engine/storage/format/byte_fixture.h"
 #include "tests/engine/storage/table/btree_record_index_fixture.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 using format_test::ExpectZODError;
 using zod::testing::CompareModelRows;
+using zod::testing::ConditionHolds;
+using zod::testing::ConditionName;
 using zod::testing::EngineMessage;
 using zod::testing::ExpectSameOrder;
 using zod::testing::IndexRow;
@@ -66,15 +69,7 @@ public:
             cut(row.code, key_.code);
             cut(row.pad, key_.pad);
         }
-        const int c = CompareModelRows(shape, row, key_, condition_.FieldCount);
-        switch (condition_.Operator) {
-        case ctEqual: return c == 0;
-        case ctLess: return c < 0;
-        case ctGreater: return c > 0;
-        case ctLessOrEqual: return c <= 0;
-        case ctGreaterOrEqual: return c >= 0;
-        default: return true;
-        }
+        return ConditionHolds(condition_.Operator, CompareModelRows(shape, row, key_, condition_.FieldCount));
     }
 
 private:
@@ -83,18 +78,14 @@ private:
     TZODScanSearchCondition condition_{true};
 };
 
-const char* OperatorName(uint8_t op) {
-    static const char* const names[] = {"any", "=", "<", ">", "<=", ">="};
-    return names[op];
-}
-
 class RecordIndexScanTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         table = new IndexTable;
         table->Create({{"ByAmount", {{ixAmount}, {ixPad}}},
                        {"ByCode", {{ixCode, 1000, false, true}, {ixPad}}},
-                       {"ByName", {{ixName, 6}}}});
+                       {"ByName", {{ixName, 6}}},
+                       {"ByNameAmount", {{ixName, 6}, {ixAmount}}}});
         std::mt19937 rng(2024);
         for (int32_t i = 0; i < kRows; ++i) table->Insert(RandomRow(rng, i));
     }
@@ -175,7 +166,7 @@ struct Range {
     int32_t upper;
 
     std::string Describe() const {
-        return std::string(OperatorName(lowerOp)) + " " + std::to_string(lower) + " and " + OperatorName(upperOp) +
+        return std::string(ConditionName(lowerOp)) + " " + std::to_string(lower) + " and " + ConditionName(upperOp) +
                " " + std::to_string(upper);
     }
 };
@@ -188,7 +179,7 @@ TEST_F(RecordIndexScanTest, OneConditionYieldsTheRowsSatisfyingIt) {
         for (const std::optional<int32_t>& key : keys) {
             const KeyCondition condition(*table, op, AmountKey(key), 1);
             for (bool forward : {true, false}) {
-                SCOPED_TRACE(std::string("amount ") + OperatorName(op) + " " + (key ? std::to_string(*key) : "NULL") +
+                SCOPED_TRACE(std::string("amount ") + ConditionName(op) + " " + (key ? std::to_string(*key) : "NULL") +
                              (forward ? " forward" : " backward"));
                 ExpectSameOrder(Scan("ByAmount", forward, &condition, nullptr),
                                 Expected("ByAmount", forward, {&condition}), "scan");
@@ -229,18 +220,13 @@ TEST_F(RecordIndexScanTest, ConditionsOnTwoColumnsAndOnPartialText) {
     });
 }
 
-// Seeks whose key differs from entries only behind a truncated prefix.
-// Disabled: the tree's seek decides these on the stored prefixes alone in
-// two places, so scans start and end at the wrong entries:
-// - TZODBTreePage::SearchInPage, after a match, walks to the first / last
-//   equal entry comparing without the entries' record IDs, so on a leaf
-//   every entry with the same full prefix counts as equal (fixed by passing
-//   the leaf entry's payload as recordID2 in both walks);
-// - the child range of an inner page compares separators without records,
-//   so for ">" the lowest child lies too far right (and for "<" the highest
-//   too far left) when separators share the key's prefix.
-// Enable when the tree compares full values there.
-TEST_F(RecordIndexScanTest, DISABLED_ConditionsOnTruncatedText) {
+// Seeks whose key differs from entries only behind a truncated prefix: most
+// names share the full prefix "PREFIX", so the stored bytes tie on leaves
+// and with separators, and both the first and the last entry of a range
+// must be settled by the full names (a leaf once took every entry with the
+// same prefix as equal, and inner pages chose children by the prefixes
+// alone, starting ">" too far right and "<" too far left).
+TEST_F(RecordIndexScanTest, ConditionsOnTruncatedText) {
     RunConditionCases({
         {"name equal behind the prefix", "ByName", ctEqual, {.name = "PREFIXAB"}, 1, false},
         {"name filling the prefix", "ByName", ctEqual, {.name = "PREFIX"}, 1, false},
@@ -249,6 +235,13 @@ TEST_F(RecordIndexScanTest, DISABLED_ConditionsOnTruncatedText) {
         {"name below behind the prefix", "ByName", ctLess, {.name = "PREFIXB"}, 1, false},
         {"name up to behind the prefix", "ByName", ctLessOrEqual, {.name = "PREFIXAC"}, 1, false},
         {"names starting PREFIXC", "ByName", ctEqual, {.name = "PREFIXC"}, 1, true},
+        // A tie of full prefixes orders by the whole name before the amount.
+        {"name and amount equal", "ByNameAmount", ctEqual, {.name = "PREFIX", .amount = 17}, 2, false},
+        {"name and amount above", "ByNameAmount", ctGreater, {.name = "PREFIXAB", .amount = 20}, 2, false},
+        {"name and amount from", "ByNameAmount", ctGreaterOrEqual, {.name = "PREFIXB", .amount = 5}, 2, false},
+        {"name and amount below", "ByNameAmount", ctLess, {.name = "PREFIXB", .amount = 5}, 2, false},
+        {"name and amount up to", "ByNameAmount", ctLessOrEqual, {.name = "PREFIXAC", .amount = 30}, 2, false},
+        {"name alone above", "ByNameAmount", ctGreater, {.name = "PREFIXB"}, 1, false},
     });
 }
 
