@@ -58,6 +58,16 @@ public:
     // The number of column descriptors (the length of Columns).
     int32_t GetColumnCount() const { return static_cast<int32_t>(Columns.size()); }
 
+    // Whether a stored key keeps only a prefix of some column (its part
+    // carries a tail), so that equal stored keys may stand for different
+    // values. The key sizes alone do not tell: a prefix and its tail can
+    // take as many bytes as the whole value.
+    bool HasTruncatedColumns() const {
+        for (const TZODKeyColumn& column : Columns)
+            if (column.TailSize != 0) return true;
+        return false;
+    }
+
     // A zero-filled block of KeySize / FullKeySize bytes from the engine
     // memory manager; raises the memory manager's errors (30286 for a size
     // of 0). FreeKey releases a block and leaves `key` empty.

@@ -43,7 +43,7 @@ void TZODBTreeLeafController::FreePages(int32_t sessionID, bool keepRoot) {
 
 void TZODBTreeLeafController::CheckIntegrity(int32_t, TZODKeyPath&) {
     TZODBTreeKeyRef& keyRef = *page_.KeyRef();
-    const bool untruncated = keyRef.KeySize == keyRef.FullKeySize;
+    const bool untruncated = !keyRef.HasTruncatedColumns();
     const int32_t count = page_.ItemCount();
     for (int32_t i = 0; i + 1 < count; ++i) {
         const int c = keyRef.CompareKeys(page_.ItemKey(i), page_.ItemKey(i + 1), false, -1, nullptr, nullptr);

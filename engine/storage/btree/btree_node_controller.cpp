@@ -113,7 +113,7 @@ void TZODBTreeNodeController::CheckIntegrity(int32_t sessionID, TZODKeyPath& key
     TZODBTreeKeyRef& keyRef = *page_.KeyRef();
     const int32_t keySize = page_.KeySize();
     const int32_t dataSize = keyRef.DataSize;
-    const bool untruncated = keyRef.KeySize == keyRef.FullKeySize;
+    const bool untruncated = !keyRef.HasTruncatedColumns();
     ZODBuffer scratch = AllocZODBuffer(2 * (int64_t{keySize} + dataSize));
     uint8_t* lastKey = scratch.get();
     uint8_t* lastData = lastKey + keySize;

@@ -46,6 +46,9 @@ struct Config {
     std::vector<Column> index;
     std::vector<ModelColumn> model;
     int32_t records;
+    // Some equal prefixes are resolved by reading records (the random names
+    // share enough characters for the index's prefix).
+    bool resolvesPrefixes = true;
 };
 
 void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
@@ -193,7 +196,7 @@ TEST_P(RecordKeyTree, InOrderWalkMatchesTheModel) {
         root.Release();
         pages.ApplyChanges(kSession);
     }
-    EXPECT_GT(records.reads, 0) << "no equal prefix was resolved through the records";
+    if (config.resolvesPrefixes) EXPECT_GT(records.reads, 0) << "no equal prefix was resolved through the records";
     {
         TZODBTreePage root(&pages, &ref);
         root.Open(kSession, rootPageNo);
@@ -231,6 +234,10 @@ const Config kConfigs[] = {
      {{"Amount", 20, true}, {"Name", 19}, {"Code", 2, false, true}},
      {{Value::Amount, true}, {Value::Name}, {Value::Code}},
      400},
+    // A prefix of 29 of the name's 30 characters: the stored and the full
+    // key have the same size although the name is cut, yet equal stored
+    // names must not be taken for equal values when the tree is checked.
+    {"NameCutBeforeItsLastCharacter", {{"Name", 29}, {"ID"}}, {{Value::Name}, {Value::ID}}, 400, false},
     // Keys of the largest size taken: four entries to a leaf, a deep tree.
     {"LargestKeys", {{"Big", 995}, {"ID"}}, {{Value::Big}, {Value::ID}}, 300},
 };
