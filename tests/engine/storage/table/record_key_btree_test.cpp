@@ -196,7 +196,9 @@ TEST_P(RecordKeyTree, InOrderWalkMatchesTheModel) {
         root.Release();
         pages.ApplyChanges(kSession);
     }
-    if (config.resolvesPrefixes) EXPECT_GT(records.reads, 0) << "no equal prefix was resolved through the records";
+    if (config.resolvesPrefixes) {
+        EXPECT_GT(records.reads, 0) << "no equal prefix was resolved through the records";
+    }
     {
         TZODBTreePage root(&pages, &ref);
         root.Open(kSession, rootPageNo);
