@@ -9,6 +9,7 @@
 //   aim: at most 1).
 // Both sides' results are checked (every look-up must find its record).
 #include "bench/support/beside_peer.h"
+#include "engine/storage/memory/memory_database_data.h"
 #include "engine/storage/metadata/constraint_defs.h"
 #include "tests/engine/storage/table/table_fixture.h"
 
@@ -70,8 +71,8 @@ void Check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-// ---- The engine side: a table of the table layer over the memory record
-// store, posted through a cursor as a data set posts.
+// ---- The engine side: a table of the "MEMORY" database, posted through a
+// cursor as a data set posts (autoincrement values, constraints, insert).
 
 class EngineTable {
 public:
@@ -156,7 +157,7 @@ public:
     void UseIndex(const char* name) { cursor_->UseIndex(name); }
 
 private:
-    testing::FixtureDatabaseData database_;
+    TZODMemoryDatabaseData database_;
     TZODBaseSession session_;
     std::unique_ptr<testing::FixtureCursor> cursor_;
     std::vector<uint8_t> key_;

@@ -530,7 +530,13 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
             return false;
         }
     }
-    if (!position->Started && (start != nullptr || end != nullptr)) {
+    // A fresh scan bounded by its start condition alone lands on an entry
+    // the end (that condition sought from the other side) cannot lie before:
+    // the end is sought only when the scan takes its second step, so that a
+    // key search that reads one record seeks once.
+    const bool deferEnd = restart && start != nullptr && end == nullptr;
+    const bool endDue = position->Started ? position->EndPending : (start != nullptr || end != nullptr) && !deferEnd;
+    if (endDue) {
         // The last entry the scan may reach, sought from the other side.
         const TZODScanSearchCondition* bound = end != nullptr ? end : start;
         auto endPath = std::make_unique<TZODKeyPath>();
@@ -538,6 +544,7 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
                            forward ? kErrIndexLastNoRoot : kErrIndexFirstNoRoot))
             return false;
         position->EndKeyPath = std::move(endPath);
+        position->EndPending = false;
     }
     if (move && !Step(sessionID, false, forward, path)) return false;
     if (position->EndKeyPath != nullptr) {
@@ -548,6 +555,7 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
     if (!position->Started) {
         position->Forward = forward;
         position->Started = true;
+        position->EndPending = deferEnd;
     }
     return true;
 }

@@ -34,6 +34,9 @@ struct TZODIndexScanPosition {
     bool Started = false;
     // The last position the scan may reach, or nullptr.
     std::unique_ptr<TZODKeyPath> EndKeyPath;
+    // The end is still to be sought (a scan bounded by its start condition
+    // seeks its end at its second step).
+    bool EndPending = false;
     // The current position.
     std::unique_ptr<TZODKeyPath> KeyPath = std::make_unique<TZODKeyPath>();
 };

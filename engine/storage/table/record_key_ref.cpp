@@ -15,6 +15,19 @@
 namespace zod {
 namespace {
 
+// A value of a record buffer as it lies there (the machine's byte order).
+template <typename T>
+T LoadNative(const uint8_t* p) {
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+}
+
+template <typename T>
+int ThreeWay(T a, T b) {
+    return (a > b) - (a < b);
+}
+
 constexpr uint8_t kNullIndicator = 1;
 
 // Types whose values compare as text up to a terminator: the only ones a
@@ -164,6 +177,17 @@ int32_t TZODRecordKeyRef::ComparedColumns() const {
 
 int TZODRecordKeyRef::CompareParts(const TZODKeyColumn& column, const uint8_t* part1, const uint8_t* part2,
                                    int32_t dataSize, int32_t maxLength) {
+    // Whole integers order as numbers; the general comparison gives the same
+    // answer, but index searches compare such keys most of all.
+    if (column.BaseType == bdtInteger || column.BaseType == bdtDate || column.BaseType == bdtTime ||
+        column.BaseType == bdtLargeInt) {
+        const bool null1 = part1[0] == kNullIndicator;
+        const bool null2 = part2[0] == kNullIndicator;
+        if (null1 || null2) return null1 == null2 ? 0 : (null1 ? -1 : 1);
+        if (column.BaseType == bdtLargeInt)
+            return ThreeWay(LoadNative<int64_t>(part1 + 1), LoadNative<int64_t>(part2 + 1));
+        return ThreeWay(LoadNative<int32_t>(part1 + 1), LoadNative<int32_t>(part2 + 1));
+    }
     return CompareKeyValues(part1 + 1, part2 + 1, column.BaseType, column.BaseType, column.CaseInsensitive != 0,
                             maxLength, part1[0] == kNullIndicator, part2[0] == kNullIndicator, dataSize, dataSize);
 }

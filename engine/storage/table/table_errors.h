@@ -102,4 +102,8 @@ inline constexpr int32_t kErrCheckAboveMaximum = 30030;
 // Record bitmap (record_bitmap.h).
 inline constexpr int32_t kErrBitmapNoTable = 10425;         // "Nil pointer occured"
 
+// BLOB streams of the table layer (table_blob_stream.h).
+// The image stream took fewer of a value's stored bytes than written.
+inline constexpr int32_t kErrTableBLOBImageWrite = 10513;  // "Cannot write to stream. Position = %d, ..."
+
 } // namespace zod

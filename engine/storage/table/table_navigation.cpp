@@ -352,16 +352,14 @@ bool TZODTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
     for (bool restart = true;; restart = false) {
         if (!index->ScanStep(sessionID, restart, true, &condition, nullptr, scratch.get(), found, position.get()))
             return false;
+        if (!restricted) break;
         TZODNavigation read;
         read.RecordID = found;
         read.Buffer = scratch.get();
         RecordManager->GetRecord(sessionID, read);
         if (read.Result != nrFound) continue;
-        if (restricted) {
-            BufferSwap swap(cursor, scratch.get());
-            if (!RecordMatchesCursor(cursor)) continue;
-        }
-        break;
+        BufferSwap swap(cursor, scratch.get());
+        if (RecordMatchesCursor(cursor)) break;
     }
     cursor.RecordID = found;
     cursor.IsBOF = false;
