@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <new>
 #include <utility>
 
 namespace zod {
@@ -18,13 +19,25 @@ TZODSortedPageList::TZODSortedPageList() { Rehash(MinBuckets); }
 TZODSortedPageList::~TZODSortedPageList() { Clear(); }
 
 void TZODSortedPageList::Rehash(int32_t buckets) {
-    buckets_.assign(static_cast<size_t>(buckets), nullptr);
+    std::vector<TZODPage*> index(static_cast<size_t>(buckets), nullptr); // may raise: nothing is changed yet
+    buckets_.swap(index);
     shift_ = 32u - static_cast<uint32_t>(std::countr_zero(static_cast<uint32_t>(buckets)));
-    for (TZODPage* page = leastRecent_; page != nullptr; page = page->useNext_) {
-        TZODPage*& head = buckets_[BucketOf(page->pageNo_)];
-        page->hashNext_ = head;
-        head = page;
+    for (TZODPage* page = leastRecent_; page != nullptr; page = page->useNext_) LinkToBucket(*page);
+}
+
+void TZODSortedPageList::ShrinkIndex(int32_t buckets) noexcept {
+    // A smaller index only gives memory back: without memory for it, the
+    // larger one serves on.
+    try {
+        Rehash(buckets);
+    } catch (const std::bad_alloc&) {
     }
+}
+
+void TZODSortedPageList::LinkToBucket(TZODPage& page) {
+    TZODPage*& head = buckets_[BucketOf(page.pageNo_)];
+    page.hashNext_ = head;
+    head = &page;
 }
 
 void TZODSortedPageList::UnlinkFromBucket(TZODPage& page) {
@@ -54,17 +67,14 @@ void TZODSortedPageList::Unlink(TZODPage* page) {
 
 TZODPage* TZODSortedPageList::Add(std::unique_ptr<TZODPage> page) {
     assert(page != nullptr && page->list_ == nullptr && Find(page->pageNo_) == nullptr);
+    // Grown first, so that running out of memory leaves the list as it was
+    // (and `page` destroyed).
+    if (count_ + 1 > BucketCount() / 2) Rehash(2 * BucketCount());
     TZODPage* raw = page.release();
     raw->list_ = this;
     LinkLast(raw, ++accessCounter_);
+    LinkToBucket(*raw);
     ++count_;
-    if (count_ > BucketCount() / 2) {
-        Rehash(2 * BucketCount()); // indexes the new page with the rest
-    } else {
-        TZODPage*& head = buckets_[BucketOf(raw->pageNo_)];
-        raw->hashNext_ = head;
-        head = raw;
-    }
     return raw;
 }
 
@@ -74,7 +84,7 @@ std::unique_ptr<TZODPage> TZODSortedPageList::Remove(TZODPage& page) {
     Unlink(&page);
     page.list_ = nullptr;
     --count_;
-    if (BucketCount() > MinBuckets && count_ < BucketCount() / 16) Rehash(BucketCount() / 2);
+    if (BucketCount() > MinBuckets && count_ < BucketCount() / 16) ShrinkIndex(BucketCount() / 2);
     return std::unique_ptr<TZODPage>(&page);
 }
 
@@ -103,7 +113,7 @@ void TZODSortedPageList::Clear() {
     mostRecent_ = nullptr;
     count_ = 0;
     if (BucketCount() == MinBuckets) std::fill(buckets_.begin(), buckets_.end(), nullptr);
-    else Rehash(MinBuckets);
+    else ShrinkIndex(MinBuckets);
 }
 
 void TZODSortedPageList::SortedPages(std::vector<TZODPage*>& pages) const {

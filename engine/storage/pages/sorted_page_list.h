@@ -20,7 +20,8 @@
 //    number is held at most once (Add's precondition).
 // 2. The index has at least MinBuckets buckets and at least twice Count,
 //    so that chains stay short; it halves when Count falls below a
-//    sixteenth of them, so a list that shrinks gives its memory back.
+//    sixteenth of them (memory allowing), so a list that shrinks gives its
+//    memory back.
 // 3. Every stamp is at most AccessCounter; stamps of the held pages are
 //    distinct, since each Add and Touch takes the next counter value.
 // 4. The held pages are also chained in ascending stamp order (least
@@ -76,7 +77,8 @@ public:
     // found" when the page is not held by this list.
     void Touch(TZODPage& page);
 
-    // Destroys every held page; Count 0, MinBuckets buckets.
+    // Destroys every held page; Count 0, MinBuckets buckets (memory
+    // allowing).
     void Clear();
 
     // Fills `pages` (emptied first) with the held pages in ascending page
@@ -105,8 +107,13 @@ private:
         return static_cast<size_t>((static_cast<uint32_t>(pageNo) * 0x9E3779B9u) >> shift_);
     }
     // Rebuilds the index with `buckets` buckets (a power of two >=
-    // MinBuckets) from the use-order chain.
+    // MinBuckets) from the use-order chain. Raises std::bad_alloc without
+    // memory for it, leaving the index as it was.
     void Rehash(int32_t buckets);
+    // Rehash to a smaller index when memory allows; else nothing.
+    void ShrinkIndex(int32_t buckets) noexcept;
+    // Puts `page` at the head of its bucket's chain.
+    void LinkToBucket(TZODPage& page);
     // Unlinks `page` from its bucket chain.
     void UnlinkFromBucket(TZODPage& page);
     // Use-order chain: append as most recent, and remove.
