@@ -1,7 +1,8 @@
 // The page cache on its hot paths, over the memory page manager so that no
 // storage cost hides the cache's own: taking and releasing a cached page,
-// walking more pages than the cache holds (every release evicts), and the
-// add-and-apply cycle of a commit after each insert. Each is timed beside
+// walking more pages than the cache holds (every take misses and every
+// release evicts), and the change-and-apply cycle of a commit after each
+// insert. Each is timed beside
 // its peer in the same run (see bench/support/beside_peer.h): finding a
 // page object by number in a std::unordered_map, plus, for the commit
 // cycle, copying the changed page's 4096 bytes into a committed image (the
@@ -81,8 +82,8 @@ void Walk(int32_t& pageNo, int32_t pages, int32_t stride, Visit visit) {
     }
 }
 
-// Cached pages taken and released in a strided walk (binary search, touch).
-void BM_GetReleaseCachedPage(benchmark::State& state) {
+// Cached pages taken and released in a strided walk (hash look-up, touch).
+void BM_PageCacheGetReleaseCachedPage(benchmark::State& state) {
     const auto pages = static_cast<int32_t>(state.range(0));
     auto manager = FilledManager(pages, pages + 1);
     PeerMap peer(pages, false);
@@ -98,11 +99,12 @@ void BM_GetReleaseCachedPage(benchmark::State& state) {
         },
         [&] { Walk(peerPageNo, pages, 7919, [&](int32_t n) { peer.Visit(n); }); });
 }
-BENCHMARK(BM_GetReleaseCachedPage)->Arg(1000)->Arg(16384)->UseManualTime();
+BENCHMARK(BM_PageCacheGetReleaseCachedPage)->Arg(1000)->Arg(16384)->UseManualTime();
 
-// A walk over twice as many pages as the cache holds: every take misses and
-// every release evicts the least recently used page (a scan of the list).
-void BM_GetReleaseWithEviction(benchmark::State& state) {
+// A walk over twice as many pages as the cache holds: every take misses
+// (reads the page into a new page object) and every release evicts the
+// least recently used page.
+void BM_PageCacheGetReleaseWithEviction(benchmark::State& state) {
     const auto limit = static_cast<int32_t>(state.range(0));
     auto manager = FilledManager(2 * limit, limit);
     PeerMap peer(2 * limit, false);
@@ -115,11 +117,11 @@ void BM_GetReleaseWithEviction(benchmark::State& state) {
         },
         [&] { Walk(peerPageNo, 2 * limit, 1, [&](int32_t n) { peer.Visit(n); }); });
 }
-BENCHMARK(BM_GetReleaseWithEviction)->Arg(1000)->Arg(16384)->UseManualTime();
+BENCHMARK(BM_PageCacheGetReleaseWithEviction)->Arg(1000)->Arg(16384)->UseManualTime();
 
 // One page changed and applied per visit: the commit after each insert of
 // a session outside a transaction.
-void BM_ChangeAndApply(benchmark::State& state) {
+void BM_PageCacheChangeAndApply(benchmark::State& state) {
     const auto pages = static_cast<int32_t>(state.range(0));
     auto manager = FilledManager(pages, pages + 1);
     PeerMap peer(pages, true);
@@ -137,7 +139,7 @@ void BM_ChangeAndApply(benchmark::State& state) {
         },
         [&] { Walk(peerPageNo, pages, 7919, [&](int32_t n) { peer.ChangeAndCommit(n); }); });
 }
-BENCHMARK(BM_ChangeAndApply)->Arg(1000)->Arg(16384)->UseManualTime();
+BENCHMARK(BM_PageCacheChangeAndApply)->Arg(1000)->Arg(16384)->UseManualTime();
 
 } // namespace
 } // namespace zod

@@ -75,6 +75,8 @@ void TZODMemoryPageManager::AllocatePage(TZODPage& page) {
     page.UseBuffer(PageBuffer(pageNo));
 }
 
+bool TZODMemoryPageManager::IsPageCurrent(int32_t, TZODPage&) { return true; }
+
 void TZODMemoryPageManager::DeallocatePage(int32_t pageNo) {
     if (!IsAllocated(pageNo)) return;
     usedBits_.SetBit(pageNo, false);

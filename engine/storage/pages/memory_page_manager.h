@@ -54,6 +54,11 @@ public:
     // number found is already marked allocated; the memory manager's errors.
     void AllocatePage(TZODPage& page) override;
 
+    // Answers true: cached pages use the stored buffers themselves (or hold
+    // this process's own change), so there is nothing to check them against.
+    // Spares the refresh calls on every take with checkCurrent.
+    bool IsPageCurrent(int32_t sessionID, TZODPage& page) override;
+
     // Marks `pageNo` free and lowers the allocated count; the buffer stays.
     // A number that is not allocated is ignored.
     void DeallocatePage(int32_t pageNo) override;

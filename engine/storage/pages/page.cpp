@@ -12,7 +12,7 @@
 
 namespace zod {
 
-TZODPage::TZODPage(TZODPageManager* pageManager) : pageManager_(pageManager) {}
+TZODPage::TZODPage(TZODPageManager* pageManager) noexcept : pageManager_(pageManager) {}
 
 TZODPage::~TZODPage() { ReleaseOwnedBuffer(); }
 

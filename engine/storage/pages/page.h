@@ -28,7 +28,7 @@ class TZODPage {
 public:
     // A page of `pageManager` with PageNo -1, no buffer, OwnsBuffer true,
     // IsDirty false, UseCount 0, ReadFromDisk false, EncryptOnWrite true.
-    explicit TZODPage(TZODPageManager* pageManager);
+    explicit TZODPage(TZODPageManager* pageManager) noexcept;
     // Frees the buffer when the page owns it.
     ~TZODPage();
     TZODPage(const TZODPage&) = delete;
@@ -144,22 +144,27 @@ private:
     void ReleaseOwnedBuffer() noexcept;
     std::span<uint8_t> HeaderBytes() const;
 
-    TZODPageManager* pageManager_;
-    uint8_t* buffer_ = nullptr;
-    std::vector<SessionStamp> sessionStamps_; // indexed by SessionID + 2
+    // What the page cache reads on every take and release comes first, so
+    // that it shares few cache lines: the hash-index link and the number it
+    // is searched by, the use state, the holding list and its use-order
+    // links, the buffer.
+    TZODPage* hashNext_ = nullptr; // next page of the same bucket of the list's hash index
+    int32_t pageNo_ = -1;
+    int32_t useCount_ = 0;
+    int32_t sessionID_ = -1;
+    bool isDirty_ = false;
+    bool ownsBuffer_ = true;
+    bool readFromDisk_ = false;
+    bool encryptOnWrite_ = true;
     TZODSortedPageList* list_ = nullptr;
     // Links and stamp of the holding list's use order (least recent first).
     TZODPage* usePrev_ = nullptr;
     TZODPage* useNext_ = nullptr;
     int64_t useStamp_ = 0;
-    int32_t pageNo_ = -1;
+    uint8_t* buffer_ = nullptr;
+    TZODPageManager* pageManager_;
     int32_t bufferSize_ = 0;
-    int32_t useCount_ = 0;
-    int32_t sessionID_ = -1;
-    bool ownsBuffer_ = true;
-    bool isDirty_ = false;
-    bool readFromDisk_ = false;
-    bool encryptOnWrite_ = true;
+    std::vector<SessionStamp> sessionStamps_; // indexed by SessionID + 2
 };
 
 // A view of one page, without virtual operations: B-tree pages and other

@@ -9,6 +9,7 @@
 #include "engine/storage/pages/page_errors.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zod {
@@ -24,6 +25,38 @@ void DropLeading(TZODIntegerArray& numbers, int32_t count) {
     const int32_t remaining = numbers.Count() - count;
     for (int32_t i = 0; i < remaining; ++i) numbers[i] = numbers[i + count];
     numbers.SetSize(remaining);
+}
+
+// Lends the manager's scratch vector of pages to one call and takes it back,
+// emptied with its storage kept, however the call ends; so that applying a
+// session's few changed pages after each insert allocates nothing. A call
+// nested in another (through a virtual operation) starts with an empty one.
+class ScratchPages {
+public:
+    explicit ScratchPages(std::vector<TZODPage*>& home) : home_(home), pages_(std::move(home)) {}
+    ~ScratchPages() {
+        pages_.clear();
+        home_ = std::move(pages_);
+    }
+    ScratchPages(const ScratchPages&) = delete;
+    ScratchPages& operator=(const ScratchPages&) = delete;
+
+    std::vector<TZODPage*>& Pages() { return pages_; }
+
+private:
+    std::vector<TZODPage*>& home_;
+    std::vector<TZODPage*> pages_;
+};
+
+// Raises `notDirtyCode` for the first of `pages` that is not dirty, or
+// `inUseCode` for the first still in use: pages that are to be written or
+// discarded must hold a change and be released.
+void CheckReleasedChanges(const std::vector<TZODPage*>& pages, int32_t notDirtyCode, const char* notDirty,
+                          int32_t inUseCode, const char* inUse) {
+    for (const TZODPage* page : pages) {
+        if (!page->IsDirty()) throw EZODException(notDirtyCode, notDirty);
+        if (page->UseCount() > 0) throw EZODException(inUseCode, inUse);
+    }
 }
 
 } // namespace
@@ -59,8 +92,11 @@ void TZODPageManager::SaveToStream(platform::TStream&) {}
 void TZODPageManager::RefreshPageIfChanged(TZODPage&) {}
 
 TZODPageSessionRecord* TZODPageManager::FindSession(int32_t sessionID) const {
+    // Takes and releases come in runs of one session: the record found last
+    // answers most calls without a search.
+    if (lastSession_ != nullptr && lastSession_->SessionID == sessionID) return lastSession_;
     for (const auto& session : sessions_)
-        if (session->SessionID == sessionID) return session.get();
+        if (session->SessionID == sessionID) return lastSession_ = session.get();
     return nullptr;
 }
 
@@ -83,20 +119,17 @@ void TZODPageManager::DropSharedPage(TZODPage* page) {
     if (page->useCount_ > 0) {
         if (TZODPageSessionRecord* holder = FindSession(page->sessionID_)) --holder->SharedPagesInUse;
     }
-    Detach(sharedPages_.Delete(page->PageNo()));
+    Detach(sharedPages_.Remove(*page));
 }
 
-void TZODPageManager::DropPage(TZODSortedPageList& list, TZODPage* page) {
-    if (&list == &sharedPages_) {
-        DropSharedPage(page);
-        return;
-    }
-    Detach(list.Delete(page->PageNo()));
-}
+void TZODPageManager::DropChangedPage(TZODSortedPageList& changed, TZODPage* page) { Detach(changed.Remove(*page)); }
 
 bool TZODPageManager::DropUnusedSharedPages() {
-    for (int32_t i = sharedPages_.Count() - 1; i >= 0; --i)
-        if (sharedPages_.PageAt(i)->useCount_ == 0) sharedPages_.DeleteAt(i);
+    for (TZODPage* page = sharedPages_.LeastRecentlyUsed(); page != nullptr;) {
+        TZODPage* next = sharedPages_.NextMoreRecent(*page);
+        if (page->useCount_ == 0) sharedPages_.Remove(*page); // destroyed here
+        page = next;
+    }
     return sharedPages_.Count() > 0;
 }
 
@@ -120,7 +153,7 @@ TZODPage* TZODPageManager::GetPage(int32_t sessionID, int32_t pageNo, bool check
                 AfterPageRead(sessionID, *page);
             }
         } else {
-            auto fresh = std::make_unique<TZODPage>(this);
+            std::unique_ptr<TZODPage> fresh = NewPage();
             fresh->pageNo_ = pageNo;
             fresh->sessionID_ = sessionID;
             // A page that cannot be read is not cached: the next GetPage
@@ -149,7 +182,7 @@ TZODPage* TZODPageManager::GetPage(int32_t sessionID, int32_t pageNo, bool check
 
 TZODPage* TZODPageManager::AddPage(int32_t sessionID, uint16_t pageType) {
     TZODPageSessionRecord& session = GetSession(sessionID);
-    auto fresh = std::make_unique<TZODPage>(this);
+    std::unique_ptr<TZODPage> fresh = NewPage();
     AllocatePage(*fresh);
     const int32_t pageNo = fresh->PageNo();
     if (pageNo == -1) throw EZODException(kErrAddPageNoNumber, "Invalid page number");
@@ -165,7 +198,7 @@ TZODPage* TZODPageManager::AddPage(int32_t sessionID, uint16_t pageType) {
     // Copies of this number are of a page freed earlier: they go, so that
     // the number stays unique in each list.
     if (TZODPage* stale = sharedPages_.Find(pageNo)) DropSharedPage(stale);
-    if (TZODPage* stale = session.ChangedPages.Find(pageNo)) DropPage(session.ChangedPages, stale);
+    if (TZODPage* stale = session.ChangedPages.Find(pageNo)) DropChangedPage(session.ChangedPages, stale);
     TZODPage* page = session.ChangedPages.Add(std::move(fresh));
     session.AddedPages.Append(pageNo);
     return page;
@@ -190,8 +223,8 @@ void TZODPageManager::ReleasePage(TZODPage* page) {
             --session.SharedPagesInUse;
             if (page->isDirty_) {
                 if (TZODPage* older = session.ChangedPages.Find(page->PageNo()))
-                    DropPage(session.ChangedPages, older);
-                session.ChangedPages.Add(sharedPages_.Delete(page->PageNo()));
+                    DropChangedPage(session.ChangedPages, older);
+                session.ChangedPages.Add(sharedPages_.Remove(*page));
             } else {
                 sharedPages_.Touch(*page);
             }
@@ -206,14 +239,23 @@ void TZODPageManager::EvictOne() {
     // At most one page leaves per release; when the least recently used page
     // is in use nothing older exists, and the list stays above the limit
     // until a later release.
-    TZODPage* candidate = sharedPages_.FindLeastRecentlyUsed();
-    while (candidate != nullptr) {
-        if (candidate->useCount_ == 0) {
-            sharedPages_.Delete(candidate->PageNo());
-            if (sharedPages_.Count() <= cacheLimit_) return;
-        }
-        candidate = sharedPages_.FindOlder();
-    }
+    TZODPage* oldest = sharedPages_.LeastRecentlyUsed();
+    if (oldest != nullptr && oldest->useCount_ == 0) KeepAsSpare(sharedPages_.Remove(*oldest));
+}
+
+std::unique_ptr<TZODPage> TZODPageManager::NewPage() {
+    if (sparePage_ != nullptr) return std::move(sparePage_);
+    return std::make_unique<TZODPage>(this);
+}
+
+void TZODPageManager::KeepAsSpare(std::unique_ptr<TZODPage> page) {
+    if (sparePage_ != nullptr) return; // `page` is destroyed
+    // Destroyed and made new in its own storage: its buffer and session
+    // stamps are released now, as for a destroyed page, and NewPage hands
+    // out exactly what a new page is.
+    TZODPage* raw = page.release();
+    std::destroy_at(raw);
+    sparePage_.reset(std::construct_at(raw, this));
 }
 
 void TZODPageManager::ApplyChanges(int32_t sessionID) {
@@ -222,18 +264,21 @@ void TZODPageManager::ApplyChanges(int32_t sessionID) {
     if (session->SharedPagesInUse > 0)
         throw EZODException(kErrSessionPagesNotReleased, "Some session pages not released");
 
-    // Every page to be written must be dirty and released; checked before
+    // The pages to write, in ascending page number: every changed page
+    // that is not freed. Each must be dirty and released; checked before
     // anything is deallocated or written, so a refused commit changes
     // nothing.
     std::vector<int32_t> freed(session->FreedPages.Items(), session->FreedPages.Items() + session->FreedPages.Count());
     std::sort(freed.begin(), freed.end());
     TZODSortedPageList& changed = session->ChangedPages;
-    for (int32_t i = 0; i < changed.Count(); ++i) {
-        const TZODPage* page = changed.PageAt(i);
-        if (std::binary_search(freed.begin(), freed.end(), page->PageNo())) continue;
-        if (!page->isDirty_) throw EZODException(kErrApplyPageNotDirty, "Invalid page");
-        if (page->useCount_ > 0) throw EZODException(kErrApplyPageInUse, "Cannot write used page");
-    }
+    ScratchPages scratch(scratchPages_);
+    std::vector<TZODPage*>& pages = scratch.Pages();
+    changed.SortedPages(pages);
+    if (!freed.empty())
+        std::erase_if(pages, [&](const TZODPage* page) {
+            return std::binary_search(freed.begin(), freed.end(), page->PageNo());
+        });
+    CheckReleasedChanges(pages, kErrApplyPageNotDirty, "Invalid page", kErrApplyPageInUse, "Cannot write used page");
 
     // Freed pages go back to the storage, with every cached copy.
     for (int32_t i = 0; i < session->FreedPages.Count(); ++i) {
@@ -244,7 +289,7 @@ void TZODPageManager::ApplyChanges(int32_t sessionID) {
             DropLeading(session->FreedPages, i);
             throw;
         }
-        if (TZODPage* copy = changed.Find(pageNo)) DropPage(changed, copy);
+        if (TZODPage* copy = changed.Find(pageNo)) DropChangedPage(changed, copy);
         if (TZODPage* copy = sharedPages_.Find(pageNo)) DropSharedPage(copy);
     }
     session->FreedPages.SetSize(0);
@@ -252,32 +297,27 @@ void TZODPageManager::ApplyChanges(int32_t sessionID) {
 
     // Changed pages are written in ascending page number and become the
     // shared version; an older shared copy of the same number is stale now.
-    std::vector<std::unique_ptr<TZODPage>> pages = changed.TakeAll();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        TZODPage* page = pages[i].get();
-        try {
-            WritePage(*page);
-        } catch (...) {
-            for (size_t j = i; j < pages.size(); ++j) changed.Add(std::move(pages[j]));
-            throw;
-        }
+    // A page leaves ChangedPages only once written, so a failed write leaves
+    // it and the later ones pending.
+    for (TZODPage* page : pages) {
+        WritePage(*page);
         page->isDirty_ = false;
+        std::unique_ptr<TZODPage> written = changed.Remove(*page);
         if (TZODPage* old = sharedPages_.Find(page->PageNo())) DropSharedPage(old);
-        if (sharedPages_.Count() < cacheLimit_) sharedPages_.Add(std::move(pages[i]));
-        else pages[i].reset();
+        if (sharedPages_.Count() < cacheLimit_) sharedPages_.Add(std::move(written));
     }
 }
 
 void TZODPageManager::CancelChanges(int32_t sessionID) {
     TZODPageSessionRecord* session = FindSession(sessionID);
     if (session == nullptr) return;
-    TZODSortedPageList& changed = session->ChangedPages;
-    for (int32_t i = 0; i < changed.Count(); ++i) {
-        const TZODPage* page = changed.PageAt(i);
-        if (!page->isDirty_) throw EZODException(kErrCancelPageNotDirty, "Invalid index page");
-        if (page->useCount_ > 0) throw EZODException(kErrCancelPageInUse, "Cannot remove used page");
+    {
+        ScratchPages scratch(scratchPages_);
+        session->ChangedPages.SortedPages(scratch.Pages());
+        CheckReleasedChanges(scratch.Pages(), kErrCancelPageNotDirty, "Invalid index page", kErrCancelPageInUse,
+                             "Cannot remove used page");
     }
-    changed.Clear();
+    session->ChangedPages.Clear();
 
     // Pages allocated by the cancelled work go back to the storage; copies
     // other sessions may have read of them are dropped with them.

@@ -218,15 +218,27 @@ private:
     // Removes `page` from SharedPages; destroys it when unused, else keeps
     // it detached until its last release.
     void DropSharedPage(TZODPage* page);
-    // Removes `page` (in `list`) and destroys it or keeps it detached.
-    void DropPage(TZODSortedPageList& list, TZODPage* page);
+    // Removes `page` from a session's `changed` pages and destroys it or
+    // keeps it detached.
+    void DropChangedPage(TZODSortedPageList& changed, TZODPage* page);
     void Detach(std::unique_ptr<TZODPage> page);
     void EvictOne();
+    // A new page object of this manager: the spare one when there is one.
+    // Every cache miss under a full cache evicts a page and makes one, so
+    // keeping the evicted object spares an allocation and a free per miss.
+    std::unique_ptr<TZODPage> NewPage();
+    // Destroys `page` (unused, in no list), keeping its storage as the
+    // spare page object when there is none yet.
+    void KeepAsSpare(std::unique_ptr<TZODPage> page);
     int32_t RandomPageVersion();
 
     TZODSortedPageList sharedPages_;
-    std::vector<std::unique_ptr<TZODPageSessionRecord>> sessions_;
+    std::vector<std::unique_ptr<TZODPageSessionRecord>> sessions_; // never removed before the destruction
+    mutable TZODPageSessionRecord* lastSession_ = nullptr;         // the record FindSession found last
     std::vector<std::unique_ptr<TZODPage>> detached_;
+    std::unique_ptr<TZODPage> sparePage_; // see NewPage
+    // Scratch list of ApplyChanges and CancelChanges (see ScratchPages).
+    std::vector<TZODPage*> scratchPages_;
     std::minstd_rand random_;
     int32_t cacheLimit_ = 0;
     int32_t totalPageCount_ = 0;

@@ -1,22 +1,31 @@
-// TZODSortedPageList: the list that holds pages of the page cache, sorted by
-// page number, with a last-use stamp per entry for eviction. The page
-// manager keeps one shared list of clean pages and one list of changed pages
-// per session. The list owns the page objects it holds: a page taken out
-// with Delete/DeleteAt is handed back to the caller, and pages still held
-// by dropped entries (SetCount below Count, Clear, destruction) are
-// destroyed.
+// TZODSortedPageList: the list that holds pages of the page cache, found by
+// page number, with a last-use stamp per page for eviction, and handed out
+// in ascending page number where order matters (SortedPages). The page
+// manager keeps one shared list of clean pages and one list of changed
+// pages per session. The list owns the page objects it holds: a page taken
+// out with Delete/Remove is handed back to the caller, and pages still held
+// by Clear or the destruction are destroyed.
+//
+// Layout: a hash index of power-of-two size over the page numbers
+// (Fibonacci hashing), whose buckets chain the pages through the pages
+// themselves (TZODPage::hashNext_), and an intrusive chain of the pages in
+// use order (TZODPage::usePrev_/useNext_). Neither allocates per page:
+// Add, Delete, Remove, Find and Touch take expected constant time, and the
+// index is rebuilt (from the use-order chain) only when it doubles or
+// halves.
 //
 // Invariants:
-// 1. Keys[0 .. Count-1] ascend; entry i holds the page whose number is
-//    Keys[i], and that page's List is this list.
-// 2. 0 <= Count <= Capacity; both arrays hold Capacity elements.
+// 1. Each held page is in the bucket of its page number, exactly once, and
+//    its List is this list; Count is the number of held pages. A page
+//    number is held at most once (Add's precondition).
+// 2. The index has at least MinBuckets buckets and at least twice Count,
+//    so that chains stay short; it halves when Count falls below a
+//    sixteenth of them (memory allowing), so a list that shrinks gives its
+//    memory back.
 // 3. Every stamp is at most AccessCounter; stamps of the held pages are
 //    distinct, since each Add and Touch takes the next counter value.
 // 4. The held pages are also chained in ascending stamp order (least
-//    recently used first), so that the eviction scan needs no search.
-//
-// Storage grows and shrinks by deltas that double up to MaxDelta (10,000),
-// so that adding and removing pages rarely reallocates.
+//    recently used first), so that the eviction needs no search.
 //
 // Thread safety: none; the page manager's callers serialize access.
 #pragma once
@@ -31,103 +40,90 @@ namespace zod {
 
 class TZODSortedPageList {
 public:
-    static constexpr int32_t InitialDelta = 1000;
-    static constexpr int32_t MaxDeltaValue = 10000;
+    // Size of the index of an empty list.
+    static constexpr int32_t MinBuckets = 16;
 
-    // An empty list whose storage is made ready for `initialCapacity`
-    // entries (Count 0); GrowDelta and ShrinkDelta 1000, MaxDelta 10000,
-    // AccessCounter 0.
-    explicit TZODSortedPageList(int32_t initialCapacity = 0);
+    // An empty list (Count 0, MinBuckets buckets, AccessCounter 0).
+    TZODSortedPageList();
     ~TZODSortedPageList();
     TZODSortedPageList(const TZODSortedPageList&) = delete;
     TZODSortedPageList& operator=(const TZODSortedPageList&) = delete;
 
-    // Takes ownership of `page` and inserts it at the search position of its
-    // page number (a list of one entry puts a number equal to or above its
-    // key after that key); the entry's stamp is the incremented
-    // AccessCounter; the page's List becomes this list. Answers the page.
-    // Precondition: page is not nullptr.
+    // Takes ownership of `page` as the most recently used page: its stamp
+    // is the incremented AccessCounter, its List this list. Answers the
+    // page. Preconditions: page is not nullptr, in no list, and its number
+    // is not held yet (checked in debug builds).
     TZODPage* Add(std::unique_ptr<TZODPage> page);
 
-    // Removes the entry of `pageNo` and hands its page back (List nullptr).
+    // Removes the page of `pageNo` and hands it back (List nullptr).
     // Raises EZODException 10443 "TSortedPageList.Delete - no elements in
     // array!" on an empty list, 10444 "TSortedPageList.Delete - element not
     // found, key = %d, itemCount = %d" when the number is not in the list.
     std::unique_ptr<TZODPage> Delete(int32_t pageNo);
 
-    // Removes entry `index` (0 <= index < Count) and hands its page back.
-    std::unique_ptr<TZODPage> DeleteAt(int32_t index);
+    // Removes `page` and hands it back (List nullptr). Precondition: the
+    // page is held by this list (page.List() == this).
+    std::unique_ptr<TZODPage> Remove(TZODPage& page);
 
     // The page with number `pageNo`, or nullptr.
-    TZODPage* Find(int32_t pageNo) const;
-    // The index of `pageNo`, or -1.
-    int32_t IndexOf(int32_t pageNo) const;
+    TZODPage* Find(int32_t pageNo) const {
+        TZODPage* page = buckets_[BucketOf(pageNo)];
+        while (page != nullptr && page->pageNo_ != pageNo) page = page->hashNext_;
+        return page;
+    }
 
-    // Gives the entry of `page` the stamp AccessCounter + 1 (the counter is
-    // incremented). Raises 10442 "Page not found" when the page is not in
-    // the list.
-    void Touch(const TZODPage& page);
+    // Gives `page` the stamp AccessCounter + 1 (the counter is incremented)
+    // and makes it the most recently used page. Raises 10442 "Page not
+    // found" when the page is not held by this list.
+    void Touch(TZODPage& page);
 
-    // Count 0; the storage is kept; pages still held are destroyed.
+    // Destroys every held page; Count 0, MinBuckets buckets (memory
+    // allowing).
     void Clear();
 
-    // Hands every page back in ascending page number (their List nullptr)
-    // and leaves the list empty with its storage kept.
-    std::vector<std::unique_ptr<TZODPage>> TakeAll();
+    // Fills `pages` (emptied first) with the held pages in ascending page
+    // number. The caller passes its own vector so that a repeated call
+    // need not allocate.
+    void SortedPages(std::vector<TZODPage*>& pages) const;
 
-    // Makes the list `n` entries long (n >= 0). n = 0 releases the storage
-    // (Capacity 0). n above Capacity: GrowDelta := min(2 x GrowDelta,
-    // MaxDelta); Capacity += GrowDelta when that exceeds n, else Capacity :=
-    // n. n below Count: when Capacity - n exceeds ShrinkDelta, ShrinkDelta :=
-    // min(2 x ShrinkDelta, MaxDelta) and Capacity := n. New entries are
-    // empty (no page, stamp 0); pages of dropped entries are destroyed.
-    void SetCount(int32_t n);
-
-    // The page with the smallest stamp (the first in key order among equal
-    // stamps), remembering its stamp in OldestStamp; nullptr when empty.
-    TZODPage* FindLeastRecentlyUsed();
-    // The first page in key order whose stamp is below OldestStamp, which
-    // becomes the new OldestStamp; nullptr when there is none.
-    TZODPage* FindOlder();
+    // The page with the smallest stamp, or nullptr when empty.
+    TZODPage* LeastRecentlyUsed() const { return leastRecent_; }
+    // The page used next after `page` (the one with the next larger stamp),
+    // or nullptr after the most recently used page. Precondition: `page` is
+    // held by this list. With LeastRecentlyUsed it walks the list in use
+    // order; a page may be removed once the walk has moved past it.
+    TZODPage* NextMoreRecent(const TZODPage& page) const { return page.useNext_; }
 
     int32_t Count() const { return count_; }
-    int32_t Capacity() const { return static_cast<int32_t>(keys_.size()); }
-    int32_t GrowDelta() const { return growDelta_; }
-    int32_t ShrinkDelta() const { return shrinkDelta_; }
-    int32_t MaxDelta() const { return maxDelta_; }
+    int32_t BucketCount() const { return static_cast<int32_t>(buckets_.size()); }
     int64_t AccessCounter() const { return accessCounter_; }
-    int64_t OldestStamp() const { return oldestStamp_; }
-
-    // Entry `index` (0 <= index < Count): its key, page and stamp.
-    int32_t KeyAt(int32_t index) const { return keys_[static_cast<size_t>(index)]; }
-    TZODPage* PageAt(int32_t index) const { return entries_[static_cast<size_t>(index)].page; }
-    int64_t StampAt(int32_t index) const { return entries_[static_cast<size_t>(index)].stamp; }
+    // The stamp of `page`. Precondition: the page is held by this list.
+    static int64_t StampOf(const TZODPage& page) { return page.useStamp_; }
 
 private:
-    // Plain pointers keep the entries trivially copyable, so that insertion
-    // and removal move them with one memmove; the list owns every page an
-    // entry points to and destroys it through DestroyPage.
-    struct Entry {
-        TZODPage* page = nullptr;
-        int64_t stamp = 0;
-    };
-    static void DestroyPage(TZODPage* page) noexcept;
-
-    // The index of `key`, or the index at which it would be inserted.
-    int32_t Search(int32_t key, bool& found) const;
-    void ResizeStorage(int32_t capacity);
+    size_t BucketOf(int32_t pageNo) const {
+        // Fibonacci hashing: the top bits of the product spread runs of
+        // neighbouring numbers and strides alike over the buckets.
+        return static_cast<size_t>((static_cast<uint32_t>(pageNo) * 0x9E3779B9u) >> shift_);
+    }
+    // Rebuilds the index with `buckets` buckets (a power of two >=
+    // MinBuckets) from the use-order chain. Raises std::bad_alloc without
+    // memory for it, leaving the index as it was.
+    void Rehash(int32_t buckets);
+    // Rehash to a smaller index when memory allows; else nothing.
+    void ShrinkIndex(int32_t buckets) noexcept;
+    // Puts `page` at the head of its bucket's chain.
+    void LinkToBucket(TZODPage& page);
+    // Unlinks `page` from its bucket chain.
+    void UnlinkFromBucket(TZODPage& page);
     // Use-order chain: append as most recent, and remove.
     void LinkLast(TZODPage* page, int64_t stamp);
     void Unlink(TZODPage* page);
 
-    std::vector<int32_t> keys_;  // Capacity elements
-    std::vector<Entry> entries_; // Capacity elements, parallel to keys_
+    std::vector<TZODPage*> buckets_; // heads of the bucket chains
+    uint32_t shift_ = 0;             // 32 - log2(bucket count)
     int32_t count_ = 0;
-    int32_t growDelta_ = InitialDelta;
-    int32_t shrinkDelta_ = InitialDelta;
-    int32_t maxDelta_ = MaxDeltaValue;
     int64_t accessCounter_ = 0;
-    int64_t oldestStamp_ = 0;
     TZODPage* leastRecent_ = nullptr;
     TZODPage* mostRecent_ = nullptr;
 };

@@ -285,14 +285,27 @@ private:
         return count;
     }
 
-    void CheckInvariants() {
-        const TZODSortedPageList& shared = storage_.SharedPages();
-        for (int32_t i = 0; i < shared.Count(); ++i) {
-            const TZODPage* page = shared.PageAt(i);
-            ASSERT_EQ(page->List(), &shared) << "step " << step_;
+    // The pages of `list` in ascending page number, each found under its
+    // number, no number twice, and as many in use order.
+    std::vector<TZODPage*> PagesOf(const TZODSortedPageList& list) {
+        std::vector<TZODPage*> pages;
+        list.SortedPages(pages);
+        EXPECT_EQ(static_cast<int32_t>(pages.size()), list.Count()) << "step " << step_;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i]->List(), &list) << "step " << step_;
+            EXPECT_EQ(list.Find(pages[i]->PageNo()), pages[i]) << "step " << step_;
             if (i > 0) {
-                ASSERT_LT(shared.KeyAt(i - 1), shared.KeyAt(i)) << "step " << step_ << ": number twice";
+                EXPECT_LT(pages[i - 1]->PageNo(), pages[i]->PageNo()) << "step " << step_ << ": number twice";
             }
+        }
+        size_t used = 0;
+        for (TZODPage* page = list.LeastRecentlyUsed(); page != nullptr; page = list.NextMoreRecent(*page)) ++used;
+        EXPECT_EQ(used, pages.size()) << "step " << step_;
+        return pages;
+    }
+
+    void CheckInvariants() {
+        for (const TZODPage* page : PagesOf(storage_.SharedPages())) {
             ASSERT_EQ(stored_.count(page->PageNo()), 1u) << "step " << step_ << ": cached page not stored";
             if (page->UseCount() == 0) {
                 EXPECT_FALSE(page->IsDirty()) << "step " << step_;
@@ -307,8 +320,7 @@ private:
                 continue;
             }
             std::vector<int32_t> keys;
-            for (int32_t i = 0; i < record->ChangedPages.Count(); ++i) {
-                const TZODPage* page = record->ChangedPages.PageAt(i);
+            for (const TZODPage* page : PagesOf(record->ChangedPages)) {
                 keys.push_back(page->PageNo());
                 EXPECT_TRUE(page->IsDirty()) << "step " << step_;
                 auto it = m.privateFill.find(page->PageNo());

@@ -412,9 +412,12 @@ TEST_F(PageManagerTest, AFailedWriteKeepsTheUnwrittenPagesPending) {
     EXPECT_EQ(storage.StoredFill(3), 0xA3);
     EXPECT_EQ(storage.SharedPages().Find(3)->IsDirty(), false);
     ASSERT_EQ(a->ChangedPages.Count(), 2);
-    EXPECT_EQ(a->ChangedPages.KeyAt(0), 5);
-    EXPECT_EQ(a->ChangedPages.KeyAt(1), 7);
-    EXPECT_TRUE(a->ChangedPages.PageAt(0)->IsDirty());
+    std::vector<TZODPage*> pending;
+    a->ChangedPages.SortedPages(pending);
+    EXPECT_EQ(pending[0]->PageNo(), 5);
+    EXPECT_EQ(pending[1]->PageNo(), 7);
+    EXPECT_TRUE(pending[0]->IsDirty());
+    EXPECT_TRUE(pending[1]->IsDirty());
 
     storage.failingWrites.clear();
     storage.ApplyChanges(A);
@@ -444,6 +447,36 @@ TEST_F(PageManagerTest, EvictionTakesTheLeastRecentlyUsedUnusedPage) {
     EXPECT_EQ(storage.SharedPages().Find(0), nullptr);
     storage.ReleasePage(storage.GetPage(A, 3, false, kIndexPage));
     EXPECT_EQ(storage.SharedPages().Count(), 3);
+}
+
+TEST_F(PageManagerTest, APageReadAfterAnEvictionStartsAsANewPage) {
+    // The evicted page object may be reused for the next miss: nothing of
+    // its former life may show.
+    storage.SetCacheLimit(1);
+    TZODPage* first = storage.GetPage(A, 0, false, kIndexPage);
+    first->SetSessionStamp(A, 7);
+    first->SetEncryptOnWrite(false);
+    first->ResizeBuffer(128);
+    storage.ReleasePage(first);
+    storage.ReleasePage(storage.GetPage(B, 1, false, kIndexPage)); // page 0 goes
+    ASSERT_EQ(storage.SharedPages().Find(0), nullptr);
+
+    for (int32_t n : {2, 0}) { // each evicts the page before it
+        TZODPage* page = storage.GetPage(B, n, false, kIndexPage);
+        int32_t stamp = 0;
+        EXPECT_FALSE(page->GetSessionStamp(A, stamp)) << n;
+        EXPECT_TRUE(page->EncryptOnWrite()) << n;
+        EXPECT_EQ(page->BufferSize(), 64) << n;
+        EXPECT_TRUE(page->OwnsBuffer()) << n;
+        EXPECT_EQ(page->DataArea()[0], 0x10 + n) << n;
+        EXPECT_EQ(page->UseCount(), 1) << n;
+        EXPECT_EQ(page->SessionID(), B) << n;
+        EXPECT_TRUE(page->ReadFromDisk()) << n;
+        EXPECT_FALSE(page->IsDirty()) << n;
+        EXPECT_EQ(page->List(), &storage.SharedPages()) << n;
+        storage.ReleasePage(page);
+    }
+    EXPECT_EQ(storage.SharedPages().Count(), 1);
 }
 
 TEST_F(PageManagerTest, ChangedPagesAreNeverEvicted) {
