@@ -79,21 +79,16 @@ public:
     EngineTable() {
         database_.RegisterSession(session_);
         TZODFieldDefs fields;
-        auto add = [&](const char* name, uint8_t type, int32_t size) {
-            TZODFieldDef& def = fields.AddFieldDef();
-            def.Name = name;
-            def.SetDataType(type, size);
-        };
-        add("ID", adtInteger, 0);
-        add("Name", adtString, 30);
-        add("Amount", adtFloat, 0);
-        add("Day", adtDate, 0);
-        add("Code", adtString, 10);
-        add("Quantity", adtInteger, 0);
-        add("Price", adtFloat, 0);
-        add("Flag", adtInteger, 0);
-        add("Note", adtString, 40);
-        add("Reference", adtLargeInt, 0);
+        testing::AddField(fields, "ID", adtInteger, 0);
+        testing::AddField(fields, "Name", adtString, 30);
+        testing::AddField(fields, "Amount", adtFloat, 0);
+        testing::AddField(fields, "Day", adtDate, 0);
+        testing::AddField(fields, "Code", adtString, 10);
+        testing::AddField(fields, "Quantity", adtInteger, 0);
+        testing::AddField(fields, "Price", adtFloat, 0);
+        testing::AddField(fields, "Flag", adtInteger, 0);
+        testing::AddField(fields, "Note", adtString, 40);
+        testing::AddField(fields, "Reference", adtLargeInt, 0);
         TZODIndexDefs indexes;
         TZODConstraintDefs constraints;
         auto index = [&](const char* name, const char* field, bool unique) {

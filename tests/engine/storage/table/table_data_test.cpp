@@ -38,14 +38,9 @@ protected:
     // a unique index on ID when `indexed`.
     void CreateTable(const std::string& name, bool indexed = true) {
         TZODFieldDefs fields;
-        auto add = [&](const char* fieldName, uint8_t type, int32_t size) {
-            TZODFieldDef& def = fields.AddFieldDef();
-            def.Name = fieldName;
-            def.SetDataType(type, size);
-        };
-        add("ID", adtInteger, 0);
-        add("Name", adtString, 20);
-        add("RowNo", adtAutoInc, 0);
+        AddField(fields, "ID", adtInteger, 0);
+        AddField(fields, "Name", adtString, 20);
+        AddField(fields, "RowNo", adtAutoInc, 0);
         TZODIndexDefs indexes;
         TZODConstraintDefs constraints;
         if (indexed) {

@@ -23,6 +23,13 @@
 
 namespace zod::testing {
 
+// Appends a field `name` of advanced type `type` (and `size`) to `fields`.
+inline void AddField(TZODFieldDefs& fields, const char* name, uint8_t type, int32_t size = 0) {
+    TZODFieldDef& def = fields.AddFieldDef();
+    def.Name = name;
+    def.SetDataType(type, size);
+}
+
 class FixtureTableData : public TZODTableData {
 public:
     FixtureTableData(TZODDatabaseData& database, std::string name) : TZODTableData(database, std::move(name)) {

@@ -70,16 +70,11 @@ protected:
     void SetUp() override {
         database_.RegisterSession(session_);
         TZODFieldDefs fields;
-        auto add = [&](const char* name, uint8_t type, int32_t size) {
-            TZODFieldDef& def = fields.AddFieldDef();
-            def.Name = name;
-            def.SetDataType(type, size);
-        };
-        add("ID", adtInteger, 0);
-        add("Name", adtString, 20);
-        add("Amount", adtFloat, 0);
-        add("Code", adtString, 40);
-        add("RowNo", adtAutoInc, 0);
+        AddField(fields, "ID", adtInteger, 0);
+        AddField(fields, "Name", adtString, 20);
+        AddField(fields, "Amount", adtFloat, 0);
+        AddField(fields, "Code", adtString, 40);
+        AddField(fields, "RowNo", adtAutoInc, 0);
         TZODIndexDefs indexes;
         TZODConstraintDefs constraints;
         auto index = [&](const char* name, const char* field, bool unique, bool primary, bool desc, bool noCase,
