@@ -34,6 +34,7 @@
 #include "engine/storage/table/field_manager.h"
 #include "engine/storage/table/index_manager.h"
 #include "engine/storage/table/record_manager.h"
+#include "engine/storage/table/scan_strategy.h"
 #include "platform/sync/critical_section.h"
 
 #include <cstdint>
@@ -325,6 +326,12 @@ public:
     std::unique_ptr<TZODBaseRecordManager> RecordManager;
     std::vector<TZODCursor*> Cursors; // not owned
     bool InMemoryBLOBs = false;
+    // Test hook of scan planning (scan_planner.h): Planner lets FindRecord
+    // choose; another strategy makes it run that one whenever the scan's
+    // conditions allow it (else a full scan). LastScanStrategy reports what
+    // the last FindRecord ran.
+    TZODScanStrategy ScanStrategyOverride = TZODScanStrategy::Planner;
+    TZODScanStrategy LastScanStrategy = TZODScanStrategy::Planner;
 
 protected:
     // The creation sequence every engine's CreateTable runs: 10131 "Error
@@ -340,13 +347,16 @@ protected:
     // CreateConstraintManager refuses (engines differ).
     virtual int32_t ConstraintKindNotImplementedCode() const { return 30058; }
 
-    // The restricted search of navigation: from the cursor's position (or
-    // the start, or the end) in the direction given, the first record that
-    // passes the cursor's restrictions and `expression` (may be nullptr);
-    // with `fillBitmap`, every visible record is set in `bitmap` on the way
-    // (a full pass). Answers whether a record was found.
+    // The restricted search of navigation, Locate, FindKey and bitmap
+    // building (scan_planner.cpp): from the cursor's position (or the start,
+    // or the end) in the direction given, the first record that passes the
+    // cursor's restrictions, `expression` and `keyCondition` (either may be
+    // nullptr); with `fillBitmap`, every visible record is set in `bitmap`
+    // instead and the answer is false. A built `bitmap` answers by itself.
+    // Raises 20258 for a key condition without an index.
     virtual bool FindRecord(TZODCursor& cursor, TZODStorageExpression* expression, bool fillBitmap,
-                            TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart);
+                            TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart,
+                            const TZODScanSearchCondition* keyCondition = nullptr);
 
 private:
     uint8_t GetRecordInternal(TZODCursor& cursor, uint8_t mode, bool fillBitmap);

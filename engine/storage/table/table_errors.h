@@ -73,6 +73,20 @@ inline constexpr int32_t kErrNavigationNoIndexManager = 10380;  // "Nil pointer 
 inline constexpr int32_t kErrNavigationNoBuffer = 10016;        // "Nil pointer occured"
 inline constexpr int32_t kErrLocateNoExpression = 10272;        // "Nil pointer occured"
 
+// Scan planning and execution (scan_planner.h).
+inline constexpr int32_t kErrScanKeySearchNoIndex = 20258;  // "No active index is set for Key search. ..."
+inline constexpr int32_t kErrScanInvalidCondition = 10382;  // "Invalid condition number = %d, count = %d"
+inline constexpr int32_t kErrScanCostNoIndex = 20058;       // "Pointer is nil" (cost of a condition)
+inline constexpr int32_t kErrScanPairNoIndex = 20273;       // "Pointer is nil" (ordering a chosen pair)
+// "Cannot find record position in index %d, RecordID = %d %d": the current
+// record of a reordered scan unreadable / not in the cursor's index
+// (forward, backward), or a found record not in the cursor's index.
+inline constexpr int32_t kErrScanCurrentNotRead = 10387;
+inline constexpr int32_t kErrScanCurrentNotReadBackward = 10415;
+inline constexpr int32_t kErrScanCurrentNoPosition = 10386;
+inline constexpr int32_t kErrScanCurrentNoPositionBackward = 10414;
+inline constexpr int32_t kErrScanFoundNoPosition = 10432;
+
 // Index manager (index_manager.h).
 inline constexpr int32_t kErrIndexNotFound = 20018;        // "Index not found"
 

@@ -3,16 +3,14 @@
 // hides, Locate and FindKey, counting and numbering the visible records
 // through the cursor's record bitmap.
 //
-// Restricted searches walk the records one by one in the cursor's order and
-// test each (FindRecord). The record bitmap caches a complete walk, so
-// counts, numbers and restricted steps need one walk per change of the
-// table.
+// Restricted searches go through FindRecord, the scan planner
+// (scan_planner.h). The record bitmap caches a complete scan, so counts,
+// numbers and restricted steps need one scan per change of the table.
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/table/scan_planner.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/table/table_errors.h"
-
-#include <functional>
 
 namespace zod {
 namespace {
@@ -34,28 +32,6 @@ private:
     const TZODCursor& cursor_;
     uint8_t* buffer_;
 };
-
-// Points the cursor's RecordBuffer elsewhere for the length of a scope.
-class BufferSwap {
-public:
-    BufferSwap(TZODCursor& cursor, uint8_t* buffer) : cursor_(cursor), saved_(cursor.RecordBuffer) {
-        cursor_.RecordBuffer = buffer;
-    }
-    ~BufferSwap() { cursor_.RecordBuffer = saved_; }
-    BufferSwap(const BufferSwap&) = delete;
-    BufferSwap& operator=(const BufferSwap&) = delete;
-
-private:
-    TZODCursor& cursor_;
-    uint8_t* saved_;
-};
-
-// Whether an expression holds for a record: a value that is not NULL and
-// true.
-bool Holds(TZODStorageExpression& expression, uint8_t* buffer) {
-    const TZODVariant value = expression.EvaluateValue(buffer);
-    return !value.IsNull() && value.GetAsBoolean();
-}
 
 } // namespace
 
@@ -152,74 +128,12 @@ bool TZODTableData::RecordInRange(TZODCursor& cursor) {
 
 bool TZODTableData::RecordMatchesCursor(TZODCursor& cursor) {
     if (!RecordInRange(cursor)) return false;
-    if (cursor.FilterExpression && !Holds(*cursor.FilterExpression, cursor.RecordBuffer)) return false;
-    if (cursor.WhereExpression != nullptr && !Holds(*cursor.WhereExpression, cursor.RecordBuffer)) return false;
+    if (cursor.FilterExpression && !ExpressionHolds(*cursor.FilterExpression, cursor.RecordBuffer)) return false;
+    if (cursor.WhereExpression != nullptr && !ExpressionHolds(*cursor.WhereExpression, cursor.RecordBuffer))
+        return false;
     if (cursor.OnFilterRecord != nullptr && !cursor.OnFilterRecord(cursor.RecordBuffer, cursor.OnFilterRecordData))
         return false;
     return true;
-}
-
-bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expression, bool fillBitmap,
-                               TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart) {
-    const int32_t sessionID = CursorSessionID(&cursor);
-    ScratchRecord scratch(cursor);
-    BufferSwap swap(cursor, scratch.get());
-    TZODIndex* index = CursorIndex(cursor);
-
-    auto passes = [&] {
-        if (!RecordMatchesCursor(cursor)) return false;
-        if (expression != nullptr && !Holds(*expression, scratch.get())) return false;
-        if (cursor.DistinctKeyBuffer != nullptr && index != nullptr &&
-            index->CompareRecordKeys(scratch.get(), cursor.DistinctKeyBuffer, cursor.DistinctFieldCount) == 0)
-            return false;
-        return true;
-    };
-    // Walks the records from the start (or the cursor's position) in the
-    // given direction, calling `visit` for every record that passes until
-    // it answers false.
-    auto walk = [&](bool walkForward, bool walkFromStart, const std::function<bool(const TZODRecordID&)>& visit) {
-        TZODIndexPositionCache cache;
-        TZODNavigation navigation;
-        navigation.Mode = walkForward ? nmNext : nmPrior;
-        navigation.IndexID = cursor.IndexID;
-        navigation.RecordID = cursor.RecordID;
-        navigation.Buffer = scratch.get();
-        navigation.IsBOF = walkFromStart ? walkForward : cursor.IsBOF;
-        navigation.IsEOF = walkFromStart ? !walkForward : cursor.IsEOF;
-        for (;;) {
-            DispatchGetRecord(sessionID, navigation, &cache, RecordManager->ChangeCounter);
-            if (navigation.Result != nrFound) return;
-            navigation.IsBOF = false;
-            navigation.IsEOF = false;
-            if (passes() && !visit(navigation.RecordID)) return;
-        }
-    };
-
-    if (fillBitmap && bitmap != nullptr) {
-        const bool indexed = ResetBitmap(*bitmap, cursor.IndexID);
-        if (!indexed) bitmap->SetSize(GetBitmapSize(sessionID));
-        std::unique_ptr<TZODKeyPath> path = indexed ? index->CreateKeyPath() : nullptr;
-        walk(true, true, [&](const TZODRecordID& id) {
-            if (!indexed) {
-                bitmap->SetRecord(id);
-            } else if (index->FindRecordPosition(sessionID, id, scratch.get(), *path)) {
-                bitmap->SetKeyPath(cursor.IndexID, *path);
-            }
-            return true;
-        });
-        if (indexed && cursor.DistinctFieldCount > 0)
-            index->ApplyDistinct(sessionID, bitmap, cursor.DistinctFieldCount);
-        bitmap->Built = true;
-        if (recordID == nullptr) return bitmap->GetVisibleCount() > 0;
-    }
-
-    bool found = false;
-    walk(forward, fromStart, [&](const TZODRecordID& id) {
-        found = true;
-        if (recordID != nullptr) *recordID = id;
-        return false;
-    });
-    return found;
 }
 
 void TZODTableData::BuildBitmap(TZODCursor& cursor) {
@@ -323,8 +237,17 @@ int64_t TZODTableData::GetRecNo(TZODCursor& cursor) {
 bool TZODTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expression) {
     if (expression == nullptr) RaiseNil(kErrLocateNoExpression);
     TZODDatabaseLock lock(DatabaseData);
+    ZODBuffer position = cursor.SavePosition();
     TZODRecordID found;
-    if (!FindRecord(cursor, expression, false, nullptr, &found, true, true)) return false;
+    try {
+        if (!FindRecord(cursor, expression, false, nullptr, &found, true, true)) {
+            cursor.RestorePosition(position);
+            return false;
+        }
+    } catch (...) {
+        cursor.RestorePosition(position);
+        throw;
+    }
     cursor.RecordID = found;
     cursor.IsBOF = false;
     cursor.IsEOF = false;
@@ -334,32 +257,27 @@ bool TZODTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expression
 
 bool TZODTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
     TZODDatabaseLock lock(DatabaseData);
-    TZODIndex* index = CursorIndex(cursor);
-    if (index == nullptr || cursor.KeyBuffer == nullptr) return false;
-    const int32_t sessionID = CursorSessionID(&cursor);
-    // A range scan along the index from the first key satisfying the
-    // search, skipping what the cursor's restrictions hide.
+    if (cursor.KeyBuffer == nullptr) return false;
+    // The key of the search, on the cursor's index (none: FindRecord
+    // refuses the search).
     TZODScanSearchCondition condition(true);
     condition.KeyBuffer = cursor.KeyBuffer;
     condition.KeyBufferSize = cursor.KeyBufferSize;
-    condition.FieldCount = cursor.KeyFieldCount > 0 ? cursor.KeyFieldCount : index->IndexDef.GetColumnCount();
+    condition.FieldCount = cursor.KeyFieldCount;
+    if (TZODIndex* index = CursorIndex(cursor); index != nullptr && condition.FieldCount <= 0)
+        condition.FieldCount = index->IndexDef.GetColumnCount();
     condition.Operator = searchType;
     condition.IndexID = cursor.IndexID;
-    std::unique_ptr<TZODIndexScanPosition> position = index->CreateScanPosition();
-    ScratchRecord scratch(cursor);
-    const bool restricted = cursor.IsRestricted();
+    ZODBuffer position = cursor.SavePosition();
     TZODRecordID found;
-    for (bool restart = true;; restart = false) {
-        if (!index->ScanStep(sessionID, restart, true, &condition, nullptr, scratch.get(), found, position.get()))
+    try {
+        if (!FindRecord(cursor, nullptr, false, nullptr, &found, true, true, &condition)) {
+            cursor.RestorePosition(position);
             return false;
-        if (!restricted) break;
-        TZODNavigation read;
-        read.RecordID = found;
-        read.Buffer = scratch.get();
-        RecordManager->GetRecord(sessionID, read);
-        if (read.Result != nrFound) continue;
-        BufferSwap swap(cursor, scratch.get());
-        if (RecordMatchesCursor(cursor)) break;
+        }
+    } catch (...) {
+        cursor.RestorePosition(position);
+        throw;
     }
     cursor.RecordID = found;
     cursor.IsBOF = false;

@@ -1,0 +1,481 @@
+// Scan planning (see scan_planner.h): FindRecord, the collection, merging
+// and costing of scan conditions and the choice of a strategy. The
+// strategies themselves are in scan_strategies.cpp.
+#include "engine/storage/table/scan_planner.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/storage/table/btree_record_index.h"
+#include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/table/table_data.h"
+#include "engine/storage/table/table_errors.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zod {
+namespace {
+
+// How MergePair resolves A against B for one order of their keys.
+enum Rule : uint8_t {
+    kBoth,          // no merge
+    kKeep,          // keep A
+    kTake,          // take B
+    kShorter,       // whichever has the smaller field count (A on a tie)
+    kLonger,        // whichever has the larger field count (A on a tie)
+    kEqualLonger,   // equal counts: the longer, then an equality; else both
+    kEmpty,         // contradiction
+    kKeepIfALonger, // keep A when A's count is the larger one (or equal), else both
+    kEmptyIfAShort, // contradiction when A's count is the smaller one (or equal), else both
+    kTakeIfBLonger, // take B when B's count is the larger one (or equal), else both
+    kEmptyIfBShort, // contradiction when B's count is the smaller one (or equal), else both
+};
+
+// kRules[A's type - 1][B's type - 1][a < b, a = b, a > b], a and b being
+// the keys of A and B over the smaller field count.
+constexpr Rule kRules[5][5][3] = {
+    // A: equal
+    {{kEmpty, kLonger, kEmpty},
+     {kKeep, kEmpty, kEmpty},
+     {kEmpty, kEmpty, kKeep},
+     {kKeep, kKeepIfALonger, kEmpty},
+     {kEmpty, kKeepIfALonger, kKeep}},
+    // A: less
+    {{kEmpty, kEmpty, kTake},
+     {kKeep, kShorter, kTake},
+     {kEmpty, kEmpty, kBoth},
+     {kKeep, kKeep, kTake},
+     {kEmpty, kEmptyIfAShort, kBoth}},
+    // A: greater
+    {{kTake, kEmpty, kEmpty},
+     {kBoth, kEmpty, kEmpty},
+     {kTake, kShorter, kKeep},
+     {kBoth, kEmptyIfAShort, kEmpty},
+     {kTake, kKeep, kKeep}},
+    // A: less or equal
+    {{kEmpty, kTakeIfBLonger, kTake},
+     {kKeep, kBoth, kTake},
+     {kEmpty, kEmptyIfBShort, kBoth},
+     {kKeep, kLonger, kTake},
+     {kEmpty, kEqualLonger, kBoth}},
+    // A: greater or equal
+    {{kTake, kTakeIfBLonger, kEmpty},
+     {kBoth, kEmptyIfBShort, kEmpty},
+     {kTake, kTake, kKeep},
+     {kBoth, kEqualLonger, kEmpty},
+     {kTake, kLonger, kKeep}},
+};
+
+bool IsKeyCondition(const TZODScanSearchCondition& condition) { return condition.Expression == nullptr; }
+
+bool IsValidType(uint8_t type) { return type >= ctEqual && type <= ctGreaterOrEqual; }
+
+bool IsAndNode(const TZODScanNode& node) {
+    return node.GetScanNodeKind() == TZODScanNodeKind::Logical && node.GetOperator() == kScanOperatorAnd;
+}
+
+// Whether `node` of `expression` is one of the nodes the conditions hold
+// for that expression.
+bool HeldBy(const TZODScanNode* node, const TZODScanExpression* expression,
+            std::initializer_list<const TZODScanSearchCondition*> conditions) {
+    for (const TZODScanSearchCondition* condition : conditions) {
+        if (condition == nullptr) continue;
+        const std::size_t pairs = std::min(condition->Expressions.size(), condition->Nodes.size());
+        for (std::size_t i = 0; i < pairs; ++i)
+            if (condition->Expressions[i] == expression && condition->Nodes[i] == node) return true;
+    }
+    return false;
+}
+
+// Whether the conditions enforce all of `expression`: its root, or every
+// operand of a root AND, is one of their nodes. (What the scan would take
+// out of the expression while it runs, see DetachFromNodes.)
+bool WhollyHeldBy(const TZODScanExpression& expression,
+                  std::initializer_list<const TZODScanSearchCondition*> conditions) {
+    const TZODScanNode* root = expression.GetScanRoot();
+    if (root == nullptr || HeldBy(root, &expression, conditions)) return true;
+    if (!IsAndNode(*root)) return false;
+    for (int32_t i = 0; i < root->GetOperandCount(); ++i)
+        if (!HeldBy(root->GetOperand(i), &expression, conditions)) return false;
+    return true;
+}
+
+} // namespace
+
+bool CanCombine(const TZODScanSearchCondition& a, const TZODScanSearchCondition& b) {
+    auto strictBound = [](uint8_t type) { return type == ctLess || type == ctGreater; };
+    if (a.Operator == ctEqual && strictBound(b.Operator) && a.FieldCount < b.FieldCount) return false;
+    if (b.Operator == ctEqual && strictBound(a.Operator) && b.FieldCount < a.FieldCount) return false;
+    return true;
+}
+
+TZODMergeOutcome MergePair(TZODScanSearchCondition& a, const TZODScanSearchCondition& b, TZODIndex& index) {
+    if (!IsValidType(a.Operator) || !IsValidType(b.Operator)) return TZODMergeOutcome::Both;
+    const int32_t shorter = std::min(a.FieldCount, b.FieldCount);
+    const int32_t longer = std::max(a.FieldCount, b.FieldCount);
+    const int c = index.CompareRecordKeys(a.KeyBuffer, b.KeyBuffer, shorter);
+    const Rule rule = kRules[a.Operator - 1][b.Operator - 1][c < 0 ? 0 : (c == 0 ? 1 : 2)];
+    auto take = [&] {
+        a.Assign(b);
+        return TZODMergeOutcome::MadeA;
+    };
+    switch (rule) {
+    case kBoth: return TZODMergeOutcome::Both;
+    case kKeep: return TZODMergeOutcome::KeepA;
+    case kTake: return take();
+    case kShorter: return a.FieldCount <= b.FieldCount ? TZODMergeOutcome::KeepA : take();
+    case kLonger: return a.FieldCount >= b.FieldCount ? TZODMergeOutcome::KeepA : take();
+    case kEqualLonger:
+        if (a.FieldCount != b.FieldCount) return TZODMergeOutcome::Both;
+        a.Operator = ctEqual;
+        return TZODMergeOutcome::MadeA;
+    case kEmpty: return TZODMergeOutcome::Empty;
+    case kKeepIfALonger: return a.FieldCount == longer ? TZODMergeOutcome::KeepA : TZODMergeOutcome::Both;
+    case kEmptyIfAShort: return a.FieldCount == shorter ? TZODMergeOutcome::Empty : TZODMergeOutcome::Both;
+    case kTakeIfBLonger: return b.FieldCount == longer ? take() : TZODMergeOutcome::Both;
+    case kEmptyIfBShort: return b.FieldCount == shorter ? TZODMergeOutcome::Empty : TZODMergeOutcome::Both;
+    }
+    return TZODMergeOutcome::Both;
+}
+
+TZODScanPlanner::TZODScanPlanner(TZODTableData& table, const TZODScanRequest& request)
+    : table_(table), request_(request), sessionID_(CursorSessionID(&request.Cursor)) {}
+
+void TZODScanPlanner::AddCursorKeyCondition(uint8_t* key, int32_t keySize, int32_t fieldCount, uint8_t type) {
+    TZODCursor& cursor = request_.Cursor;
+    TZODIndex& index = table_.IndexManager->GetIndex(cursor.IndexID);
+    TZODScanSearchCondition condition(true);
+    condition.KeyBuffer = key;
+    condition.KeyBufferSize = keySize;
+    condition.FieldCount = fieldCount > 0 ? fieldCount : index.IndexDef.GetColumnCount();
+    condition.Operator = type;
+    condition.IndexID = cursor.IndexID;
+    list_.Add(condition);
+}
+
+void TZODScanPlanner::CollectConditions() {
+    TZODCursor& cursor = request_.Cursor;
+    if (const TZODScanSearchCondition* key = request_.KeyCondition) {
+        if (key->IndexID == -1)
+            throw EZODException(kErrScanKeySearchNoIndex, "No active index is set for Key search. Set "
+                                                          "Table.IndexName to the index on search fields.");
+        list_.Add(*key);
+    }
+    if (request_.Expression != nullptr) list_.AddNodeCondition(request_.Expression);
+    if (cursor.FilterExpression) list_.AddNodeCondition(cursor.FilterExpression.get());
+    if (cursor.WhereExpression != nullptr) list_.AddNodeCondition(cursor.WhereExpression);
+    // A range bounds the cursor's index; without an index it restricts
+    // nothing (as RecordInRange).
+    if (cursor.IndexID != -1) {
+        if (cursor.RangeStartKey != nullptr)
+            AddCursorKeyCondition(cursor.RangeStartKey, cursor.KeyBufferSize, cursor.RangeStartFieldCount,
+                                  cursor.RangeStartExclusive ? ctGreater : ctGreaterOrEqual);
+        if (cursor.RangeEndKey != nullptr)
+            AddCursorKeyCondition(cursor.RangeEndKey, cursor.KeyBufferSize, cursor.RangeEndFieldCount,
+                                  cursor.RangeEndExclusive ? ctLess : ctLessOrEqual);
+    }
+    // A distinct step skips every record whose leading fields equal the
+    // current one's.
+    if (cursor.DistinctFieldCount > 0 && cursor.DistinctKeyBuffer != nullptr && !cursor.IsBOF && !cursor.IsEOF &&
+        cursor.IndexID != -1)
+        AddCursorKeyCondition(cursor.DistinctKeyBuffer, cursor.RecordBufferSize, cursor.DistinctFieldCount,
+                              request_.Forward ? ctGreater : ctLess);
+}
+
+void TZODScanPlanner::AssignIndexes() {
+    for (int32_t i = 0; i < list_.Count(); ++i) {
+        if (!IsKeyCondition(list_[i])) {
+            list_.AssignIndexes(table_.IndexManager->IndexDefs, sessionID_);
+            return;
+        }
+    }
+}
+
+bool TZODScanPlanner::MergeConditions() {
+    std::vector<int32_t> indexIDs;
+    for (int32_t i = 0; i < list_.Count(); ++i) {
+        const TZODScanSearchCondition& condition = list_[i];
+        if (IsKeyCondition(condition) &&
+            std::find(indexIDs.begin(), indexIDs.end(), condition.IndexID) == indexIDs.end())
+            indexIDs.push_back(condition.IndexID);
+    }
+    TZODScanSearchConditionArray merged;
+    for (const int32_t indexID : indexIDs) {
+        TZODIndex& index = table_.IndexManager->GetIndex(indexID);
+        for (int32_t i = 0; i < list_.Count(); ++i) {
+            const TZODScanSearchCondition& b = list_[i];
+            if (!IsKeyCondition(b) || b.IndexID != indexID) continue;
+            bool absorbed = false;
+            for (int32_t j = 0; j < merged.Count(); ++j) {
+                TZODScanSearchCondition& a = merged[j];
+                if (a.IndexID != indexID || !CanCombine(a, b)) continue;
+                const TZODMergeOutcome outcome = MergePair(a, b, index);
+                if (outcome == TZODMergeOutcome::Empty) return false;
+                if (outcome != TZODMergeOutcome::Both) absorbed = true;
+            }
+            if (!absorbed) merged.Add(b);
+        }
+    }
+    // Duplicates: the same index, type, field count and key.
+    for (int32_t i = 0; i < merged.Count() && merged.Count() > 1;) {
+        const TZODScanSearchCondition& a = merged[i];
+        bool duplicate = false;
+        for (int32_t j = 0; j < merged.Count() && !duplicate; ++j) {
+            const TZODScanSearchCondition& b = merged[j];
+            duplicate = j != i && a.IndexID == b.IndexID && a.Operator != ctNone && a.Operator == b.Operator &&
+                        a.FieldCount == b.FieldCount &&
+                        table_.IndexManager->GetIndex(a.IndexID).CompareRecordKeys(a.KeyBuffer, b.KeyBuffer,
+                                                                                    a.FieldCount) == 0;
+        }
+        if (duplicate)
+            merged.Delete(i);
+        else
+            ++i;
+    }
+    for (int32_t i = 0; i < list_.Count(); ++i)
+        if (!IsKeyCondition(list_[i])) merged.AddNodeCondition(list_[i].Expression);
+    list_ = std::move(merged);
+    return true;
+}
+
+bool TZODScanPlanner::IndexIsUnique(int32_t indexID) const {
+    const TZODIndexDef* def = table_.IndexManager->IndexDefs.GetByID(indexID);
+    if (def == nullptr) return false;
+    if (def->Unique || def->Primary) return true;
+    if (def->Columns.empty() || !table_.FieldManager) return false;
+    const TZODFieldDef* field = table_.FieldManager->FieldDefs.FindByName(def->Columns.front().FieldName);
+    return field != nullptr && IsAutoIncAdvancedType(field->AdvancedType);
+}
+
+bool TZODScanPlanner::Allowed(int32_t position, TZODScanStrategy override) const {
+    const int32_t cursorIndex = request_.Cursor.IndexID;
+    switch (override) {
+    case TZODScanStrategy::Planner: return true;
+    case TZODScanStrategy::OrderedIndexScan: return cursorIndex != -1 && list_[position].IndexID == cursorIndex;
+    case TZODScanStrategy::UnorderedIndexScan: return cursorIndex == -1;
+    case TZODScanStrategy::ReorderedIndexScan: return cursorIndex != -1;
+    default: return false;
+    }
+}
+
+double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) {
+    TZODCursor& cursor = request_.Cursor;
+    const TZODScanSearchCondition& first = list_[start];
+    if (table_.IndexManager->IndexDefs.GetByID(first.IndexID) == nullptr)
+        throw EZODException(kErrScanCostNoIndex, "Pointer is nil");
+    TZODIndex& index = table_.IndexManager->GetIndex(first.IndexID);
+    const TZODScanSearchCondition* second = end >= 0 ? &list_[end] : nullptr;
+    const double pageData = table_.PageManager != nullptr && table_.PageManager->DataSize() > 0
+                                ? table_.PageManager->DataSize()
+                                : static_cast<double>(kDefaultPageSize);
+    const double recordData = table_.FieldManager ? table_.FieldManager->RecordDataSize() : cursor.RecordDataSize;
+    double keyEntry = recordData;
+    if (auto* btree = dynamic_cast<TZODBTreeRecordIndex*>(&index))
+        keyEntry = static_cast<double>(btree->KeyRef().KeySize) + btree->KeyRef().DataSize;
+    const auto n = static_cast<double>(index.EstimateRecordCount(
+        sessionID_, &first, table_.RecordManager->RecordCount, second != nullptr ? second : &first));
+
+    double cost = n * keyEntry / pageData;
+    const bool reordered = cursor.IndexID != -1 && cursor.IndexID != first.IndexID;
+    bool residual = cursor.OnFilterRecord != nullptr;
+    for (int32_t i = 0; i < list_.Count() && !residual; ++i) {
+        if (i == start || i == end) continue;
+        const TZODScanSearchCondition& other = list_[i];
+        if (other.Redundant) continue;
+        residual = IsKeyCondition(other) || !WhollyHeldBy(*other.Expression, {&first, second});
+    }
+    if (residual || reordered) cost += n * recordData / pageData;
+    if (reordered) cost += n * keyEntry / pageData;
+    return cost;
+}
+
+double TZODScanPlanner::FullScanCost() {
+    TZODCursor& cursor = request_.Cursor;
+    const int64_t count = table_.RecordManager->RecordCount;
+    int64_t remaining = count;
+    if (!request_.FromStart) {
+        // The records still ahead of the cursor in the direction of travel.
+        const int64_t at = std::clamp<int64_t>(table_.RecordManager->GetApproxRecNo(sessionID_, cursor.RecordID), 0,
+                                               count);
+        remaining = request_.Forward ? count - at : at;
+    }
+    if (cursor.IndexID != -1) return static_cast<double>(remaining);
+    const double pageData = table_.PageManager != nullptr ? table_.PageManager->DataSize() : 0;
+    const double recordData = table_.FieldManager ? table_.FieldManager->RecordDataSize() : cursor.RecordDataSize;
+    return pageData > 0 ? static_cast<double>(remaining) * recordData / pageData : static_cast<double>(remaining);
+}
+
+void TZODScanPlanner::OrderPair() {
+    if (end_ < 0) return;
+    if (table_.IndexManager->IndexDefs.GetByID(list_[start_].IndexID) == nullptr)
+        throw EZODException(kErrScanPairNoIndex, "Pointer is nil");
+    TZODIndex& index = table_.IndexManager->GetIndex(list_[start_].IndexID);
+    const bool startIsLower = index.GetConditionBound(list_[start_]) < 0 ||
+                              (index.GetConditionBound(list_[start_]) == 0 && index.GetConditionBound(list_[end_]) > 0);
+    // A forward scan begins at the lower bound, a backward one at the upper.
+    if (startIsLower != request_.Forward) std::swap(start_, end_);
+}
+
+TZODScanStrategy TZODScanPlanner::StrategyFor(TZODScanStrategy override) const {
+    const int32_t cursorIndex = request_.Cursor.IndexID;
+    if (start_ < 0) return TZODScanStrategy::FullScan;
+    if (cursorIndex == -1) return TZODScanStrategy::UnorderedIndexScan;
+    if (override == TZODScanStrategy::ReorderedIndexScan) return TZODScanStrategy::ReorderedIndexScan;
+    return list_[start_].IndexID == cursorIndex ? TZODScanStrategy::OrderedIndexScan
+                                                : TZODScanStrategy::ReorderedIndexScan;
+}
+
+void TZODScanPlanner::ChooseScan(TZODScanStrategy override) {
+    start_ = end_ = -1;
+    strategy_ = TZODScanStrategy::FullScan;
+    if (override == TZODScanStrategy::FullScan) return;
+    TZODCursor& cursor = request_.Cursor;
+    const int32_t count = list_.Count();
+    int32_t keyConditions = 0;
+    for (int32_t i = 0; i < count; ++i) keyConditions += IsKeyCondition(list_[i]) ? 1 : 0;
+
+    // Quick choice: an equality on a one-column unique index, else the one
+    // key condition when it is on the cursor's index.
+    for (int32_t i = 0; i < count && start_ < 0; ++i) {
+        const TZODScanSearchCondition& condition = list_[i];
+        if (IsKeyCondition(condition) && condition.Operator == ctEqual && Allowed(i, override) &&
+            IndexIsUnique(condition.IndexID) &&
+            table_.IndexManager->GetIndex(condition.IndexID).IndexDef.GetColumnCount() == 1)
+            start_ = i;
+    }
+    if (start_ < 0 && keyConditions == 1) {
+        for (int32_t i = 0; i < count; ++i)
+            if (IsKeyCondition(list_[i]) && cursor.IndexID != -1 && list_[i].IndexID == cursor.IndexID &&
+                Allowed(i, override))
+                start_ = i;
+    }
+
+    if (start_ < 0) {
+        // By cost, in pages read. A forced strategy takes its cheapest
+        // condition whatever a full scan would cost.
+        const bool forced = override != TZODScanStrategy::Planner;
+        double best = forced ? std::numeric_limits<double>::infinity()
+                             : static_cast<double>(table_.RecordManager->RecordCount);
+        auto consider = [&](int32_t first, int32_t second) {
+            if (!Allowed(first, override)) return;
+            const double cost = ConditionCost(first, second);
+            if (cost < best) {
+                best = cost;
+                start_ = first;
+                end_ = second;
+            }
+        };
+        for (int32_t i = 0; i < count; ++i) {
+            if (!IsKeyCondition(list_[i])) continue;
+            if (i + 1 < count && IsKeyCondition(list_[i + 1]) && list_[i + 1].IndexID == list_[i].IndexID) {
+                // A pair bounds a range only with a lower and an upper
+                // bound (an equality serves as either); two bounds on one
+                // side are considered one by one.
+                TZODIndex& index = table_.IndexManager->GetIndex(list_[i].IndexID);
+                const int a = index.GetConditionBound(list_[i]);
+                const int b = index.GetConditionBound(list_[i + 1]);
+                if ((a < 0 && b >= 0) || (a > 0 && b <= 0) || (a == 0 && b != 0)) {
+                    consider(i, i + 1);
+                } else {
+                    consider(i, -1);
+                    consider(i + 1, -1);
+                }
+                ++i;
+            } else {
+                consider(i, -1);
+            }
+        }
+        if (start_ >= 0 && !forced && table_.PageManager != nullptr && table_.PageManager->DataSize() != 0 &&
+            FullScanCost() < best)
+            start_ = end_ = -1;
+    }
+    OrderPair();
+    strategy_ = StrategyFor(override);
+}
+
+void TZODScanPlanner::KeepChosen() { list_.KeepChosen(start_, end_); }
+
+// ---- FindRecord.
+
+namespace {
+
+// The record's key path in `index`, read through a buffer of its own;
+// false when the record or its entry is gone.
+bool FindKeyPathOfRecord(TZODTableData& table, int32_t sessionID, TZODIndex& index, TZODKeyPath& keyPath,
+                         const TZODRecordID& recordID) {
+    ZODBuffer buffer = AllocZODBuffer(table.RecordManager->RecordBufferSize);
+    TZODNavigation read;
+    read.RecordID = recordID;
+    read.Buffer = buffer.get();
+    table.RecordManager->GetRecord(sessionID, read);
+    return read.Result == nrFound && index.FindRecordPosition(sessionID, recordID, buffer.get(), keyPath);
+}
+
+// The next (prior) visible record of a built bitmap after `current`, or
+// the first (last) one from the start.
+bool NavigateBitmap(TZODTableData& table, int32_t sessionID, bool fromStart, int32_t indexID,
+                    TZODRecordBitmap& bitmap, TZODRecordID& recordID, const TZODRecordID& current, bool forward) {
+    if (indexID == -1) return bitmap.FindNextRecord(fromStart, forward, recordID, current);
+    TZODIndex& index = table.IndexManager->GetIndex(indexID);
+    std::unique_ptr<TZODKeyPath> at = index.CreateKeyPath();
+    std::unique_ptr<TZODKeyPath> next = index.CreateKeyPath();
+    if (!fromStart && !FindKeyPathOfRecord(table, sessionID, index, *at, current)) return false;
+    if (!bitmap.FindNextKeyPath(fromStart, forward, indexID, *next, *at)) return false;
+    index.GetRecordIDByKeyPath(sessionID, *next, recordID);
+    return true;
+}
+
+} // namespace
+
+bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expression, bool fillBitmap,
+                               TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart,
+                               const TZODScanSearchCondition* keyCondition) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (RecordManager->RecordCount == 0) return false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (bitmap != nullptr && (fillBitmap || bitmap->IsOutdated())) {
+        if (!ResetBitmap(*bitmap, cursor.IndexID)) bitmap->SetSize(GetBitmapSize(sessionID));
+    }
+    if (bitmap != nullptr && bitmap->Built) {
+        LastScanStrategy = TZODScanStrategy::RecordBitmap;
+        TZODRecordID found;
+        if (!NavigateBitmap(*this, sessionID, fromStart, cursor.IndexID, *bitmap, found, cursor.RecordID, forward))
+            return false;
+        if (recordID != nullptr) *recordID = found;
+        return true;
+    }
+
+    const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart};
+    TZODScanPlanner planner(*this, request);
+    planner.CollectConditions();
+    planner.AssignIndexes();
+    if (!planner.MergeConditions()) {
+        // No record can pass: an empty bitmap is complete.
+        LastScanStrategy = TZODScanStrategy::Contradiction;
+        if (fillBitmap && bitmap != nullptr) bitmap->Built = true;
+        return false;
+    }
+    planner.ChooseScan(ScanStrategyOverride);
+    planner.KeepChosen();
+    LastScanStrategy = planner.Strategy();
+
+    // The expression parts the chosen conditions enforce are out of their
+    // expressions while the scan runs.
+    TZODScanSearchConditionArray& conditions = planner.Conditions();
+    conditions.DetachFromNodes(planner.Start(), planner.End());
+    bool found = false;
+    try {
+        found = RunScan(*this, request, planner, recordID);
+    } catch (...) {
+        conditions.ReattachToNodes(planner.Start(), planner.End());
+        throw;
+    }
+    conditions.ReattachToNodes(planner.Start(), planner.End());
+
+    if (fillBitmap && bitmap != nullptr) bitmap->Built = true;
+    if (fromStart && bitmap != nullptr && bitmap->Built && cursor.DistinctFieldCount > 0)
+        IndexManager->GetIndex(cursor.IndexID).ApplyDistinct(sessionID, bitmap, cursor.DistinctFieldCount);
+    return found;
+}
+
+} // namespace zod
