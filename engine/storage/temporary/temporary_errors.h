@@ -25,9 +25,6 @@ inline constexpr int32_t kErrTemporaryPageNoFile = 30482;           // "Invalid 
 // A page of the temporary file could not be written whole.
 inline constexpr int32_t kErrTemporaryPageWrite = 10138;            // "Cannot write to stream. Position = %d, ..."
 
-// TZODTemporaryDatabaseData
-inline constexpr int32_t kErrTemporaryNilTable = 10379;        // "Nil pointer occured"
-
 // TZODTemporaryTableData: structure and record numbers.
 inline constexpr int32_t kErrTemporaryNoFields = 10132;        // "Error creating table - no fields were specified"
 inline constexpr int32_t kErrTemporaryInsertNoRecords = 10134; // "Nil pointer occured"
