@@ -77,8 +77,8 @@ bool TZODTemporaryPageManager::ReadPage(TZODPage& page) {
     if (IsMemoryPage(pageNo)) return memoryPages_.ReadPage(page);
     if (!file_) throw EZODException(kErrTemporaryPageNoFile, "Invalid pointer");
     if (page.Buffer() == nullptr || !page.OwnsBuffer()) page.AllocateBuffer();
-    if (file_->Seek(int64_t{pageNo} * TemporaryPageSize, platform::soFromBeginning) != int64_t{pageNo} * TemporaryPageSize)
-        return false;
+    const int64_t offset = int64_t{pageNo} * TemporaryPageSize;
+    if (file_->Seek(offset, platform::soFromBeginning) != offset) return false;
     return file_->Read(page.Buffer(), TemporaryPageSize) == TemporaryPageSize;
 }
 

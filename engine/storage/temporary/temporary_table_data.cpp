@@ -297,7 +297,8 @@ void TZODTemporaryTableData::SetBLOBData(TZODCursor& cursor, int32_t fieldNo, co
     const int64_t position =
         AppendEntry(descriptor, kErrTemporarySetSeekEnd, kErrTemporarySetWrite, [&](TZODStream& target) {
             for (size_t done = 0; done < data.size();) {
-                const auto chunk = static_cast<int32_t>(std::min<int64_t>(kChunk, static_cast<int64_t>(data.size() - done)));
+                const auto chunk =
+                    static_cast<int32_t>(std::min<int64_t>(kChunk, static_cast<int64_t>(data.size() - done)));
                 SaveDataToStream(data.data() + done, chunk, target, kErrTemporarySetWrite);
                 done += static_cast<size_t>(chunk);
             }

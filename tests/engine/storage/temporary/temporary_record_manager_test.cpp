@@ -270,7 +270,8 @@ TEST(TemporaryRecordManager, AFailingDiskFailsInsertsAndReadsAndLeavesNoFile) {
         // Record 3 still waits and is not lost: it goes out once the disk
         // works again.
         EXPECT_EQ(records.WriteBufferCount(), 1);
-        EXPECT_EQ(EngineError(kErrTemporaryRecordRead, [&] { Current(records, 3); }), "Error retrieving record - Native error: 10127");
+        EXPECT_EQ(EngineError(kErrTemporaryRecordRead, [&] { Current(records, 3); }),
+                  "Error retrieving record - Native error: 10127");
         failures->FailWrites = false;
         EXPECT_EQ(Current(records, 3), Record(3));
 

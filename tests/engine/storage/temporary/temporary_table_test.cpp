@@ -336,7 +336,8 @@ TEST_F(TemporaryTable, EngineErrors) {
         {kErrTemporaryGetRecNo, [&] { bare.InternalGetRecNo(cursor); }},
         {kErrTemporaryRecordCount, [&] { bare.InternalGetRecordCount(cursor); }},
     };
-    for (const Case& c : cases) EXPECT_EQ(EngineError(c.Code, c.Call), "Nil pointer occured - Native error: " + std::to_string(c.Code));
+    for (const Case& c : cases)
+        EXPECT_EQ(EngineError(c.Code, c.Call), "Nil pointer occured - Native error: " + std::to_string(c.Code));
 
     FixtureCursor& table = CreateTemp("Fields");
     std::vector<uint8_t> data;
@@ -364,7 +365,8 @@ TEST_F(TemporaryTable, DamagedBLOBReferencesAreReported) {
     const struct {
         int64_t Position;
         int32_t OpenCode, GetCode;
-    } cases[] = {{-5, kErrTemporaryOpenSeek, kErrTemporaryGetSeek}, {1 << 20, kErrTemporaryOpenRead, kErrTemporaryGetRead}};
+    } cases[] = {{-5, kErrTemporaryOpenSeek, kErrTemporaryGetSeek},
+                 {1 << 20, kErrTemporaryOpenRead, kErrTemporaryGetRead}};
     for (const auto& c : cases) {
         StoreLE<int64_t>(HandleBytes(cursor, mNotes), c.Position);
         EXPECT_EQ(EngineErrorCode([&] { Table(cursor).OpenBLOB(cursor, false, bmRead, mNotes); }), c.OpenCode);
