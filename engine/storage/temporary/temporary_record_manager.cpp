@@ -139,24 +139,8 @@ void TZODTemporaryRecordManager::ReadRecord(int64_t recordNo, uint8_t* buffer) {
     }
 }
 
-namespace {
-
-void RanOffStart(TZODNavigation& navigation) {
-    navigation.IsBOF = true;
-    navigation.IsEOF = false;
-    navigation.Result = nrBOF;
-}
-
-void RanOffEnd(TZODNavigation& navigation) {
-    navigation.IsBOF = false;
-    navigation.IsEOF = true;
-    navigation.Result = nrEOF;
-}
-
-} // namespace
-
 void TZODTemporaryRecordManager::GetRecord(int32_t, TZODNavigation& navigation) {
-    if (RecordCount == 0) return RanOffEnd(navigation);
+    if (RecordCount == 0) return navigation.RanOffEnd();
     const uint8_t mode = navigation.Mode;
     int64_t target;
     if (mode != nmCurrent && mode != nmNext && mode != nmPrior) {
@@ -164,14 +148,14 @@ void TZODTemporaryRecordManager::GetRecord(int32_t, TZODNavigation& navigation) 
         return;
     }
     if (navigation.IsBOF) {
-        if (mode == nmPrior) return RanOffStart(navigation);
+        if (mode == nmPrior) return navigation.RanOffStart();
         if (mode == nmCurrent) {
             navigation.Result = nrRecordNotFound;
             return;
         }
         target = 0;
     } else if (navigation.IsEOF) {
-        if (mode == nmNext) return RanOffEnd(navigation);
+        if (mode == nmNext) return navigation.RanOffEnd();
         if (mode == nmCurrent) {
             navigation.Result = nrRecordNotFound;
             return;
@@ -186,10 +170,10 @@ void TZODTemporaryRecordManager::GetRecord(int32_t, TZODNavigation& navigation) 
             }
             target = current;
         } else if (mode == nmNext) {
-            if (current >= RecordCount - 1) return RanOffEnd(navigation);
+            if (current >= RecordCount - 1) return navigation.RanOffEnd();
             target = current + 1;
         } else {
-            if (current < 1) return RanOffStart(navigation);
+            if (current < 1) return navigation.RanOffStart();
             // A position beyond the records (a record number set past the
             // end) steps back onto the last record.
             target = std::min(current - 1, RecordCount - 1);
