@@ -5,8 +5,8 @@
 
 namespace zod {
 
-TZODTemporaryStream::TZODTemporaryStream(bool neverSpill)
-    : memoryStream_(std::make_unique<TZODMemoryStream>()), neverSpill_(neverSpill) {}
+TZODTemporaryStream::TZODTemporaryStream(bool neverSpill, int32_t spillThreshold)
+    : spillThreshold_(spillThreshold), memoryStream_(std::make_unique<TZODMemoryStream>()), neverSpill_(neverSpill) {}
 
 TZODStream& TZODTemporaryStream::Current() {
     if (inMemory_) return *memoryStream_;

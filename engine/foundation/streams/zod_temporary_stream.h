@@ -23,7 +23,9 @@ class TZODTemporaryStream : public TZODStream {
 public:
     static constexpr int32_t DefaultSpillThreshold = 1048576;
 
-    explicit TZODTemporaryStream(bool neverSpill = false);
+    // `spillThreshold` is the size a write may take the stream to in memory
+    // (tests lower it).
+    explicit TZODTemporaryStream(bool neverSpill = false, int32_t spillThreshold = DefaultSpillThreshold);
     // Frees the inner stream; a spilled file is removed as it closes.
     ~TZODTemporaryStream() override = default;
 
@@ -53,7 +55,7 @@ private:
     TZODStream& Current();
     void Spill();
 
-    int32_t spillThreshold_ = DefaultSpillThreshold;
+    int32_t spillThreshold_;
     std::unique_ptr<TZODMemoryStream> memoryStream_;
     std::unique_ptr<TZODFileStream> fileStream_;
     std::string fileName_;

@@ -213,24 +213,8 @@ void TZODMemoryRecordManager::Found(TZODNavigation& navigation, int32_t index) c
     navigation.Result = nrFound;
 }
 
-namespace {
-
-void RanOffStart(TZODNavigation& navigation) {
-    navigation.IsBOF = true;
-    navigation.IsEOF = false;
-    navigation.Result = nrBOF;
-}
-
-void RanOffEnd(TZODNavigation& navigation) {
-    navigation.IsBOF = false;
-    navigation.IsEOF = true;
-    navigation.Result = nrEOF;
-}
-
-} // namespace
-
 void TZODMemoryRecordManager::GetRecord(int32_t /*sessionID*/, TZODNavigation& navigation) {
-    if (RecordCount == 0) return RanOffEnd(navigation);
+    if (RecordCount == 0) return navigation.RanOffEnd();
     const uint8_t mode = navigation.Mode;
     if (mode != nmCurrent && mode != nmNext && mode != nmPrior) {
         navigation.Result = nrRecordNotFound;
@@ -238,13 +222,13 @@ void TZODMemoryRecordManager::GetRecord(int32_t /*sessionID*/, TZODNavigation& n
     }
     if (navigation.IsBOF) {
         if (mode == nmNext) return Found(navigation, firstIndex_);
-        if (mode == nmPrior) return RanOffStart(navigation);
+        if (mode == nmPrior) return navigation.RanOffStart();
         navigation.Result = nrRecordNotFound;
         return;
     }
     if (navigation.IsEOF) {
         if (mode == nmPrior) return Found(navigation, lastIndex_);
-        if (mode == nmNext) return RanOffEnd(navigation);
+        if (mode == nmNext) return navigation.RanOffEnd();
         navigation.Result = nrRecordNotFound;
         return;
     }
@@ -259,11 +243,11 @@ void TZODMemoryRecordManager::GetRecord(int32_t /*sessionID*/, TZODNavigation& n
     }
     if (mode == nmNext) {
         const int32_t next = NextLive(current + 1);
-        if (next < 0) return RanOffEnd(navigation);
+        if (next < 0) return navigation.RanOffEnd();
         return Found(navigation, next);
     }
     const int32_t prior = PriorLive(current - 1);
-    if (prior < 0) return RanOffStart(navigation);
+    if (prior < 0) return navigation.RanOffStart();
     Found(navigation, prior);
 }
 

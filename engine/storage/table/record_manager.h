@@ -55,6 +55,19 @@ struct TZODNavigation {
     bool IsEOF = false;
     // Out: a TZODNavigationResult.
     uint8_t Result = nrFound;
+
+    // The request ran off the start (Result 1, BOF set) or the end (Result
+    // 2, EOF set); RecordID stays.
+    void RanOffStart() {
+        IsBOF = true;
+        IsEOF = false;
+        Result = nrBOF;
+    }
+    void RanOffEnd() {
+        IsBOF = false;
+        IsEOF = true;
+        Result = nrEOF;
+    }
 };
 
 class TZODBaseRecordManager {
