@@ -152,5 +152,17 @@ TEST_F(TableNavigationTest, DistinctSteppingSkipsRepeatsOfTheLeadingFields) {
     EXPECT_EQ(Table().GetRecordCount(*cursor_), 3);
 }
 
+TEST_F(TableNavigationTest, ADistinctCountNeedsAnIndex) {
+    Insert(1, 1, "a");
+    cursor_->DistinctFieldCount = 1;
+    cursor_->ClearBitmap();
+    try {
+        Table().GetRecordCount(*cursor_);
+        FAIL() << "counting without an index passed";
+    } catch (const EZODException& e) {
+        EXPECT_EQ(e.NativeError(), 20018);
+    }
+}
+
 } // namespace
 } // namespace zod::testing
