@@ -327,6 +327,12 @@ TZODVariant TZODExpression::EvaluateValue(uint8_t* recordBuffer) {
     return result;
 }
 
+bool TZODExpression::EvaluateCondition(uint8_t* recordBuffer) {
+    if (!root_) return false;
+    if (recordBuffer != nullptr) SetRecordBuffer(recordBuffer, false);
+    return GetBooleanResult();
+}
+
 void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
     TreeChanged();
     if (!root_) return;

@@ -179,6 +179,9 @@ public:
     // `recordBuffer` (outer side excluded) when it is not nullptr; a NULL
     // value without a root.
     TZODVariant EvaluateValue(uint8_t* recordBuffer) override;
+    // GetBooleanResult over `recordBuffer` (when not nullptr): no value is
+    // made where the prepared condition answers; false without a root.
+    bool EvaluateCondition(uint8_t* recordBuffer) override;
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     // Points the fields of side `outerSide` at `buffer` (not owned; the
     // record to evaluate next). Nothing without a root; never raises.

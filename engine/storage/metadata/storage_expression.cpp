@@ -11,4 +11,9 @@ TZODVariant TZODStorageExpression::EvaluateValue(uint8_t* /*recordBuffer*/) {
                                    "EvaluateValue", "TZODStorageExpression");
 }
 
+bool TZODStorageExpression::EvaluateCondition(uint8_t* recordBuffer) {
+    const TZODVariant value = EvaluateValue(recordBuffer);
+    return !value.IsNull() && value.GetAsBoolean();
+}
+
 } // namespace zod

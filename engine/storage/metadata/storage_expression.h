@@ -39,6 +39,11 @@ public:
     // not overrided in class '%s'": an expression kind that cannot be
     // evaluated by storage.
     virtual TZODVariant EvaluateValue(uint8_t* recordBuffer);
+
+    // Whether the expression holds for `recordBuffer` (as EvaluateValue):
+    // its value is not NULL and true. The base reads EvaluateValue; the SQL
+    // engine answers without making a value where it can.
+    virtual bool EvaluateCondition(uint8_t* recordBuffer);
 };
 
 // An owned expression.

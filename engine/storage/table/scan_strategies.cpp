@@ -17,8 +17,7 @@
 namespace zod {
 
 bool ExpressionHolds(TZODStorageExpression& expression, uint8_t* buffer) {
-    const TZODVariant value = expression.EvaluateValue(buffer);
-    return !value.IsNull() && value.GetAsBoolean();
+    return expression.EvaluateCondition(buffer);
 }
 
 namespace {
