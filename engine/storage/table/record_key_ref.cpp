@@ -8,8 +8,10 @@
 #include "engine/foundation/types/value_compare.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/table_errors.h"
+#include "platform/text/collation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zod {
@@ -29,6 +31,46 @@ int ThreeWay(T a, T b) {
 }
 
 constexpr uint8_t kNullIndicator = 1;
+
+// The length of the text at `p` up to its terminator, at most `size` bytes.
+std::size_t TextLength(const uint8_t* p, std::size_t size) {
+    const void* end = std::memchr(p, 0, size);
+    return end != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t*>(end) - p) : size;
+}
+
+// Compares two single-byte texts as CompareKeyValues does (both present,
+// `dataSize` bytes each, at most `maxLength` characters when it is not
+// negative), in one pass over their common part: identical texts are
+// equal, a text that ends where the other goes on sorts first, and
+// otherwise the collation decides from the first differing character on.
+int CompareAnsiData(const uint8_t* a, const uint8_t* b, int32_t dataSize, int32_t maxLength, bool ignoreCase) {
+    const auto limit = static_cast<std::size_t>(maxLength < 0 ? dataSize : std::min(maxLength, dataSize));
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time while neither text ends nor differs.
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        for (; i + sizeof(uint64_t) <= limit; i += sizeof(uint64_t)) {
+            const auto x = LoadNative<uint64_t>(a + i);
+            const auto y = LoadNative<uint64_t>(b + i);
+            // 0x80 in exactly the bytes of x that are zero.
+            const uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+            if (x == y && zeros == 0) continue;
+            break; // the byte loop below finds the end or the difference
+        }
+    }
+    while (i < limit && a[i] == b[i]) {
+        if (a[i] == 0) return 0; // both end here, identical so far
+        ++i;
+    }
+    if (i == limit) return 0;    // identical over every compared byte
+    if (a[i] == 0) return -1;    // a is a prefix of b
+    if (b[i] == 0) return 1;     // b is a prefix of a
+    const std::size_t lengthA = i + TextLength(a + i, limit - i);
+    const std::size_t lengthB = i + TextLength(b + i, limit - i);
+    const int c = platform::CompareAnsi({reinterpret_cast<const char*>(a), lengthA},
+                                        {reinterpret_cast<const char*>(b), lengthB}, ignoreCase);
+    return (c > 0) - (c < 0);
+}
 
 // Types whose values compare as text up to a terminator: the only ones a
 // prefix can stand for.
@@ -188,6 +230,14 @@ int TZODRecordKeyRef::CompareParts(const TZODKeyColumn& column, const uint8_t* p
             return ThreeWay(LoadNative<int64_t>(part1 + 1), LoadNative<int64_t>(part2 + 1));
         return ThreeWay(LoadNative<int32_t>(part1 + 1), LoadNative<int32_t>(part2 + 1));
     }
+    // Single-byte text, the other common key, goes to the collation without
+    // the general dispatch and without measuring both texts first.
+    if (column.BaseType == bdtString || column.BaseType == bdtChar || column.BaseType == bdtBytes) {
+        const bool null1 = part1[0] == kNullIndicator;
+        const bool null2 = part2[0] == kNullIndicator;
+        if (null1 || null2) return null1 == null2 ? 0 : (null1 ? -1 : 1);
+        return CompareAnsiData(part1 + 1, part2 + 1, dataSize, maxLength, column.CaseInsensitive != 0);
+    }
     return CompareKeyValues(part1 + 1, part2 + 1, column.BaseType, column.BaseType, column.CaseInsensitive != 0,
                             maxLength, part1[0] == kNullIndicator, part2[0] == kNullIndicator, dataSize, dataSize);
 }
@@ -220,11 +270,13 @@ int TZODRecordKeyRef::CompareRecords(int32_t sessionID, const uint8_t* recordID1
 int TZODRecordKeyRef::CompareKeys(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
                                   const uint8_t* recordID1, const uint8_t* recordID2) {
     const int32_t count = ComparedColumns();
+    const TZODKeyColumn* const columns = Columns.data();
+    const int32_t* const compareLengths = CompareLengths.data();
     for (int32_t i = 0; i < count; ++i) {
-        const TZODKeyColumn& column = Columns[static_cast<std::size_t>(i)];
+        const TZODKeyColumn& column = columns[i];
         const uint8_t* part1 = key1 + column.KeyOffset;
         const uint8_t* part2 = key2 + column.KeyOffset;
-        const int32_t compareLength = CompareLengths[static_cast<std::size_t>(i)];
+        const int32_t compareLength = compareLengths[i];
         const int32_t maxLength =
             compareLength < 0 ? -1 : std::min(compareLength, column.KeyColumnSize - column.TailSize);
         int result = CompareParts(column, part1, part2, column.KeyColumnSize - 1, maxLength);

@@ -6,6 +6,7 @@
 #include "engine/storage/table/record_key_ref.h"
 
 #include "engine/foundation/core/core_errors.h"
+#include "engine/foundation/types/value_compare.h"
 #include "engine/storage/table/table_errors.h"
 #include "tests/engine/storage/table/record_key_fixture.h"
 #include "tests/support/engine_error.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,115 @@ const CompareCase kCompareCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordKeyCompare, ::testing::ValuesIn(kCompareCases),
                          [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// CompareKeys and CompareFullKeys against the general value comparison,
+// column by column, over random rows: NULLs, texts with shared beginnings,
+// accents, case, and lengths around the eight-byte steps and the prefix
+// sizes, garbage behind every terminator, NO_CASE, descending, truncated
+// columns (compared without records) and partial search values.
+struct EquivalenceCase {
+    const char* name;
+    std::vector<Column> index;
+    bool partial;
+};
+
+// The answer of the general comparison for two stored (or full) keys.
+int ReferenceCompare(const TZODRecordKeyRef& ref, const uint8_t* key1, const uint8_t* key2, bool full) {
+    for (std::size_t i = 0; i < ref.Columns.size(); ++i) {
+        const TZODKeyColumn& column = ref.Columns[i];
+        const int32_t offset = full ? column.FullKeyOffset : column.KeyOffset;
+        const int32_t partSize = full ? column.FullColumnSize : column.KeyColumnSize;
+        const uint8_t* part1 = key1 + offset;
+        const uint8_t* part2 = key2 + offset;
+        const int32_t length = ref.CompareLengths[i];
+        const int32_t maxLength = length < 0 || full ? length : std::min(length, partSize - column.TailSize);
+        const int c = CompareKeyValues(part1 + 1, part2 + 1, column.BaseType, column.BaseType,
+                                       column.CaseInsensitive != 0, maxLength, part1[0] == 1, part2[0] == 1,
+                                       partSize - 1, partSize - 1);
+        if (c != 0) return column.Descending != 0 ? -c : c;
+        if (!full && column.TailSize != 0) return 0;
+    }
+    return 0;
+}
+
+// Random bytes behind the terminator of each present text column's data
+// (the tail of a truncated part stays zero).
+void ScrambleBehindText(const TZODRecordKeyRef& ref, uint8_t* key, bool full, std::mt19937& random) {
+    for (const TZODKeyColumn& column : ref.Columns) {
+        if (column.BaseType != bdtString) continue;
+        uint8_t* part = key + (full ? column.FullKeyOffset : column.KeyOffset);
+        if (part[0] == 1) continue;
+        const int32_t dataSize = (full ? column.FullColumnSize : column.KeyColumnSize - column.TailSize) - 1;
+        auto* end = static_cast<uint8_t*>(std::memchr(part + 1, 0, static_cast<std::size_t>(dataSize)));
+        if (end == nullptr) continue;
+        for (uint8_t* p = end + 1; p < part + 1 + dataSize; ++p) *p = static_cast<uint8_t>(random());
+    }
+}
+
+const EquivalenceCase kEquivalenceCases[] = {
+    {"Whole", {{"Name", 40}, {"Code"}, {"ID"}}, false},
+    {"NoCaseDescending", {{"Name", 40, true, true}, {"Code", 20, false, true}}, false},
+    {"Truncated", {{"Name", 9}, {"ID"}}, false},
+    {"TruncatedNoCaseDescending", {{"Code", 5, true, true}, {"Name", 17, false, true}}, false},
+    {"Partial", {{"Name", 40}, {"Code", 20, true}}, true},
+    {"PartialNoCaseTruncated", {{"Name", 12, false, true}, {"Code", 20, true, true}}, true},
+};
+
+class RecordKeyEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+
+TEST_P(RecordKeyEquivalence, AgreesWithTheGeneralComparison) {
+    const EquivalenceCase& c = GetParam();
+    const FixtureTable table;
+    std::mt19937 random(1234);
+    // Characters of every collation group, accents and case variants.
+    const std::string alphabet = "aAbBeEzZ09 -._\xE9\xC9\xEA\xDF\xFF\x9F\x01";
+    auto text = [&](std::size_t maxLength) -> std::optional<std::string> {
+        if (random() % 8 == 0) return std::nullopt;
+        static const std::string stems[] = {"", "Name", "ABCDEFGH", "abcdefghijklmnop", "Name12345"};
+        std::string s = stems[random() % std::size(stems)];
+        const std::size_t extra = random() % 12;
+        for (std::size_t k = 0; k < extra; ++k) s += alphabet[random() % alphabet.size()];
+        return s.substr(0, maxLength);
+    };
+    std::vector<Row> rows;
+    for (int k = 0; k < 150; ++k) {
+        Row row;
+        if (random() % 8 != 0) row.id = static_cast<int32_t>(random() % 5) - 2;
+        row.name = text(30);
+        row.code = text(10);
+        rows.push_back(row);
+    }
+    TZODRecordKeyRef ref;
+    ref.Init(*MakeIndex(c.index), &table.fields, nullptr);
+    std::vector<Bytes> buffers, keys, fullKeys;
+    for (const Row& row : rows) {
+        buffers.push_back(table.Buffer(row));
+        Bytes key(static_cast<std::size_t>(ref.KeySize)), full(static_cast<std::size_t>(ref.FullKeySize));
+        ref.BuildKey(buffers.back().data(), key.data());
+        ref.BuildFullKey(buffers.back().data(), full.data());
+        ScrambleBehindText(ref, key.data(), false, random);
+        ScrambleBehindText(ref, full.data(), true, random);
+        keys.push_back(std::move(key));
+        fullKeys.push_back(std::move(full));
+    }
+    int differences = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ref.SetCompareLengths(buffers[i].data(), c.partial);
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            const int stored = ref.CompareKeys(keys[i].data(), keys[j].data(), false, 0, nullptr, nullptr);
+            ASSERT_EQ(stored, ReferenceCompare(ref, keys[i].data(), keys[j].data(), false)) << i << " " << j;
+            const int full = ref.CompareFullKeys(fullKeys[i].data(), fullKeys[j].data());
+            ASSERT_EQ(full, ReferenceCompare(ref, fullKeys[i].data(), fullKeys[j].data(), true)) << i << " " << j;
+            differences += full != 0;
+        }
+    }
+    EXPECT_GT(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordKeyEquivalence, ::testing::ValuesIn(kEquivalenceCases),
+                         [](const ::testing::TestParamInfo<EquivalenceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RecordKeyCompareLengths, OnlyTextValuesThatAreNotNull) {
     const FixtureTable table;
