@@ -1,8 +1,9 @@
 // Record keys: the layout an index definition gives (column parts, prefix
 // truncation, sizes), the stored and full key bytes of record buffers, the
 // comparison rules (NULL order, direction, NO_CASE, partial keys, fewer
-// columns, equal prefixes resolved by reading the records), and the errors
-// of Init and of reading a record.
+// columns, equal prefixes resolved by reading the records), agreement with
+// the general value comparison over random rows, and the errors of Init and
+// of reading a record.
 #include "engine/storage/table/record_key_ref.h"
 
 #include "engine/foundation/core/core_errors.h"
