@@ -11,7 +11,9 @@
 #include "engine/storage/table/table_errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zod {
 namespace {
@@ -425,12 +427,96 @@ bool NavigateBitmap(TZODTableData& table, int32_t sessionID, bool fromStart, int
     return true;
 }
 
+// A range key as the kept scan compares it: the pointer and its bytes.
+struct KeptKey {
+    const uint8_t* Key = nullptr;
+    std::vector<uint8_t> Bytes;
+
+    void Remember(const uint8_t* key, int32_t size) {
+        Key = key;
+        Bytes.assign(key, key == nullptr ? key : key + size);
+    }
+    bool Same(const uint8_t* key, int32_t size) const {
+        return key == Key && (key == nullptr || (static_cast<int32_t>(Bytes.size()) == size &&
+                                                 std::memcmp(Bytes.data(), key, Bytes.size()) == 0));
+    }
+};
+
+// The plan and scan position of a restricted cursor's last step along its
+// own index (see scan_planner.h), and everything that decided them.
+class KeptScan final : public TZODCursorScanState {
+public:
+    // Records what decides the plan of a step of `cursor` on `table`.
+    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward) {
+        table_ = &table;
+        index_ = &table.IndexManager->GetIndex(cursor.IndexID);
+        rootPageNo_ = index_->IndexDef.RootPageNo;
+        sessionID_ = CursorSessionID(&cursor);
+        changeCounter_ = table.RecordManager->ChangeCounter;
+        indexID_ = cursor.IndexID;
+        override_ = table.ScanStrategyOverride;
+        forward_ = forward;
+        onFilter_ = cursor.OnFilterRecord;
+        onFilterData_ = cursor.OnFilterRecordData;
+        rangeStart_.Remember(cursor.RangeStartKey, cursor.KeyBufferSize);
+        rangeEnd_.Remember(cursor.RangeEndKey, cursor.KeyBufferSize);
+        rangeStartExclusive_ = cursor.RangeStartExclusive;
+        rangeEndExclusive_ = cursor.RangeEndExclusive;
+        rangeStartFieldCount_ = cursor.RangeStartFieldCount;
+        rangeEndFieldCount_ = cursor.RangeEndFieldCount;
+    }
+    // Whether a step of `cursor` on `table` in direction `forward` may go
+    // on from the kept position: the same plan, and the cursor still on the
+    // record the last step returned.
+    bool Fits(TZODTableData& table, const TZODCursor& cursor, bool forward) const {
+        return &table == table_ && cursor.IndexID == indexID_ && !cursor.IsBOF && !cursor.IsEOF &&
+               cursor.RecordID.Bytes == Returned.Bytes && forward == forward_ &&
+               table.RecordManager->ChangeCounter == changeCounter_ && table.ScanStrategyOverride == override_ &&
+               CursorSessionID(&cursor) == sessionID_ && &table.IndexManager->GetIndex(indexID_) == index_ &&
+               index_->IndexDef.RootPageNo == rootPageNo_ && cursor.OnFilterRecord == onFilter_ &&
+               cursor.OnFilterRecordData == onFilterData_ && cursor.RangeStartExclusive == rangeStartExclusive_ &&
+               cursor.RangeEndExclusive == rangeEndExclusive_ && cursor.RangeStartFieldCount == rangeStartFieldCount_ &&
+               cursor.RangeEndFieldCount == rangeEndFieldCount_ &&
+               rangeStart_.Same(cursor.RangeStartKey, cursor.KeyBufferSize) &&
+               rangeEnd_.Same(cursor.RangeEndKey, cursor.KeyBufferSize);
+    }
+
+    // The kept plan: its conditions and the chosen start and end.
+    TZODScanSearchConditionArray Conditions;
+    int32_t Start = -1;
+    int32_t End = -1;
+    // Where the last step ended, and the record it returned.
+    std::unique_ptr<TZODIndexScanPosition> Position;
+    TZODRecordID Returned;
+
+private:
+    const TZODTableData* table_ = nullptr;
+    const TZODIndex* index_ = nullptr;
+    int32_t rootPageNo_ = -1;
+    int32_t sessionID_ = 0;
+    int32_t changeCounter_ = 0;
+    int32_t indexID_ = -1;
+    TZODScanStrategy override_ = TZODScanStrategy::Planner;
+    bool forward_ = true;
+    TZODFilterRecordEvent onFilter_ = nullptr;
+    void* onFilterData_ = nullptr;
+    KeptKey rangeStart_;
+    KeptKey rangeEnd_;
+    bool rangeStartExclusive_ = false;
+    bool rangeEndExclusive_ = false;
+    int32_t rangeStartFieldCount_ = 0;
+    int32_t rangeEndFieldCount_ = 0;
+};
+
 } // namespace
 
 bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expression, bool fillBitmap,
                                TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart,
                                const TZODScanSearchCondition* keyCondition) {
     TZODDatabaseLock lock(DatabaseData);
+    // The kept scan of the cursor's last step: dropped unless this search
+    // keeps it again.
+    std::unique_ptr<TZODCursorScanState> kept = std::move(cursor.ScanState);
     if (RecordManager->RecordCount == 0) return false;
     const int32_t sessionID = CursorSessionID(&cursor);
     if (bitmap != nullptr && (fillBitmap || bitmap->IsOutdated())) {
@@ -446,6 +532,24 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     }
 
     const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart};
+    // A step of the cursor itself whose plan evaluates no expression may
+    // be kept, and go on from the kept one.
+    const bool keepable = expression == nullptr && keyCondition == nullptr && !fillBitmap && cursor.IndexID != -1 &&
+                          cursor.DistinctFieldCount == 0 && !cursor.FilterExpression &&
+                          cursor.WhereExpression == nullptr;
+    if (auto* last = dynamic_cast<KeptScan*>(kept.get());
+        keepable && !fromStart && last != nullptr && last->Fits(*this, cursor, forward)) {
+        LastScanStrategy = TZODScanStrategy::OrderedIndexScan;
+        TZODRecordID found;
+        if (!RunOrderedIndexScan(*this, request, last->Conditions, last->Start, last->End, *last->Position, &found))
+            return false;
+        last->Returned = found;
+        if (recordID != nullptr) *recordID = found;
+        cursor.ScanState = std::move(kept);
+        return true;
+    }
+    kept.reset();
+
     TZODScanPlanner planner(*this, request);
     planner.CollectConditions();
     planner.AssignIndexes();
@@ -463,14 +567,31 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     // expressions while the scan runs.
     TZODScanSearchConditionArray& conditions = planner.Conditions();
     conditions.DetachFromNodes(planner.Start(), planner.End());
+    const bool keep = keepable && planner.Strategy() == TZODScanStrategy::OrderedIndexScan && planner.Start() >= 0;
+    std::unique_ptr<KeptScan> next;
     bool found = false;
     try {
-        found = RunScan(*this, request, planner, recordID);
+        if (keep) {
+            next = std::make_unique<KeptScan>();
+            next->Position = IndexManager->GetIndex(conditions[planner.Start()].IndexID).CreateScanPosition();
+            found = RunOrderedIndexScan(*this, request, conditions, planner.Start(), planner.End(), *next->Position,
+                                        &next->Returned);
+        } else {
+            found = RunScan(*this, request, planner, recordID);
+        }
     } catch (...) {
         conditions.ReattachToNodes(planner.Start(), planner.End());
         throw;
     }
     conditions.ReattachToNodes(planner.Start(), planner.End());
+    if (keep && found) {
+        if (recordID != nullptr) *recordID = next->Returned;
+        next->Remember(*this, cursor, forward);
+        next->Conditions = std::move(conditions);
+        next->Start = planner.Start();
+        next->End = planner.End();
+        cursor.ScanState = std::move(next);
+    }
 
     if (fillBitmap && bitmap != nullptr) bitmap->Built = true;
     if (fromStart && bitmap != nullptr && bitmap->Built && cursor.DistinctFieldCount > 0)
