@@ -413,17 +413,66 @@ bool FindKeyPathOfRecord(TZODTableData& table, int32_t sessionID, TZODIndex& ind
     return read.Result == nrFound && index.FindRecordPosition(sessionID, recordID, buffer.get(), keyPath);
 }
 
-// The next (prior) visible record of a built bitmap after `current`, or
-// the first (last) one from the start.
-bool NavigateBitmap(TZODTableData& table, int32_t sessionID, bool fromStart, int32_t indexID,
-                    TZODRecordBitmap& bitmap, TZODRecordID& recordID, const TZODRecordID& current, bool forward) {
+// The key path of the record a bitmap-driven step of a cursor along its
+// index returned, so that the next step needs neither a read nor a seek.
+// Valid while the bitmap is the one it was found in and unchanged: the same
+// bitmap object, built at the same ChangeCounter (clearing or rebuilding
+// the bitmap drops the kept state: ClearBitmap, FindRecord).
+class KeptBitmapStep final : public TZODCursorScanState {
+public:
+    KeptBitmapStep(TZODTableData& table, const TZODCursor& cursor, const TZODRecordBitmap& bitmap, TZODIndex& index,
+                   std::unique_ptr<TZODKeyPath> keyPath, const TZODRecordID& returned)
+        : KeyPath(std::move(keyPath)), table_(&table), bitmap_(&bitmap), index_(&index),
+          rootPageNo_(index.IndexDef.RootPageNo), indexID_(cursor.IndexID), sessionID_(CursorSessionID(&cursor)),
+          changeCounter_(table.RecordManager->ChangeCounter), returned_(returned) {}
+
+    // Whether the kept key path is the place of `cursor`'s record in
+    // `bitmap` along `index`.
+    bool Fits(TZODTableData& table, const TZODCursor& cursor, const TZODRecordBitmap& bitmap,
+              const TZODIndex& index) const {
+        return &table == table_ && &bitmap == bitmap_ && &index == index_ && cursor.IndexID == indexID_ &&
+               index.IndexDef.RootPageNo == rootPageNo_ && !cursor.IsBOF && !cursor.IsEOF &&
+               cursor.RecordID.Bytes == returned_.Bytes && table.RecordManager->ChangeCounter == changeCounter_ &&
+               CursorSessionID(&cursor) == sessionID_;
+    }
+
+    std::unique_ptr<TZODKeyPath> KeyPath;
+
+private:
+    const TZODTableData* table_;
+    const TZODRecordBitmap* bitmap_;
+    const TZODIndex* index_;
+    int32_t rootPageNo_;
+    int32_t indexID_;
+    int32_t sessionID_;
+    int32_t changeCounter_;
+    TZODRecordID returned_;
+};
+
+// The next (prior) visible record of a built bitmap after the cursor's
+// current one, or the first (last) one from the start. A step along an
+// index starts from the key path `kept` holds when it fits, and leaves the
+// key path of the record found in `kept`.
+bool NavigateBitmap(TZODTableData& table, TZODCursor& cursor, bool fromStart, TZODRecordBitmap& bitmap,
+                    TZODRecordID& recordID, bool forward, std::unique_ptr<TZODCursorScanState>& kept) {
+    const int32_t indexID = cursor.IndexID;
+    const TZODRecordID current = cursor.RecordID;
     if (indexID == -1) return bitmap.FindNextRecord(fromStart, forward, recordID, current);
+    const int32_t sessionID = CursorSessionID(&cursor);
     TZODIndex& index = table.IndexManager->GetIndex(indexID);
-    std::unique_ptr<TZODKeyPath> at = index.CreateKeyPath();
+    std::unique_ptr<TZODKeyPath> at;
+    if (auto* last = dynamic_cast<KeptBitmapStep*>(kept.get());
+        !fromStart && last != nullptr && last->Fits(table, cursor, bitmap, index))
+        at = std::move(last->KeyPath);
+    kept.reset();
+    if (at == nullptr) {
+        at = index.CreateKeyPath();
+        if (!fromStart && !FindKeyPathOfRecord(table, sessionID, index, *at, current)) return false;
+    }
     std::unique_ptr<TZODKeyPath> next = index.CreateKeyPath();
-    if (!fromStart && !FindKeyPathOfRecord(table, sessionID, index, *at, current)) return false;
     if (!bitmap.FindNextKeyPath(fromStart, forward, indexID, *next, *at)) return false;
     index.GetRecordIDByKeyPath(sessionID, *next, recordID);
+    kept = std::make_unique<KeptBitmapStep>(table, cursor, bitmap, index, std::move(next), recordID);
     return true;
 }
 
@@ -525,9 +574,9 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     if (bitmap != nullptr && bitmap->Built) {
         LastScanStrategy = TZODScanStrategy::RecordBitmap;
         TZODRecordID found;
-        if (!NavigateBitmap(*this, sessionID, fromStart, cursor.IndexID, *bitmap, found, cursor.RecordID, forward))
-            return false;
+        if (!NavigateBitmap(*this, cursor, fromStart, *bitmap, found, forward, kept)) return false;
         if (recordID != nullptr) *recordID = found;
+        cursor.ScanState = std::move(kept);
         return true;
     }
 

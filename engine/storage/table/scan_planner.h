@@ -31,7 +31,9 @@
 // last step returned and nothing that decides the plan changed (the
 // table's ChangeCounter, the cursor's index, range, filter, callback,
 // distinct count, the strategy override). Plans that evaluate expressions
-// are not kept.
+// are not kept. Likewise a step that follows the built record bitmap along
+// an index starts from the key path the last such step kept, instead of
+// reading the current record and seeking its key path.
 //
 // Test hook: TZODTableData::ScanStrategyOverride makes FindRecord run one
 // strategy wherever the conditions allow it; LastScanStrategy reports what

@@ -1,5 +1,6 @@
 // Consecutive restricted steps along the cursor's index go on from the plan
-// and scan position the cursor kept from its last step. Whatever happens
+// and scan position (or, following the record bitmap, the key path) the
+// cursor kept from its last step. Whatever happens
 // between two steps (records inserted, updated or deleted by this cursor or
 // another, the range or filter changed, the direction reversed, the cursor
 // moved by SetRecNo, FindKey or Locate), the steps that follow must give
@@ -30,13 +31,15 @@ bool EvenQty(const uint8_t* buffer, void* data) {
 }
 
 // What a cursor is set to: its index, a range on the index's one field,
-// the record filter callback, a filter expression.
+// the record filter callback, a filter expression, and whether its steps
+// follow its record bitmap (built at once) or are planned.
 struct Settings {
     std::string index;
     int32_t low = 0;
     int32_t high = 0;
     bool evenQty = false;
     std::string filter;
+    bool bitmap = false;
 };
 
 // A table of 40 records with a unique index on ID and one on Grp, and
@@ -112,10 +115,10 @@ struct StepTable {
         ids_.erase(id);
     }
 
-    // Applies `s` to `cursor` (which has no bitmap: every step is planned).
+    // Applies `s` to `cursor`.
     void Apply(FixtureCursor& cursor, const Settings& s) {
         cursor.UseIndex(s.index);
-        cursor.RecordBitmap = nullptr;
+        cursor.RecordBitmap = s.bitmap ? cursor.Bitmap() : nullptr;
         const int32_t field = s.index == "PK" ? fID : fGrp;
         keys_.emplace_back(static_cast<size_t>(cursor.KeyBufferSize));
         uint8_t* low = keys_.back().data();
@@ -134,7 +137,9 @@ struct StepTable {
             filter->ParseFilter(&cursor, s.filter, false, false);
             cursor.FilterExpression = std::move(filter);
         }
+        if (s.bitmap) table_->GetRecordCount(cursor);
     }
+    // A new cursor set to `s`.
     std::unique_ptr<FixtureCursor> Configure(const Settings& s) {
         auto cursor = Open();
         Apply(*cursor, s);
@@ -213,6 +218,9 @@ TEST(ScanSteps, StepsAfterAChangeMatchAFreshCursor) {
          [](StepTable&, FixtureCursor& c, Settings& s, bool&) {
              s.high = s.index == "PK" ? 40 : 2;
              StepTable::Set(c, s.index == "PK" ? fID : fGrp, s.high, c.RangeEndKey);
+             // A built bitmap learns of a range change only through
+             // ClearBitmap (as SetRange calls it).
+             if (s.bitmap) c.ClearBitmap();
          }},
         {"a record filter is set",
          [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
@@ -243,20 +251,25 @@ TEST(ScanSteps, StepsAfterAChangeMatchAFreshCursor) {
              ASSERT_TRUE(f.table_->Locate(c, &locate));
          }},
     };
-    const Settings kinds[] = {{"PK", 10, 60, false, ""}, {"ByGrp", 1, 3, false, ""}, {"PK", 10, 60, true, ""}};
+    const Settings kinds[] = {{"PK", 10, 60, false, "", false},    {"ByGrp", 1, 3, false, "", false},
+                              {"PK", 10, 60, true, "", false},     {"PK", 10, 60, false, "", true},
+                              {"ByGrp", 1, 3, false, "", true},    {"ByGrp", 1, 3, true, "", true}};
     for (const Settings& kind : kinds) {
         for (const Between& between : cases) {
             for (const int32_t steps : {1, 4}) {
                 StepTable t;
-                const std::string where = kind.index + (kind.evenQty ? " filtered, " : ", ") + between.what +
-                                          " after " + std::to_string(steps);
+                const std::string where = kind.index + (kind.evenQty ? " filtered" : "") +
+                                          (kind.bitmap ? " bitmap, " : ", ") + between.what + " after " +
+                                          std::to_string(steps);
                 Settings s = kind;
                 auto cursor = t.Configure(s);
                 cursor->SetToBegin();
                 for (int32_t i = 0; i < steps; ++i) ASSERT_EQ(cursor->Step(gmNext), grOK) << where;
                 bool forward = true;
                 between.act(t, *cursor, s, forward);
-                // A fresh cursor with the same settings at the same place.
+                // A fresh cursor with the same settings at the same place,
+                // every step planned.
+                s.bitmap = false;
                 auto fresh = t.Configure(s);
                 fresh->RecordID = cursor->RecordID;
                 fresh->IsBOF = cursor->IsBOF;
