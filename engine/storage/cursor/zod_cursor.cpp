@@ -93,6 +93,7 @@ void TZODCursor::RestorePosition(const ZODBuffer& position) {
 
 void TZODCursor::ClearBitmap() {
     if (RecordBitmap != nullptr) RecordBitmap->Clear();
+    ScanState.reset();
 }
 
 void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStringList& aliases) {

@@ -49,6 +49,7 @@
 #include "platform/variant/variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,13 @@ enum TZODGetRecordResult : uint8_t { grOK = 0, grBOF = 1, grEOF = 2, grNotFound 
 // The data set's record filter: true keeps the record in `buffer`; `data`
 // is the pointer registered with it (the data set).
 using TZODFilterRecordEvent = bool (*)(const uint8_t* buffer, void* data);
+
+// State the table layer keeps for a cursor between two of its calls (the
+// plan and position of the last restricted step); opaque to the cursor.
+class TZODCursorScanState {
+public:
+    virtual ~TZODCursorScanState() = default;
+};
 
 class TZODCursor {
 public:
@@ -248,8 +256,9 @@ public:
     void RestorePosition(const ZODBuffer& position);
     static void FreePosition(ZODBuffer& position) { position.reset(); }
 
-    // Empties RecordBitmap (when there is one); called whenever the filter,
-    // range, index or distinct count changes. Never raises.
+    // Empties RecordBitmap (when there is one) and drops ScanState; called
+    // whenever the filter, range, index or distinct count changes. Never
+    // raises.
     void ClearBitmap();
 
     // Makes the visible fields the table fields `fieldNames`, in that
@@ -348,6 +357,8 @@ public:
     TZODCursorRecordBitmap* RecordBitmap = nullptr;
     bool RecordBitmapInUse = false;
     TZODIndexPositionCache PositionCache;
+    // The table layer's kept scan (owned; see ClearBitmap), or nullptr.
+    std::unique_ptr<TZODCursorScanState> ScanState;
 
     bool AutoCommitPending = false;
     int32_t ErrorCode = 0;

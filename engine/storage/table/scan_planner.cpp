@@ -11,7 +11,9 @@
 #include "engine/storage/table/table_errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zod {
 namespace {
@@ -411,19 +413,149 @@ bool FindKeyPathOfRecord(TZODTableData& table, int32_t sessionID, TZODIndex& ind
     return read.Result == nrFound && index.FindRecordPosition(sessionID, recordID, buffer.get(), keyPath);
 }
 
-// The next (prior) visible record of a built bitmap after `current`, or
-// the first (last) one from the start.
-bool NavigateBitmap(TZODTableData& table, int32_t sessionID, bool fromStart, int32_t indexID,
-                    TZODRecordBitmap& bitmap, TZODRecordID& recordID, const TZODRecordID& current, bool forward) {
+// The key path of the record a bitmap-driven step of a cursor along its
+// index returned, so that the next step needs neither a read nor a seek.
+// Valid while the bitmap is the one it was found in and unchanged: the same
+// bitmap object, built at the same ChangeCounter (clearing or rebuilding
+// the bitmap drops the kept state: ClearBitmap, FindRecord).
+class KeptBitmapStep final : public TZODCursorScanState {
+public:
+    KeptBitmapStep(TZODTableData& table, const TZODCursor& cursor, const TZODRecordBitmap& bitmap, TZODIndex& index,
+                   std::unique_ptr<TZODKeyPath> keyPath, const TZODRecordID& returned)
+        : KeyPath(std::move(keyPath)), table_(&table), bitmap_(&bitmap), index_(&index),
+          rootPageNo_(index.IndexDef.RootPageNo), indexID_(cursor.IndexID), sessionID_(CursorSessionID(&cursor)),
+          changeCounter_(table.RecordManager->ChangeCounter), returned_(returned) {}
+
+    // Whether the kept key path is the place of `cursor`'s record in
+    // `bitmap` along `index`.
+    bool Fits(TZODTableData& table, const TZODCursor& cursor, const TZODRecordBitmap& bitmap,
+              const TZODIndex& index) const {
+        return &table == table_ && &bitmap == bitmap_ && &index == index_ && cursor.IndexID == indexID_ &&
+               index.IndexDef.RootPageNo == rootPageNo_ && !cursor.IsBOF && !cursor.IsEOF &&
+               cursor.RecordID.Bytes == returned_.Bytes && table.RecordManager->ChangeCounter == changeCounter_ &&
+               CursorSessionID(&cursor) == sessionID_;
+    }
+
+    std::unique_ptr<TZODKeyPath> KeyPath;
+
+private:
+    const TZODTableData* table_;
+    const TZODRecordBitmap* bitmap_;
+    const TZODIndex* index_;
+    int32_t rootPageNo_;
+    int32_t indexID_;
+    int32_t sessionID_;
+    int32_t changeCounter_;
+    TZODRecordID returned_;
+};
+
+// The next (prior) visible record of a built bitmap after the cursor's
+// current one, or the first (last) one from the start. A step along an
+// index starts from the key path `kept` holds when it fits, and leaves the
+// key path of the record found in `kept`.
+bool NavigateBitmap(TZODTableData& table, TZODCursor& cursor, bool fromStart, TZODRecordBitmap& bitmap,
+                    TZODRecordID& recordID, bool forward, std::unique_ptr<TZODCursorScanState>& kept) {
+    const int32_t indexID = cursor.IndexID;
+    const TZODRecordID current = cursor.RecordID;
     if (indexID == -1) return bitmap.FindNextRecord(fromStart, forward, recordID, current);
+    const int32_t sessionID = CursorSessionID(&cursor);
     TZODIndex& index = table.IndexManager->GetIndex(indexID);
-    std::unique_ptr<TZODKeyPath> at = index.CreateKeyPath();
+    std::unique_ptr<TZODKeyPath> at;
+    if (auto* last = dynamic_cast<KeptBitmapStep*>(kept.get());
+        !fromStart && last != nullptr && last->Fits(table, cursor, bitmap, index))
+        at = std::move(last->KeyPath);
+    kept.reset();
+    if (at == nullptr) {
+        at = index.CreateKeyPath();
+        if (!fromStart && !FindKeyPathOfRecord(table, sessionID, index, *at, current)) return false;
+    }
     std::unique_ptr<TZODKeyPath> next = index.CreateKeyPath();
-    if (!fromStart && !FindKeyPathOfRecord(table, sessionID, index, *at, current)) return false;
     if (!bitmap.FindNextKeyPath(fromStart, forward, indexID, *next, *at)) return false;
     index.GetRecordIDByKeyPath(sessionID, *next, recordID);
+    kept = std::make_unique<KeptBitmapStep>(table, cursor, bitmap, index, std::move(next), recordID);
     return true;
 }
+
+// A range key as the kept scan compares it: the pointer and its bytes.
+struct KeptKey {
+    const uint8_t* Key = nullptr;
+    std::vector<uint8_t> Bytes;
+
+    void Remember(const uint8_t* key, int32_t size) {
+        Key = key;
+        Bytes.assign(key, key == nullptr ? key : key + size);
+    }
+    bool Same(const uint8_t* key, int32_t size) const {
+        return key == Key && (key == nullptr || (static_cast<int32_t>(Bytes.size()) == size &&
+                                                 std::memcmp(Bytes.data(), key, Bytes.size()) == 0));
+    }
+};
+
+// The plan and scan position of a restricted cursor's last step along its
+// own index (see scan_planner.h), and everything that decided them.
+class KeptScan final : public TZODCursorScanState {
+public:
+    // Records what decides the plan of a step of `cursor` on `table`.
+    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward) {
+        table_ = &table;
+        index_ = &table.IndexManager->GetIndex(cursor.IndexID);
+        rootPageNo_ = index_->IndexDef.RootPageNo;
+        sessionID_ = CursorSessionID(&cursor);
+        changeCounter_ = table.RecordManager->ChangeCounter;
+        indexID_ = cursor.IndexID;
+        override_ = table.ScanStrategyOverride;
+        forward_ = forward;
+        onFilter_ = cursor.OnFilterRecord;
+        onFilterData_ = cursor.OnFilterRecordData;
+        rangeStart_.Remember(cursor.RangeStartKey, cursor.KeyBufferSize);
+        rangeEnd_.Remember(cursor.RangeEndKey, cursor.KeyBufferSize);
+        rangeStartExclusive_ = cursor.RangeStartExclusive;
+        rangeEndExclusive_ = cursor.RangeEndExclusive;
+        rangeStartFieldCount_ = cursor.RangeStartFieldCount;
+        rangeEndFieldCount_ = cursor.RangeEndFieldCount;
+    }
+    // Whether a step of `cursor` on `table` in direction `forward` may go
+    // on from the kept position: the same plan, and the cursor still on the
+    // record the last step returned.
+    bool Fits(TZODTableData& table, const TZODCursor& cursor, bool forward) const {
+        return &table == table_ && cursor.IndexID == indexID_ && !cursor.IsBOF && !cursor.IsEOF &&
+               cursor.RecordID.Bytes == Returned.Bytes && forward == forward_ &&
+               table.RecordManager->ChangeCounter == changeCounter_ && table.ScanStrategyOverride == override_ &&
+               CursorSessionID(&cursor) == sessionID_ && &table.IndexManager->GetIndex(indexID_) == index_ &&
+               index_->IndexDef.RootPageNo == rootPageNo_ && cursor.OnFilterRecord == onFilter_ &&
+               cursor.OnFilterRecordData == onFilterData_ && cursor.RangeStartExclusive == rangeStartExclusive_ &&
+               cursor.RangeEndExclusive == rangeEndExclusive_ && cursor.RangeStartFieldCount == rangeStartFieldCount_ &&
+               cursor.RangeEndFieldCount == rangeEndFieldCount_ &&
+               rangeStart_.Same(cursor.RangeStartKey, cursor.KeyBufferSize) &&
+               rangeEnd_.Same(cursor.RangeEndKey, cursor.KeyBufferSize);
+    }
+
+    // The kept plan: its conditions and the chosen start and end.
+    TZODScanSearchConditionArray Conditions;
+    int32_t Start = -1;
+    int32_t End = -1;
+    // Where the last step ended, and the record it returned.
+    std::unique_ptr<TZODIndexScanPosition> Position;
+    TZODRecordID Returned;
+
+private:
+    const TZODTableData* table_ = nullptr;
+    const TZODIndex* index_ = nullptr;
+    int32_t rootPageNo_ = -1;
+    int32_t sessionID_ = 0;
+    int32_t changeCounter_ = 0;
+    int32_t indexID_ = -1;
+    TZODScanStrategy override_ = TZODScanStrategy::Planner;
+    bool forward_ = true;
+    TZODFilterRecordEvent onFilter_ = nullptr;
+    void* onFilterData_ = nullptr;
+    KeptKey rangeStart_;
+    KeptKey rangeEnd_;
+    bool rangeStartExclusive_ = false;
+    bool rangeEndExclusive_ = false;
+    int32_t rangeStartFieldCount_ = 0;
+    int32_t rangeEndFieldCount_ = 0;
+};
 
 } // namespace
 
@@ -431,6 +563,9 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
                                TZODRecordBitmap* bitmap, TZODRecordID* recordID, bool forward, bool fromStart,
                                const TZODScanSearchCondition* keyCondition) {
     TZODDatabaseLock lock(DatabaseData);
+    // The kept scan of the cursor's last step: dropped unless this search
+    // keeps it again.
+    std::unique_ptr<TZODCursorScanState> kept = std::move(cursor.ScanState);
     if (RecordManager->RecordCount == 0) return false;
     const int32_t sessionID = CursorSessionID(&cursor);
     if (bitmap != nullptr && (fillBitmap || bitmap->IsOutdated())) {
@@ -439,13 +574,31 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     if (bitmap != nullptr && bitmap->Built) {
         LastScanStrategy = TZODScanStrategy::RecordBitmap;
         TZODRecordID found;
-        if (!NavigateBitmap(*this, sessionID, fromStart, cursor.IndexID, *bitmap, found, cursor.RecordID, forward))
-            return false;
+        if (!NavigateBitmap(*this, cursor, fromStart, *bitmap, found, forward, kept)) return false;
         if (recordID != nullptr) *recordID = found;
+        cursor.ScanState = std::move(kept);
         return true;
     }
 
     const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart};
+    // A step of the cursor itself whose plan evaluates no expression may
+    // be kept, and go on from the kept one.
+    const bool keepable = expression == nullptr && keyCondition == nullptr && !fillBitmap && cursor.IndexID != -1 &&
+                          cursor.DistinctFieldCount == 0 && !cursor.FilterExpression &&
+                          cursor.WhereExpression == nullptr;
+    if (auto* last = dynamic_cast<KeptScan*>(kept.get());
+        keepable && !fromStart && last != nullptr && last->Fits(*this, cursor, forward)) {
+        LastScanStrategy = TZODScanStrategy::OrderedIndexScan;
+        TZODRecordID found;
+        if (!RunOrderedIndexScan(*this, request, last->Conditions, last->Start, last->End, *last->Position, &found))
+            return false;
+        last->Returned = found;
+        if (recordID != nullptr) *recordID = found;
+        cursor.ScanState = std::move(kept);
+        return true;
+    }
+    kept.reset();
+
     TZODScanPlanner planner(*this, request);
     planner.CollectConditions();
     planner.AssignIndexes();
@@ -463,14 +616,31 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     // expressions while the scan runs.
     TZODScanSearchConditionArray& conditions = planner.Conditions();
     conditions.DetachFromNodes(planner.Start(), planner.End());
+    const bool keep = keepable && planner.Strategy() == TZODScanStrategy::OrderedIndexScan && planner.Start() >= 0;
+    std::unique_ptr<KeptScan> next;
     bool found = false;
     try {
-        found = RunScan(*this, request, planner, recordID);
+        if (keep) {
+            next = std::make_unique<KeptScan>();
+            next->Position = IndexManager->GetIndex(conditions[planner.Start()].IndexID).CreateScanPosition();
+            found = RunOrderedIndexScan(*this, request, conditions, planner.Start(), planner.End(), *next->Position,
+                                        &next->Returned);
+        } else {
+            found = RunScan(*this, request, planner, recordID);
+        }
     } catch (...) {
         conditions.ReattachToNodes(planner.Start(), planner.End());
         throw;
     }
     conditions.ReattachToNodes(planner.Start(), planner.End());
+    if (keep && found) {
+        if (recordID != nullptr) *recordID = next->Returned;
+        next->Remember(*this, cursor, forward);
+        next->Conditions = std::move(conditions);
+        next->Start = planner.Start();
+        next->End = planner.End();
+        cursor.ScanState = std::move(next);
+    }
 
     if (fillBitmap && bitmap != nullptr) bitmap->Built = true;
     if (fromStart && bitmap != nullptr && bitmap->Built && cursor.DistinctFieldCount > 0)

@@ -24,6 +24,17 @@
 // are taken out of their expressions (the scan then evaluates only the
 // rest) and given back afterwards, also after a failure.
 //
+// Consecutive steps of a restricted cursor along its own index keep the
+// plan and the scan position of the last step in the cursor (ScanState):
+// the next step in the same direction goes on from that position with one
+// step along the index, as long as the cursor is still on the record the
+// last step returned and nothing that decides the plan changed (the
+// table's ChangeCounter, the cursor's index, range, filter, callback,
+// distinct count, the strategy override). Plans that evaluate expressions
+// are not kept. Likewise a step that follows the built record bitmap along
+// an index starts from the key path the last such step kept, instead of
+// reading the current record and seeking its key path.
+//
 // Test hook: TZODTableData::ScanStrategyOverride makes FindRecord run one
 // strategy wherever the conditions allow it; LastScanStrategy reports what
 // ran.
@@ -42,6 +53,7 @@ namespace zod {
 
 class TZODCursor;
 class TZODIndex;
+struct TZODIndexScanPosition;
 class TZODRecordBitmap;
 class TZODStorageExpression;
 class TZODTableData;
@@ -141,5 +153,14 @@ bool ExpressionHolds(TZODStorageExpression& expression, uint8_t* buffer);
 // = %d" for a start beyond the list.
 bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlanner& planner,
              TZODRecordID* recordID);
+
+// Runs an ordered index scan of key condition `start` (to `end`, or -1) of
+// `conditions` for `request` (neither filling a bitmap nor from an
+// expression), starting `position` afresh or, when it has started, going
+// on from where its last step ended. `position` is left on the record
+// found.
+bool RunOrderedIndexScan(TZODTableData& table, const TZODScanRequest& request,
+                         TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
+                         TZODIndexScanPosition& position, TZODRecordID* recordID);
 
 } // namespace zod

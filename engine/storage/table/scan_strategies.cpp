@@ -52,9 +52,10 @@ bool WhollyEnforced(const TZODScanExpression& expression) {
 // record once the chosen conditions are skipped.
 class ScanRun {
 public:
-    ScanRun(TZODTableData& table, const TZODScanRequest& request, TZODScanPlanner& planner)
+    ScanRun(TZODTableData& table, const TZODScanRequest& request, TZODScanSearchConditionArray& conditions,
+            int32_t start, int32_t end)
         : table_(table), request_(request), cursor_(request.Cursor), sessionID_(CursorSessionID(&request.Cursor)),
-          conditions_(planner.Conditions()), start_(planner.Start()), end_(planner.End()) {
+          conditions_(conditions), start_(start), end_(end) {
         const int32_t size = std::max(table.RecordManager->RecordBufferSize, cursor_.RecordBufferSize);
         buffer_ = AllocZODBuffer(size);
         for (int32_t i = 0; i < conditions_.Count(); ++i) {
@@ -74,7 +75,8 @@ public:
     ScanRun& operator=(const ScanRun&) = delete;
 
     bool FullScan(TZODRecordID* recordID);
-    bool OrderedIndexScan(TZODRecordID* recordID);
+    // `position` starts afresh, or goes on when it has started.
+    bool OrderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition& position);
     bool UnorderedIndexScan(TZODRecordID* recordID);
     bool ReorderedIndexScan(TZODRecordID* recordID);
 
@@ -176,23 +178,24 @@ bool ScanRun::FullScan(TZODRecordID* recordID) {
     }
 }
 
-bool ScanRun::OrderedIndexScan(TZODRecordID* recordID) {
+bool ScanRun::OrderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition& position) {
     const TZODScanSearchCondition* start = StartCondition();
     TZODIndex& index = table_.IndexManager->GetIndex(start->IndexID);
-    std::unique_ptr<TZODIndexScanPosition> position = index.CreateScanPosition();
     TZODRecordBitmap* bitmap = request_.FillBitmap ? request_.Bitmap : nullptr;
     TZODRecordID found = cursor_.RecordID;
-    if (!request_.FromStart && !Read(found)) return false;
-    for (bool restart = request_.FromStart;; restart = false) {
+    // A started position needs neither the current record nor a seek.
+    const bool resume = position.Started;
+    if (!request_.FromStart && !resume && !Read(found)) return false;
+    for (bool restart = request_.FromStart && !resume;; restart = false) {
         if (!index.ScanStep(sessionID_, restart, request_.Forward, start, EndCondition(), buffer_.get(), found,
-                            position.get()))
+                            &position))
             return false;
         if (residual_ && (!Read(found) || !Matches(found))) continue;
         if (bitmap == nullptr) {
             if (recordID != nullptr) *recordID = found;
             return true;
         }
-        bitmap->SetKeyPath(start->IndexID, *position->KeyPath);
+        bitmap->SetKeyPath(start->IndexID, *position.KeyPath);
     }
 }
 
@@ -298,13 +301,24 @@ bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlann
     if (start >= count)
         throw EZODException::CreateFmt(kErrScanInvalidCondition, "Invalid condition number = %d, count = %d", start,
                                        count);
-    ScanRun run(table, request, planner);
+    ScanRun run(table, request, planner.Conditions(), start, planner.End());
     switch (start < 0 ? TZODScanStrategy::FullScan : planner.Strategy()) {
-    case TZODScanStrategy::OrderedIndexScan: return run.OrderedIndexScan(recordID);
+    case TZODScanStrategy::OrderedIndexScan: {
+        TZODIndex& index = table.IndexManager->GetIndex(planner.Conditions()[start].IndexID);
+        std::unique_ptr<TZODIndexScanPosition> position = index.CreateScanPosition();
+        return run.OrderedIndexScan(recordID, *position);
+    }
     case TZODScanStrategy::UnorderedIndexScan: return run.UnorderedIndexScan(recordID);
     case TZODScanStrategy::ReorderedIndexScan: return run.ReorderedIndexScan(recordID);
     default: return run.FullScan(recordID);
     }
+}
+
+bool RunOrderedIndexScan(TZODTableData& table, const TZODScanRequest& request,
+                         TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
+                         TZODIndexScanPosition& position, TZODRecordID* recordID) {
+    ScanRun run(table, request, conditions, start, end);
+    return run.OrderedIndexScan(recordID, position);
 }
 
 } // namespace zod
