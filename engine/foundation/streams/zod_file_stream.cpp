@@ -3,7 +3,10 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/streams/stream_errors.h"
+#include "engine/foundation/streams/stream_routines.h"
 #include "platform/files/file_errors.h"
+
+#include <cstdio>
 
 namespace zod {
 
@@ -55,6 +58,20 @@ int64_t TZODFileStream::Seek(int64_t offset, int origin) {
     } catch (const platform::EInOutError&) {
         return -1;
     }
+}
+
+std::unique_ptr<TZODFileStream> CreateTemporaryFileStream(std::string* fileName) {
+    // Naming creates the empty file; opening it for good takes it over.
+    std::string name = GetTemporaryFileName();
+    std::unique_ptr<TZODFileStream> stream;
+    try {
+        stream = std::make_unique<TZODFileStream>(name, true, platform::fmCreate);
+    } catch (...) {
+        std::remove(name.c_str());
+        throw;
+    }
+    if (fileName != nullptr) *fileName = std::move(name);
+    return stream;
 }
 
 } // namespace zod

@@ -8,6 +8,7 @@
 #include "platform/files/file_handle.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zod {
@@ -52,5 +53,14 @@ private:
     uint16_t mode_;
     bool deleteOnClose_;
 };
+
+// A new, empty temporary file (GetTemporaryFileName: "ZOD" prefix in the
+// temporary folder), open for reading and writing, not shared, deleted when
+// the stream is destroyed; its path goes to `fileName` when given. When the
+// named file cannot be opened it is removed again, so that no file is left
+// behind. Raises platform::EInOutError when no name can be made and
+// EZODException 10104 "Cannot create file. FileName = %s" when the file
+// cannot be opened.
+std::unique_ptr<TZODFileStream> CreateTemporaryFileStream(std::string* fileName = nullptr);
 
 } // namespace zod

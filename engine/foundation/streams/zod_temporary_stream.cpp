@@ -27,8 +27,8 @@ int32_t TZODTemporaryStream::Write(const void* buffer, int32_t count) {
 }
 
 void TZODTemporaryStream::Spill() {
-    std::string fileName = GetTemporaryFileName();
-    auto file = std::make_unique<TZODFileStream>(fileName, true, platform::fmCreate);
+    std::string fileName;
+    std::unique_ptr<TZODFileStream> file = CreateTemporaryFileStream(&fileName);
     file->LoadFromStream(*memoryStream_);
     file->Seek(memoryStream_->GetPosition(), platform::soFromBeginning);
     // Only now that the file holds everything does the stream change state.
