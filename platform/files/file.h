@@ -1,0 +1,106 @@
+// The file seam: the one interface through which the database engine reads,
+// writes, sizes, syncs and byte-locks its files, and the factory that opens
+// them. Three implementations exist: the operating system's (LinuxFileSystem,
+// linux_file.h), an in-memory one shared between handles (MemoryFileSystem,
+// memory_file.h) and a fault-injecting wrapper for tests
+// (FaultInjectingFileSystem, fault_injecting_file.h).
+//
+// Semantics every implementation keeps (they are those the engine was
+// written against):
+//  1. Byte locks are exclusive and mandatory between handles: a range held by
+//     one handle cannot be locked through any other handle, of this process
+//     or another, nor a second time through the same handle.
+//  2. An unlock names exactly a range this handle locked; anything else
+//     answers false.
+//  3. Opens carry a share mode; an open that conflicts with the access or the
+//     share mode of a handle already open on the file fails with EACCES
+//     ("sharing violation").
+//  4. Closing or destroying a handle releases the locks of that handle only.
+//
+// Failures of the system raise EInOutError (file_errors.h) with the file's
+// name and the errno value; a lock held by somebody else is not a failure:
+// LockBytes answers false. A File is used by one thread at a time; distinct
+// handles may be used from distinct threads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// What a handle may do with the file.
+enum class FileAccess : uint8_t {
+    Read,      // read only
+    ReadWrite, // read and write
+};
+
+// What a handle lets others do with the file while it is open.
+enum class FileShare : uint8_t {
+    Exclusive, // nobody else may open the file
+    ReadWrite, // others may read and write
+    Read,      // others may read, not write
+};
+
+class File {
+public:
+    virtual ~File() = default;
+
+    // The name the file was opened with.
+    virtual const std::string& Path() const = 0;
+    virtual FileAccess Access() const = 0;
+
+    // Reads up to `count` bytes at `position`; answers the bytes read, fewer
+    // than `count` only at the end of the file. Raises EInOutError.
+    virtual int32_t ReadAt(void* buffer, int32_t count, int64_t position) = 0;
+
+    // Writes `count` bytes at `position`, extending the file as needed.
+    // Raises EInOutError (EBADF on a read-only handle).
+    virtual void WriteAt(const void* buffer, int32_t count, int64_t position) = 0;
+
+    // The size in bytes. Raises EInOutError.
+    virtual int64_t GetSize() = 0;
+
+    // Cuts or extends (with zero bytes) the file to `size`. Raises
+    // EInOutError.
+    virtual void SetSize(int64_t size) = 0;
+
+    // Makes everything written so far durable (fdatasync on disk). Raises
+    // EInOutError.
+    virtual void Sync() = 0;
+
+    // Locks `count` (>= 1) bytes at `position`: true when taken, false when
+    // any part of the range is held by any handle, this one included.
+    // Raises EInOutError when the lock cannot be attempted (bad handle, I/O
+    // or network failure).
+    virtual bool LockBytes(int64_t position, int64_t count) = 0;
+
+    // Releases a range taken with LockBytes with exactly this position and
+    // count: true when released, false when this handle did not hold it.
+    // Raises EInOutError as LockBytes.
+    virtual bool UnlockBytes(int64_t position, int64_t count) = 0;
+
+    // Releases the handle and its locks. Later calls but Close raise
+    // EInOutError EBADF; a second Close does nothing. Raises EInOutError when
+    // the system reports a failure (the handle is released all the same).
+    virtual void Close() = 0;
+};
+
+// Opens files. The engine receives one when it is made (no global
+// registry); the object must outlive every file it opened.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Removes an existing file of that name (even a read-only one), then
+    // creates it empty, open for reading and writing and not shared.
+    // Raises EInOutError.
+    virtual std::unique_ptr<File> Create(const std::string& path) = 0;
+
+    // Opens the existing file `path`. Raises EInOutError: ENOENT when it does
+    // not exist, EACCES when the share modes of open handles refuse it
+    // (sharing violation) or the system denies the access.
+    virtual std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) = 0;
+};
+
+} // namespace platform

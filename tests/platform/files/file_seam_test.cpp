@@ -1,0 +1,237 @@
+// The rules of the file seam, checked on the operating system's files (in a
+// test-owned folder) and on the in-memory images with one list of cases:
+// positioned I/O, byte locks between handles, share modes. Linux-only cases
+// (another process holding a lock, replacing a read-only file) follow.
+#include "platform/files/file.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/memory_file_system.h"
+#include "platform/files/os_file_system.h"
+#include "tests/platform/files/temp_dir.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using testing::TempDir;
+
+enum class Kind { Os, Memory };
+
+class FileSeamTest : public ::testing::TestWithParam<Kind> {
+protected:
+    FileSystem& Files() {
+        if (GetParam() == Kind::Os) return os_;
+        return memory_;
+    }
+    std::string Name(const std::string& leaf) { return GetParam() == Kind::Os ? dir_.File(leaf) : "mem/" + leaf; }
+
+    // A file named `leaf` holding `bytes`, closed again.
+    std::string MakeFile(const std::string& leaf, const std::string& bytes) {
+        const std::string path = Name(leaf);
+        auto file = Files().Create(path);
+        file->WriteAt(bytes.data(), static_cast<int32_t>(bytes.size()), 0);
+        file->Close();
+        return path;
+    }
+
+    TempDir dir_;
+    OsFileSystem os_;
+    MemoryFileSystem memory_;
+};
+
+int ErrnoOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EInOutError& e) {
+        return e.ErrorCode();
+    }
+    return 0;
+}
+
+TEST_P(FileSeamTest, PositionedReadsAndWritesSizeAndTruncate) {
+    auto file = Files().Create(Name("a.db"));
+    EXPECT_EQ(file->GetSize(), 0);
+    file->WriteAt("hello", 5, 10); // a gap before the data reads as zeros
+    EXPECT_EQ(file->GetSize(), 15);
+    char buffer[32] = {};
+    EXPECT_EQ(file->ReadAt(buffer, 32, 8), 7); // short only at the end
+    EXPECT_EQ(std::string(buffer, 7), std::string("\0\0hello", 7));
+    EXPECT_EQ(file->ReadAt(buffer, 4, 100), 0);
+    file->SetSize(12);
+    EXPECT_EQ(file->GetSize(), 12);
+    file->SetSize(20);
+    EXPECT_EQ(file->ReadAt(buffer, 10, 10), 10);
+    EXPECT_EQ(std::string(buffer, 10), std::string("he\0\0\0\0\0\0\0\0", 10));
+    file->Sync();
+    file->Close();
+    file->Close(); // a second close does nothing
+    EXPECT_EQ(ErrnoOf([&] { file->GetSize(); }), EBADF);
+}
+
+TEST_P(FileSeamTest, ReadOnlyHandleRefusesWrites) {
+    const std::string path = MakeFile("ro.db", "abc");
+    auto file = Files().Open(path, FileAccess::Read, FileShare::ReadWrite);
+    EXPECT_EQ(ErrnoOf([&] { file->WriteAt("x", 1, 0); }), EBADF);
+    char c = 0;
+    EXPECT_EQ(file->ReadAt(&c, 1, 2), 1);
+    EXPECT_EQ(c, 'c');
+}
+
+TEST_P(FileSeamTest, OpenOfMissingFileFails) {
+    EXPECT_EQ(ErrnoOf([&] { Files().Open(Name("missing.db"), FileAccess::Read, FileShare::ReadWrite); }), ENOENT);
+}
+
+TEST_P(FileSeamTest, ByteLocksConflictBetweenHandlesAndWithinOne) {
+    const std::string path = MakeFile("locks.db", "x");
+    auto a = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    auto b = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+
+    EXPECT_TRUE(a->LockBytes(100, 1));
+    EXPECT_FALSE(a->LockBytes(100, 1)) << "a range cannot be locked twice through one handle";
+    EXPECT_FALSE(b->LockBytes(100, 1));
+    EXPECT_FALSE(b->LockBytes(99, 2)) << "an overlapping range is refused";
+    EXPECT_TRUE(b->LockBytes(101, 1));
+    EXPECT_FALSE(b->UnlockBytes(100, 1)) << "only the holder unlocks";
+    EXPECT_FALSE(a->UnlockBytes(100, 2)) << "an unlock names exactly the range locked";
+    EXPECT_TRUE(a->UnlockBytes(100, 1));
+    EXPECT_FALSE(a->UnlockBytes(100, 1));
+    EXPECT_TRUE(b->LockBytes(100, 1));
+}
+
+TEST_P(FileSeamTest, ClosingOneHandleKeepsTheLocksOfAnother) {
+    // Classic POSIX locks would vanish here: closing any descriptor of a file
+    // drops all of the process's locks on it.
+    const std::string path = MakeFile("close.db", "x");
+    auto holder = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    auto other = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    auto third = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    ASSERT_TRUE(holder->LockBytes(7, 1));
+    other->Close();
+    EXPECT_FALSE(third->LockBytes(7, 1));
+    holder->Close(); // closing the holder releases its locks
+    EXPECT_TRUE(third->LockBytes(7, 1));
+}
+
+struct ShareCase {
+    FileAccess firstAccess;
+    FileShare firstShare;
+    FileAccess secondAccess;
+    FileShare secondShare;
+    bool opens;
+};
+
+TEST_P(FileSeamTest, ShareModesOfOpenHandlesRefuseConflictingOpeners) {
+    using A = FileAccess;
+    using S = FileShare;
+    const ShareCase cases[] = {
+        {A::ReadWrite, S::ReadWrite, A::ReadWrite, S::ReadWrite, true},
+        {A::ReadWrite, S::Exclusive, A::Read, S::ReadWrite, false},
+        {A::Read, S::ReadWrite, A::ReadWrite, S::Exclusive, false},
+        {A::ReadWrite, S::Read, A::Read, S::ReadWrite, true},
+        {A::ReadWrite, S::Read, A::ReadWrite, S::ReadWrite, false}, // the first denies writers
+        {A::Read, S::Read, A::Read, S::Read, true},
+        {A::ReadWrite, S::ReadWrite, A::Read, S::Read, false},      // the second denies the first's writing
+        {A::Read, S::ReadWrite, A::ReadWrite, S::ReadWrite, true},
+    };
+    int n = 0;
+    for (const ShareCase& c : cases) {
+        const std::string path = MakeFile("share" + std::to_string(n++) + ".db", "x");
+        auto first = Files().Open(path, c.firstAccess, c.firstShare);
+        const int error = ErrnoOf([&] { Files().Open(path, c.secondAccess, c.secondShare); });
+        EXPECT_EQ(error, c.opens ? 0 : EACCES) << "case " << n - 1;
+        first->Close();
+        EXPECT_EQ(ErrnoOf([&] { Files().Open(path, c.secondAccess, c.secondShare); }), 0) << "case " << n - 1;
+    }
+}
+
+TEST_P(FileSeamTest, CreatedFileIsNotShared) {
+    const std::string path = Name("new.db");
+    auto created = Files().Create(path);
+    EXPECT_EQ(ErrnoOf([&] { Files().Open(path, FileAccess::Read, FileShare::ReadWrite); }), EACCES);
+}
+
+TEST_P(FileSeamTest, CreateReplacesAnExistingFile) {
+    const std::string path = MakeFile("old.db", "old contents");
+    auto file = Files().Create(path);
+    EXPECT_EQ(file->GetSize(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileSeamTest, ::testing::Values(Kind::Os, Kind::Memory),
+                         [](const auto& info) { return info.param == Kind::Os ? "Os" : "Memory"; });
+
+TEST(OsFileSystemTest, CreateReplacesAReadOnlyFile) {
+    TempDir dir;
+    OsFileSystem files;
+    const std::string path = dir.File("ro.db");
+    files.Create(path)->WriteAt("abc", 3, 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    auto file = files.Create(path);
+    EXPECT_EQ(file->GetSize(), 0);
+    file->WriteAt("z", 1, 0);
+}
+
+TEST(OsFileSystemTest, LockHeldByAnotherProcessCannotBeTaken) {
+    TempDir dir;
+    OsFileSystem files;
+    const std::string path = dir.File("shared.db");
+    files.Create(path)->WriteAt("x", 1, 0);
+
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child takes byte 1000, reports, and holds it until told.
+        int status = 1;
+        try {
+            OsFileSystem childFiles;
+            auto file = childFiles.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+            const char taken = file->LockBytes(1000, 1) ? 'y' : 'n';
+            if (::write(toParent[1], &taken, 1) == 1) {
+                char go;
+                if (::read(toChild[0], &go, 1) == 1) status = 0;
+            }
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(toParent[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+
+    auto file = files.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    EXPECT_FALSE(file->LockBytes(1000, 1));
+    EXPECT_FALSE(file->LockBytes(990, 20));
+    EXPECT_TRUE(file->LockBytes(1001, 1));
+
+    const char go = 'g';
+    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(file->LockBytes(1000, 1)) << "the child's exit released its lock";
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+}
+
+TEST(OsFileSystemTest, ReservedShareBytesCannotBeLocked) {
+    TempDir dir;
+    OsFileSystem files;
+    auto file = files.Create(dir.File("r.db"));
+    EXPECT_EQ(ErrnoOf([&] { file->LockBytes(OsFileSystem::kShareLockBase, 1); }), EINVAL);
+    EXPECT_EQ(ErrnoOf([&] { file->LockBytes(OsFileSystem::kShareLockBase - 1, 2); }), EINVAL);
+    EXPECT_EQ(ErrnoOf([&] { file->LockBytes(-1, 1); }), EINVAL);
+    EXPECT_TRUE(file->LockBytes(OsFileSystem::kShareLockBase - 1, 1));
+}
+
+} // namespace
+} // namespace platform
