@@ -5,9 +5,9 @@
 // temporary file is gone once its owner lets go of it.
 //
 // Sharing modes (fmShareExclusive, fmShareDenyWrite, ...) in an open mode are
-// accepted and ignored for now: every opener may read and write the file.
-// Byte-range locks and the emulation of exclusive opens belong to a later
-// addition of this layer.
+// accepted and ignored here: every opener may read and write the file. The
+// engine's files go through the file seam (file.h), whose OsFileSystem adds
+// byte-range locks and share modes on top of this handle.
 //
 // Every failure of the operating system raises EInOutError naming the file
 // and the system's error text; calls interrupted by a signal are retried.
