@@ -20,9 +20,10 @@
 //   3. LastUsedPageNo is the highest used page that is not a map page, or -1.
 //   4. The file never ends on a map page, so that a PFS page at the end of
 //      the file is never parted from the EAM page that follows it.
-//   5. After FreePage fewer than GrowthIncrement(TotalPageCount) + 2 free
-//      pages follow LastUsedPageNo (the file shrinks in whole increments,
-//      less the one or two map pages that invariant 4 keeps).
+//   5. After FreePage fewer than GrowthIncrement(TotalPageCount as it was
+//      before the call) + 2 free pages follow LastUsedPageNo: the file
+//      shrinks in whole increments, less the one or two map pages that
+//      invariant 4 keeps.
 #pragma once
 
 #include "engine/storage/disk/free_space_map_layout.h"
