@@ -29,4 +29,16 @@ inline constexpr int32_t kErrInternalFileDecompression = 20189;
 // "Table file compression error"
 inline constexpr int32_t kErrInternalFileCompression = 20187;
 
+// Direct-access internal files.
+// "Invalid PageType found: %d but expecting: %d"
+inline constexpr int32_t kErrDirectFileWrongPageType = 20155;
+// "Cannot perform this operation (%s) on closed internal file"
+inline constexpr int32_t kErrDirectFileClosed = 20156;
+// "Cannot create Internal file. File already exists. StartPageNo=%d"
+inline constexpr int32_t kErrDirectFileExists = 20157;
+// "Cannot write after end of file. FileSize=%d. Position=%d, Count=%d"
+inline constexpr int32_t kErrDirectFileWritePastEnd = 20158;
+// "Seek position bigger then file size. FileSize=%d. Position=%d"
+inline constexpr int32_t kErrDirectFileSeekPastEnd = 20159;
+
 } // namespace zod

@@ -279,7 +279,8 @@ void TZODInternalDBTransactedAccessFile::ReadFile(int32_t sessionID, std::span<u
     const auto count = static_cast<int64_t>(out.size());
     if (size.UncompressedSize < count) {
         throw EZODException::CreateFmt(kErrInternalFileReadTooLong,
-                                       "Cannot Read internal file. FileSize=%d. ReadSize=%d", size.UncompressedSize, static_cast<int32_t>(count));
+                                       "Cannot Read internal file. FileSize=%d. ReadSize=%d", size.UncompressedSize,
+                                       static_cast<int32_t>(count));
     }
     if (count == 0) return;
 
