@@ -12,7 +12,7 @@
 namespace zod {
 
 TZODMemoryTableData::TZODMemoryTableData(TZODDatabaseData& database, std::string tableName, int32_t growBy)
-    : TZODTableData(database, std::move(tableName)), growBy_(growBy) {
+    : TZODProcessTableData(database, std::move(tableName)), growBy_(growBy) {
     PageManager = &pages_;
     InMemoryBLOBs = true;
 }
@@ -33,17 +33,10 @@ void TZODMemoryTableData::CreateRecordManager() {
 
 void TZODMemoryTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
     TZODDatabaseLock lock(DatabaseData);
-    FieldManager = std::make_unique<TZODBaseFieldManager>();
     TZODTableData::CreateFieldManager(fieldDefs);
     blobFields_.clear();
     for (int32_t i = 0; i < FieldManager->FieldDefs.Count(); ++i)
         if (IsBlobBaseType(FieldManager->FieldDefs.GetFieldDef(i).BaseType)) blobFields_.push_back(i);
-}
-
-void TZODMemoryTableData::CreateIndexManager(TZODIndexDefs& indexDefs) {
-    TZODDatabaseLock lock(DatabaseData);
-    IndexManager = std::make_unique<TZODBaseIndexManager>(*this, PageManager);
-    TZODTableData::CreateIndexManager(indexDefs);
 }
 
 int32_t TZODMemoryTableData::ConstraintKindNotImplementedCode() const { return kErrMemoryConstraintKind; }
@@ -52,13 +45,6 @@ void TZODMemoryTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDe
                                       TZODConstraintDefs& constraintDefs) {
     TZODDatabaseLock lock(DatabaseData);
     RunCreateTable(cursor, fieldDefs, indexDefs, constraintDefs, kErrMemoryNoFields);
-}
-
-void TZODMemoryTableData::DeleteTable(TZODCursor* cursor, bool force) {
-    TZODDatabaseData& database = DatabaseData;
-    TZODDatabaseLock lock(database);
-    TZODTableData::DeleteTable(cursor, force);
-    if (!force || Cursors.empty()) database.FreeTableData(this); // `this` is gone
 }
 
 void TZODMemoryTableData::EmptyTable(TZODCursor* cursor) {
@@ -79,25 +65,6 @@ void TZODMemoryTableData::EmptyTable(TZODCursor* cursor) {
     }
     RecordManager->EmptyTable(kNoParticularSession);
     ApplyChanges(kNoParticularSession, false);
-}
-
-void TZODMemoryTableData::ConnectCursor(TZODCursor& cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    TableName = cursor.TableName;
-    TZODTableData::ConnectCursor(cursor);
-}
-
-int32_t TZODMemoryTableData::AddIndex(TZODIndexDef& indexDef, TZODCursor* cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    const int32_t indexID = TZODTableData::AddIndex(indexDef, cursor);
-    ApplyChanges(CursorSessionID(cursor), CursorInTransaction(cursor));
-    return indexID;
-}
-
-void TZODMemoryTableData::DeleteIndex(int32_t indexID, TZODCursor* cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    TZODTableData::DeleteIndex(indexID, cursor);
-    ApplyChanges(CursorSessionID(cursor), CursorInTransaction(cursor));
 }
 
 int32_t TZODMemoryTableData::GetBitmapSize(int32_t) {

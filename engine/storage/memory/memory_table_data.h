@@ -51,7 +51,7 @@
 #include "engine/storage/memory/memory_record_manager.h"
 #include "engine/storage/pages/memory_page_manager.h"
 #include "engine/storage/table/table_blob_stream.h"
-#include "engine/storage/table/table_data.h"
+#include "engine/storage/table/process_table_data.h"
 
 #include <cstdint>
 #include <deque>
@@ -104,7 +104,7 @@ private:
     int64_t live_ = 0;
 };
 
-class TZODMemoryTableData final : public TZODTableData {
+class TZODMemoryTableData final : public TZODProcessTableData {
 public:
     // A table of `database` (not owned; it owns this object) named
     // `tableName`, without managers, with a page manager of its own,
@@ -118,27 +118,15 @@ public:
     // ---- Managers and structure (see table_data.h).
     // A new TZODMemoryRecordManager(GetRecordBufferSize(), GrowBy).
     void CreateRecordManager() override;
+    // The base operation, then the BLOB fields are noted.
     void CreateFieldManager(TZODFieldDefs& fieldDefs) override;
-    // The index manager keeps temporary indexes on the table's pages too.
-    void CreateIndexManager(TZODIndexDefs& indexDefs) override;
     // The table layer's create sequence; 10025 "Error creating table - no
     // fields were specified" without fields.
     void CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                      TZODConstraintDefs& constraintDefs) override;
-    // The base check (20017 while cursors are connected and !force); then,
-    // unless `force` is set while cursors are connected, the table frees
-    // itself: nothing of it may be used after the call.
-    void DeleteTable(TZODCursor* cursor, bool force) override;
     // The base operation (autoincrement values, indexes), then every
     // record's BLOB blocks are released and the records removed.
     void EmptyTable(TZODCursor* cursor) override;
-    // TableName := the cursor's (the letter case it was opened with), then
-    // the base operation.
-    void ConnectCursor(TZODCursor& cursor) override;
-    // The base operations, then the page changes are applied for the
-    // cursor's session unless it is in a transaction.
-    int32_t AddIndex(TZODIndexDef& indexDef, TZODCursor* cursor) override;
-    void DeleteIndex(int32_t indexID, TZODCursor* cursor) override;
 
     // ---- Record bitmap positions: a record's bit is its slot. The bitmap
     // covers LastIndex + 1 slots, so that records in slots beyond the

@@ -145,7 +145,7 @@ TZODTableData::~TZODTableData() {
 }
 
 void TZODTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
-    if (!FieldManager) RaiseNil(kErrKeyNoFieldManager);
+    if (!FieldManager) FieldManager = std::make_unique<TZODBaseFieldManager>();
     AssignObjectIDs(fieldDefs);
     FieldManager->FieldDefs.Assign(fieldDefs);
     FieldManager->CalculateOffsets();
@@ -153,7 +153,7 @@ void TZODTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
 }
 
 void TZODTableData::CreateIndexManager(TZODIndexDefs& indexDefs) {
-    if (!IndexManager) RaiseNil(kErrNavigationNoIndexManager);
+    if (!IndexManager) IndexManager = std::make_unique<TZODBaseIndexManager>(*this, PageManager);
     AssignObjectIDs(indexDefs);
     IndexManager->AssignIndexDefs(indexDefs);
 }

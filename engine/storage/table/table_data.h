@@ -162,13 +162,12 @@ public:
     // Frees any old record manager and creates the engine's one for records
     // of GetRecordBufferSize bytes.
     virtual void CreateRecordManager() = 0;
-    // After the engine made FieldManager: gives every definition of
-    // `fieldDefs` a fresh object ID, copies them into the field manager,
-    // lays out the records and resets the autoincrement values. The engine
-    // override creates FieldManager (NewFieldManager) and calls this.
+    // A plain field manager unless the engine made its own; every definition of `fieldDefs` gets a fresh
+    // object ID, the definitions are copied in, the records laid out and the
+    // autoincrement values reset.
     virtual void CreateFieldManager(TZODFieldDefs& fieldDefs);
-    // After the engine made IndexManager: gives every index definition a
-    // fresh object ID and copies the definitions in.
+    // A plain index manager (temporary indexes on PageManager too) unless
+    // the engine made its own; every index definition gets a fresh object ID and is copied in.
     virtual void CreateIndexManager(TZODIndexDefs& indexDefs);
     // Gives every constraint definition a fresh object ID; refuses kinds
     // other than 0, 2, 3, 4 with 30058 "Not implemented yet"; writes

@@ -25,7 +25,7 @@ constexpr int64_t kChunk = int64_t{1} << 30;
 
 TZODTemporaryTableData::TZODTemporaryTableData(TZODDatabaseData& database, std::string tableName, int32_t growBy,
                                                int32_t writeBufferRecords, const TZODTemporaryBudgets& budgets)
-    : TZODTableData(database, std::move(tableName)), growBy_(growBy), writeBufferRecords_(writeBufferRecords),
+    : TZODProcessTableData(database, std::move(tableName)), growBy_(growBy), writeBufferRecords_(writeBufferRecords),
       budgets_(budgets) {}
 
 TZODTemporaryTableData::~TZODTemporaryTableData() {
@@ -45,18 +45,6 @@ void TZODTemporaryTableData::CreateRecordManager() {
                                                                  writeBufferRecords_, budgets_.MemoryRecords);
 }
 
-void TZODTemporaryTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
-    TZODDatabaseLock lock(DatabaseData);
-    FieldManager = std::make_unique<TZODBaseFieldManager>();
-    TZODTableData::CreateFieldManager(fieldDefs);
-}
-
-void TZODTemporaryTableData::CreateIndexManager(TZODIndexDefs& indexDefs) {
-    TZODDatabaseLock lock(DatabaseData);
-    IndexManager = std::make_unique<TZODBaseIndexManager>(*this, PageManager);
-    TZODTableData::CreateIndexManager(indexDefs);
-}
-
 void TZODTemporaryTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                                          TZODConstraintDefs& constraintDefs) {
     TZODDatabaseLock lock(DatabaseData);
@@ -72,38 +60,12 @@ void TZODTemporaryTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fiel
         blobStream_ = std::make_unique<TZODTemporaryStream>(InMemoryBLOBs, budgets_.BLOBSpillThreshold);
 }
 
-void TZODTemporaryTableData::DeleteTable(TZODCursor* cursor, bool force) {
-    TZODDatabaseData& database = DatabaseData;
-    TZODDatabaseLock lock(database);
-    TZODTableData::DeleteTable(cursor, force);
-    if (!force || Cursors.empty()) database.FreeTableData(this); // `this` is gone
-}
-
 void TZODTemporaryTableData::EmptyTable(TZODCursor*) {
     TZODDatabaseLock lock(DatabaseData);
     blobStream_.reset();
     TZODTableData::EmptyTable(nullptr);
     if (RecordManager) RecordManager->EmptyTable(kNoParticularSession);
     ApplyChanges(kNoParticularSession, false);
-}
-
-void TZODTemporaryTableData::ConnectCursor(TZODCursor& cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    TableName = cursor.TableName;
-    TZODTableData::ConnectCursor(cursor);
-}
-
-int32_t TZODTemporaryTableData::AddIndex(TZODIndexDef& indexDef, TZODCursor* cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    const int32_t indexID = TZODTableData::AddIndex(indexDef, cursor);
-    ApplyChanges(CursorSessionID(cursor), CursorInTransaction(cursor));
-    return indexID;
-}
-
-void TZODTemporaryTableData::DeleteIndex(int32_t indexID, TZODCursor* cursor) {
-    TZODDatabaseLock lock(DatabaseData);
-    TZODTableData::DeleteIndex(indexID, cursor);
-    ApplyChanges(CursorSessionID(cursor), CursorInTransaction(cursor));
 }
 
 // ---- Record bitmap positions

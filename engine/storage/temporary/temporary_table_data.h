@@ -38,7 +38,7 @@
 
 #include "engine/foundation/streams/zod_temporary_stream.h"
 #include "engine/storage/table/table_blob_stream.h"
-#include "engine/storage/table/table_data.h"
+#include "engine/storage/table/process_table_data.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
 #include "engine/storage/temporary/temporary_record_manager.h"
 
@@ -55,7 +55,7 @@ struct TZODTemporaryBudgets {
     int32_t BLOBSpillThreshold = TZODTemporaryStream::DefaultSpillThreshold;
 };
 
-class TZODTemporaryTableData : public TZODTableData {
+class TZODTemporaryTableData : public TZODProcessTableData {
 public:
     // Bytes of a BLOB stream entry before the stored bytes.
     static constexpr int32_t kBLOBEntryHeaderSize = 20;
@@ -74,28 +74,15 @@ public:
     // A new TZODTemporaryRecordManager(GetRecordBufferSize(), InMemoryBLOBs,
     // GrowBy, WriteBufferRecords) with the record budget.
     void CreateRecordManager() override;
-    void CreateFieldManager(TZODFieldDefs& fieldDefs) override;
-    // The index manager keeps temporary indexes on the table's pages too.
-    void CreateIndexManager(TZODIndexDefs& indexDefs) override;
     // InMemoryBLOBs := the cursor's NoTempFiles; a new page manager (the
     // managers of an earlier structure go first); the table layer's create
     // sequence (10132 "Error creating table - no fields were specified"
     // without fields); the BLOB stream when the table has BLOB fields.
     void CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                      TZODConstraintDefs& constraintDefs) override;
-    // The base check (20017 while cursors are connected and !force); then,
-    // unless `force` is set while cursors are connected, the table frees
-    // itself: nothing of it may be used after the call.
-    void DeleteTable(TZODCursor* cursor, bool force) override;
     // Drops the BLOB stream (it is not made again: BLOB operations raise
     // afterwards), the base operation without cursor, every record.
     void EmptyTable(TZODCursor* cursor) override;
-    // TableName := the cursor's, then the base operation.
-    void ConnectCursor(TZODCursor& cursor) override;
-    // The base operations, then the page changes are applied for the
-    // cursor's session unless it is in a transaction.
-    int32_t AddIndex(TZODIndexDef& indexDef, TZODCursor* cursor) override;
-    void DeleteIndex(int32_t indexID, TZODCursor* cursor) override;
 
     // ---- Record bitmap positions: a record's bit is its number.
     int32_t GetBitmapSize(int32_t sessionID) override;

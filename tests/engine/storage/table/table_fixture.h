@@ -44,14 +44,6 @@ public:
     void CreateRecordManager() override {
         RecordManager = std::make_unique<TZODMemoryRecordManager>(GetRecordBufferSize(), 64);
     }
-    void CreateFieldManager(TZODFieldDefs& fieldDefs) override {
-        FieldManager = std::make_unique<TZODBaseFieldManager>();
-        TZODTableData::CreateFieldManager(fieldDefs);
-    }
-    void CreateIndexManager(TZODIndexDefs& indexDefs) override {
-        IndexManager = std::make_unique<TZODBaseIndexManager>(*this, PageManager);
-        TZODTableData::CreateIndexManager(indexDefs);
-    }
     void CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                      TZODConstraintDefs& constraintDefs) override {
         RunCreateTable(cursor, fieldDefs, indexDefs, constraintDefs);
