@@ -1,0 +1,309 @@
+// TZODDiskDatabaseData: opening, closing, sessions, the table list, the
+// tables lock, commit and rollback. See disk_database_data.h.
+#include "engine/storage/disk/disk_database_data.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/disk/active_sessions_file.h"
+#include "engine/storage/disk/disk_database_errors.h"
+#include "engine/storage/disk/disk_page_manager.h"
+#include "engine/storage/disk/disk_table_data.h"
+#include "engine/storage/disk/system_directory.h"
+#include "engine/storage/disk/table_list_file.h"
+#include "engine/storage/disk/table_lock_manager.h"
+#include "engine/storage/file/retry_with_sleep.h"
+#include "engine/storage/table/base_session.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace zod {
+
+TZODDiskDatabaseData::TZODDiskDatabaseData(std::string fileName, platform::FileSystem& files, platform::Clock& clock)
+    : TZODDatabaseData(std::move(fileName)), files_(files), clock_(clock) {}
+
+TZODDiskDatabaseData::~TZODDiskDatabaseData() {
+    TZODDatabaseLock lock(*this);
+    CloseDatabase();
+    // The tables go while this object is whole: they reach the database
+    // (its lock) while they are destroyed.
+    while (!TableDatas.empty()) TableDatas.pop_back();
+}
+
+// ---- Sessions
+
+void TZODDiskDatabaseData::RegisterSession(TZODBaseSession& session) {
+    TZODDatabaseLock lock(*this);
+    if (!IsOpen()) {
+        bool needsRepair = false;
+        OpenDatabase(session, session.Exclusive, needsRepair);
+        session.NeedRepair = needsRepair;
+        session.MultiUser = MultiUser;
+    }
+    if (session.MultiUser != MultiUser) {
+        if (Sessions.empty()) CloseDatabase();
+        throw EZODException(kErrDiskModeConflict,
+                            "Cannot open database in multi-user and signle-user mode at the same time");
+    }
+    try {
+        if (MultiUser) {
+            session.SessionID = activeSessions_->Connect();
+        } else {
+            session.SessionID = 0;
+            if (!SingleUserHold) {
+                if (activeSessions_->LockAllSlots())
+                    SingleUserHold = true;
+                else
+                    ReadOnly = true;
+            }
+        }
+    } catch (...) {
+        if (Sessions.empty()) CloseDatabase();
+        throw;
+    }
+    session.ReadOnly = ReadOnly;
+    session.DatabaseData = this;
+    if (std::find(Sessions.begin(), Sessions.end(), &session) == Sessions.end()) Sessions.push_back(&session);
+}
+
+void TZODDiskDatabaseData::UnregisterSession(TZODBaseSession& session) {
+    TZODDatabaseLock lock(*this);
+    std::exception_ptr failure;
+    if (!Sessions.empty() && IsOpen()) {
+        try {
+            if (MultiUser)
+                activeSessions_->Disconnect(session.SessionID);
+            else if (SingleUserHold && Sessions.size() == 1) {
+                activeSessions_->UnlockAllSlots();
+                SingleUserHold = false;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    std::erase(Sessions, &session);
+    if (Sessions.empty()) {
+        if (session.InTransaction && IsOpen()) {
+            try {
+                session.Rollback();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        CloseDatabase();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+bool TZODDiskDatabaseData::Close() {
+    TZODDatabaseLock lock(*this);
+    return Sessions.empty();
+}
+
+// ---- Opening and closing
+
+void TZODDiskDatabaseData::OpenDatabase(TZODBaseSession& session, bool exclusive, bool& needsRepair) {
+    TZODDatabaseLock lock(*this);
+    diskPages_ = std::make_unique<TZODDiskPageManager>(files_, clock_);
+    PageManager = diskPages_.get();
+    MultiUser = session.MultiUser;
+    try {
+        bool multiUser = MultiUser;
+        bool readOnly = ReadOnly;
+        diskPages_->Open(DatabaseName, Password, multiUser, exclusive, needsRepair, readOnly);
+        MultiUser = multiUser;
+        ReadOnly = readOnly;
+        Password = diskPages_->GetPassword();
+        PageSize = diskPages_->PageSize();
+        ExtentPageCount = diskPages_->ExtentPageCount();
+
+        systemDirectory_ = std::make_unique<TZODSystemDirectory>(*diskPages_);
+        systemDirectory_->OpenDirectory();
+        activeSessions_ = std::make_unique<TZODActiveSessionsFile>(*diskPages_, *diskPages_, clock_);
+        activeSessions_->OpenSessionsFile(systemDirectory_->FindEntry(kActiveSessionsEntry));
+        MaxConnections = activeSessions_->SlotCount();
+        tableList_ = std::make_unique<TZODTableListFile>(*diskPages_);
+        tableList_->OpenTableList(systemDirectory_->FindEntry(kTableListEntry));
+        tableList_->LoadTableList();
+
+        lockManager_ = std::make_unique<TZODDatabaseTableLockManager>(MaxConnections, *diskPages_, *diskPages_,
+                                                                      diskPages_->Exclusive(), clock_);
+    } catch (...) {
+        CloseDatabase();
+        throw;
+    }
+}
+
+void TZODDiskDatabaseData::CloseDatabase() noexcept {
+    TZODDatabaseLock lock(*this);
+    // The tables hold pages and files of the page manager about to go.
+    for (const auto& table : TableDatas)
+        if (auto* disk = dynamic_cast<TZODDiskTableData*>(table.get())) disk->ReleaseStorage();
+    systemDirectory_.reset();
+    try {
+        if (tableList_) tableList_->CloseTableList();
+    } catch (...) {
+        // The object goes all the same.
+    }
+    tableList_.reset();
+    try {
+        if (activeSessions_) activeSessions_->CloseSessionsFile();
+    } catch (...) {
+        // Its locks go with the file handle.
+    }
+    activeSessions_.reset();
+    lockManager_.reset();
+    if (diskPages_) {
+        try {
+            diskPages_->Close();
+        } catch (...) {
+            // Closing drops the handle whatever the system reports.
+        }
+    }
+    diskPages_.reset();
+    PageManager = nullptr;
+    SingleUserHold = false;
+}
+
+void TZODDiskDatabaseData::CreateDatabase() {
+    TZODDatabaseLock lock(*this);
+    auto pages = std::make_unique<TZODDiskPageManager>(files_, clock_);
+    try {
+        pages->Create(DatabaseName, Password, PageSize, ExtentPageCount);
+        {
+            TZODSystemDirectory directory(*pages);
+            TZODActiveSessionsFile sessions(*pages, *pages, clock_);
+            TZODTableListFile tables(*pages);
+            directory.CreateDirectory();
+            const int32_t sessionsStart = sessions.CreateSessionsFile(MaxConnections);
+            const int32_t tablesStart = tables.CreateTableList();
+            directory.AddEntry(kActiveSessionsEntry, sessionsStart);
+            directory.AddEntry(kTableListEntry, tablesStart);
+            directory.SaveDirectory();
+        }
+        pages->ApplyChanges(TZODPageManager::SystemSessionID);
+    } catch (...) {
+        try {
+            pages->CancelChanges(TZODPageManager::SystemSessionID);
+            pages->Close();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+    pages->Close();
+}
+
+TZODTableData* TZODDiskDatabaseData::CreateTableData(TZODCursor& cursor) {
+    TZODDatabaseLock lock(*this);
+    return AddTableData(std::make_unique<TZODDiskTableData>(*this, cursor.TableName));
+}
+
+int32_t TZODDiskDatabaseData::GetNextObjectID() {
+    TZODDatabaseLock lock(*this);
+    if (!IsOpen()) throw EZODException(kErrDiskObjectIDNotOpen, "Error - database file is not opened.");
+    return diskPages_->GetNextObjectID();
+}
+
+// ---- Transactions
+
+void TZODDiskDatabaseData::Commit(int32_t sessionID, bool flush) {
+    TZODDatabaseLock lock(*this);
+    const bool locking = MultiUser && lockManager_ != nullptr;
+    if (locking && !lockManager_->AcquireCommitLocks(sessionID))
+        throw EZODException(kErrDiskCommitLocksFailed, "Cannot commit changes. Locks of modified tables failed");
+    TZODDatabaseData::Commit(sessionID, flush);
+    if (flush) Flush();
+    if (locking) lockManager_->ReleaseTransactionLocks(sessionID);
+}
+
+void TZODDiskDatabaseData::Rollback(int32_t sessionID) {
+    TZODDatabaseLock lock(*this);
+    if (MultiUser && lockManager_ != nullptr) lockManager_->ReleaseTransactionLocks(sessionID);
+    TZODDatabaseData::Rollback(sessionID);
+}
+
+void TZODDiskDatabaseData::Flush() {
+    TZODDatabaseLock lock(*this);
+    if (diskPages_) diskPages_->Flush();
+}
+
+// ---- Password and table list
+
+bool TZODDiskDatabaseData::GetEncrypted() const { return diskPages_ != nullptr && diskPages_->GetEncrypted(); }
+
+TZODTableListFile& TZODDiskDatabaseData::TableList(int32_t code) const {
+    if (!tableList_) throw EZODException(code, "Pointer is nil");
+    return *tableList_;
+}
+
+void TZODDiskDatabaseData::GetTablesList(TZODStringList& list) {
+    TZODDatabaseLock lock(*this);
+    TableList(kErrDiskFindTableNoList).GetTablesList(list);
+}
+
+void TZODDiskDatabaseData::AddTableToList(int32_t tableID, std::string_view tableName, int32_t locksID,
+                                          int32_t headerStart, int32_t metadataStart) {
+    TZODDatabaseLock lock(*this);
+    TZODTableListFile& list = TableList(kErrDiskFindTableNoList);
+    list.AddTable(tableName, tableID, metadataStart, headerStart, locksID);
+    list.SaveTableList();
+}
+
+void TZODDiskDatabaseData::FindTableInList(std::string_view tableName, int32_t& tableID, int32_t& locksID,
+                                           int32_t& headerStart, int32_t& metadataStart) {
+    TZODDatabaseLock lock(*this);
+    TableList(kErrDiskFindTableNoList).FindTable(tableName, tableID, metadataStart, headerStart, locksID);
+}
+
+void TZODDiskDatabaseData::RemoveTableFromList(std::string_view tableName) {
+    TZODDatabaseLock lock(*this);
+    TZODTableListFile& list = TableList(kErrDiskRemoveTableNoList);
+    list.DeleteTable(tableName);
+    list.SaveTableList();
+}
+
+void TZODDiskDatabaseData::RenameTableInList(std::string_view oldName, std::string_view newName) {
+    TZODDatabaseLock lock(*this);
+    TZODTableListFile& list = TableList(kErrDiskRenameTableNoList);
+    list.RenameTable(oldName, newName);
+    list.SaveTableList();
+}
+
+void TZODDiskDatabaseData::ReloadTableList() {
+    TZODDatabaseLock lock(*this);
+    if (tableList_) tableList_->LoadTableList();
+}
+
+// ---- Tables lock and file maintenance
+
+bool TZODDiskDatabaseData::LockTables() {
+    TZODDatabaseLock lock(*this);
+    TZODDiskPageManager* pages = diskPages_.get();
+    if (pages == nullptr ||
+        !RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [pages] { return pages->LockTables(); }, clock_))
+        throw EZODException(kErrDiskTablesLocked, "Database tables are locked");
+    return true;
+}
+
+bool TZODDiskDatabaseData::UnlockTables() {
+    TZODDatabaseLock lock(*this);
+    if (diskPages_ == nullptr || !diskPages_->UnlockTables())
+        throw EZODException(kErrDiskCannotUnlockTables, "Cannot unlock database tables");
+    return true;
+}
+
+void TZODDiskDatabaseData::TruncateFile() {
+    TZODDatabaseLock lock(*this);
+    if (diskPages_) diskPages_->TruncateFile();
+}
+
+bool TZODDiskDatabaseData::GetRecoveryMode() const {
+    return diskPages_ != nullptr && diskPages_->FreeSpace() != nullptr && diskPages_->FreeSpace()->GetRecoveryMode();
+}
+
+void TZODDiskDatabaseData::SetRecoveryMode(bool value) {
+    TZODDatabaseLock lock(*this);
+    if (diskPages_ != nullptr && diskPages_->FreeSpace() != nullptr) diskPages_->FreeSpace()->SetRecoveryMode(value);
+}
+
+} // namespace zod

@@ -1,0 +1,187 @@
+// TZODDiskDatabaseData: the database of one database file, the table layer's
+// database (table_data.h) over the disk page manager, the system files (the
+// system directory, the active sessions file, the table list file) and the
+// table lock manager. It creates a new file, opens the file when the first
+// session of the process registers and closes it when the last one leaves,
+// gives every connection its SessionID, keeps the table list, takes the
+// database-wide tables lock and commits and rolls back a session's page
+// changes together with the table locks that make a commit safe. Its tables
+// are TZODDiskTableData objects.
+//
+// System directory entries: 1 the first page of the table list file, 2 the
+// first page of the active sessions file.
+//
+// Modes: a multi-user connection holds one slot of the active sessions file
+// (a lock byte) while it is registered and its SessionID is the slot
+// number. A single-user process holds every slot (SingleUserHold) and its
+// sessions have SessionID 0; a single-user process that cannot take the
+// slots (another process has the database open) works read-only. All
+// sessions of one object use one mode.
+//
+// States: closed (no page manager) -> open by the first RegisterSession ->
+// closed again when the last session unregisters. CreateDatabase runs only
+// while closed and leaves the database closed.
+//
+// The session layer sets DatabaseName (the file name), ReadOnly,
+// MaxConnections, Password, PageSize and ExtentPageCount before the first
+// RegisterSession or CreateDatabase, and reads back Password, PageSize,
+// ExtentPageCount and MaxConnections after opening.
+//
+// Thread safety: every operation runs inside the database's re-entrant
+// critical section (also the lock of every table of the database).
+#pragma once
+
+#include "engine/storage/format/password.h"
+#include "engine/storage/table/table_data.h"
+#include "platform/clock/clock.h"
+#include "platform/files/file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zod {
+
+class TZODActiveSessionsFile;
+class TZODDatabaseTableLockManager;
+class TZODDiskPageManager;
+class TZODSystemDirectory;
+class TZODTableListFile;
+
+class TZODDiskDatabaseData final : public TZODDatabaseData {
+public:
+    // System directory entry kinds.
+    static constexpr uint8_t kTableListEntry = 1;
+    static constexpr uint8_t kActiveSessionsEntry = 2;
+    // Defaults of the database component.
+    static constexpr int32_t kDefaultPageSize = 4096;
+    static constexpr int32_t kDefaultExtentPageCount = 8;
+    static constexpr int32_t kDefaultMaxConnections = 500;
+    // The commit's write locks: tries and delay base per table.
+    static constexpr int32_t kCommitLockTries = 900;
+    static constexpr int32_t kCommitLockDelayMs = 100;
+
+    // A closed database of the file `fileName`, opened through `files` (not
+    // owned; must outlive the object); lock waits sleep on `clock`.
+    TZODDiskDatabaseData(std::string fileName, platform::FileSystem& files,
+                         platform::Clock& clock = platform::CurrentClock());
+    // Closes the database (CloseDatabase) and frees every table object;
+    // never raises.
+    ~TZODDiskDatabaseData() override;
+
+    // ---- TZODDatabaseData.
+
+    // Opens the file for the first session (OpenDatabase with the
+    // session's Exclusive flag; the session receives NeedRepair, the
+    // database's MultiUser and ReadOnly), then gives the session its
+    // SessionID (see the top) and appends it. Raises 20235 "Cannot open
+    // database in multi-user and signle-user mode at the same time" for a
+    // session whose MultiUser differs from the database's, the active
+    // sessions file's 20094 when no slot is free, and OpenDatabase's errors
+    // (the database stays closed and the session unregistered).
+    void RegisterSession(TZODBaseSession& session) override;
+    // Releases the session's slot (multi-user) or every slot (the last
+    // single-user session), removes the session and, when none remains,
+    // rolls its open transaction back (the session's Rollback) and closes
+    // the database. The slot errors of the active sessions file pass on
+    // (the session is removed and the database closed all the same).
+    void UnregisterSession(TZODBaseSession& session) override;
+    // Whether the object may be freed now: no session is registered.
+    bool Close() override;
+    // The names of the table list file, reloaded, in list order. Raises
+    // 20129 "Pointer is nil" while closed.
+    void GetTablesList(TZODStringList& list) override;
+    // Creates the file with an empty table list (see the top) and closes it
+    // again. Raises the page manager's and system files' errors; the file
+    // is closed on every path.
+    void CreateDatabase() override;
+    // A new TZODDiskTableData named after the cursor's table, appended.
+    TZODTableData* CreateTableData(TZODCursor& cursor) override;
+    // The file's next object ID. Raises 30399 "Error - database file is
+    // not opened." while closed, and the page manager's errors.
+    int32_t GetNextObjectID() override;
+    // Multi-user: write locks (type 4) on every table the session holds a
+    // transaction-write lock on, else 20233 "Cannot commit changes. Locks
+    // of modified tables failed" and nothing is written. Then the session's
+    // page changes are applied, the file flushed with `flush`, and
+    // (multi-user) the session's transaction locks released; a failed apply
+    // keeps the locks until Rollback.
+    void Commit(int32_t sessionID, bool flush) override;
+    // Multi-user: releases the session's transaction locks first; then
+    // discards its page changes and lets every table catch up.
+    void Rollback(int32_t sessionID) override;
+    // Flushes the file's buffers to disk (nothing while closed).
+    void Flush() override;
+
+    // ---- Opening and closing.
+
+    // Opens the file (see the top): page manager, system directory, active
+    // sessions file, table list, lock manager. MultiUser := the session's
+    // request (cleared by an exclusive open); `needsRepair` := the file was
+    // not closed correctly or is older than 2.99. On any failure the
+    // database is closed again and the error passes on.
+    void OpenDatabase(TZODBaseSession& session, bool exclusive, bool& needsRepair);
+    // Frees the system files and the lock manager, releases what the table
+    // objects hold of the file, and closes the file. Never raises.
+    void CloseDatabase() noexcept;
+    bool IsOpen() const { return diskPages_ != nullptr; }
+
+    // ---- Password and table list.
+    const TZODPassword& GetPassword() const { return Password; }
+    // Whether the file header's Encrypted byte is set (false while closed).
+    bool GetEncrypted() const;
+    // Add, find, remove and rename a table list entry; every change is
+    // saved to the table list file. Raise the table list's errors, and
+    // "Pointer is nil" while closed: 20129 (Find; also Add), 20130
+    // (Remove), 20131 (Rename).
+    void AddTableToList(int32_t tableID, std::string_view tableName, int32_t locksID, int32_t headerStart,
+                        int32_t metadataStart);
+    void FindTableInList(std::string_view tableName, int32_t& tableID, int32_t& locksID, int32_t& headerStart,
+                         int32_t& metadataStart);
+    void RemoveTableFromList(std::string_view tableName);
+    void RenameTableInList(std::string_view oldName, std::string_view newName);
+    // Re-reads the table list from the file (after changes of session -2
+    // were cancelled). Nothing while closed.
+    void ReloadTableList();
+
+    // ---- The database-wide tables lock.
+    // Takes it, trying 4500 times 20 ms apart; 20210 "Database tables are
+    // locked" when that fails.
+    bool LockTables();
+    // Releases it; 20211 "Cannot unlock database tables" when that fails.
+    bool UnlockTables();
+
+    // Cuts the unused pages off the end of the file.
+    void TruncateFile();
+    // The free-space manager's recovery mode (false / nothing while
+    // closed).
+    bool GetRecoveryMode() const;
+    void SetRecoveryMode(bool value);
+
+    // ---- Parts, for the tables (nullptr while closed).
+    TZODDiskPageManager* DiskPages() const { return diskPages_.get(); }
+    TZODDatabaseTableLockManager* LockManager() const { return lockManager_.get(); }
+    platform::Clock& Clock() const { return clock_; }
+
+    // ---- Fields.
+    TZODPassword Password;
+    int32_t MaxConnections = kDefaultMaxConnections;
+    int32_t PageSize = kDefaultPageSize;
+    int32_t ExtentPageCount = kDefaultExtentPageCount;
+    bool SingleUserHold = false;
+
+private:
+    // The table list, or "Pointer is nil" with `code`.
+    TZODTableListFile& TableList(int32_t code) const;
+
+    platform::FileSystem& files_;
+    platform::Clock& clock_;
+    std::unique_ptr<TZODDiskPageManager> diskPages_;
+    std::unique_ptr<TZODSystemDirectory> systemDirectory_;
+    std::unique_ptr<TZODActiveSessionsFile> activeSessions_;
+    std::unique_ptr<TZODTableListFile> tableList_;
+    std::unique_ptr<TZODDatabaseTableLockManager> lockManager_;
+};
+
+} // namespace zod

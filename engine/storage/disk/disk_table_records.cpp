@@ -1,0 +1,308 @@
+// TZODDiskTableData: inserting, updating and deleting records, the write
+// lock and header re-read they run under in multi-user work, the
+// autoincrement values drawn again when another connection took them, and
+// what a rollback leaves to catch up with. See disk_table_data.h.
+#include "engine/storage/disk/disk_table_data.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/value_buffer.h"
+#include "engine/storage/disk/disk_blob_manager.h"
+#include "engine/storage/disk/disk_database_data.h"
+#include "engine/storage/disk/disk_record_manager.h"
+#include "engine/storage/disk/disk_table_errors.h"
+#include "engine/storage/format/little_endian.h"
+#include "engine/storage/metadata/record_fields.h"
+#include "engine/storage/table/base_session.h"
+#include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/temporary/temporary_page_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zod {
+
+// ---- The disk field manager's note of drawn values
+
+void TZODDiskTableFieldManager::FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) {
+    drawnBuffer_ = buffer;
+    drawn_.assign(static_cast<size_t>(FieldDefs.Count()), false);
+    drawnFrom_ = LastAutoIncValues;
+    for (int32_t i = 0; i < FieldDefs.Count(); ++i)
+        if (IsAutoIncAdvancedType(FieldDefs.GetFieldDef(i).AdvancedType) && IsFieldNull(buffer, i))
+            drawn_[static_cast<size_t>(i)] = true;
+    TZODBaseFieldManager::FillAutoIncValues(session, buffer);
+}
+
+bool TZODDiskTableFieldManager::WasDrawn(const uint8_t* buffer, int32_t fieldNo, int64_t& drawnFrom) const {
+    const auto index = static_cast<size_t>(fieldNo);
+    if (buffer != drawnBuffer_ || fieldNo < 0 || index >= drawn_.size() || index >= drawnFrom_.size() ||
+        !drawn_[index])
+        return false;
+    drawnFrom = drawnFrom_[index];
+    return true;
+}
+
+void TZODDiskTableFieldManager::ForgetDrawn() {
+    drawnBuffer_ = nullptr;
+    drawn_.clear();
+    drawnFrom_.clear();
+}
+
+// The write lock of one multi-user record change, for a scope: type 4
+// (write), released at the end of the scope after the change was applied;
+// inside a transaction or an auto-commit batch type 3 (transaction write),
+// which the database's Commit or Rollback releases. Single-user: nothing.
+class TZODDiskTableWriteLock {
+public:
+    TZODDiskTableWriteLock(TZODDiskTableData& table, TZODCursor& cursor)
+        : table_(table), sessionID_(CursorSessionID(&cursor)) {
+        if (!table_.MultiUserMode()) return;
+        const bool deferred = CursorInTransaction(&cursor) || cursor.AutoCommitPending;
+        const uint8_t type = deferred ? tlTransactionWrite : tlWrite;
+        granted_ = table_.LockTable(sessionID_, type, true, TZODDiskTableData::kWriteLockDelayMs,
+                                    TZODDiskTableData::kWriteLockTries);
+        held_ = granted_ && type == tlWrite;
+    }
+    ~TZODDiskTableWriteLock() {
+        if (!held_) return;
+        try {
+            table_.UnlockTable(sessionID_, tlWrite, false);
+        } catch (...) {
+            // A lock byte that cannot be released goes with the connection.
+        }
+    }
+    TZODDiskTableWriteLock(const TZODDiskTableWriteLock&) = delete;
+    TZODDiskTableWriteLock& operator=(const TZODDiskTableWriteLock&) = delete;
+
+    bool Granted() const { return granted_; }
+
+private:
+    TZODDiskTableData& table_;
+    int32_t sessionID_;
+    bool granted_ = true;
+    bool held_ = false;
+};
+
+namespace {
+
+[[noreturn]] void RaiseNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
+
+TZODRecordBitmap* BitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
+
+// Writes `value` into autoincrement field `fieldNo` of `buffer` as
+// FillAutoIncValues does: its MemoryDataSize low bytes.
+void StoreAutoIncValue(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer, int64_t value) {
+    uint8_t bytes[8];
+    StoreLE<int64_t>(bytes, value);
+    std::memcpy(buffer + def.MemoryOffset, bytes, static_cast<size_t>(std::clamp(def.MemoryDataSize, 0, 8)));
+    SetFieldNull(buffer, fieldNo, false);
+}
+
+} // namespace
+
+// ---- Helpers of the change sequences
+
+void TZODDiskTableData::MarkRecordInBitmap(TZODCursor& cursor) {
+    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    if (bitmap == nullptr || !bitmap->Built) return;
+    if (RecordMatchesCursor(cursor))
+        bitmap->SetRecord(cursor.RecordID);
+    else
+        bitmap->ClearRecord(cursor.RecordID);
+}
+
+void TZODDiskTableData::RefreshHeaderForInsert(TZODCursor& cursor) {
+    const int32_t sessionID = CursorSessionID(&cursor);
+    TZODDiskTableFieldManager& fields = *DiskFields();
+    // The last values as this process knows them: they include the values
+    // the cursor drew for this record.
+    const std::vector<int64_t> known = fields.LastAutoIncValues;
+    ReadTableHeader(sessionID);
+    const std::vector<int64_t> stored = fields.LastAutoIncValues;
+    const int32_t count =
+        std::min({fields.FieldDefs.Count(), static_cast<int32_t>(known.size()), static_cast<int32_t>(stored.size())});
+    for (int32_t i = 0; i < count; ++i) {
+        const auto index = static_cast<size_t>(i);
+        const TZODFieldDef& def = fields.FieldDefs.GetFieldDef(i);
+        if (!IsAutoIncAdvancedType(def.AdvancedType)) continue;
+        int64_t drawnFrom = 0;
+        if (!fields.WasDrawn(cursor.RecordBuffer, i, drawnFrom)) {
+            fields.LastAutoIncValues[index] = std::max(known[index], stored[index]);
+        } else if (drawnFrom == stored[index]) {
+            // Nobody moved the counter since the value was drawn.
+            fields.LastAutoIncValues[index] = known[index];
+        } else if (cursor.Session != nullptr) {
+            // Another connection handed out values from the same point:
+            // draw again from what the header says now.
+            fields.LastAutoIncValues[index] = stored[index];
+            StoreAutoIncValue(def, i, cursor.RecordBuffer, fields.GetNextVal(*cursor.Session, i));
+        }
+    }
+}
+
+// ---- Record changes
+
+bool TZODDiskTableData::InsertRecord(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!RecordManager) RaiseNil(kErrDiskInsertNoRecordManager);
+    if (cursor.RecordBuffer == nullptr) RaiseNil(kErrDiskInsertNoBuffer);
+    bool inserted = false;
+    try {
+        inserted = DoInsertRecord(cursor);
+    } catch (...) {
+        DiskFields()->ForgetDrawn();
+        throw;
+    }
+    DiskFields()->ForgetDrawn();
+    return inserted;
+}
+
+bool TZODDiskTableData::DoInsertRecord(TZODCursor& cursor) {
+    TZODDiskTableWriteLock write(*this, cursor);
+    if (!write.Granted()) return false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (MultiUserMode()) {
+        RefreshHeaderForInsert(cursor);
+        IndexManager->RefreshTemporaryIndexes(cursor);
+    }
+    BlobManager->StoreRecordBlobs(sessionID, cursor.RecordBuffer);
+    if (!RecordManager->InsertRecord(sessionID, cursor.RecordBuffer, cursor.RecordID)) return false;
+    MarkRecordInBitmap(cursor);
+    IndexManager->InsertKeys(cursor);
+    cursor.IsBOF = false;
+    cursor.IsEOF = false;
+    WriteTableHeader(sessionID);
+    ApplyCursorChanges(cursor);
+    return true;
+}
+
+bool TZODDiskTableData::UpdateRecord(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!RecordManager) RaiseNil(kErrDiskUpdateNoRecordManager);
+    if (cursor.RecordBuffer == nullptr) RaiseNil(kErrDiskUpdateNoBuffer);
+    return DoUpdateRecord(cursor);
+}
+
+bool TZODDiskTableData::DoUpdateRecord(TZODCursor& cursor) {
+    TZODDiskTableWriteLock write(*this, cursor);
+    if (!write.Granted()) return false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (MultiUserMode()) {
+        ReadTableHeader(sessionID);
+        IndexManager->RefreshTemporaryIndexes(cursor);
+    }
+    IndexManager->UpdateKeys(cursor, true);
+    BlobManager->StoreRecordBlobs(sessionID, cursor.RecordBuffer);
+    if (!RecordManager->UpdateRecord(sessionID, cursor.RecordBuffer, cursor.RecordID)) {
+        // The record was not written: its old keys go back, so that the
+        // indexes keep describing the stored record.
+        if (cursor.OldRecordBuffer != nullptr) {
+            std::swap(cursor.RecordBuffer, cursor.OldRecordBuffer);
+            try {
+                IndexManager->UpdateKeys(cursor, false);
+            } catch (...) {
+                std::swap(cursor.RecordBuffer, cursor.OldRecordBuffer);
+                throw;
+            }
+            std::swap(cursor.RecordBuffer, cursor.OldRecordBuffer);
+        }
+        return false;
+    }
+    IndexManager->UpdateKeys(cursor, false);
+    MarkRecordInBitmap(cursor);
+    WriteTableHeader(sessionID);
+    ApplyCursorChanges(cursor);
+    return true;
+}
+
+bool TZODDiskTableData::DeleteRecord(TZODCursor& cursor) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!RecordManager) RaiseNil(kErrDiskDeleteNoRecordManager);
+    return DoDeleteRecord(cursor);
+}
+
+bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
+    TZODDiskTableWriteLock write(*this, cursor);
+    if (!write.Granted()) return false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (MultiUserMode()) {
+        ReadTableHeader(sessionID);
+        IndexManager->RefreshTemporaryIndexes(cursor);
+    }
+    const TZODRecordID deleted = cursor.RecordID;
+
+    // Where the cursor goes afterwards: the next record in its order, else
+    // the prior one, else BOF. The steps read into a scratch buffer so that
+    // the record to delete stays in the cursor's.
+    bool hasNeighbour = false;
+    TZODRecordID neighbour;
+    {
+        ZODBuffer position = cursor.SavePosition();
+        uint8_t* ownBuffer = cursor.RecordBuffer;
+        uint8_t* scratch = cursor.AllocRecordBuffer();
+        auto restore = [&] {
+            cursor.RecordBuffer = ownBuffer;
+            cursor.RestorePosition(position);
+            cursor.FreeRecordBuffer(scratch);
+        };
+        try {
+            cursor.RecordBuffer = scratch;
+            if (GetRecord(cursor, gmNext) == grOK) {
+                hasNeighbour = true;
+            } else {
+                cursor.RestorePosition(position);
+                hasNeighbour = GetRecord(cursor, gmPrior) == grOK;
+            }
+            if (hasNeighbour) neighbour = cursor.RecordID;
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+    }
+
+    CancelBLOBs(cursor.RecordBuffer);
+    BlobManager->DeleteRecordBlobs(sessionID, cursor.RecordBuffer);
+    IndexManager->DeleteKeys(cursor);
+    const int32_t counterBefore = RecordManager->ChangeCounter;
+    TZODRecordID target = deleted;
+    if (!RecordManager->DeleteRecord(sessionID, target)) return false;
+    WriteTableHeader(sessionID);
+    ApplyCursorChanges(cursor);
+    if (TZODRecordBitmap* bitmap = BitmapOf(cursor); bitmap != nullptr && bitmap->Built) {
+        bitmap->ClearRecord(deleted);
+        if (bitmap->Built && bitmap->SavedChangeCounter == counterBefore && !cursor.HasIndexFieldCount())
+            bitmap->SavedChangeCounter = RecordManager->ChangeCounter;
+    }
+    cursor.IsEOF = false;
+    if (hasNeighbour) {
+        cursor.RecordID = neighbour;
+        cursor.IsBOF = false;
+    } else {
+        cursor.RecordID = deleted;
+        cursor.IsBOF = true;
+    }
+    return true;
+}
+
+// ---- Autoincrement values and rollback
+
+int64_t TZODDiskTableData::GetLastAutoIncValue(int32_t fieldNo, TZODBaseSession* session) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!FieldManager) return TZODTableData::GetLastAutoIncValue(fieldNo, session);
+    if (session != nullptr) return FieldManager->GetLastValue(*session, fieldNo);
+    TZODBaseSession noSession;
+    return FieldManager->GetLastValue(noSession, fieldNo);
+}
+
+void TZODDiskTableData::AfterRollback(int32_t sessionID) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!HeaderFile || !RecordManager) return;
+    ReadTableHeader(sessionID);
+    if (TempPageManager) TempPageManager->CancelChanges(sessionID);
+    TZODTableData::AfterRollback(sessionID);
+    if (TempPageManager) TempPageManager->ApplyChanges(sessionID);
+}
+
+} // namespace zod
