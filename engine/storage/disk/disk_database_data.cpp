@@ -245,6 +245,8 @@ void TZODDiskDatabaseData::AddTableToList(int32_t tableID, std::string_view tabl
                                           int32_t headerStart, int32_t metadataStart) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskFindTableNoList);
+    // Other processes may have changed the list since it was loaded.
+    list.LoadTableList();
     list.AddTable(tableName, tableID, metadataStart, headerStart, locksID);
     list.SaveTableList();
 }
@@ -252,12 +254,15 @@ void TZODDiskDatabaseData::AddTableToList(int32_t tableID, std::string_view tabl
 void TZODDiskDatabaseData::FindTableInList(std::string_view tableName, int32_t& tableID, int32_t& locksID,
                                            int32_t& headerStart, int32_t& metadataStart) {
     TZODDatabaseLock lock(*this);
-    TableList(kErrDiskFindTableNoList).FindTable(tableName, tableID, metadataStart, headerStart, locksID);
+    TZODTableListFile& list = TableList(kErrDiskFindTableNoList);
+    list.LoadTableList();
+    list.FindTable(tableName, tableID, metadataStart, headerStart, locksID);
 }
 
 void TZODDiskDatabaseData::RemoveTableFromList(std::string_view tableName) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskRemoveTableNoList);
+    list.LoadTableList();
     list.DeleteTable(tableName);
     list.SaveTableList();
 }
@@ -265,6 +270,7 @@ void TZODDiskDatabaseData::RemoveTableFromList(std::string_view tableName) {
 void TZODDiskDatabaseData::RenameTableInList(std::string_view oldName, std::string_view newName) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskRenameTableNoList);
+    list.LoadTableList();
     list.RenameTable(oldName, newName);
     list.SaveTableList();
 }

@@ -131,8 +131,9 @@ public:
     const TZODPassword& GetPassword() const { return Password; }
     // Whether the file header's Encrypted byte is set (false while closed).
     bool GetEncrypted() const;
-    // Add, find, remove and rename a table list entry; every change is
-    // saved to the table list file. Raise the table list's errors, and
+    // Add, find, remove and rename a table list entry. Each first reloads
+    // the list (other processes change it between two calls; the tables
+    // lock orders the changes) and saves every change to the file. Raise the table list's errors, and
     // "Pointer is nil" while closed: 20129 (Find; also Add), 20130
     // (Remove), 20131 (Rename).
     void AddTableToList(int32_t tableID, std::string_view tableName, int32_t locksID, int32_t headerStart,

@@ -84,28 +84,32 @@ enum TZODTableLockType : uint8_t {
     tlExclusive = 6,
 };
 
-// The field manager of a disk table: the plain one, which also notes which
-// autoincrement fields of a record buffer its last FillAutoIncValues drew
-// and the last values they were drawn from, so that the table can draw them
-// again when another connection took those values in the meantime.
+// The field manager of a disk table: the plain one, which also notes, per
+// record buffer, which autoincrement fields its FillAutoIncValues drew (as
+// opposed to values the user gave), so that the table can draw them again
+// when another connection took those values in the meantime. Notes of
+// buffers that were never inserted fall out after kMaxNotes newer ones.
 class TZODDiskTableFieldManager : public TZODBaseFieldManager {
 public:
+    static constexpr size_t kMaxNotes = 32;
+
     using TZODBaseFieldManager::TZODBaseFieldManager;
 
-    // Notes the buffer, the fields that are NULL in it and the last values,
-    // then the plain operation.
+    // Notes the fields that are NULL in `buffer`, then the plain operation.
     void FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) override;
     // Whether field `fieldNo` of `buffer` got its value from the last
-    // FillAutoIncValues on that buffer, and the last value it was drawn
-    // from.
-    bool WasDrawn(const uint8_t* buffer, int32_t fieldNo, int64_t& drawnFrom) const;
-    // Forgets the note (after the record was stored or given up).
-    void ForgetDrawn();
+    // FillAutoIncValues on that buffer.
+    bool WasDrawn(const uint8_t* buffer, int32_t fieldNo) const;
+    // Forgets the note of `buffer` (after the record was stored or given
+    // up).
+    void ForgetDrawn(const uint8_t* buffer);
 
 private:
-    const uint8_t* drawnBuffer_ = nullptr;
-    std::vector<bool> drawn_;
-    std::vector<int64_t> drawnFrom_;
+    struct Note {
+        const uint8_t* Buffer = nullptr;
+        std::vector<bool> Drawn;
+    };
+    std::vector<Note> notes_; // oldest first
 };
 
 class TZODDiskTableData final : public TZODTableData {

@@ -149,10 +149,13 @@ void TZODDiskTableData::WriteTableHeader(int32_t sessionID) {
 void TZODDiskTableData::ReadTableHeader(int32_t sessionID) {
     if (!HeaderFile) RaiseNoHeaderFile();
     TZODDiskTablePagesCacheManager& cache = DiskPages().TablePagesCache();
-    // A session that holds a read or write lock under an unchanged stamp
-    // may use its cached copy; otherwise the page is checked against the
-    // file.
-    const bool checkCurrent = !cache.HasStamp(sessionID, TableID);
+    // Only a session that holds a read or write lock on the table (nobody
+    // else can change it then) and has stamped it since may use its cached
+    // copy; otherwise the page is checked against the file. A stamp taken
+    // without such a lock would vouch for pages others may change.
+    const TZODDTPCTableInfo& info = cache.Table(sessionID, TableID);
+    const bool locked = info.ReadLockCount + info.WriteLockCount > 0;
+    const bool checkCurrent = !(locked && info.HasStamp);
     const TZODInternalDBTransactedAccessFile::SizeInfo size = HeaderFile->GetSize(sessionID, checkCurrent);
     std::vector<uint8_t> record(static_cast<size_t>(std::max(size.UncompressedSize, 0)));
     if (record.size() < 4) RaiseInvalidHeader();
@@ -162,7 +165,7 @@ void TZODDiskTableData::ReadTableHeader(int32_t sessionID) {
     if (record.size() < static_cast<size_t>(offset) + 8) RaiseInvalidHeader();
     DiskRecords()->ReadState(record, offset);
     LastChangeCount = RecordManager->ChangeCounter;
-    cache.SetStamp(sessionID, TableID, LastChangeCount);
+    if (locked) cache.SetStamp(sessionID, TableID, LastChangeCount);
 }
 
 void TZODDiskTableData::ResetHeaderFile(int32_t sessionID) {

@@ -25,28 +25,28 @@ namespace zod {
 // ---- The disk field manager's note of drawn values
 
 void TZODDiskTableFieldManager::FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) {
-    drawnBuffer_ = buffer;
-    drawn_.assign(static_cast<size_t>(FieldDefs.Count()), false);
-    drawnFrom_ = LastAutoIncValues;
+    ForgetDrawn(buffer);
+    Note note;
+    note.Buffer = buffer;
+    note.Drawn.assign(static_cast<size_t>(FieldDefs.Count()), false);
     for (int32_t i = 0; i < FieldDefs.Count(); ++i)
         if (IsAutoIncAdvancedType(FieldDefs.GetFieldDef(i).AdvancedType) && IsFieldNull(buffer, i))
-            drawn_[static_cast<size_t>(i)] = true;
+            note.Drawn[static_cast<size_t>(i)] = true;
+    if (notes_.size() >= kMaxNotes) notes_.erase(notes_.begin());
+    notes_.push_back(std::move(note));
     TZODBaseFieldManager::FillAutoIncValues(session, buffer);
 }
 
-bool TZODDiskTableFieldManager::WasDrawn(const uint8_t* buffer, int32_t fieldNo, int64_t& drawnFrom) const {
-    const auto index = static_cast<size_t>(fieldNo);
-    if (buffer != drawnBuffer_ || fieldNo < 0 || index >= drawn_.size() || index >= drawnFrom_.size() ||
-        !drawn_[index])
-        return false;
-    drawnFrom = drawnFrom_[index];
-    return true;
+bool TZODDiskTableFieldManager::WasDrawn(const uint8_t* buffer, int32_t fieldNo) const {
+    for (const Note& note : notes_)
+        if (note.Buffer == buffer)
+            return fieldNo >= 0 && static_cast<size_t>(fieldNo) < note.Drawn.size() &&
+                   note.Drawn[static_cast<size_t>(fieldNo)];
+    return false;
 }
 
-void TZODDiskTableFieldManager::ForgetDrawn() {
-    drawnBuffer_ = nullptr;
-    drawn_.clear();
-    drawnFrom_.clear();
+void TZODDiskTableFieldManager::ForgetDrawn(const uint8_t* buffer) {
+    std::erase_if(notes_, [buffer](const Note& note) { return note.Buffer == buffer; });
 }
 
 // The write lock of one multi-user record change, for a scope: type 4
@@ -116,7 +116,7 @@ void TZODDiskTableData::RefreshHeaderForInsert(TZODCursor& cursor) {
     const int32_t sessionID = CursorSessionID(&cursor);
     TZODDiskTableFieldManager& fields = *DiskFields();
     // The last values as this process knows them: they include the values
-    // the cursor drew for this record.
+    // drawn for records not yet inserted, this one's among them.
     const std::vector<int64_t> known = fields.LastAutoIncValues;
     ReadTableHeader(sessionID);
     const std::vector<int64_t> stored = fields.LastAutoIncValues;
@@ -126,18 +126,20 @@ void TZODDiskTableData::RefreshHeaderForInsert(TZODCursor& cursor) {
         const auto index = static_cast<size_t>(i);
         const TZODFieldDef& def = fields.FieldDefs.GetFieldDef(i);
         if (!IsAutoIncAdvancedType(def.AdvancedType)) continue;
-        int64_t drawnFrom = 0;
-        if (!fields.WasDrawn(cursor.RecordBuffer, i, drawnFrom)) {
-            fields.LastAutoIncValues[index] = std::max(known[index], stored[index]);
-        } else if (drawnFrom == stored[index]) {
-            // Nobody moved the counter since the value was drawn.
-            fields.LastAutoIncValues[index] = known[index];
-        } else if (cursor.Session != nullptr) {
-            // Another connection handed out values from the same point:
-            // draw again from what the header says now.
-            fields.LastAutoIncValues[index] = stored[index];
-            StoreAutoIncValue(def, i, cursor.RecordBuffer, fields.GetNextVal(*cursor.Session, i));
-        }
+        // The furthest value anybody handed out, in the sequence's
+        // direction.
+        const bool ascending = def.AutoincIncrement >= 0;
+        const int64_t furthest =
+            ascending ? std::max(known[index], stored[index]) : std::min(known[index], stored[index]);
+        fields.LastAutoIncValues[index] = furthest;
+        int64_t value = 0;
+        if (cursor.Session == nullptr || !fields.WasDrawn(cursor.RecordBuffer, i) ||
+            !LoadIntegerValue(cursor.RecordBuffer + def.MemoryOffset, def.BaseType, value))
+            continue;
+        // Another connection stored this value or one beyond it since it
+        // was drawn: draw again from the furthest value.
+        const bool taken = ascending ? stored[index] >= value : stored[index] <= value;
+        if (taken) StoreAutoIncValue(def, i, cursor.RecordBuffer, fields.GetNextVal(*cursor.Session, i));
     }
 }
 
@@ -151,10 +153,10 @@ bool TZODDiskTableData::InsertRecord(TZODCursor& cursor) {
     try {
         inserted = DoInsertRecord(cursor);
     } catch (...) {
-        DiskFields()->ForgetDrawn();
+        DiskFields()->ForgetDrawn(cursor.RecordBuffer);
         throw;
     }
-    DiskFields()->ForgetDrawn();
+    DiskFields()->ForgetDrawn(cursor.RecordBuffer);
     return inserted;
 }
 

@@ -262,16 +262,20 @@ protected:
     }
     static void WriteNotes(DiskCursor& cursor, const std::string& text) {
         std::unique_ptr<TZODTableBLOBStream> stream = cursor.TableData->OpenBLOB(cursor, true, bmWrite, fNotes);
-        if (!text.empty()) ASSERT_EQ(stream->Write(text.data(), static_cast<int32_t>(text.size())),
-                                     static_cast<int32_t>(text.size()));
+        if (!text.empty()) {
+            ASSERT_EQ(stream->Write(text.data(), static_cast<int32_t>(text.size())),
+                      static_cast<int32_t>(text.size()));
+        }
         cursor.TableData->CloseBLOB(cursor, fNotes, *stream);
     }
     static std::optional<std::string> ReadNotes(DiskCursor& cursor) {
         if (IsFieldNull(cursor.RecordBuffer, fNotes)) return std::nullopt;
         std::unique_ptr<TZODTableBLOBStream> stream = cursor.TableData->OpenBLOB(cursor, false, bmRead, fNotes);
         std::string text(static_cast<size_t>(stream->GetSize()), '\0');
-        if (!text.empty()) EXPECT_EQ(stream->Read(text.data(), static_cast<int32_t>(text.size())),
-                                     static_cast<int32_t>(text.size()));
+        if (!text.empty()) {
+            EXPECT_EQ(stream->Read(text.data(), static_cast<int32_t>(text.size())),
+                      static_cast<int32_t>(text.size()));
+        }
         return text;
     }
     static int64_t RecordCount(DiskCursor& cursor) { return cursor.TableData->InternalGetRecordCount(cursor); }

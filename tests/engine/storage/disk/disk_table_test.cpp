@@ -172,6 +172,7 @@ TEST_P(DiskTable, NavigationSteadiesAtBothEnds) {
     EXPECT_EQ(cursor.Step(gmPrior), grBOF);
     // Record numbers of the record order.
     cursor.TableData->InternalSetRecNo(cursor, 2);
+    cursor.IsBOF = false;
     ASSERT_EQ(cursor.Step(gmCurrent), grOK);
     EXPECT_EQ(NameOf(cursor), "B");
     EXPECT_EQ(cursor.TableData->InternalGetRecNo(cursor), 2);
@@ -219,9 +220,10 @@ TEST_P(DiskTable, TransactionsCommitAndRollBack) {
     Session().StartTransaction();
     Insert(cursor, "Committed", 3, std::string("committed notes"));
     Session().Commit(true);
-    // The rolled-back value was handed out once: the counter went on.
+    // The rollback took the counter back with the header: the value the
+    // dropped record had is handed out again.
     Find(cursor, "Committed");
-    EXPECT_EQ(IDOf(cursor), 3);
+    EXPECT_EQ(IDOf(cursor), 2);
     Process().Drop(cursor);
     Reopen();
     DiskCursor& reopened = Open("Filers");
@@ -251,6 +253,7 @@ TEST_P(DiskTable, RenameEmptyAndDeleteTables) {
         DiskCursor& cursor = Open("First");
         Insert(cursor, "A", 1, std::string("notes"));
         Insert(cursor, "B", 2);
+        Process().Drop(cursor);
     }
     DiskCursor& renamer = Process().NewCursor(Session(), "First");
     Database().GetTableData(renamer)->RenameTable("Renamed", &renamer);

@@ -1,0 +1,265 @@
+// Disk tables shared by several connections: two sessions of one process
+// and two processes (database objects of their own on one file) inserting
+// into one table with an autoincrement key, each seeing the other's
+// records; values drawn before another connection's insert are drawn
+// again; exclusive opens refused while another connection has the table;
+// reads and changes refused while another connection locks the table.
+#include "tests/engine/storage/disk/disk_fixture.h"
+
+#include "engine/storage/disk/disk_table_errors.h"
+#include "tests/support/engine_error.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace zod::testing {
+namespace {
+
+
+// Two connections to one file: of two processes, or two sessions of one.
+struct Connections {
+    std::unique_ptr<DiskProcess> First;
+    std::unique_ptr<DiskProcess> Second; // nullptr: both sessions in First
+    DiskSession* A = nullptr;
+    DiskSession* B = nullptr;
+
+    DiskProcess& ProcessOf(const DiskSession* session) {
+        return session == B && Second ? *Second : *First;
+    }
+};
+
+class DiskConnections : public DiskTest {
+protected:
+    Connections Connect(bool twoProcesses) {
+        CreateDatabase();
+        Connections c;
+        c.First = NewProcess();
+        c.A = &c.First->Connect(true);
+        if (twoProcesses) {
+            c.Second = NewProcess();
+            c.B = &c.Second->Connect(true);
+        } else {
+            c.B = &c.First->Connect(true);
+        }
+        c.First->CreateFilers(*c.A, "Filers");
+        return c;
+    }
+};
+
+// Inserts alternate between the connections, outside and inside
+// transactions; afterwards each sees every record, the count is right and
+// no key was handed out twice.
+TEST_P(DiskConnections, InsertsOfTwoConnectionsKeepCountAndKeysApart) {
+    for (const bool twoProcesses : {true, false}) {
+        for (const bool inTransactions : {false, true}) {
+            SCOPED_TRACE(std::string(twoProcesses ? "processes" : "sessions") +
+                         (inTransactions ? ", transactions" : ""));
+            Connections c = Connect(twoProcesses);
+            DiskCursor& a = c.ProcessOf(c.A).Open(*c.A, "Filers");
+            DiskCursor& b = c.ProcessOf(c.B).Open(*c.B, "Filers");
+            std::vector<std::string> expected;
+            for (int i = 0; i < 12; ++i) {
+                DiskCursor& cursor = i % 3 == 1 ? b : a;
+                DiskSession& session = *static_cast<DiskSession*>(cursor.Session);
+                const std::string name = (i % 3 == 1 ? "b" : "a") + std::to_string(i);
+                if (inTransactions) session.StartTransaction();
+                Insert(cursor, name, i, i % 2 == 0 ? std::optional<std::string>(name + " notes") : std::nullopt);
+                if (inTransactions) session.Commit(false);
+                expected.push_back(name);
+            }
+            std::vector<int64_t> ids;
+            for (DiskCursor* cursor : {&a, &b}) {
+                EXPECT_EQ(RecordCount(*cursor), 12);
+                cursor->UseIndex("PK");
+                ids = IDs(*cursor);
+                std::vector<std::string> names = Names(*cursor);
+                EXPECT_EQ(names, expected);
+            }
+            EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 12U);
+            EXPECT_EQ(ids.front(), 1);
+            EXPECT_EQ(ids.back(), 12);
+            Find(b, "a0");
+            EXPECT_EQ(ReadNotes(b), "a0 notes");
+            b.Close();
+            a.Close();
+        }
+    }
+}
+
+// The cursor draws its key before the other connection inserts; the insert
+// then draws it again beyond what the other connection stored. Within one
+// process the other session's draw already knows of the pending one and
+// takes the next value; a second process knows nothing of it and takes the
+// same, which the first then draws again.
+TEST_P(DiskConnections, AKeyTakenMeanwhileIsDrawnAgain) {
+    struct Case {
+        bool TwoProcesses;
+        int64_t Other;
+        int64_t Late;
+        int64_t After;
+    };
+    const Case cases[] = {{true, 2, 3, 11}, {false, 3, 4, 11}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.TwoProcesses ? "processes" : "sessions");
+        Connections c = Connect(k.TwoProcesses);
+        DiskCursor& a = c.ProcessOf(c.A).Open(*c.A, "Filers");
+        DiskCursor& b = c.ProcessOf(c.B).Open(*c.B, "Filers");
+        Insert(a, "first", 1);
+
+        a.Prepare();
+        a.Set(fName, Text("late"));
+        a.TableData->FieldManager->FillAutoIncValues(*a.Session, a.RecordBuffer);
+        EXPECT_EQ(IDOf(a), 2);
+        Insert(b, "meanwhile", 2);
+        EXPECT_EQ(IDOf(b), k.Other);
+        ASSERT_TRUE(a.TableData->InsertRecord(a));
+        EXPECT_EQ(IDOf(a), k.Late);
+        EXPECT_EQ(a.TableData->GetLastAutoIncValue(fID, a.Session), k.Late);
+
+        // A key the user gave is kept and moves the counter on.
+        a.Prepare();
+        a.Set(fName, Text("given"));
+        TZODVariant id;
+        id.SetAsInteger(10);
+        a.Set(fID, id);
+        ASSERT_TRUE(a.Insert());
+        Insert(b, "after", 4);
+        EXPECT_EQ(IDOf(b), k.After);
+
+        b.UseIndex("PK");
+        const std::vector<int64_t> ids = IDs(b);
+        EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 5U);
+        EXPECT_EQ(ids.back(), 11);
+        EXPECT_EQ(RecordCount(a), 5);
+        EXPECT_EQ(RecordCount(b), 5);
+    }
+}
+
+TEST_P(DiskConnections, UpdatesAndDeletesOfOneAreSeenByTheOther) {
+    Connections c = Connect(true);
+    DiskCursor& a = c.First->Open(*c.A, "Filers");
+    DiskCursor& b = c.Second->Open(*c.B, "Filers");
+    for (const char* name : {"x", "y", "z"}) Insert(a, name, 1);
+    Find(b, "y");
+    ASSERT_TRUE(b.Update([&] { b.Set(fName, Text("a")); }));
+    Find(b, "z");
+    ASSERT_TRUE(b.Delete());
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"x", "a"}));
+    EXPECT_EQ(RecordCount(a), 2);
+    a.UseIndex("ByName");
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"a", "x"}));
+    Insert(a, "w", 2);
+    EXPECT_EQ(RecordCount(b), 3);
+}
+
+// An exclusive open against another connection's open, and an open against
+// another connection's exclusive one: the table lock waits its 50 attempts.
+// Within one process the table object refuses an exclusive cursor beside a
+// non-exclusive one at once.
+TEST_P(DiskConnections, OpensOfOtherConnectionsConflictWithExclusiveOnes) {
+    const char* const byUser = "Cannot access table 'Filers' in exclusive mode. Table is open by another user";
+    const char* const locked = "Cannot open table 'Filers'. Table is locked";
+    const char* const byCursor = "Cannot access table 'Filers' in exclusive mode. Table is open by another cursors";
+    struct Case {
+        bool TwoProcesses;
+        bool FirstExclusive;
+        bool SecondExclusive;
+        int32_t Code;
+        const char* Message;
+        uint64_t Sleeps;
+    };
+    const Case cases[] = {
+        {true, false, true, kErrDiskTableExclusiveByUser, byUser, 50},
+        {true, true, false, kErrDiskTableOpenLocked, locked, 50},
+        {true, true, true, kErrDiskTableExclusiveByUser, byUser, 50},
+        {false, false, true, kErrDiskTableExclusiveByCursor, byCursor, 0},
+        {false, true, false, kErrDiskTableOpenLocked, locked, 50},
+        {false, true, true, kErrDiskTableExclusiveByUser, byUser, 50},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.TwoProcesses ? "processes " : "sessions ") + k.Message);
+        Connections c = Connect(k.TwoProcesses);
+        DiskCursor& a = c.ProcessOf(c.A).Open(*c.A, "Filers", k.FirstExclusive);
+        const uint64_t sleeps = Clock().Sleeps();
+        DiskCursor& b = c.ProcessOf(c.B).NewCursor(*c.B, "Filers");
+        b.Exclusive = k.SecondExclusive;
+        const std::string message = EngineError(k.Code, [&] { b.Open(); });
+        EXPECT_EQ(message.find(k.Message), 0U);
+        EXPECT_EQ(Clock().Sleeps() - sleeps, k.Sleeps);
+        EXPECT_FALSE(b.Opened);
+        EXPECT_FALSE(b.TableLocked);
+        // The first cursor's table works on.
+        Insert(a, "still", 1);
+        a.Close();
+        EXPECT_NO_THROW(b.Open());
+        EXPECT_EQ(Names(b), std::vector<std::string>{"still"});
+    }
+}
+
+// While another connection holds a write lock on the table every read is
+// refused with its own code (GetRecord answers "not found"), and while it
+// reads, changes are refused.
+TEST_P(DiskConnections, ReadsAndChangesWaitForOtherConnectionsLocks) {
+    Connections c = Connect(true);
+    DiskCursor& a = c.First->Open(*c.A, "Filers");
+    DiskCursor& b = c.Second->Open(*c.B, "Filers");
+    Insert(a, "one", 1);
+    a.SetToBegin();
+    ASSERT_EQ(a.Step(gmNext), grOK);
+
+    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, tlWrite, true, 20, 1));
+    TZODTableData& table = *a.TableData;
+    struct Case {
+        const char* Name;
+        int32_t Code;
+        std::function<void()> Call;
+    };
+    const Case cases[] = {
+        {"FindKey", kErrDiskFindKeyLocked, [&] { table.FindKey(a, 1); }},
+        {"SetRecNo", kErrDiskSetRecNoLocked, [&] { table.SetRecNo(a, 1); }},
+        {"GetRecNo", kErrDiskGetRecNoLocked, [&] { table.GetRecNo(a); }},
+        {"RecordCount", kErrDiskRecordCountLocked, [&] { table.InternalGetRecordCount(a); }},
+        {"InternalSetRecNo", kErrDiskInternalSetRecNoLocked, [&] { table.InternalSetRecNo(a, 1); }},
+        {"InternalGetRecNo", kErrDiskInternalGetRecNoLocked, [&] { table.InternalGetRecNo(a); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(EngineErrorMessage(k.Call).find("Table is locked"), 0U);
+        EXPECT_EQ(EngineErrorCode(k.Call), k.Code);
+    }
+    EXPECT_EQ(a.Step(gmCurrent), grNotFound);
+    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, tlWrite, false));
+    EXPECT_EQ(a.Step(gmCurrent), grOK);
+    EXPECT_EQ(RecordCount(a), 1);
+
+    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, tlRead, true, 20, 1));
+    a.Prepare();
+    a.Set(fName, Text("refused"));
+    EXPECT_FALSE(a.Insert());
+    Find(b, "one");
+    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, tlRead, true));
+    EXPECT_EQ(Names(b), std::vector<std::string>{"one"});
+    EXPECT_EQ(RecordCount(b), 1);
+}
+
+TEST_P(DiskConnections, RecordLocksOfOneConnectionKeepTheOtherOut) {
+    Connections c = Connect(true);
+    DiskCursor& a = c.First->Open(*c.A, "Filers");
+    DiskCursor& b = c.Second->Open(*c.B, "Filers");
+    Insert(a, "one", 1);
+    const TZODRecordID record = a.RecordID;
+    EXPECT_TRUE(a.Disk().LockRecord(c.A->SessionID, record, 10, 2));
+    EXPECT_TRUE(b.Disk().IsRecordLocked(c.B->SessionID, record));
+    EXPECT_FALSE(b.Disk().LockRecord(c.B->SessionID, record, 10, 2));
+    EXPECT_TRUE(a.Disk().UnlockRecord(c.A->SessionID, record));
+    EXPECT_FALSE(b.Disk().IsRecordLocked(c.B->SessionID, record));
+    EXPECT_TRUE(b.Disk().LockRecord(c.B->SessionID, record, 10, 2));
+    EXPECT_TRUE(b.Disk().UnlockRecord(c.B->SessionID, record));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DiskConnections, ::testing::Values(FileSystemKind::Memory, FileSystemKind::Os),
+                         FileSystemName);
+
+} // namespace
+} // namespace zod::testing
