@@ -275,6 +275,13 @@ void TZODDiskDatabaseData::RenameTableInList(std::string_view oldName, std::stri
     list.SaveTableList();
 }
 
+bool TZODDiskDatabaseData::TableInList(std::string_view tableName) {
+    TZODDatabaseLock lock(*this);
+    TZODTableListFile& list = TableList(kErrDiskFindTableNoList);
+    list.LoadTableList();
+    return list.TableExists(tableName);
+}
+
 void TZODDiskDatabaseData::ReloadTableList() {
     TZODDatabaseLock lock(*this);
     if (tableList_) tableList_->LoadTableList();

@@ -142,6 +142,9 @@ public:
                          int32_t& metadataStart);
     void RemoveTableFromList(std::string_view tableName);
     void RenameTableInList(std::string_view oldName, std::string_view newName);
+    // Whether the table list, reloaded, names the table (compared as the
+    // table list compares names). Raises 20129 while closed.
+    bool TableInList(std::string_view tableName);
     // Re-reads the table list from the file (after changes of session -2
     // were cancelled). Nothing while closed.
     void ReloadTableList();

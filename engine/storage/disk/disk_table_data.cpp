@@ -14,6 +14,7 @@
 #include "engine/storage/disk/disk_record_manager.h"
 #include "engine/storage/disk/disk_table_errors.h"
 #include "engine/storage/disk/internal_transacted_file.h"
+#include "engine/storage/disk/system_files_errors.h"
 #include "engine/storage/disk/table_locks_file.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
@@ -193,11 +194,11 @@ void TZODDiskTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs
     }
     TZODDiskPageManager& pages = DiskPages();
     PageManager = &pages;
-    if (!Cursors.empty() || diskDatabase_.TableExists(TableName)) {
-        // The table list refuses the name with its own error before
-        // anything of the open table is touched.
-        diskDatabase_.AddTableToList(-1, TableName, -1, -1, -1);
-    }
+    // Refused before anything of a table of that name (perhaps open) is
+    // touched; the table list checks again when the entry is added.
+    if (diskDatabase_.TableInList(TableName))
+        throw EZODException::CreateFmt(kErrTableListDuplicate, "Cannot create table. Table '%s' already exists",
+                                       TableName.c_str());
     TableID = diskDatabase_.GetNextObjectID();
     diskDatabase_.LockTables();
     try {

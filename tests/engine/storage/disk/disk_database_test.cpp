@@ -105,6 +105,45 @@ TEST_P(DiskDatabase, AnExclusiveOpenIsSingleUserAndKeepsOthersOut) {
     EXPECT_NO_THROW(other->Connect(true));
 }
 
+TEST_P(DiskDatabase, AnEncryptedDatabaseNeedsItsPassword) {
+    {
+        TZODDiskDatabaseData database(Path(), Files(), Clock());
+        database.Password = TZODPassword{"secret", 2};
+        database.CreateDatabase();
+    }
+    {
+        auto process = NewProcess();
+        process->Database().Password = TZODPassword{"secret", 0};
+        DiskSession& session = process->Connect(false);
+        EXPECT_TRUE(process->Database().GetEncrypted());
+        // The algorithm comes from the file.
+        EXPECT_EQ(process->Database().GetPassword(), (TZODPassword{"secret", 2}));
+        process->CreateFilers(session, "Filers");
+        Insert(process->Open(session, "Filers"), "hidden", 1, std::string("secret notes"));
+    }
+    auto wrong = NewProcess();
+    wrong->Database().Password = TZODPassword{"guess", 0};
+    EXPECT_EQ(EngineErrorCode([&] { wrong->Connect(false); }), 30445);
+    EXPECT_FALSE(wrong->Database().IsOpen());
+    wrong->Database().Password = TZODPassword{"secret", 0};
+    DiskSession& session = wrong->Connect(false);
+    DiskCursor& cursor = wrong->Open(session, "Filers");
+    Find(cursor, "hidden");
+    EXPECT_EQ(ReadNotes(cursor), "secret notes");
+}
+
+TEST_P(DiskDatabase, RecoveryModeIsTheFreeSpaceManagers) {
+    CreateDatabase();
+    auto process = NewProcess();
+    EXPECT_FALSE(process->Database().GetRecoveryMode());
+    process->Connect(false);
+    process->Database().SetRecoveryMode(true);
+    EXPECT_TRUE(process->Database().GetRecoveryMode());
+    EXPECT_TRUE(process->Database().DiskPages()->FreeSpace()->GetRecoveryMode());
+    process->Database().SetRecoveryMode(false);
+    EXPECT_FALSE(process->Database().GetRecoveryMode());
+}
+
 TEST_P(DiskDatabase, TheDatabaseClosesWithItsLastSession) {
     CreateDatabase();
     auto process = NewProcess();

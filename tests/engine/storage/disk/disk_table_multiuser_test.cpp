@@ -258,6 +258,32 @@ TEST_P(DiskConnections, RecordLocksOfOneConnectionKeepTheOtherOut) {
     EXPECT_TRUE(b.Disk().UnlockRecord(c.B->SessionID, record));
 }
 
+// A temporary index of one connection (its pages in the table's own
+// temporary page manager) is rebuilt when it reads after the other
+// connection changed the table.
+TEST_P(DiskConnections, TemporaryIndexesFollowOtherConnectionsChanges) {
+    for (const bool twoProcesses : {true, false}) {
+        SCOPED_TRACE(twoProcesses ? "processes" : "sessions");
+        Connections c = Connect(twoProcesses);
+        DiskCursor& a = c.ProcessOf(c.A).Open(*c.A, "Filers");
+        DiskCursor& b = c.ProcessOf(c.B).Open(*c.B, "Filers");
+        Insert(a, "thirty", 30);
+        Insert(a, "ten", 10);
+        bool created = false;
+        a.IndexID = a.TableData->GetIndexForFields(a, TZODStringList{"Amount"}, created, TZODStringList{"ASC"},
+                                                   TZODStringList{"CASE"});
+        a.ClearBitmap();
+        EXPECT_TRUE(created);
+        EXPECT_EQ(Names(a), (std::vector<std::string>{"ten", "thirty"}));
+        Insert(b, "twenty", 20);
+        Insert(b, "five", 5);
+        EXPECT_EQ(Names(a), (std::vector<std::string>{"five", "ten", "twenty", "thirty"}));
+        Find(b, "ten");
+        ASSERT_TRUE(b.Delete());
+        EXPECT_EQ(Names(a), (std::vector<std::string>{"five", "twenty", "thirty"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DiskConnections, ::testing::Values(FileSystemKind::Memory, FileSystemKind::Os),
                          FileSystemName);
 

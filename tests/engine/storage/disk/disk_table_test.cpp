@@ -232,6 +232,35 @@ TEST_P(DiskTable, TransactionsCommitAndRollBack) {
     EXPECT_EQ(ReadNotes(reopened), "committed notes");
 }
 
+// A temporary index lives in the table's temporary pages: it follows the
+// session's changes, and a rollback rebuilds it from the records that
+// remain.
+TEST_P(DiskTable, TemporaryIndexesFollowChangesAndRollbacks) {
+    Process().CreateFilers(Session(), "Filers");
+    DiskCursor& cursor = Open("Filers");
+    Insert(cursor, "thirty", 30);
+    Insert(cursor, "ten", 10);
+    bool created = false;
+    cursor.IndexID = cursor.TableData->GetIndexForFields(cursor, TZODStringList{"Amount"}, created,
+                                                         TZODStringList{"DESC"}, TZODStringList{"CASE"});
+    cursor.ClearBitmap();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(Names(cursor), (std::vector<std::string>{"thirty", "ten"}));
+    Session().StartTransaction();
+    Insert(cursor, "twenty", 20);
+    EXPECT_EQ(Names(cursor), (std::vector<std::string>{"thirty", "twenty", "ten"}));
+    Session().Rollback();
+    EXPECT_EQ(Names(cursor), (std::vector<std::string>{"thirty", "ten"}));
+    Insert(cursor, "forty", 40);
+    EXPECT_EQ(Names(cursor), (std::vector<std::string>{"forty", "thirty", "ten"}));
+    // Temporary indexes are not stored with the table.
+    cursor.IndexID = -1;
+    Process().Drop(cursor);
+    Reopen();
+    DiskCursor& reopened = Open("Filers");
+    EXPECT_EQ(reopened.IndexDefs.Count(), 2);
+}
+
 TEST_P(DiskTable, LeavingInATransactionRollsItBack) {
     Process().CreateFilers(Session(), "Filers");
     {
