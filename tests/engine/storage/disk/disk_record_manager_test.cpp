@@ -5,11 +5,13 @@
 // numbers, emptying and dropping a table, and rebuilding the page index.
 #include "engine/storage/btree/btree_errors.h"
 #include "engine/storage/disk/record_page_errors.h"
+#include "engine/storage/pages/page_errors.h"
 #include "tests/engine/storage/disk/disk_record_manager_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -505,6 +507,59 @@ TEST_F(DiskRecordManagerTest, RepairCountsOnlyTheTablesOwnPages) {
     checks_.acceptAny = true;
     records().RepairPageIndex(kSession);
     EXPECT_EQ(records().RecordCount, 2 * N - 1);
+}
+
+// Pages and index that disagree: the errors pass through, and every page
+// taken on the way is given back (ApplyChanges refuses pages still held).
+TEST_F(DiskRecordManagerTest, DamageIsReportedAndPagesAreReleased) {
+    const std::vector<TZODRecordID> ids = InsertKeys(1, N + 1);
+    Apply();
+    // The second page loses its record behind the index's back.
+    TZODPage* page = pages_.GetPage(kSession, ids[N].PageNo(), true, ptTableRecord);
+    page->DataArea()[0] = 0;
+    page->SetIsDirty(true);
+    pages_.ReleasePage(page);
+    // A record page of the same table that its index does not list.
+    DiskTable twin(pages_, checks_, kTableID, kTextSize);
+    const TZODRecordID unlisted = twin.Insert(77);
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int32_t code;
+    };
+    TZODRecordID id;
+    const int32_t root = records().PageIndex().RootPageNo();
+    const Case cases[] = {
+        {"next onto the empty page", [&] { table_.Step(nmNext, ids[N - 1]); }, kErrRecordPageNoFirst},
+        {"last record from EOF", [&] { table_.Step(nmPrior, {}, false, true); }, kErrRecordPageNoLast},
+        {"record number on the empty page", [&] { records().SetRecNo(kSession, id, N + 1); }, kErrRecordPageNoOrdinal},
+        {"next from an unlisted page", [&] { table_.Step(nmNext, unlisted); }, kErrPageIndexNextUnknown},
+        {"prior from an unlisted page", [&] { table_.Step(nmPrior, unlisted); }, kErrPageIndexPriorUnknown},
+        {"record number on an unlisted page", [&] { records().GetRecNo(kSession, unlisted); }, kErrPageIndexRecNoUnknown},
+        {"update on a page of another type, read from storage",
+         [&] {
+             pages_.DropUnusedSharedPages();
+             records().UpdateRecord(kSession, table_.Record(1).data(), TZODRecordID::Make(root, 0));
+         },
+         kErrPageTypeMismatch},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NativeErrorOf(c.run), c.code) << c.what;
+        EXPECT_EQ(NativeErrorOf([&] { Apply(); }), 0) << c.what << ": a page is still held";
+    }
+
+    // The page cache checks the type only of pages it reads from storage: a
+    // cached index page comes back for a record page and must be left alone.
+    page = pages_.GetPage(kSession, root, true, TZODPageManager::AnyPageType);
+    const Bytes before(page->Buffer(), page->Buffer() + kPageSize);
+    pages_.ReleasePage(page);
+    EXPECT_FALSE(records().UpdateRecord(kSession, table_.Record(1).data(), TZODRecordID::Make(root, 0)));
+    TZODRecordID onRoot = TZODRecordID::Make(root, 0);
+    EXPECT_FALSE(records().DeleteRecord(kSession, onRoot));
+    page = pages_.GetPage(kSession, root, true, TZODPageManager::AnyPageType);
+    EXPECT_EQ(Bytes(page->Buffer(), page->Buffer() + kPageSize), before);
+    pages_.ReleasePage(page);
 }
 
 TEST_F(DiskRecordManagerTest, VerifyPageIndex) {
