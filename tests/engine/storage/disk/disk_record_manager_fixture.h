@@ -32,9 +32,14 @@ public:
     // What the data area of a newly allocated page holds: storage may hand
     // out a page that held anything before.
     uint8_t newPageFill = 0;
+    // Pages allocated so far; from allocation number refuseFrom on (when
+    // above 0) AllocatePage leaves the number at -1.
+    int32_t allocations = 0;
+    int32_t refuseFrom = 0;
 
     void AllocatePage(TZODPage& page) override {
-        if (allocateNoNumber) return;
+        if (allocateNoNumber || (refuseFrom > 0 && allocations + 1 >= refuseFrom)) return;
+        ++allocations;
         int32_t pageNo = stored.rbegin()->first + 1;
         if (!freed.empty()) {
             pageNo = *freed.begin();

@@ -429,6 +429,37 @@ TEST_F(DiskRecordManagerTest, InsertAnswersFalseInsteadOfRaising) {
     EXPECT_FALSE(noLayout.InsertRecord(kSession, record.data(), id));
 }
 
+// The record page is taken, but the page index cannot grow for it: the
+// insert fails, and once the caller cancels the session's changes the
+// counters and the index agree again.
+TEST_F(DiskRecordManagerTest, FailedInsertLeavesTheCountersAlone) {
+    std::vector<int32_t> keys;
+    int32_t key = 1;
+    for (; key < 500; ++key) {
+        // A new record page may be had, a second page (an index split) not.
+        pages_.refuseFrom = pages_.allocations + 2;
+        const int32_t counter = records().ChangeCounter;
+        TZODRecordID id;
+        if (!records().InsertRecord(kSession, table_.Record(key).data(), id)) {
+            EXPECT_EQ(records().RecordCount, static_cast<int64_t>(keys.size()));
+            EXPECT_EQ(records().ChangeCounter, counter);
+            break;
+        }
+        keys.push_back(key);
+        Apply();
+    }
+    ASSERT_LT(key, 500) << "the index never needed a second page";
+    EXPECT_GT(keys.size(), static_cast<size_t>(N)) << "the new record page was had";
+    pages_.refuseFrom = 0;
+    pages_.CancelChanges(kSession);
+    records().VerifyPageIndex(kSession);
+    EXPECT_EQ(table_.Walk(true), keys);
+    table_.Insert(key);
+    keys.push_back(key);
+    EXPECT_EQ(table_.Walk(true), keys);
+    records().VerifyPageIndex(kSession);
+}
+
 TEST_F(DiskRecordManagerTest, WhatCountsAsARecordPageOfTheTable) {
     TZODPage* page = pages_.AddPage(kSession, ptTableRecord);
     struct Case {
