@@ -85,7 +85,7 @@ public:
     // for the record manager state at offset %d" when they do not fit.
     void WriteState(std::span<uint8_t> buffer, int32_t& offset) const;
     // Reads / writes the root page number of the page index (see the top).
-    // Raise 20173 / 20175 with the checked stream routines' messages.
+    // Raise 20179 / 20175 with the checked stream routines' messages.
     void LoadPageIndexRoot(platform::TStream& stream);
     void SavePageIndexRoot(platform::TStream& stream) const;
     // A new, empty page index (a new root page). Page-cache errors pass

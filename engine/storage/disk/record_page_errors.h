@@ -28,7 +28,7 @@ inline constexpr int32_t kErrRecordTooLarge = 20174; // "Cannot create table. Re
 // The root page number of the page index in the table metadata: the checked
 // stream routines' "Cannot read from stream. ..." / "Cannot write to
 // stream. ..." messages.
-inline constexpr int32_t kErrRecordPageIndexRootRead = 20173;
+inline constexpr int32_t kErrRecordPageIndexRootRead = 20179;
 inline constexpr int32_t kErrRecordPageIndexRootWrite = 20175;
 // The record manager's 8 bytes of the table header record lie beyond the
 // buffer.
