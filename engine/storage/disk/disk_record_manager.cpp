@@ -20,8 +20,15 @@ namespace {
 
 constexpr int32_t kStateSize = 8;
 
-std::span<uint8_t> HeaderOf(TZODPage& page) {
+bool HasPageHeader(const TZODPage& page) { return page.Buffer() != nullptr && page.HeaderSize() >= kPageHeaderSize; }
+
+std::span<uint8_t> HeaderOf(const TZODPage& page) {
     return {page.Buffer(), static_cast<size_t>(page.HeaderSize())};
+}
+
+// The table owning `page`; -1 for a page without page header.
+int32_t OwnerOf(const TZODPage& page) {
+    return HasPageHeader(page) ? page_header::GetOwnerTableID(HeaderOf(page)) : -1;
 }
 
 } // namespace
@@ -123,9 +130,8 @@ void TZODDiskRecordManager::DropStorage(int32_t sessionID) {
 
 bool TZODDiskRecordManager::IsTableRecordPage(TZODPage& page) {
     if (checks_.AcceptAnyRecordPage()) return true;
-    if (page.HeaderSize() < kPageHeaderSize || page.Buffer() == nullptr) return false;
-    return page.PageVersion() <= kLastLivePageVersion && page.PageType() == RecordPageType &&
-           page_header::GetOwnerTableID(HeaderOf(page)) == tableID_;
+    return HasPageHeader(page) && page.PageVersion() <= kLastLivePageVersion && page.PageType() == RecordPageType &&
+           OwnerOf(page) == tableID_;
 }
 
 int32_t TZODDiskRecordManager::LastPageNo(int32_t sessionID) {
@@ -162,7 +168,7 @@ bool TZODDiskRecordManager::InsertRecord(int32_t sessionID, const uint8_t* buffe
             try {
                 if (isNew) {
                     pageNo = (*page).PageNo();
-                    page_header::SetOwnerTableID(HeaderOf(*page), tableID_);
+                    if (HasPageHeader(*page)) page_header::SetOwnerTableID(HeaderOf(*page), tableID_);
                     // The storage may hand out a page that held anything
                     // before: no slot of a new page holds a record.
                     std::memset((*page).DataArea(), 0,
@@ -390,7 +396,7 @@ int64_t TZODDiskRecordManager::GetRecNo(int32_t sessionID, const TZODRecordID& r
 
 int64_t TZODDiskRecordManager::CountOwnRecords(int32_t sessionID, int32_t pageNo) {
     PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, RecordPageType));
-    if (page_header::GetOwnerTableID(HeaderOf(*page)) != tableID_ || !IsTableRecordPage(*page) ||
+    if (OwnerOf(*page) != tableID_ || !IsTableRecordPage(*page) ||
         !checks_.IsPageInUse(pageNo))
         return 0;
     return TZODSmallRecordPage(*page, recordsPerPage_, diskRecordSize_).CountRecords();

@@ -111,8 +111,9 @@ public:
     bool InsertRecord(int32_t sessionID, const uint8_t* buffer, TZODRecordID& recordID) override;
     // Overwrites record `recordID` with `buffer`; ChangeCounter grows.
     // False, with nothing written, when the slot is empty or the page is not
-    // a record page of the table. Page-cache errors pass through (20081
-    // when the page is not of type 10).
+    // a record page of the table (IsTableRecordPage: the page cache checks
+    // the type only of pages it reads from storage, 20081, not of pages it
+    // holds). Other page-cache errors pass through.
     bool UpdateRecord(int32_t sessionID, const uint8_t* buffer, const TZODRecordID& recordID) override;
     // Removes record `recordID` (`recordID` is left as it is); RecordCount
     // falls, ChangeCounter grows, the page index takes the page's new count
