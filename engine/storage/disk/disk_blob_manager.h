@@ -40,7 +40,7 @@
 // Deleting never frees a page that is not the value's own: a large value's
 // pages are freed only when the locator agrees with StoredSize, the list
 // lies where the layout puts it, every data and list page is of type 11 and
-// met once, and the first page is not a shared page of BlobPageIndex. A
+// met once, and none of them is a shared page of BlobPageIndex. A
 // value that fails is left in place (its pages leak) without an error. A
 // reference with BlobID 255 is deleted as the kind its page proves: a
 // well-formed shared page holding entry 255, or a large value passing the

@@ -226,7 +226,8 @@ bool TZODDiskBlobManager::InspectLargeValue(int32_t sessionID, int32_t pageNo, T
     // A shared page of the table is never a large value's.
     if (blobPageIndex_.RootPageNo() != -1) {
         try {
-            if (blobPageIndex_.GetPageUsage(sessionID, pageNo) != -1) return false;
+            for (const int32_t no : seen)
+                if (blobPageIndex_.GetPageUsage(sessionID, no) != -1) return false;
         } catch (const EZODException&) {
             return false;
         }
