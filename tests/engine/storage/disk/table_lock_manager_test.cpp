@@ -359,6 +359,31 @@ TEST_F(TableLockManagerTest, FailedReleasesPutTheLockBackOnce) {
     EXPECT_EQ(NativeErrorOf([&] { manager.CheckNoLocks(); }), kErrTableLocksStillExist);
 }
 
+TEST_F(TableLockManagerTest, ReleaseFailsWhenACoveredLockCannotTakeItsByte) {
+    ASSERT_TRUE(Lock(0, ltWrite, fileA));
+    ASSERT_TRUE(Lock(0, ltRead, fileA));
+    ASSERT_TRUE(Lock(0, ltEdit, fileA));
+    // The read byte is held behind the list's back; the edit byte is free.
+    TZODTableLocksFile stray(pm, pm);
+    stray.OpenLocksFile(tableA);
+    ASSERT_TRUE(stray.SetLockByte(0, ltRead));
+
+    EXPECT_FALSE(Unlock(0, ltWrite, fileA));
+    // The write lock stays, with its byte, and still covers the read lock,
+    // which never got a byte of its own.
+    ASSERT_NE(LockOf(0, ltWrite, tableA), nullptr);
+    EXPECT_TRUE(LockOf(0, ltWrite, tableA)->Physical);
+    EXPECT_EQ(LockOf(0, ltWrite, tableA)->Count, 1);
+    EXPECT_TRUE(Held(TypeByte(ltWrite, 0)));
+    EXPECT_FALSE(LockOf(0, ltRead, tableA)->Physical);
+    EXPECT_EQ(manager.LockList(0).Locks().size(), 3u);
+    EXPECT_FALSE(Held({tableA, 0}));
+
+    ASSERT_TRUE(stray.ClearLockByte(0, ltRead));
+    EXPECT_TRUE(Unlock(0, ltWrite, fileA));
+    EXPECT_EQ(pm.ownLocks, (std::set<LockedByte>{TypeByte(ltRead, 0), TypeByte(ltEdit, 0)}));
+}
+
 TEST_F(TableLockManagerTest, WaitsLeaveTheCriticalSection) {
     // Connection 1 reads table A; connection 0's commit waits for its write
     // lock inside AcquireCommitLocks. At the first sleep another thread
