@@ -6,6 +6,7 @@
 #include "engine/storage/disk/table_lock_types.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <utility>
 
@@ -22,22 +23,35 @@ TZODTableLock* TZODTableLockList::Find(uint8_t type, int32_t locksID) {
     return const_cast<TZODTableLock*>(std::as_const(*this).Find(type, locksID));
 }
 
+void TZODTableLockList::AssertInvariants() const {
+#ifndef NDEBUG
+    for (size_t i = 0; i < locks_.size(); ++i) {
+        assert(locks_[i].Count >= 1);
+        for (size_t j = i + 1; j < locks_.size(); ++j) {
+            assert(locks_[i].LockType != locks_[j].LockType || locks_[i].LocksID != locks_[j].LocksID);
+        }
+    }
+#endif
+}
+
 void TZODTableLockList::AddLock(uint8_t type, int32_t locksID, bool physical, bool ignoreEditLocks,
                                 const TZODRecordID& recordID) {
     if (TZODTableLock* existing = Find(type, locksID)) {
         ++existing->Count;
-        return;
+    } else {
+        locks_.push_back(TZODTableLock{type, locksID, 1, physical, ignoreEditLocks, recordID});
     }
-    locks_.push_back(TZODTableLock{type, locksID, 1, physical, ignoreEditLocks, recordID});
+    AssertInvariants();
 }
 
 void TZODTableLockList::RestoreLock(const TZODTableLock& lock) {
     if (TZODTableLock* existing = Find(lock.LockType, lock.LocksID)) {
         existing->Count += lock.Count;
         existing->Physical = existing->Physical || lock.Physical;
-        return;
+    } else {
+        locks_.push_back(lock);
     }
-    locks_.push_back(lock);
+    AssertInvariants();
 }
 
 bool TZODTableLockList::RemoveLock(uint8_t type, int32_t locksID, bool force) {
@@ -47,6 +61,7 @@ bool TZODTableLockList::RemoveLock(uint8_t type, int32_t locksID, bool force) {
     if (lock->Count > 0 && !force) return false;
     const bool wasPhysical = lock->Physical;
     locks_.erase(locks_.begin() + std::distance(locks_.data(), lock));
+    AssertInvariants();
     return wasPhysical;
 }
 

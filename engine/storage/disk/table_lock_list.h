@@ -8,7 +8,9 @@
 // 1. At most one record per (LockType, LocksID).
 // 2. Every record has Count >= 1.
 // 3. A record is Physical exactly when this connection holds the lock byte
-//    (or, for type 6, the file lock) of its table for it.
+//    (or, for type 6, the file lock) of its table for it. The lock manager
+//    keeps this one: it records a lock only after its byte was granted and
+//    puts back a lock whose byte it failed to release.
 //
 // The destructor never raises: whoever ends a connection calls CheckEmpty
 // first, which reports locks still held as an error.
@@ -70,6 +72,9 @@ public:
     void CheckEmpty() const;
 
 private:
+    // Invariants 1 and 2, checked after every change in debug builds.
+    void AssertInvariants() const;
+
     std::vector<TZODTableLock> locks_;
 };
 
