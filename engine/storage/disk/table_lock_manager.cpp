@@ -65,6 +65,11 @@ uint32_t TZODDatabaseTableLockManager::RandomDelay(int32_t delayMs) {
     return half + static_cast<uint32_t>(random_() % half);
 }
 
+bool TZODDatabaseTableLockManager::HoldsFileLock(int32_t sessionID, int32_t locksID) {
+    const TZODTableLock* exclusive = LockList(sessionID).Find(ltExclusive, locksID);
+    return exclusive != nullptr && exclusive->Physical;
+}
+
 bool TZODDatabaseTableLockManager::WaitForFileLock(TZODTableLocksFile& locksFile) {
     for (int32_t attempt = 0; attempt < kReleaseTries; ++attempt) {
         if (locksFile.LockFile()) return true;
@@ -122,8 +127,10 @@ bool TZODDatabaseTableLockManager::LockTable(int32_t sessionID, uint8_t type, bo
 
 bool TZODDatabaseTableLockManager::RestoreCoveredLocks(int32_t sessionID, uint8_t type,
                                                        TZODTableLocksFile& locksFile) {
-    // The exclusive lock holds the file lock already.
-    if (type != ltExclusive && !WaitForFileLock(locksFile)) return false;
+    // The exclusive lock holds the file lock already (also while a lock
+    // taken before it is released).
+    const bool ownFileLock = type == ltExclusive || HoldsFileLock(sessionID, locksFile.GetLocksID());
+    if (!ownFileLock && !WaitForFileLock(locksFile)) return false;
     bool restored = true;
     try {
         const int32_t locksID = locksFile.GetLocksID();
@@ -143,10 +150,10 @@ bool TZODDatabaseTableLockManager::RestoreCoveredLocks(int32_t sessionID, uint8_
             list.Find(lock.LockType, locksID)->Physical = true;
         }
     } catch (...) {
-        if (type != ltExclusive) locksFile.UnlockFile();
+        if (!ownFileLock) locksFile.UnlockFile();
         throw;
     }
-    if (type != ltExclusive) locksFile.UnlockFile();
+    if (!ownFileLock) locksFile.UnlockFile();
     return restored;
 }
 
@@ -166,9 +173,15 @@ bool TZODDatabaseTableLockManager::UnlockTable(int32_t sessionID, uint8_t type, 
     bool released = false;
     try {
         if (RestoreCoveredLocks(sessionID, type, locksFile)) {
+            const bool ownFileLock = HoldsFileLock(sessionID, locksID);
             for (int32_t attempt = 0; attempt < kReleaseTries && !released; ++attempt) {
                 if (type == ltExclusive) {
                     released = locksFile.UnlockFile();
+                } else if (ownFileLock) {
+                    if (!locksFile.ClearLockByte(sessionID, type)) {
+                        throw EZODException(kErrTableUnlockFailed, "Cannot unlock table");
+                    }
+                    released = true;
                 } else if (locksFile.LockFile()) {
                     const bool cleared = locksFile.ClearLockByte(sessionID, type);
                     locksFile.UnlockFile();
@@ -239,12 +252,19 @@ bool TZODDatabaseTableLockManager::UnlockRecord(int32_t sessionID, TZODTableLock
     if (held == nullptr) return false;
     const TZODTableLock before = *held;
     if (!list.RemoveLock(ltRecord, locksID, false)) return true;
+    const bool ownFileLock = HoldsFileLock(sessionID, locksID);
     bool released = false;
     try {
+        // A record lock covers an open lock (they conflict with the same
+        // types), which then needs its byte.
+        if (!RestoreCoveredLocks(sessionID, ltRecord, locksFile)) {
+            LockList(sessionID).RestoreLock(before);
+            return false;
+        }
         for (int32_t attempt = 0; attempt < kReleaseTries && !released; ++attempt) {
-            if (locksFile.LockFile()) {
+            if (ownFileLock || locksFile.LockFile()) {
                 const bool cleared = locksFile.ClearRecordLock(sessionID);
-                locksFile.UnlockFile();
+                if (!ownFileLock) locksFile.UnlockFile();
                 if (!cleared) throw EZODException(kErrRecordUnlockFailed, "Cannot unlock record");
                 released = true;
             } else {
@@ -271,6 +291,7 @@ bool TZODDatabaseTableLockManager::AcquireCommitLocks(int32_t sessionID) {
     Section section(*this);
     // A copy: the list changes while the locks are taken.
     const std::vector<TZODTableLock> locks = LockList(sessionID).Locks();
+    std::vector<int32_t> taken; // tables whose write lock this call granted
     bool obtained = true;
     for (const TZODTableLock& lock : locks) {
         if (lock.LockType != ltTransactionWrite) continue;
@@ -281,15 +302,15 @@ bool TZODDatabaseTableLockManager::AcquireCommitLocks(int32_t sessionID) {
             obtained = false;
             break;
         }
+        taken.push_back(lock.LocksID);
     }
     if (obtained) return true;
-    const std::vector<TZODTableLock> now = LockList(sessionID).Locks();
-    for (const TZODTableLock& lock : now) {
-        if (lock.LockType != ltWrite) continue;
+    // Undo exactly the grants made here: a write lock the connection held
+    // before keeps its earlier grants.
+    for (const int32_t locksID : taken) {
         TZODTableLocksFile locksFile(pageManager_, direct_);
-        locksFile.OpenLocksFile(lock.LocksID);
-        UnlockTable(sessionID, ltWrite, false, false, locksFile);
-        if (LockList(sessionID).HasLock(ltWrite, lock.LocksID)) {
+        locksFile.OpenLocksFile(locksID);
+        if (!UnlockTable(sessionID, ltWrite, false, false, locksFile)) {
             throw EZODException(kErrCommitLocksStillExist, "Some table locks still exist");
         }
     }

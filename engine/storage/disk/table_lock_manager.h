@@ -18,7 +18,8 @@
 // them. Between processes, the locks file's file lock makes the
 // test-and-set of lock bytes atomic; a connection never sleeps while it
 // holds one, except the holder of an exclusive lock (type 6), which keeps
-// the file lock for the whole lock.
+// the file lock for the whole lock and releases the locks it took before
+// under that file lock instead of waiting for it.
 //
 // Transitions of one lock (list record R of slot s, table T):
 //   LockTable      none -> R (Physical when its byte was set, not Physical
@@ -105,9 +106,11 @@ public:
     bool LockRecord(int32_t sessionID, TZODTableLocksFile& locksFile, int32_t delayMs, int32_t tries,
                     const TZODRecordID& recordID);
     // Releases it: false when the connection holds no record lock on the
-    // table; waits up to 4500 × 20 ms for the file lock (false, lock kept,
-    // when it never comes). Raises 20206 when the byte cannot be released
-    // (the lock is kept).
+    // table. An open lock that the record lock covered takes its byte
+    // first. Waits up to 4500 × 20 ms for the file lock (false, lock kept,
+    // when it never comes; no wait while the connection holds the table
+    // exclusively). Raises 20206 when the byte cannot be released (the lock
+    // is kept).
     bool UnlockRecord(int32_t sessionID, TZODTableLocksFile& locksFile, const TZODRecordID& recordID);
     // Whether another connection has `recordID` locked.
     bool IsRecordLocked(int32_t sessionID, TZODTableLocksFile& locksFile, const TZODRecordID& recordID);
@@ -115,9 +118,10 @@ public:
     // Before a commit: a write lock (4) on every table on which the
     // connection holds a transaction-write lock (3), unless a lock of the
     // connection covers it already; each waits up to 900 × 100 ms. On the
-    // first refusal every write lock of the connection is released again and
-    // the answer is false. Raises 20234 when a write lock remains after that
-    // release.
+    // first refusal every write lock granted by this call is released again
+    // (write locks held before keep their earlier grants) and the answer is
+    // false. Raises 20234 "Some table locks still exist" when such a release
+    // fails.
     bool AcquireCommitLocks(int32_t sessionID);
 
     // After a commit or rollback: every table on which the connection still
@@ -143,6 +147,10 @@ private:
     // the caller).
     bool RestoreCoveredLocks(int32_t sessionID, uint8_t type, TZODTableLocksFile& locksFile);
     bool RestoreEditLocks(int32_t sessionID);
+    // Whether the connection holds the file lock of the table as its
+    // exclusive lock: it then changes its own bytes under that lock, which
+    // it could not take a second time.
+    bool HoldsFileLock(int32_t sessionID, int32_t locksID);
     // Waits for the file lock of `locksFile`, up to 4500 × 20 ms.
     bool WaitForFileLock(TZODTableLocksFile& locksFile);
 

@@ -384,6 +384,46 @@ TEST_F(TableLockManagerTest, ReleaseFailsWhenACoveredLockCannotTakeItsByte) {
     EXPECT_EQ(pm.ownLocks, (std::set<LockedByte>{TypeByte(ltRead, 0), TypeByte(ltEdit, 0)}));
 }
 
+TEST_F(TableLockManagerTest, ExclusiveHolderReleasesLocksTakenBeforeItUnderItsFileLock) {
+    // Its own file lock cannot be taken a second time: the releases must
+    // not wait for it.
+    ASSERT_TRUE(Lock(0, ltRead, fileA));
+    ASSERT_TRUE(manager.LockRecord(0, fileA, kDelay, kTries, record));
+    ASSERT_TRUE(Lock(0, ltExclusive, fileA));
+    EXPECT_TRUE(Unlock(0, ltRead, fileA));
+    EXPECT_TRUE(manager.UnlockRecord(0, fileA, record));
+    EXPECT_EQ(clock.Sleeps(), 0u);
+    EXPECT_EQ(pm.ownLocks, (std::set<LockedByte>{{tableA, 0}}));
+    EXPECT_TRUE(Unlock(0, ltExclusive, fileA));
+    EXPECT_TRUE(pm.ownLocks.empty());
+}
+
+TEST_F(TableLockManagerTest, OpenLockCoveredByARecordLockTakesItsByteWhenTheRecordIsUnlocked) {
+    ASSERT_TRUE(manager.LockRecord(0, fileA, kDelay, kTries, record));
+    ASSERT_TRUE(Lock(0, ltOpen, fileA)); // covered: both conflict with the exclusive lock only
+    EXPECT_FALSE(LockOf(0, ltOpen, tableA)->Physical);
+    ASSERT_TRUE(manager.UnlockRecord(0, fileA, record));
+    EXPECT_TRUE(LockOf(0, ltOpen, tableA)->Physical);
+    EXPECT_EQ(pm.ownLocks, std::set<LockedByte>{TypeByte(ltOpen, 0)});
+    // So the table cannot be taken exclusively while it is open.
+    EXPECT_FALSE(otherManager.LockTable(1, ltExclusive, false, false, kDelay, kTries, otherFileA));
+}
+
+TEST_F(TableLockManagerTest, FailedCommitLocksKeepTheGrantsOfAWriteLockHeldBefore) {
+    ASSERT_TRUE(Lock(0, ltWrite, fileA));
+    ASSERT_TRUE(Lock(0, ltTransactionWrite, fileA, true));
+    ASSERT_TRUE(Lock(0, ltTransactionWrite, fileB));
+    TZODTableLocksFile otherFileB(pm, other);
+    otherFileB.OpenLocksFile(tableB);
+    ASSERT_TRUE(otherManager.LockTable(1, ltRead, false, false, kDelay, kTries, otherFileB));
+
+    EXPECT_FALSE(manager.AcquireCommitLocks(0));
+    ASSERT_NE(LockOf(0, ltWrite, tableA), nullptr);
+    EXPECT_EQ(LockOf(0, ltWrite, tableA)->Count, 1);
+    EXPECT_TRUE(Held(TypeByte(ltWrite, 0)));
+    EXPECT_EQ(LockOf(0, ltWrite, tableB), nullptr);
+}
+
 TEST_F(TableLockManagerTest, WaitsLeaveTheCriticalSection) {
     // Connection 1 reads table A; connection 0's commit waits for its write
     // lock inside AcquireCommitLocks. At the first sleep another thread
