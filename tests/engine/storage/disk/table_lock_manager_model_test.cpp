@@ -38,7 +38,8 @@ constexpr int32_t kTables = 2;
 class LockTraffic {
 public:
     LockTraffic()
-        : other_(pm_.Disk()), managerA_(kSlots, pm_, pm_, false, clock_), managerB_(kSlots, pm_, other_, false, clock_) {
+        : other_(pm_.Disk()), managerA_(kSlots, pm_, pm_, false, clock_),
+          managerB_(kSlots, pm_, other_, false, clock_) {
         for (int32_t t = 0; t < kTables; ++t) {
             TZODTableLocksFile creator(pm_, pm_);
             tables_[t] = creator.CreateLocksFile(kSlots);
