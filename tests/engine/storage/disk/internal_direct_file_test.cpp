@@ -7,7 +7,7 @@
 #include "engine/storage/disk/internal_direct_file.h"
 #include "engine/storage/disk/internal_file_errors.h"
 #include "engine/storage/format/page_header.h"
-#include "tests/engine/storage/pages/map_page_manager.h"
+#include "tests/engine/storage/disk/direct_map_page_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,58 +22,11 @@
 namespace zod {
 namespace {
 
-using zod::testing::MapPageManager;
+using zod::testing::DirectMapPageManager;
 using zod::testing::NativeErrorOf;
 
 constexpr uint16_t kFileType = 11;
 constexpr int32_t kData = 24;
-
-// Direct access to the stored images of a MapPageManager. `ownLocks` are
-// this process's byte locks; `foreignLocks` are held by another process,
-// whose locked bytes cannot be read.
-class DirectMapPageManager : public MapPageManager, public TZODDirectPageAccess {
-public:
-    DirectMapPageManager() : MapPageManager(64, 40) {}
-
-    std::set<std::pair<int32_t, int32_t>> ownLocks;
-    std::set<std::pair<int32_t, int32_t>> foreignLocks;
-
-    void ReadAtPageOffset(int32_t pageNo, int32_t offset, std::span<uint8_t> out) override {
-        CheckRange(offset, out.size());
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (foreignLocks.count({pageNo, offset + static_cast<int32_t>(i)}) != 0) {
-                throw EZODException(99999, "read of a byte locked by another process");
-            }
-        }
-        std::memcpy(out.data(), stored.at(pageNo).data() + offset, out.size());
-    }
-    void WriteAtPageOffset(int32_t pageNo, int32_t offset, std::span<const uint8_t> in) override {
-        CheckRange(offset, in.size());
-        std::memcpy(stored.at(pageNo).data() + offset, in.data(), in.size());
-    }
-    bool LockPageByte(int32_t pageNo, int32_t offset) override {
-        if (foreignLocks.count({pageNo, offset}) != 0) return false;
-        return ownLocks.insert({pageNo, offset}).second;
-    }
-    bool UnlockPageByte(int32_t pageNo, int32_t offset) override { return ownLocks.erase({pageNo, offset}) != 0; }
-    bool IsPageByteLocked(int32_t pageNo, int32_t offset) override {
-        return ownLocks.count({pageNo, offset}) != 0 || foreignLocks.count({pageNo, offset}) != 0;
-    }
-    bool IsPageRegionLocked(int32_t pageNo, int32_t offset, int32_t count) override {
-        CheckRange(offset, static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            if (IsPageByteLocked(pageNo, offset + i)) return true;
-        }
-        return false;
-    }
-
-private:
-    void CheckRange(int32_t offset, size_t size) const {
-        if (offset < 0 || offset + static_cast<int64_t>(size) > PageSize()) {
-            throw EZODException(99998, "page offset out of range");
-        }
-    }
-};
 
 // Creates a file of `size` bytes, applies it and opens it in `file`.
 int32_t MakeFile(DirectMapPageManager& pm, TZODInternalDBDirectAccessFile& file, int32_t size) {
