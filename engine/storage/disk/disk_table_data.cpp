@@ -392,17 +392,33 @@ void TZODDiskTableData::EmptyTable(TZODCursor* cursor) {
     TZODDatabaseLock lock(DatabaseData);
     CursorOrScratch held(cursor, TableName);
     TZODCursor& c = *held;
+    const int32_t sessionID = CursorSessionID(&c);
+    // A cursor that has the table open keeps it; it then needs the table to
+    // itself for the time being.
+    const bool wasConnected = std::find(Cursors.begin(), Cursors.end(), &c) != Cursors.end();
+    bool exclusiveTaken = false;
     const bool savedExclusive = c.Exclusive;
-    c.Exclusive = true;
-    try {
-        ConnectCursor(c);
-    } catch (...) {
-        c.Exclusive = savedExclusive;
-        throw;
+    if (wasConnected) {
+        if (Cursors.size() > 1 && !OpenedExclusive)
+            throw EZODException::CreateFmt(kErrDiskTableExclusiveByCursor,
+                                           "Cannot access table '%s' in exclusive mode. Table is open by another cursors",
+                                           TableName.c_str());
+        if (!LockTable(sessionID, tlExclusive, true, kOpenLockDelayMs, kOpenLockTries))
+            throw EZODException::CreateFmt(kErrDiskTableExclusiveByUser,
+                                           "Cannot access table '%s' in exclusive mode. Table is open by another user",
+                                           TableName.c_str());
+        exclusiveTaken = true;
+    } else {
+        c.Exclusive = true;
+        try {
+            ConnectCursor(c);
+        } catch (...) {
+            c.Exclusive = savedExclusive;
+            throw;
+        }
     }
     std::exception_ptr failure;
     try {
-        const int32_t sessionID = CursorSessionID(&c);
         TZODTableData::EmptyTable(&c);
         BlobManager->DeleteAllBlobs(sessionID);
         RecordManager->EmptyTable(sessionID);
@@ -412,7 +428,8 @@ void TZODDiskTableData::EmptyTable(TZODCursor* cursor) {
         failure = std::current_exception();
     }
     try {
-        DisconnectCursor(c);
+        if (exclusiveTaken) UnlockTable(sessionID, tlExclusive, false);
+        if (!wasConnected) DisconnectCursor(c);
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }

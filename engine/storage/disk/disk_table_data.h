@@ -172,9 +172,13 @@ public:
     // elsewhere, 20210 for the tables lock; the table list entry goes even
     // when dropping the storage failed.
     void DeleteTable(TZODCursor* cursor, bool force) override;
-    // Opens the table exclusively for `cursor` (not connected), removes
-    // every record, BLOB and index key, resets the autoincrement values,
-    // writes the header and disconnects again (also after a failure).
+    // Opens the table exclusively for `cursor`, removes every record, BLOB
+    // and index key, resets the autoincrement values, writes the header
+    // and disconnects again (also after a failure). A cursor that already
+    // has the table open stays connected; it takes an exclusive lock for
+    // the time being: 20242 while other cursors of the process have the
+    // table open (unless it was opened exclusively), 20208 while another
+    // connection has it open.
     void EmptyTable(TZODCursor* cursor) override;
     // Proves by an exclusive open that nobody has the table open, then
     // renames the table list entry and the object. Raises 20208 / 20242

@@ -197,6 +197,40 @@ TEST_P(DiskConnections, OpensOfOtherConnectionsConflictWithExclusiveOnes) {
     }
 }
 
+// Emptying, renaming and deleting need the table to themselves: another
+// connection's open cursor refuses them and the table is unchanged.
+TEST_P(DiskConnections, StructureChangesWaitForOtherConnections) {
+    Connections c = Connect(true);
+    DiskCursor& a = c.First->Open(*c.A, "Filers");
+    DiskCursor& b = c.Second->Open(*c.B, "Filers");
+    Insert(b, "kept", 1);
+    DiskCursor& closed = c.First->NewCursor(*c.A, "Filers");
+    a.Close();
+    struct Case {
+        const char* Name;
+        std::function<void()> Call;
+    };
+    TZODTableData& table = *c.First->Database().GetTableData(closed);
+    const Case cases[] = {
+        {"EmptyTable", [&] { table.EmptyTable(&closed); }},
+        {"RenameTable", [&] { table.RenameTable("Other", &closed); }},
+        {"DeleteTable", [&] { table.DeleteTable(&closed, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(EngineErrorCode(k.Call), kErrDiskTableExclusiveByUser);
+        EXPECT_FALSE(closed.Exclusive);
+        EXPECT_EQ(Names(b), std::vector<std::string>{"kept"});
+    }
+    TZODStringList list;
+    c.First->Database().GetTablesList(list);
+    EXPECT_EQ(list, TZODStringList{"Filers"});
+    b.Close();
+    table.EmptyTable(&closed);
+    b.Open();
+    EXPECT_EQ(RecordCount(b), 0);
+}
+
 // While another connection holds a write lock on the table every read is
 // refused with its own code (GetRecord answers "not found"), and while it
 // reads, changes are refused.

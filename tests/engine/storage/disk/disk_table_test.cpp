@@ -311,6 +311,31 @@ TEST_P(DiskTable, RenameEmptyAndDeleteTables) {
     EXPECT_EQ(EngineErrorCode([&] { Open("Renamed"); }), 30396);
 }
 
+TEST_P(DiskTable, EmptyingThroughAnOpenCursorKeepsItOpen) {
+    Process().CreateFilers(Session(), "Filers");
+    DiskCursor& cursor = Open("Filers");
+    Insert(cursor, "A", 1, std::string("notes"));
+    Insert(cursor, "B", 2);
+    DiskCursor& other = Open("Filers");
+    EXPECT_EQ(EngineErrorCode([&] { cursor.TableData->EmptyTable(&cursor); }), kErrDiskTableExclusiveByCursor);
+    EXPECT_EQ(RecordCount(cursor), 2);
+    Process().Drop(other);
+    cursor.TableData->EmptyTable(&cursor);
+    EXPECT_TRUE(cursor.TableLocked);
+    EXPECT_EQ(cursor.TableData->Cursors.size(), 1U);
+    EXPECT_EQ(RecordCount(cursor), 0);
+    Insert(cursor, "C", 3);
+    EXPECT_EQ(IDOf(cursor), 1);
+    cursor.UseIndex("ByName");
+    EXPECT_EQ(Names(cursor), std::vector<std::string>{"C"});
+    // Without cursors the table object can go; a new one opens the table.
+    Process().Drop(cursor);
+    TZODDiskTableData& table = static_cast<TZODDiskTableData&>(*Database().TableDatas.front());
+    EXPECT_TRUE(table.FreeIfUnused());
+    EXPECT_TRUE(Database().TableDatas.empty());
+    EXPECT_EQ(Names(Open("Filers")), std::vector<std::string>{"C"});
+}
+
 TEST_P(DiskTable, StructureChangesRefuseAnOpenTable) {
     Process().CreateFilers(Session(), "Filers");
     DiskCursor& open = Open("Filers");
