@@ -33,6 +33,8 @@ TZODDiskDatabaseData::~TZODDiskDatabaseData() {
 
 void TZODDiskDatabaseData::RegisterSession(TZODBaseSession& session) {
     TZODDatabaseLock lock(*this);
+    // A session registered already keeps its slot.
+    if (std::find(Sessions.begin(), Sessions.end(), &session) != Sessions.end()) return;
     if (!IsOpen()) {
         bool needsRepair = false;
         OpenDatabase(session, session.Exclusive, needsRepair);
@@ -62,13 +64,25 @@ void TZODDiskDatabaseData::RegisterSession(TZODBaseSession& session) {
     }
     session.ReadOnly = ReadOnly;
     session.DatabaseData = this;
-    if (std::find(Sessions.begin(), Sessions.end(), &session) == Sessions.end()) Sessions.push_back(&session);
+    Sessions.push_back(&session);
 }
 
 void TZODDiskDatabaseData::UnregisterSession(TZODBaseSession& session) {
     TZODDatabaseLock lock(*this);
+    // A session that is not registered holds nothing here.
+    if (std::find(Sessions.begin(), Sessions.end(), &session) == Sessions.end()) return;
     std::exception_ptr failure;
-    if (!Sessions.empty() && IsOpen()) {
+    // A transaction left open is rolled back while the session still holds
+    // its slot: its page changes and locks belong to the slot, which the
+    // next connection may take.
+    if (session.InTransaction && IsOpen()) {
+        try {
+            session.Rollback();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (IsOpen()) {
         try {
             if (MultiUser)
                 activeSessions_->Disconnect(session.SessionID);
@@ -77,20 +91,11 @@ void TZODDiskDatabaseData::UnregisterSession(TZODBaseSession& session) {
                 SingleUserHold = false;
             }
         } catch (...) {
-            failure = std::current_exception();
+            if (!failure) failure = std::current_exception();
         }
     }
     std::erase(Sessions, &session);
-    if (Sessions.empty()) {
-        if (session.InTransaction && IsOpen()) {
-            try {
-                session.Rollback();
-            } catch (...) {
-                if (!failure) failure = std::current_exception();
-            }
-        }
-        CloseDatabase();
-    }
+    if (Sessions.empty()) CloseDatabase();
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -81,11 +81,14 @@ public:
     // sessions file's 20094 when no slot is free, and OpenDatabase's errors
     // (the database stays closed and the session unregistered).
     void RegisterSession(TZODBaseSession& session) override;
-    // Releases the session's slot (multi-user) or every slot (the last
+    // Rolls the session's open transaction back (the session's Rollback;
+    // any session, not only the last: its changes and locks belong to its
+    // slot), releases its slot (multi-user) or every slot (the last
     // single-user session), removes the session and, when none remains,
-    // rolls its open transaction back (the session's Rollback) and closes
-    // the database. The slot errors of the active sessions file pass on
-    // (the session is removed and the database closed all the same).
+    // closes the database. The errors of the rollback and the slot errors
+    // of the active sessions file pass on (the session is removed and the
+    // database closed all the same). Nothing for a session that is not
+    // registered.
     void UnregisterSession(TZODBaseSession& session) override;
     // Whether the object may be freed now: no session is registered.
     bool Close() override;

@@ -53,6 +53,14 @@ TEST_P(DiskDatabase, MultiUserSessionsTakeSlotsUpToMaxConnections) {
     EXPECT_EQ(first->Database().MaxConnections, 2);
     EXPECT_NE(a.SessionID, b.SessionID);
     EXPECT_EQ(EngineErrorCode([&] { first->Connect(true); }), kErrNoFreeSlot);
+    // Registering a session twice, or leaving with one never registered,
+    // takes or gives back no slot.
+    first->Database().RegisterSession(a);
+    EXPECT_EQ(first->Database().Sessions.size(), 1U);
+    DiskSession stranger(true, false);
+    stranger.SessionID = a.SessionID;
+    first->Database().UnregisterSession(stranger);
+    EXPECT_EQ(EngineErrorCode([&] { first->Connect(true); }), kErrNoFreeSlot);
     // A slot given back is taken again.
     second->Disconnect(b);
     EXPECT_EQ(first->Connect(true).SessionID, 1 - a.SessionID);
@@ -157,6 +165,27 @@ TEST_P(DiskDatabase, TheDatabaseClosesWithItsLastSession) {
     EXPECT_TRUE(process->Database().Close());
     // It opens again for the next session.
     EXPECT_NO_THROW(process->Connect(false));
+}
+
+// A session that leaves in a transaction takes its changes and locks with
+// it, also when other sessions stay: the next connection on its slot
+// starts clean.
+TEST_P(DiskDatabase, ASessionLeavingInATransactionRollsItBack) {
+    CreateDatabase();
+    auto process = NewProcess();
+    DiskSession& stays = process->Connect(true);
+    DiskSession& leaves = process->Connect(true);
+    process->CreateFilers(stays, "Filers");
+    DiskCursor& cursor = process->Open(leaves, "Filers");
+    leaves.StartTransaction();
+    Insert(cursor, "pending", 1);
+    const int32_t slot = leaves.SessionID;
+    process->Disconnect(leaves);
+    DiskSession& next = process->Connect(true);
+    EXPECT_EQ(next.SessionID, slot);
+    DiskCursor& fresh = process->Open(next, "Filers");
+    Insert(fresh, "committed", 2);
+    EXPECT_EQ(Names(process->Open(stays, "Filers")), std::vector<std::string>{"committed"});
 }
 
 TEST_P(DiskDatabase, ObjectIDsGrowAcrossProcesses) {
