@@ -263,7 +263,11 @@ private:
     // Commit machinery.
     void BeginCommit();
     void FlushCommit();
-    void AbortCommit();
+    // Ends a failed commit: forgets the write set and drops the shared
+    // cache's unused pages; with `undo`, plays the journal back (or retires
+    // an unsynced one) right away.
+    void AbortCommit(bool undo);
+    void UnlockQuietly() noexcept;
     template <typename Work>
     void RunAsCommit(int32_t lockErrorCode, Work work);
 

@@ -311,16 +311,28 @@ void TZODDiskPageManager::RunAsCommit(int32_t lockErrorCode, Work work) {
         BeginCommit();
         work();
         FlushCommit();
+    } catch (const EZODException&) {
+        // An engine error (a failed read, write or sync): undo at once.
+        AbortCommit(true);
+        UnlockQuietly();
+        throw;
     } catch (...) {
-        AbortCommit();
-        try {
-            UnlockHeader();
-        } catch (...) {
-            // The original failure is the one to report.
-        }
+        // Anything else (out of memory, the process being torn down) leaves
+        // the file alone: a hot journal is played back by the next opener.
+        AbortCommit(false);
+        UnlockQuietly();
         throw;
     }
     UnlockHeader();
+}
+
+void TZODDiskPageManager::UnlockQuietly() noexcept {
+    try {
+        UnlockHeader();
+    } catch (...) {
+        // The original failure is the one to report.
+        headerLockCount_ = 0;
+    }
 }
 
 void TZODDiskPageManager::BeginCommit() {
@@ -385,23 +397,25 @@ void TZODDiskPageManager::FlushCommit() {
     }
 }
 
-void TZODDiskPageManager::AbortCommit() {
+void TZODDiskPageManager::AbortCommit(bool undo) {
     if (!writeSet_) return;
     WriteSet set = std::move(*writeSet_);
     writeSet_.reset();
     header_ = set.OriginalHeader;
-    try {
-        if (set.Journal) {
-            // The file may hold part of the commit: undo it now. When that
-            // fails too, the journal stays hot and the next header lock or
-            // Open plays it back (State 1 is on disk).
-            PlayBack(*set.Journal);
-        } else {
-            // Nothing reached the database; a journal written without its
-            // sync could still match the header, so it goes.
-            journal_->Invalidate(true);
+    if (undo) {
+        try {
+            if (set.Journal) {
+                // The file may hold part of the commit: undo it now. When
+                // that fails too, the journal stays hot and the next header
+                // lock or Open plays it back.
+                PlayBack(*set.Journal);
+            } else {
+                // Nothing reached the database; a journal written without
+                // its sync could still match the header, so it goes.
+                journal_->Invalidate(true);
+            }
+        } catch (const EZODException&) {
         }
-    } catch (...) {
     }
     // The cache must not serve pages of the failed commit.
     DropUnusedSharedPages();
