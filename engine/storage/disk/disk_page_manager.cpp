@@ -67,7 +67,6 @@ void TZODDiskPageManager::Create(const std::string& fileName, const TZODPassword
         }
         // The new file is durable before anybody uses it.
         Flush();
-        durableTotalPageCount_ = 0;
         MakeFreeSpaceManager();
     } catch (...) {
         Close();
@@ -167,7 +166,6 @@ void TZODDiskPageManager::Open(const std::string& fileName, const TZODPassword& 
                     needsRepair = NeedsRepair(header_);
                 }
             }
-            durableTotalPageCount_ = header_.TotalPageCount;
             MakeFreeSpaceManager();
         } catch (...) {
             UnlockHeader();
@@ -195,7 +193,6 @@ void TZODDiskPageManager::Close() {
     layout_ = TZODFileLayout{};
     readOnly_ = false;
     exclusive_ = false;
-    durableTotalPageCount_ = 0;
     SetMultiUser(false);
     DropUnusedSharedPages();
 }
@@ -264,12 +261,13 @@ bool TZODDiskPageManager::RecoverFromJournal(bool rollBack) {
 
 void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
     try {
-        file_->SetSize(record.OriginalFileSize);
         for (const TZODJournalPage& page : record.Pages)
             file_->WriteBuffer(page.Bytes.data(), kErrJournalRollback, page.FileOffset,
                                static_cast<int32_t>(page.Bytes.size()));
         file_->WriteBuffer(record.HeaderImage.data(), kErrJournalRollback, record.HeaderOffset,
                            static_cast<int32_t>(record.HeaderImage.size()));
+        // Last, so that a page image running past the old end is cut back.
+        file_->SetSize(record.OriginalFileSize);
         // The restored file must be durable before its journal goes.
         file_->FlushFileBuffers();
         journal_->Invalidate(true);
@@ -280,7 +278,6 @@ void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
     std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
     std::copy(record.HeaderImage.begin(), record.HeaderImage.end(), bytes.begin());
     header_ = TZODDatabaseHeader::Decode(bytes);
-    durableTotalPageCount_ = header_.TotalPageCount; // synced above
     // Cached pages may hold what the interrupted commit wrote.
     DropUnusedSharedPages();
 }

@@ -17,7 +17,7 @@
 //               the same commit consult. Nothing touches the file.
 //   Journaled   TZODCommitJournal::Write: the header and the before-image
 //               of every page the write set overwrites inside the old file
-//               size, synced (commit_journal.h).
+//               size or the commit cuts off, synced (commit_journal.h).
 //   Writing     header with State 1, then the write set in place and the
 //               new file size; the database is synced.
 //   Durable     header with State 2 and ChangeCounter + 1, synced; the
@@ -35,15 +35,19 @@
 //      its own journal back at once.
 //   4. A read-only opener never rolls back: a hot journal makes it report
 //      NeedsRepair, and it reads the file as it finds it.
-// Writes made outside commits: page allocation (the free-space maps and
-// the header, in place); when the file grows, the database is synced before
-// the header that counts the new pages is written, so that the header never
-// counts pages whose map pages are not durable. A crash may then lose an
-// allocation that no commit has used yet: its pages leak (they stay marked
-// used) or come back free, which is harmless; what a commit wrote never
-// depends on it. Freeing outside a commit (CancelChanges) and TruncateFile
-// run as commits of their own. Internal direct-access files write their
-// bytes in place at once (their lock bytes and slots are not transactional).
+// Writes made outside commits: page allocation (the free-space maps, then
+// the header, in place and unsynced; the next commit's sync makes them
+// durable). A crash or a failed write may lose part of an allocation that no
+// commit has used yet: its pages come back free, or, when the map kept them
+// and the header did not, ReconcileAllocationCounters (run whenever the
+// free-space manager reads the header) counts them as used: they leak,
+// which is harmless. Residual risk, with writes reaching the disk out of
+// order: a growth that creates a new PFS page (one per 8 × (PageSize - 40)
+// pages) could have its header durable and that PFS page not; the free-space
+// manager then reports a wrong page type rather than handing out pages.
+// Freeing outside a commit (CancelChanges) and TruncateFile run as commits
+// of their own. Internal direct-access files write their bytes in place at
+// once (their lock bytes and slots are not transactional).
 //
 // Within a process the disk database's critical section serializes every
 // call; across processes the header lock orders commits, allocations and
@@ -276,6 +280,9 @@ private:
     void ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode);
     void WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode);
     bool IsMapPage(int32_t pageNo) const;
+    // Raises LastUsedPageNo (and TotalPageCount) in memory to what the PFS
+    // map records as used: an allocation whose header write was lost.
+    void ReconcileAllocationCounters();
     int64_t ExpectedFileSize(int32_t totalPageCount) const;
 
     platform::FileSystem& files_;
@@ -290,9 +297,6 @@ private:
     TZODFileLayout layout_;
     TZODDiskTablePagesCacheManager tablePagesCache_;
     std::optional<WriteSet> writeSet_;
-    // The TotalPageCount of the header as last made durable; a growth beyond
-    // it syncs the map pages before the header is written.
-    int32_t durableTotalPageCount_ = 0;
     int32_t headerLockCount_ = 0;
     int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
     bool exclusive_ = false;

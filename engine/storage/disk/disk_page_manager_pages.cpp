@@ -9,10 +9,12 @@
 #include "engine/storage/file/retry_with_sleep.h"
 #include "engine/storage/format/little_endian.h"
 #include "engine/storage/format/page_data_coding.h"
+#include "engine/storage/format/page_types.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace zod {
 
@@ -220,19 +222,48 @@ void TZODDiskPageManager::RefreshPageIfChanged(TZODPage& page) {
 
 TZODFreeSpaceCounters TZODDiskPageManager::ReadHeaderCounters() {
     ReadHeader();
+    if (!readOnly_) ReconcileAllocationCounters();
     return {header_.LastUsedPageNo, header_.TotalPageCount};
+}
+
+void TZODDiskPageManager::ReconcileAllocationCounters() {
+    // An allocation writes its map pages and then the header, in place and
+    // unsynced; when the map page reached the disk and the header did not
+    // (a write that failed, a crash that kept some unsynced writes), the
+    // map records pages above LastUsedPageNo, or beyond TotalPageCount, as
+    // used. The free-space manager would then hand out LastUsedPageNo + 1
+    // again ("already used"). Such pages were never committed: they are
+    // counted as used (leaked) rather than lost track of.
+    const TZODFreeSpaceGeometry geometry = TZODFreeSpaceGeometry::Make(PageSize(), header_.ExtentPageCount);
+    const int32_t perPFS = geometry.PagesPerPFS;
+    const int64_t fileSize = writeSet_ ? writeSet_->FileSize : file_->GetSize();
+    const int64_t whole = fileSize > layout_.FirstPageOffset ? (fileSize - layout_.FirstPageOffset) / PageSize() : 0;
+    const int32_t pagesInFile = static_cast<int32_t>(std::min<int64_t>(whole, std::numeric_limits<int32_t>::max()));
+    int32_t highest = header_.LastUsedPageNo;
+    std::vector<uint8_t> pfs(PageSize());
+    for (int32_t k = 0;; ++k) {
+        const int64_t base = static_cast<int64_t>(k) * perPFS;
+        if (base >= pagesInFile) break;
+        if (base + perPFS - 1 <= highest) continue; // nothing above `highest` here
+        ReadRaw(static_cast<int32_t>(base), 0, pfs, kErrReadMapPage);
+        if (LoadLE<uint16_t>(pfs.data() + 8) != ptPFS) break; // never stored: nothing beyond counts
+        const int32_t limit = static_cast<int32_t>(std::min<int64_t>(perPFS - 1, pagesInFile - 1 - base));
+        for (int32_t c = free_space_map::LastSetPFSBit(pfs, limit); c >= 0;
+             c = c > 0 ? free_space_map::LastSetPFSBit(pfs, c - 1) : -1) {
+            const int32_t pageNo = static_cast<int32_t>(base) + c;
+            if (geometry.IsMapPage(pageNo)) continue;
+            highest = std::max(highest, pageNo);
+            break;
+        }
+    }
+    if (highest <= header_.LastUsedPageNo) return;
+    header_.LastUsedPageNo = highest;
+    if (highest >= header_.TotalPageCount) header_.TotalPageCount = pagesInFile;
 }
 
 void TZODDiskPageManager::WriteHeaderCounters(const TZODFreeSpaceCounters& counters) {
     header_.LastUsedPageNo = counters.LastUsedPageNo;
     header_.TotalPageCount = counters.TotalPageCount;
-    if (!writeSet_ && counters.TotalPageCount > durableTotalPageCount_) {
-        // The file grew outside a commit: the new size and map pages must be
-        // durable before a header that counts them, or a crash could leave
-        // a header naming map pages that were never stored.
-        Flush();
-        durableTotalPageCount_ = counters.TotalPageCount;
-    }
     WriteHeader();
 }
 
@@ -273,7 +304,6 @@ int32_t TZODDiskPageManager::CutPages(int32_t count) {
         writeSet_->Pages.erase(writeSet_->Pages.lower_bound(total), writeSet_->Pages.end());
     } else {
         file_->SetSize(ExpectedFileSize(total));
-        durableTotalPageCount_ = std::min(durableTotalPageCount_, total);
     }
     WriteHeader();
     return total;
@@ -354,14 +384,22 @@ void TZODDiskPageManager::FlushCommit() {
     record.HeaderOffset = layout_.SignatureOffset;
     record.HeaderImage.resize(TZODDatabaseHeader::StoredSize);
     set.OriginalHeader.Encode(std::span<uint8_t, TZODDatabaseHeader::StoredSize>(record.HeaderImage));
-    for (const auto& [pageNo, image] : set.Pages) {
-        const int64_t offset = GetPageOffset(pageNo);
-        if (offset >= set.OriginalFileSize) continue; // cut away by the playback's size
+    auto keep = [&](int32_t pageNo) {
         TZODJournalPage before;
-        before.FileOffset = offset;
+        before.FileOffset = GetPageOffset(pageNo);
         before.Bytes.assign(PageSize(), 0);
-        file_->ReadAt(before.Bytes.data(), kErrReadMapPage, offset, PageSize());
+        file_->ReadAt(before.Bytes.data(), kErrReadMapPage, before.FileOffset, PageSize());
         record.Pages.push_back(std::move(before));
+    };
+    // Pages the commit overwrites inside the old size (those beyond it go
+    // when the playback restores the size)...
+    for (const auto& [pageNo, image] : set.Pages)
+        if (GetPageOffset(pageNo) < set.OriginalFileSize) keep(pageNo);
+    // ...and pages the commit cuts off the end of the file.
+    if (set.FileSize < set.OriginalFileSize) {
+        const int64_t firstCut = (set.FileSize - layout_.FirstPageOffset + PageSize() - 1) / PageSize();
+        for (int64_t pageNo = std::max<int64_t>(firstCut, 0); GetPageOffset(static_cast<int32_t>(pageNo)) < set.OriginalFileSize; ++pageNo)
+            keep(static_cast<int32_t>(pageNo));
     }
     journal_->Write(record);
     set.Journal = std::move(record);
@@ -387,7 +425,6 @@ void TZODDiskPageManager::FlushCommit() {
     file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
     file_->FlushFileBuffers();
     header_ = done;
-    durableTotalPageCount_ = header_.TotalPageCount;
     writeSet_.reset();
     try {
         journal_->Invalidate(false);
