@@ -56,5 +56,8 @@ inline constexpr int32_t kErrDiskNotOpen = 10480;            // "Error - databas
 inline constexpr int32_t kErrJournalWrite = 10481;           // "Cannot write commit journal '%s': %s"
 inline constexpr int32_t kErrJournalRead = 10482;            // "Cannot read commit journal '%s': %s"
 inline constexpr int32_t kErrJournalRollback = 10483;        // "Cannot roll back an interrupted commit of '%s': %s"
+// A commit asked of a database opened read-only (it would leave a journal
+// behind that no write could follow).
+inline constexpr int32_t kErrCommitReadOnly = 10484;         // "Cannot change database file %s: it is opened read-only"
 
 } // namespace zod

@@ -335,6 +335,9 @@ void TZODDiskPageManager::ApplyChanges(int32_t sessionID) {
 
 template <typename Work>
 void TZODDiskPageManager::RunAsCommit(int32_t lockErrorCode, Work work) {
+    if (readOnly_)
+        throw EZODException::CreateFmt(kErrCommitReadOnly, "Cannot change database file %s: it is opened read-only",
+                                       file_->FileName());
     if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
         throw EZODException(lockErrorCode, "Database is locked");
     try {

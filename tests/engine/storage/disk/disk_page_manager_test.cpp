@@ -252,8 +252,12 @@ TEST_F(DiskPageManagerTest, ReadOnlyOpenChangesNothingOnDisk) {
     EXPECT_TRUE(opened.ReadOnly);
     EXPECT_EQ(PageFill(pages, SystemDirectoryPageNo), 0x11);
     EXPECT_GT(pages.GetNextObjectID(), 0);
+    ChangePage(pages, SystemDirectoryPageNo, 0x12);
+    EXPECT_EQ(NativeCodeOf([&] { pages.ApplyChanges(kSession); }), kErrCommitReadOnly);
+    pages.CancelChanges(kSession);
     pages.Close();
     EXPECT_EQ(files_.Contents(name_), before);
+    EXPECT_TRUE(files_.Contents(CommitJournalPath(name_)).empty());
 }
 
 TEST_F(DiskPageManagerTest, ExclusiveOpenTurnsMultiUserOffAndRefusesASecondOpener) {
