@@ -208,7 +208,8 @@ public:
     TZODPage* GetPage(int32_t sessionID, int32_t pageNo, bool checkCurrent, uint16_t pageType) override;
     // The crash-safe commit of one session (see the file comment). Nothing
     // happens when the session has nothing freed, added or changed. Raises
-    // 20213 "Database is locked" when the header lock is not obtained, the
+    // 10484 "Cannot change database file %s: it is opened read-only"; 20213
+    // "Database is locked" when the header lock is not obtained; the
     // base's errors, and the file and journal errors of the write-out; after
     // a failure the file is as the last commit left it (rolled back at once,
     // or by the next opener when even that fails) and the shared cache holds
