@@ -162,10 +162,14 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (page.Buffer() == nullptr) page.AllocateBuffer();
     const int32_t pageNo = page.PageNo();
     std::span<uint8_t> bytes(page.Buffer(), PageSize());
+    const std::vector<uint8_t>* pending = nullptr;
+    if (writeSet_) {
+        auto found = writeSet_->Pages.find(pageNo);
+        if (found != writeSet_->Pages.end()) pending = &found->second;
+    }
     bool read = true;
-    auto pending = writeSet_ ? writeSet_->Pages.find(pageNo) : decltype(writeSet_->Pages.end()){};
-    if (writeSet_ && pending != writeSet_->Pages.end()) {
-        std::memcpy(bytes.data(), pending->second.data(), bytes.size());
+    if (pending != nullptr) {
+        std::memcpy(bytes.data(), pending->data(), bytes.size());
     } else {
         read = file_->ReadBuffer(bytes.data(), GetPageOffset(pageNo), PageSize());
     }
