@@ -28,11 +28,14 @@
 //   2. The database file is overwritten by a commit only after its journal
 //      is durable; the new ChangeCounter is durable only after every page.
 //   3. A valid journal whose ChangeCounter equals the header's describes a
-//      commit that may be partly on disk: it is played back (RollBack)
-//      before the file is used: at Open, and whenever the header lock is
-//      newly taken and the header shows State 1 (another process died
-//      inside a commit; its locks vanished with it). A failing commit plays
-//      its own journal back at once.
+//      commit that may be partly on disk: it is played back (PlayBack)
+//      before the file is used: at Open whatever State reads (after a power
+//      loss the State 1 header may be lost while pages were kept), and
+//      whenever the header lock is newly taken and the header shows State 1
+//      (another process died inside a commit; its locks vanished with it,
+//      its writes did not). A commit that fails with an engine error plays
+//      its own journal back at once. A journal of an older commit never
+//      matches: every commit that returns has raised the ChangeCounter.
 //   4. A read-only opener never rolls back: a hot journal makes it report
 //      NeedsRepair, and it reads the file as it finds it.
 // Writes made outside commits: page allocation (the free-space maps, then
@@ -47,7 +50,9 @@
 // manager then reports a wrong page type rather than handing out pages.
 // Freeing outside a commit (CancelChanges) and TruncateFile run as commits
 // of their own. Internal direct-access files write their bytes in place at
-// once (their lock bytes and slots are not transactional).
+// once (their lock bytes and slots are not transactional); a commit that
+// rewrites one of their pages (creating or deleting the file) and is rolled
+// back restores that page as it was when the commit began.
 //
 // Within a process the disk database's critical section serializes every
 // call; across processes the header lock orders commits, allocations and

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -373,6 +374,7 @@ void TZODDiskPageManager::UnlockQuietly() noexcept {
 }
 
 void TZODDiskPageManager::BeginCommit() {
+    assert(!writeSet_ && headerLockCount_ > 0); // Idle -> Collecting under the header lock
     ReadHeader();
     WriteSet set;
     set.OriginalFileSize = file_->GetSize();
@@ -382,6 +384,7 @@ void TZODDiskPageManager::BeginCommit() {
 }
 
 void TZODDiskPageManager::FlushCommit() {
+    assert(writeSet_ && headerLockCount_ > 0); // Collecting -> Journaled
     WriteSet& set = *writeSet_;
     // Journaled: what the commit overwrites, made durable first.
     TZODCommitJournalRecord record;
