@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <ostream>
 #include <set>
 
 namespace zod {
@@ -107,7 +108,18 @@ void CheckRecovered(platform::FileSystem& files, const TZODPassword& password, c
 
 uint8_t StoredState(platform::MemoryFileSystem& files) { return files.Contents(kName)[42]; }
 
-class CommitCrashTest : public ::testing::TestWithParam<TZODPassword> {};
+// Each run: the password (none, or one algorithm) and multi-user mode.
+struct CrashConfig {
+    TZODPassword password;
+    bool multiUser = false;
+};
+
+void PrintTo(const CrashConfig& config, std::ostream* out) {
+    *out << (config.password.IsEncrypted() ? "algorithm " + std::to_string(config.password.Algorithm) : "plain")
+         << (config.multiUser ? ", multi-user" : ", single-user");
+}
+
+class CommitCrashTest : public ::testing::TestWithParam<CrashConfig> {};
 
 TEST_P(CommitCrashTest, APowerLossAtAnySyncKeepsExactlyTheReturnedCommits) {
     int32_t midCommitCrashes = 0;
@@ -115,14 +127,14 @@ TEST_P(CommitCrashTest, APowerLossAtAnySyncKeepsExactlyTheReturnedCommits) {
     for (uint64_t crashAt = 1; !completed && crashAt < 200; ++crashAt) {
         SCOPED_TRACE(crashAt);
         platform::MemoryFileSystem memory;
-        Base base = MakeBase(memory, GetParam());
+        Base base = MakeBase(memory, GetParam().password);
         platform::FaultInjectingFileSystem faults(memory);
         Model model = base.model;
         int32_t commits = 0;
         {
             platform::ManualClock clock;
             TZODDiskPageManager pages(faults, clock);
-            OpenDatabase(pages, kName, GetParam());
+            OpenDatabase(pages, kName, GetParam().password, GetParam().multiUser);
             faults.CrashAtSync(crashAt);
             try {
                 RunWorkload(pages, model, commits);
@@ -131,7 +143,7 @@ TEST_P(CommitCrashTest, APowerLossAtAnySyncKeepsExactlyTheReturnedCommits) {
             }
         }
         if (!completed && StoredState(memory) == kStateCommitting) ++midCommitCrashes;
-        CheckRecovered(memory, GetParam(), model, base.changeCounter + commits);
+        CheckRecovered(memory, GetParam().password, model, base.changeCounter + commits);
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_TRUE(completed);
@@ -139,8 +151,9 @@ TEST_P(CommitCrashTest, APowerLossAtAnySyncKeepsExactlyTheReturnedCommits) {
     EXPECT_GT(midCommitCrashes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, CommitCrashTest,
-                         ::testing::Values(TZODPassword{}, TZODPassword{"crash", 5}));
+INSTANTIATE_TEST_SUITE_P(PlainEncryptedMultiUser, CommitCrashTest,
+                         ::testing::Values(CrashConfig{{}, false}, CrashConfig{{"crash", 5}, false},
+                                           CrashConfig{{}, true}, CrashConfig{{"crash", 2}, true}));
 
 // An I/O error at the nth call of a kind, repeated so that the file layer's
 // one retry fails too.
