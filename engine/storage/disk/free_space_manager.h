@@ -68,6 +68,15 @@ public:
     // Raises 30434 "Cannot delete PFS or EAM page. PageNo=%d" for a map page.
     void CheckNotMapPage(int32_t pageNo) const;
 
+    // Whether page `pageNo` is recorded as used in the PFS map, by the
+    // working copies of the last operation: false for a number outside 0 ..
+    // TotalPageCount - 1 without reading anything. Map pages count as used.
+    // Raises 30430 "Wrong page type. ..." when the PFS page is damaged.
+    bool IsPageInUse(int32_t pageNo) {
+        if (pageNo < 0 || pageNo >= counters_.TotalPageCount) return false;
+        return IsPageUsed(pageNo);
+    }
+
     // Set by the disk database while it copies all tables into a new file;
     // record pages then skip their owner and version checks.
     bool GetRecoveryMode() const { return recoveryMode_; }

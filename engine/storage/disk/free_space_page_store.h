@@ -26,8 +26,9 @@ public:
     // One attempt at the file's header lock: true when it is now held. The
     // free-space manager retries as every header lock is retried.
     virtual bool TryLockHeader() = 0;
-    // Releases the header lock taken by TryLockHeader.
-    virtual void UnlockHeader() = 0;
+    // Releases the header lock taken by TryLockHeader; answers whether the
+    // release succeeded (the free-space manager does not need the answer).
+    virtual bool UnlockHeader() = 0;
 
     // Re-reads the file header from the file and answers its two fields.
     virtual TZODFreeSpaceCounters ReadHeaderCounters() = 0;

@@ -23,9 +23,10 @@ public:
         locked_ = true;
         return true;
     }
-    void UnlockHeader() override {
+    bool UnlockHeader() override {
         EXPECT_TRUE(locked_) << "header lock released without being held";
         locked_ = false;
+        return true;
     }
     TZODFreeSpaceCounters ReadHeaderCounters() override { return header_; }
     void WriteHeaderCounters(const TZODFreeSpaceCounters& counters) override {

@@ -1,0 +1,169 @@
+// The commit journal's stored form and its sidecar file (see
+// commit_journal.h).
+#include "engine/storage/disk/commit_journal.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/streams/crc32.h"
+#include "engine/storage/disk/disk_page_manager_errors.h"
+#include "engine/storage/format/little_endian.h"
+#include "platform/files/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace zod {
+
+namespace {
+
+// Sanity bounds of a decoded journal: a page of a database file is at most
+// 32767 bytes (its size is an int16), and header block 1 is far below 4096.
+constexpr int32_t kMaxJournalPageSize = 32767;
+constexpr int32_t kMaxJournalHeaderSize = 4096;
+
+[[noreturn]] void Raise(int32_t code, const std::string& path, const std::string& reason) {
+    const char* format = code == kErrJournalRead ? "Cannot read commit journal '%s': %s"
+                                                 : "Cannot write commit journal '%s': %s";
+    throw EZODException::CreateFmt(code, format, path, reason);
+}
+
+} // namespace
+
+std::string CommitJournalPath(const std::string& databaseFileName) {
+    return databaseFileName + std::string(kCommitJournalSuffix);
+}
+
+std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record) {
+    const size_t pageSize = static_cast<size_t>(record.PageSize);
+    const size_t size = kCommitJournalFixedSize + record.HeaderImage.size() +
+                        record.Pages.size() * (8 + pageSize) + kCommitJournalChecksumSize;
+    std::vector<uint8_t> out(size);
+    uint8_t* p = out.data();
+    std::memcpy(p, kCommitJournalMagic.data(), kCommitJournalMagic.size());
+    StoreLE<int32_t>(p + 8, record.ChangeCounter);
+    StoreLE<int32_t>(p + 12, record.PageSize);
+    StoreLE<int64_t>(p + 16, record.OriginalFileSize);
+    StoreLE<int64_t>(p + 24, record.HeaderOffset);
+    StoreLE<int32_t>(p + 32, static_cast<int32_t>(record.HeaderImage.size()));
+    StoreLE<int32_t>(p + 36, static_cast<int32_t>(record.Pages.size()));
+    size_t at = kCommitJournalFixedSize;
+    if (!record.HeaderImage.empty()) std::memcpy(p + at, record.HeaderImage.data(), record.HeaderImage.size());
+    at += record.HeaderImage.size();
+    for (const TZODJournalPage& page : record.Pages) {
+        StoreLE<int64_t>(p + at, page.FileOffset);
+        std::memcpy(p + at + 8, page.Bytes.data(), pageSize);
+        at += 8 + pageSize;
+    }
+    StoreLE<uint32_t>(p + at, Crc32(0, p, static_cast<int64_t>(at)));
+    return out;
+}
+
+std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8_t> bytes) {
+    if (bytes.size() < static_cast<size_t>(kCommitJournalFixedSize + kCommitJournalChecksumSize)) return std::nullopt;
+    const uint8_t* p = bytes.data();
+    if (std::memcmp(p, kCommitJournalMagic.data(), kCommitJournalMagic.size()) != 0) return std::nullopt;
+    TZODCommitJournalRecord record;
+    record.ChangeCounter = LoadLE<int32_t>(p + 8);
+    record.PageSize = LoadLE<int32_t>(p + 12);
+    record.OriginalFileSize = LoadLE<int64_t>(p + 16);
+    record.HeaderOffset = LoadLE<int64_t>(p + 24);
+    const int32_t headerSize = LoadLE<int32_t>(p + 32);
+    const int32_t pageCount = LoadLE<int32_t>(p + 36);
+    if (record.PageSize <= 0 || record.PageSize > kMaxJournalPageSize) return std::nullopt;
+    if (headerSize < 0 || headerSize > kMaxJournalHeaderSize || pageCount < 0) return std::nullopt;
+    if (record.OriginalFileSize < 0 || record.HeaderOffset < 0) return std::nullopt;
+    // The size must be exact; computed in 64 bits, where it cannot overflow
+    // with the bounds above.
+    const uint64_t expected = static_cast<uint64_t>(kCommitJournalFixedSize) + static_cast<uint64_t>(headerSize) +
+                              static_cast<uint64_t>(pageCount) * (8u + static_cast<uint64_t>(record.PageSize)) +
+                              kCommitJournalChecksumSize;
+    if (expected != bytes.size()) return std::nullopt;
+    const size_t checksumAt = bytes.size() - kCommitJournalChecksumSize;
+    if (LoadLE<uint32_t>(p + checksumAt) != Crc32(0, p, static_cast<int64_t>(checksumAt))) return std::nullopt;
+    size_t at = kCommitJournalFixedSize;
+    record.HeaderImage.assign(p + at, p + at + headerSize);
+    at += static_cast<size_t>(headerSize);
+    record.Pages.reserve(static_cast<size_t>(pageCount));
+    for (int32_t i = 0; i < pageCount; ++i) {
+        TZODJournalPage page;
+        page.FileOffset = LoadLE<int64_t>(p + at);
+        if (page.FileOffset < 0) return std::nullopt;
+        page.Bytes.assign(p + at + 8, p + at + 8 + record.PageSize);
+        at += 8 + static_cast<size_t>(record.PageSize);
+        record.Pages.push_back(std::move(page));
+    }
+    return record;
+}
+
+TZODCommitJournal::TZODCommitJournal(platform::FileSystem& files, std::string path)
+    : files_(files), path_(std::move(path)) {}
+
+void TZODCommitJournal::Write(const TZODCommitJournalRecord& record) {
+    const std::vector<uint8_t> bytes = EncodeCommitJournal(record);
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        Raise(kErrJournalWrite, path_, "the commit is too large for one journal");
+    try {
+        std::unique_ptr<platform::File> file;
+        try {
+            file = files_.Open(path_, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
+        } catch (const platform::EInOutError& error) {
+            if (error.ErrorCode() != ENOENT) throw;
+            file = files_.Create(path_);
+        }
+        file->WriteAt(bytes.data(), static_cast<int32_t>(bytes.size()), 0);
+        file->SetSize(static_cast<int64_t>(bytes.size()));
+        // The journal must be durable before the database is overwritten:
+        // otherwise a crash could leave changed pages with nothing to undo
+        // them.
+        file->Sync();
+        file->Close();
+    } catch (const platform::EInOutError& error) {
+        Raise(kErrJournalWrite, path_, error.what());
+    }
+}
+
+std::optional<TZODCommitJournalRecord> TZODCommitJournal::Read() {
+    try {
+        std::unique_ptr<platform::File> file;
+        try {
+            file = files_.Open(path_, platform::FileAccess::Read, platform::FileShare::ReadWrite);
+        } catch (const platform::EInOutError& error) {
+            if (error.ErrorCode() == ENOENT) return std::nullopt;
+            throw;
+        }
+        const int64_t size = file->GetSize();
+        if (size <= 0 || size > std::numeric_limits<int32_t>::max()) {
+            file->Close();
+            return std::nullopt;
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        const int32_t read = file->ReadAt(bytes.data(), static_cast<int32_t>(size), 0);
+        file->Close();
+        bytes.resize(static_cast<size_t>(std::max(read, 0)));
+        return DecodeCommitJournal(bytes);
+    } catch (const platform::EInOutError& error) {
+        Raise(kErrJournalRead, path_, error.what());
+    }
+}
+
+void TZODCommitJournal::Invalidate(bool durable) {
+    try {
+        std::unique_ptr<platform::File> file;
+        try {
+            file = files_.Open(path_, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
+        } catch (const platform::EInOutError& error) {
+            if (error.ErrorCode() == ENOENT) return;
+            throw;
+        }
+        file->SetSize(0);
+        // After a rollback the journal still matches the header's
+        // ChangeCounter; only a durable emptying keeps a later crash from
+        // playing it back over newer commits.
+        if (durable) file->Sync();
+        file->Close();
+    } catch (const platform::EInOutError& error) {
+        Raise(kErrJournalWrite, path_, error.what());
+    }
+}
+
+} // namespace zod

@@ -1,0 +1,121 @@
+// TZODCommitJournal: the rollback journal that makes a commit of the disk
+// page manager atomic. Before a commit overwrites anything in the database
+// file, the journal receives what the commit is about to destroy (the file
+// header, the before-image of every page it overwrites inside the old file
+// size, the old file size) and is synced; after the commit is durable the
+// journal is emptied. A crash in between leaves a "hot" journal, which the
+// next opener plays back: the file returns to the last commit, byte for byte
+// in every area a commit writes.
+//
+// The journal is the sidecar file "<database file name>-journal", reached
+// through the same file seam as the database. It is opened only for the
+// moment of a write, read or invalidation, always under the database's
+// header lock, so that processes sharing the database see one journal (a
+// handle kept open would survive another process's Create on a stale file).
+//
+// Stored form, little-endian, no padding (P = PageSize, H = HeaderSize, N =
+// PageCount):
+//   offset        size     type    field             meaning
+//   0             8        bytes   Magic             "QYJRNL01"
+//   8             4        int32   ChangeCounter     the database header's
+//                                                    ChangeCounter before the
+//                                                    commit; the journal undoes
+//                                                    that commit only while the
+//                                                    header still holds it
+//   12            4        int32   PageSize          bytes of each page image
+//   16            8        int64   OriginalFileSize  database file size before
+//                                                    the commit
+//   24            8        int64   HeaderOffset      file offset of header
+//                                                    block 1 (S)
+//   32            4        int32   HeaderSize        bytes of the header image
+//   36            4        int32   PageCount         number of page images
+//   40            H        bytes   HeaderImage       header block 1 before the
+//                                                    commit
+//   40 + H        N*(8+P)  records one per page: int64 FileOffset, then P
+//                                  bytes, the page as it was
+//   40+H+N*(8+P)  4        uint32  Checksum          Crc32 (start 0) of every
+//                                                    byte before it
+// A journal whose size is not exactly 44 + H + N*(8+P), whose magic or
+// checksum is wrong, or whose numbers are out of range is not valid and is
+// ignored (it is what a crash before the journal's sync leaves).
+//
+// Thread safety: none; the disk page manager's callers serialize.
+#pragma once
+
+#include "platform/files/file.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zod {
+
+inline constexpr std::string_view kCommitJournalMagic = "QYJRNL01";
+inline constexpr int32_t kCommitJournalFixedSize = 40;
+inline constexpr int32_t kCommitJournalChecksumSize = 4;
+inline constexpr std::string_view kCommitJournalSuffix = "-journal";
+
+// One before-image: the bytes at FileOffset before the commit.
+struct TZODJournalPage {
+    int64_t FileOffset = 0;
+    std::vector<uint8_t> Bytes; // PageSize bytes
+
+    friend bool operator==(const TZODJournalPage&, const TZODJournalPage&) = default;
+};
+
+// Everything a journal holds.
+struct TZODCommitJournalRecord {
+    int32_t ChangeCounter = 0;
+    int32_t PageSize = 0;
+    int64_t OriginalFileSize = 0;
+    int64_t HeaderOffset = 0;
+    std::vector<uint8_t> HeaderImage;
+    std::vector<TZODJournalPage> Pages;
+
+    friend bool operator==(const TZODCommitJournalRecord&, const TZODCommitJournalRecord&) = default;
+};
+
+// The journal's name for database file `databaseFileName`.
+std::string CommitJournalPath(const std::string& databaseFileName);
+
+// The stored form of `record`. Preconditions: every page image holds
+// PageSize bytes; PageSize > 0.
+std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record);
+
+// The record stored in `bytes`, or nullopt when they are not a valid journal
+// (see the file comment). Never raises for any input.
+std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8_t> bytes);
+
+class TZODCommitJournal {
+public:
+    // The journal at `path` (see CommitJournalPath); `files` is borrowed and
+    // outlives the object. Nothing is opened yet.
+    TZODCommitJournal(platform::FileSystem& files, std::string path);
+
+    const std::string& Path() const { return path_; }
+
+    // Replaces the journal's contents by `record` and makes them durable
+    // (the sync is what lets the commit overwrite the database afterwards).
+    // Creates the file when it does not exist. Raises EZODException 10481
+    // "Cannot write commit journal '%s': %s" when the file system fails.
+    void Write(const TZODCommitJournalRecord& record);
+
+    // The valid record in the journal; nullopt when there is no journal or
+    // it is empty or not valid. Raises EZODException 10482 "Cannot read
+    // commit journal '%s': %s" when it exists but cannot be read.
+    std::optional<TZODCommitJournalRecord> Read();
+
+    // Empties the journal when it exists; with `durable`, syncs the emptying
+    // (needed after a rollback, whose journal would otherwise match again).
+    // Raises EZODException 10481 when the file system fails.
+    void Invalidate(bool durable);
+
+private:
+    platform::FileSystem& files_;
+    std::string path_;
+};
+
+} // namespace zod

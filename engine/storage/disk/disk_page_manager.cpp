@@ -1,0 +1,285 @@
+// The disk page manager's lifecycle and header blocks: Create, Open with
+// the read-only probe, the signature search, the header checks, the
+// password check and the playback of a hot journal; Close (see
+// disk_page_manager.h).
+#include "engine/storage/disk/disk_page_manager.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/disk/disk_page_manager_errors.h"
+#include "engine/storage/file/retry_with_sleep.h"
+#include "engine/storage/format/header_checks.h"
+#include "engine/storage/format/lock_byte_map.h"
+#include "engine/storage/format/signature_search.h"
+#include "platform/files/file_errors.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace zod {
+
+TZODDiskPageManager::TZODDiskPageManager(platform::FileSystem& files, platform::Clock& clock)
+    : files_(files), clock_(clock), file_(std::make_unique<TZODDatabaseFile>(files, clock)) {}
+
+TZODDiskPageManager::~TZODDiskPageManager() { Close(); }
+
+void TZODDiskPageManager::RequireOpen(int32_t code) const {
+    if (!file_->IsOpen()) throw EZODException(code, "Error - database file is not opened.");
+}
+
+void TZODDiskPageManager::MakeFreeSpaceManager() {
+    freeSpace_ = std::make_unique<TZODDatabaseFreeSpaceManager>(*this, PageSize(), header_.ExtentPageCount, clock_);
+}
+
+void TZODDiskPageManager::Create(const std::string& fileName, const TZODPassword& password, int32_t pageSize,
+                                 int32_t extentPageCount) {
+    if (file_->IsOpen())
+        throw EZODException::CreateFmt(kErrDiskCreateInUse, "Error - database file %s is in use.", file_->FileName());
+    SetPageGeometry(static_cast<uint16_t>(pageSize), static_cast<uint16_t>(kPageHeaderSize));
+    password_ = password;
+    // A journal left by an earlier file of the same name could match the new
+    // header's ChangeCounter 0; it goes, durably, before the new file exists.
+    journal_ = std::make_unique<TZODCommitJournal>(files_, CommitJournalPath(fileName));
+    journal_->Invalidate(true);
+    file_->CreateFile(fileName);
+    try {
+        header_ = TZODDatabaseHeader::ForNewFile(static_cast<int16_t>(pageSize),
+                                                 static_cast<uint16_t>(extentPageCount), password.IsEncrypted());
+        layout_ = TZODFileLayout::WithDefaultBlocks(0);
+        checkBlock_ = password.IsEncrypted() ? MakeCheckBlock(password) : TZODPasswordCheckBlock{};
+        reservedBlock_ = TZODReservedBlock{};
+        readOnly_ = false;
+        exclusive_ = false;
+        SetMultiUser(false);
+        WriteHeader();
+        WriteCheckBlock();
+        WriteReservedBlock();
+        if (RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockObjectID(); }, clock_)) {
+            std::array<uint8_t, kNextObjectIDStoredSize> bytes{};
+            EncodeNextObjectID(0, bytes);
+            try {
+                file_->WriteBuffer(bytes.data(), kErrCreateObjectID, layout_.ObjectIDOffset, kNextObjectIDStoredSize);
+            } catch (...) {
+                UnlockObjectID();
+                throw;
+            }
+            UnlockObjectID();
+        }
+        // The new file is durable before anybody uses it.
+        Flush();
+        MakeFreeSpaceManager();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+bool TZODDiskPageManager::ProbeReadOnly(const std::string& fileName, bool& multiUser) {
+    std::unique_ptr<platform::File> probe;
+    try {
+        probe = files_.Open(fileName, platform::FileAccess::ReadWrite,
+                            multiUser ? platform::FileShare::ReadWrite : platform::FileShare::Read);
+    } catch (const platform::EInOutError& error) {
+        // A missing file is reported by the real open. The seam knows no
+        // file attributes: a file system mounted read-only (EROFS) or a file
+        // the system will never let anybody write (EPERM) stands for the
+        // read-only attribute, which also makes the work single-user. Any
+        // other refusal (no write permission, another opener's share mode)
+        // only makes this open read-only.
+        if (error.ErrorCode() == ENOENT) return false;
+        if (error.ErrorCode() == EROFS || error.ErrorCode() == EPERM) multiUser = false;
+        return true;
+    }
+    bool readOnly = false;
+    try {
+        uint8_t first = 0;
+        if (probe->ReadAt(&first, 1, 0) == 1) probe->WriteAt(&first, 1, 0);
+    } catch (const platform::EInOutError&) {
+        readOnly = true;
+    }
+    try {
+        probe->Close();
+    } catch (const platform::EInOutError&) {
+    }
+    return readOnly;
+}
+
+void TZODDiskPageManager::Open(const std::string& fileName, const TZODPassword& password, bool& multiUser,
+                               bool exclusive, bool& needsRepair, bool& readOnly) {
+    if (file_->IsOpen())
+        throw EZODException::CreateFmt(kErrDiskOpenInUse, "Error - database file %s is in use.", file_->FileName());
+    password_ = password;
+    needsRepair = false;
+    if (!readOnly) readOnly = ProbeReadOnly(fileName, multiUser);
+    exclusive_ = exclusive;
+    uint8_t access = kDatabaseFileReadOnly;
+    uint8_t share = kDatabaseFileSharedReadWrite;
+    if (!readOnly) {
+        access = kDatabaseFileReadWrite;
+        if (exclusive) {
+            share = kDatabaseFileNotShared;
+            multiUser = false;
+        }
+    }
+    SetMultiUser(multiUser);
+    readOnly_ = readOnly;
+    file_->OpenFile(fileName, access, share);
+    try {
+        layout_ = TZODFileLayout::WithDefaultBlocks(0);
+        if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+            throw EZODException(kErrDiskOpenLocked, "Database is locked");
+        try {
+            const int64_t fileSize = file_->GetSize();
+            const std::optional<int64_t> found =
+                FindSignature(fileSize, [this, fileSize](int64_t position, std::span<uint8_t> buffer) -> int64_t {
+                    if (position >= fileSize) return 0;
+                    const int64_t count = std::min<int64_t>(static_cast<int64_t>(buffer.size()), fileSize - position);
+                    if (!file_->ReadBuffer(buffer.data(), position, static_cast<int32_t>(count))) return 0;
+                    return count;
+                });
+            layout_.SignatureOffset = found.value_or(0);
+            ReadHeader();
+            needsRepair = NeedsRepair(header_);
+            CheckSignature(header_);
+            CheckHeaderGeometry(header_);
+            SetPageGeometry(static_cast<uint16_t>(header_.PageSize), static_cast<uint16_t>(kPageHeaderSize));
+            layout_ = TZODFileLayout::AfterHeaderBlock(layout_.SignatureOffset, header_.BlockSize);
+            ReadCheckBlock();
+            if (header_.Encrypted != 0) {
+                password_.Algorithm = checkBlock_.CryptoAlgorithm;
+                CheckPassword(checkBlock_, password_.Password);
+            }
+            CheckCheckBlockSize(checkBlock_);
+            ReadReservedBlock();
+            CheckReservedBlockSize(reservedBlock_.BlockSize);
+            layout_.SetReservedBlockSize(reservedBlock_.BlockSize);
+            journal_ = std::make_unique<TZODCommitJournal>(files_, CommitJournalPath(fileName));
+            // A journal that matches the header undoes a commit that a crash
+            // interrupted, whatever State reads: after a power loss the
+            // State 1 header itself may not have reached the disk while
+            // pages did.
+            if (RecoverFromJournal(!readOnly_)) {
+                if (readOnly_) {
+                    needsRepair = true;
+                } else {
+                    ReadHeader();
+                    needsRepair = NeedsRepair(header_);
+                }
+            }
+            MakeFreeSpaceManager();
+        } catch (...) {
+            UnlockHeader();
+            throw;
+        }
+        UnlockHeader();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TZODDiskPageManager::Close() {
+    // Destroying the file object closes its handle; a failure to close is
+    // not reported and the file counts as closed.
+    file_ = std::make_unique<TZODDatabaseFile>(files_, clock_);
+    freeSpace_.reset();
+    journal_.reset();
+    writeSet_.reset();
+    headerLockCount_ = 0;
+    heldHeaderLockPosition_ = -1;
+    header_ = TZODDatabaseHeader{};
+    checkBlock_ = TZODPasswordCheckBlock{};
+    reservedBlock_ = TZODReservedBlock{};
+    layout_ = TZODFileLayout{};
+    readOnly_ = false;
+    exclusive_ = false;
+    SetMultiUser(false);
+    DropUnusedSharedPages();
+}
+
+// --- Header blocks ---------------------------------------------------------
+
+void TZODDiskPageManager::ReadHeader() {
+    RequireOpen(kErrReadHeaderClosed);
+    if (writeSet_) return; // the commit's header is the current one
+    std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
+    file_->ReadAt(bytes.data(), kErrReadHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
+    header_ = TZODDatabaseHeader::Decode(bytes);
+}
+
+void TZODDiskPageManager::WriteHeader() {
+    RequireOpen(kErrWriteHeaderClosed);
+    if (writeSet_) return; // FlushCommit writes header_
+    std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
+    header_.Encode(bytes);
+    file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
+}
+
+void TZODDiskPageManager::ReadCheckBlock() {
+    RequireOpen(kErrReadCheckBlockClosed);
+    std::array<uint8_t, TZODPasswordCheckBlock::StoredSize> bytes{};
+    file_->ReadAt(bytes.data(), kErrReadCheckBlock, layout_.CheckBlockOffset, TZODPasswordCheckBlock::StoredSize);
+    checkBlock_ = TZODPasswordCheckBlock::Decode(bytes);
+}
+
+void TZODDiskPageManager::WriteCheckBlock() {
+    RequireOpen(kErrWriteCheckBlockClosed);
+    std::array<uint8_t, TZODPasswordCheckBlock::StoredSize> bytes{};
+    checkBlock_.Encode(bytes);
+    file_->WriteBuffer(bytes.data(), kErrWriteCheckBlock, layout_.CheckBlockOffset, TZODPasswordCheckBlock::StoredSize);
+}
+
+void TZODDiskPageManager::ReadReservedBlock() {
+    RequireOpen(kErrReadReservedClosed);
+    // Only the size field: bytes 3 and 4 are lock bytes others may hold.
+    std::array<uint8_t, TZODReservedBlock::BlockSizeFieldSize> bytes{};
+    file_->ReadAt(bytes.data(), kErrReadReserved, layout_.ReservedBlockOffset, TZODReservedBlock::BlockSizeFieldSize);
+    reservedBlock_.BlockSize = TZODReservedBlock::DecodeBlockSize(bytes);
+}
+
+void TZODDiskPageManager::WriteReservedBlock() {
+    RequireOpen(kErrWriteReservedClosed);
+    std::array<uint8_t, TZODReservedBlock::StoredSize> bytes{};
+    reservedBlock_.Encode(bytes);
+    file_->WriteBuffer(bytes.data(), kErrWriteReserved, layout_.ReservedBlockOffset, TZODReservedBlock::StoredSize);
+}
+
+// --- Journal playback --------------------------------------------------------
+
+bool TZODDiskPageManager::RecoverFromJournal(bool rollBack) {
+    if (!journal_) return false;
+    const std::optional<TZODCommitJournalRecord> record = journal_->Read();
+    if (!record || record->ChangeCounter != header_.ChangeCounter) return false;
+    // A journal of another geometry or placement cannot belong to this file.
+    if (record->PageSize != PageSize() || record->HeaderOffset != layout_.SignatureOffset ||
+        record->HeaderImage.size() != static_cast<size_t>(TZODDatabaseHeader::StoredSize))
+        return false;
+    if (!rollBack) return true;
+    PlayBack(*record);
+    return true;
+}
+
+void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
+    try {
+        for (const TZODJournalPage& page : record.Pages)
+            file_->WriteBuffer(page.Bytes.data(), kErrJournalRollback, page.FileOffset,
+                               static_cast<int32_t>(page.Bytes.size()));
+        file_->WriteBuffer(record.HeaderImage.data(), kErrJournalRollback, record.HeaderOffset,
+                           static_cast<int32_t>(record.HeaderImage.size()));
+        // Last, so that a page image running past the old end is cut back.
+        file_->SetSize(record.OriginalFileSize);
+        // The restored file must be durable before its journal goes.
+        file_->FlushFileBuffers();
+        journal_->Invalidate(true);
+    } catch (const EZODException& error) {
+        throw EZODException::CreateFmt(kErrJournalRollback, "Cannot roll back an interrupted commit of '%s': %s",
+                                       file_->FileName(), std::string(error.what()));
+    }
+    std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
+    std::copy(record.HeaderImage.begin(), record.HeaderImage.end(), bytes.begin());
+    header_ = TZODDatabaseHeader::Decode(bytes);
+    // Cached pages may hold what the interrupted commit wrote.
+    DropUnusedSharedPages();
+}
+
+} // namespace zod

@@ -1,0 +1,312 @@
+// TZODDiskPageManager: the page manager of one database file. It creates and
+// opens the file, keeps the three header blocks in memory and writes them
+// back, turns page numbers into file offsets, reads and writes pages with
+// their checksum and encryption, hands page allocation and freeing to the
+// free-space manager (as its TZODFreeSpacePageStore), takes the database-wide
+// locks of the header area, hands out object identifiers, serves internal
+// direct-access files (TZODDirectPageAccess) and, in multi-user mode, decides
+// when a cached page must be checked against the file because another
+// process may have changed it (page versions and the table pages cache).
+//
+// The commit (ApplyChanges), a state machine:
+//   Idle ──ApplyChanges──▶ Collecting ──▶ Journaled ──▶ Writing ──▶ Durable ──▶ Idle
+//   Collecting  under the header lock, the base ApplyChanges and the
+//               free-space manager run; every file write they make (changed
+//               pages, versions of freed pages, map pages, the header, the
+//               file size) goes into an in-memory write set that reads of
+//               the same commit consult. Nothing touches the file.
+//   Journaled   TZODCommitJournal::Write: the header and the before-image
+//               of every page the write set overwrites inside the old file
+//               size or the commit cuts off, synced (commit_journal.h).
+//   Writing     header with State 1, then the write set in place and the
+//               new file size; the database is synced.
+//   Durable     header with State 2 and ChangeCounter + 1, synced; the
+//               journal is emptied.
+// Invariants:
+//   1. Outside a commit the write set is empty (FlushCommit and AbortCommit
+//      clear it on every path).
+//   2. The database file is overwritten by a commit only after its journal
+//      is durable; the new ChangeCounter is durable only after every page.
+//   3. A valid journal whose ChangeCounter equals the header's describes a
+//      commit that may be partly on disk: it is played back (PlayBack)
+//      before the file is used: at Open whatever State reads (after a power
+//      loss the State 1 header may be lost while pages were kept), and
+//      whenever the header lock is newly taken and the header shows State 1
+//      (another process died inside a commit; its locks vanished with it,
+//      its writes did not). A commit that fails with an engine error plays
+//      its own journal back at once. A journal of an older commit never
+//      matches: every commit that returns has raised the ChangeCounter.
+//   4. A read-only opener never rolls back: a hot journal makes it report
+//      NeedsRepair, and it reads the file as it finds it.
+// Writes made outside commits: page allocation (the free-space maps, then
+// the header, in place and unsynced; the next commit's sync makes them
+// durable). A crash or a failed write may lose part of an allocation that no
+// commit has used yet: its pages come back free, or, when the map kept them
+// and the header did not, ReconcileAllocationCounters (run whenever the
+// free-space manager reads the header) counts them as used: they leak,
+// which is harmless. Residual risk, with writes reaching the disk out of
+// order: a growth that creates a new PFS page (one per 8 × (PageSize - 40)
+// pages) could have its header durable and that PFS page not; the free-space
+// manager then reports a wrong page type rather than handing out pages.
+// Freeing outside a commit (CancelChanges) and TruncateFile run as commits
+// of their own. Internal direct-access files write their bytes in place at
+// once (their lock bytes and slots are not transactional); a commit that
+// rewrites one of their pages (creating or deleting the file) and is rolled
+// back restores that page as it was when the commit began.
+//
+// Within a process the disk database's critical section serializes every
+// call; across processes the header lock orders commits, allocations and
+// header changes, the object identifier lock NextObjectID.
+#pragma once
+
+#include "engine/storage/disk/commit_journal.h"
+#include "engine/storage/disk/direct_page_access.h"
+#include "engine/storage/disk/free_space_manager.h"
+#include "engine/storage/disk/free_space_page_store.h"
+#include "engine/storage/disk/table_pages_cache.h"
+#include "engine/storage/file/database_file.h"
+#include "engine/storage/format/database_header.h"
+#include "engine/storage/format/file_layout.h"
+#include "engine/storage/format/password.h"
+#include "engine/storage/format/password_check_block.h"
+#include "engine/storage/format/reserved_block.h"
+#include "engine/storage/pages/page_manager.h"
+#include "platform/clock/clock.h"
+#include "platform/files/file.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zod {
+
+// The page version that marks a freed page on disk, and the highest version
+// a written page carries before it wraps to 0.
+inline constexpr int32_t kFreedPageVersion = 0x7FFFFFFF;
+inline constexpr int32_t kMaxPageVersion = 0x7FFFFFFC;
+
+class TZODDiskPageManager : public TZODPageManager, public TZODFreeSpacePageStore, public TZODDirectPageAccess {
+public:
+    // A closed manager over `files`; `clock` paces the lock retries. Both
+    // are borrowed and outlive the manager. Header defaults as in
+    // TZODDatabaseHeader.
+    explicit TZODDiskPageManager(platform::FileSystem& files, platform::Clock& clock = platform::CurrentClock());
+    // Closes the file when open. Uncommitted pages are dropped.
+    ~TZODDiskPageManager() override;
+
+    // --- Lifecycle -------------------------------------------------------
+
+    // Creates a new, empty database file (no pages) and leaves it open,
+    // single-user, for reading and writing. Raises 10461 "Error - database
+    // file %s is in use." when a file is open; 10473 for a password whose
+    // algorithm is above 7; the file layer's and the header writes' errors.
+    // Preconditions: 40 < pageSize <= 32767, extentPageCount >= 1.
+    void Create(const std::string& fileName, const TZODPassword& password, int32_t pageSize, int32_t extentPageCount);
+
+    // Opens an existing file. `readOnly` in: asked for; out: how it was
+    // opened (the read-only probe may set it). `multiUser` in: asked for;
+    // out: false when the file was opened read-only by attribute or
+    // exclusively. `needsRepair` out: State is not 2 with no journal to roll
+    // back, the Version is below 2.99, or (read-only) a hot journal waits.
+    // A hot journal is played back first when the file is writable.
+    // Raises 10462 when a file is open; 30364 when the file cannot be opened
+    // (missing, sharing violation); 20230 "Database is locked"; 10470 for a
+    // wrong signature; 20237 "Invalid database format"; 30445 "Cannot open
+    // database - incorrect password"; 10483 when a hot journal cannot be
+    // played back. The manager is closed after any failure.
+    void Open(const std::string& fileName, const TZODPassword& password, bool& multiUser, bool exclusive,
+              bool& needsRepair, bool& readOnly);
+
+    // Closes the file when open (a failure to close is swallowed) and frees
+    // the free-space manager. Pages cached or pending are dropped.
+    void Close();
+
+    const TZODDatabaseHeader& GetDatabaseHeader() const { return header_; }
+    const TZODPassword& GetPassword() const { return password_; }
+    bool GetEncrypted() const { return header_.Encrypted != 0; }
+    bool IsOpen() const { return file_->IsOpen(); }
+    bool Exclusive() const { return exclusive_; }
+    bool ReadOnly() const { return readOnly_; }
+    int32_t ExtentPageCount() const { return header_.ExtentPageCount; }
+    const TZODFileLayout& Layout() const { return layout_; }
+    const std::string& FileName() const { return file_->FileName(); }
+
+    // nullptr while closed.
+    TZODDatabaseFreeSpaceManager* FreeSpace() { return freeSpace_.get(); }
+    TZODDiskTablePagesCacheManager& TablePagesCache() { return tablePagesCache_; }
+
+    // --- Header blocks ---------------------------------------------------
+
+    // Re-reads header block 1 (zeroed first; a short file leaves zeros).
+    // Inside a commit, the commit's header is current and nothing is read.
+    // Raises 10459 when closed, 10464 when the read fails.
+    void ReadHeader();
+    // Writes header block 1 (into the write set inside a commit). Raises
+    // 10460 when closed, 10462 when the write fails.
+    void WriteHeader();
+
+    // --- Locks (one-byte locks of the header area; each answers success) --
+
+    bool LockTables();
+    bool UnlockTables();
+    // Counted: the byte is taken only by the first LockHeader and released
+    // by the UnlockHeader that brings the count back to 0 (the others
+    // answer true). Newly taking it re-reads the header and, when it shows
+    // State 1 on a writable file, plays back a hot journal (invariant 3).
+    bool LockHeader();
+    bool UnlockHeader() override;
+    bool LockObjectID();
+    bool UnlockObjectID();
+    int32_t HeaderLockCount() const { return headerLockCount_; }
+
+    // --- Object identifiers ----------------------------------------------
+
+    // The next object identifier: NextObjectID + 1, stored back when the
+    // file is writable. On a read-only file the value is not stored; it is
+    // the stored value + 1 plus a random 0..9999, raised when needed above
+    // every identifier any read-only database of this process handed out,
+    // so that no value repeats within the process.
+    // Raises 30399 when closed; 30401 "Cannot get NextObjectID. File area
+    // is Locked." when the lock is not obtained; 30400 / 30404 on file
+    // errors.
+    int32_t GetNextObjectID();
+
+    // --- File size ---------------------------------------------------------
+
+    // Appends `count` pages (nothing when count < 1): file size := page 0's
+    // offset + (TotalPageCount + count) × PageSize; TotalPageCount += count
+    // in memory (the caller writes the header). Answers TotalPageCount.
+    int32_t GrowFile(int32_t count) override;
+    // Cuts `count` pages off the end when 1 <= count <= TotalPageCount and
+    // writes the header. Answers TotalPageCount.
+    int32_t CutPages(int32_t count) override;
+    // Cuts the free pages after LastUsedPageNo, as a commit of its own.
+    // Raises 20213 when the header lock is not obtained.
+    void TruncateFile();
+    // Makes everything written to the database file durable (fdatasync).
+    void Flush();
+
+    // --- Pages ---------------------------------------------------------------
+
+    // FirstPageOffset + pageNo × PageSize; raises 10471 for a negative number.
+    int64_t GetPageOffset(int32_t pageNo) const;
+    // The version stored in the page's header in the file; 0x7FFFFFFF when
+    // it cannot be read. Never raises.
+    int32_t GetPageVersionOnDisk(int32_t pageNo);
+    // Stores `version` in the page's header in the file (the write set in a
+    // commit). Raises 20198 when the write fails.
+    void SetPageVersionOnDisk(int32_t pageNo, int32_t version);
+
+    // Overrides of the page cache.
+    int32_t GetTotalPageCount() override;
+    bool IsPageCurrent(int32_t sessionID, TZODPage& page) override;
+    void AfterPageRead(int32_t sessionID, TZODPage& page) override;
+    void AllocatePage(TZODPage& page) override;
+    void DeallocatePage(int32_t pageNo) override;
+    bool ReadPage(TZODPage& page) override;
+    void WritePage(TZODPage& page) override;
+    void FreePage(int32_t sessionID, int32_t pageNo) override;
+    TZODPage* GetPage(int32_t sessionID, int32_t pageNo, bool checkCurrent, uint16_t pageType) override;
+    // The crash-safe commit of one session (see the file comment). Nothing
+    // happens when the session has nothing freed, added or changed. Raises
+    // 10484 "Cannot change database file %s: it is opened read-only"; 20213
+    // "Database is locked" when the header lock is not obtained; the
+    // base's errors, and the file and journal errors of the write-out; after
+    // a failure the file is as the last commit left it (rolled back at once,
+    // or by the next opener when even that fails) and the shared cache holds
+    // no page of the failed commit.
+    void ApplyChanges(int32_t sessionID) override;
+    void RefreshPageIfChanged(TZODPage& page) override;
+
+    // --- TZODFreeSpacePageStore ----------------------------------------------
+
+    bool TryLockHeader() override { return LockHeader(); }
+    TZODFreeSpaceCounters ReadHeaderCounters() override;
+    void WriteHeaderCounters(const TZODFreeSpaceCounters& counters) override;
+    void ReadPage(int32_t pageNo, std::span<uint8_t> page) override;
+    void WritePage(int32_t pageNo, std::span<const uint8_t> page) override;
+
+    // --- TZODDirectPageAccess ------------------------------------------------
+
+    // Raise 10476 / 10477 "Error - invalid page offset = %d, page size = %d"
+    // when offset + size exceeds the page, 10474 / 10475 on file errors.
+    void ReadAtPageOffset(int32_t pageNo, int32_t offset, std::span<uint8_t> out) override;
+    void WriteAtPageOffset(int32_t pageNo, int32_t offset, std::span<const uint8_t> in) override;
+    bool LockPageByte(int32_t pageNo, int32_t offset) override;
+    bool UnlockPageByte(int32_t pageNo, int32_t offset) override;
+    bool IsPageByteLocked(int32_t pageNo, int32_t offset) override;
+    bool IsPageRegionLocked(int32_t pageNo, int32_t offset, int32_t count) override;
+
+    // Whether a commit is collecting its writes (for tests).
+    bool InCommit() const { return writeSet_.has_value(); }
+
+private:
+    // The file writes of the commit being collected.
+    struct WriteSet {
+        std::map<int32_t, std::vector<uint8_t>> Pages; // page images as they go to the file
+        int64_t OriginalFileSize = 0;
+        int64_t FileSize = 0;            // the size the commit leaves
+        TZODDatabaseHeader OriginalHeader; // as read when the commit began
+        std::optional<TZODCommitJournalRecord> Journal; // once written and synced
+    };
+
+    // Open helpers.
+    bool ProbeReadOnly(const std::string& fileName, bool& multiUser);
+    void ReadAndCheckHeaderArea(bool& needsRepair);
+    void ReadCheckBlock();
+    void WriteCheckBlock();
+    void ReadReservedBlock();
+    void WriteReservedBlock();
+    void RequireOpen(int32_t code) const;
+    void MakeFreeSpaceManager();
+
+    // Journal playback. Answers whether a hot journal was found (and, when
+    // `rollBack`, played back). Precondition: the header lock is held and
+    // header_ was just read.
+    bool RecoverFromJournal(bool rollBack);
+    void PlayBack(const TZODCommitJournalRecord& record);
+
+    // Commit machinery.
+    void BeginCommit();
+    void FlushCommit();
+    // Ends a failed commit: forgets the write set and drops the shared
+    // cache's unused pages; with `undo`, plays the journal back (or retires
+    // an unsynced one) right away.
+    void AbortCommit(bool undo);
+    void UnlockQuietly() noexcept;
+    template <typename Work>
+    void RunAsCommit(int32_t lockErrorCode, Work work);
+
+    // Raw page bytes through the write set.
+    std::vector<uint8_t>& WriteSetPage(int32_t pageNo);
+    void ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode);
+    void WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode);
+    bool IsMapPage(int32_t pageNo) const;
+    // Raises LastUsedPageNo (and TotalPageCount) in memory to what the PFS
+    // map records as used: an allocation whose header write was lost.
+    void ReconcileAllocationCounters();
+    int64_t ExpectedFileSize(int32_t totalPageCount) const;
+
+    platform::FileSystem& files_;
+    platform::Clock& clock_;
+    std::unique_ptr<TZODDatabaseFile> file_;
+    std::unique_ptr<TZODDatabaseFreeSpaceManager> freeSpace_;
+    std::unique_ptr<TZODCommitJournal> journal_;
+    TZODDatabaseHeader header_;
+    TZODPasswordCheckBlock checkBlock_;
+    TZODReservedBlock reservedBlock_;
+    TZODPassword password_;
+    TZODFileLayout layout_;
+    TZODDiskTablePagesCacheManager tablePagesCache_;
+    std::optional<WriteSet> writeSet_;
+    int32_t headerLockCount_ = 0;
+    int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+};
+
+} // namespace zod

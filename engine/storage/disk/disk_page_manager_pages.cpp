@@ -1,0 +1,471 @@
+// The disk page manager's pages and commits: page offsets, page reads and
+// writes with checksum and encryption, page versions and multi-user
+// staleness, the free-space store, the file size, and the journaled commit
+// (see disk_page_manager.h for the commit's states and invariants).
+#include "engine/storage/disk/disk_page_manager.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/storage/disk/disk_page_manager_errors.h"
+#include "engine/storage/file/retry_with_sleep.h"
+#include "engine/storage/format/little_endian.h"
+#include "engine/storage/format/page_data_coding.h"
+#include "engine/storage/format/page_types.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <limits>
+
+namespace zod {
+
+namespace {
+
+constexpr int32_t kPageVersionOffset = 4;
+
+} // namespace
+
+// --- Offsets and raw bytes -----------------------------------------------------
+
+int64_t TZODDiskPageManager::GetPageOffset(int32_t pageNo) const { return layout_.PageOffset(pageNo, PageSize()); }
+
+int64_t TZODDiskPageManager::ExpectedFileSize(int32_t totalPageCount) const {
+    return layout_.FirstPageOffset + static_cast<int64_t>(totalPageCount) * PageSize();
+}
+
+bool TZODDiskPageManager::IsMapPage(int32_t pageNo) const {
+    return freeSpace_ != nullptr && pageNo >= 0 && freeSpace_->IsMapPage(pageNo);
+}
+
+std::vector<uint8_t>& TZODDiskPageManager::WriteSetPage(int32_t pageNo) {
+    auto found = writeSet_->Pages.find(pageNo);
+    if (found != writeSet_->Pages.end()) return found->second;
+    std::vector<uint8_t> image(PageSize(), 0);
+    file_->ReadAt(image.data(), kErrReadMapPage, GetPageOffset(pageNo), PageSize());
+    return writeSet_->Pages.emplace(pageNo, std::move(image)).first->second;
+}
+
+void TZODDiskPageManager::ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode) {
+    if (writeSet_) {
+        auto found = writeSet_->Pages.find(pageNo);
+        if (found != writeSet_->Pages.end()) {
+            std::memcpy(out.data(), found->second.data() + offset, out.size());
+            return;
+        }
+    }
+    file_->ReadAt(out.data(), errorCode, GetPageOffset(pageNo) + offset, static_cast<int32_t>(out.size()));
+}
+
+void TZODDiskPageManager::WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode) {
+    if (writeSet_) {
+        std::memcpy(WriteSetPage(pageNo).data() + offset, in.data(), in.size());
+        return;
+    }
+    file_->WriteBuffer(in.data(), errorCode, GetPageOffset(pageNo) + offset, static_cast<int32_t>(in.size()));
+}
+
+// --- Direct page access ----------------------------------------------------------
+
+void TZODDiskPageManager::ReadAtPageOffset(int32_t pageNo, int32_t offset, std::span<uint8_t> out) {
+    const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(out.size());
+    if (offset < 0 || end > PageSize())
+        throw EZODException::CreateFmt(kErrPageOffsetRead, "Error - invalid page offset = %d, page size = %d",
+                                       static_cast<int32_t>(end), static_cast<int32_t>(PageSize()));
+    ReadRaw(pageNo, offset, out, kErrReadAtPageOffset);
+}
+
+void TZODDiskPageManager::WriteAtPageOffset(int32_t pageNo, int32_t offset, std::span<const uint8_t> in) {
+    const int64_t end = static_cast<int64_t>(offset) + static_cast<int64_t>(in.size());
+    if (offset < 0 || end > PageSize())
+        throw EZODException::CreateFmt(kErrPageOffsetWrite, "Error - invalid page offset = %d, page size = %d",
+                                       static_cast<int32_t>(end), static_cast<int32_t>(PageSize()));
+    // Internal direct-access files are not transactional: their bytes go
+    // to the file at once, also while a commit is collecting.
+    file_->WriteBuffer(in.data(), kErrWriteAtPageOffset, GetPageOffset(pageNo) + offset,
+                       static_cast<int32_t>(in.size()));
+}
+
+// --- Page versions -------------------------------------------------------------
+
+int32_t TZODDiskPageManager::GetPageVersionOnDisk(int32_t pageNo) {
+    // A read that fails, or stops at the end of the file, leaves the
+    // freed-page value: the cached copy is kept.
+    std::array<uint8_t, 4> bytes{};
+    StoreLE<int32_t>(bytes.data(), kFreedPageVersion);
+    try {
+        ReadRaw(pageNo, kPageVersionOffset, bytes, kErrReadPageVersion);
+    } catch (const EZODException&) {
+        return kFreedPageVersion;
+    }
+    return LoadLE<int32_t>(bytes.data());
+}
+
+void TZODDiskPageManager::SetPageVersionOnDisk(int32_t pageNo, int32_t version) {
+    std::array<uint8_t, 4> bytes{};
+    StoreLE<int32_t>(bytes.data(), version);
+    WriteRaw(pageNo, kPageVersionOffset, bytes, kErrWritePageVersion);
+}
+
+// --- Page cache overrides --------------------------------------------------------
+
+int32_t TZODDiskPageManager::GetTotalPageCount() {
+    if (!LockHeader()) throw EZODException(kErrDiskPageCountLocked, "Database is locked");
+    try {
+        ReadHeader();
+    } catch (...) {
+        UnlockHeader();
+        throw;
+    }
+    UnlockHeader();
+    SetTotalPageCount(header_.TotalPageCount);
+    return header_.TotalPageCount;
+}
+
+bool TZODDiskPageManager::IsPageCurrent(int32_t sessionID, TZODPage& page) {
+    if (!MultiUser()) return true;
+    int32_t tableStamp = 0;
+    int32_t pageStamp = 0;
+    if (!tablePagesCache_.GetCurrentStamp(sessionID, tableStamp)) return false;
+    if (!page.GetSessionStamp(sessionID, pageStamp)) return false;
+    return tableStamp == pageStamp;
+}
+
+void TZODDiskPageManager::AfterPageRead(int32_t sessionID, TZODPage& page) {
+    if (!MultiUser()) return;
+    int32_t stamp = 0;
+    if (tablePagesCache_.GetCurrentStamp(sessionID, stamp)) page.SetSessionStamp(sessionID, stamp);
+}
+
+void TZODDiskPageManager::AllocatePage(TZODPage& page) {
+    RequireOpen(kErrDiskNotOpen);
+    page.SetPageNo(freeSpace_->AllocatePage());
+    page.AllocateBuffer();
+}
+
+void TZODDiskPageManager::DeallocatePage(int32_t pageNo) {
+    RequireOpen(kErrDiskNotOpen);
+    auto release = [this, pageNo] {
+        // Other processes keep their cached copy of a freed page
+        // (RefreshPageIfChanged), so that a stale reader never re-reads it.
+        SetPageVersionOnDisk(pageNo, kFreedPageVersion);
+        freeSpace_->FreePage(pageNo);
+    };
+    if (writeSet_) {
+        release();
+    } else {
+        // Freeing outside a commit (a cancelled session's pages) changes
+        // maps, header and size together: it is a commit of its own.
+        RunAsCommit(kErrDiskCommitLocked, release);
+    }
+}
+
+bool TZODDiskPageManager::ReadPage(TZODPage& page) {
+    if (page.Buffer() == nullptr) page.AllocateBuffer();
+    const int32_t pageNo = page.PageNo();
+    std::span<uint8_t> bytes(page.Buffer(), PageSize());
+    const std::vector<uint8_t>* pending = nullptr;
+    if (writeSet_) {
+        auto found = writeSet_->Pages.find(pageNo);
+        if (found != writeSet_->Pages.end()) pending = &found->second;
+    }
+    bool read = true;
+    if (pending != nullptr) {
+        std::memcpy(bytes.data(), pending->data(), bytes.size());
+    } else {
+        read = file_->ReadBuffer(bytes.data(), GetPageOffset(pageNo), PageSize());
+    }
+    if (!read) {
+        page.SetPageVersion(kFreedPageVersion);
+        return false;
+    }
+    if (GetEncrypted() && !IsMapPage(pageNo)) DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
+    page.SetReadFromDisk(true);
+    return true;
+}
+
+void TZODDiskPageManager::WritePage(TZODPage& page) {
+    const int32_t pageNo = page.PageNo();
+    // 0x7FFFFFFC is followed by 0; a freed page's 0x7FFFFFFF as well.
+    uint32_t version = static_cast<uint32_t>(page.PageVersion()) + 1u;
+    if (version > static_cast<uint32_t>(kMaxPageVersion)) version = 0;
+    page.SetPageVersion(static_cast<int32_t>(version));
+    std::vector<uint8_t> image(page.Buffer(), page.Buffer() + PageSize());
+    if (GetEncrypted() && !IsMapPage(pageNo) && page.EncryptOnWrite()) {
+        // The copy is coded, the cached page stays plain; its header takes
+        // the stamped algorithm and checksum (the header is never coded).
+        EncryptPageData(image, password_.Algorithm, password_.Password, pageNo);
+        std::memcpy(page.Buffer(), image.data(), kPageHeaderSize);
+    }
+    if (writeSet_) {
+        writeSet_->Pages[pageNo] = std::move(image);
+        return;
+    }
+    file_->WriteBuffer(image.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
+}
+
+void TZODDiskPageManager::FreePage(int32_t sessionID, int32_t pageNo) {
+    if (freeSpace_) freeSpace_->CheckNotMapPage(pageNo);
+    TZODPageManager::FreePage(sessionID, pageNo);
+}
+
+TZODPage* TZODDiskPageManager::GetPage(int32_t sessionID, int32_t pageNo, bool checkCurrent, uint16_t pageType) {
+    if (freeSpace_ && pageNo >= 0) freeSpace_->CheckNotMapPage(pageNo);
+    return TZODPageManager::GetPage(sessionID, pageNo, checkCurrent, pageType);
+}
+
+void TZODDiskPageManager::RefreshPageIfChanged(TZODPage& page) {
+    if (!MultiUser() || page.Buffer() == nullptr) return;
+    const int32_t onDisk = GetPageVersionOnDisk(page.PageNo());
+    if (onDisk == kFreedPageVersion || onDisk == page.PageVersion()) {
+        page.SetPageVersion(onDisk);
+        return;
+    }
+    ReadPage(page);
+}
+
+// --- Free-space store ------------------------------------------------------------
+
+TZODFreeSpaceCounters TZODDiskPageManager::ReadHeaderCounters() {
+    ReadHeader();
+    if (!readOnly_) ReconcileAllocationCounters();
+    return {header_.LastUsedPageNo, header_.TotalPageCount};
+}
+
+void TZODDiskPageManager::ReconcileAllocationCounters() {
+    // An allocation writes its map pages and then the header, in place and
+    // unsynced; when the map page reached the disk and the header did not
+    // (a write that failed, a crash that kept some unsynced writes), the
+    // map records pages above LastUsedPageNo, or beyond TotalPageCount, as
+    // used. The free-space manager would then hand out LastUsedPageNo + 1
+    // again ("already used"). Such pages were never committed: they are
+    // counted as used (leaked) rather than lost track of.
+    const TZODFreeSpaceGeometry geometry = TZODFreeSpaceGeometry::Make(PageSize(), header_.ExtentPageCount);
+    const int32_t perPFS = geometry.PagesPerPFS;
+    const int64_t fileSize = writeSet_ ? writeSet_->FileSize : file_->GetSize();
+    const int64_t whole = fileSize > layout_.FirstPageOffset ? (fileSize - layout_.FirstPageOffset) / PageSize() : 0;
+    const int32_t pagesInFile = static_cast<int32_t>(std::min<int64_t>(whole, std::numeric_limits<int32_t>::max()));
+    int32_t highest = header_.LastUsedPageNo;
+    std::vector<uint8_t> pfs(PageSize());
+    for (int32_t k = 0;; ++k) {
+        const int64_t base = static_cast<int64_t>(k) * perPFS;
+        if (base >= pagesInFile) break;
+        if (base + perPFS - 1 <= highest) continue; // nothing above `highest` here
+        ReadRaw(static_cast<int32_t>(base), 0, pfs, kErrReadMapPage);
+        if (LoadLE<uint16_t>(pfs.data() + 8) != ptPFS) break; // never stored: nothing beyond counts
+        const int32_t limit = static_cast<int32_t>(std::min<int64_t>(perPFS - 1, pagesInFile - 1 - base));
+        for (int32_t c = free_space_map::LastSetPFSBit(pfs, limit); c >= 0;
+             c = c > 0 ? free_space_map::LastSetPFSBit(pfs, c - 1) : -1) {
+            const int32_t pageNo = static_cast<int32_t>(base) + c;
+            if (geometry.IsMapPage(pageNo)) continue;
+            highest = std::max(highest, pageNo);
+            break;
+        }
+    }
+    if (highest <= header_.LastUsedPageNo) return;
+    header_.LastUsedPageNo = highest;
+    if (highest >= header_.TotalPageCount) header_.TotalPageCount = pagesInFile;
+}
+
+void TZODDiskPageManager::WriteHeaderCounters(const TZODFreeSpaceCounters& counters) {
+    header_.LastUsedPageNo = counters.LastUsedPageNo;
+    header_.TotalPageCount = counters.TotalPageCount;
+    WriteHeader();
+}
+
+void TZODDiskPageManager::ReadPage(int32_t pageNo, std::span<uint8_t> page) {
+    ReadRaw(pageNo, 0, page.first(PageSize()), kErrReadMapPage);
+}
+
+void TZODDiskPageManager::WritePage(int32_t pageNo, std::span<const uint8_t> page) {
+    if (writeSet_) {
+        writeSet_->Pages[pageNo].assign(page.begin(), page.begin() + PageSize());
+        return;
+    }
+    file_->WriteBuffer(page.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
+}
+
+// --- File size -------------------------------------------------------------------
+
+int32_t TZODDiskPageManager::GrowFile(int32_t count) {
+    RequireOpen(kErrDiskNotOpen);
+    if (count < 1) return header_.TotalPageCount;
+    const int32_t total = header_.TotalPageCount + count;
+    if (writeSet_) {
+        writeSet_->FileSize = ExpectedFileSize(total);
+    } else {
+        file_->SetSize(ExpectedFileSize(total));
+    }
+    header_.TotalPageCount = total;
+    return total;
+}
+
+int32_t TZODDiskPageManager::CutPages(int32_t count) {
+    RequireOpen(kErrDiskNotOpen);
+    if (count < 1 || header_.TotalPageCount - count < 0) return header_.TotalPageCount;
+    const int32_t total = header_.TotalPageCount - count;
+    header_.TotalPageCount = total;
+    if (writeSet_) {
+        writeSet_->FileSize = ExpectedFileSize(total);
+        writeSet_->Pages.erase(writeSet_->Pages.lower_bound(total), writeSet_->Pages.end());
+    } else {
+        file_->SetSize(ExpectedFileSize(total));
+    }
+    WriteHeader();
+    return total;
+}
+
+void TZODDiskPageManager::TruncateFile() {
+    RequireOpen(kErrDiskNotOpen);
+    RunAsCommit(kErrDiskCommitLocked, [this] {
+        const int32_t unused = header_.TotalPageCount - 1 - header_.LastUsedPageNo;
+        if (unused > 0) CutPages(unused);
+    });
+}
+
+void TZODDiskPageManager::Flush() {
+    RequireOpen(kErrDiskNotOpen);
+    file_->FlushFileBuffers();
+}
+
+// --- The commit ----------------------------------------------------------------------
+
+void TZODDiskPageManager::ApplyChanges(int32_t sessionID) {
+    const TZODPageSessionRecord* session = FindSession(sessionID);
+    if (session == nullptr || (session->ChangedPages.Count() == 0 && session->AddedPages.Count() == 0 &&
+                               session->FreedPages.Count() == 0))
+        return;
+    RequireOpen(kErrDiskNotOpen);
+    RunAsCommit(kErrDiskCommitLocked, [this, sessionID] { TZODPageManager::ApplyChanges(sessionID); });
+}
+
+template <typename Work>
+void TZODDiskPageManager::RunAsCommit(int32_t lockErrorCode, Work work) {
+    if (readOnly_)
+        throw EZODException::CreateFmt(kErrCommitReadOnly, "Cannot change database file %s: it is opened read-only",
+                                       file_->FileName());
+    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+        throw EZODException(lockErrorCode, "Database is locked");
+    try {
+        BeginCommit();
+        work();
+        FlushCommit();
+    } catch (const EZODException&) {
+        // An engine error (a failed read, write or sync): undo at once.
+        AbortCommit(true);
+        UnlockQuietly();
+        throw;
+    } catch (...) {
+        // Anything else (out of memory, the process being torn down) leaves
+        // the file alone: a hot journal is played back by the next opener.
+        AbortCommit(false);
+        UnlockQuietly();
+        throw;
+    }
+    UnlockHeader();
+}
+
+void TZODDiskPageManager::UnlockQuietly() noexcept {
+    try {
+        UnlockHeader();
+    } catch (...) {
+        // The original failure is the one to report.
+        headerLockCount_ = 0;
+    }
+}
+
+void TZODDiskPageManager::BeginCommit() {
+    assert(!writeSet_ && headerLockCount_ > 0); // Idle -> Collecting under the header lock
+    ReadHeader();
+    WriteSet set;
+    set.OriginalFileSize = file_->GetSize();
+    set.FileSize = set.OriginalFileSize;
+    set.OriginalHeader = header_;
+    writeSet_.emplace(std::move(set));
+}
+
+void TZODDiskPageManager::FlushCommit() {
+    assert(writeSet_ && headerLockCount_ > 0); // Collecting -> Journaled
+    WriteSet& set = *writeSet_;
+    // Journaled: what the commit overwrites, made durable first.
+    TZODCommitJournalRecord record;
+    record.ChangeCounter = set.OriginalHeader.ChangeCounter;
+    record.PageSize = PageSize();
+    record.OriginalFileSize = set.OriginalFileSize;
+    record.HeaderOffset = layout_.SignatureOffset;
+    record.HeaderImage.resize(TZODDatabaseHeader::StoredSize);
+    set.OriginalHeader.Encode(std::span<uint8_t, TZODDatabaseHeader::StoredSize>(record.HeaderImage));
+    auto keep = [&](int32_t pageNo) {
+        TZODJournalPage before;
+        before.FileOffset = GetPageOffset(pageNo);
+        before.Bytes.assign(PageSize(), 0);
+        file_->ReadAt(before.Bytes.data(), kErrReadMapPage, before.FileOffset, PageSize());
+        record.Pages.push_back(std::move(before));
+    };
+    // Pages the commit overwrites inside the old size (those beyond it go
+    // when the playback restores the size)...
+    for (const auto& [pageNo, image] : set.Pages)
+        if (GetPageOffset(pageNo) < set.OriginalFileSize) keep(pageNo);
+    // ...and pages the commit cuts off the end of the file.
+    if (set.FileSize < set.OriginalFileSize) {
+        const int64_t firstCut = (set.FileSize - layout_.FirstPageOffset + PageSize() - 1) / PageSize();
+        for (int64_t pageNo = std::max<int64_t>(firstCut, 0); GetPageOffset(static_cast<int32_t>(pageNo)) < set.OriginalFileSize; ++pageNo)
+            keep(static_cast<int32_t>(pageNo));
+    }
+    journal_->Write(record);
+    set.Journal = std::move(record);
+
+    // Writing: State 1, the pages, the size; then the sync that makes the
+    // pages durable before the header that declares the commit done.
+    TZODDatabaseHeader committing = header_;
+    committing.State = kStateCommitting;
+    std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
+    committing.Encode(bytes);
+    file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
+    for (const auto& [pageNo, image] : set.Pages)
+        file_->WriteBuffer(image.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
+    if (set.FileSize != set.OriginalFileSize) file_->SetSize(set.FileSize);
+    file_->FlushFileBuffers();
+
+    // Durable: the new ChangeCounter, which also retires the journal (it no
+    // longer matches the header), synced before the journal is emptied.
+    TZODDatabaseHeader done = header_;
+    done.ChangeCounter = header_.ChangeCounter + 1;
+    done.State = kStateConsistent;
+    done.Encode(bytes);
+    file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
+    file_->FlushFileBuffers();
+    header_ = done;
+    writeSet_.reset();
+    try {
+        journal_->Invalidate(false);
+    } catch (const EZODException&) {
+        // The commit is durable; a journal left behind no longer matches the
+        // header and is never played back.
+    }
+}
+
+void TZODDiskPageManager::AbortCommit(bool undo) {
+    if (!writeSet_) return;
+    WriteSet set = std::move(*writeSet_);
+    writeSet_.reset();
+    header_ = set.OriginalHeader;
+    if (undo) {
+        try {
+            if (set.Journal) {
+                // The file may hold part of the commit: undo it now. When
+                // that fails too, the journal stays hot and the next header
+                // lock or Open plays it back.
+                PlayBack(*set.Journal);
+            } else {
+                // Nothing reached the database; a journal written without
+                // its sync could still match the header, so it goes.
+                journal_->Invalidate(true);
+            }
+        } catch (const EZODException&) {
+        }
+    }
+    // The cache must not serve pages of the failed commit.
+    DropUnusedSharedPages();
+}
+
+} // namespace zod
