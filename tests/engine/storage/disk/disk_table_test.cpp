@@ -13,6 +13,7 @@
 #include "engine/storage/table/table_errors.h"
 #include "tests/support/engine_error.h"
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -450,6 +451,49 @@ TEST_P(DiskTable, OpeningAMissingTableLeavesTheCursorClosed) {
     EXPECT_EQ(EngineErrorMessage([&] { cursor.Open(); }).find("Table 'Nowhere' not exists."), 0U);
     EXPECT_FALSE(cursor.Opened);
     EXPECT_TRUE(cursor.TableData == nullptr || cursor.TableData->Cursors.empty());
+}
+
+// Record changes on a table object that is not open, or through a cursor
+// without record buffer.
+TEST_P(DiskTable, RecordChangesWithoutManagersOrBuffersAreRefused) {
+    Process().CreateFilers(Session(), "Filers");
+    DiskCursor& open = Open("Filers");
+    TZODDiskTableData closed(Database(), "Filers");
+    DiskCursor& detached = Process().NewCursor(Session(), "Filers");
+    struct Case {
+        const char* Name;
+        int32_t Code;
+        std::function<void()> Call;
+    };
+    uint8_t* const buffer = open.RecordBuffer;
+    auto withoutBuffer = [&](auto call) {
+        return [&, call] {
+            open.RecordBuffer = nullptr;
+            try {
+                call();
+            } catch (...) {
+                open.RecordBuffer = buffer;
+                throw;
+            }
+            open.RecordBuffer = buffer;
+        };
+    };
+    const Case cases[] = {
+        {"InsertNotOpen", kErrDiskInsertNoRecordManager, [&] { closed.InsertRecord(detached); }},
+        {"InsertNoBuffer", kErrDiskInsertNoBuffer, withoutBuffer([&] { open.TableData->InsertRecord(open); })},
+        {"DeleteNotOpen", kErrDiskDeleteNoRecordManager, [&] { closed.DeleteRecord(detached); }},
+        {"UpdateNotOpen", kErrDiskUpdateNoRecordManager, [&] { closed.UpdateRecord(detached); }},
+        {"UpdateNoBuffer", kErrDiskUpdateNoBuffer, withoutBuffer([&] { open.TableData->UpdateRecord(open); })},
+        {"NoFields", kErrDiskTableNoFields, [&] { closed.GetDiskRecordSize(); }},
+        {"RecordManagerNoFields", kErrDiskTableNoFields, [&] { closed.CreateRecordManager(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string message = EngineError(c.Code, c.Call);
+        const bool nil = c.Code != kErrDiskTableNoFields;
+        EXPECT_EQ(message.find(nil ? "Nil pointer occured" : "Error creating table - no fields were specified"), 0U);
+    }
+    EXPECT_EQ(RecordCount(open), 0);
 }
 
 TEST_P(DiskTable, BitmapPositionsFollowRecordPages) {
