@@ -44,9 +44,10 @@
 // released after the change is applied) or, inside a transaction or an
 // auto-commit batch, a transaction-write lock (type 3, released by the
 // database's Commit or Rollback), and re-read the header under it before
-// they change anything. An autoincrement value the cursor drew from a
-// header that another connection has advanced since is drawn again, so no
-// two connections hand out the same value.
+// they change anything. An autoincrement value the cursor drew that another
+// connection has stored (or passed) since is drawn again beyond the
+// furthest value anybody handed out, so no two connections hand out the
+// same value and no record count is lost.
 //
 // Thread safety: every operation runs inside the database's re-entrant
 // critical section (Lock/Unlock), which it takes itself.
