@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 
 namespace zod::testing {
@@ -84,6 +86,73 @@ TEST_P(DiskConnections, InsertsOfTwoConnectionsKeepCountAndKeysApart) {
             b.Close();
             a.Close();
         }
+    }
+}
+
+// Random inserts, updates and deletes by either connection, some inside
+// transactions that commit or roll back, against a model of the committed
+// table: after every step both connections see the model, in the record
+// order and along the name index, with the right count and BLOB values.
+TEST_P(DiskConnections, RandomChangesOfTwoConnectionsFollowAModel) {
+    for (const bool twoProcesses : {true, false}) {
+        SCOPED_TRACE(twoProcesses ? "processes" : "sessions");
+        Connections c = Connect(twoProcesses);
+        DiskCursor* cursors[2] = {&c.ProcessOf(c.A).Open(*c.A, "Filers"), &c.ProcessOf(c.B).Open(*c.B, "Filers")};
+        std::map<std::string, std::string> model; // name -> notes, committed
+        std::minstd_rand random(twoProcesses ? 5 : 6);
+        for (int step = 0; step < 80; ++step) {
+            const int who = static_cast<int>(random() % 2);
+            DiskCursor& cursor = *cursors[who];
+            DiskSession& session = *static_cast<DiskSession*>(cursor.Session);
+            const bool transaction = random() % 4 == 0;
+            const bool commit = random() % 2 == 0;
+            std::map<std::string, std::string> pending = model;
+            if (transaction) session.StartTransaction();
+            const int changes = transaction ? 1 + static_cast<int>(random() % 3) : 1;
+            for (int i = 0; i < changes; ++i) {
+                const int action = static_cast<int>(random() % 3);
+                cursor.UseIndex("");
+                if (action == 0 || pending.empty()) {
+                    const std::string name = "n" + std::to_string(random() % 1000);
+                    if (pending.count(name) != 0) continue;
+                    const std::string notes = name + std::string(static_cast<size_t>(random() % 5000), '.');
+                    Insert(cursor, name, step, notes);
+                    pending[name] = notes;
+                    continue;
+                }
+                auto it = pending.begin();
+                std::advance(it, static_cast<std::ptrdiff_t>(random() % pending.size()));
+                Find(cursor, it->first);
+                if (action == 1) {
+                    ASSERT_TRUE(cursor.Delete());
+                    pending.erase(it);
+                } else {
+                    const std::string notes = "new " + it->first;
+                    ASSERT_TRUE(cursor.Update([&] { WriteNotes(cursor, notes); }));
+                    it->second = notes;
+                }
+            }
+            if (!transaction || commit) model = pending;
+            if (transaction) {
+                if (commit)
+                    session.Commit(false);
+                else
+                    session.Rollback();
+            }
+            for (DiskCursor* reader : cursors) {
+                reader->UseIndex("ByName");
+                std::vector<std::string> names;
+                for (const auto& [name, notes] : model) names.push_back(name);
+                ASSERT_EQ(Names(*reader), names) << "step " << step;
+                ASSERT_EQ(RecordCount(*reader), static_cast<int64_t>(model.size())) << "step " << step;
+            }
+        }
+        for (DiskCursor* reader : cursors) {
+            reader->SetToBegin();
+            while (reader->Step(gmNext) == grOK) EXPECT_EQ(ReadNotes(*reader), model.at(NameOf(*reader)));
+        }
+        cursors[0]->Close();
+        cursors[1]->Close();
     }
 }
 
