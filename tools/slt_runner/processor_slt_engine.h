@@ -1,0 +1,41 @@
+// ProcessorSltEngine: the sqllogictest engine over this engine's SQL
+// processor. Statements run as scripts of the processor in the in-memory
+// database "MEMORY"; the column types of CREATE TABLE are first mapped to
+// this engine's names (slt_type_mapping.h). A query's rows are read from
+// the cursor the processor returns. Engine errors become error outcomes
+// with the engine's message.
+//
+// The statement factory is borrowed and outlives the engine. One thread.
+#pragma once
+
+#include "engine/sql/processor/sql_processor.h"
+#include "engine/sql/processor/sql_query.h"
+#include "engine/sql/processor/sql_statement_factory.h"
+#include "tools/slt_runner/slt_engine.h"
+
+namespace slt {
+
+class ProcessorSltEngine : public SltEngine {
+public:
+    explicit ProcessorSltEngine(const zod::TZODSQLStatementFactory& factory);
+
+    SltOutcome Execute(std::string_view sql) override;
+    SltQueryResult Query(std::string_view sql) override;
+
+private:
+    // The query the statements run for: database "MEMORY", no session name,
+    // no database component (transaction statements are refused).
+    class MemoryQuery : public zod::TZODSQLQuery {
+    public:
+        std::string GetDatabaseName() const override { return "MEMORY"; }
+        std::string GetSessionName() const override { return {}; }
+        bool GetInMemory() const override { return true; }
+        bool GetRequestLive() const override { return false; }
+        zod::TZODSQLDatabase* GetDatabase() override { return nullptr; }
+    };
+
+    MemoryQuery query_;
+    zod::TZODLocalSQLProcessor processor_;
+};
+
+} // namespace slt
