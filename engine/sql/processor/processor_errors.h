@@ -45,6 +45,8 @@ inline constexpr int32_t kErrExpressionListToken = 10410;    // (as kErrNameList
 inline constexpr int32_t kErrTableLocked = 20225;            // "Table is locked"
 inline constexpr int32_t kErrCannotUnlockRetry = 20226;      // "Cannot unlock table"
 inline constexpr int32_t kErrCannotUnlockAfterOpen = 20227;  // "Cannot unlock table"
+inline constexpr int32_t kErrImportIntoFailed = 10403;
+// "Error importing table. Cannot copy data due to error: %s\r\n"
 
 // ---- Transaction statements.
 inline constexpr int32_t kErrStartBlank = 30457;             // "Blank SQL command"
