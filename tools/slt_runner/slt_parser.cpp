@@ -10,7 +10,7 @@ namespace slt {
 
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> SltSplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -25,33 +25,33 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> Words(const std::string& line) {
+std::vector<std::string> SltWords(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     return words;
 }
 
-bool IsBlank(const std::string& line) {
+bool SltIsBlankLine(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool SltEqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-bool ParseInt(std::string_view text, int64_t& value) {
+bool SltParseInt(std::string_view text, int64_t& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
 // Reads "N values hashing to H" into the record; false for any other line.
-bool ReadHashLine(const std::string& line, SltRecord& record) {
-    const std::vector<std::string> w = Words(line);
+bool SltReadHashLine(const std::string& line, SltRecord& record) {
+    const std::vector<std::string> w = SltWords(line);
     if (w.size() != 5 || w[1] != "values" || w[2] != "hashing" || w[3] != "to") return false;
-    if (!ParseInt(w[0], record.hashValueCount)) return false;
+    if (!SltParseInt(w[0], record.hashValueCount)) return false;
     record.expectedIsHash = true;
     record.hash = w[4];
     return true;
@@ -59,7 +59,7 @@ bool ReadHashLine(const std::string& line, SltRecord& record) {
 
 class SltFileParser {
 public:
-    explicit SltFileParser(std::string_view text) : lines_(SplitLines(text)) {}
+    explicit SltFileParser(std::string_view text) : lines_(SltSplitLines(text)) {}
 
     std::vector<SltRecord> Parse() {
         std::vector<SltRecord> records;
@@ -76,13 +76,13 @@ public:
 private:
     // Skips blank and comment lines; false at the end of the file.
     bool SkipToRecord() {
-        while (at_ < lines_.size() && (IsBlank(lines_[at_]) || lines_[at_][0] == '#')) ++at_;
+        while (at_ < lines_.size() && (SltIsBlankLine(lines_[at_]) || lines_[at_][0] == '#')) ++at_;
         return at_ < lines_.size();
     }
 
     void ReadConditions(SltRecord& record) {
         for (; at_ < lines_.size(); ++at_) {
-            const std::vector<std::string> w = Words(lines_[at_]);
+            const std::vector<std::string> w = SltWords(lines_[at_]);
             if (w.size() < 2 || (w[0] != "skipif" && w[0] != "onlyif")) {
                 if (w.empty() || w[0][0] == '#') continue;
                 return;
@@ -94,7 +94,7 @@ private:
     // SQL lines up to a blank line or, when `stopAtDashes`, a "----" line.
     std::string ReadSql(bool stopAtDashes) {
         std::string sql;
-        for (; at_ < lines_.size() && !IsBlank(lines_[at_]); ++at_) {
+        for (; at_ < lines_.size() && !SltIsBlankLine(lines_[at_]); ++at_) {
             if (stopAtDashes && lines_[at_] == "----") break;
             if (!sql.empty()) sql += '\n';
             sql += lines_[at_];
@@ -105,7 +105,7 @@ private:
     void ReadRecord(SltRecord& record) {
         record.line = static_cast<int32_t>(at_ + 1);
         const std::string header = lines_[at_];
-        const std::vector<std::string> w = Words(header);
+        const std::vector<std::string> w = SltWords(header);
         ++at_;
         if (w[0] == "statement" && w.size() >= 2 && (w[1] == "ok" || w[1] == "error")) {
             record.kind = SltRecord::Kind::Statement;
@@ -115,7 +115,7 @@ private:
             ReadQuery(record, w);
         } else if (w[0] == "halt" && w.size() == 1) {
             record.kind = SltRecord::Kind::Halt;
-        } else if (w[0] == "hash-threshold" && w.size() == 2 && ParseInt(w[1], record.threshold)) {
+        } else if (w[0] == "hash-threshold" && w.size() == 2 && SltParseInt(w[1], record.threshold)) {
             record.kind = SltRecord::Kind::HashThreshold;
         } else {
             record.kind = SltRecord::Kind::Unknown;
@@ -142,8 +142,8 @@ private:
         if (at_ < lines_.size() && lines_[at_] == "----") {
             record.hasResult = true;
             ++at_;
-            for (; at_ < lines_.size() && !IsBlank(lines_[at_]); ++at_) record.expected.push_back(lines_[at_]);
-            if (record.expected.size() == 1 && ReadHashLine(record.expected[0], record)) record.expected.clear();
+            for (; at_ < lines_.size() && !SltIsBlankLine(lines_[at_]); ++at_) record.expected.push_back(lines_[at_]);
+            if (record.expected.size() == 1 && SltReadHashLine(record.expected[0], record)) record.expected.clear();
         }
     }
 
@@ -157,7 +157,7 @@ std::vector<SltRecord> ParseSltText(std::string_view text) { return SltFileParse
 
 bool RecordRunsOn(const SltRecord& record, std::string_view engine) {
     for (const SltCondition& c : record.conditions) {
-        if (c.onlyIf != EqualsIgnoringCase(c.engine, engine)) return false;
+        if (c.onlyIf != SltEqualsIgnoringCase(c.engine, engine)) return false;
     }
     return true;
 }

@@ -11,7 +11,7 @@ namespace slt {
 namespace {
 
 // Up to `limit` lines of `values` for a failure report.
-std::string Excerpt(const std::vector<std::string>& values, std::size_t limit = 12) {
+std::string SltExcerpt(const std::vector<std::string>& values, std::size_t limit = 12) {
     std::string text;
     for (std::size_t i = 0; i < values.size() && i < limit; ++i) text += "    " + values[i] + "\n";
     if (values.size() > limit) text += "    ... (" + std::to_string(values.size()) + " values)\n";
@@ -19,7 +19,7 @@ std::string Excerpt(const std::vector<std::string>& values, std::size_t limit = 
 }
 
 // The values row after row, each row's values joined by one blank.
-std::vector<std::string> JoinRows(const std::vector<std::string>& values, std::size_t columns) {
+std::vector<std::string> SltJoinRows(const std::vector<std::string>& values, std::size_t columns) {
     std::vector<std::string> rows;
     for (std::size_t i = 0; columns > 0 && i < values.size(); i += columns) {
         std::string row;
@@ -29,7 +29,7 @@ std::vector<std::string> JoinRows(const std::vector<std::string>& values, std::s
     return rows;
 }
 
-std::string Where(std::string_view path, const SltRecord& record) {
+std::string SltWhere(std::string_view path, const SltRecord& record) {
     return std::string(path) + ":" + std::to_string(record.line) + ": ";
 }
 
@@ -61,7 +61,7 @@ SltCounts SltRunner::RunText(std::string_view path, std::string_view text) {
         case SltRecord::Kind::Halt: return counts;
         case SltRecord::Kind::HashThreshold: hashThreshold = record.threshold; continue;
         case SltRecord::Kind::Unknown:
-            *log_ << Where(path, record) << "unknown record: " << record.text << "\n";
+            *log_ << SltWhere(path, record) << "unknown record: " << record.text << "\n";
             ++counts.failed;
             continue;
         case SltRecord::Kind::Statement:
@@ -82,9 +82,9 @@ bool SltRunner::RunStatement(std::string_view path, const SltRecord& record) {
     const SltOutcome outcome = engine_->Execute(record.sql);
     if (outcome.ok != record.expectError) return true;
     if (record.expectError) {
-        *log_ << Where(path, record) << "statement succeeded but an error was expected\n    " << record.sql << "\n";
+        *log_ << SltWhere(path, record) << "statement succeeded but an error was expected\n    " << record.sql << "\n";
     } else {
-        *log_ << Where(path, record) << "statement failed: " << outcome.error << "\n    " << record.sql << "\n";
+        *log_ << SltWhere(path, record) << "statement failed: " << outcome.error << "\n    " << record.sql << "\n";
     }
     return false;
 }
@@ -92,12 +92,12 @@ bool SltRunner::RunStatement(std::string_view path, const SltRecord& record) {
 bool SltRunner::RunQuery(std::string_view path, const SltRecord& record, int64_t hashThreshold) {
     const SltQueryResult result = engine_->Query(record.sql);
     if (!result.ok) {
-        *log_ << Where(path, record) << "query failed: " << result.error << "\n    " << record.sql << "\n";
+        *log_ << SltWhere(path, record) << "query failed: " << result.error << "\n    " << record.sql << "\n";
         return false;
     }
     for (const SltRow& row : result.rows) {
         if (row.size() != record.types.size()) {
-            *log_ << Where(path, record) << "query returned " << row.size() << " columns, expected "
+            *log_ << SltWhere(path, record) << "query returned " << row.size() << " columns, expected "
                   << record.types.size() << "\n    " << record.sql << "\n";
             return false;
         }
@@ -111,24 +111,24 @@ bool SltRunner::RunQuery(std::string_view path, const SltRecord& record, int64_t
         matches = static_cast<int64_t>(values.size()) == record.hashValueCount && hash == record.hash;
         expectedText = "    " + std::to_string(record.hashValueCount) + " values hashing to " + record.hash + "\n";
     } else if (record.hasResult || !values.empty()) {
-        matches = values == record.expected || JoinRows(values, record.types.size()) == record.expected;
-        expectedText = Excerpt(record.expected);
+        matches = values == record.expected || SltJoinRows(values, record.types.size()) == record.expected;
+        expectedText = SltExcerpt(record.expected);
     }
     if (matches && !record.label.empty()) {
         const auto [it, inserted] = labels_.emplace(record.label, hash);
         if (!inserted && it->second != hash) {
-            *log_ << Where(path, record) << "values differ from earlier records labelled " << record.label << "\n";
+            *log_ << SltWhere(path, record) << "values differ from earlier records labelled " << record.label << "\n";
             return false;
         }
     }
     if (matches) return true;
 
-    *log_ << Where(path, record) << "wrong result\n    " << record.sql << "\n  expected:\n" << expectedText
+    *log_ << SltWhere(path, record) << "wrong result\n    " << record.sql << "\n  expected:\n" << expectedText
           << "  got:\n";
     if (hashThreshold > 0 && static_cast<int64_t>(values.size()) > hashThreshold) {
         *log_ << "    " << values.size() << " values hashing to " << hash << "\n";
     } else {
-        *log_ << Excerpt(values);
+        *log_ << SltExcerpt(values);
     }
     return false;
 }

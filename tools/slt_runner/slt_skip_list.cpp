@@ -9,7 +9,7 @@ namespace slt {
 namespace {
 
 // `path` is `file` or ends with "/" followed by `file`.
-bool PathNames(std::string_view path, std::string_view file) {
+bool SkipListPathNames(std::string_view path, std::string_view file) {
     if (path == file) return true;
     return path.size() > file.size() && path.ends_with(file) && path[path.size() - file.size() - 1] == '/';
 }
@@ -39,7 +39,7 @@ SltSkipList SltSkipList::Parse(std::string_view text, std::vector<std::string>* 
 
 const SltSkipList::Entry* SltSkipList::Find(std::string_view path, int32_t line) const {
     for (const Entry& e : entries_) {
-        if (e.line == line && PathNames(path, e.file)) return &e;
+        if (e.line == line && SkipListPathNames(path, e.file)) return &e;
     }
     return nullptr;
 }

@@ -44,12 +44,12 @@ std::vector<SqlPiece> SplitSql(std::string_view sql) {
     return pieces;
 }
 
-bool IsConstraintWord(const std::string& upper) {
+bool IsSqlConstraintWord(const std::string& upper) {
     static constexpr std::string_view kWords[] = {"PRIMARY", "UNIQUE", "INDEX", "CONSTRAINT", "CHECK", "FOREIGN", "KEY"};
     return std::find(std::begin(kWords), std::end(kWords), upper) != std::end(kWords);
 }
 
-bool IsSymbol(const std::vector<SqlPiece>& p, std::size_t i, char symbol) {
+bool IsSqlSymbol(const std::vector<SqlPiece>& p, std::size_t i, char symbol) {
     return i < p.size() && p[i].kind == SqlPiece::Kind::Symbol && p[i].upper[0] == symbol;
 }
 
@@ -67,14 +67,14 @@ std::string EngineTypeName(const std::vector<SqlPiece>& p, std::size_t i, std::s
         return "FLOAT";
     }
     if (t == "NUMERIC" || t == "DECIMAL") {
-        if (IsSymbol(p, next, '(')) {
-            while (next < p.size() && !IsSymbol(p, next, ')')) ++next;
+        if (IsSqlSymbol(p, next, '(')) {
+            while (next < p.size() && !IsSqlSymbol(p, next, ')')) ++next;
             if (next < p.size()) ++next;
         }
         return "FLOAT";
     }
     if (t == "TEXT" || t == "CLOB") return "VARCHAR(255)";
-    if (t == "VARCHAR" && !IsSymbol(p, next, '(')) return "VARCHAR(255)";
+    if (t == "VARCHAR" && !IsSqlSymbol(p, next, '(')) return "VARCHAR(255)";
     return {};
 }
 
@@ -89,21 +89,21 @@ std::string MapCreateTableTypes(std::string_view sql) {
     int depth = 0;
     bool atColumnStart = false;
     for (std::size_t i = 2; i < p.size(); ++i) {
-        if (IsSymbol(p, i, '(')) {
+        if (IsSqlSymbol(p, i, '(')) {
             atColumnStart = ++depth == 1;
             continue;
         }
-        if (IsSymbol(p, i, ')')) {
+        if (IsSqlSymbol(p, i, ')')) {
             --depth;
             continue;
         }
-        if (depth == 1 && IsSymbol(p, i, ',')) {
+        if (depth == 1 && IsSqlSymbol(p, i, ',')) {
             atColumnStart = true;
             continue;
         }
         if (!atColumnStart) continue;
         atColumnStart = false;
-        if (p[i].kind == SqlPiece::Kind::Word && IsConstraintWord(p[i].upper)) continue;
+        if (p[i].kind == SqlPiece::Kind::Word && IsSqlConstraintWord(p[i].upper)) continue;
         const std::size_t type = i + 1;
         if (type >= p.size() || p[type].kind != SqlPiece::Kind::Word) continue;
         std::size_t next = type;

@@ -15,7 +15,7 @@ namespace slt {
 
 namespace {
 
-std::string Printable(std::string text) {
+std::string SltPrintableText(std::string text) {
     if (text.empty()) return "(empty)";
     for (char& c : text) {
         if (c < ' ' || c > '~') c = '@';
@@ -23,7 +23,7 @@ std::string Printable(std::string text) {
     return text;
 }
 
-int64_t AsInteger(const SltValue& value) {
+int64_t SltAsInteger(const SltValue& value) {
     switch (value.kind) {
     case SltValue::Kind::Integer: return value.integer;
     case SltValue::Kind::Real:
@@ -35,7 +35,7 @@ int64_t AsInteger(const SltValue& value) {
     return 0;
 }
 
-double AsReal(const SltValue& value) {
+double SltAsReal(const SltValue& value) {
     switch (value.kind) {
     case SltValue::Kind::Integer: return static_cast<double>(value.integer);
     case SltValue::Kind::Real: return value.real;
@@ -45,7 +45,7 @@ double AsReal(const SltValue& value) {
     return 0;
 }
 
-std::string RealText(double v) {
+std::string SltRealText(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
     return buffer;
@@ -55,12 +55,12 @@ std::string RealText(double v) {
 
 std::string FormatSltValue(const SltValue& value, char type) {
     if (value.kind == SltValue::Kind::Null) return "NULL";
-    if (type == 'I') return std::to_string(AsInteger(value));
-    if (type == 'R') return RealText(AsReal(value));
+    if (type == 'I') return std::to_string(SltAsInteger(value));
+    if (type == 'R') return SltRealText(SltAsReal(value));
     switch (value.kind) {
     case SltValue::Kind::Integer: return std::to_string(value.integer);
-    case SltValue::Kind::Real: return RealText(value.real);
-    default: return Printable(value.text);
+    case SltValue::Kind::Real: return SltRealText(value.real);
+    default: return SltPrintableText(value.text);
     }
 }
 

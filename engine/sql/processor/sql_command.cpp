@@ -12,12 +12,12 @@ namespace zod {
 namespace {
 
 constexpr std::string_view kCommandEndedMessage = "Unexpected end of SQL command found at line %d, column %d";
-constexpr std::string_view kTableNameMessage = "Table name expected, but '%s' found at line %d, column %d";
-constexpr std::string_view kFieldNameExpressionMessage =
+constexpr std::string_view kCommandTableNameMessage = "Table name expected, but '%s' found at line %d, column %d";
+constexpr std::string_view kCommandFieldNameMessage =
     "Field name expected, but expression '%s...' found at line %d, column %d";
-constexpr std::string_view kUnexpectedTokenMessage = "Unexpected token '%s' found at line %d, column %d";
+constexpr std::string_view kCommandUnexpectedTokenMessage = "Unexpected token '%s' found at line %d, column %d";
 
-bool IsNameToken(const TToken& token) {
+bool IsCommandNameToken(const TToken& token) {
     return token.TokenType == ttIdentifier || token.TokenType == ttString || token.TokenType == ttBracketedName;
 }
 
@@ -68,16 +68,16 @@ bool TZODSQLCommand::ParseAlias(std::string& alias) {
 void TZODSQLCommand::ParseTableName(std::string& databaseFileName, std::string& tableName, bool& intoMemory,
                                     std::string& password, std::string& alias) {
     constexpr TTokenTypeSet nameTokens{ttIdentifier, ttString, ttBracketedName, ttKeyword, ttParam};
-    if (!nameTokens.Contains(Token.TokenType)) RaiseAtToken(kErrTableNameExpected, kTableNameMessage);
+    if (!nameTokens.Contains(Token.TokenType)) RaiseAtToken(kErrTableNameExpected, kCommandTableNameMessage);
     if (IsKeyword(Token, kwMEMORY)) {
         intoMemory = true;
-        NextToken(nameTokens, kErrMemoryTableNameExpected, kTableNameMessage);
+        NextToken(nameTokens, kErrMemoryTableNameExpected, kCommandTableNameMessage);
     }
     tableName = TokenName(Token);
     GetNextToken();
     if (Token.TokenType == ttDot) {
         databaseFileName = std::move(tableName);
-        NextToken(nameTokens, kErrTableNameExpected, kTableNameMessage);
+        NextToken(nameTokens, kErrTableNameExpected, kCommandTableNameMessage);
         tableName = TokenName(Token);
         GetNextToken();
     }
@@ -91,13 +91,13 @@ void TZODSQLCommand::ParseTableName(std::string& databaseFileName, std::string& 
 }
 
 void TZODSQLCommand::ParseNameList(TZODStringList& list) {
-    if (!IsNameToken(Token)) RaiseAtToken(kErrNameListFirstName, kFieldNameExpressionMessage);
+    if (!IsCommandNameToken(Token)) RaiseAtToken(kErrNameListFirstName, kCommandFieldNameMessage);
     for (;;) {
         list.push_back(Token.Text);
         GetNextToken();
         if (Token.TokenType != ttComma) return;
-        NextToken({ttIdentifier, ttString, ttBracketedName}, kErrNameListToken, kUnexpectedTokenMessage);
-        if (!IsNameToken(Token)) RaiseAtToken(kErrNameListNextName, kFieldNameExpressionMessage);
+        NextToken({ttIdentifier, ttString, ttBracketedName}, kErrNameListToken, kCommandUnexpectedTokenMessage);
+        if (!IsCommandNameToken(Token)) RaiseAtToken(kErrNameListNextName, kCommandFieldNameMessage);
     }
 }
 
@@ -107,7 +107,7 @@ void TZODSQLCommand::ParseExpressionList(TZODFields& fields) {
         TZODExpression expression;
         expression.ParseValueExpression(Query, *Lexer);
         if (expression.IsEmpty() || !expression.IsField()) {
-            throw EZODException::CreateFmt(kErrExpressionListNotField, kFieldNameExpressionMessage, first.Text,
+            throw EZODException::CreateFmt(kErrExpressionListNotField, kCommandFieldNameMessage, first.Text,
                                            first.Line, first.Column);
         }
         TZODSelectListItem item;
@@ -116,7 +116,7 @@ void TZODSQLCommand::ParseExpressionList(TZODFields& fields) {
         GetCurrentToken();
         if (Token.TokenType != ttComma) return;
         NextToken({ttIdentifier, ttString, ttBracketedName, ttKeyword}, kErrExpressionListToken,
-                  kUnexpectedTokenMessage);
+                  kCommandUnexpectedTokenMessage);
     }
 }
 

@@ -15,11 +15,11 @@ constexpr std::string_view kProcessorEndedMessage = "Unexpected end of SQL comma
 constexpr std::string_view kObjectTypeMessage = "Object type keyword expected, but '%s' found at line %d, column %d";
 constexpr std::string_view kSqlTokenMessage = "SQL token expected, but '%s' found at line %d, column %d";
 
-[[noreturn]] void RaiseAt(int32_t code, std::string_view message, const TToken& token) {
+[[noreturn]] void ProcessorRaiseAt(int32_t code, std::string_view message, const TToken& token) {
     throw EZODException::CreateFmt(code, message, token.Line, token.Column);
 }
 
-[[noreturn]] void RaiseWithToken(int32_t code, std::string_view message, const TToken& token) {
+[[noreturn]] void ProcessorRaiseWithToken(int32_t code, std::string_view message, const TToken& token) {
     throw EZODException::CreateFmt(code, message, token.Text, token.Line, token.Column);
 }
 
@@ -86,19 +86,19 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
     // when the command stops after the first.
     TToken second = first;
     auto readSecond = [&](int32_t ended) {
-        if (!lexer_->GetNextToken(second)) RaiseAt(ended, kProcessorEndedMessage, first);
+        if (!lexer_->GetNextToken(second)) ProcessorRaiseAt(ended, kProcessorEndedMessage, first);
     };
 
     if (first.TokenType == ttOpenParen || IsKeyword(first, kwSELECT)) {
         command_ = CreateFromFactory(TZODSQLStatementKind::Union);
         TToken left;
         if (lexer_->GetCurrentToken(left)) {
-            RaiseWithToken(kErrQueryTrailingToken,
+            ProcessorRaiseWithToken(kErrQueryTrailingToken,
                            "End of SQL command expected, but '%s' found at line %d, column %d", left);
         }
         return true;
     }
-    if (first.TokenType != ttKeyword) RaiseWithToken(kErrStatementNotKeyword, kSqlTokenMessage, first);
+    if (first.TokenType != ttKeyword) ProcessorRaiseWithToken(kErrStatementNotKeyword, kSqlTokenMessage, first);
 
     switch (first.KeywordCode) {
     case kwINSERT: command_ = CreateFromFactory(TZODSQLStatementKind::Insert); break;
@@ -112,7 +112,7 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
         } else if (IsKeyword(second, kwUNIQUE) || IsKeyword(second, kwINDEX)) {
             command_ = CreateFromFactory(TZODSQLStatementKind::CreateIndex);
         } else {
-            RaiseWithToken(kErrCreateObjectType, kObjectTypeMessage, second);
+            ProcessorRaiseWithToken(kErrCreateObjectType, kObjectTypeMessage, second);
         }
         break;
     case kwDROP:
@@ -122,12 +122,12 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
         } else if (IsKeyword(second, kwINDEX)) {
             command_ = CreateFromFactory(TZODSQLStatementKind::DropIndex);
         } else {
-            RaiseWithToken(kErrDropObjectType, kObjectTypeMessage, second);
+            ProcessorRaiseWithToken(kErrDropObjectType, kObjectTypeMessage, second);
         }
         break;
     case kwALTER:
         readSecond(kErrAlterEnded);
-        if (!IsKeyword(second, kwTABLE)) RaiseWithToken(kErrAlterObjectType, kObjectTypeMessage, second);
+        if (!IsKeyword(second, kwTABLE)) ProcessorRaiseWithToken(kErrAlterObjectType, kObjectTypeMessage, second);
         command_ = CreateFromFactory(TZODSQLStatementKind::AlterTable);
         break;
     case kwRENAME:
@@ -138,7 +138,7 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
     case kwSTART: command_ = TZODSQLCommand::Create<TZODSQLStartTransaction>(*lexer_, Query); break;
     case kwCOMMIT: command_ = TZODSQLCommand::Create<TZODSQLCommit>(*lexer_, Query); break;
     case kwROLLBACK: command_ = TZODSQLCommand::Create<TZODSQLRollback>(*lexer_, Query); break;
-    default: RaiseWithToken(kErrUnknownStatementKeyword, kSqlTokenMessage, first);
+    default: ProcessorRaiseWithToken(kErrUnknownStatementKeyword, kSqlTokenMessage, first);
     }
     return true;
 }
