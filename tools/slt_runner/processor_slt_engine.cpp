@@ -6,7 +6,10 @@
 #include "engine/storage/cursor/zod_cursor.h"
 #include "tools/slt_runner/slt_type_mapping.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <string>
 
 namespace slt {
 
@@ -30,7 +33,38 @@ SltValue ToSltValue(const zod::TZODVariant& value) {
     }
 }
 
+// The next word of `sql` from `at` on, upper-cased; `at` moves past it. A
+// word ends at a blank or "(".
+std::string SltNextWord(std::string_view sql, std::size_t& at) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    const std::size_t begin = at;
+    while (at < sql.size() && !std::isspace(static_cast<unsigned char>(sql[at])) && sql[at] != '(') ++at;
+    return std::string(sql.substr(begin, at - begin));
+}
+
+std::string SltUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// The table name of a CREATE TABLE statement as written, or "".
+std::string CreatedTableName(std::string_view sql) {
+    std::size_t at = 0;
+    if (SltUpper(SltNextWord(sql, at)) != "CREATE" || SltUpper(SltNextWord(sql, at)) != "TABLE") return {};
+    std::string name = SltNextWord(sql, at);
+    if (SltUpper(name) == "IF") {  // IF NOT EXISTS
+        SltNextWord(sql, at);
+        SltNextWord(sql, at);
+        name = SltNextWord(sql, at);
+    }
+    return name;
+}
+
 } // namespace
+
+ProcessorSltEngine::~ProcessorSltEngine() {
+    for (const std::string& table : createdTables_) Execute("DROP TABLE " + table);
+}
 
 ProcessorSltEngine::ProcessorSltEngine(const zod::TZODSQLStatementFactory& factory) : processor_(&query_, factory) {
     processor_.InMemory = true;
@@ -40,6 +74,7 @@ SltOutcome ProcessorSltEngine::Execute(std::string_view sql) {
     try {
         processor_.SetSQLText(MapCreateTableTypes(sql));
         processor_.ExecSQL();
+        if (std::string table = CreatedTableName(sql); !table.empty()) createdTables_.push_back(std::move(table));
         return {};
     } catch (const std::exception& e) {
         return {false, e.what()};

@@ -139,6 +139,19 @@ TEST(ProcessorSltEngine, MapsCreateTableTypesBeforeParsing) {
     EXPECT_EQ(factory.seen[0], "TABLE t1 ( a FLOAT , b VARCHAR ( 255 ) )");
 }
 
+TEST(ProcessorSltEngine, DropsTheTablesItCreatedWhenItEnds) {
+    RecordingFactory factory;
+    {
+        ProcessorSltEngine engine(factory);
+        EXPECT_TRUE(engine.Execute("CREATE TABLE t1(a INTEGER)").ok);
+        EXPECT_TRUE(engine.Execute("create table if not exists t2 (a INTEGER)").ok);
+        EXPECT_TRUE(engine.Execute("CREATE INDEX i ON t1(a)").ok);
+        EXPECT_FALSE(engine.Execute("CREATE TABLE (").ok);  // failed: nothing to drop
+        factory.seen.clear();
+    }
+    EXPECT_EQ(factory.seen, (std::vector<std::string>{"TABLE t1", "TABLE t2"}));
+}
+
 TEST(ProcessorSltEngine, ReportsEngineErrors) {
     RecordingFactory factory;
     ProcessorSltEngine engine(factory);
