@@ -38,7 +38,8 @@ public:
     TZODSQLCommand& operator=(const TZODSQLCommand&) = delete;
 
     // Makes a statement of class T on the lexer's current token and parses
-    // it. Raises the statement's parse errors; nothing is left behind then.
+    // it. T has a public constructor (TVADAdodi&, TZODSQLQuery*, args...).
+    // Raises the statement's parse errors; nothing is left behind then.
     template <class T, class... Args>
     static std::unique_ptr<T> Create(TVADAdodi& lexer, TZODSQLQuery* query, Args&&... args) {
         auto command = std::make_unique<T>(lexer, query, std::forward<Args>(args)...);
