@@ -10,6 +10,7 @@
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/temporary/temporary_database_data.h"
+#include "platform/text/code_page.h"
 
 #include <utility>
 
@@ -28,6 +29,22 @@ TZODStringList SplitZodTableNames(std::string_view text) {
         start = end + 1;
     }
     return names;
+}
+
+// A BLOB field's bytes as a typed value, as expressions read them: MEMO
+// as text, WIDEMEMO as wide text, other BLOBs as bytes with the one
+// terminating byte that BLOB values carry.
+void SetBlobValue(TZODVariant& value, uint8_t baseType, const std::string& bytes) {
+    if (baseType == bdtMemo) {
+        value.Clear(bdtString);
+        value.SetAsString(bytes);
+    } else if (baseType == bdtWideMemo) {
+        value.Clear(bdtWideString);
+        value.SetAsWideString(platform::AnsiToWide(bytes));
+    } else {
+        const std::string terminated = bytes + '\0';
+        value.SetBuffer(terminated.data(), static_cast<int32_t>(terminated.size()), true, baseType);
+    }
 }
 
 bool ZodTableListHas(const TZODStringList& list, const std::string& name) {
@@ -194,10 +211,11 @@ void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNu
     if (tableNo >= 0 && tableNo < cursor.FieldDefs.Count()) {
         const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
         if (IsBlobBaseType(def.BaseType)) {
-            value.Clear(def.BaseType);
-            if (IsFieldNull(cursor.RecordBuffer, tableNo)) return;
-            const std::string bytes = cursor.ReadBlob(tableNo);
-            value.SetData(bytes.data(), static_cast<int32_t>(bytes.size()), def.BaseType);
+            if (IsFieldNull(cursor.RecordBuffer, tableNo)) {
+                value.Clear(def.BaseType);
+                return;
+            }
+            SetBlobValue(value, def.BaseType, cursor.ReadBlob(tableNo));
             return;
         }
     }
@@ -214,12 +232,7 @@ void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
                 SetFieldNull(cursor.RecordBuffer, tableNo, true);
                 return;
             }
-            std::string bytes;
-            if (value.IsBlob())
-                bytes.assign(reinterpret_cast<const char*>(value.Data()), static_cast<size_t>(value.DataSize()));
-            else
-                bytes = value.GetAsString();
-            cursor.WriteBlob(tableNo, bytes);
+            cursor.WriteBlob(tableNo, value.GetAsString());
             return;
         }
     }
