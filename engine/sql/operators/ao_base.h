@@ -100,7 +100,10 @@ public:
     // binding, materialisation and the table layer.
     virtual void Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor);
     // TOP: nothing under DISTINCT or ORDER BY; else RowLimit := rowCount
-    // and FirstRow := firstRow (1 when negative).
+    // and FirstRow := firstRow (1 when negative). An operator that already
+    // has a TOP combines the two: the new one applies to the rows the old
+    // one yields (so a limit handed down by an operator above only ever
+    // shortens an input's own TOP).
     virtual void SetTopRowCount(int32_t firstRow, int32_t rowCount);
     // Applies a select list (empty: "*"). Expression entries become columns
     // of this operator: their expressions are taken over (the entry's

@@ -7,6 +7,7 @@
 #include "engine/sql/operators/order_lists.h"
 #include "platform/text/ansi_case.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -157,8 +158,17 @@ void TZODAO::SetOrderBy(std::string_view fieldNames, std::string_view descFieldN
 
 void TZODAO::SetTopRowCount(int32_t firstRow, int32_t rowCount) {
     if (IsDistinct || HasOrderFields()) return;
-    RowLimit = rowCount;
-    FirstRow = firstRow < 0 ? 1 : firstRow;
+    const int64_t first = firstRow < 0 ? 1 : firstRow;
+    if (RowLimit < 0) {
+        RowLimit = rowCount;
+        FirstRow = first;
+        return;
+    }
+    // A second TOP (the limit an operator above hands down) applies to the
+    // rows the first one yields: of those, the first-th on, at most
+    // rowCount of them.
+    FirstRow = FirstRow + first - 1;
+    RowLimit = std::max<int64_t>(0, std::min<int64_t>(rowCount, RowLimit - first + 1));
 }
 
 void TZODAO::MakeFieldNamesUnique() {

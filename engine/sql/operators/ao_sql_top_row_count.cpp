@@ -18,11 +18,10 @@ int64_t TZODAOSQLTopRowCount::DoRecordCount() { return Left->RecordCount(); }
 
 void TZODAOSQLTopRowCount::SetTopRowCount(int32_t firstRow, int32_t rowCount) {
     TZODAO::SetTopRowCount(firstRow, rowCount);
-    if (Left == nullptr) return;
+    if (Left == nullptr || RowLimit < 0) return;
     // The input stops after the rows up to the last one kept here; the
     // first rows are skipped here only.
-    const int64_t first = firstRow < 0 ? 1 : firstRow;
-    Left->SetTopRowCount(-1, static_cast<int32_t>(first - 1 + rowCount));
+    Left->SetTopRowCount(-1, static_cast<int32_t>(FirstRow - 1 + RowLimit));
 }
 
 } // namespace zod
