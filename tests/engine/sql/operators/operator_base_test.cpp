@@ -218,3 +218,97 @@ TEST_F(OperatorBaseTest, DisableTempFilesComesFromTheDatabaseAndIsPassedOn) {
 
 } // namespace
 } // namespace zod::testing
+
+namespace zod::testing {
+namespace {
+
+// Two inputs side by side, their columns passed through left then right:
+// the column plumbing of the joins and set operations, without rows.
+class SideBySide : public TZODAO {
+public:
+    SideBySide(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODAO> right)
+        : TZODAO(std::move(left), std::move(right), "", "") {
+        IsMaterialized = false;
+        for (TZODAO* input : {Left.get(), Right.get()}) {
+            for (int32_t i = 0; i < input->FieldCount(); ++i) {
+                TZODFieldLink link;
+                link.Name = input->Fields[static_cast<size_t>(i)].Name;
+                link.SourceOperator = input;
+                link.SourceFieldNo = i;
+                link.Hidden = true;
+                Fields.push_back(std::move(link));
+            }
+        }
+    }
+};
+
+class TwoInputTest : public OperatorBaseTest {};
+
+TEST_F(TwoInputTest, ColumnBothInputsHaveIsTakenFromTheLeft) {
+    MakeTable("U", {{"ID", adtInteger}, {"Extra", adtString, 4}}, {{"9", "u"}});
+    SideBySide both(Scan("T"), Scan("U"));
+    SelectList(both, {Col("ID"), Col("Extra")});
+    ASSERT_EQ(both.VisibleFields.Count(), 2);
+    EXPECT_EQ(both.Fields[static_cast<size_t>(both.VisibleFields[0])].SourceOperator, both.Left.get());
+    EXPECT_EQ(both.VisibleFields[1], 4);
+    TZODIntegerArray found(0, 10, 100);
+    EXPECT_EQ(both.FindFields("ID", "", false, true, &found, false), 2);
+    EXPECT_EQ(both.FindFields("ID", "U", false, true, nullptr, false), 1);
+}
+
+TEST_F(TwoInputTest, NullExtendedSideReadsNull) {
+    MakeTable("U", {{"ID", adtInteger}}, {{"9"}});
+    SideBySide both(Scan("T"), Scan("U"));
+    both.Left->First();
+    both.Right->First();
+    TZODVariant value;
+    both.GetFieldValue(value, 3, true);
+    EXPECT_EQ(value.GetAsInteger(), 9);
+    both.RightIsNull = true;
+    both.GetFieldValue(value, 3, true);
+    EXPECT_TRUE(value.IsNull());
+    both.GetFieldValue(value, 0, true);
+    EXPECT_EQ(value.GetAsInteger(), 1);
+    both.LeftIsNull = true;
+    both.GetFieldValue(value, 0, true);
+    EXPECT_TRUE(value.IsNull());
+}
+
+TEST_F(TwoInputTest, TablesAreOpenedAndLockedLeftThenRight) {
+    MakeTable("U", {{"ID", adtInteger}}, {});
+    SideBySide both(Scan("T"), Scan("U"));
+    EXPECT_TRUE(both.OpenTables());
+    EXPECT_TRUE(both.LockTables());
+    EXPECT_TRUE(both.Left->TablesLocked);
+    EXPECT_TRUE(both.Right->TablesLocked);
+    EXPECT_TRUE(both.UnlockTables());
+    EXPECT_FALSE(both.Right->TablesLocked);
+    // A closed leaf cannot be locked until the tables are opened again.
+    both.Right->ResultTable->Close();
+    EXPECT_FALSE(both.LockTables());
+    EXPECT_TRUE(both.OpenTables());
+    EXPECT_TRUE(both.Right->ResultTable->Active());
+    EXPECT_TRUE(both.LockTables());
+}
+
+// Result columns are stored in column order, shown in select-list order;
+// reading them by column number gives each column its own value at the
+// root and below it.
+TEST_F(OperatorBaseTest, ColumnsReadTheirOwnValuesAfterMaterialisation) {
+    auto inner = std::make_unique<TZODAOTableExpr>(Scan("T"));
+    SelectList(*inner, {Col("Name"), Col("ID")});
+    auto outer = std::make_unique<TZODAOTableExpr>(std::move(inner));
+    SelectList(*outer, {Col("ID"), Col("Name", "Who")});
+    Run(*outer);
+    EXPECT_EQ(Columns(*outer), (std::vector<std::string>{"ID", "Who"}));
+    EXPECT_EQ(Rows(*outer), (RowTable{{"1", "a"}, {"2", "b"}}));
+    EXPECT_EQ(OperatorRows(*outer), (RowTable{{"1", "a"}, {"2", "b"}}));
+
+    auto root = std::make_unique<TZODAOTableExpr>(Scan("T"));
+    SelectList(*root, {Col("Note"), Col("ID")});
+    Run(*root);
+    EXPECT_EQ(OperatorRows(*root), (RowTable{{"m1", "1"}, {"NULL", "2"}}));
+}
+
+} // namespace
+} // namespace zod::testing
