@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -213,6 +214,12 @@ protected:
     }
     // The result set of an opened root.
     static RowTable Rows(TZODAO& root) { return ReadRows(*root.ResultTable); }
+    // The same rows sorted, for results whose order is not defined.
+    static RowTable SortedRows(TZODAO& root) {
+        RowTable rows = Rows(root);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     static std::vector<std::string> Columns(TZODAO& root) { return ColumnNames(*root.ResultTable); }
     // The rows read through the operator's row source and its visible
     // columns (GetFieldValue), as operators above it read them.

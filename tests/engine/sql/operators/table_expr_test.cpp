@@ -52,6 +52,15 @@ TEST_F(TableExprTest, ComputedColumnsAreMaterialisedIntoTemp) {
     EXPECT_EQ(OperatorRows(*node).at(3), (std::vector<std::string>{"gear", "4", "8"}));
 }
 
+TEST_F(TableExprTest, TextExpressionsKeepTheirWholeValues) {
+    auto node = Over("Items");
+    SelectList(*node, {Expr("Name || '-' || Name", "Twice"), Expr("UPPER(Name)", "Loud"), Expr("CAST(ID AS VARCHAR(3))")});
+    Run(*node);
+    const RowTable rows = Rows(*node);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"gear-gear", "GEAR", "4"}));
+}
+
 TEST_F(TableExprTest, ExpressionEntryBecomesAPlainColumnForTheOperatorAbove) {
     auto node = Over("Items");
     std::vector<SelectEntry> entries{Expr("ID + 100", "Big")};
