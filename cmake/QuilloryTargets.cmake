@@ -36,6 +36,21 @@ function(qy_library name)
   endif()
 endfunction()
 
+# Every test executable compiles GoogleTest, GoogleMock and the common
+# standard headers once, through the precompiled header of qy_test_pch.
+function(qy_test_pch_target)
+  if(TARGET qy_test_pch)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/qy_test_pch.cpp)
+  file(WRITE ${source} "// Anchor of the tests' precompiled header.\n")
+  add_library(qy_test_pch STATIC ${source})
+  target_link_libraries(qy_test_pch PRIVATE qy_options GTest::gtest GTest::gmock)
+  target_precompile_headers(qy_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <span> <string> <string_view> <vector>)
+endfunction()
+
 # qy_test(<name> LIBS <libs...>)
 # Builds the .cpp files of the current test directory into one GoogleTest
 # executable and registers it with ctest. No sources, no test.
@@ -45,8 +60,11 @@ function(qy_test name)
   if(NOT sources)
     return()
   endif()
+  qy_test_pch_target()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM qy_test_pch)
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QY_SOURCE_DIR=${PROJECT_SOURCE_DIR};QY_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
