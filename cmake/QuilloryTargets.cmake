@@ -20,6 +20,18 @@ if(QY_SANITIZE)
 endif()
 target_include_directories(qy_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# qy_unity(<target>)
+# With QY_UNITY, compiles the library's sources in batches, each batch one
+# translation unit, which spares parsing the same headers once per file.
+# Names in anonymous namespaces must then differ between the files of a
+# directory. Test executables are not batched (their test fixtures reuse
+# short names freely); the precompiled header serves them instead.
+function(qy_unity target)
+  if(QY_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QY_UNITY_BATCH})
+  endif()
+endfunction()
+
 # qy_library(<name> DEPS <libs...>)
 # Builds the .cpp files of the current source directory into static library
 # <name>. A directory without sources yields an interface library, so that
@@ -30,6 +42,7 @@ function(qy_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qy_options ${ARG_DEPS})
+    qy_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE qy_options ${ARG_DEPS})

@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerParsedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A cursor over the text being read.
 class Scanner {
@@ -34,7 +34,7 @@ public:
     bool TakeWord(std::string_view word) {
         if (word.empty() || text_.size() - pos_ < word.size()) return false;
         for (size_t i = 0; i < word.size(); ++i)
-            if (Lower(text_[pos_ + i]) != Lower(word[i])) return false;
+            if (LowerParsedChar(text_[pos_ + i]) != LowerParsedChar(word[i])) return false;
         pos_ += word.size();
         return true;
     }
@@ -79,7 +79,7 @@ void DateOrder(std::string_view format, Part (&order)[3]) {
             i = close;
             continue;
         }
-        switch (Lower(c)) {
+        switch (LowerParsedChar(c)) {
         case 'm':
             add(Part::Month);
             break;

@@ -13,7 +13,7 @@
 #include <climits>
 
 namespace zod {
-namespace {
+namespace rijndael_core_detail {
 
 struct EvpContextFree {
     void operator()(EVP_CIPHER_CTX* ctx) const noexcept { EVP_CIPHER_CTX_free(ctx); }
@@ -64,7 +64,9 @@ void Rekey(EVP_CIPHER_CTX* ctx, const uint8_t* key) noexcept {
     (void)EVP_CipherInit_ex(ctx, nullptr, nullptr, key, nullptr, -1);
 }
 
-} // namespace
+} // namespace rijndael_core_detail
+
+using namespace rijndael_core_detail;
 
 struct RijndaelCore::Contexts {
     std::array<EvpContext, kKeyLengths> encode;

@@ -10,11 +10,11 @@ namespace zod {
 
 namespace {
 
-constexpr std::array<uint32_t, 10> kInitialState = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
+constexpr std::array<uint32_t, 10> kHashMd4InitialState = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0,
                                                     0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567, 0x3C2D1E0F};
 
 // MD4("abc"), RFC 1320 A.5.
-constexpr uint8_t kTestVector[16] = {0xa4, 0x48, 0x01, 0x7a, 0xaf, 0x21, 0xd8, 0x52,
+constexpr uint8_t kHashMd4TestVector[16] = {0xa4, 0x48, 0x01, 0x7a, 0xaf, 0x21, 0xd8, 0x52,
                                      0x5f, 0xc1, 0x0a, 0xe8, 0x7a, 0xa6, 0x72, 0x9d};
 
 constexpr uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
@@ -31,7 +31,7 @@ THash_MD4::~THash_MD4() {
 }
 
 std::string_view THash_MD4::ClassName() const { return "THash_MD4"; }
-std::span<const uint8_t> THash_MD4::TestVector() const { return kTestVector; }
+std::span<const uint8_t> THash_MD4::TestVector() const { return kHashMd4TestVector; }
 int32_t THash_MD4::DigestSize() const { return kDigestSize; }
 std::span<uint8_t> THash_MD4::Digest() { return std::span<uint8_t>(state_.data(), static_cast<size_t>(DigestSize())); }
 
@@ -45,7 +45,7 @@ void THash_MD4::Reset(std::span<const uint32_t> initial) {
 }
 
 void THash_MD4::Start() {
-    Reset(kInitialState);
+    Reset(kHashMd4InitialState);
     THash::Start();
 }
 

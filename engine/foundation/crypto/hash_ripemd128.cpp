@@ -10,13 +10,13 @@ namespace zod {
 namespace {
 
 // RIPEMD-128("abc"), from the RIPEMD authors' test values.
-constexpr uint8_t kTestVector[16] = {0xc1, 0x4a, 0x12, 0x19, 0x9c, 0x66, 0xe4, 0xba,
+constexpr uint8_t kHashRipemd128TestVector[16] = {0xc1, 0x4a, 0x12, 0x19, 0x9c, 0x66, 0xe4, 0xba,
                                      0x84, 0x63, 0x6b, 0x0f, 0x69, 0x14, 0x4c, 0x77};
 
 } // namespace
 
 std::string_view THash_RipeMD128::ClassName() const { return "THash_RipeMD128"; }
-std::span<const uint8_t> THash_RipeMD128::TestVector() const { return kTestVector; }
+std::span<const uint8_t> THash_RipeMD128::TestVector() const { return kHashRipemd128TestVector; }
 
 void THash_RipeMD128::Compress(const uint8_t* block) {
     uint32_t x[16];

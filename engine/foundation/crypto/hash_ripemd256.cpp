@@ -12,22 +12,22 @@ namespace zod {
 
 namespace {
 
-constexpr std::array<uint32_t, 8> kInitialState = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
+constexpr std::array<uint32_t, 8> kHashRipemd256InitialState = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
                                                    0x76543210, 0xFEDCBA98, 0x89ABCDEF, 0x01234567};
 
 // RIPEMD-256("abc"), from the RIPEMD authors' test values.
-constexpr uint8_t kTestVector[32] = {0xaf, 0xbd, 0x6e, 0x22, 0x8b, 0x9d, 0x8c, 0xbb, 0xce, 0xf5, 0xca,
+constexpr uint8_t kHashRipemd256TestVector[32] = {0xaf, 0xbd, 0x6e, 0x22, 0x8b, 0x9d, 0x8c, 0xbb, 0xce, 0xf5, 0xca,
                                      0x2d, 0x03, 0xe6, 0xdb, 0xa1, 0x0a, 0xc0, 0xbc, 0x7d, 0xcb, 0xe4,
                                      0x68, 0x0e, 0x1e, 0x42, 0xd2, 0xe9, 0x75, 0x45, 0x9b, 0x65};
 
 } // namespace
 
 std::string_view THash_RipeMD256::ClassName() const { return "THash_RipeMD256"; }
-std::span<const uint8_t> THash_RipeMD256::TestVector() const { return kTestVector; }
+std::span<const uint8_t> THash_RipeMD256::TestVector() const { return kHashRipemd256TestVector; }
 int32_t THash_RipeMD256::DigestSize() const { return kDigestSize; }
 
 void THash_RipeMD256::Start() {
-    Reset(kInitialState);
+    Reset(kHashRipemd256InitialState);
     THash::Start();
 }
 

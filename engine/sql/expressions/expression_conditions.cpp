@@ -14,7 +14,7 @@
 namespace zod {
 namespace {
 
-bool IsAndNode(const TZODExprNode* node) { return node != nullptr && node->Operator == eoAnd; }
+bool IsConditionAndNode(const TZODExprNode* node) { return node != nullptr && node->Operator == eoAnd; }
 
 // How many columns of `op` the field names, without making any visible.
 int32_t CountColumns(TZODAOColumns& op, const TZODExprNodeField& field, bool keepHidden) {
@@ -59,7 +59,7 @@ void Distribute(TZODExpression& expression, TZODAOConditionTarget* op, const TPl
     if (root == nullptr) return;
 
     std::unique_ptr<TZODExprNode> taken;
-    if (!IsAndNode(root)) {
+    if (!IsConditionAndNode(root)) {
         if (Placeable(root, *op, placement)) taken = expression.ReleaseRoot();
     } else {
         // Decide first, move afterwards: a look-up that fails part-way
@@ -119,7 +119,7 @@ int32_t TZODExpression::ExtractJoinConditions(TZODAOColumns* op, TZODAOColumns* 
     };
 
     int32_t extracted = 0;
-    if (IsAndNode(root_.get())) {
+    if (IsConditionAndNode(root_.get())) {
         int32_t i = 0;
         while (i < root_->OperandCount()) {
             TZODExprNode* conjunct = root_->Operand(i);

@@ -67,6 +67,7 @@
 #include "engine/storage/file/database_file.h"
 #include "engine/storage/format/database_header.h"
 #include "engine/storage/format/file_layout.h"
+#include "engine/storage/format/page_header.h"
 #include "engine/storage/format/password.h"
 #include "engine/storage/format/password_check_block.h"
 #include "engine/storage/format/reserved_block.h"
@@ -83,11 +84,6 @@
 #include <vector>
 
 namespace zod {
-
-// The page version that marks a freed page on disk, and the highest version
-// a written page carries before it wraps to 0.
-inline constexpr int32_t kFreedPageVersion = 0x7FFFFFFF;
-inline constexpr int32_t kMaxPageVersion = 0x7FFFFFFC;
 
 class TZODDiskPageManager : public TZODPageManager, public TZODFreeSpacePageStore, public TZODDirectPageAccess {
 public:

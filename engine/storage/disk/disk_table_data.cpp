@@ -290,14 +290,14 @@ void TZODDiskTableData::ConnectCursor(TZODCursor& cursor) {
         if (Cursors.empty()) OpenStorage(cursor);
         TZODTableData::ConnectCursor(cursor);
         if (!connected) {
-            const uint8_t type = cursor.Exclusive ? tlExclusive : tlOpen;
+            const uint8_t type = cursor.Exclusive ? ltExclusive : ltOpen;
             if (!LockTable(CursorSessionID(&cursor), type, true, kOpenLockDelayMs, kOpenLockTries)) {
                 TZODTableData::DisconnectCursor(cursor);
                 if (Cursors.empty()) {
                     FreeManagers();
                     FreeFiles();
                 }
-                if (type == tlExclusive)
+                if (type == ltExclusive)
                     throw EZODException::CreateFmt(
                         kErrDiskTableExclusiveByUser,
                         "Cannot access table '%s' in exclusive mode. Table is open by another user", TableName.c_str());
@@ -318,7 +318,7 @@ void TZODDiskTableData::ReleaseCursorLock(TZODCursor& cursor) noexcept {
     cursor.TableLocked = false;
     if (!LocksFile) return;
     try {
-        UnlockTable(CursorSessionID(&cursor), cursor.Exclusive ? tlExclusive : tlOpen, false);
+        UnlockTable(CursorSessionID(&cursor), cursor.Exclusive ? ltExclusive : ltOpen, false);
     } catch (...) {
         // A lock byte that cannot be released goes with the connection.
     }
@@ -402,7 +402,7 @@ void TZODDiskTableData::EmptyTable(TZODCursor* cursor) {
             throw EZODException::CreateFmt(kErrDiskTableExclusiveByCursor,
                                            "Cannot access table '%s' in exclusive mode. Table is open by another cursors",
                                            TableName.c_str());
-        if (!LockTable(sessionID, tlExclusive, true, kOpenLockDelayMs, kOpenLockTries))
+        if (!LockTable(sessionID, ltExclusive, true, kOpenLockDelayMs, kOpenLockTries))
             throw EZODException::CreateFmt(kErrDiskTableExclusiveByUser,
                                            "Cannot access table '%s' in exclusive mode. Table is open by another user",
                                            TableName.c_str());
@@ -427,7 +427,7 @@ void TZODDiskTableData::EmptyTable(TZODCursor* cursor) {
         failure = std::current_exception();
     }
     try {
-        if (exclusiveTaken) UnlockTable(sessionID, tlExclusive, false);
+        if (exclusiveTaken) UnlockTable(sessionID, ltExclusive, false);
         if (!wasConnected) DisconnectCursor(c);
     } catch (...) {
         if (!failure) failure = std::current_exception();

@@ -53,6 +53,7 @@
 // critical section (Lock/Unlock), which it takes itself.
 #pragma once
 
+#include "engine/storage/format/lock_byte_map.h"
 #include "engine/storage/table/field_manager.h"
 #include "engine/storage/table/table_data.h"
 
@@ -73,17 +74,6 @@ class TZODInternalDBTransactedAccessFile;
 class TZODTableLocksFile;
 class TZODTemporaryPageManager;
 class TZODRecordPageChecks;
-
-// Table lock types of the lock manager (table_lock_manager.h).
-enum TZODTableLockType : uint8_t {
-    tlOpen = 0,
-    tlRead = 1,
-    tlEdit = 2,
-    tlTransactionWrite = 3,
-    tlWrite = 4,
-    tlRecord = 5,
-    tlExclusive = 6,
-};
 
 // The field manager of a disk table: the plain one, which also notes, per
 // record buffer, which autoincrement fields its FillAutoIncValues drew (as

@@ -29,7 +29,7 @@ public:
     TZODDiskTableReadLock(TZODDiskTableData& table, TZODCursor& cursor, bool withTableStack, bool refreshTemporary)
         : table_(table), lock_(table.DatabaseData), sessionID_(CursorSessionID(&cursor)) {
         if (!table_.MultiUserMode()) return;
-        if (!table_.LockTable(sessionID_, tlRead, true, TZODDiskTableData::kReadLockDelayMs,
+        if (!table_.LockTable(sessionID_, ltRead, true, TZODDiskTableData::kReadLockDelayMs,
                               TZODDiskTableData::kReadLockTries)) {
             granted_ = false;
             return;
@@ -65,7 +65,7 @@ private:
         }
         pushed_ = false;
         try {
-            if (locked_) table_.UnlockTable(sessionID_, tlRead, true);
+            if (locked_) table_.UnlockTable(sessionID_, ltRead, true);
         } catch (...) {
             // A lock byte that cannot be released goes with the connection.
         }
@@ -97,8 +97,8 @@ bool TZODDiskTableData::LockTable(int32_t sessionID, uint8_t lockType, bool flag
     if (!diskDatabase_.LockManager()->LockTable(sessionID, lockType, flag, false, delayMs, retries, *LocksFile))
         return false;
     TZODDiskTablePagesCacheManager& cache = DiskPages().TablePagesCache();
-    if (lockType == tlRead) cache.IncReadLock(sessionID, TableID);
-    if (lockType == tlWrite) cache.IncWriteLock(sessionID, TableID);
+    if (lockType == ltRead) cache.IncReadLock(sessionID, TableID);
+    if (lockType == ltWrite) cache.IncWriteLock(sessionID, TableID);
     return true;
 }
 
@@ -108,8 +108,8 @@ bool TZODDiskTableData::UnlockTable(int32_t sessionID, uint8_t lockType, bool fl
     if (!LocksFile) return false;
     if (!diskDatabase_.LockManager()->UnlockTable(sessionID, lockType, false, flag, *LocksFile)) return false;
     TZODDiskTablePagesCacheManager& cache = DiskPages().TablePagesCache();
-    if (lockType == tlRead) cache.DecReadLock(sessionID, TableID);
-    if (lockType == tlWrite) cache.DecWriteLock(sessionID, TableID);
+    if (lockType == ltRead) cache.DecReadLock(sessionID, TableID);
+    if (lockType == ltWrite) cache.DecWriteLock(sessionID, TableID);
     return true;
 }
 

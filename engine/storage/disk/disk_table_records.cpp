@@ -59,15 +59,15 @@ public:
         : table_(table), sessionID_(CursorSessionID(&cursor)) {
         if (!table_.MultiUserMode()) return;
         const bool deferred = CursorInTransaction(&cursor) || cursor.AutoCommitPending;
-        const uint8_t type = deferred ? tlTransactionWrite : tlWrite;
+        const uint8_t type = deferred ? ltTransactionWrite : ltWrite;
         granted_ = table_.LockTable(sessionID_, type, true, TZODDiskTableData::kWriteLockDelayMs,
                                     TZODDiskTableData::kWriteLockTries);
-        held_ = granted_ && type == tlWrite;
+        held_ = granted_ && type == ltWrite;
     }
     ~TZODDiskTableWriteLock() {
         if (!held_) return;
         try {
-            table_.UnlockTable(sessionID_, tlWrite, false);
+            table_.UnlockTable(sessionID_, ltWrite, false);
         } catch (...) {
             // A lock byte that cannot be released goes with the connection.
         }

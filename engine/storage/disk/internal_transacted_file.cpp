@@ -68,7 +68,7 @@ private:
     bool saved_;
 };
 
-[[noreturn]] void RaiseBrokenChain(int32_t links) {
+[[noreturn]] void RaiseBrokenTransactedChain(int32_t links) {
     throw EZODException::CreateFmt(kErrInternalFileBrokenChain,
                                    "Error getting %d-th table file page. Probably database is corrupted and needs "
                                    "repair.",
@@ -77,7 +77,7 @@ private:
 
 // Notes `pageNo` as part of a walk; a page met twice means the chain loops.
 void Visit(std::unordered_set<int32_t>& visited, int32_t pageNo, int32_t links) {
-    if (pageNo < 0 || !visited.insert(pageNo).second) RaiseBrokenChain(links);
+    if (pageNo < 0 || !visited.insert(pageNo).second) RaiseBrokenTransactedChain(links);
 }
 
 std::span<uint8_t, kInternalFileHeaderSize> HeaderBytes(TZODPage& page) {
@@ -269,7 +269,7 @@ void TZODInternalDBTransactedAccessFile::WriteFile(int32_t sessionID, std::span<
         page->SetIsDirty(true);
         pageNo = page->NextPageNo();
         offset = 0;
-        if (pageNo == kNoPageNo && index + 1 < pages) RaiseBrokenChain(index + 1);
+        if (pageNo == kNoPageNo && index + 1 < pages) RaiseBrokenTransactedChain(index + 1);
     }
 }
 

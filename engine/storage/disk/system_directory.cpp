@@ -12,7 +12,7 @@ namespace zod {
 
 namespace {
 
-constexpr int32_t kSystemSession = TZODPageManager::SystemSessionID;
+constexpr int32_t kSystemDirectorySystemSession = TZODPageManager::SystemSessionID;
 
 } // namespace
 
@@ -43,7 +43,7 @@ TZODSystemDirectory::TZODSystemDirectory(TZODPageManager& pageManager)
       file_(std::make_unique<TZODInternalDBTransactedAccessFile>(pageManager, ptFileSystemDirectory)) {}
 
 void TZODSystemDirectory::CreateDirectory() {
-    file_->CreateInternalFile(kSystemSession);
+    file_->CreateInternalFile(kSystemDirectorySystemSession);
     entries_.clear();
     const int32_t got = file_->StartPageNo();
     if (got != SystemDirectoryPageNo) {
@@ -56,16 +56,16 @@ void TZODSystemDirectory::CreateDirectory() {
 
 void TZODSystemDirectory::OpenDirectory() {
     file_->Open(SystemDirectoryPageNo);
-    const int32_t size = file_->GetSize(kSystemSession, true).UncompressedSize;
+    const int32_t size = file_->GetSize(kSystemDirectorySystemSession, true).UncompressedSize;
     const int32_t count = size > 0 ? size / kSystemDirectoryEntrySize : 0;
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * kSystemDirectoryEntrySize);
-    file_->ReadFile(kSystemSession, bytes, true);
+    file_->ReadFile(kSystemDirectorySystemSession, bytes, true);
     entries_ = DecodeSystemDirectory(bytes);
 }
 
 void TZODSystemDirectory::SaveDirectory() {
     const std::vector<uint8_t> bytes = EncodeSystemDirectory(entries_);
-    file_->WriteFile(kSystemSession, bytes, 0, 0);
+    file_->WriteFile(kSystemDirectorySystemSession, bytes, 0, 0);
 }
 
 void TZODSystemDirectory::AddEntry(uint8_t fileKind, int32_t startPageNo) {

@@ -14,7 +14,7 @@ namespace zod {
 
 namespace {
 
-constexpr int32_t kSystemSession = TZODPageManager::SystemSessionID;
+constexpr int32_t kTableListFileSystemSession = TZODPageManager::SystemSessionID;
 constexpr size_t kNameOffset = 1;
 constexpr size_t kTableIDOffset = 256;
 constexpr size_t kMetadataOffset = 260;
@@ -76,7 +76,7 @@ TZODInternalDBTransactedAccessFile& TZODTableListFile::File(const char* operatio
 
 int32_t TZODTableListFile::CreateTableList() {
     TZODInternalDBTransactedAccessFile file(pageManager_, ptTableList);
-    file.CreateInternalFile(kSystemSession);
+    file.CreateInternalFile(kTableListFileSystemSession);
     return file.StartPageNo();
 }
 
@@ -91,17 +91,17 @@ void TZODTableListFile::CloseTableList() { file_.reset(); }
 
 void TZODTableListFile::LoadTableList() {
     auto& file = File("LoadTableList");
-    const int32_t size = file.GetSize(kSystemSession, true).UncompressedSize;
+    const int32_t size = file.GetSize(kTableListFileSystemSession, true).UncompressedSize;
     const int32_t count = size > 0 ? size / kTableListEntrySize : 0;
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * kTableListEntrySize);
-    file.ReadFile(kSystemSession, bytes, true);
+    file.ReadFile(kTableListFileSystemSession, bytes, true);
     entries_ = DecodeTableList(bytes);
 }
 
 void TZODTableListFile::SaveTableList() {
     auto& file = File("SaveTableList");
     const std::vector<uint8_t> bytes = EncodeTableList(entries_);
-    file.WriteFile(kSystemSession, bytes, 0, 0);
+    file.WriteFile(kTableListFileSystemSession, bytes, 0, 0);
 }
 
 int32_t TZODTableListFile::IndexOf(std::string_view name) const {

@@ -15,9 +15,9 @@
 namespace zod {
 namespace {
 
-[[noreturn]] void RaiseNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
+[[noreturn]] void RaiseNavigationNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
 
-TZODRecordBitmap* BitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
+TZODRecordBitmap* NavigationBitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
 
 // A record buffer of the cursor's size for the length of a scope.
 class ScratchRecord {
@@ -42,9 +42,9 @@ TZODIndex* TZODTableData::CursorIndex(TZODCursor& cursor) {
 
 void TZODTableData::DispatchGetRecord(int32_t sessionID, TZODNavigation& navigation, TZODIndexPositionCache* cache,
                                       int32_t changeCounter) {
-    if (!RecordManager) RaiseNil(kErrNavigationNoRecordManager);
-    if (!IndexManager) RaiseNil(kErrNavigationNoIndexManager);
-    if (navigation.Buffer == nullptr) RaiseNil(kErrNavigationNoBuffer);
+    if (!RecordManager) RaiseNavigationNil(kErrNavigationNoRecordManager);
+    if (!IndexManager) RaiseNavigationNil(kErrNavigationNoIndexManager);
+    if (navigation.Buffer == nullptr) RaiseNavigationNil(kErrNavigationNoBuffer);
     if (navigation.IndexID != -1 && navigation.Mode != nmCurrent)
         IndexManager->GetRecordByIndex(sessionID, navigation, cache, changeCounter);
     else
@@ -53,7 +53,7 @@ void TZODTableData::DispatchGetRecord(int32_t sessionID, TZODNavigation& navigat
 
 uint8_t TZODTableData::GetRecord(TZODCursor& cursor, uint8_t mode) {
     TZODDatabaseLock lock(DatabaseData);
-    if (!RecordManager) RaiseNil(kErrNavigationNoRecordManager);
+    if (!RecordManager) RaiseNavigationNil(kErrNavigationNoRecordManager);
     if (RecordManager->RecordCount == 0) return grEOF;
     if (!(cursor.HasIndexFieldCount() && mode != gmCurrent && !cursor.IsBOF && !cursor.IsEOF))
         return GetRecordInternal(cursor, mode, false);
@@ -79,7 +79,7 @@ uint8_t TZODTableData::GetRecordInternal(TZODCursor& cursor, uint8_t mode, bool 
     const int32_t sessionID = CursorSessionID(&cursor);
     if (mode != gmCurrent && cursor.IsRestricted()) {
         TZODRecordID found;
-        if (!FindRecord(cursor, nullptr, fillBitmap, BitmapOf(cursor), &found, mode == gmNext,
+        if (!FindRecord(cursor, nullptr, fillBitmap, NavigationBitmapOf(cursor), &found, mode == gmNext,
                         cursor.IsBOF || cursor.IsEOF))
             return mode == gmNext ? grEOF : grBOF;
         TZODNavigation read;
@@ -138,7 +138,7 @@ bool TZODTableData::RecordMatchesCursor(TZODCursor& cursor) {
 
 void TZODTableData::BuildBitmap(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
-    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    TZODRecordBitmap* bitmap = NavigationBitmapOf(cursor);
     if (bitmap == nullptr) return;
     bitmap->Clear();
     bitmap->SetSize(GetBitmapSize(CursorSessionID(&cursor)));
@@ -160,7 +160,7 @@ void TZODTableData::BuildBitmap(TZODCursor& cursor) {
 }
 
 void TZODTableData::EnsureBitmap(TZODCursor& cursor) {
-    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    TZODRecordBitmap* bitmap = NavigationBitmapOf(cursor);
     if (bitmap == nullptr) return;
     if ((bitmap->Built && bitmap->IsOutdated()) || (!bitmap->Built && cursor.IsRestricted())) BuildBitmap(cursor);
 }
@@ -168,7 +168,7 @@ void TZODTableData::EnsureBitmap(TZODCursor& cursor) {
 int64_t TZODTableData::GetRecordCount(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
     if (!cursor.IsRestricted()) return InternalGetRecordCount(cursor);
-    if (BitmapOf(cursor) == nullptr) {
+    if (NavigationBitmapOf(cursor) == nullptr) {
         // A cursor without a bitmap of its own counts through a passing one.
         TZODRecordBitmap temporary(this);
         TZODCursorRecordBitmap* saved = cursor.RecordBitmap;
@@ -182,7 +182,7 @@ int64_t TZODTableData::GetRecordCount(TZODCursor& cursor) {
         return temporary.GetVisibleCount();
     }
     EnsureBitmap(cursor);
-    return BitmapOf(cursor)->GetVisibleCount();
+    return NavigationBitmapOf(cursor)->GetVisibleCount();
 }
 
 void TZODTableData::SetRecNo(TZODCursor& cursor, int64_t recNo) {
@@ -194,7 +194,7 @@ void TZODTableData::SetRecNo(TZODCursor& cursor, int64_t recNo) {
     cursor.IsBOF = false;
     cursor.IsEOF = false;
     const int32_t sessionID = CursorSessionID(&cursor);
-    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    TZODRecordBitmap* bitmap = NavigationBitmapOf(cursor);
     const bool restricted = cursor.IsRestricted() && bitmap != nullptr;
     if (TZODIndex* index = CursorIndex(cursor)) {
         if (restricted) {
@@ -216,7 +216,7 @@ int64_t TZODTableData::GetRecNo(TZODCursor& cursor) {
     if (cursor.IsBOF || cursor.IsEOF || GetRecordCount(cursor) == 0) return -1;
     EnsureBitmap(cursor);
     const int32_t sessionID = CursorSessionID(&cursor);
-    TZODRecordBitmap* bitmap = BitmapOf(cursor);
+    TZODRecordBitmap* bitmap = NavigationBitmapOf(cursor);
     const bool restricted = cursor.IsRestricted() && bitmap != nullptr;
     if (TZODIndex* index = CursorIndex(cursor)) {
         ScratchRecord record(cursor);
@@ -235,7 +235,7 @@ int64_t TZODTableData::GetRecNo(TZODCursor& cursor) {
 }
 
 bool TZODTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expression) {
-    if (expression == nullptr) RaiseNil(kErrLocateNoExpression);
+    if (expression == nullptr) RaiseNavigationNil(kErrLocateNoExpression);
     TZODDatabaseLock lock(DatabaseData);
     ZODBuffer position = cursor.SavePosition();
     TZODRecordID found;

@@ -298,11 +298,11 @@ TEST_P(DiskDatabase, ACommitWhoseLocksCannotBeUpgradedWritesNothing) {
 
     writer.StartTransaction();
     Insert(written, "Pending", 1);
-    ASSERT_TRUE(read.Disk().LockTable(reader.SessionID, tlRead, true, 20, 1));
+    ASSERT_TRUE(read.Disk().LockTable(reader.SessionID, ltRead, true, 20, 1));
     EXPECT_EQ(EngineErrorCode([&] { writer.Commit(false); }), kErrDiskCommitLocksFailed);
     EXPECT_TRUE(writer.InTransaction);
     EXPECT_TRUE(Names(read).empty());
-    ASSERT_TRUE(read.Disk().UnlockTable(reader.SessionID, tlRead, true));
+    ASSERT_TRUE(read.Disk().UnlockTable(reader.SessionID, ltRead, true));
     EXPECT_TRUE(Names(read).empty());
 
     // The writer's transaction-write lock keeps the reader from changing the

@@ -345,7 +345,7 @@ TEST_P(DiskConnections, ReadsAndChangesWaitForOtherConnectionsLocks) {
     a.SetToBegin();
     ASSERT_EQ(a.Step(gmNext), grOK);
 
-    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, tlWrite, true, 20, 1));
+    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, ltWrite, true, 20, 1));
     TZODTableData& table = *a.TableData;
     struct Case {
         const char* Name;
@@ -366,16 +366,16 @@ TEST_P(DiskConnections, ReadsAndChangesWaitForOtherConnectionsLocks) {
         EXPECT_EQ(EngineErrorCode(k.Call), k.Code);
     }
     EXPECT_EQ(a.Step(gmCurrent), grNotFound);
-    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, tlWrite, false));
+    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, ltWrite, false));
     EXPECT_EQ(a.Step(gmCurrent), grOK);
     EXPECT_EQ(RecordCount(a), 1);
 
-    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, tlRead, true, 20, 1));
+    ASSERT_TRUE(b.Disk().LockTable(c.B->SessionID, ltRead, true, 20, 1));
     a.Prepare();
     a.Set(fName, Text("refused"));
     EXPECT_FALSE(a.Insert());
     Find(b, "one");
-    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, tlRead, true));
+    ASSERT_TRUE(b.Disk().UnlockTable(c.B->SessionID, ltRead, true));
     EXPECT_EQ(Names(b), std::vector<std::string>{"one"});
     EXPECT_EQ(RecordCount(b), 1);
 }
