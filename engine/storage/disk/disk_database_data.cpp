@@ -108,6 +108,9 @@ bool TZODDiskDatabaseData::Close() {
 
 void TZODDiskDatabaseData::OpenDatabase(TZODBaseSession& session, bool exclusive, bool& needsRepair) {
     TZODDatabaseLock lock(*this);
+    // What the session layer asked for comes back when the file closes: a
+    // later open decides anew.
+    readOnlyAsked_ = ReadOnly;
     diskPages_ = std::make_unique<TZODDiskPageManager>(files_, clock_);
     PageManager = diskPages_.get();
     MultiUser = session.MultiUser;
@@ -164,9 +167,11 @@ void TZODDiskDatabaseData::CloseDatabase() noexcept {
             // Closing drops the handle whatever the system reports.
         }
     }
+    const bool wasOpen = diskPages_ != nullptr;
     diskPages_.reset();
     PageManager = nullptr;
     SingleUserHold = false;
+    if (wasOpen) ReadOnly = readOnlyAsked_;
 }
 
 void TZODDiskDatabaseData::CreateDatabase() {

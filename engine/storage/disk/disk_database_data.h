@@ -126,7 +126,8 @@ public:
     // database is closed again and the error passes on.
     void OpenDatabase(TZODBaseSession& session, bool exclusive, bool& needsRepair);
     // Frees the system files and the lock manager, releases what the table
-    // objects hold of the file, and closes the file. Never raises.
+    // objects hold of the file, and closes the file; ReadOnly returns to
+    // what was asked before the open. Never raises.
     void CloseDatabase() noexcept;
     bool IsOpen() const { return diskPages_ != nullptr; }
 
@@ -189,6 +190,8 @@ private:
     std::unique_ptr<TZODActiveSessionsFile> activeSessions_;
     std::unique_ptr<TZODTableListFile> tableList_;
     std::unique_ptr<TZODDatabaseTableLockManager> lockManager_;
+    // ReadOnly as the session layer set it before the file was opened.
+    bool readOnlyAsked_ = false;
 };
 
 } // namespace zod

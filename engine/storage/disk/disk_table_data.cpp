@@ -188,17 +188,16 @@ void TZODDiskTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs
     TZODDatabaseLock lock(DatabaseData);
     if (fieldDefs.Count() == 0)
         throw EZODException(kErrDiskTableCreateNoFields, "Error creating table - no fields were specified");
-    if (cursor != nullptr) {
-        TableName = cursor->TableName;
-        InMemoryBLOBs = cursor->NoTempFiles;
-    }
+    const std::string tableName = cursor != nullptr ? cursor->TableName : TableName;
     TZODDiskPageManager& pages = DiskPages();
-    PageManager = &pages;
     // Refused before anything of a table of that name (perhaps open) is
     // touched; the table list checks again when the entry is added.
-    if (diskDatabase_.TableInList(TableName))
+    if (!Cursors.empty() || diskDatabase_.TableInList(tableName))
         throw EZODException::CreateFmt(kErrTableListDuplicate, "Cannot create table. Table '%s' already exists",
-                                       TableName.c_str());
+                                       tableName.c_str());
+    TableName = tableName;
+    if (cursor != nullptr) InMemoryBLOBs = cursor->NoTempFiles;
+    PageManager = &pages;
     TableID = diskDatabase_.GetNextObjectID();
     diskDatabase_.LockTables();
     try {

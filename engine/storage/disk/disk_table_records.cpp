@@ -265,6 +265,15 @@ bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
     }
 
     CancelBLOBs(cursor.RecordBuffer);
+    // The stored record, not the buffer's copy, says which BLOB values go:
+    // the copy may be older than another connection's update, and a record
+    // another connection deleted meanwhile has no values left to free.
+    TZODNavigation stored;
+    stored.Mode = nmCurrent;
+    stored.RecordID = deleted;
+    stored.Buffer = cursor.RecordBuffer;
+    RecordManager->GetRecord(sessionID, stored);
+    if (stored.Result != nrFound) return false;
     BlobManager->DeleteRecordBlobs(sessionID, cursor.RecordBuffer);
     IndexManager->DeleteKeys(cursor);
     const int32_t counterBefore = RecordManager->ChangeCounter;

@@ -97,6 +97,19 @@ TEST_P(DiskDatabase, ASingleUserProcessBesideAnotherWorksReadOnly) {
     // The hold goes with the last session.
     holder.reset();
     EXPECT_NO_THROW(NewProcess()->Connect(true));
+    // A process that worked read-only opens for writing once the other
+    // process is gone.
+    auto other = NewProcess();
+    DiskSession& first = other->Connect(false);
+    auto late = NewProcess();
+    DiskSession& session = late->Connect(false);
+    EXPECT_TRUE(late->Database().ReadOnly);
+    other->Disconnect(first);
+    late->Disconnect(session);
+    EXPECT_FALSE(late->Database().ReadOnly);
+    late->Connect(false);
+    EXPECT_FALSE(late->Database().ReadOnly);
+    EXPECT_TRUE(late->Database().SingleUserHold);
 }
 
 TEST_P(DiskDatabase, AnExclusiveOpenIsSingleUserAndKeepsOthersOut) {

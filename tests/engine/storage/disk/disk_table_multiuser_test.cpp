@@ -222,6 +222,40 @@ TEST_P(DiskConnections, UpdatesAndDeletesOfOneAreSeenByTheOther) {
     EXPECT_EQ(RecordCount(b), 3);
 }
 
+// A record the other connection changed or deleted after this one read it:
+// its delete frees the BLOB values the stored record holds, and deleting it
+// a second time is refused without freeing anything twice.
+TEST_P(DiskConnections, DeletesGoByTheStoredRecord) {
+    Connections c = Connect(true);
+    DiskCursor& a = c.First->Open(*c.A, "Filers");
+    DiskCursor& b = c.Second->Open(*c.B, "Filers");
+    Insert(a, "changed", 1, std::string(6000, 'o'));
+    Insert(a, "gone", 2, std::string(300, 'g'));
+    Insert(a, "kept", 3, std::string(5000, 'k'));
+    Find(a, "changed");
+    Find(b, "changed");
+    ASSERT_TRUE(b.Update([&] { WriteNotes(b, std::string(7000, 'n')); }));
+    ASSERT_TRUE(a.Delete()); // a's copy names the old value
+    Find(a, "gone");
+    Find(b, "gone");
+    ASSERT_TRUE(b.Delete());
+    EXPECT_FALSE(a.Delete());
+    EXPECT_EQ(Names(a), std::vector<std::string>{"kept"});
+    EXPECT_EQ(RecordCount(a), 1);
+    // New values take the freed pages; the surviving one is intact.
+    Insert(b, "new", 4, std::string(9000, 'w'));
+    Insert(a, "small", 5, std::string(200, 's'));
+    for (DiskCursor* cursor : {&a, &b}) {
+        cursor->SetToBegin();
+        while (cursor->Step(gmNext) == grOK) {
+            const std::string name = NameOf(*cursor);
+            const std::map<std::string, std::string> notes = {
+                {"kept", std::string(5000, 'k')}, {"new", std::string(9000, 'w')}, {"small", std::string(200, 's')}};
+            EXPECT_EQ(ReadNotes(*cursor), notes.at(name)) << name;
+        }
+    }
+}
+
 // An exclusive open against another connection's open, and an open against
 // another connection's exclusive one: the table lock waits its 50 attempts.
 // Within one process the table object refuses an exclusive cursor beside a

@@ -337,6 +337,28 @@ TEST_P(DiskTable, EmptyingThroughAnOpenCursorKeepsItOpen) {
     EXPECT_EQ(Names(Open("Filers")), std::vector<std::string>{"C"});
 }
 
+TEST_P(DiskTable, TruncatingCutsThePagesADeletedTableLeftAtTheEnd) {
+    Process().CreateFilers(Session(), "Small");
+    Process().CreateFilers(Session(), "Big");
+    {
+        DiskCursor& cursor = Open("Big");
+        for (int i = 0; i < 6; ++i) Insert(cursor, "R" + std::to_string(i), i, std::string(20000, 'x'));
+        Process().Drop(cursor);
+    }
+    TZODDiskPageManager& pages = *Database().DiskPages();
+    const int32_t grown = pages.GetTotalPageCount();
+    DiskCursor& deleter = Process().NewCursor(Session(), "Big");
+    Database().GetTableData(deleter)->DeleteTable(&deleter, false);
+    Database().TruncateFile();
+    EXPECT_LT(pages.GetTotalPageCount(), grown);
+    // What is left works on, and the file reopens.
+    Insert(Open("Small"), "after", 1, std::string(30000, 'y'));
+    Reopen();
+    DiskCursor& cursor = Open("Small");
+    Find(cursor, "after");
+    EXPECT_EQ(ReadNotes(cursor), std::string(30000, 'y'));
+}
+
 TEST_P(DiskTable, StructureChangesRefuseAnOpenTable) {
     Process().CreateFilers(Session(), "Filers");
     DiskCursor& open = Open("Filers");

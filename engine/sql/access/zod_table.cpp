@@ -1,0 +1,333 @@
+// TZODTable: the SQL engine's table data set over TZODSQLCursor.
+#include "engine/sql/access/zod_table.h"
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/zod_variant.h"
+#include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/table_catalog.h"
+#include "engine/storage/metadata/constraint_defs.h"
+#include "engine/storage/metadata/record_fields.h"
+#include "engine/storage/table/table_data.h"
+#include "engine/storage/temporary/temporary_database_data.h"
+#include "platform/text/code_page.h"
+
+#include <utility>
+
+namespace zod {
+
+namespace {
+
+TZODStringList SplitZodTableNames(std::string_view text) {
+    TZODStringList names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find(';', start);
+        const std::string_view part = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        if (!part.empty()) names.emplace_back(part);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return names;
+}
+
+// A BLOB field's bytes as a typed value, as expressions read them: MEMO
+// as text, WIDEMEMO as wide text, other BLOBs as bytes with the one
+// terminating byte that BLOB values carry.
+void SetBlobValue(TZODVariant& value, uint8_t baseType, const std::string& bytes) {
+    if (baseType == bdtMemo) {
+        value.Clear(bdtString);
+        value.SetAsString(bytes);
+    } else if (baseType == bdtWideMemo) {
+        value.Clear(bdtWideString);
+        value.SetAsWideString(platform::AnsiToWide(bytes));
+    } else {
+        const std::string terminated = bytes + '\0';
+        value.SetBuffer(terminated.data(), static_cast<int32_t>(terminated.size()), true, baseType);
+    }
+}
+
+bool ZodTableListHas(const TZODStringList& list, const std::string& name) {
+    for (const std::string& item : list)
+        if (item == name) return true;
+    return false;
+}
+
+} // namespace
+
+TZODTable::TZODTable(TZODTableCatalog& catalog) : catalog_(catalog) {}
+
+TZODTable::~TZODTable() {
+    try {
+        Close();
+    } catch (...) {
+        // Closing gives nothing back that could fail a destructor's caller.
+    }
+}
+
+void TZODTable::SetTemporary(bool value) {
+    if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
+    temporary_ = value;
+    if (value) DatabaseName = std::string(TZODTemporaryDatabaseData::kDatabaseName);
+}
+
+void TZODTable::SetIndexName(std::string_view name) {
+    indexName_ = std::string(name);
+    if (!Active()) return;
+    cursor_->SetIndexName(indexName_);
+    cursor_->DistinctFieldCount = 0;
+    cursor_->ClearBitmap();
+    First();
+}
+
+TZODSQLCursor& TZODTable::RequireCursor() const {
+    if (cursor_ == nullptr) throw EZODException(kErrAccessTableNil, "Nil pointer occured");
+    return *cursor_;
+}
+
+void TZODTable::CreateTable() {
+    if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
+    TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
+    if (database.TableExists(TableName))
+        throw EZODException::CreateFmt(kErrAccessTableExists, "Table '%s' already exists", TableName);
+    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    cursor.Temporary = temporary_;
+    cursor.NoTempFiles = DisableTempFiles;
+    TZODConstraintDefs constraints;
+    for (int32_t i = 0; i < indexDefs_.Count(); ++i) AddIndexConstraint(indexDefs_.GetItem(i), constraints);
+    cursor.CreateTable(fieldDefs_, indexDefs_, constraints);
+}
+
+void TZODTable::DeleteTable() {
+    Close();
+    TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
+    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODDatabaseLock lock(database);
+    TZODTableData* table = database.FindTableData(cursor);
+    if (table == nullptr) throw EZODException::CreateFmt(kErrAccessTableNotFound, "Table '%s' does not exist", TableName);
+    table->DeleteTable(&cursor, false);
+}
+
+bool TZODTable::Exists() { return catalog_.Database(SessionName, DatabaseName, InMemory).TableExists(TableName); }
+
+void TZODTable::Open() {
+    if (Active()) return;
+    TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
+    auto cursor = std::make_unique<TZODSQLCursor>(database, catalog_.Session(SessionName, database), TableName);
+    cursor->Temporary = temporary_;
+    cursor->ReadOnly = ReadOnly;
+    cursor->NoTempFiles = DisableTempFiles;
+    cursor->IndexName = indexName_;
+    cursor->OpenTable(nullptr, nullptr, nullptr);
+    cursor_ = std::move(cursor);
+    if (!projectionNames_.empty()) {
+        try {
+            ApplyProjection();
+        } catch (...) {
+            cursor_.reset();
+            throw;
+        }
+    }
+    First();
+}
+
+void TZODTable::Close() {
+    if (!Active()) return;
+    if (inserting_) Cancel();
+    cursor_.reset();
+    bof_ = eof_ = true;
+}
+
+void TZODTable::First() {
+    TZODSQLCursor& cursor = RequireCursor();
+    cursor.SetToBegin();
+    bof_ = true;
+    eof_ = cursor.GetRecord(gmNext) != grOK;
+}
+
+void TZODTable::Next() {
+    TZODSQLCursor& cursor = RequireCursor();
+    if (eof_) return;
+    if (cursor.GetRecord(gmNext) == grOK) {
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+int64_t TZODTable::RecordCount() { return RequireCursor().GetRecordCount(); }
+
+void TZODTable::Insert() {
+    TZODSQLCursor& cursor = RequireCursor();
+    if (inserting_) Cancel();
+    cursor.InitRecordBuffer(cursor.RecordBuffer, true);
+    inserting_ = true;
+}
+
+void TZODTable::Post() {
+    TZODSQLCursor& cursor = RequireCursor();
+    if (!inserting_) throw EZODException(kErrAccessNotInserting, "Table is not in insert mode");
+    cursor.PostRecord(true);
+    inserting_ = false;
+    bof_ = eof_ = false;
+}
+
+void TZODTable::Cancel() {
+    TZODSQLCursor& cursor = RequireCursor();
+    if (!inserting_) return;
+    inserting_ = false;
+    cursor.CancelRecord(true);
+    // The buffer held the new record; the current one is read again.
+    if (!eof_ && cursor.GetRecord(gmCurrent) != grOK) eof_ = true;
+}
+
+bool TZODTable::CheckConstraints(bool checkKeys) { return RequireCursor().CheckConstraints(checkKeys); }
+
+int32_t TZODTable::FieldCount() const { return cursor_ ? cursor_->VisibleFieldDefs.Count() : fieldDefs_.Count(); }
+
+std::string TZODTable::FieldName(int32_t fieldNo) const {
+    const TZODFieldDefs& defs = cursor_ ? cursor_->VisibleFieldDefs : fieldDefs_;
+    if (fieldNo < 0 || fieldNo >= defs.Count())
+        throw EZODException::CreateFmt(kErrAccessFieldNo, "Invalid field number - FieldNo = %d, FieldCount = %d",
+                                       fieldNo, defs.Count());
+    return defs.GetFieldDef(fieldNo).Name;
+}
+
+uint8_t TZODTable::FieldDataType(int32_t fieldNo) const {
+    const TZODFieldDefs& defs = cursor_ ? cursor_->VisibleFieldDefs : fieldDefs_;
+    if (fieldNo < 0 || fieldNo >= defs.Count())
+        throw EZODException::CreateFmt(kErrAccessFieldNo, "Invalid field number - FieldNo = %d, FieldCount = %d",
+                                       fieldNo, defs.Count());
+    return defs.GetFieldDef(fieldNo).AdvancedType;
+}
+
+void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNumbering) {
+    TZODSQLCursor& cursor = RequireCursor();
+    value.SetNull();
+    if (bof_ && eof_ && !inserting_) return;
+    int32_t tableNo = fieldNo;
+    if (!storedNumbering && fieldNo >= 0 && fieldNo < cursor.VisibleFieldDefs.Count())
+        tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
+    if (tableNo >= 0 && tableNo < cursor.FieldDefs.Count()) {
+        const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
+        if (IsBlobBaseType(def.BaseType)) {
+            if (IsFieldNull(cursor.RecordBuffer, tableNo)) {
+                value.Clear(def.BaseType);
+                return;
+            }
+            SetBlobValue(value, def.BaseType, cursor.ReadBlob(tableNo));
+            return;
+        }
+    }
+    cursor.GetFieldValue(value, fieldNo, storedNumbering);
+}
+
+void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
+    TZODSQLCursor& cursor = RequireCursor();
+    if (fieldIndex >= 0 && fieldIndex < cursor.VisibleFieldDefs.Count()) {
+        const int32_t tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldIndex).TableFieldNo;
+        const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
+        if (IsBlobBaseType(def.BaseType)) {
+            if (value.IsNull()) {
+                SetFieldNull(cursor.RecordBuffer, tableNo, true);
+                return;
+            }
+            cursor.WriteBlob(tableNo, value.GetAsString());
+            return;
+        }
+    }
+    cursor.SetFieldValue(value, fieldIndex, nullptr, false);
+}
+
+void TZODTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODTable& dest, int32_t destFieldIndex) {
+    RequireCursor().CopyFieldFromCursor(sourceFieldNo, storedNumbering, dest.RequireCursor(), destFieldIndex);
+}
+
+void TZODTable::ApplyProjection() {
+    TZODSQLCursor& cursor = *cursor_;
+    try {
+        cursor.SetProjection(projectionNames_, projectionDisplayNames_);
+    } catch (...) {
+        projectionNames_.clear();
+        projectionDisplayNames_.clear();
+        cursor.ProjectionSet = false;
+        cursor.CopyVisibleFieldDefs();
+        First();
+        throw;
+    }
+}
+
+void TZODTable::SetProjection(const TZODStringList& fieldNames, const TZODStringList& displayNames) {
+    projectionNames_ = fieldNames;
+    projectionDisplayNames_ = displayNames;
+    if (!Active()) return;
+    ApplyProjection();
+    First();
+}
+
+void TZODTable::SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
+                                   TZODCursor* outerCursor) {
+    TZODSQLCursor& cursor = RequireCursor();
+    cursor.SetWhereExpression(expression, outerOperator, outerCursor);
+    First();
+}
+
+void TZODTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+                                 const TZODStringList& caseInsFields) {
+    TZODSQLCursor& cursor = RequireCursor();
+    cursor.SetIndexByFields(fieldNames, descFields, caseInsFields);
+    indexName_ = cursor.IndexName;
+    First();
+}
+
+void TZODTable::AssignIndex(const TZODTable& other) {
+    const int32_t distinct = other.cursor_ ? other.cursor_->DistinctFieldCount : 0;
+    SetIndexName(other.IndexName());
+    if (Active() && distinct > 0) {
+        cursor_->DistinctFieldCount = distinct;
+        cursor_->ClearBitmap();
+        First();
+    }
+}
+
+bool TZODTable::HasIndexFieldCount() const { return RequireCursor().HasIndexFieldCount(); }
+
+std::string TZODTable::GetIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+                                         const TZODStringList& caseInsFields) {
+    std::string name;
+    bool created = false;
+    RequireCursor().GetIndexForFields(fieldNames, descFields, caseInsFields, name, created);
+    return name;
+}
+
+bool TZODTable::HasIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+                                  const TZODStringList& caseInsFields) {
+    return RequireCursor().HasIndexForFields(fieldNames, descFields, caseInsFields);
+}
+
+void TZODTable::AddIndex(std::string_view name, std::string_view fields, std::string_view caseInsFields,
+                         std::string_view descFields, uint8_t options) {
+    TZODSQLCursor& cursor = RequireCursor();
+    const TZODStringList names = SplitZodTableNames(fields);
+    const TZODStringList descNames = SplitZodTableNames(descFields);
+    const TZODStringList caseNames = SplitZodTableNames(caseInsFields);
+    TZODStringList directions;
+    TZODStringList cases;
+    for (const std::string& field : names) {
+        directions.push_back(ZodTableListHas(descNames, field) ? "DESC" : "ASC");
+        cases.push_back(ZodTableListHas(caseNames, field) ? "NO_CASE" : "CASE");
+    }
+    TZODIndexDef def;
+    def.Name = std::string(name);
+    def.AssignColumns(names, directions, cases);
+    def.Unique = (options & 2) != 0;
+    cursor.AddIndex(def);
+}
+
+bool TZODTable::LockTable(uint8_t lockType, int32_t retries, int32_t delayMs, bool flag) {
+    return RequireCursor().LockTable(lockType, retries, delayMs, flag);
+}
+
+bool TZODTable::UnlockTable(uint8_t lockType, bool flag) { return RequireCursor().UnlockTable(lockType, flag); }
+
+} // namespace zod

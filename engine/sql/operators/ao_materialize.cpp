@@ -1,0 +1,307 @@
+// TZODAO: opening a tree, materialising an operator's rows into its result
+// table, and the open, lock and unlock of the leaf tables.
+#include "engine/foundation/arrays/unique_name.h"
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/operator_errors.h"
+#include "engine/sql/operators/order_lists.h"
+#include "platform/text/ansi_case.h"
+
+#include <vector>
+
+namespace zod {
+
+namespace {
+
+constexpr std::string_view kResultTablePrefix = "TEMPORARY_TABLE_";
+constexpr std::string_view kResultIndexPrefix = "TEMPORARY_INDEX_";
+
+// The advanced type a result column is stored as: AUTOINC becomes INTEGER
+// always; without a select list every autoincrement type becomes the
+// first plain type of its base type.
+uint8_t ResultColumnType(uint8_t type, bool withSelectList) {
+    if (type == adtAutoInc) return adtInteger;
+    if (!withSelectList && IsAutoIncAdvancedType(type)) return BaseTypeToAdvancedType(AdvancedTypeToBaseType(type));
+    return type;
+}
+
+// Two typed values equal in the NULL-folding sense (NULL equals NULL).
+bool SameDistinctValue(const TZODVariant& a, const TZODVariant& b) {
+    if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
+    return a.Compare(b, false, false, false) == 0;
+}
+
+} // namespace
+
+// ---- Opening -------------------------------------------------------------------
+
+void TZODAO::Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor) {
+    IsRoot = isRoot;
+    if (!IsTableScan && Condition != nullptr) Condition->BindToOperators(this, outerOperator, outerCursor);
+    if (Left != nullptr) Left->Open(false, outerOperator, outerCursor);
+    if (Right != nullptr) Right->Open(false, outerOperator, outerCursor);
+    AfterInputsOpened();
+    if (RowLimit > 0 && HasOrderFields() && Left != nullptr && Left->ResultTable != nullptr)
+        Left->ResultTable->SetIndexName(Left->ResultTable->GetIndexForFields(*OrderFields, *OrderDirections, *OrderCase));
+    if (Left != nullptr || Right != nullptr) Materialize();
+    if (OrderFields != nullptr) SetOrderIndex(true);
+}
+
+void TZODAO::SetOrderIndex(bool freeLists) {
+    if (ResultTable == nullptr) throw EZODException(kErrAOOrderIndexNoTable, "Nil pointer occured");
+    try {
+        if (HasOrderFields() && ResultTable->IndexName().empty())
+            ResultTable->SetIndexName(ResultTable->GetIndexForFields(*OrderFields, *OrderDirections, *OrderCase));
+    } catch (...) {
+        if (freeLists) FreeOrderLists();
+        throw;
+    }
+    if (freeLists) FreeOrderLists();
+}
+
+// ---- Materialisation -------------------------------------------------------------
+
+void TZODAO::Materialize() {
+    if (IsMaterialized) return;
+    CreateResultTable();
+    FillResultTable();
+    FinishResultTable();
+}
+
+void TZODAO::CreateResultTable() {
+    TZODTable& table = *ResultTable;
+    table.FieldDefs().Clear();
+    table.IndexDefs().Clear();
+    ResultNames.clear();
+    ResultDisplayNames.clear();
+    const bool withSelectList = VisibleFields.Count() > 0;
+    if (withSelectList) {
+        if (!IsRoot || !TargetImmediate) {
+            TargetTableName.clear();
+            TargetDatabaseName.clear();
+        }
+        for (int32_t p = 0; p < VisibleFields.Count(); ++p) {
+            const TZODFieldLink& link = Fields[static_cast<size_t>(VisibleFields[p])];
+            if (link.Hidden) RaiseHiddenField(kErrAOHiddenFieldCreate, VisibleFields[p]);
+            if (!link.DisplayName.empty()) {
+                ResultNames.push_back(link.Name);
+                ResultDisplayNames.push_back(link.DisplayName);
+            }
+        }
+    }
+    for (const TZODFieldLink& link : Fields) {
+        if (link.Hidden) continue;
+        if (!withSelectList) {
+            ResultNames.push_back(link.Name);
+            ResultDisplayNames.emplace_back();
+        }
+        TZODFieldDef& def = table.FieldDefs().AddFieldDef();
+        def.Name = link.Name;
+        def.SetDataType(ResultColumnType(link.DataType, withSelectList), link.Size);
+        def.BlobCompressionAlgorithm = link.BlobCompressionAlgorithm;
+        def.BlobCompressionMode = link.BlobCompressionMode;
+        if (link.BlobBlockSize > 0) def.BlobBlockSize = link.BlobBlockSize;
+    }
+    if (RowLimit >= 0 && HasOrderFields()) {
+        TZODIndexDef& index = table.IndexDefs().AddIndexDef();
+        index.Name = MakeUniqueName(kResultIndexPrefix);
+        index.AssignColumns(*OrderFields, *OrderDirections, *OrderCase);
+        table.SetIndexName(index.Name);
+    }
+    if (!TargetTableName.empty()) {
+        table.SetTemporary(false);
+        table.DatabaseName = TargetDatabaseName;
+        table.TableName = TargetTableName;
+        table.InMemory = TargetInMemory;
+    } else {
+        table.InMemory = false;
+        table.SetTemporary(true);
+        table.DisableTempFiles = DisableTempFiles;
+        do {
+            table.TableName = MakeUniqueName(kResultTablePrefix);
+        } while (table.Exists());
+    }
+    if (IsDistinct) {
+        TZODIndexDef& index = table.IndexDefs().AddIndexDef();
+        index.Name = MakeUniqueName(kResultIndexPrefix);
+        const TZODStringList names = SplitOperatorNames(DistinctFieldNames);
+        index.AssignColumns(names, TZODStringList(names.size(), "ASC"), TZODStringList(names.size(), "CASE"));
+        index.Unique = true;
+    }
+    table.CreateTable();
+    table.Open();
+}
+
+void TZODAO::CopyColumnToResult(int32_t fieldNo, int32_t resultFieldNo) {
+    // A stored column is traced down to the data set it comes from, unless
+    // an input on the way contributes NULLs to the current row.
+    const TZODAO* op = this;
+    const TZODFieldLink* link = &Fields[static_cast<size_t>(fieldNo)];
+    while (link->SourceOperator != nullptr && !link->IsExpression) {
+        const TZODAO* input = link->SourceOperator;
+        if ((op->LeftIsNull && input == op->Left.get()) || (op->RightIsNull && input == op->Right.get())) break;
+        if (link->SourceFieldNo < 0 || link->SourceFieldNo >= input->FieldCount()) break;
+        op = input;
+        link = &input->Fields[static_cast<size_t>(link->SourceFieldNo)];
+    }
+    if (link->SourceOperator == nullptr && !link->IsExpression && link->SourceDataSet != nullptr &&
+        !(link->SourceDataSet->Bof() && link->SourceDataSet->Eof())) {
+        const bool shown = op->ReadsShownFieldNumbers() ||
+                           (link->SourceDataSet == op->ResultTable.get() && op->IsRoot &&
+                            op->VisibleFields.Count() > 0 && !op->IsTableScan);
+        link->SourceDataSet->CopyFieldValue(link->SourceFieldNo, !shown, *ResultTable, resultFieldNo);
+        return;
+    }
+    GetFieldValue(Scratch, fieldNo, true);
+    ResultTable->SetFieldValue(Scratch, resultFieldNo);
+    Scratch.SetNull();
+}
+
+void TZODAO::FillResultTable() {
+    std::vector<TZODVariant> previous;
+    if (IsDistinct) {
+        previous.resize(DistinctFieldPositions.size());
+        for (TZODVariant& value : previous) value.SetNull();
+    } else {
+        DistinctFieldCount = 0;
+    }
+    TZODTable& table = *ResultTable;
+    int64_t rowsRead = 0;
+    int64_t rowsStored = table.RecordCount();
+    TZODVariant current;
+    for (First(); !Eof();) {
+        ++rowsRead;
+        if (RowLimit >= 0 && rowsStored >= RowLimit) break;
+        if (FirstRow >= 0 && rowsRead < FirstRow) {
+            Next();
+            continue;
+        }
+        if (Condition != nullptr && !Condition->GetBooleanResult()) {
+            Next();
+            continue;
+        }
+        if (IsDistinct) {
+            bool allEqual = true;
+            for (size_t i = 0; i < DistinctFieldPositions.size(); ++i) {
+                const int32_t position = DistinctFieldPositions[i];
+                current.SetNull();
+                if (position >= 0) GetFieldValue(current, position, true);
+                if (!SameDistinctValue(current, previous[i])) allEqual = false;
+                previous[i].Assign(current, true);
+                if (current.IsNull()) previous[i].SetNull();
+            }
+            if (allEqual && rowsStored > 0) {
+                Next();
+                continue;
+            }
+        }
+        table.Insert();
+        int32_t resultFieldNo = 0;
+        for (int32_t i = 0; i < FieldCount(); ++i)
+            if (!Fields[static_cast<size_t>(i)].Hidden) CopyColumnToResult(i, resultFieldNo++);
+        if (!IsDistinct || table.CheckConstraints(true)) {
+            table.Post();
+            ++rowsStored;
+        } else {
+            table.Cancel();
+        }
+        Next();
+    }
+    if (RowLimit >= 0) RowLimit = -1;
+}
+
+void TZODAO::FinishResultTable() {
+    TZODTable& table = *ResultTable;
+    if (HasOrderFields() && !IsDistinct) {
+        for (std::string& name : *OrderFields) {
+            for (size_t j = 0; j < ResultDisplayNames.size(); ++j) {
+                const std::string& display = ResultDisplayNames[j];
+                if (display.empty() || !platform::AnsiSameText(name, display)) continue;
+                bool isAlsoName = false;
+                for (const std::string& other : ResultNames)
+                    if (platform::AnsiSameText(other, display)) isAlsoName = true;
+                if (!isAlsoName) name = ResultNames[j];
+                break;
+            }
+        }
+        std::string fields;
+        std::string desc;
+        std::string noCase;
+        JoinOrderLists(fields, desc, noCase, *OrderCase, *OrderDirections, *OrderFields);
+        const std::string indexName = MakeUniqueName(kResultIndexPrefix);
+        table.AddIndex(indexName, fields, noCase, desc, 0);
+        table.SetIndexName(indexName);
+    }
+    if (!ResultNames.empty()) table.SetProjection(ResultNames, ResultDisplayNames);
+    auto relink = [this](TZODFieldLink& link, int32_t sourceFieldNo) {
+        link.SourceOperator = nullptr;
+        link.Expression.reset();
+        link.IsExpression = false;
+        link.IsAggregate = false;
+        link.SourceDataSet = ResultTable.get();
+        link.SourceFieldNo = sourceFieldNo;
+    };
+    if (IsRoot && VisibleFields.Count() > 0) {
+        for (int32_t p = 0; p < VisibleFields.Count(); ++p) {
+            TZODFieldLink& link = Fields[static_cast<size_t>(VisibleFields[p])];
+            if (link.Hidden) RaiseHiddenField(kErrAOHiddenFieldRelink, VisibleFields[p]);
+            relink(link, p);
+        }
+    } else {
+        int32_t position = 0;
+        for (TZODFieldLink& link : Fields)
+            if (!link.Hidden) relink(link, position++);
+    }
+    IsMaterialized = true;
+    AfterMaterialize();
+    Left.reset();
+    Right.reset();
+    table.First();
+}
+
+// ---- Leaf tables -------------------------------------------------------------------
+
+bool TZODAO::OpenTables() {
+    if (IsTableScan) {
+        try {
+            ResultTable->Open();
+            return true;
+        } catch (...) {
+            ResultTable->Close();
+            return false;
+        }
+    }
+    if (Left == nullptr && Right == nullptr) return true;
+    bool answer = Left == nullptr || Left->OpenTables();
+    if (answer && Right != nullptr) answer = Right->OpenTables();
+    return answer;
+}
+
+bool TZODAO::LockTables() {
+    if (IsTableScan) {
+        if (!ResultTable->Active()) return false;
+        TablesLocked = ResultTable->LockTable(1, 2, 20, true);
+        return TablesLocked;
+    }
+    if (Left == nullptr && Right == nullptr) return true;
+    bool answer = Left == nullptr || Left->LockTables();
+    if (answer && Right != nullptr) answer = Right->LockTables();
+    return answer;
+}
+
+bool TZODAO::UnlockTables() {
+    if (IsTableScan) {
+        if (!TablesLocked) return true;
+        if (!ResultTable->Active()) return false;
+        const bool answer = ResultTable->UnlockTable(1, true);
+        TablesLocked = !answer;
+        return answer;
+    }
+    if (Left == nullptr && Right == nullptr) return true;
+    bool answer = Left == nullptr || Left->UnlockTables();
+    if (answer && Right != nullptr) answer = Right->UnlockTables();
+    return answer;
+}
+
+} // namespace zod

@@ -1,0 +1,199 @@
+// TZODAO: column lookup, select lists, DISTINCT, ORDER BY, TOP and the
+// unique output names.
+#include "engine/foundation/arrays/unique_name.h"
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/operator_errors.h"
+#include "engine/sql/operators/order_lists.h"
+#include "platform/text/ansi_case.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace zod {
+
+namespace {
+
+bool SameAOName(std::string_view a, std::string_view b) { return platform::AnsiSameText(a, b); }
+
+void AppendOnce(TZODIntegerArray* found, int32_t value) {
+    if (found != nullptr && !found->Contains(value)) found->Append(value);
+}
+
+} // namespace
+
+void TZODAO::MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const {
+    if (makeVisible && !keepHidden) link.Hidden = false;
+}
+
+int32_t TZODAO::FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden,
+                             bool keepHidden, TZODIntegerArray* found, bool makeVisible, bool allFields) {
+    int32_t count = 0;
+    for (TZODAO* input : {Left.get(), Right.get()}) {
+        if (input == nullptr) continue;
+        TZODIntegerArray inputFound(0, 10, 100);
+        input->FindFields(fieldName, tableName, false, false, &inputFound, makeVisible);
+        for (int32_t i = 0; i < FieldCount(); ++i) {
+            TZODFieldLink& link = Fields[static_cast<size_t>(i)];
+            bool match = link.SourceOperator == input && !link.IsExpression && inputFound.Contains(link.SourceFieldNo);
+            // "*" of this operator's own name takes its expression columns.
+            if (allFields && !match && input == Left.get() && link.IsExpression && SameAOName(tableName, TableName))
+                match = true;
+            if (!match || (skipHidden && link.Hidden)) continue;
+            ++count;
+            AppendOnce(found, i);
+            if (!(allFields && Grouping)) MakeVisible(link, keepHidden, makeVisible);
+        }
+    }
+    return count;
+}
+
+int32_t TZODAO::FindFields(std::string_view fieldName, std::string_view tableName, bool skipHidden,
+                           bool keepHidden, TZODIntegerArray* found, bool makeVisible) {
+    if (IsTableScan && !tableName.empty() && !SameAOName(tableName, TableName) && !SameAOName(tableName, TableAlias))
+        return 0;
+    if (fieldName == "*") {
+        if (IsTableScan) {
+            for (int32_t i = 0; i < FieldCount(); ++i) {
+                AppendOnce(found, i);
+                MakeVisible(Fields[static_cast<size_t>(i)], keepHidden, makeVisible);
+            }
+            return FieldCount();
+        }
+        return FindInInputs(fieldName, tableName, skipHidden, keepHidden, found, makeVisible, true);
+    }
+    int32_t count = FindInInputs(fieldName, tableName, skipHidden, keepHidden, found, makeVisible, false);
+    const bool tableMatches = tableName.empty() || SameAOName(tableName, TableName) || SameAOName(tableName, TableAlias);
+    if (!tableMatches) return count;
+    for (int32_t i = 0; i < FieldCount(); ++i) {
+        TZODFieldLink& link = Fields[static_cast<size_t>(i)];
+        if (skipHidden && link.Hidden) continue;
+        if (!SameAOName(link.Name, fieldName) && !SameAOName(link.DisplayName, fieldName)) continue;
+        if (found != nullptr && !found->Contains(i)) {
+            found->Append(i);
+            ++count;
+        }
+        MakeVisible(link, keepHidden, makeVisible);
+        break;
+    }
+    return count;
+}
+
+void TZODAO::SetSelectList(std::span<TZODSelectListItem> items, bool distinct) {
+    if (items.empty()) FindFields("*", "", false, false, &VisibleFields, true);
+    for (TZODSelectListItem& item : items) {
+        if (item.IsExpression) {
+            if (item.Expression == nullptr) continue;
+            const bool aggregate = item.Expression->HasAggregate();
+            // An aggregate is left for the grouping operator above.
+            if (aggregate && !Grouping) continue;
+            std::unique_ptr<TZODExpression> expression(item.Expression);
+            item.Expression = nullptr;
+            expression->BindToOperators(this, nullptr, nullptr);
+            TZODFieldLink link;
+            link.Name = item.Alias.empty() ? MakeUniqueName("Expr") : item.Alias;
+            link.DisplayName = link.Name;
+            link.DataType = expression->GetDataType();
+            link.Size = expression->GetDataSize();
+            link.Precision = expression->GetPrecision();
+            link.SourceOperator = this;
+            link.IsExpression = true;
+            link.IsAggregate = aggregate;
+            link.Expression = std::move(expression);
+            const std::string name = link.Name;
+            Fields.push_back(std::move(link));
+            HasExpressionFields = true;
+            VisibleFields.Append(FieldCount() - 1);
+            if (!Grouping) {
+                item.IsExpression = false;
+                item.FieldName = name;
+            }
+            continue;
+        }
+        const std::string name = item.AllFields ? std::string("*") : item.FieldName;
+        const int32_t before = VisibleFields.Count();
+        const int32_t matches = FindFields(name, item.TableName, false, false, &VisibleFields, true);
+        if (matches == 0) throw EZODException::CreateFmt(kErrAOFieldNotFound, "Cannot find field %s", name);
+        if (item.AllFields) continue;
+        // Only the first of several matches is kept.
+        while (VisibleFields.Count() > before + 1) VisibleFields.Delete(VisibleFields.Count() - 1);
+        if (VisibleFields.Count() > before) {
+            TZODFieldLink& link = Fields[static_cast<size_t>(VisibleFields[before])];
+            link.DisplayName = item.Alias.empty() ? item.FieldName : item.Alias;
+        }
+    }
+    TZODStringList names;
+    for (int32_t i = 0; i < VisibleFields.Count(); ++i) {
+        TZODFieldLink& link = Fields[static_cast<size_t>(VisibleFields[i])];
+        if (link.DisplayName.empty()) link.DisplayName = link.Name;
+        names.push_back(link.Name);
+    }
+    if (distinct) SetDistinct(JoinOperatorNames(names));
+    HasSelectList = true;
+}
+
+void TZODAO::SetDistinct(std::string_view names) {
+    const TZODStringList list = SplitOperatorNames(names);
+    if (!list.empty()) IsDistinct = true;
+    DistinctFieldNames = std::string(names);
+    DistinctFieldCount = static_cast<int32_t>(list.size());
+    DistinctFieldPositions.clear();
+    for (const std::string& name : list) {
+        int32_t position = -1;
+        for (int32_t i = 0; i < FieldCount() && position < 0; ++i)
+            if (SameAOName(Fields[static_cast<size_t>(i)].Name, name)) position = i;
+        DistinctFieldPositions.push_back(position);
+    }
+}
+
+void TZODAO::SetOrderBy(std::string_view fieldNames, std::string_view descFieldNames,
+                        std::string_view noCaseFieldNames) {
+    OrderFields = std::make_unique<TZODStringList>();
+    OrderDirections = std::make_unique<TZODStringList>();
+    OrderCase = std::make_unique<TZODStringList>();
+    ParseOrderLists(fieldNames, descFieldNames, noCaseFieldNames, *OrderCase, *OrderDirections, *OrderFields);
+    if (IsDistinct) SetDistinct(std::string(DistinctFieldNames));
+}
+
+void TZODAO::SetTopRowCount(int32_t firstRow, int32_t rowCount) {
+    if (IsDistinct || HasOrderFields()) return;
+    const int64_t first = firstRow < 0 ? 1 : firstRow;
+    if (RowLimit < 0) {
+        RowLimit = rowCount;
+        FirstRow = first;
+        return;
+    }
+    // A second TOP (the limit an operator above hands down) applies to the
+    // rows the first one yields: of those, the first-th on, at most
+    // rowCount of them.
+    FirstRow = FirstRow + first - 1;
+    RowLimit = std::max<int64_t>(0, std::min<int64_t>(rowCount, RowLimit - first + 1));
+}
+
+void TZODAO::MakeFieldNamesUnique() {
+    for (int32_t i = 0; i < FieldCount(); ++i) {
+        TZODFieldLink& link = Fields[static_cast<size_t>(i)];
+        if (link.SourceDataSet != nullptr && link.SourceOperator == nullptr)
+            link.Name = GetFieldName(i, false);
+        else if (link.SourceOperator != nullptr && link.SourceOperator != this)
+            link.Name = link.SourceOperator->GetFieldName(link.SourceFieldNo, false);
+        if (link.Name.empty()) link.Name = MakeUniqueName("Expr");
+    }
+    auto makeUnique = [this](int32_t i) {
+        auto collides = [this, i](const std::string& name) {
+            for (int32_t j = 0; j < i; ++j)
+                if (SameAOName(Fields[static_cast<size_t>(j)].Name, name)) return true;
+            return false;
+        };
+        std::string& name = Fields[static_cast<size_t>(i)].Name;
+        if (!collides(name)) return;
+        name += "_1";
+        for (int32_t n = 2; collides(name); ++n) name += std::to_string(n);
+    };
+    for (int32_t i = 0; i < FieldCount(); ++i)
+        if (Fields[static_cast<size_t>(i)].Hidden) makeUnique(i);
+    for (int32_t i = 1; i < FieldCount(); ++i) makeUnique(i);
+}
+
+} // namespace zod

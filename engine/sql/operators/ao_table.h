@@ -1,0 +1,42 @@
+// TZODAOTable: the leaf of an operator tree that reads one stored table.
+// Its ResultTable is the stored table itself (owned: freed with the
+// operator), open from construction to destruction and never materialised:
+// rows are read straight from it. A select list becomes the table cursor's
+// projection, DISTINCT an index whose leading fields the cursor does not
+// repeat, ORDER BY the cursor's index and the condition the cursor's
+// pushed-down filter, so a plain scan of one table is the result set
+// itself. Not thread-safe.
+#pragma once
+
+#include "engine/sql/access/zod_database.h"
+#include "engine/sql/operators/ao_base.h"
+
+#include <memory>
+#include <string>
+
+namespace zod {
+
+class TZODAOTable : public TZODAO {
+public:
+    // Takes over `table` (made by the SQL layer for the referenced table)
+    // and opens it; one hidden column per field of the table. `database`
+    // (not owned; may be nullptr) gives DisableTempFiles. Raises 30713
+    // "Error on opening table \"%s\" (InMemory = %d) in SQL query: %s" when
+    // the table does not open.
+    TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table, TZODDatabase* database,
+                std::string tableAlias);
+
+    // A list with "*" leaves the table showing all its fields and keeps no
+    // select list; otherwise the base select list, then the cursor shows
+    // the selected fields under their aliases. Raises 30714 "Invalid table
+    // name in reference. Table name = %s, table alias = %s, tname = %s"
+    // (upper-case) for an entry qualified by another table.
+    void SetSelectList(std::span<TZODSelectListItem> items, bool distinct) override;
+    // ORDER BY index, DISTINCT ordering with the cursor's distinct field
+    // count, the condition as the cursor's filter, then the base Open.
+    void Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor) override;
+
+    TZODDatabase* Database = nullptr;
+};
+
+} // namespace zod
