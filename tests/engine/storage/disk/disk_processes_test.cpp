@@ -12,6 +12,11 @@
 // thousands of commits take moments, while locks, reads and writes are the
 // kernel's own. A killed process loses nothing it wrote (the kernel keeps
 // its writes), which is exactly the crash these tests make.
+//
+// The inserting children wait for each other's locks as the program does,
+// on the system clock: the holder is another process, which no manual clock
+// can hurry, and a clock that only pretends to wait would spend the retry
+// budget while one commit runs. The outcome never depends on the timing.
 #include "tests/engine/storage/disk/disk_fixture.h"
 #include "tests/engine/storage/disk/process_runner.h"
 
