@@ -63,6 +63,8 @@ const ModelCase kModelCases[] = {
     {"Interleaved",
      {{"5", "a"}, {"3", "b"}, {"1", "c"}, {"3", "d"}, {std::nullopt, "e"}},
      {{"3", "x"}, {"2", "y"}, {"5", "z"}, {"5", "a"}, {std::nullopt, "n"}, {std::nullopt, "m"}, {"6", "q"}}},
+    // Smaller on the right: inner and full joins read it on the left.
+    {"RightSmaller", {{"1", "a"}, {"1", "b"}, {"2", "c"}, {"3", "d"}}, {{"1", "c"}, {std::nullopt, "z"}}},
     {"OnlyNullKeys", {{std::nullopt, "a"}, {std::nullopt, "b"}}, {{std::nullopt, "x"}}},
 };
 
