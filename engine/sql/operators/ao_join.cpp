@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/operators/ao_join_errors.h"
+#include "engine/sql/operators/order_lists.h"
 #include "platform/base/exception.h"
 #include "platform/text/ansi_case.h"
 
@@ -220,6 +221,27 @@ void TZODAOJoin::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHi
         }
     }
     TZODAO::GetFieldValue(value, fieldNo, allowHidden);
+}
+
+void TZODAOJoin::SetDistinct(std::string_view names) {
+    TZODAO::SetDistinct(names);
+    if (!IsDistinct || Condition != nullptr || OnCondition != nullptr || HasExpressionFields || IsMaterialized)
+        return;
+    for (TZODAO* input : {Left.get(), Right.get()}) {
+        if (input == nullptr || input->IsTableScan) continue;
+        TZODStringList list;
+        auto add = [&](int32_t inputColumn) {
+            const std::string& name = input->Fields[static_cast<size_t>(inputColumn)].Name;
+            for (const std::string& present : list)
+                if (platform::AnsiSameText(present, name)) return;
+            list.push_back(name);
+        };
+        for (const TZODFieldLink& link : Fields)
+            if (link.SourceOperator == input && !link.Hidden) add(link.SourceFieldNo);
+        // A natural join's merged column stands for the right input's too.
+        for (int32_t key : input == Left.get() ? LeftKeys : RightKeys) add(key);
+        if (!list.empty()) input->SetDistinct(JoinOperatorNames(list));
+    }
 }
 
 // ---- Opening -------------------------------------------------------------------------

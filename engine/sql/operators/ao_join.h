@@ -92,6 +92,11 @@ public:
     // input supplies reads the right input's value.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
     bool IsOuterJoin() const override { return IsOuter; }
+    // The base DISTINCT; then, when the join tests no condition and
+    // computes no column, each input that is not a table scan drops its
+    // own duplicates on the columns the join passes on from it and on its
+    // key columns (duplicates there could only give duplicate joined rows).
+    void SetDistinct(std::string_view names) override;
 
     // ---- State (read by the SELECT builder and the tests).
     uint8_t JoinKind = kJoinInner;

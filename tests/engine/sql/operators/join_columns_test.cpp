@@ -192,5 +192,32 @@ TEST_F(JoinColumnsTest, ConditionsStayOnAnOuterJoin) {
     EXPECT_EQ(SortedRows(join), (RowTable{{"a1"}, {"a4"}}));
 }
 
+TEST_F(JoinColumnsTest, DistinctHandedToTheInputsKeepsTheirKeys) {
+    MakeTable("P", {{"K", adtInteger}, {"V", adtString, 2}}, {{"1", "x"}, {"2", "x"}, {"2", "x"}});
+    MakeTable("Q", {{"K", adtInteger}, {"W", adtString, 2}}, {{"2", "q"}, {"2", "q"}});
+    const TZODFields left = JoinKeys({"P.K"});
+    const TZODFields right = JoinKeys({"Q.K"});
+    TZODAOJoin join(std::make_unique<TZODAOTableExpr>(Scan("P")), nullptr, &right, &left, false,
+                    TZODAOJoin::kJoinInner, std::make_unique<TZODAOTableExpr>(Scan("Q")));
+    SelectList(join, {Col("V")}, true);
+    // Without K, P's two rows with V = x would collapse into the one that
+    // matches nothing.
+    EXPECT_EQ(join.Left->DistinctFieldNames, "K;V");
+    EXPECT_EQ(join.Right->DistinctFieldNames, "K");
+    Run(join);
+    EXPECT_EQ(Rows(join), (RowTable{{"x"}}));
+}
+
+TEST_F(JoinColumnsTest, DistinctStaysOnAJoinWithACondition) {
+    const TZODFields left = JoinKeys({"A.ID"});
+    const TZODFields right = JoinKeys({"B.ID"});
+    TZODAOJoin join(std::make_unique<TZODAOTableExpr>(Scan("A")), ParseCondition("A.V <> B.W"), &right, &left,
+                    false, TZODAOJoin::kJoinInner, std::make_unique<TZODAOTableExpr>(Scan("B")));
+    SelectList(join, {Col("A.Grp")}, true);
+    EXPECT_FALSE(join.Left->IsDistinct);
+    Run(join);
+    EXPECT_EQ(SortedRows(join), (RowTable{{"x"}, {"y"}}));
+}
+
 } // namespace
 } // namespace zod::testing
