@@ -164,6 +164,22 @@ TEST_F(JoinColumnsTest, AmbiguousNameInAJoinConditionIsRefused) {
     }
 }
 
+TEST_F(JoinColumnsTest, EqualitiesOfAnOnConditionBecomeTheKeys) {
+    auto left = Scan("A");
+    auto right = Scan("B");
+    auto on = ParseCondition("A.ID = B.ID AND B.Grp = A.Grp AND A.V <> 'a3'");
+    TZODFields leftKeys;
+    TZODFields rightKeys;
+    EXPECT_EQ(on->ExtractJoinConditions(left.get(), right.get(), leftKeys, rightKeys), 2);
+    TZODAOJoin join(std::move(left), std::move(on), &rightKeys, &leftKeys, false, TZODAOJoin::kJoinLeft,
+                    std::move(right));
+    EXPECT_EQ(join.LeftKeys, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(join.RightKeys, (std::vector<int32_t>{0, 1}));
+    SelectList(join, {Col("V"), Col("W")});
+    Run(join);
+    EXPECT_EQ(SortedRows(join), (RowTable{{"a1", "NULL"}, {"a2", "b1"}, {"a3", "NULL"}, {"a4", "NULL"}}));
+}
+
 TEST_F(JoinColumnsTest, ConditionsOnOneSideGoDownIntoThatInput) {
     const TZODFields left = JoinKeys({"A.ID"});
     const TZODFields right = JoinKeys({"B.ID"});
