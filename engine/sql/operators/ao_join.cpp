@@ -101,8 +101,8 @@ TZODAOJoin::TZODAOJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODExpress
 }
 
 TZODAOJoin::~TZODAOJoin() {
-    // The saved position refers to the right input's table, which the base
-    // frees; the ON condition may be bound to the columns freed with it.
+    // The ON condition is bound to this operator's columns: it goes before
+    // the base frees the inputs they read.
     runStart_.reset();
     OnCondition.reset();
 }
