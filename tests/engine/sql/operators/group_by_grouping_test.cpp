@@ -6,6 +6,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/operators/ao_group_by.h"
 #include "engine/sql/operators/ao_group_by_errors.h"
+#include "engine/sql/operators/ao_sql_top_row_count.h"
 #include "engine/sql/operators/ao_table_expr.h"
 #include "engine/sql/operators/ao_union.h"
 #include "tests/engine/sql/operators/operator_fixture.h"
@@ -208,6 +209,18 @@ TEST_F(GroupByTest, GroupingOverAUnion) {
                                              Scan("S"));
     auto node = Grouped(std::move(all), {"Kind"}, {Col("Kind"), Expr("COUNT(*)", "N"), Expr("SUM(Amount)", "S")});
     EXPECT_EQ(Rows(*node), (RowTable{{"x", "8", "18"}, {"y", "6", "14"}}));
+}
+
+// A grouping below another operator (TOP) is read through its result
+// table, in group order.
+TEST_F(GroupByTest, GroupingBelowTop) {
+    const TZODFields byDept = Names({"Dept"});
+    auto node = std::make_unique<TZODAOGroupBy>(Scan("S"), std::span<const TZODSelectListItem>{}, &byDept);
+    SelectList(*node, {Expr("MAX(Amount)", "Hi"), Col("Dept")});
+    auto top = std::make_unique<TZODAOSQLTopRowCount>(std::move(node));
+    top->SetTopRowCount(2, 2);
+    Run(*top);
+    EXPECT_EQ(Rows(*top), (RowTable{{"1", "a"}, {"3", "b"}}));
 }
 
 TEST_F(GroupByTest, GroupAndSelectListErrors) {

@@ -199,6 +199,12 @@ TEST_F(UnionTest, PairingErrors) {
     ExpectError([&] { Union(Scan("L"), Scan("Other"), TZODAOUnion::kUnion, false, true); }, kErrUnionNoColumnPairs,
                 "Empty field list, item count = 0");
     ExpectError([&] { Union(Scan("L"), Scan("R"), 3, false); }, kErrUnionInvalidKind, "Invalid union type = 3");
+    // The inputs a failed union had opened are freed with it.
+    auto materialised = std::make_unique<TZODAOTableExpr>(Scan("L"));
+    SelectList(*materialised, {Expr("ID + 1", "Next")});
+    ExpectError([&] { Union(std::move(materialised), Scan("L"), TZODAOUnion::kUnion, false); }, kErrUnionColumnCounts,
+                "L1 = 1, L2 = 2");
+    EXPECT_EQ(TempTableCount(), 0);
 }
 
 // BLOB and MEMO columns are carried with their whole values by every
