@@ -35,8 +35,13 @@ bool TZODExprNodeAggregated::TDistinctLess::operator()(const TZODVariant& a, con
     return a.Compare(b, false, false, false) == crLess;
 }
 
+const TZODEvalState* TZODExprNodeAggregated::DistinctKey(TZODEvalState* state) const {
+    // The same group AccumulatorFor chooses.
+    return state != nullptr && Slot >= 0 && Slot < state->SlotCount() ? state : nullptr;
+}
+
 bool TZODExprNodeAggregated::TakeDistinct(TZODEvalState* state, const TZODVariant& value) {
-    TDistinctValues& seen = distinctSeen_[state];
+    TDistinctValues& seen = distinctSeen_[DistinctKey(state)];
     if (seen.find(value) != seen.end()) return false;
     TZODVariant copy;
     copy.Assign(value, true);
@@ -45,7 +50,7 @@ bool TZODExprNodeAggregated::TakeDistinct(TZODEvalState* state, const TZODVarian
 }
 
 void TZODExprNodeAggregated::ResetAggregate(TZODEvalState* state) {
-    if (Distinct) distinctSeen_.erase(state);
+    if (Distinct) distinctSeen_.erase(DistinctKey(state));
     TAccumulator a = AccumulatorFor(state);
     a.Count = 0;
     a.Value.Clear(a.Value.DataType());

@@ -85,6 +85,8 @@ private:
     // Whether `value` (not NULL) is new to the group accumulated with
     // `state`; a new value is remembered.
     bool TakeDistinct(TZODEvalState* state, const TZODVariant& value);
+    // The key of the group `state` accumulates in (nullptr: the node's own).
+    const TZODEvalState* DistinctKey(TZODEvalState* state) const;
 
     // Orders values as DISTINCT compares them: case-sensitive, by the
     // typed value's comparison.
