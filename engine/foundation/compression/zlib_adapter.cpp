@@ -10,7 +10,7 @@
 namespace zod {
 namespace {
 
-constexpr int64_t GrowStep = 256;
+constexpr int64_t kZlibGrowStep = 256;
 
 // Deflate codes at most 258 bytes per match in a symbol of at least one
 // bit, which bounds its expansion at 1032:1 of the compressed bytes (the
@@ -19,21 +19,21 @@ constexpr int64_t GrowStep = 256;
 constexpr int64_t MaxInflateFactor = 1032;
 constexpr int64_t MaxInflateSlack = 4096;
 
-int64_t RoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
+int64_t ZlibRoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
 
 // zlib's allocation callbacks: zero-filled heap blocks of items x size bytes.
 voidpf HeapAlloc(voidpf, uInt items, uInt size) { return std::calloc(items, size); }
-void HeapFree(voidpf, voidpf p) { std::free(p); }
+void ZlibHeapFree(voidpf, voidpf p) { std::free(p); }
 
 int CheckDeflate(int code) {
     if (code < 0) throw ECompressionError();
     return code;
 }
 
-z_stream NewStream() {
+z_stream NewZlibStream() {
     z_stream s{};
     s.zalloc = HeapAlloc;
-    s.zfree = HeapFree;
+    s.zfree = ZlibHeapFree;
     s.opaque = Z_NULL;
     return s;
 }
@@ -42,18 +42,18 @@ z_stream NewStream() {
 
 int64_t ZDecompressFirstSize(int64_t inSize, int32_t outEstimate) {
     if (outEstimate > 0 && outEstimate <= 10000) return outEstimate;
-    return RoundUp256(inSize);
+    return ZlibRoundUp256(inSize);
 }
 
 void ZCompressBuf(std::span<const uint8_t> in, HeapBuffer& outBuf, int32_t level, int32_t& outSize) {
     outBuf.reset();
     outSize = 0;
     const int64_t inSize = static_cast<int64_t>(in.size());
-    int64_t size = RoundUp256(inSize + inSize / 10 + 12);
+    int64_t size = ZlibRoundUp256(inSize + inSize / 10 + 12);
     if (size > INT32_MAX) throw ECompressionError();
 
     HeapBuffer buf = AllocHeapBuffer(size);
-    z_stream strm = NewStream();
+    z_stream strm = NewZlibStream();
     strm.next_in = const_cast<Bytef*>(in.data());
     strm.avail_in = static_cast<uInt>(inSize);
     strm.next_out = buf.get();
@@ -63,9 +63,9 @@ void ZCompressBuf(std::span<const uint8_t> in, HeapBuffer& outBuf, int32_t level
         // With the finish flag deflate stops short of the stream end only
         // when the output is full; each round gives it 256 bytes more.
         while (CheckDeflate(deflate(&strm, Z_FINISH)) != Z_STREAM_END) {
-            if (size + GrowStep > INT32_MAX) throw ECompressionError();
-            ResizeHeapBuffer(buf, size, size + GrowStep);
-            size += GrowStep;
+            if (size + kZlibGrowStep > INT32_MAX) throw ECompressionError();
+            ResizeHeapBuffer(buf, size, size + kZlibGrowStep);
+            size += kZlibGrowStep;
             strm.next_out = buf.get() + strm.total_out;
             strm.avail_out = static_cast<uInt>(size - static_cast<int64_t>(strm.total_out));
         }
@@ -94,7 +94,7 @@ void ZDecompressKnownSize(std::span<const uint8_t> in, int32_t knownSize, int32_
     void* block = std::malloc(static_cast<size_t>(knownSize));
     if (block == nullptr) throw platform::EOutOfMemory();
     HeapBuffer buf(static_cast<uint8_t*>(block));
-    z_stream strm = NewStream();
+    z_stream strm = NewZlibStream();
     strm.next_in = const_cast<Bytef*>(in.data());
     strm.avail_in = static_cast<uInt>(inSize);
     strm.next_out = buf.get();
@@ -117,11 +117,11 @@ void ZDecompressBuf(std::span<const uint8_t> in, int32_t outEstimate, int32_t& o
     outSize = 0;
     const int64_t inSize = static_cast<int64_t>(in.size());
     if (inSize == 0 || inSize > INT32_MAX - 255 || outLimit <= 0) return;
-    const int64_t bufInc = RoundUp256(inSize);
+    const int64_t bufInc = ZlibRoundUp256(inSize);
     int64_t size = std::min<int64_t>(ZDecompressFirstSize(inSize, outEstimate), outLimit);
 
     HeapBuffer buf = AllocHeapBuffer(size);
-    z_stream strm = NewStream();
+    z_stream strm = NewZlibStream();
     strm.next_in = const_cast<Bytef*>(in.data());
     strm.avail_in = static_cast<uInt>(inSize);
     strm.next_out = buf.get();

@@ -26,7 +26,7 @@ namespace {
 
 using platform::TDateTime;
 
-constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kConversionMsPerDay = 86400000;
 
 struct Converted {
     ZODBuffer buffer;
@@ -207,12 +207,12 @@ Converted Convert(const uint8_t* src, int32_t sourceSize, uint8_t sourceType, ui
         const long double v = ReadFloat(src, sourceType);
         if (IsStringBaseType(dest)) return FromText(platform::FloatToStr(v), dest);
         if (dest == bdtLogical) return FromLogical(v != 0);
-        if (dest == bdtTime) return FromInteger(Trunc(v) % kMsPerDay, dest);
+        if (dest == bdtTime) return FromInteger(Trunc(v) % kConversionMsPerDay, dest);
         if (dest == bdtDateTime) {
             // The number counts days from day number 0 with the time as its
             // fraction (a negative number is that many days back), to the
             // nearest millisecond; stored in the engine's form.
-            const long double msecs = std::nearbyint(v * kMsPerDay);
+            const long double msecs = std::nearbyint(v * kConversionMsPerDay);
             if (!(msecs > -9223372036854775808.0L - 1 && msecs < 9223372036854775808.0L)) throw platform::EInvalidOp();
             const TZODTimeStamp ts = MSecsToEngineTimeStamp(static_cast<int64_t>(msecs));
             return FromDateTime(ts.Date, ts.Time);
@@ -224,7 +224,7 @@ Converted Convert(const uint8_t* src, int32_t sourceSize, uint8_t sourceType, ui
         if (IsStringBaseType(dest))
             return FromText(d == EmptyDate ? std::string() : platform::DateToStr(EngineDateToDateTime(d)), dest);
         if (dest == bdtLogical) return FromLogical(d != EmptyDate);
-        if (dest == bdtTime) return FromInteger(d % kMsPerDay, dest);
+        if (dest == bdtTime) return FromInteger(d % kConversionMsPerDay, dest);
         if (dest == bdtDateTime) return FromDateTime(d, 0);
         return FromNumber(d, dest);
     }
@@ -257,7 +257,7 @@ Converted Convert(const uint8_t* src, int32_t sourceSize, uint8_t sourceType, ui
         if (dest == bdtTime) return FromInteger(time, dest);
         if (IsInteger(dest)) return FromInteger(d, dest);
         long double sum = (d == EmptyDate ? 0.0L : static_cast<long double>(d)) +
-                          (time == 0 ? 0.0L : static_cast<long double>(time) / kMsPerDay);
+                          (time == 0 ? 0.0L : static_cast<long double>(time) / kConversionMsPerDay);
         if (dest == bdtCurrency) sum = std::nearbyint(sum * 10000.0L) / 10000.0L;
         return FromFloat(sum, dest);
     }

@@ -14,7 +14,7 @@
 namespace zod {
 namespace {
 
-[[noreturn]] void RaiseUnknown(uint8_t op) {
+[[noreturn]] void RaiseUnknownBooleanOperator(uint8_t op) {
     throw EZODException::CreateFmt(kErrBooleanUnknownOperator, "Unknown operator: '%s'", OperatorName(op));
 }
 
@@ -80,10 +80,10 @@ TZODVariant& TZODExprNodeBoolean::Evaluate(TZODEvalState* state) {
     SetLogicalNull(out);
     const int32_t count = OperandCount();
     for (int32_t i = 0; i < count; ++i)
-        if (Operand(i) == nullptr) RaiseUnknown(Operator);
+        if (Operand(i) == nullptr) RaiseUnknownBooleanOperator(Operator);
     switch (Operator) {
     case eoNot: {
-        if (count < 1) RaiseUnknown(Operator);
+        if (count < 1) RaiseUnknownBooleanOperator(Operator);
         const TZODVariant& operand = Operand(0)->Evaluate(state);
         if (!operand.IsNull()) SetLogical(out, !operand.GetAsBoolean());
         return out;
@@ -108,7 +108,7 @@ TZODVariant& TZODExprNodeBoolean::Evaluate(TZODEvalState* state) {
     }
     case eoIn:
     case eoNotIn: {
-        if (count < 2) RaiseUnknown(Operator);
+        if (count < 2) RaiseUnknownBooleanOperator(Operator);
         const TZODVariant& tested = Operand(0)->Evaluate(state);
         bool found = false;
         if (TZODExprNodeSubquery* subquery = AsSubquery(Operand(1)); subquery != nullptr && count == 2) {
@@ -127,7 +127,7 @@ TZODVariant& TZODExprNodeBoolean::Evaluate(TZODEvalState* state) {
     }
     case eoBetween:
     case eoNotBetween: {
-        if (count < 3) RaiseUnknown(Operator);
+        if (count < 3) RaiseUnknownBooleanOperator(Operator);
         const TZODVariant& tested = Operand(0)->Evaluate(state);
         const TZODVariant& low = Operand(1)->Evaluate(state);
         const TZODVariant& high = Operand(2)->Evaluate(state);
@@ -140,25 +140,25 @@ TZODVariant& TZODExprNodeBoolean::Evaluate(TZODEvalState* state) {
     }
     case eoLike:
     case eoNotLike: {
-        if (count < 2) RaiseUnknown(Operator);
+        if (count < 2) RaiseUnknownBooleanOperator(Operator);
         bool matched = false;
         if (EvaluateLike(state, matched)) SetLogical(out, Operator == eoLike ? matched : !matched);
         return out;
     }
     case eoIsNull:
     case eoIsNotNull: {
-        if (count < 1) RaiseUnknown(Operator);
+        if (count < 1) RaiseUnknownBooleanOperator(Operator);
         const bool isNull = Operand(0)->Evaluate(state).IsNull();
         SetLogical(out, Operator == eoIsNull ? isNull : !isNull);
         return out;
     }
     case eoExists: {
         TZODExprNodeSubquery* subquery = count == 1 ? AsSubquery(Operand(0)) : nullptr;
-        if (subquery == nullptr) RaiseUnknown(Operator);
+        if (subquery == nullptr) RaiseUnknownBooleanOperator(Operator);
         SetLogical(out, subquery->Exists());
         return out;
     }
-    default: RaiseUnknown(Operator);
+    default: RaiseUnknownBooleanOperator(Operator);
     }
 }
 

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 16> kFunctionNames = {
     "ABS", "ACOS", "ASIN", "ATAN", "CEIL", "COS", "EXP", "FLOOR",
     "LOG", "POWER", "RAND", "ROUND", "SIGN", "SIN", "SQR", "SQRT"};
 
-[[noreturn]] void RaiseOverflow(uint8_t op) {
+[[noreturn]] void RaiseNumericFunctionOverflow(uint8_t op) {
     throw EZODException::CreateFmt(kErrNumericFunctionOverflow, "Integer overflow in numeric operator '%s'",
                                    TZODExprNodeNumericFunction::FunctionName(op));
 }
@@ -76,7 +76,7 @@ uint8_t TZODExprNodeNumericFunction::RoundingModeOfKeyword(int32_t keyword) noex
 TZODVariant& TZODExprNodeNumericFunction::SetIntegerResult(TZODEvalState* state, long double value) {
     TZODVariant& out = ResultFor(state);
     if (!(value >= static_cast<long double>(INT32_MIN) && value <= static_cast<long double>(INT32_MAX)))
-        RaiseOverflow(Operator);
+        RaiseNumericFunctionOverflow(Operator);
     PrepareResult(out, bdtInteger);
     out.SetAsInteger(static_cast<int32_t>(value));
     return out;
@@ -106,7 +106,7 @@ TZODVariant& TZODExprNodeNumericFunction::Absolute(TZODEvalState* state, const T
         const int64_t v = out.GetAsLargeInt();
         if (v < 0) {
             // The most negative value has no positive counterpart in its type.
-            if (v == low) RaiseOverflow(Operator);
+            if (v == low) RaiseNumericFunctionOverflow(Operator);
             out.Invert();
         }
         return out;
@@ -130,7 +130,7 @@ TZODVariant& TZODExprNodeNumericFunction::Square(TZODEvalState* state, const TZO
                           : out.DataType() == bdtTime ? out.GetAsTime()
                                                         : out.GetAsLargeInt();
         int64_t square = 0;
-        if (__builtin_mul_overflow(v, v, &square) || square < low || square > high) RaiseOverflow(Operator);
+        if (__builtin_mul_overflow(v, v, &square) || square < low || square > high) RaiseNumericFunctionOverflow(Operator);
     }
     out.Multiply(argument);
     if (IsFloatBase(out.DataType()) && !out.IsNull() && !std::isfinite(out.GetAsExtended()))
