@@ -68,8 +68,30 @@ void TZODSQLSelect::ReleaseTaken(const std::vector<TZODSelectListItem>& items) {
     }
 }
 
-void TZODSQLSelect::FreeSelectExpressions() {
-    for (auto& expression : SelectExpressions) expression.reset();
+void TZODSQLSelect::ApplySelectList(TZODAO& op, bool distinct) {
+    if (SelectAll) {
+        op.SetSelectList({}, distinct);
+        return;
+    }
+    std::vector<TZODSelectListItem> items = ItemsForOperator();
+    try {
+        op.SetSelectList(items, distinct);
+    } catch (...) {
+        ReleaseTaken(items);
+        throw;
+    }
+    ReleaseTaken(items);
+}
+
+void TZODSQLSelect::CheckAmbiguousColumns(TZODAO& op) const {
+    if (SelectAll) return;
+    for (const TZODSelectListItem& item : SelectList) {
+        if (item.IsExpression || item.AllFields) continue;
+        TZODIntegerArray found(0, 10, 100);
+        if (op.FindFields(item.FieldName, item.TableName, false, true, &found, false) > 1)
+            throw EZODException::CreateFmt(kErrSelectColumnAmbiguous, "Ambiguous field reference to '%s'",
+                                           item.FieldName);
+    }
 }
 
 bool TZODSQLSelect::HasGrouping() {
@@ -106,7 +128,10 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildReference(TZODTableReference& refere
         } else {
             table->DatabaseName = reference.DatabaseFileName;
         }
-        return std::make_unique<TZODAOTable>(reference.TableName, std::move(table), nullptr, reference.Alias);
+        // A table given an alias is known by the alias alone: a correlated
+        // subquery over "t1 AS x" must read t1.b from the outer t1.
+        const std::string& known = reference.Alias.empty() ? reference.TableName : reference.Alias;
+        return std::make_unique<TZODAOTable>(known, std::move(table), nullptr, reference.Alias);
     }
     case TZODTableReference::kDerivedTable: {
         std::unique_ptr<TZODAO> op =
@@ -157,9 +182,7 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildOperators(TZODSQLQuery* queryInfo, b
                 }
                 if (aliasGrouped) {
                     source = std::make_unique<TZODAOTableExpr>(std::move(source));
-                    std::vector<TZODSelectListItem> items = ItemsForOperator();
-                    source->SetSelectList(items, false);
-                    ReleaseTaken(items);
+                    ApplySelectList(*source, false);
                 }
             } else {
                 source = std::make_unique<TZODAOTableExpr>(std::move(source));
@@ -171,17 +194,21 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildOperators(TZODSQLQuery* queryInfo, b
     TZODAO* groupingOperator = nullptr;
     if (grouping) {
         std::vector<TZODSelectListItem> items = ItemsForOperator();
-        source = BuildGroupOperator(std::move(source), items, GroupByList);
+        try {
+            source = BuildGroupOperator(std::move(source), items, GroupByList);
+        } catch (...) {
+            // The grouping operator's constructor frees what it took; the
+            // rest of the list goes with the statement.
+            ReleaseTaken(items);
+            throw;
+        }
         ReleaseTaken(items);
         groupingOperator = source.get();
     }
     if (source->HasSelectList) source = std::make_unique<TZODAOTableExpr>(std::move(source));
     const bool plainScan = !requestLive && source->IsTableScan && TopRowCount < 0;
-    {
-        std::vector<TZODSelectListItem> items = SelectAll ? std::vector<TZODSelectListItem>() : ItemsForOperator();
-        source->SetSelectList(items, Distinct && !plainScan);
-        if (!SelectAll) ReleaseTaken(items);
-    }
+    CheckAmbiguousColumns(*source);
+    ApplySelectList(*source, Distinct && !plainScan);
     if (grouping && HavingCondition != nullptr) {
         HavingCondition->DistributeToJoins(source.get(), outerOperator, true, false, outerCursor);
         HavingCondition->DistributeToJoins(groupingOperator, outerOperator, true, true, outerCursor);
@@ -215,6 +242,9 @@ void TZODSQLSelect::ApplyOrderBy(TZODAO& op, const std::vector<TZODSortSpecifica
         int32_t n = 0;
         if (item.Qualifier.empty() && SelectOrderNumber(name, n) && n != -1)
             name = op.GetVisibleFieldDisplayName(n - 1);
+        TZODIntegerArray shown(0, 10, 100);
+        if (op.FindFields(name, item.Qualifier, true, true, &shown, false) > 1)
+            throw EZODException::CreateFmt(kErrOrderColumnAmbiguous, "Ambiguous field reference to '%s'", name);
         TZODIntegerArray found(0, 10, 100);
         if (op.FindFields(name, item.Qualifier, false, false, &found, !op.IsGrouping()) == 0)
             throw EZODException::CreateFmt(kErrOrderColumnNotFound, "Column '%s' from ORDER BY clause not found",

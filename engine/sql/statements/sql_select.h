@@ -90,7 +90,12 @@ private:
     // expressions, and the release of those an operator took.
     std::vector<TZODSelectListItem> ItemsForOperator();
     void ReleaseTaken(const std::vector<TZODSelectListItem>& items);
-    void FreeSelectExpressions();
+    // SetSelectList on `op` with the select list (empty for "*"); the
+    // expressions it took belong to it, also when it raises.
+    void ApplySelectList(TZODAO& op, bool distinct);
+    // Raises 10411 for a plain select-list column that names more than one
+    // column of `op`.
+    void CheckAmbiguousColumns(TZODAO& op) const;
 
     // select_operator_tree.cpp.
     std::unique_ptr<TZODAO> BuildReference(TZODTableReference& reference, bool allowUnplaced,

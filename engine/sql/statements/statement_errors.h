@@ -54,6 +54,10 @@ inline constexpr int32_t kErrSearchNotApplicable = 30144;    // "Search conditio
 inline constexpr int32_t kErrHavingNotApplicable = 20244;    // "'Having' condition is not applicable"
 inline constexpr int32_t kErrOnNotApplicable = 20270;        // "ON condition for JOIN is not applicable"
 inline constexpr int32_t kErrOrderColumnNotFound = 30195;    // "Column '%s' from ORDER BY clause not found"
+// A select-list or ORDER BY column that names more than one column of the
+// query's source: "Ambiguous field reference to '%s'".
+inline constexpr int32_t kErrSelectColumnAmbiguous = 10411;
+inline constexpr int32_t kErrOrderColumnAmbiguous = 10412;
 // Raised while building a tree that needs an operator this build lacks
 // (joins, grouping, set operations): "Operator '%s' is not available".
 inline constexpr int32_t kErrOperatorUnavailable = 20298;
