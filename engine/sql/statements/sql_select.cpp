@@ -39,7 +39,14 @@ TZODSQLSelect::TZODSQLSelect(TVADAdodi& lexer, TZODSQLQuery* query, TZODSQLState
 TZODSQLSelect::~TZODSQLSelect() = default;
 
 std::unique_ptr<TZODExpression> TZODSQLSelect::NewExpression() const {
-    return std::make_unique<TZODExpression>(&context_);
+    auto expression = std::make_unique<TZODExpression>(&context_);
+    if (Query != nullptr) {
+        // LASTAUTOINC and subqueries read the query's database.
+        expression->DatabaseName = Query->GetDatabaseName();
+        expression->SessionName = Query->GetSessionName();
+        expression->InMemoryAutoInc = Query->GetInMemory();
+    }
+    return expression;
 }
 
 void TZODSQLSelect::Parse() {
