@@ -56,7 +56,8 @@ public:
     // left; the tree is freed again. An error while building answers False.
     virtual bool IsComputableWith(TZODAOColumns* outerOperator, TZODCursor* outerCursor) = 0;
     // The advanced type and size of the first visible result column of a
-    // tree built for the purpose. Raises the statement's errors.
+    // tree built for the purpose, leaving the conditions on the enclosing
+    // query unplaced. Raises the statement's errors.
     virtual uint8_t FirstColumnDataType() = 0;
     virtual int32_t FirstColumnSize() = 0;
 };

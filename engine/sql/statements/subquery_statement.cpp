@@ -45,12 +45,12 @@ bool TZODSubqueryUnionStatement::IsComputableWith(TZODAOColumns* outerOperator, 
 }
 
 uint8_t TZODSubqueryUnionStatement::FirstColumnDataType() {
-    std::unique_ptr<TZODAO> tree = statement_->BuildOperators(query_, true, false, nullptr, nullptr);
+    std::unique_ptr<TZODAO> tree = statement_->BuildOperators(query_, true, true, nullptr, nullptr);
     return tree->GetFieldDataType(tree->GetVisibleFieldNo(0));
 }
 
 int32_t TZODSubqueryUnionStatement::FirstColumnSize() {
-    std::unique_ptr<TZODAO> tree = statement_->BuildOperators(query_, true, false, nullptr, nullptr);
+    std::unique_ptr<TZODAO> tree = statement_->BuildOperators(query_, true, true, nullptr, nullptr);
     return tree->GetFieldSize(tree->GetVisibleFieldNo(0));
 }
 

@@ -16,7 +16,9 @@ protected:
 
 TEST_F(MemoAutoIncTest, MemoValuesCompareInConditions) {
     EXPECT_EQ(Sorted("SELECT k FROM n WHERE note = 'alpha'"), (Rows{{"1"}, {"4"}}));
-    EXPECT_EQ(Sorted("SELECT k FROM n WHERE note <> 'alpha'"), (Rows{{"2"}}));
+    // Against a text constant a NULL ranks below every value, as for
+    // STRING fields: it is unequal to 'alpha' and not greater than it.
+    EXPECT_EQ(Sorted("SELECT k FROM n WHERE note <> 'alpha'"), (Rows{{"2"}, {"3"}}));
     EXPECT_EQ(Sorted("SELECT k FROM n WHERE note IS NULL"), (Rows{{"3"}}));
     EXPECT_EQ(Sorted("SELECT k FROM n WHERE note > 'alpha'"), (Rows{{"2"}}));
     EXPECT_EQ(Sorted("SELECT k, note FROM n WHERE note IN (SELECT note FROM n WHERE k = 2)"),
