@@ -161,6 +161,7 @@ bool TZODExprNodeSelectSubquery::Exists() {
 }
 
 bool TZODExprNodeSelectSubquery::Contains(const TZODVariant& value) {
+    if (!rerun_ && lastResultValid_ && lastTested_.Compare(value, false, false, false) == 0) return lastResult_;
     bool found = false;
     RunStatement([&](TZODSubqueryStatement& statement) {
         TZODVariant row;
@@ -169,6 +170,11 @@ bool TZODExprNodeSelectSubquery::Contains(const TZODVariant& value) {
             found = value.Compare(row, false, false, false) == 0;
         }
     });
+    if (!rerun_) {
+        lastTested_.Assign(value, true);
+        lastResult_ = found;
+        lastResultValid_ = true;
+    }
     return found;
 }
 

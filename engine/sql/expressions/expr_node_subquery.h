@@ -98,7 +98,9 @@ public:
     bool IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag, TZODCursor* cursor) override;
 
     bool Exists() override;
-    // Whether a row's first column equals `value` (NULL equals NULL).
+    // Whether a row's first column equals `value` (NULL equals NULL). A
+    // subquery run once answers a value equal to the last one tested from
+    // its cache.
     bool Contains(const TZODVariant& value) override;
     // ALL: every row's first column compares with `value` by `op` (True
     // for an empty result); ANY: some row's does (False for an empty
@@ -121,6 +123,9 @@ private:
     uint8_t* recordBuffer_ = nullptr;
     std::unique_ptr<TZODSubqueryStatement> statement_;
     std::vector<TZODVariant> rowValues_;
+    TZODVariant lastTested_;
+    bool lastResult_ = false;
+    bool lastResultValid_ = false;
     bool rerun_ = false;
 };
 

@@ -73,6 +73,19 @@ TEST_F(SubqueryTest, OnlyACorrelatedSubqueryIsRunForEveryRow) {
     three.SetAsInteger(3);
     EXPECT_TRUE(plain.Contains(three));
     EXPECT_TRUE(plain.Exists());
+
+    // An uncorrelated subquery keeps the result of its one run: rows added
+    // later are not seen, and a cached answer follows the tested value.
+    TVADAdodi allLexer("SELECT k FROM u", false, nullptr);
+    allLexer.NextCommand();
+    TZODExprNodeSelectSubquery all(true, allLexer, &query_, false, context_);
+    TZODVariant two;
+    two.SetAsInteger(2);
+    EXPECT_TRUE(all.Contains(three));
+    EXPECT_FALSE(all.Contains(two));
+    EXPECT_TRUE(all.Contains(three));
+    Run("INSERT INTO u VALUES (2, 200)");
+    EXPECT_FALSE(all.Contains(two));
 }
 
 TEST_F(SubqueryTest, ShapeChecks) {
