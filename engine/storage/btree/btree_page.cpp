@@ -53,11 +53,17 @@ void TZODBTreePage::OpenChild(const TZODBTreePage& parent, int32_t sessionID, in
     // integrity check looks up each separator's neighbours once per
     // level); children shared by several parents would let a search run
     // through the same subtrees over and over.
-    const int64_t limit = (int64_t{pageManager_->GetTotalPageCount()} + 1) * 2 * TZODKeyPath::MaxLevels;
-    if (++*parent.visitCounter_ > limit)
-        throw EZODException::CreateFmt(kErrBTreeTooManyVisits,
-                                       "Index is damaged: a descent visits more pages than the index has. PageNo=%d",
-                                       childPageNo);
+    // The page count is asked only past the bound it can never lower
+    // (2 × MaxLevels): on disk it is a locked read of the file header,
+    // too dear for every step of every descent.
+    const int64_t visits = ++*parent.visitCounter_;
+    if (visits > 2 * int64_t{TZODKeyPath::MaxLevels}) {
+        const int64_t limit = (int64_t{pageManager_->GetTotalPageCount()} + 1) * 2 * TZODKeyPath::MaxLevels;
+        if (visits > limit)
+            throw EZODException::CreateFmt(
+                kErrBTreeTooManyVisits, "Index is damaged: a descent visits more pages than the index has. PageNo=%d",
+                childPageNo);
+    }
     depth_ = parent.depth_ + 1;
     visitCounter_ = parent.visitCounter_;
     TakePage(sessionID, childPageNo);

@@ -193,6 +193,7 @@ void TZODDiskPageManager::Close() {
     layout_ = TZODFileLayout{};
     readOnly_ = false;
     exclusive_ = false;
+    trustedCounters_.reset();
     SetMultiUser(false);
     DropUnusedSharedPages();
 }
@@ -278,6 +279,7 @@ void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
     std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
     std::copy(record.HeaderImage.begin(), record.HeaderImage.end(), bytes.begin());
     header_ = TZODDatabaseHeader::Decode(bytes);
+    trustedCounters_.reset();
     // Cached pages may hold what the interrupted commit wrote.
     DropUnusedSharedPages();
 }

@@ -43,8 +43,9 @@
 // durable). A crash or a failed write may lose part of an allocation that no
 // commit has used yet: its pages come back free, or, when the map kept them
 // and the header did not, ReconcileAllocationCounters (run whenever the
-// free-space manager reads the header) counts them as used: they leak,
-// which is harmless. Residual risk, with writes reaching the disk out of
+// free-space manager reads the header, except on a file opened exclusively
+// whose header holds the counters this manager's last successful header
+// write stored) counts them as used: they leak, which is harmless. Residual risk, with writes reaching the disk out of
 // order: a growth that creates a new PFS page (one per 8 × (PageSize - 40)
 // pages) could have its header durable and that PFS page not; the free-space
 // manager then reports a wrong page type rather than handing out pages.
@@ -307,6 +308,10 @@ private:
     int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
     bool exclusive_ = false;
     bool readOnly_ = false;
+    // The counters of the last header write of an allocation that
+    // succeeded, on a file opened exclusively; empty after any other header
+    // read (see ReadHeaderCounters).
+    std::optional<TZODFreeSpaceCounters> trustedCounters_;
 };
 
 } // namespace zod

@@ -227,7 +227,16 @@ void TZODDiskPageManager::RefreshPageIfChanged(TZODPage& page) {
 
 TZODFreeSpaceCounters TZODDiskPageManager::ReadHeaderCounters() {
     ReadHeader();
-    if (!readOnly_) ReconcileAllocationCounters();
+    if (!readOnly_) {
+        // With the file opened exclusively nobody else writes maps or
+        // header: when the header holds what this manager wrote last, with
+        // no failure since, map and header agree and the map need not be
+        // read again (one read of a map page per allocation otherwise).
+        const TZODFreeSpaceCounters read{header_.LastUsedPageNo, header_.TotalPageCount};
+        const bool agree = exclusive_ && trustedCounters_ && *trustedCounters_ == read;
+        trustedCounters_.reset(); // until the next header write succeeds
+        if (!agree) ReconcileAllocationCounters();
+    }
     return {header_.LastUsedPageNo, header_.TotalPageCount};
 }
 
@@ -267,9 +276,11 @@ void TZODDiskPageManager::ReconcileAllocationCounters() {
 }
 
 void TZODDiskPageManager::WriteHeaderCounters(const TZODFreeSpaceCounters& counters) {
+    trustedCounters_.reset();
     header_.LastUsedPageNo = counters.LastUsedPageNo;
     header_.TotalPageCount = counters.TotalPageCount;
     WriteHeader();
+    if (exclusive_) trustedCounters_ = counters;
 }
 
 void TZODDiskPageManager::ReadPage(int32_t pageNo, std::span<uint8_t> page) {
@@ -449,6 +460,7 @@ void TZODDiskPageManager::AbortCommit(bool undo) {
     WriteSet set = std::move(*writeSet_);
     writeSet_.reset();
     header_ = set.OriginalHeader;
+    trustedCounters_.reset();
     if (undo) {
         try {
             if (set.Journal) {

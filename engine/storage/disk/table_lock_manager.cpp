@@ -6,6 +6,7 @@
 #include "engine/storage/disk/table_lock_errors.h"
 #include "engine/storage/disk/table_lock_types.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace zod {
@@ -129,16 +130,23 @@ bool TZODDatabaseTableLockManager::RestoreCoveredLocks(int32_t sessionID, uint8_
                                                        TZODTableLocksFile& locksFile) {
     // The exclusive lock holds the file lock already (also while a lock
     // taken before it is released).
-    const bool ownFileLock = type == ltExclusive || HoldsFileLock(sessionID, locksFile.GetLocksID());
+    const int32_t locksID = locksFile.GetLocksID();
+    auto covered = [&](const TZODTableLock& lock) {
+        return lock.LocksID == locksID && !lock.Physical && TableLockCovers(type, lock.LockType);
+    };
+    // Most releases cover nothing (a read or write lock of one record
+    // operation): then the file lock, two system calls, is not needed.
+    const std::vector<TZODTableLock>& current = LockList(sessionID).Locks();
+    if (std::none_of(current.begin(), current.end(), covered)) return true;
+    const bool ownFileLock = type == ltExclusive || HoldsFileLock(sessionID, locksID);
     if (!ownFileLock && !WaitForFileLock(locksFile)) return false;
     bool restored = true;
     try {
-        const int32_t locksID = locksFile.GetLocksID();
         TZODTableLockList& list = LockList(sessionID);
         // A copy to walk; no sleep happens here, so the list stays as it is.
         const std::vector<TZODTableLock> locks = list.Locks();
         for (const TZODTableLock& lock : locks) {
-            if (lock.LocksID != locksID || lock.Physical || !TableLockCovers(type, lock.LockType)) continue;
+            if (!covered(lock)) continue;
             // A record lock also names its record, so that other connections
             // can see which one it is.
             const bool set = lock.LockType == ltRecord ? locksFile.SetRecordLock(sessionID, lock.RecordID)
