@@ -240,8 +240,14 @@ void TZODSQLSelect::ApplyOrderBy(TZODAO& op, const std::vector<TZODSortSpecifica
     for (const TZODSortSpecification& item : sort) {
         std::string name = item.ColumnName;
         int32_t n = 0;
-        if (item.Qualifier.empty() && SelectOrderNumber(name, n) && n != -1)
-            name = op.GetVisibleFieldDisplayName(n - 1);
+        if (item.Qualifier.empty() && SelectOrderNumber(name, n) && n != -1) {
+            // Without a select list (a set operation) the output columns
+            // are the operator's own, in order.
+            if (op.VisibleFields.Count() == 0 && n >= 1 && n <= op.FieldCount())
+                name = op.GetFieldLinkName(n - 1);
+            else
+                name = op.GetVisibleFieldDisplayName(n - 1);
+        }
         TZODIntegerArray shown(0, 10, 100);
         if (op.FindFields(name, item.Qualifier, true, true, &shown, false) > 1)
             throw EZODException::CreateFmt(kErrOrderColumnAmbiguous, "Ambiguous field reference to '%s'", name);
