@@ -157,6 +157,19 @@ void TZODTable::Next() {
 
 int64_t TZODTable::RecordCount() { return RequireCursor().GetRecordCount(); }
 
+TZODTable::Position TZODTable::SavePosition() const {
+    const TZODSQLCursor& cursor = RequireCursor();
+    return Position{cursor.SavePosition(), bof_, eof_};
+}
+
+void TZODTable::RestorePosition(const Position& position) {
+    TZODSQLCursor& cursor = RequireCursor();
+    cursor.RestorePosition(position.CursorPosition);
+    bof_ = position.Bof;
+    eof_ = position.Eof;
+    if (!eof_ && cursor.GetRecord(gmCurrent) != grOK) eof_ = true;
+}
+
 void TZODTable::Insert() {
     TZODSQLCursor& cursor = RequireCursor();
     if (inserting_) Cancel();

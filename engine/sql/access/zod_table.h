@@ -99,6 +99,16 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     int64_t RecordCount();
+    // A snapshot of the current row position (the cursor's saved position
+    // with the data set's Bof/Eof), and the return to one: the row is read
+    // again and becomes current. Each raises 30761 when closed.
+    struct Position {
+        ZODBuffer CursorPosition;
+        bool Bof = true;
+        bool Eof = true;
+    };
+    Position SavePosition() const;
+    void RestorePosition(const Position& position);
 
     // ---- Inserting.
 

@@ -1,0 +1,163 @@
+// TZODAOJoin: the operator that joins two inputs of an operator tree:
+// cross, inner, left, right and full outer joins, natural joins, with key
+// columns compared by value and an optional residual ON condition tested on
+// every pair of rows whose keys are equal.
+//
+// Both inputs are ordered ascending by their key columns (the input's
+// SetOrderBy: a table scan uses the stored table's index on the keys when
+// there is one and has one made otherwise; any other input gets an index on
+// its materialised result table) and are read side by side like a merge.
+// For each left row the run of right rows with the same key is scanned; the
+// join remembers where the run starts and goes back to it for the next left
+// row with the same key, and remembers which run rows matched so that a
+// right or full join can produce the unmatched ones NULL-extended once the
+// run is left behind. Without keys the whole right input is one run.
+//
+// Matching rules (as WHERE filters count them): a key containing NULL never
+// matches, not even another NULL; an ON condition that evaluates to NULL
+// counts as false. Outer joins produce the rows without match with NULLs on
+// the other side.
+//
+// Natural joins pair the columns of both inputs that have the same name and
+// compare them as keys; each common column appears once in the join's
+// columns (the left input's, read from the right input on a row that only
+// the right input supplies), and a reference qualified by the right input's
+// name finds that column as well.
+//
+// Like every operator with inputs the join materialises its rows into a
+// result table when it is opened (ao_materialize.cpp); DoFirst, DoNext and
+// DoEof are the row source that the fill reads. Owns its inputs and its ON
+// condition. Not thread-safe: a tree is used by one thread at a time.
+#pragma once
+
+#include "engine/sql/expressions/select_list_fields.h"
+#include "engine/sql/operators/ao_base.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zod {
+
+class TZODAOJoin : public TZODAO {
+public:
+    // Join kinds (JoinKind).
+    static constexpr uint8_t kJoinCross = 0;
+    static constexpr uint8_t kJoinInner = 1;
+    static constexpr uint8_t kJoinLeft = 2;
+    static constexpr uint8_t kJoinRight = 3;
+    static constexpr uint8_t kJoinFull = 4;
+
+    // Joins `left` and `right` (both taken over, as is `onCondition`, the
+    // residual ON condition or nullptr). `leftKeyFields` and
+    // `rightKeyFields` (the caller's; nullptr for none) pair key columns by
+    // position; each entry names a column of either input by TableName and
+    // FieldName, and a pair given the other way round is swapped. An inner
+    // join given two empty key lists and no ON condition is a cross join.
+    // With `natural` the key lists are ignored and the same-named columns
+    // are the keys. The columns are the left input's, then the right
+    // input's (without the right copies of natural common columns); the key
+    // columns become visible. Raises:
+    //  30730/30731 "Error - different list lengths. L1 = %d, L2 = %d";
+    //  30732 "Invalid field for join operation. Table name = '%s',
+    //        FieldName = '%s', i = %d, FieldExists = %d" for a key column
+    //        that no input or both inputs have;
+    //  30733 "Both join fields are from the same table. Field1 = '%s',
+    //        Field2 = '%s', No1 = %d, No2 = %d." for a pair from one input.
+    TZODAOJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODExpression> onCondition,
+               const TZODFields* rightKeyFields, const TZODFields* leftKeyFields, bool natural, uint8_t joinKind,
+               std::unique_ptr<TZODAO> right);
+    ~TZODAOJoin() override;
+
+    // Checks that no column of the ON condition or of the condition placed
+    // on the join is ambiguous (30735 "Ambiguous field reference to '%s'"),
+    // binds the ON condition to this operator, then the base Open.
+    void Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor) override;
+
+    void DoFirst() override;
+    void DoNext() override;
+    bool DoEof() override;
+    // The result table's count once materialised; before that the product
+    // of the inputs' counts for a cross join (platform::EIntOverflow when it
+    // does not fit), else 0.
+    int64_t DoRecordCount() override;
+
+    // The base lookup; for a natural join a name the right input has as a
+    // common column finds the merged column.
+    int32_t FindFields(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
+                       TZODIntegerArray* found, bool makeVisible) override;
+    // The base read; a natural common column on a row that only the right
+    // input supplies reads the right input's value.
+    void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
+    bool IsOuterJoin() const override { return IsOuter; }
+    // The base DISTINCT; then, when the join tests no condition and
+    // computes no column, each input that is not a table scan drops its
+    // own duplicates on the columns the join passes on from it and on its
+    // key columns (duplicates there could only give duplicate joined rows).
+    void SetDistinct(std::string_view names) override;
+
+    // ---- State (read by the SELECT builder and the tests).
+    uint8_t JoinKind = kJoinInner;
+    bool IsCross = false;
+    bool IsInner = false;
+    bool IsOuter = false;
+    bool Natural = false;
+    // The key columns, as column numbers of the left and of the right input,
+    // paired by position; swapped together with the inputs.
+    std::vector<int32_t> LeftKeys;
+    std::vector<int32_t> RightKeys;
+    bool HasKeys = false;
+    std::unique_ptr<TZODExpression> OnCondition;
+    // The code of the last key comparison: 0 equal, 1 left less, 2 left
+    // greater, 3 left NULL only, 4 right NULL only, 5 both NULL.
+    uint8_t KeyCompare = 0;
+    // Matches found for the current left row.
+    int32_t MatchCount = 0;
+    bool End = false;
+
+protected:
+    // Puts the smaller input on the left for inner and full joins.
+    void AfterInputsOpened() override;
+
+private:
+    // Where the merge stands between two produced rows.
+    enum class JoinPhase : uint8_t { NewLeftRow, SeekRun, ScanRun, LeftRowDone, FlushRun, DrainRight };
+
+    void AddInputColumns(TZODAO& input, const std::vector<bool>* skipped);
+    void PairNaturalColumns(std::vector<bool>& rightSkipped);
+    int32_t FindKeyColumn(const TZODSelectListItem& item, int32_t position);
+    void OrderInputsByKeys();
+    void CheckUnambiguous(const TZODExpression* condition);
+
+    // Orders the current rows' keys: -1 when the left key sorts first, 0
+    // when they sort together, 1 when the right key does (NULL before every
+    // value); sets KeyCompare. Raises 30734.
+    int32_t CompareKeys();
+    bool KeyHasNull(TZODAO& input, const std::vector<int32_t>& keys);
+    // The ON condition on the current pair; NULL counts as false.
+    bool ResidualHolds();
+    bool KeepsUnmatchedLeft() const { return JoinKind == kJoinLeft || JoinKind == kJoinFull; }
+    bool KeepsUnmatchedRight() const { return JoinKind == kJoinRight || JoinKind == kJoinFull; }
+    // The merged column `fieldNo` of a natural join: the right input's
+    // column paired with it, or -1.
+    int32_t NaturalPartner(int32_t fieldNo, bool& fromLeft) const;
+
+    JoinPhase phase_ = JoinPhase::NewLeftRow;
+    JoinPhase afterFlush_ = JoinPhase::SeekRun;
+    // Moves owed to the inputs by the row produced last.
+    bool pendingLeftNext_ = false;
+    bool pendingRightNext_ = false;
+    // The current run of right rows with equal keys.
+    bool runActive_ = false;
+    std::optional<TZODTable::Position> runStart_;
+    int64_t runLength_ = 0;
+    int64_t runIndex_ = 0;
+    int64_t flushIndex_ = 0;
+    std::vector<bool> runMatched_;
+    // Own columns that merge a natural pair (left input column first).
+    std::vector<int32_t> naturalColumns_;
+};
+
+} // namespace zod
