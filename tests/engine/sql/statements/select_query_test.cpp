@@ -75,7 +75,6 @@ TEST_F(SelectQueryTest, BuildingErrors) {
     ExpectError("SELECT a FROM t WHERE nope = 1", kErrSearchNotApplicable, "Search condition is not applicable");
     ExpectError("SELECT nope FROM t", kErrAOFieldNotFound, "Cannot find field nope");
     ExpectError("SELECT a FROM missing", 30713, "missing");
-    ExpectError("SELECT a FROM t x, t y", kErrOperatorUnavailable, "TZODAOJoin");
 }
 
 // A column name that more than one column of the source answers to is an
@@ -85,6 +84,8 @@ TEST_F(SelectQueryTest, AmbiguousColumnNamesRaise) {
                 "Ambiguous field reference to 'b'");
     ExpectError("SELECT * FROM (SELECT a + 0 AS b, b FROM t) d ORDER BY b", kErrOrderColumnAmbiguous,
                 "Ambiguous field reference to 'b'");
+    ExpectError("SELECT a FROM t x, t y", kErrSelectColumnAmbiguous, "Ambiguous field reference to 'a'");
+    EXPECT_EQ(Sorted("SELECT x.a FROM t x, t y WHERE x.a = y.a AND y.s = 'y'"), (Rows{{"3"}}));
     // Qualified by the derived table's own columns it is still one name.
     EXPECT_EQ(Sorted("SELECT c FROM (SELECT a AS c, b FROM t) d WHERE b = 10"), (Rows{{"1"}}));
 }

@@ -1,5 +1,6 @@
 // The operator trees SELECT builds: which operators, where the conditions
 // land, live results, and conditions left for an enclosing query.
+#include "engine/sql/operators/ao_join.h"
 #include "engine/sql/operators/ao_sql_top_row_count.h"
 #include "engine/sql/operators/ao_table.h"
 #include "engine/sql/operators/ao_table_expr.h"
@@ -69,6 +70,35 @@ TEST_F(SelectTreeShapeTest, UnplacedConditionsAreLeftForTheEnclosingQueryOnlyWhe
     // The part the scan can answer was placed all the same.
     TZODAO* scan = Is<TZODAOTable>(tree.get()) ? tree.get() : tree->Left.get();
     EXPECT_NE(scan->Condition, nullptr);
+}
+
+// The join below the select list's operator.
+TZODAOJoin* FindJoin(TZODAO* op) {
+    while (op != nullptr && dynamic_cast<TZODAOJoin*>(op) == nullptr) op = op->Left.get();
+    return dynamic_cast<TZODAOJoin*>(op);
+}
+
+TEST_F(SelectTreeShapeTest, AnOuterJoinKeepsItsOnConditionAnInnerJoinPushesItDown) {
+    Run("CREATE TABLE u(a INTEGER, x INTEGER)");
+    auto left = Build("SELECT * FROM t LEFT JOIN u ON t.a = u.a AND u.x = 1", true);
+    TZODAOJoin* outer = FindJoin(left.get());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(outer->IsOuter);
+    EXPECT_NE(outer->OnCondition, nullptr);
+    EXPECT_EQ(outer->Right->Condition, nullptr);
+
+    auto inner = Build("SELECT * FROM t JOIN u ON t.a = u.a AND u.x = 1", true);
+    TZODAOJoin* join = FindJoin(inner.get());
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->OnCondition, nullptr);
+    EXPECT_NE(join->Right->Condition, nullptr);
+
+    try {
+        Build("SELECT * FROM t JOIN u ON t.a = w.a", true);
+        ADD_FAILURE() << "no error";
+    } catch (const EZODException& e) {
+        EXPECT_EQ(e.NativeError(), kErrOnNotApplicable);
+    }
 }
 
 TEST_F(SelectTreeShapeTest, ADerivedTableTakesTheReferencesAlias) {
