@@ -6,6 +6,8 @@
 #include "engine/sql/expressions/expression_bindings.h"
 #include "engine/sql/expressions/expression_errors.h"
 
+#include <utility>
+
 namespace zod {
 namespace {
 
@@ -29,7 +31,26 @@ TZODExprNodeAggregated::TAccumulator TZODExprNodeAggregated::AccumulatorFor(TZOD
     return {Value, RunningSum, Count};
 }
 
+bool TZODExprNodeAggregated::TDistinctLess::operator()(const TZODVariant& a, const TZODVariant& b) const {
+    return a.Compare(b, false, false, false) == crLess;
+}
+
+const TZODEvalState* TZODExprNodeAggregated::DistinctKey(TZODEvalState* state) const {
+    // The same group AccumulatorFor chooses.
+    return state != nullptr && Slot >= 0 && Slot < state->SlotCount() ? state : nullptr;
+}
+
+bool TZODExprNodeAggregated::TakeDistinct(TZODEvalState* state, const TZODVariant& value) {
+    TDistinctValues& seen = distinctSeen_[DistinctKey(state)];
+    if (seen.find(value) != seen.end()) return false;
+    TZODVariant copy;
+    copy.Assign(value, true);
+    seen.insert(std::move(copy));
+    return true;
+}
+
 void TZODExprNodeAggregated::ResetAggregate(TZODEvalState* state) {
+    if (Distinct) distinctSeen_.erase(DistinctKey(state));
     TAccumulator a = AccumulatorFor(state);
     a.Count = 0;
     a.Value.Clear(a.Value.DataType());
@@ -45,6 +66,13 @@ void TZODExprNodeAggregated::Accumulate(TZODEvalState* state) {
     if (Operator < eoAggSum || Operator > eoAggCount) RaiseUnknown(Operator);
     if (OperandCount() < 1 || Operand(0) == nullptr) RaiseUnknown(Operator);
     const TZODVariant& operand = Operand(0)->Evaluate(state);
+    // MIN and MAX come out the same with or without DISTINCT.
+    if (Distinct && !operand.IsNull() && (Operator == eoAggSum || Operator == eoAggAvg || Operator == eoAggCount)) {
+        // A non-numeric SUM or AVG value goes on to raise as without
+        // DISTINCT; a value the group took already is passed over.
+        const bool raisesBelow = Operator != eoAggCount && !operand.IsNumeric();
+        if (!raisesBelow && !TakeDistinct(state, operand)) return;
+    }
     switch (Operator) {
     case eoAggSum:
         if (operand.IsNull()) return;
