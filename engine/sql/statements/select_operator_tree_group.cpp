@@ -1,16 +1,15 @@
 // The grouping operator of a SELECT tree (see
-// select_operator_tree_internal.h). The grouping operator is not part of
-// this build yet: a tree that needs it raises 20298 "Operator '%s' is not
-// available".
+// select_operator_tree_internal.h).
+#include "engine/sql/operators/ao_group_by.h"
 #include "engine/sql/statements/select_operator_tree_internal.h"
 
-#include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/statements/statement_errors.h"
+#include <utility>
 
 namespace zod {
 
-std::unique_ptr<TZODAO> BuildGroupOperator(std::unique_ptr<TZODAO>, std::span<TZODSelectListItem>, TZODFields&) {
-    throw EZODException::CreateFmt(kErrOperatorUnavailable, "Operator '%s' is not available", "TZODAOGroupBy");
+std::unique_ptr<TZODAO> BuildGroupOperator(std::unique_ptr<TZODAO> source, std::span<TZODSelectListItem> items,
+                                           TZODFields& groupBy) {
+    return std::make_unique<TZODAOGroupBy>(std::move(source), items, &groupBy);
 }
 
 } // namespace zod

@@ -2,7 +2,9 @@
 #include "engine/sql/statements/sql_union.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/expressions/select_list_fields.h"
 #include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/ao_union.h"
 #include "engine/sql/statements/select_result_tree.h"
 #include "engine/sql/statements/sql_select.h"
 #include "engine/sql/statements/statement_errors.h"
@@ -125,7 +127,23 @@ std::unique_ptr<TZODAO> TZODSQLUnion::BuildNode(TZODQueryExprNode& node, bool re
                                                 TZODCursor* outerCursor, TZODAO* outerOperator) {
     if (node.Kind == TZODQueryExprNode::kSelect)
         return node.Select->BuildOperators(QueryInfo, requestLive, allowUnplaced, outerCursor, outerOperator);
-    throw EZODException::CreateFmt(kErrOperatorUnavailable, "Operator '%s' is not available", "TZODAOUnion");
+    std::unique_ptr<TZODAO> left = BuildNode(*node.Left, true, allowUnplaced, outerCursor, outerOperator);
+    std::unique_ptr<TZODAO> right = BuildNode(*node.Right, true, allowUnplaced, outerCursor, outerOperator);
+    const uint8_t kind = node.Kind == TZODQueryExprNode::kUnion    ? TZODAOUnion::kUnion
+                         : node.Kind == TZODQueryExprNode::kExcept ? TZODAOUnion::kExcept
+                                                                   : TZODAOUnion::kIntersect;
+    // CORRESPONDING BY names pair the columns of that name, unqualified.
+    std::unique_ptr<TZODFields> corresponding;
+    if (node.CorrespondingColumns != nullptr && !node.CorrespondingColumns->empty()) {
+        corresponding = std::make_unique<TZODFields>();
+        for (const std::string& name : *node.CorrespondingColumns) {
+            TZODSelectListItem item;
+            item.FieldName = name;
+            corresponding->Add(item);
+        }
+    }
+    return std::make_unique<TZODAOUnion>(std::move(left), corresponding.get(), !node.All, node.Corresponding,
+                                         outerCursor, outerOperator, kind, std::move(right));
 }
 
 } // namespace zod

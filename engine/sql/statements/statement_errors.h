@@ -58,9 +58,6 @@ inline constexpr int32_t kErrOrderColumnNotFound = 30195;    // "Column '%s' fro
 // query's source: "Ambiguous field reference to '%s'".
 inline constexpr int32_t kErrSelectColumnAmbiguous = 10411;
 inline constexpr int32_t kErrOrderColumnAmbiguous = 10412;
-// Raised while building a tree that needs an operator this build lacks
-// (joins, grouping, set operations): "Operator '%s' is not available".
-inline constexpr int32_t kErrOperatorUnavailable = 20298;
 
 // ---- Subqueries.
 inline constexpr int32_t kErrSubqueryFieldCount = 20246;
