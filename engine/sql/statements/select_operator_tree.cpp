@@ -102,14 +102,12 @@ bool TZODSQLSelect::HasGrouping() {
     return false;
 }
 
-bool TZODSQLSelect::NeedsComputedColumns() const {
+bool TZODSQLSelect::NeedsComputedColumns() {
     for (size_t i = 0; i < SelectList.size(); ++i) {
         const TZODSelectListItem& item = SelectList[i];
-        const TZODExpression* expression = SelectExpressions[i].get();
+        TZODExpression* expression = SelectExpressions[i].get();
         if (!item.IsExpression || expression == nullptr) continue;
-        if (!expression->IsField() || item.IsDuplicate) {
-            if (!const_cast<TZODExpression*>(expression)->HasAggregate()) return true;
-        }
+        if ((!expression->IsField() || item.IsDuplicate) && !expression->HasAggregate()) return true;
     }
     return false;
 }

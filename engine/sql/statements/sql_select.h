@@ -104,7 +104,7 @@ private:
                                       TZODAO* outerOperator);
     std::unique_ptr<TZODAO> BuildSource(bool allowUnplaced, TZODCursor* outerCursor, TZODAO* outerOperator);
     bool HasGrouping();
-    bool NeedsComputedColumns() const;
+    bool NeedsComputedColumns();
 
     TZODSQLStatementContext& context_;
 };
