@@ -1,0 +1,55 @@
+// Grouping with aggregates and HAVING, and the set operations with their
+// ORDER BY, end to end.
+#include "tests/engine/sql/statements/statement_test_support.h"
+
+namespace zod::testing {
+namespace {
+
+class GroupUnionQueryTest : public StatementTest {
+protected:
+    void SetUp() override {
+        Run("CREATE TABLE a(k INTEGER, x INTEGER)");
+        Run("INSERT INTO a VALUES (1, 10), (2, 20), (3, 30)");
+        Run("CREATE TABLE b(k INTEGER, y INTEGER)");
+        Run("INSERT INTO b VALUES (1, 1), (1, 2), (3, 1), (4, 1)");
+    }
+};
+
+struct GroupUnionCase {
+    const char* Sql;
+    Rows Expected;
+};
+
+TEST_F(GroupUnionQueryTest, GroupingAndHaving) {
+    const GroupUnionCase cases[] = {
+        {"SELECT COUNT(*) AS R FROM b WHERE y = 1", {{"3"}}},
+        {"SELECT k, COUNT(*), SUM(y) FROM b GROUP BY k", {{"1", "2", "3"}, {"3", "1", "1"}, {"4", "1", "1"}}},
+        {"SELECT k FROM b GROUP BY k HAVING COUNT(*) > 1", {{"1"}}},
+        {"SELECT MAX(x) - MIN(x) FROM a", {{"20"}}},
+        {"SELECT COUNT(x) FROM a, b", {{"12"}}},
+        {"SELECT a.k, COUNT(*) FROM a, b WHERE a.k = b.k GROUP BY a.k", {{"1", "2"}, {"3", "1"}}},
+    };
+    for (const GroupUnionCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+    EXPECT_EQ(Query("SELECT k, COUNT(*) FROM b GROUP BY k ORDER BY 2 DESC, k"),
+              (Rows{{"1", "2"}, {"3", "1"}, {"4", "1"}}));
+}
+
+TEST_F(GroupUnionQueryTest, SetOperations) {
+    const GroupUnionCase cases[] = {
+        {"SELECT k FROM a UNION SELECT k FROM b", {{"1"}, {"2"}, {"3"}, {"4"}}},
+        {"SELECT k FROM a UNION ALL SELECT k FROM b WHERE y = 2", {{"1"}, {"1"}, {"2"}, {"3"}}},
+        {"SELECT k FROM a EXCEPT SELECT k FROM b", {{"2"}}},
+        {"SELECT k FROM a MINUS SELECT k FROM b", {{"2"}}},
+        {"SELECT k FROM a INTERSECT SELECT k FROM b", {{"1"}, {"3"}}},
+        {"SELECT k FROM a UNION SELECT k FROM b INTERSECT SELECT k FROM b WHERE k > 3", {{"1"}, {"2"}, {"3"}, {"4"}}},
+        {"SELECT k, x FROM a UNION CORRESPONDING BY (k) SELECT k, y FROM b", {{"1"}, {"2"}, {"3"}, {"4"}}},
+    };
+    for (const GroupUnionCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+    // The ORDER BY after the last SELECT orders the whole result.
+    EXPECT_EQ(Query("SELECT k FROM a UNION SELECT k FROM b ORDER BY 1 DESC"), (Rows{{"4"}, {"3"}, {"2"}, {"1"}}));
+    EXPECT_EQ(Query("SELECT k FROM a WHERE k IN (SELECT k FROM b UNION SELECT 2 FROM a) ORDER BY k"),
+              (Rows{{"1"}, {"2"}, {"3"}}));
+}
+
+} // namespace
+} // namespace zod::testing

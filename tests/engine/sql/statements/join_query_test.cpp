@@ -1,0 +1,43 @@
+// Queries over more than one input: joins written with commas and with
+// JOIN ... ON and USING, and where their conditions are evaluated.
+#include "engine/sql/statements/statement_errors.h"
+#include "tests/engine/sql/statements/statement_test_support.h"
+
+namespace zod::testing {
+namespace {
+
+class JoinQueryTest : public StatementTest {
+protected:
+    void SetUp() override {
+        Run("CREATE TABLE a(k INTEGER, x INTEGER)");
+        Run("INSERT INTO a VALUES (1, 10), (2, 20), (3, 30)");
+        Run("CREATE TABLE b(k INTEGER, y INTEGER)");
+        Run("INSERT INTO b VALUES (1, 1), (1, 2), (3, 1), (4, 1)");
+    }
+};
+
+struct JoinCase {
+    const char* Sql;
+    Rows Expected;
+};
+
+TEST_F(JoinQueryTest, Joins) {
+    const JoinCase cases[] = {
+        {"SELECT a.k, y FROM a, b WHERE a.k = b.k", {{"1", "1"}, {"1", "2"}, {"3", "1"}}},
+        {"SELECT a.k, y FROM a, b WHERE a.k = b.k AND y = 2", {{"1", "2"}}},
+        {"SELECT a.k, y FROM a JOIN b ON a.k = b.k AND b.y = 1", {{"1", "1"}, {"3", "1"}}},
+        {"SELECT a.k, y FROM a LEFT JOIN b ON a.k = b.k AND b.y = 1", {{"1", "1"}, {"2", "NULL"}, {"3", "1"}}},
+        {"SELECT a.k, b.k FROM a RIGHT OUTER JOIN b ON a.k = b.k",
+         {{"1", "1"}, {"1", "1"}, {"3", "3"}, {"NULL", "4"}}},
+        {"SELECT x, y FROM a JOIN b USING (k) WHERE y > 1", {{"10", "2"}}},
+        {"SELECT p.x FROM a p, a q WHERE p.k = q.k AND q.x > 15", {{"20"}, {"30"}}},
+    };
+    for (const JoinCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+    EXPECT_EQ(Query("SELECT a.k, b.k FROM a, b").size(), 12u);  // no equality: a cross join
+    ExpectError("SELECT * FROM a JOIN b ON a.k = c.k", kErrOnNotApplicable, "ON condition for JOIN is not applicable");
+    // Both inputs have k and x: an unqualified k names two columns.
+    ExpectError("SELECT k FROM a p, a q", kErrSelectColumnAmbiguous, "Ambiguous field reference to 'k'");
+}
+
+} // namespace
+} // namespace zod::testing

@@ -1,0 +1,137 @@
+// Fixture of the query-statement tests: the process databases, the
+// statements' context, a query working in "MEMORY", and a processor whose
+// factory makes the query, CREATE TABLE, DROP TABLE and INSERT statements,
+// so that a test is SQL text in and rows out:
+//
+//   Run("CREATE TABLE t(a INTEGER, b VARCHAR(10))");
+//   Run("INSERT INTO t VALUES (1, 'x'), (2, NULL)");
+//   EXPECT_EQ(Sorted("SELECT b, a FROM t"), (Rows{{"NULL", "2"}, {"x", "1"}}));
+//
+// Values read back are their text, "NULL" for NULL. Errors are checked by
+// native code and message text (ExpectError).
+#pragma once
+
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/zod_variant.h"
+#include "engine/storage/metadata/record_fields.h"
+#include "engine/sql/access/process_databases.h"
+#include "engine/sql/processor/sql_processor.h"
+#include "engine/sql/processor/sql_query.h"
+#include "engine/sql/processor/sql_statement_factory.h"
+#include "engine/sql/statements/interim_table_statements.h"
+#include "engine/sql/statements/sql_union.h"
+#include "engine/sql/statements/statement_context.h"
+#include "engine/storage/cursor/zod_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zod::testing {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct StatementMemoryQuery : TZODSQLQuery {
+    std::string GetDatabaseName() const override { return "MEMORY"; }
+    std::string GetSessionName() const override { return {}; }
+    bool GetInMemory() const override { return true; }
+    bool GetRequestLive() const override { return false; }
+    TZODSQLDatabase* GetDatabase() override { return nullptr; }
+};
+
+class StatementTestFactory : public TZODSQLStatementFactory {
+public:
+    explicit StatementTestFactory(TZODSQLStatementContext& context) : context_(context) {}
+    std::unique_ptr<TZODSQLCommand> CreateStatement(TZODSQLStatementKind kind, TVADAdodi& lexer,
+                                                    TZODSQLQuery* query) const override {
+        switch (kind) {
+        case TZODSQLStatementKind::Union: return TZODSQLCommand::Create<TZODSQLUnion>(lexer, query, context_);
+        case TZODSQLStatementKind::CreateTable:
+            return TZODSQLCommand::Create<TZODInterimCreateTable>(lexer, query, context_);
+        case TZODSQLStatementKind::DropTable:
+            return TZODSQLCommand::Create<TZODInterimDropTable>(lexer, query, context_);
+        case TZODSQLStatementKind::Insert:
+            return TZODSQLCommand::Create<TZODInterimInsertValues>(lexer, query, context_);
+        default: return nullptr;
+        }
+    }
+
+private:
+    TZODSQLStatementContext& context_;
+};
+
+class StatementTest : public ::testing::Test {
+protected:
+    // Runs a script.
+    void Run(std::string_view sql) {
+        processor_.SetSQLText(sql);
+        processor_.ExecSQL();
+    }
+    // Runs a query and reads its result in order.
+    Rows Query(std::string_view sql) {
+        processor_.SetSQLText(sql);
+        TZODCursor* cursor = processor_.Execute();
+        Rows rows;
+        if (cursor == nullptr) return rows;
+        const int32_t columns = cursor->VisibleFieldDefs.Count();
+        while (cursor->GetRecord(1) == 0) {
+            std::vector<std::string> row;
+            for (int32_t i = 0; i < columns; ++i) row.push_back(CellText(*cursor, i));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+    // Visible field `fieldNo` of the cursor's record as text; MEMO and BLOB
+    // fields read through the cursor's BLOB stream.
+    static std::string CellText(TZODCursor& cursor, int32_t fieldNo) {
+        const TZODFieldDef& def = cursor.VisibleFieldDefs.GetFieldDef(fieldNo);
+        const int32_t tableNo = def.TableFieldNo;
+        if (IsBlobBaseType(cursor.FieldDefs.GetFieldDef(tableNo).BaseType)) {
+            if (IsFieldNull(cursor.RecordBuffer, tableNo)) return "NULL";
+            std::string bytes;
+            cursor.ReadBlobField(cursor.RecordBuffer, tableNo, bytes);
+            return bytes;
+        }
+        TZODVariant value;
+        cursor.GetFieldValue(value, fieldNo, false);
+        return value.IsNull() ? std::string("NULL") : value.GetAsString();
+    }
+    Rows Sorted(std::string_view sql) {
+        Rows rows = Query(sql);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // The result's column names, in order.
+    std::vector<std::string> ColumnNames(std::string_view sql) {
+        processor_.SetSQLText(sql);
+        TZODCursor* cursor = processor_.Execute();
+        std::vector<std::string> names;
+        for (int32_t i = 0; cursor != nullptr && i < cursor->VisibleFieldDefs.Count(); ++i)
+            names.push_back(cursor->VisibleFieldDefs.GetFieldDef(i).Name);
+        return names;
+    }
+    // Runs `sql` as a query and expects an engine error with `code` whose
+    // message contains `text`.
+    void ExpectError(std::string_view sql, int32_t code, std::string_view text) {
+        try {
+            Query(sql);
+            ADD_FAILURE() << "no error for: " << sql;
+        } catch (const EZODException& e) {
+            EXPECT_EQ(e.NativeError(), code) << sql << "\n" << e.what();
+            EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << sql << "\n" << e.what();
+        }
+    }
+
+    TZODProcessDatabases databases_;
+    TZODSQLStatementContext context_{databases_};
+    StatementTestFactory factory_{context_};
+    StatementMemoryQuery query_;
+    TZODLocalSQLProcessor processor_{&query_, factory_};
+};
+
+} // namespace zod::testing
