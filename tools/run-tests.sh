@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
-bash "$root/tools/build.sh" "$root/build-asan" -DQY_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash "$root/tools/build.sh" "$root/build-asan" -DQY_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQY_UNITY=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$root/build-asan"
