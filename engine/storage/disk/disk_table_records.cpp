@@ -235,34 +235,9 @@ bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
     const TZODRecordID deleted = cursor.RecordID;
 
     // Where the cursor goes afterwards: the next record in its order, else
-    // the prior one, else BOF. The steps read into a scratch buffer so that
-    // the record to delete stays in the cursor's.
-    bool hasNeighbour = false;
+    // the prior one, else BOF.
     TZODRecordID neighbour;
-    {
-        ZODBuffer position = cursor.SavePosition();
-        uint8_t* ownBuffer = cursor.RecordBuffer;
-        uint8_t* scratch = cursor.AllocRecordBuffer();
-        auto restore = [&] {
-            cursor.RecordBuffer = ownBuffer;
-            cursor.RestorePosition(position);
-            cursor.FreeRecordBuffer(scratch);
-        };
-        try {
-            cursor.RecordBuffer = scratch;
-            if (GetRecord(cursor, gmNext) == grOK) {
-                hasNeighbour = true;
-            } else {
-                cursor.RestorePosition(position);
-                hasNeighbour = GetRecord(cursor, gmPrior) == grOK;
-            }
-            if (hasNeighbour) neighbour = cursor.RecordID;
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
-    }
+    const bool hasNeighbour = FindDeleteNeighbour(cursor, neighbour);
 
     CancelBLOBs(cursor.RecordBuffer);
     // The stored record, not the buffer's copy, says which BLOB values go:

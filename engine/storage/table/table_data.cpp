@@ -351,6 +351,36 @@ bool TZODTableData::InsertRecord(TZODCursor& cursor) {
     return true;
 }
 
+bool TZODTableData::FindDeleteNeighbour(TZODCursor& cursor, TZODRecordID& neighbour) {
+    // The steps read into a scratch buffer so that the record to delete
+    // stays in the cursor's; the cursor's position and buffer are restored
+    // on every path.
+    bool hasNeighbour = false;
+    ZODBuffer position = cursor.SavePosition();
+    uint8_t* ownBuffer = cursor.RecordBuffer;
+    uint8_t* scratch = cursor.AllocRecordBuffer();
+    auto restore = [&] {
+        cursor.RecordBuffer = ownBuffer;
+        cursor.RestorePosition(position);
+        cursor.FreeRecordBuffer(scratch);
+    };
+    try {
+        cursor.RecordBuffer = scratch;
+        if (GetRecord(cursor, gmNext) == grOK) {
+            hasNeighbour = true;
+        } else {
+            cursor.RestorePosition(position);
+            hasNeighbour = GetRecord(cursor, gmPrior) == grOK;
+        }
+        if (hasNeighbour) neighbour = cursor.RecordID;
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return hasNeighbour;
+}
+
 bool TZODTableData::DeleteRecord(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
     if (!RecordManager) RaiseNil(kErrDeleteNoRecordManager);
@@ -358,34 +388,9 @@ bool TZODTableData::DeleteRecord(TZODCursor& cursor) {
     TZODRecordID deleted = cursor.RecordID;
 
     // Where the cursor goes afterwards: the next record in its order, else
-    // the prior one, else BOF. The steps read into a scratch buffer so that
-    // the record to delete stays in the cursor's.
-    bool hasNeighbour = false;
+    // the prior one, else BOF.
     TZODRecordID neighbour;
-    {
-        ZODBuffer position = cursor.SavePosition();
-        uint8_t* ownBuffer = cursor.RecordBuffer;
-        uint8_t* scratch = cursor.AllocRecordBuffer();
-        auto restore = [&] {
-            cursor.RecordBuffer = ownBuffer;
-            cursor.RestorePosition(position);
-            cursor.FreeRecordBuffer(scratch);
-        };
-        try {
-            cursor.RecordBuffer = scratch;
-            if (GetRecord(cursor, gmNext) == grOK) {
-                hasNeighbour = true;
-            } else {
-                cursor.RestorePosition(position);
-                hasNeighbour = GetRecord(cursor, gmPrior) == grOK;
-            }
-            if (hasNeighbour) neighbour = cursor.RecordID;
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
-    }
+    const bool hasNeighbour = FindDeleteNeighbour(cursor, neighbour);
 
     CancelBLOBs(cursor.RecordBuffer);
     IndexManager->DeleteKeys(cursor);

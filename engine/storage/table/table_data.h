@@ -342,6 +342,11 @@ protected:
     void RunCreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
                         TZODConstraintDefs& constraintDefs, int32_t noFieldsCode = 10131);
 
+    // The record a cursor moves to when its current record is deleted: the
+    // next one in its order, else the prior one. Answers false when there is
+    // neither. The cursor's position and record buffer are left as they were.
+    bool FindDeleteNeighbour(TZODCursor& cursor, TZODRecordID& neighbour);
+
     // The native code of "Not implemented yet" for a constraint kind
     // CreateConstraintManager refuses (engines differ).
     virtual int32_t ConstraintKindNotImplementedCode() const { return 30058; }
