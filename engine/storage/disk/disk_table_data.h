@@ -357,6 +357,10 @@ private:
     // Re-reads the header before a record change and draws again the
     // autoincrement values that another connection took meanwhile.
     void RefreshHeaderForInsert(TZODCursor& cursor);
+    // Multi-user: re-reads the header and rebuilds stale temporary indexes
+    // before an update or a delete, so that other connections' changes are
+    // seen. Nothing in single-user mode.
+    void CatchUpBeforeChange(TZODCursor& cursor, int32_t sessionID);
     bool DoInsertRecord(TZODCursor& cursor);
     bool DoUpdateRecord(TZODCursor& cursor);
     bool DoDeleteRecord(TZODCursor& cursor);

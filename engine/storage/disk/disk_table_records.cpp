@@ -145,6 +145,12 @@ void TZODDiskTableData::RefreshHeaderForInsert(TZODCursor& cursor) {
 
 // ---- Record changes
 
+void TZODDiskTableData::CatchUpBeforeChange(TZODCursor& cursor, int32_t sessionID) {
+    if (!MultiUserMode()) return;
+    ReadTableHeader(sessionID);
+    IndexManager->RefreshTemporaryIndexes(cursor);
+}
+
 bool TZODDiskTableData::InsertRecord(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
     if (!RecordManager) RaiseNil(kErrDiskInsertNoRecordManager);
@@ -190,10 +196,7 @@ bool TZODDiskTableData::DoUpdateRecord(TZODCursor& cursor) {
     TZODDiskTableWriteLock write(*this, cursor);
     if (!write.Granted()) return false;
     const int32_t sessionID = CursorSessionID(&cursor);
-    if (MultiUserMode()) {
-        ReadTableHeader(sessionID);
-        IndexManager->RefreshTemporaryIndexes(cursor);
-    }
+    CatchUpBeforeChange(cursor, sessionID);
     IndexManager->UpdateKeys(cursor, true);
     BlobManager->StoreRecordBlobs(sessionID, cursor.RecordBuffer);
     if (!RecordManager->UpdateRecord(sessionID, cursor.RecordBuffer, cursor.RecordID)) {
@@ -228,10 +231,7 @@ bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
     TZODDiskTableWriteLock write(*this, cursor);
     if (!write.Granted()) return false;
     const int32_t sessionID = CursorSessionID(&cursor);
-    if (MultiUserMode()) {
-        ReadTableHeader(sessionID);
-        IndexManager->RefreshTemporaryIndexes(cursor);
-    }
+    CatchUpBeforeChange(cursor, sessionID);
     const TZODRecordID deleted = cursor.RecordID;
 
     // Where the cursor goes afterwards: the next record in its order, else
