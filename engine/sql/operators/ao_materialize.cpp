@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::string_view kResultTablePrefix = "TEMPORARY_TABLE_";
 constexpr std::string_view kResultIndexPrefix = "TEMPORARY_INDEX_";
+// The one column of a result that keeps no column of its inputs (a join
+// under COUNT(*)): a table needs a field, and its rows still count.
+constexpr std::string_view kRowPlaceholderField = "ROW_PLACEHOLDER";
 
 // The advanced type a result column is stored as: AUTOINC becomes INTEGER
 // always; without a select list every autoincrement type becomes the
@@ -102,6 +105,11 @@ void TZODAO::CreateResultTable() {
         def.BlobCompressionAlgorithm = link.BlobCompressionAlgorithm;
         def.BlobCompressionMode = link.BlobCompressionMode;
         if (link.BlobBlockSize > 0) def.BlobBlockSize = link.BlobBlockSize;
+    }
+    if (table.FieldDefs().Count() == 0) {
+        TZODFieldDef& def = table.FieldDefs().AddFieldDef();
+        def.Name = kRowPlaceholderField;
+        def.SetDataType(adtByte, 0);
     }
     if (RowLimit >= 0 && HasOrderFields()) {
         TZODIndexDef& index = table.IndexDefs().AddIndexDef();

@@ -34,6 +34,11 @@ TEST_F(JoinQueryTest, Joins) {
     };
     for (const JoinCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
     EXPECT_EQ(Query("SELECT a.k, b.k FROM a, b").size(), 12u);  // no equality: a cross join
+    // Joins whose result keeps no column of either input still count rows.
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM a, b"), (Rows{{"12"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM a, b WHERE a.k = b.k"), (Rows{{"3"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM a CROSS JOIN b CROSS JOIN a c"), (Rows{{"36"}}));
+    EXPECT_EQ(Sorted("SELECT 1 FROM a, b WHERE x = 10 AND y = 2"), (Rows{{"1"}}));
     ExpectError("SELECT * FROM a JOIN b ON a.k = c.k", kErrOnNotApplicable, "ON condition for JOIN is not applicable");
     // Both inputs have k and x: an unqualified k names two columns.
     ExpectError("SELECT k FROM a p, a q", kErrSelectColumnAmbiguous, "Ambiguous field reference to 'k'");
