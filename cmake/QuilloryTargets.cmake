@@ -82,3 +82,23 @@ function(qy_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QY_SOURCE_DIR=${PROJECT_SOURCE_DIR};QY_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
 endfunction()
+
+# qy_link_sqlite3(<target>...)
+# Links SQLite, the test-only peer of the differential tests and the
+# benchmarks, into each target (never into the program).
+function(qy_link_sqlite3)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(QY_SQLITE3 IMPORTED_TARGET GLOBAL sqlite3)
+  endif()
+  foreach(target ${ARGN})
+    if(TARGET PkgConfig::QY_SQLITE3)
+      target_link_libraries(${target} PRIVATE PkgConfig::QY_SQLITE3)
+    else()
+      find_library(QY_SQLITE3_LIBRARY sqlite3 REQUIRED)
+      find_path(QY_SQLITE3_INCLUDE sqlite3.h REQUIRED)
+      target_include_directories(${target} PRIVATE ${QY_SQLITE3_INCLUDE})
+      target_link_libraries(${target} PRIVATE ${QY_SQLITE3_LIBRARY})
+    endif()
+  endforeach()
+endfunction()
