@@ -158,6 +158,10 @@ private:
     std::vector<bool> runMatched_;
     // Own columns that merge a natural pair (left input column first).
     std::vector<int32_t> naturalColumns_;
+    // The key values read by CompareKeys and KeyHasNull, kept between calls
+    // so that their buffers are reused from row to row.
+    TZODVariant leftKeyValue_;
+    TZODVariant rightKeyValue_;
 };
 
 } // namespace zod

@@ -23,7 +23,7 @@
 namespace zod {
 
 bool TZODAOJoin::KeyHasNull(TZODAO& input, const std::vector<int32_t>& keys) {
-    TZODVariant value;
+    TZODVariant& value = leftKeyValue_;
     for (int32_t key : keys) {
         value.SetNull();
         input.GetFieldValue(value, key, true);
@@ -34,8 +34,8 @@ bool TZODAOJoin::KeyHasNull(TZODAO& input, const std::vector<int32_t>& keys) {
 
 int32_t TZODAOJoin::CompareKeys() {
     KeyCompare = 0;
-    TZODVariant left;
-    TZODVariant right;
+    TZODVariant& left = leftKeyValue_;
+    TZODVariant& right = rightKeyValue_;
     for (size_t k = 0; k < LeftKeys.size(); ++k) {
         left.SetNull();
         right.SetNull();
