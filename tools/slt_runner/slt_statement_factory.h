@@ -1,14 +1,8 @@
-// SltStatementFactory: the statements the sqllogictest runner's engine can
-// make beyond the processor's own transaction statements. Each statement
-// kind joins here, in CreateStatement, once its grammar exists; a kind not
-// made yet answers nullptr and the processor reports it (30339).
-//
-// Queries (SELECT and the set operations) are TZODSQLUnion; CREATE TABLE,
-// DROP TABLE and INSERT ... VALUES are the small table statements of
-// engine/sql/statements/interim_table_statements.h until the full ones
-// exist. The factory owns the process databases ("MEMORY", "TEMP") that
-// its statements' tables live in, and the statements' context; both live
-// as long as the factory.
+// SltStatementFactory: the statements of the sqllogictest runner's engine:
+// the engine's own statement factory over process databases of its own.
+// The factory owns the process databases ("MEMORY", "TEMP") that its
+// statements' tables live in, and the statements' context; both live as
+// long as the factory.
 //
 // One thread.
 #pragma once
@@ -20,6 +14,7 @@
 namespace zod {
 class TZODProcessDatabases;
 class TZODSQLStatementContext;
+class TZODSQLStatementsFactory;
 } // namespace zod
 
 namespace slt {
@@ -40,6 +35,7 @@ public:
 private:
     std::unique_ptr<zod::TZODProcessDatabases> databases_;
     std::unique_ptr<zod::TZODSQLStatementContext> context_;
+    std::unique_ptr<zod::TZODSQLStatementsFactory> statements_;
 };
 
 } // namespace slt

@@ -1,7 +1,9 @@
 // TZODProcessDatabases: the databases of one process as the SQL engine's
 // tables find them (TZODTableCatalog): the in-memory database "MEMORY", the
-// temporary database "TEMP" and any database added by name, each with one
-// registered session that every session name shares. It stands in for the
+// temporary database "TEMP" and any database added by name (a database
+// file's TZODDiskDatabaseData among them), each with one registered session
+// (TZODProcessSession, which runs the session's transactions) that every
+// session name shares. It stands in for the
 // access layer's sessions and database list until those exist, and serves
 // the tests of the SQL engine.
 //
@@ -10,6 +12,7 @@
 #pragma once
 
 #include "engine/sql/access/table_catalog.h"
+#include "engine/sql/expressions/default_value_parser.h"
 #include "engine/storage/temporary/temporary_table_data.h"
 
 #include <memory>
@@ -32,8 +35,10 @@ public:
     TZODProcessDatabases& operator=(const TZODProcessDatabases&) = delete;
 
     // Adds `database` under its own name (compared without regard to case)
-    // and registers a session with it; answers it.
-    TZODDatabaseData& AddDatabase(std::unique_ptr<TZODDatabaseData> database);
+    // and registers a session with it, asking for multi-user work with
+    // `multiUser` (a database file opens in that mode); answers it. The
+    // registration's errors pass on (the database is then dropped).
+    TZODDatabaseData& AddDatabase(std::unique_ptr<TZODDatabaseData> database, bool multiUser = false);
 
     TZODDatabaseData& Database(std::string_view sessionName, std::string_view databaseName, bool inMemory) override;
     TZODBaseSession& Session(std::string_view sessionName, TZODDatabaseData& database) override;
@@ -46,8 +51,11 @@ private:
         std::unique_ptr<TZODDatabaseData> Database;
         std::unique_ptr<TZODBaseSession> Session;
     };
-    TEntry& Register(std::unique_ptr<TZODDatabaseData> database);
+    TEntry& Register(std::unique_ptr<TZODDatabaseData> database, bool multiUser);
 
+    // Parses the expression defaults (NOW, CURRENT_DATE, ...) of every
+    // database's fields, also of tables loaded from a database file.
+    TZODDefaultValueParser defaultParser_;
     std::vector<TEntry> entries_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/memory_undo_log.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/table/constraint_manager.h"
@@ -37,6 +38,9 @@ void TZODSQLCursor::OpenTable(TZODFieldDefs*, TZODIndexDefs*, TZODConstraintDefs
     if (Opened) return;
     TZODDatabaseLock lock(*DatabaseData);
     TableData = DatabaseData->FindTableData(*this);
+    // A table of a database file has no table object in this process
+    // before its first open.
+    if (TableData == nullptr && DatabaseData->TableExists(TableName)) TableData = DatabaseData->GetTableData(*this);
     if (TableData == nullptr)
         throw EZODException::CreateFmt(kErrAccessTableNotFound, "Table '%s' does not exist", TableName);
     TableData->ConnectCursor(*this);
@@ -77,11 +81,6 @@ void TZODSQLCursor::CloseTable() {
 
 void TZODSQLCursor::Lock() { DatabaseData->Lock(); }
 void TZODSQLCursor::Unlock() { DatabaseData->Unlock(); }
-
-// Tables of "MEMORY" and "TEMP" are private to the process and need no
-// table lock.
-bool TZODSQLCursor::LockTable(uint8_t, int32_t, int32_t, bool) { return true; }
-bool TZODSQLCursor::UnlockTable(uint8_t, bool) { return true; }
 
 void TZODSQLCursor::AddIndex(TZODIndexDef& indexDef) {
     TableData->AddIndex(indexDef, this);
@@ -144,17 +143,27 @@ int64_t TZODSQLCursor::GetRecordCount() { return TableData->GetRecordCount(*this
 uint8_t TZODSQLCursor::GetRecord(uint8_t getMode) { return TableData->GetRecord(*this, getMode); }
 
 void TZODSQLCursor::PostRecord(bool inserting) {
-    if (!inserting) throw EZODException(kErrAccessNotInserting, "Table is not in insert mode");
+    if (!inserting) {
+        PostUpdatedRecord();
+        return;
+    }
     TZODDatabaseLock lock(*DatabaseData);
+    TZODMemoryUndoLog* log = ChangeLog();
+    if (log != nullptr) log->WatchTable(*this);
     TableData->FieldManager->FillAutoIncValues(*Session, RecordBuffer);
     if (dynamic_cast<TZODTemporaryDatabaseData*>(DatabaseData) == nullptr)
         TableData->ConstraintManager->CheckConstraints(Session->SessionID, RecordBuffer, true, true, RecordID, true,
                                                        nullptr);
     if (!TableData->InsertRecord(*this))
         throw EZODException::CreateFmt(kErrAccessInsertRefused, "Cannot insert record into table '%s'", TableName);
+    if (log != nullptr) log->NoteInsert(*this);
 }
 
-void TZODSQLCursor::CancelRecord(bool) {
+void TZODSQLCursor::CancelRecord(bool inserting) {
+    if (!inserting) {
+        CancelEditedRecord();
+        return;
+    }
     TZODDatabaseLock lock(*DatabaseData);
     TableData->CancelBLOBs(RecordBuffer);
 }
@@ -188,8 +197,12 @@ std::string TZODSQLCursor::ReadBlob(int32_t fieldNo) {
 void TZODSQLCursor::WriteBlob(int32_t fieldNo, std::string_view bytes) {
     TZODDatabaseLock lock(*DatabaseData);
     std::unique_ptr<TZODTableBLOBStream> stream = TableData->OpenBLOB(*this, true, bmWrite, fieldNo);
-    // An empty value is NULL: the stream is closed unwritten.
-    if (!bytes.empty()) stream->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    // An empty value is NULL: the stream is emptied, which replaces a value
+    // the buffer held.
+    if (bytes.empty())
+        stream->SetSize(0);
+    else
+        stream->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     TableData->CloseBLOB(*this, fieldNo, *stream);
 }
 

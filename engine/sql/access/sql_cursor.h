@@ -9,7 +9,8 @@
 // its place without changes to its callers.
 //
 // Table locks: "MEMORY" and "TEMP" tables need none, and LockTable answers
-// True; tables of database files are not served here yet.
+// True; tables of database files ask the disk table's lock manager (see
+// the data changes below).
 //
 // Owns its record buffers and bitmap; the database and session are
 // borrowed and must outlive it. Used by one thread at a time.
@@ -25,6 +26,7 @@
 
 namespace zod {
 
+class TZODMemoryUndoLog;
 class TZODRecordBitmap;
 
 class TZODSQLCursor final : public TZODCursor {
@@ -75,11 +77,13 @@ public:
     int64_t GetRecordCount() override;
     uint8_t GetRecord(uint8_t getMode) override;
 
-    // Inserting only: autoincrement values, the constraints (not for
-    // tables of "TEMP"; their errors pass), then the insert. Raises 30768
-    // "Cannot insert record into table '%s'" when the table refuses.
+    // Inserting: autoincrement values, the constraints (not for tables of
+    // "TEMP"; their errors pass), then the insert. Raises 30768 "Cannot
+    // insert record into table '%s'" when the table refuses. Updating: see
+    // the data changes below.
     void PostRecord(bool inserting) override;
-    // Releases the BLOB values written into the record buffer.
+    // Releases the BLOB values written into the record buffer (of an edit:
+    // only those written since EditRecord).
     void CancelRecord(bool inserting) override;
     // Whether the record buffer passes the table's constraints, key
     // constraints included; answers instead of raising.
@@ -89,8 +93,94 @@ public:
 
     // The value of BLOB table field `fieldNo` of the record buffer.
     std::string ReadBlob(int32_t fieldNo);
-    // Replaces BLOB table field `fieldNo` of the record buffer by `bytes`.
+    // Replaces BLOB table field `fieldNo` of the record buffer by `bytes`
+    // (empty: NULL).
     void WriteBlob(int32_t fieldNo, std::string_view bytes);
+
+    // ---- Data changes (sql_cursor_changes.cpp).
+    //
+    // Editing: EditRecord reads the current record again and keeps it in
+    // OldRecordBuffer; PostRecord(false) reads the stored record again,
+    // compares it with OldRecordBuffer (30781 "Error updating record -
+    // record was deleted by other process", 30780 "Error updating record -
+    // record was modified by other process"), checks the constraints and
+    // updates it (30784 "Error updating record" when the table refuses).
+    // DeleteRecord compares the stored record with RecordBuffer the same
+    // way (30783 / 30782 "Error deleting record - record was deleted /
+    // modified by other process") and deletes it (30785 "Error deleting
+    // record"); the cursor then stands on the record after it, else the one
+    // before it, else before the first. Tables of "TEMP" refuse both (30786
+    // "Cannot update record in temporary mode", 30787 "Cannot delete record
+    // in temporary mode").
+    //
+    // The auto-commit batch of a statement, outside a transaction of the
+    // session (inside one the three do nothing): a disk table defers
+    // applying its page changes from StartAutoCommit to CommitAutoCommit,
+    // which commits them for the session (multi-user: with the commit's
+    // table locks), while RollbackAutoCommit discards them. A table of
+    // "MEMORY" has no page changes to discard: its batch keeps an undo log
+    // of the records the statement inserted, updated and deleted
+    // (memory_undo_log.h), which RollbackAutoCommit plays back. Inside a
+    // transaction of a TZODProcessSession, the changes of a "MEMORY" table
+    // go to the session's transaction log instead. Tables of "TEMP" keep
+    // no batch.
+    //
+    // LockTable and UnlockTable: tables of database files pass the lock to
+    // the disk table with the cursor's session (single-user: always
+    // granted); other tables answer True.
+    void EditRecord() override;
+    void DeleteRecord() override;
+    void StartAutoCommit() override;
+    void CommitAutoCommit() override;
+    void RollbackAutoCommit() override;
+    // Whether the table lives in "MEMORY" / in a database file.
+    bool IsMemoryTable() const;
+    bool IsDiskTable() const;
+    // Whether an auto-commit batch is open (StartAutoCommit to Commit or
+    // Rollback).
+    bool InAutoCommit() const { return autoCommit_; }
+
+private:
+    // The undo log the cursor's changes go to, or nullptr.
+    TZODMemoryUndoLog* ChangeLog();
+    // PostRecord(false) and CancelRecord(false).
+    void PostUpdatedRecord();
+    void CancelEditedRecord();
+    // Reads the stored record `RecordID` into `buffer`; false when there
+    // is none.
+    bool ReadStoredRecord(std::vector<uint8_t>& buffer);
+    std::unique_ptr<TZODMemoryUndoLog> statementLog_;
+    bool autoCommit_ = false;
+    // ---- (end of data changes)
+
+public:
+    // ---- Table structure (sql_cursor_structure.cpp). DeleteTable,
+    // EmptyTable and RenameTable close the cursor first and need an
+    // existing table of TableName ("Table '%s' not found": 20132, 20133,
+    // 20134); RenameField and DeleteIndex need the cursor open (30761
+    // "Nil pointer occured") and refresh its definitions afterwards.
+
+    // Drops the session's sequence values of the table's fields, then the
+    // table (the table layer's errors: a table another cursor has open).
+    void DeleteTable() override;
+    void EmptyTable() override;
+    // 30451 "Table %s already exists" for a name another table has, 30452
+    // "Cannot rename table '%s' into itself" for the same name in the same
+    // case; TableName takes the new name.
+    void RenameTable(std::string_view newName) override;
+    // The base checks (30345, 30346), then the table renames the field.
+    void RenameField(std::string_view oldName, std::string_view newName) override;
+    // 20021 "Cannot delete index '%s'. Index not found"; a cursor ordered
+    // by the index returns to the record order.
+    void DeleteIndex(std::string_view indexName) override;
+
+private:
+    // Refreshes FieldDefs, IndexDefs, ConstraintDefs and the shown fields
+    // from the table.
+    void ReloadDefinitions();
+
+public:
+    // ---- (end of table structure)
 
 private:
     std::vector<uint8_t> record_;

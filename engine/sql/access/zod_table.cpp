@@ -5,6 +5,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/structure_errors.h"
 #include "engine/sql/access/table_catalog.h"
 #include "engine/storage/metadata/constraint_defs.h"
 #include "engine/storage/metadata/record_fields.h"
@@ -87,6 +88,10 @@ TZODSQLCursor& TZODTable::RequireCursor() const {
 
 void TZODTable::CreateTable() {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
+    if (!advFieldDefs_.Empty()) {
+        CreateTableFromAdvDefs();
+        return;
+    }
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     if (database.TableExists(TableName))
         throw EZODException::CreateFmt(kErrAccessTableExists, "Table '%s' already exists", TableName);
@@ -100,6 +105,7 @@ void TZODTable::CreateTable() {
 
 void TZODTable::DeleteTable() {
     Close();
+    CheckNotInTransaction(kErrStructDeleteTableInTransaction, "DeleteTable");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     TZODDatabaseLock lock(database);
@@ -120,6 +126,7 @@ void TZODTable::Open() {
     cursor->IndexName = indexName_;
     cursor->OpenTable(nullptr, nullptr, nullptr);
     cursor_ = std::move(cursor);
+    LoadRestructureDefs();
     if (!projectionNames_.empty()) {
         try {
             ApplyProjection();
@@ -133,7 +140,7 @@ void TZODTable::Open() {
 
 void TZODTable::Close() {
     if (!Active()) return;
-    if (inserting_) Cancel();
+    if (inserting_ || editing_) Cancel();
     cursor_.reset();
     bof_ = eof_ = true;
 }
@@ -172,13 +179,17 @@ void TZODTable::RestorePosition(const Position& position) {
 
 void TZODTable::Insert() {
     TZODSQLCursor& cursor = RequireCursor();
-    if (inserting_) Cancel();
+    if (inserting_ || editing_) Cancel();
     cursor.InitRecordBuffer(cursor.RecordBuffer, true);
     inserting_ = true;
 }
 
 void TZODTable::Post() {
     TZODSQLCursor& cursor = RequireCursor();
+    if (editing_) {
+        PostEdit();
+        return;
+    }
     if (!inserting_) throw EZODException(kErrAccessNotInserting, "Table is not in insert mode");
     cursor.PostRecord(true);
     inserting_ = false;
@@ -187,6 +198,10 @@ void TZODTable::Post() {
 
 void TZODTable::Cancel() {
     TZODSQLCursor& cursor = RequireCursor();
+    if (editing_) {
+        CancelEdit();
+        return;
+    }
     if (!inserting_) return;
     inserting_ = false;
     cursor.CancelRecord(true);
@@ -242,7 +257,11 @@ void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
         const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
         if (IsBlobBaseType(def.BaseType)) {
             if (value.IsNull()) {
-                SetFieldNull(cursor.RecordBuffer, tableNo, true);
+                // An edited record's stored value goes when it is posted.
+                if (editing_)
+                    cursor.WriteBlob(tableNo, {});
+                else
+                    SetFieldNull(cursor.RecordBuffer, tableNo, true);
                 return;
             }
             cursor.WriteBlob(tableNo, value.GetAsString());
@@ -321,6 +340,9 @@ bool TZODTable::HasIndexForFields(const TZODStringList& fieldNames, const TZODSt
 void TZODTable::AddIndex(std::string_view name, std::string_view fields, std::string_view caseInsFields,
                          std::string_view descFields, uint8_t options) {
     TZODSQLCursor& cursor = RequireCursor();
+    if (name.empty()) throw EZODException::CreateFmt(kErrStructIndexName, "Invalid index name '%s'", "");
+    if (fields.empty()) throw EZODException::CreateFmt(kErrStructIndexNoFields, "Cannot find index field '%s'", "");
+    CheckNotInTransaction(kErrStructAddIndexInTransaction, "AddIndex");
     const TZODStringList names = SplitZodTableNames(fields);
     const TZODStringList descNames = SplitZodTableNames(descFields);
     const TZODStringList caseNames = SplitZodTableNames(caseInsFields);

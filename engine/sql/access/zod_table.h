@@ -15,13 +15,16 @@
 // the table's fields.
 //
 // Data-set states: closed; browsing (Bof after First, Eof past the last
-// record; an empty table is both); inserting (Insert to Post or Cancel).
+// record; an empty table is both); inserting (Insert to Post or Cancel);
+// editing (Edit to Post or Cancel, see the data changes below).
 //
 // Owns its cursor; the catalog is borrowed and must outlive it. Used by
 // one thread at a time.
 #pragma once
 
 #include "engine/sql/access/sql_cursor.h"
+#include "engine/storage/metadata/adv_field_defs.h"
+#include "engine/storage/metadata/adv_index_defs.h"
 #include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/index_defs.h"
 #include "engine/storage/metadata/string_list.h"
@@ -83,6 +86,74 @@ public:
     // Whether the database has a table of that name.
     bool Exists();
 
+public:
+    // ---- Table structure (zod_table_structure.cpp). The advanced
+    // definitions (adv_field_defs.h, adv_index_defs.h): CreateTable builds
+    // the table from AdvFieldDefs and AdvIndexDefs when AdvFieldDefs is not
+    // empty (FieldDefs and IndexDefs are then rebuilt from them; with no
+    // advanced index definitions, IndexDefs gives them). Open loads the
+    // open table's structure into the restructure definitions, which the
+    // caller edits before RestructureTable. Operations that change the
+    // structure of an existing table are refused inside a transaction of
+    // the table's session with "Cannot perform '%s' operation on a
+    // database in transaction" (20182 CreateTable, 20183 DeleteTable,
+    // 20181 RenameTable, 20179 RenameField, 20175 AddIndex, 20177
+    // DeleteIndex).
+    TZODAdvFieldDefs& AdvFieldDefs() { return advFieldDefs_; }
+    TZODAdvIndexDefs& AdvIndexDefs() { return advIndexDefs_; }
+    TZODAdvFieldDefs& RestructureFieldDefs() { return restructureFieldDefs_; }
+    TZODAdvIndexDefs& RestructureIndexDefs() { return restructureIndexDefs_; }
+    // Parses default values that are expressions when the table is created
+    // from advanced definitions (not owned; it must outlive the table's
+    // definitions, which keep it). nullptr: every default is a literal.
+    const TZODDefaultExpressionParser* DefaultExpressionParser = nullptr;
+    // Deletes every record (no transaction check). Raises 30763 when open
+    // and 20133 "Table '%s' not found".
+    void EmptyTable();
+    // Renames the closed table and takes the new name. Raises 30763,
+    // 20134 "Table '%s' not found", 30451 "Table %s already exists", 30452
+    // "Cannot rename table '%s' into itself" (a change of letter case
+    // alone is allowed) and the table layer's errors.
+    void RenameTable(std::string_view newName);
+    // Renames a field of the closed table (opened exclusively for it).
+    // Raises 30763, 30345 "Field '%s' not found", 30346 "Cannot rename
+    // field '%s'. Field '%s' already exists" and the table layer's errors.
+    void RenameField(std::string_view oldName, std::string_view newName);
+    // Deletes index `name` (and the key constraint it carries) through the
+    // open cursor or one opened for it. Raises 20021 "Cannot delete index
+    // '%s'. Index not found".
+    void DeleteIndex(std::string_view name);
+    // Builds the closed table anew from the restructure definitions: the
+    // table is renamed aside, a table of its name is created, every record
+    // is copied (fields matched by field ID, so renamed fields keep their
+    // values, else by name; values converted to the new types; fields
+    // without a source stay NULL), the copy is verified and the old table
+    // deleted. Answers true when the new structure is in place; otherwise
+    // false with the reasons appended to `errorText`, and the old table
+    // keeps its name and records. Raises 30763 when open and the rename's
+    // errors (20181 inside a transaction).
+    bool RestructureTable(std::string& errorText);
+
+private:
+    // CreateTable from the advanced definitions.
+    void CreateTableFromAdvDefs();
+    // Fills the restructure definitions from the open cursor.
+    void LoadRestructureDefs();
+    // Raises `code` when the table's session is inside a transaction.
+    void CheckNotInTransaction(int32_t code, const char* operation);
+    // Copies every record of this open table into `dest` (open); false
+    // with the reasons in `errorText` when a value or record fails.
+    bool CopyRecordsForRestructure(TZODTable& dest, std::string& errorText);
+    TZODAdvFieldDefs advFieldDefs_;
+    TZODAdvIndexDefs advIndexDefs_;
+    TZODAdvFieldDefs restructureFieldDefs_;
+    TZODAdvIndexDefs restructureIndexDefs_;
+    // Open leaves the restructure field definitions as they are.
+    bool keepRestructureDefs_ = false;
+
+public:
+    // ---- (end of table structure)
+
     // ---- Opening.
 
     // Opens the table: the database and session from the catalog, the
@@ -116,8 +187,9 @@ public:
     // tables).
     void Insert();
     // Stores it (autoincrement values, constraints, then the insert) and
-    // makes it current. Raises 30765 "Table is not in insert mode" without
-    // Insert, and the table layer's errors (the record stays pending).
+    // makes it current; an edited record is updated instead. Raises 30765
+    // "Table is not in insert mode" without Insert or Edit, and the table
+    // layer's errors (the record stays pending).
     void Post();
     // Gives the record up.
     void Cancel();
@@ -179,6 +251,40 @@ public:
 
     // The open cursor, or nullptr when closed.
     TZODSQLCursor* Cursor() const { return cursor_.get(); }
+
+    // ---- Data changes (zod_table_changes.cpp). The data-set state gains
+    // editing: browsing -> Edit -> Post (the record is updated) or Cancel
+    // (the stored record becomes current again). Insert, Edit and Close
+    // give up a pending edit or insert first.
+
+    // Takes the current record into edit state (the cursor keeps the
+    // stored record as editing began). Raises 30761 when closed, 30788
+    // "No current record" past the last record or on an empty table, and
+    // the cursor's EditRecord errors.
+    void Edit();
+    bool Editing() const { return editing_; }
+    // Deletes the current record; the next record becomes current, else
+    // the prior one, else the table is empty (Bof and Eof). Raises 30761,
+    // 30788 and the cursor's DeleteRecord errors (the record stays).
+    void Delete();
+    // The shown field named `name` (ignoring case), or -1.
+    int32_t FindField(std::string_view name) const;
+    // The same; 30789 "Field '%s' not found" when there is none.
+    int32_t FieldByName(std::string_view name) const;
+    // Creates this table (closed, named, in its database) with the shown
+    // fields of the open `source` (names, types, sizes, BLOB settings; no
+    // indexes), opens it and copies every row of `source` into it, from
+    // the first. Answers false with the engine error's message in
+    // `errorText` when that fails (the table may then exist, partly
+    // filled); errors other than engine errors pass on.
+    bool ImportTable(TZODTable& source, std::string& errorText);
+
+private:
+    // Post and Cancel of an edit.
+    void PostEdit();
+    void CancelEdit();
+    bool editing_ = false;
+    // ---- (end of data changes)
 
 private:
     TZODSQLCursor& RequireCursor() const;

@@ -91,7 +91,7 @@ void TZODDiskTableData::CreateRecordManager() {
 
 void TZODDiskTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
     TZODDatabaseLock lock(DatabaseData);
-    FieldManager = std::make_unique<TZODDiskTableFieldManager>();
+    FieldManager = std::make_unique<TZODDiskTableFieldManager>(DatabaseData.DefaultExpressionParser);
     TZODTableData::CreateFieldManager(fieldDefs);
 }
 
@@ -258,7 +258,7 @@ void TZODDiskTableData::OpenStorage(TZODCursor& cursor) {
     TableID = tableID;
     try {
         OpenFiles(metadataStart, headerStart, locksID);
-        FieldManager = std::make_unique<TZODDiskTableFieldManager>();
+        FieldManager = std::make_unique<TZODDiskTableFieldManager>(DatabaseData.DefaultExpressionParser);
         TempPageManager = std::make_unique<TZODTemporaryPageManager>(InMemoryBLOBs);
         IndexManager = std::make_unique<TZODBaseIndexManager>(*this, TempPageManager.get());
         ConstraintManager = std::make_unique<TZODBaseConstraintManager>(*this);

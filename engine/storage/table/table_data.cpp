@@ -145,7 +145,7 @@ TZODTableData::~TZODTableData() {
 }
 
 void TZODTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
-    if (!FieldManager) FieldManager = std::make_unique<TZODBaseFieldManager>();
+    if (!FieldManager) FieldManager = std::make_unique<TZODBaseFieldManager>(DatabaseData.DefaultExpressionParser);
     AssignObjectIDs(fieldDefs);
     FieldManager->FieldDefs.Assign(fieldDefs);
     FieldManager->CalculateOffsets();

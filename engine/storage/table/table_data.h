@@ -126,6 +126,11 @@ public:
     TZODPageManager* PageManager = nullptr;
     bool ReadOnly = false;
     bool MultiUser = false;
+    // Parses the default values of its tables' fields that are
+    // expressions (NOW, CURRENT_DATE, ...); set by the layer above that
+    // creates the database, which keeps it alive as long as the database.
+    // nullptr: defaults are literals.
+    const TZODDefaultExpressionParser* DefaultExpressionParser = nullptr;
 
 protected:
     // Appends a new table object and answers it (for CreateTableData).

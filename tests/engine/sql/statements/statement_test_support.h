@@ -1,6 +1,6 @@
 // Fixture of the query-statement tests: the process databases, the
 // statements' context, a query working in "MEMORY", and a processor whose
-// factory makes the query, CREATE TABLE, DROP TABLE and INSERT statements,
+// factory makes every statement of the engine (queries, data changes, DDL),
 // so that a test is SQL text in and rows out:
 //
 //   Run("CREATE TABLE t(a INTEGER, b VARCHAR(10))");
@@ -19,7 +19,7 @@
 #include "engine/sql/processor/sql_processor.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/processor/sql_statement_factory.h"
-#include "engine/sql/statements/interim_table_statements.h"
+#include "engine/sql/statements/sql_statements_factory.h"
 #include "engine/sql/statements/sql_union.h"
 #include "engine/sql/statements/statement_context.h"
 #include "engine/storage/cursor/zod_cursor.h"
@@ -44,26 +44,7 @@ struct StatementMemoryQuery : TZODSQLQuery {
     TZODSQLDatabase* GetDatabase() override { return nullptr; }
 };
 
-class StatementTestFactory : public TZODSQLStatementFactory {
-public:
-    explicit StatementTestFactory(TZODSQLStatementContext& context) : context_(context) {}
-    std::unique_ptr<TZODSQLCommand> CreateStatement(TZODSQLStatementKind kind, TVADAdodi& lexer,
-                                                    TZODSQLQuery* query) const override {
-        switch (kind) {
-        case TZODSQLStatementKind::Union: return TZODSQLCommand::Create<TZODSQLUnion>(lexer, query, context_);
-        case TZODSQLStatementKind::CreateTable:
-            return TZODSQLCommand::Create<TZODInterimCreateTable>(lexer, query, context_);
-        case TZODSQLStatementKind::DropTable:
-            return TZODSQLCommand::Create<TZODInterimDropTable>(lexer, query, context_);
-        case TZODSQLStatementKind::Insert:
-            return TZODSQLCommand::Create<TZODInterimInsertValues>(lexer, query, context_);
-        default: return nullptr;
-        }
-    }
-
-private:
-    TZODSQLStatementContext& context_;
-};
+using StatementTestFactory = TZODSQLStatementsFactory;
 
 class StatementTest : public ::testing::Test {
 protected:

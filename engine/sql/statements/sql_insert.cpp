@@ -1,0 +1,267 @@
+// INSERT: its grammar and its execution (see sql_insert.h).
+#include "engine/sql/statements/sql_insert.h"
+
+#include "engine/foundation/arrays/unique_name.h"
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/sql/access/zod_table.h"
+#include "engine/sql/processor/sql_query.h"
+#include "engine/sql/statements/dml_errors.h"
+#include "engine/sql/statements/dml_write_bracket.h"
+#include "engine/sql/statements/sql_union.h"
+#include "engine/sql/statements/statement_context.h"
+
+#include <string_view>
+
+namespace zod {
+
+namespace {
+
+constexpr std::string_view kInsertEndedMessage = "Unexpected end of SQL command found at line %d, column %d";
+constexpr std::string_view kInsertTableNameMessage = "Table name expected, but '%s' found at line %d, column %d";
+constexpr std::string_view kInsertSeparatorMessage =
+    "')' or ',' symbol expected, but '%s' found at line %d, column %d";
+constexpr std::string_view kInsertTrailingMessage = "End of SQL command expected, but '%s' found at line %d, column %d";
+
+// The SQL name of advanced type `type` (the first of the data-type table).
+std::string_view InsertSQLTypeName(uint8_t type) {
+    for (const TSQLFieldType& row : SQLFieldTypes())
+        if (row.AdvancedType == type) return row.SQLName;
+    return "Unknown";
+}
+
+// Closes and deletes the temporary copy of INSERT ... SELECT on every path.
+class InsertTemporaryCopy {
+public:
+    explicit InsertTemporaryCopy(TZODTable& table) : table_(table) {}
+    ~InsertTemporaryCopy() {
+        try {
+            table_.DeleteTable();
+        } catch (...) {
+            // A copy that cannot be deleted goes with the temporary database.
+        }
+    }
+    InsertTemporaryCopy(const InsertTemporaryCopy&) = delete;
+    InsertTemporaryCopy& operator=(const InsertTemporaryCopy&) = delete;
+
+private:
+    TZODTable& table_;
+};
+
+} // namespace
+
+TZODSQLInsert::TZODSQLInsert(TVADAdodi& lexer, TZODSQLQuery* query, TZODSQLStatementContext& context)
+    : TZODSQLCommand(lexer, query), context_(context) {}
+
+TZODSQLInsert::~TZODSQLInsert() = default;
+
+void TZODSQLInsert::NextOrEnd(int32_t endCode) {
+    if (!GetNextToken()) RaiseEnded(endCode);
+}
+
+void TZODSQLInsert::RaiseEnded(int32_t endCode) {
+    // At the last token of the command.
+    const int32_t command = Lexer->CurrentCommandNo();
+    if (command >= 0 && command < Lexer->CommandCount() && Lexer->Commands(command).TokenCount() > 0) {
+        const TToken& last = Lexer->Commands(command).Tokens.back();
+        Token.Line = last.Line;
+        Token.Column = last.Column;
+    }
+    RaiseAtPosition(endCode, kInsertEndedMessage);
+}
+
+void TZODSQLInsert::CheckEnd() {
+    TToken left;
+    if (Lexer->GetCurrentToken(left))
+        throw EZODException::CreateFmt(kErrInsertTrailingToken, kInsertTrailingMessage, left.Text, left.Line,
+                                       left.Column);
+}
+
+void TZODSQLInsert::Parse() {
+    if (Token.TokenType == ttNone) throw EZODException(kErrInsertBlank, "Blank SQL command");
+    NextOrEnd(kErrInsertEndAfterInsert);
+    if (!IsKeyword(Token, kwINTO)) RaiseTokenExpected(kErrInsertIntoExpected, "INTO");
+
+    constexpr TTokenTypeSet nameTokens{ttIdentifier, ttString, ttBracketedName, ttKeyword, ttParam};
+    NextToken(nameTokens, kErrInsertTableName, kInsertTableNameMessage);
+    if (IsKeyword(Token, kwMEMORY)) {
+        IntoMemory = true;
+        NextToken(nameTokens, kErrInsertMemoryTableName, kInsertTableNameMessage);
+    }
+    TableName = TokenName(Token);
+    NextOrEnd(kErrInsertEndAfterName);
+    if (Token.TokenType == ttDot) {
+        DatabaseFileName = std::move(TableName);
+        NextToken({ttIdentifier, ttString, ttBracketedName, ttParam}, kErrInsertNameAfterDot,
+                  kInsertTableNameMessage);
+        TableName = TokenName(Token);
+        NextOrEnd(kErrInsertEndAfterName);
+    }
+    if (IsKeyword(Token, kwPASSWORD)) {
+        NextToken({ttString, ttParam}, kErrInsertPassword,
+                  "Quoted password expected (for PASSWORD \"passwordData\"), but '%s' found at line %d, column %d");
+        Password = TokenName(Token);
+        NextOrEnd(kErrInsertEndAfterPassword);
+    }
+
+    if (Token.TokenType == ttOpenParen) {
+        TToken next;
+        Lexer->LookAheadToken(next);
+        if (IsKeyword(next, kwSELECT)) {
+            ParseQuery();
+            return;
+        }
+        for (;;) {
+            NextToken({ttIdentifier, ttString, ttBracketedName, ttKeyword}, kErrInsertFieldName,
+                      "Field name expected, but '%s' found at line %d, column %d");
+            Columns.push_back(Token.Text);
+            NextToken({ttCloseParen, ttComma}, kErrInsertColumnSeparator, kInsertSeparatorMessage);
+            if (Token.TokenType == ttCloseParen) break;
+        }
+        NextOrEnd(kErrInsertEndAfterColumns);
+    }
+    if (IsKeyword(Token, kwVALUES)) {
+        ParseValueRows();
+        return;
+    }
+    ParseQuery();
+}
+
+void TZODSQLInsert::ParseValueRows() {
+    NextToken({ttOpenParen}, kErrInsertOpenParen, "'(' symbol expected, but '%s' found at line %d, column %d");
+    for (;;) {
+        // A row: "(" value { "," value } ")".
+        const TToken rowStart = Token;
+        std::vector<std::unique_ptr<TZODExpression>> row;
+        for (;;) {
+            NextOrEnd(kErrInsertValueEnded);
+            auto value = std::make_unique<TZODExpression>(&context_);
+            value->ParseValueExpression(Query, *Lexer);
+            if (value->IsEmpty())
+                RaiseAtToken(kErrInsertValueMissing, "Error parsing parameter '%s' at line %d, column %d");
+            row.push_back(std::move(value));
+            if (!GetCurrentToken()) RaiseEnded(kErrInsertValueEnded);
+            if (Token.TokenType == ttCloseParen) break;
+            if (Token.TokenType != ttComma) RaiseAtToken(kErrInsertValueSeparator, kInsertSeparatorMessage);
+        }
+        if (!Columns.empty() && row.size() != Columns.size()) {
+            throw EZODException::CreateFmt(
+                kErrInsertFieldCount,
+                "Number of field names does not equal the number of field values: %d <> %d. Found at line %d, "
+                "column %d",
+                static_cast<int32_t>(Columns.size()), static_cast<int32_t>(row.size()), rowStart.Line,
+                rowStart.Column);
+        }
+        ValueRows.push_back(std::move(row));
+        // The rows end with the command; another one follows a ",".
+        if (!GetNextToken()) return;
+        if (Token.TokenType != ttComma) RaiseAtToken(kErrInsertTrailingToken, kInsertTrailingMessage);
+        NextOrEnd(kErrInsertValueEnded);
+        if (Token.TokenType != ttOpenParen)
+            RaiseAtToken(kErrInsertOpenParen, "'(' symbol expected, but '%s' found at line %d, column %d");
+    }
+}
+
+void TZODSQLInsert::ParseQuery() {
+    if (Token.TokenType != ttOpenParen && !IsKeyword(Token, kwSELECT))
+        RaiseAtPosition(kErrInsertEndAfterColumns, kInsertEndedMessage);
+    queryStart_ = Token;
+    Select = TZODSQLCommand::Create<TZODSQLUnion>(*Lexer, Query, context_);
+    CheckEnd();
+}
+
+void TZODSQLInsert::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
+    RowsAffected = 0;
+    std::unique_ptr<TZODTable> table = MakeDMLTargetTable(context_, query, DatabaseFileName, TableName, IntoMemory);
+    table->Open();
+    std::vector<int32_t> fieldNos;
+    for (const std::string& name : Columns) fieldNos.push_back(table->FieldByName(name));
+    if (Select)
+        InsertQueryRows(query, *table, fieldNos);
+    else
+        InsertValueRows(*table, fieldNos);
+    table->Close();
+}
+
+void TZODSQLInsert::InsertValueRows(TZODTable& table, const std::vector<int32_t>& fieldNos) {
+    TZODDMLWriteBracket bracket(*table.Cursor(), kErrInsertTableLocked);
+    try {
+        for (auto& row : ValueRows) {
+            table.Insert();
+            try {
+                for (size_t j = 0; j < row.size(); ++j) {
+                    const auto fieldNo = fieldNos.empty() ? static_cast<int32_t>(j) : fieldNos[j];
+                    TZODVariant* value = row[j]->GetValue(true);
+                    if (value == nullptr)
+                        throw EZODException::CreateFmt(kErrInsertValueUndefined,
+                                                       "Parameter Value undefined (FieldName='%s', Type='%s')",
+                                                       table.FieldName(fieldNo),
+                                                       InsertSQLTypeName(table.FieldDataType(fieldNo)));
+                    AssignValueToField(table, fieldNo, value);
+                }
+                table.Post();
+            } catch (...) {
+                table.Cancel();
+                throw;
+            }
+            ++RowsAffected;
+        }
+        bracket.Commit();
+    } catch (...) {
+        // Outside a transaction the bracket takes every row back.
+        if (!bracket.InTransaction()) RowsAffected = 0;
+        throw;
+    }
+}
+
+void TZODSQLInsert::InsertQueryRows(TZODSQLQuery* query, TZODTable& table, const std::vector<int32_t>& fieldNos) {
+    bool readOnly = false;
+    Select->Execute(query, false, false, readOnly, nullptr, nullptr);
+    TZODTable* result = Select->GetResultDataSet();
+
+    // The rows go aside first: the query may read the table it fills.
+    TZODTable copy(context_.Catalog());
+    copy.SetTemporary(true);
+    copy.TableName = MakeUniqueName("TmpTableForInsert");
+    if (query != nullptr) {
+        copy.SessionName = query->GetSessionName();
+        TZODSQLDatabase* database = query->GetDatabase();
+        copy.DisableTempFiles = query->GetInMemory() || (database != nullptr && database->GetDisableTempFiles());
+    }
+    std::string errorText;
+    const bool imported = result != nullptr && copy.ImportTable(*result, errorText);
+    InsertTemporaryCopy dropCopy(copy);
+    if (!imported)
+        throw EZODException::CreateFmt(kErrInsertImport, "Error importing table. Cannot copy data due to error: %s",
+                                       result == nullptr ? std::string("no result") : errorText);
+    // The query's tables are not needed any more.
+    Select->OperatorTree.reset();
+    if (!fieldNos.empty() && copy.FieldCount() != static_cast<int32_t>(fieldNos.size())) {
+        throw EZODException::CreateFmt(
+            kErrInsertFieldCount,
+            "Number of field names does not equal the number of field values: %d <> %d. Found at line %d, column %d",
+            static_cast<int32_t>(fieldNos.size()), copy.FieldCount(), queryStart_.Line, queryStart_.Column);
+    }
+
+    TZODDMLWriteBracket bracket(*table.Cursor(), kErrInsertTableLocked);
+    try {
+        for (copy.First(); !copy.Eof(); copy.Next()) {
+            table.Insert();
+            try {
+                for (int32_t i = 0; i < copy.FieldCount(); ++i)
+                    copy.CopyFieldValue(i, false, table, fieldNos.empty() ? i : fieldNos[static_cast<size_t>(i)]);
+                table.Post();
+            } catch (...) {
+                table.Cancel();
+                throw;
+            }
+            ++RowsAffected;
+        }
+        bracket.Commit();
+    } catch (...) {
+        if (!bracket.InTransaction()) RowsAffected = 0;
+        throw;
+    }
+}
+
+} // namespace zod

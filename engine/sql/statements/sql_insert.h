@@ -1,0 +1,88 @@
+// TZODSQLInsert: INSERT INTO [MEMORY] [file "."] table [PASSWORD 'text']
+// [(columns)] followed by VALUES (row) {, (row)}, or by a query (SELECT,
+// UNION ..., with or without parentheses).
+//
+// Grammar errors (EZODException, "at line %d, column %d"; codes in
+// dml_errors.h): 30204 blank; 30205 nothing after INSERT; 30206 INTO
+// expected; 30207 / 30208 / 30493 table name (after INTO, after MEMORY,
+// after "."); 30209 nothing after the name; 30210 / 30211 password;
+// 2156 column name; 30212 "')' or ',' symbol expected" in the column
+// list; 30213 nothing after the column list, or neither VALUES nor a query
+// there; 30214 "(" expected before a row; 30203 the command ends where a
+// value or row is due; 30357 a value is missing; 30791 a value is followed
+// by neither "," nor ")"; 30792 a token after the rows or the query; 20259
+// a row whose value count differs from the column list's length.
+//
+// Execution: the table is opened (in memory when MEMORY was given or the
+// query works in memory). Outside a transaction of the table's session the
+// statement runs inside a write bracket (dml_write_bracket.h: 20224 "Table
+// is locked"), so that it writes all its rows or none: an error after some
+// rows were written rolls them back. Inside a transaction the rows belong
+// to the transaction (rows written before an error stay in it).
+//   VALUES: each row in turn; value j goes to the field named by column j,
+//   or to field j without a column list; the other fields keep their
+//   defaults. A value that cannot be stored raises the table's errors
+//   (for no value 30356 "Parameter Value undefined (FieldName='%s',
+//   Type='%s')").
+//   Query: the query runs first and its rows are copied aside into a
+//   temporary table "TmpTableForInsert" + GUID (30796 when that fails), so
+//   that INSERT INTO t SELECT * FROM t doubles t; then each row goes in,
+//   field i into the field named by column i, or field i.
+// RowsAffected is the number of rows written.
+//
+// Owns its expressions and query. The lexer, the query and the context are
+// borrowed. One thread.
+#pragma once
+
+#include "engine/sql/expressions/expression.h"
+#include "engine/sql/processor/sql_command.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zod {
+
+class TZODSQLStatementContext;
+class TZODSQLUnion;
+
+class TZODSQLInsert : public TZODSQLCommand {
+public:
+    // Made on INSERT.
+    TZODSQLInsert(TVADAdodi& lexer, TZODSQLQuery* query, TZODSQLStatementContext& context);
+    ~TZODSQLInsert() override;
+
+    const char* ClassName() const override { return "TZODSQLInsert"; }
+    void Parse() override;
+    void Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult, TZODAO* outerOperator,
+                 TZODCursor* outerCursor) override;
+
+    std::string TableName;
+    std::string DatabaseFileName;
+    std::string Password;
+    // Empty when no column list was given.
+    TZODStringList Columns;
+    std::vector<std::vector<std::unique_ptr<TZODExpression>>> ValueRows;
+    // The query of INSERT ... SELECT (nullptr for VALUES).
+    std::unique_ptr<TZODSQLUnion> Select;
+
+private:
+    // Moves to the next token; past the end of the command raises `endCode`
+    // "Unexpected end of SQL command found at line %d, column %d".
+    void NextOrEnd(int32_t endCode);
+    // Raises `endCode` (as above) at the last token of the command.
+    [[noreturn]] void RaiseEnded(int32_t endCode);
+    void ParseValueRows();
+    void ParseQuery();
+    // Raises 30792 when a token follows the current one's place.
+    void CheckEnd();
+
+    void InsertValueRows(TZODTable& table, const std::vector<int32_t>& fieldNos);
+    void InsertQueryRows(TZODSQLQuery* query, TZODTable& table, const std::vector<int32_t>& fieldNos);
+
+    TZODSQLStatementContext& context_;
+    // The first token of the query of INSERT ... SELECT.
+    TToken queryStart_;
+};
+
+} // namespace zod
