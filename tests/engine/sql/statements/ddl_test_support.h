@@ -29,15 +29,7 @@ inline std::string DDLDatabaseName(const ::testing::TestParamInfo<DDLDatabaseKin
     return info.param == DDLDatabaseKind::Memory ? "Memory" : "Disk";
 }
 
-struct DDLQuery : TZODSQLQuery {
-    std::string DatabaseName = "MEMORY";
-    bool InMemory = true;
-    std::string GetDatabaseName() const override { return DatabaseName; }
-    std::string GetSessionName() const override { return {}; }
-    bool GetInMemory() const override { return InMemory; }
-    bool GetRequestLive() const override { return false; }
-    TZODSQLDatabase* GetDatabase() override { return nullptr; }
-};
+using DDLQuery = TestSQLQuery;
 
 class DDLTest : public ::testing::Test {
 protected:
@@ -64,27 +56,7 @@ protected:
     // The rows of a query, in order, each value as text ("NULL" for NULL).
     Rows Query(std::string_view sql) {
         processor_.SetSQLText(sql);
-        TZODCursor* cursor = processor_.Execute();
-        Rows rows;
-        if (cursor == nullptr) return rows;
-        while (cursor->GetRecord(1) == 0) {
-            std::vector<std::string> row;
-            for (int32_t i = 0; i < cursor->VisibleFieldDefs.Count(); ++i) {
-                const int32_t tableNo = cursor->VisibleFieldDefs.GetFieldDef(i).TableFieldNo;
-                if (IsBlobBaseType(cursor->FieldDefs.GetFieldDef(tableNo).BaseType)) {
-                    std::string bytes;
-                    if (!IsFieldNull(cursor->RecordBuffer, tableNo))
-                        cursor->ReadBlobField(cursor->RecordBuffer, tableNo, bytes);
-                    row.push_back(IsFieldNull(cursor->RecordBuffer, tableNo) ? std::string("NULL") : bytes);
-                    continue;
-                }
-                TZODVariant value;
-                cursor->GetFieldValue(value, i, false);
-                row.push_back(value.IsNull() ? std::string("NULL") : value.GetAsString());
-            }
-            rows.push_back(std::move(row));
-        }
-        return rows;
+        return ReadCursorRows(processor_.Execute());
     }
     // Runs `sql` and expects an engine error `code` whose message holds
     // every text of `texts`.

@@ -42,20 +42,7 @@ inline std::string DmlEngineName(const ::testing::TestParamInfo<DmlEngine>& info
     return info.param == DmlEngine::Memory ? "Memory" : "Disk";
 }
 
-// The query the statements run for: its database and whether it works in
-// memory; its database component runs the transactions.
-class DmlQuery final : public TZODSQLQuery {
-public:
-    std::string GetDatabaseName() const override { return DatabaseName; }
-    std::string GetSessionName() const override { return {}; }
-    bool GetInMemory() const override { return InMemory; }
-    bool GetRequestLive() const override { return false; }
-    TZODSQLDatabase* GetDatabase() override { return Database; }
-
-    std::string DatabaseName;
-    bool InMemory = false;
-    TZODSQLDatabase* Database = nullptr;
-};
+using DmlQuery = TestSQLQuery;
 
 struct DmlColumn {
     std::string Name;
@@ -84,6 +71,7 @@ public:
         if (engine == DmlEngine::Disk) {
             databases_.AddDatabase(std::make_unique<TZODDiskDatabaseData>(path, files, clock), multiUser);
             query_.DatabaseName = path;
+            query_.InMemory = false;
         } else {
             query_.DatabaseName = "MEMORY";
             query_.InMemory = true;
@@ -107,16 +95,7 @@ public:
     // Runs a query and reads its rows in order (values as text, "NULL").
     Rows Query(std::string_view sql) {
         processor_->SetSQLText(sql);
-        TZODCursor* cursor = processor_->Execute();
-        Rows rows;
-        if (cursor == nullptr) return rows;
-        const int32_t columns = cursor->VisibleFieldDefs.Count();
-        while (cursor->GetRecord(gmNext) == grOK) {
-            std::vector<std::string> row;
-            for (int32_t i = 0; i < columns; ++i) row.push_back(CellText(*cursor, i));
-            rows.push_back(std::move(row));
-        }
-        return rows;
+        return ReadCursorRows(processor_->Execute());
     }
     Rows Sorted(std::string_view sql) {
         Rows rows = Query(sql);
@@ -193,20 +172,6 @@ public:
     DmlEngine Engine() const { return engine_; }
 
 private:
-    static std::string CellText(TZODCursor& cursor, int32_t fieldNo) {
-        const TZODFieldDef& def = cursor.VisibleFieldDefs.GetFieldDef(fieldNo);
-        const int32_t tableNo = def.TableFieldNo;
-        if (IsBlobBaseType(cursor.FieldDefs.GetFieldDef(tableNo).BaseType)) {
-            if (IsFieldNull(cursor.RecordBuffer, tableNo)) return "NULL";
-            std::string bytes;
-            cursor.ReadBlobField(cursor.RecordBuffer, tableNo, bytes);
-            return bytes;
-        }
-        TZODVariant value;
-        cursor.GetFieldValue(value, fieldNo, false);
-        return value.IsNull() ? std::string("NULL") : value.GetAsString();
-    }
-
     DmlEngine engine_;
     TZODProcessDatabases databases_;
     TZODSQLStatementContext context_{databases_};

@@ -36,13 +36,51 @@ namespace zod::testing {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-struct StatementMemoryQuery : TZODSQLQuery {
-    std::string GetDatabaseName() const override { return "MEMORY"; }
+// The query the statements run for: its database (by default "MEMORY"),
+// whether it works in memory, and its database component (transactions;
+// none by default).
+struct TestSQLQuery : TZODSQLQuery {
+    std::string GetDatabaseName() const override { return DatabaseName; }
     std::string GetSessionName() const override { return {}; }
-    bool GetInMemory() const override { return true; }
+    bool GetInMemory() const override { return InMemory; }
     bool GetRequestLive() const override { return false; }
-    TZODSQLDatabase* GetDatabase() override { return nullptr; }
+    TZODSQLDatabase* GetDatabase() override { return Database; }
+
+    std::string DatabaseName = "MEMORY";
+    bool InMemory = true;
+    TZODSQLDatabase* Database = nullptr;
 };
+using StatementMemoryQuery = TestSQLQuery;
+
+// Visible field `fieldNo` of the cursor's record as text, "NULL" for NULL;
+// MEMO and BLOB fields read through the cursor's BLOB stream.
+inline std::string CursorCellText(TZODCursor& cursor, int32_t fieldNo) {
+    const TZODFieldDef& def = cursor.VisibleFieldDefs.GetFieldDef(fieldNo);
+    const int32_t tableNo = def.TableFieldNo;
+    if (IsBlobBaseType(cursor.FieldDefs.GetFieldDef(tableNo).BaseType)) {
+        if (IsFieldNull(cursor.RecordBuffer, tableNo)) return "NULL";
+        std::string bytes;
+        cursor.ReadBlobField(cursor.RecordBuffer, tableNo, bytes);
+        return bytes;
+    }
+    TZODVariant value;
+    cursor.GetFieldValue(value, fieldNo, false);
+    return value.IsNull() ? std::string("NULL") : value.GetAsString();
+}
+
+// Every record of a result cursor from its position on, in order (no rows
+// for no cursor).
+inline Rows ReadCursorRows(TZODCursor* cursor) {
+    Rows rows;
+    if (cursor == nullptr) return rows;
+    const int32_t columns = cursor->VisibleFieldDefs.Count();
+    while (cursor->GetRecord(1) == 0) {
+        std::vector<std::string> row;
+        for (int32_t i = 0; i < columns; ++i) row.push_back(CursorCellText(*cursor, i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 using StatementTestFactory = TZODSQLStatementsFactory;
 
@@ -56,31 +94,7 @@ protected:
     // Runs a query and reads its result in order.
     Rows Query(std::string_view sql) {
         processor_.SetSQLText(sql);
-        TZODCursor* cursor = processor_.Execute();
-        Rows rows;
-        if (cursor == nullptr) return rows;
-        const int32_t columns = cursor->VisibleFieldDefs.Count();
-        while (cursor->GetRecord(1) == 0) {
-            std::vector<std::string> row;
-            for (int32_t i = 0; i < columns; ++i) row.push_back(CellText(*cursor, i));
-            rows.push_back(std::move(row));
-        }
-        return rows;
-    }
-    // Visible field `fieldNo` of the cursor's record as text; MEMO and BLOB
-    // fields read through the cursor's BLOB stream.
-    static std::string CellText(TZODCursor& cursor, int32_t fieldNo) {
-        const TZODFieldDef& def = cursor.VisibleFieldDefs.GetFieldDef(fieldNo);
-        const int32_t tableNo = def.TableFieldNo;
-        if (IsBlobBaseType(cursor.FieldDefs.GetFieldDef(tableNo).BaseType)) {
-            if (IsFieldNull(cursor.RecordBuffer, tableNo)) return "NULL";
-            std::string bytes;
-            cursor.ReadBlobField(cursor.RecordBuffer, tableNo, bytes);
-            return bytes;
-        }
-        TZODVariant value;
-        cursor.GetFieldValue(value, fieldNo, false);
-        return value.IsNull() ? std::string("NULL") : value.GetAsString();
+        return ReadCursorRows(processor_.Execute());
     }
     Rows Sorted(std::string_view sql) {
         Rows rows = Query(sql);
