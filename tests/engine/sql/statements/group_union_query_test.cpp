@@ -34,6 +34,19 @@ TEST_F(GroupUnionQueryTest, GroupingAndHaving) {
               (Rows{{"1", "2"}, {"3", "1"}, {"4", "1"}}));
 }
 
+// HAVING may aggregate any input column, not only the grouping columns,
+// whether or not the same aggregate is in the select list.
+TEST_F(GroupUnionQueryTest, HavingAggregatesColumnsOutsideTheGroup) {
+    const GroupUnionCase cases[] = {
+        {"SELECT k FROM b GROUP BY k HAVING SUM(y) > 1", {{"1"}}},
+        {"SELECT k, SUM(y) FROM b GROUP BY k HAVING SUM(y) > 1", {{"1", "3"}}},
+        {"SELECT k FROM b GROUP BY k HAVING MIN(y) = 1 AND COUNT(y) = 1", {{"3"}, {"4"}}},
+        {"SELECT a.k FROM a, b WHERE a.k = b.k GROUP BY a.k HAVING MAX(b.y) < 2", {{"3"}}},
+        {"SELECT a.k, COUNT(*) FROM a JOIN b ON a.k = b.k GROUP BY a.k HAVING SUM(x + y) > 30", {{"3", "1"}}},
+    };
+    for (const GroupUnionCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+}
+
 TEST_F(GroupUnionQueryTest, SetOperations) {
     const GroupUnionCase cases[] = {
         {"SELECT k FROM a UNION SELECT k FROM b", {{"1"}, {"2"}, {"3"}, {"4"}}},

@@ -1170,6 +1170,11 @@ TEST_F(SqliteDifferentialTest, CountStarAloneOverJoins) {
     RunFamily(2004, 50, [](QueryGenerator& g) { return g.CountOverJoinQuery(); });
 }
 
+// HAVING over aggregates of columns that are not grouping columns.
+TEST_F(SqliteDifferentialTest, HavingOverAggregatesOfOtherColumns) {
+    RunFamily(2003, 100, [](QueryGenerator& g) { return g.GroupQuery(true); });
+}
+
 // ---- Families that still differ (see each for the difference).
 
 // A comparison with a NULL operand is False here instead of Unknown, so NOT
@@ -1187,13 +1192,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// HAVING with an aggregate of a column that is not a grouping column fails
-// with 30197 "Field '.b' not found" (SELECT a FROM t1 GROUP BY a HAVING
-// SUM(b) > 10).
-TEST_F(SqliteDifferentialTest, DISABLED_HavingOverAggregatesOfOtherColumns) {
-    RunFamily(2003, 100, [](QueryGenerator& g) { return g.GroupQuery(true); });
 }
 
 // The ORDER BY of a set operation takes the result column's name for a
