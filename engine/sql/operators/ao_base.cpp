@@ -150,13 +150,11 @@ void TZODAO::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden
 std::string TZODAO::GetFieldName(int32_t fieldNo, bool ownName) {
     CheckFieldNo(fieldNo, kErrAOFieldNameNo);
     const TZODFieldLink& link = Fields[static_cast<size_t>(fieldNo)];
-    if (link.SourceDataSet != nullptr && link.SourceOperator == nullptr) {
-        if (link.SourceDataSet == ResultTable.get()) return link.Name;
-        const TZODSQLCursor* cursor = link.SourceDataSet->Cursor();
-        if (cursor != nullptr && link.SourceFieldNo >= 0 && link.SourceFieldNo < cursor->FieldDefs.Count())
-            return cursor->FieldDefs.GetFieldDef(link.SourceFieldNo).Name;
-        return link.Name;
-    }
+    // A column read from a data set has its name here: the data set is this
+    // operator's own table, or an input's table whose field numbers may be
+    // shown ones (a union), so the name of the field at that number need
+    // not be the column's.
+    if (link.SourceDataSet != nullptr && link.SourceOperator == nullptr) return link.Name;
     if (ownName || link.SourceOperator == nullptr || link.SourceOperator == this) return link.Name;
     return link.SourceOperator->GetFieldName(link.SourceFieldNo, false);
 }

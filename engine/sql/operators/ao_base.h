@@ -140,9 +140,8 @@ public:
     // without source, 30708 "Cannot access hidden field: ..." for a hidden
     // column unless `allowHidden`, and what reading the source raises.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
-    // The column's name: for a data-set column its own Name when the data
-    // set is ResultTable, else the stored field's name; otherwise its Name
-    // with `ownName`, else the source operator's GetFieldName(.., false).
+    // The column's name: its own Name for a data-set column and with
+    // `ownName`, else the source operator's GetFieldName(.., false).
     // Raises 30702 (message as 30701).
     std::string GetFieldName(int32_t fieldNo, bool ownName);
     // The column's attributes; raise 30703, 30704, 30705 (message as 30701).

@@ -64,5 +64,22 @@ TEST_F(GroupUnionQueryTest, SetOperations) {
               (Rows{{"1"}, {"2"}, {"3"}}));
 }
 
+// ORDER BY after a set operation names the result's columns, by position
+// or by the first SELECT's names, whichever column of the first SELECT's
+// table they come from, and orders the whole result however the set
+// operations nest.
+TEST_F(GroupUnionQueryTest, OrderByOfSetOperations) {
+    const GroupUnionCase cases[] = {
+        {"SELECT x FROM a UNION SELECT k FROM b ORDER BY 1", {{"1"}, {"3"}, {"4"}, {"10"}, {"20"}, {"30"}}},
+        {"SELECT x, k FROM a UNION SELECT y, k FROM b ORDER BY 2, 1",
+         {{"1", "1"}, {"2", "1"}, {"10", "1"}, {"20", "2"}, {"1", "3"}, {"30", "3"}, {"1", "4"}}},
+        {"SELECT x AS p, k AS q FROM a UNION ALL SELECT y, k FROM b ORDER BY q DESC, p",
+         {{"1", "4"}, {"1", "3"}, {"30", "3"}, {"20", "2"}, {"1", "1"}, {"2", "1"}, {"10", "1"}}},
+        {"SELECT k FROM b EXCEPT SELECT k FROM a INTERSECT SELECT k FROM b WHERE y = 2 ORDER BY 1 DESC",
+         {{"4"}, {"3"}}},
+    };
+    for (const GroupUnionCase& c : cases) EXPECT_EQ(Query(c.Sql), c.Expected) << c.Sql;
+}
+
 } // namespace
 } // namespace zod::testing

@@ -1175,6 +1175,11 @@ TEST_F(SqliteDifferentialTest, HavingOverAggregatesOfOtherColumns) {
     RunFamily(2003, 100, [](QueryGenerator& g) { return g.GroupQuery(true); });
 }
 
+// Set operations with an ORDER BY of output positions.
+TEST_F(SqliteDifferentialTest, SetOperationsWithOrderBy) {
+    RunFamily(2005, 100, [](QueryGenerator& g) { return g.SetOperationQuery(true, false); });
+}
+
 // ---- Families that still differ (see each for the difference).
 
 // A comparison with a NULL operand is False here instead of Unknown, so NOT
@@ -1192,16 +1197,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// The ORDER BY of a set operation takes the result column's name for a
-// column of the first SELECT's table and sorts by the result column at that
-// column's place: SELECT b FROM t1 UNION SELECT a FROM t1 ORDER BY 1 fails
-// with 20043 "Cannot find index field 'a'", and SELECT b, a FROM t1 UNION
-// SELECT d, a FROM t2 ORDER BY 2 comes out sorted by its first column
-// (SELECT a FROM t1 UNION SELECT b FROM t1 ORDER BY 1 works).
-TEST_F(SqliteDifferentialTest, DISABLED_SetOperationsWithOrderBy) {
-    RunFamily(2005, 100, [](QueryGenerator& g) { return g.SetOperationQuery(true, false); });
 }
 
 // ORDER BY over a join fails with 10412 "Ambiguous field reference" when
