@@ -160,9 +160,13 @@ public:
     // The first column whose Name, or else whose DisplayName, equals `name`
     // ignoring case.
     bool FindFieldByName(std::string_view name, int32_t& fieldNo) const;
-    // Appends a column passing input column `inputFieldNo` of Left through;
-    // nothing when Left has a select list, the column is hidden there and
-    // `skipHidden` is set.
+    // `name`, or when a column of this operator has that name (ignoring
+    // case) the first of name_1, name_2, ... that none has.
+    std::string UnusedFieldName(const std::string& name) const;
+    // Appends a column passing input column `inputFieldNo` of Left through,
+    // named after the input's display name (its name without a select
+    // list), made unused (UnusedFieldName); nothing when Left has a select
+    // list, the column is hidden there and `skipHidden` is set.
     void AddInputColumn(int32_t inputFieldNo, bool skipHidden);
 
     // ---- Opening and materialisation (ao_materialize.cpp).

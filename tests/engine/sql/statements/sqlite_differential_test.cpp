@@ -352,13 +352,11 @@ public:
 
     // Aggregates with and without GROUP BY, with HAVING over COUNT(*), the
     // grouping columns and their aggregates (or, with `ungroupedHaving`,
-    // over aggregates of the other columns). Grouped joins go unordered
-    // (see DISABLED_JoinsWithOrderBy).
+    // over aggregates of the other columns).
     GeneratedQuery GroupQuery(bool ungroupedHaving) {
         Select select;
         Scope scope;
-        const int source = Below(4);
-        switch (source) {
+        switch (Below(4)) {
         case 0:
             select.From = Same("t1 x JOIN t2 y ON x.a = y.a");
             scope = Concat(ScopeOf(TableNamed("t1"), "x"), ScopeOf(TableNamed("t2"), "y"));
@@ -391,7 +389,6 @@ public:
         for (int i = 0; i < aggregates; ++i) select.Items.push_back(AggregateItem(scope).Text);
         std::shuffle(select.Items.begin(), select.Items.end(), random_);
         if (grouped && (ungroupedHaving || Chance(40))) select.Having = Having(scope, groups, ungroupedHaving, 1);
-        if (source < 2) return {Render(select), {}};
         return Finish(select, static_cast<int>(select.Items.size()), false);
     }
 
@@ -1180,6 +1177,11 @@ TEST_F(SqliteDifferentialTest, SetOperationsWithOrderBy) {
     RunFamily(2005, 100, [](QueryGenerator& g) { return g.SetOperationQuery(true, false); });
 }
 
+// Joins with an ORDER BY of output positions, with DISTINCT and TOP.
+TEST_F(SqliteDifferentialTest, JoinsWithOrderBy) {
+    RunFamily(2008, 200, [](QueryGenerator& g) { return g.JoinQuery(true); });
+}
+
 // ---- Families that still differ (see each for the difference).
 
 // A comparison with a NULL operand is False here instead of Unknown, so NOT
@@ -1197,16 +1199,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// ORDER BY over a join fails with 10412 "Ambiguous field reference" when
-// the ordered column's name names another column the query uses (SELECT
-// x.a FROM t1 x JOIN t2 y ON x.a = y.a ORDER BY 1; SELECT x.c, y.c FROM t1 x
-// JOIN t2 y ON x.a = y.a ORDER BY 1); with DISTINCT it may not sort at all
-// (SELECT DISTINCT y.a FROM t1 x, t2 y ORDER BY 1 gives 1, 2, NULL, 4, 6, 3
-// here, in or without DESC).
-TEST_F(SqliteDifferentialTest, DISABLED_JoinsWithOrderBy) {
-    RunFamily(2008, 200, [](QueryGenerator& g) { return g.JoinQuery(true); });
 }
 
 // A join's select list naming one column three times fails with 10424
