@@ -106,11 +106,13 @@ public:
     // shortens an input's own TOP).
     virtual void SetTopRowCount(int32_t firstRow, int32_t rowCount);
     // Applies a select list (empty: "*"). Expression entries become columns
-    // of this operator: their expressions are taken over (the entry's
-    // pointer is cleared; the caller must no longer free them) and, on a
-    // non-grouping operator, a non-aggregate entry is turned into a plain
-    // column entry naming the new column. Aggregate entries on a
-    // non-grouping operator are left for the grouping operator above.
+    // of this operator, shown under their alias and named by it unless
+    // another column has that name (UnusedFieldName); their expressions
+    // are taken over (the entry's pointer is cleared; the caller must no
+    // longer free them) and, on a non-grouping operator, a non-aggregate
+    // entry is turned into a plain column entry naming the new column.
+    // Aggregate entries on a non-grouping operator are left for the
+    // grouping operator above.
     // Raises 30711 "Cannot find field %s" for a column no input has.
     virtual void SetSelectList(std::span<TZODSelectListItem> items, bool distinct);
     // Column lookup (TZODAOColumns): how many columns match, their numbers

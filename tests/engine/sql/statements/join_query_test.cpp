@@ -61,5 +61,17 @@ TEST_F(JoinQueryTest, OrderByPositionOverJoins) {
               (Rows{{"1", "1"}}));
 }
 
+// One column name selected three times from a join: a repeated column and
+// the other input's column of that name never share a result name.
+TEST_F(JoinQueryTest, OneNameSelectedThreeTimes) {
+    const JoinCase cases[] = {
+        {"SELECT p.k, p.k, q.k FROM a p, a q WHERE p.k = q.k AND p.x = 20", {{"2", "2", "2"}}},
+        {"SELECT q.x, p.x, p.x FROM a p JOIN a q ON p.k = q.k WHERE p.k = 1", {{"10", "10", "10"}}},
+        {"SELECT DISTINCT a.k, b.k, a.k FROM a JOIN b ON a.k = b.k", {{"1", "1", "1"}, {"3", "3", "3"}}},
+    };
+    for (const JoinCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+    EXPECT_EQ(ColumnNames("SELECT a.k, a.k, b.k FROM a, b"), (std::vector<std::string>{"k", "k_1", "k_2"}));
+}
+
 } // namespace
 } // namespace zod::testing

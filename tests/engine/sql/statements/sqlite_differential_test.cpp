@@ -1182,6 +1182,11 @@ TEST_F(SqliteDifferentialTest, JoinsWithOrderBy) {
     RunFamily(2008, 200, [](QueryGenerator& g) { return g.JoinQuery(true); });
 }
 
+// A join's select list naming one column three times.
+TEST_F(SqliteDifferentialTest, JoinsSelectingOneNameThreeTimes) {
+    RunFamily(2009, 30, [](QueryGenerator& g) { return g.RepeatedNameQuery(); });
+}
+
 // ---- Families that still differ (see each for the difference).
 
 // A comparison with a NULL operand is False here instead of Unknown, so NOT
@@ -1199,13 +1204,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// A join's select list naming one column three times fails with 10424
-// "Duplicate field name a_1": SELECT x.a, x.a, y.a FROM t1 x, t2 y (the
-// result columns are named a, a_1 and a_1 again).
-TEST_F(SqliteDifferentialTest, DISABLED_JoinsSelectingOneNameThreeTimes) {
-    RunFamily(2009, 30, [](QueryGenerator& g) { return g.RepeatedNameQuery(); });
 }
 
 // The column of a set operation takes the type of the first SELECT's
