@@ -81,5 +81,36 @@ TEST_F(GroupUnionQueryTest, OrderByOfSetOperations) {
     for (const GroupUnionCase& c : cases) EXPECT_EQ(Query(c.Sql), c.Expected) << c.Sql;
 }
 
+// A set operation's column takes the left column's type, or the wider
+// common type of two numeric columns, so that no right value is cut.
+TEST_F(GroupUnionQueryTest, SetOperationColumnTypes) {
+    Run("CREATE TABLE r(v DOUBLE, n SMALLINT, s VARCHAR(10))");
+    Run("INSERT INTO r VALUES (1.5, 1, 'p'), (2.0, 2, 'q'), (-0.25, 7, 'r')");
+    const GroupUnionCase rows[] = {
+        {"SELECT k FROM a UNION SELECT v FROM r", {{"-0.25"}, {"1"}, {"1.5"}, {"2"}, {"3"}}},
+        {"SELECT k FROM a UNION ALL SELECT v FROM r WHERE v < 2", {{"-0.25"}, {"1"}, {"1.5"}, {"2"}, {"3"}}},
+        {"SELECT k FROM a EXCEPT SELECT v FROM r", {{"1"}, {"3"}}},
+        {"SELECT v FROM r INTERSECT SELECT k FROM a", {{"2"}}},
+    };
+    for (const GroupUnionCase& c : rows) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+    struct TypeCase {
+        const char* Sql;
+        uint8_t Type;
+    };
+    const TypeCase types[] = {
+        {"SELECT k FROM a UNION SELECT v FROM r", adtFloat},
+        {"SELECT v FROM r UNION SELECT k FROM a", adtFloat},
+        {"SELECT k FROM a UNION SELECT n FROM r", adtInteger},
+        {"SELECT n FROM r UNION SELECT k FROM a", adtInteger},
+        {"SELECT s FROM r UNION SELECT k FROM a", adtString},
+    };
+    for (const TypeCase& c : types) {
+        processor_.SetSQLText(c.Sql);
+        TZODCursor* cursor = processor_.Execute();
+        ASSERT_NE(cursor, nullptr) << c.Sql;
+        EXPECT_EQ(cursor->VisibleFieldDefs.GetFieldDef(0).AdvancedType, c.Type) << c.Sql;
+    }
+}
+
 } // namespace
 } // namespace zod::testing

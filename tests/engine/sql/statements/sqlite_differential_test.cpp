@@ -1187,6 +1187,11 @@ TEST_F(SqliteDifferentialTest, JoinsSelectingOneNameThreeTimes) {
     RunFamily(2009, 30, [](QueryGenerator& g) { return g.RepeatedNameQuery(); });
 }
 
+// Set operations of an INTEGER column with DOUBLE columns.
+TEST_F(SqliteDifferentialTest, SetOperationOfIntegerAndRealColumns) {
+    RunFamily(2006, 50, [](QueryGenerator& g) { return g.SetOperationQuery(false, true); });
+}
+
 // ---- Families that still differ (see each for the difference).
 
 // A comparison with a NULL operand is False here instead of Unknown, so NOT
@@ -1204,13 +1209,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// The column of a set operation takes the type of the first SELECT's
-// column: SELECT a FROM t1 UNION SELECT e FROM t1 truncates 1.5, -0.25 and
-// 3.75 to 1, 0 and 3.
-TEST_F(SqliteDifferentialTest, DISABLED_SetOperationOfIntegerAndRealColumns) {
-    RunFamily(2006, 50, [](QueryGenerator& g) { return g.SetOperationQuery(false, true); });
 }
 
 // A subquery nested in a subquery that refers to the outermost query fails
