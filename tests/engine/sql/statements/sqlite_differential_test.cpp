@@ -1161,6 +1161,10 @@ TEST_F(SqliteDifferentialTest, SubqueriesCorrelatedWithTheQueryOneLevelOut) {
     RunFamily(1006, 30, [](QueryGenerator& g) { return g.NestedCorrelationQuery(false); });
 }
 
+TEST_F(SqliteDifferentialTest, SubqueriesCorrelatedWithTheOutermostQuery) {
+    RunFamily(2007, 40, [](QueryGenerator& g) { return g.NestedCorrelationQuery(true); });
+}
+
 // SELECT COUNT(*) alone over joins, with and without an equality: the join
 // keeps no column of its inputs and must still count its rows.
 TEST_F(SqliteDifferentialTest, CountStarAloneOverJoins) {
@@ -1209,12 +1213,6 @@ TEST_F(SqliteDifferentialTest, DISABLED_NotOverComparisonsWithNullOperands) {
 TEST_F(SqliteDifferentialTest, DISABLED_MembershipWithNulls) {
     RunFamily(
         2002, 300, [](QueryGenerator& g) { return g.FilterQuery(1); }, {.NullsInMembership = true});
-}
-
-// A subquery nested in a subquery that refers to the outermost query fails
-// with 30144 "Search condition is not applicable".
-TEST_F(SqliteDifferentialTest, DISABLED_SubqueriesCorrelatedWithTheOutermostQuery) {
-    RunFamily(2007, 40, [](QueryGenerator& g) { return g.NestedCorrelationQuery(true); });
 }
 
 } // namespace
