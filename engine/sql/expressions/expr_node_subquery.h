@@ -10,8 +10,8 @@
 // the node is freed. A subquery inside a query that is itself nested sees
 // the columns of every query around it: its outer side is then the levels
 // (outer_query_levels.h) of the query it sits in and of that query's own
-// outer side, nearest first. Both re-parse the query from the lexer, which must
-// stay alive as long as the node.
+// outer side, nearest first. Both re-parse the query from the lexer, which
+// must stay alive as long as the node.
 //
 // Errors: 20246 "Subquery must have only one result field, but subquery's
 // FieldCount=%d", 20247 "Subquery must have only one row", 20249
@@ -92,18 +92,18 @@ public:
     // Fills the row values from the first row (NULL for an empty result).
     bool FetchRow() override;
     TZODVariant* GetRowValue(int32_t index) override;
+    // Remember where the node is bound: `op` (BindToCursor: `cursor`) is
+    // the query the node sits in, `otherOp` and `cursor` (BindToCursor:
+    // `op` and `outerCursor`) that query's own outer side.
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) override;
     void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) override;
     void SetRecordBuffer(uint8_t* buffer, bool outerSide) override;
     uint8_t GetDataType() override;
     int32_t GetDataSize() override;
-    // The node remembers where it is bound: `op` (or the cursor) is the
-    // query it sits in, `otherOp` and `cursor` (`op` and `outerCursor` of
-    // BindToCursor) that query's own outer side.
     // Whether the query needs nothing of `op`, `otherOp` or `cursor` beyond
     // what it can place itself (built with them as its outer side); `op`
     // is remembered when it does, as the operator whose columns a cursor
-    // bound later holds.
+    // the node is bound to later holds.
     bool IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag, TZODCursor* cursor) override;
 
     bool Exists() override;

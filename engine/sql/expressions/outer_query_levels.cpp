@@ -71,9 +71,10 @@ int32_t TZODOuterQueryLevels::FindFields(std::string_view fieldName, std::string
             level.Operator->FindFields(fieldName, tableName, skipHidden, keepHidden, &columns, makeVisible);
         if (count <= 0) continue;
         for (int32_t i = 0; i < columns.Count(); ++i) {
-            const int32_t field = level.Cursor == nullptr
-                                      ? -1
-                                      : OuterLevelCursorField(*level.Cursor, level.Operator->GetFieldLinkName(columns[i]));
+            // A cursor level's field of the column's name holds its value.
+            int32_t field = -1;
+            if (level.Cursor != nullptr)
+                field = OuterLevelCursorField(*level.Cursor, level.Operator->GetFieldLinkName(columns[i]));
             const int32_t number = AddColumn(l, columns[i], field);
             if (found != nullptr && !found->Contains(number)) found->Append(number);
         }

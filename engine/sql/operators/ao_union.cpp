@@ -42,13 +42,14 @@ bool IsUnionKeyType(uint8_t type) { return IsComparableAdvancedType(type) && !Is
 
 // The advanced type of a union column: the left column's, unless both are
 // numbers and their common type is wider than the left's (an INTEGER
-// meeting a FLOAT), so that no right value loses its fraction or range.
+// meeting a FLOAT), so that no right value loses its fraction or range;
+// then the plain type of the common base type (never an AUTOINC).
 uint8_t UnionColumnType(uint8_t leftType, uint8_t rightType) {
     const uint8_t leftBase = AdvancedTypeToBaseType(leftType);
     const uint8_t rightBase = AdvancedTypeToBaseType(rightType);
     if (!IsNumericBaseType(leftBase) || !IsNumericBaseType(rightBase)) return leftType;
-    const uint8_t common = GetResultDataType(leftType, rightType, false);
-    return common == 0 || AdvancedTypeToBaseType(common) == leftBase ? leftType : common;
+    const uint8_t common = GetTypeCompatibility(leftBase, rightBase, false);
+    return common == 0 || common == leftBase ? leftType : BaseTypeToAdvancedType(common);
 }
 
 } // namespace

@@ -84,8 +84,8 @@ TEST_F(GroupUnionQueryTest, OrderByOfSetOperations) {
 // A set operation's column takes the left column's type, or the wider
 // common type of two numeric columns, so that no right value is cut.
 TEST_F(GroupUnionQueryTest, SetOperationColumnTypes) {
-    Run("CREATE TABLE r(v DOUBLE, n SMALLINT, s VARCHAR(10))");
-    Run("INSERT INTO r VALUES (1.5, 1, 'p'), (2.0, 2, 'q'), (-0.25, 7, 'r')");
+    Run("CREATE TABLE r(v DOUBLE, n SMALLINT, s VARCHAR(10), id AUTOINC)");
+    Run("INSERT INTO r(v, n, s) VALUES (1.5, 1, 'p'), (2.0, 2, 'q'), (-0.25, 7, 'r')");
     const GroupUnionCase rows[] = {
         {"SELECT k FROM a UNION SELECT v FROM r", {{"-0.25"}, {"1"}, {"1.5"}, {"2"}, {"3"}}},
         {"SELECT k FROM a UNION ALL SELECT v FROM r WHERE v < 2", {{"-0.25"}, {"1"}, {"1.5"}, {"2"}, {"3"}}},
@@ -102,6 +102,7 @@ TEST_F(GroupUnionQueryTest, SetOperationColumnTypes) {
         {"SELECT v FROM r UNION SELECT k FROM a", adtFloat},
         {"SELECT k FROM a UNION SELECT n FROM r", adtInteger},
         {"SELECT n FROM r UNION SELECT k FROM a", adtInteger},
+        {"SELECT n FROM r UNION SELECT id FROM r", adtInteger},
         {"SELECT s FROM r UNION SELECT k FROM a", adtString},
     };
     for (const TypeCase& c : types) {
