@@ -70,6 +70,12 @@ public:
     // input's (upper bounds of the output).
     int64_t DoRecordCount() override;
 
+    // No input takes a condition placed on the union: the inputs are
+    // materialised when the union is made, and a name of the union's
+    // columns names another column in each input.
+    TZODAOConditionTarget* GetLeftInput() override { return nullptr; }
+    TZODAOConditionTarget* GetRightInput() override { return nullptr; }
+
     // ---- State (names of the design).
     bool End = false;
     uint8_t UnionKind = kUnion;

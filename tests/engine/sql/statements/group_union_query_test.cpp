@@ -113,5 +113,17 @@ TEST_F(GroupUnionQueryTest, SetOperationColumnTypes) {
     }
 }
 
+// A WHERE over a derived set operation filters the set operation's rows,
+// not the rows of its SELECTs (whose columns of that name differ).
+TEST_F(GroupUnionQueryTest, WhereOverADerivedSetOperation) {
+    const GroupUnionCase cases[] = {
+        {"SELECT * FROM (SELECT x FROM a UNION SELECT k FROM b) u WHERE x > 3", {{"10"}, {"20"}, {"30"}, {"4"}}},
+        {"SELECT u.k FROM (SELECT k FROM a UNION ALL SELECT y FROM b) u WHERE u.k BETWEEN 2 AND 3",
+         {{"2"}, {"2"}, {"3"}}},
+        {"SELECT k FROM (SELECT k FROM a EXCEPT SELECT k FROM b) d WHERE k < 3", {{"2"}}},
+    };
+    for (const GroupUnionCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+}
+
 } // namespace
 } // namespace zod::testing
