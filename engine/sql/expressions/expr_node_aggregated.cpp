@@ -176,10 +176,13 @@ int32_t TZODExprNodeAggregated::GetDataSize() {
     return 0;
 }
 
-bool TZODExprNodeAggregated::IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag,
+bool TZODExprNodeAggregated::IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool /*flag*/,
                                             TZODCursor* cursor) {
     if (op == nullptr || !op->IsGrouping()) return false;
-    return TZODExprNode::IsComputableIn(op, otherOp, flag, cursor);
+    // The operand is read from every input row of the group, as a select
+    // list's aggregate reads it: any input column, not only the grouped
+    // columns a HAVING look-up is limited to.
+    return TZODExprNode::IsComputableIn(op, otherOp, false, cursor);
 }
 
 bool TZODExprNodeAggregated::UsesOnlyFields(std::string_view) { return true; }

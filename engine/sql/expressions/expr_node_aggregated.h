@@ -61,7 +61,8 @@ public:
     uint8_t GetDataType() override;
     // MIN and MAX: the operand's size; otherwise 0.
     int32_t GetDataSize() override;
-    // False unless `op` is a grouping operator; then the operands' answer.
+    // False unless `op` is a grouping operator; then the operands' answer,
+    // looked up among all of its input columns (`flag` is not passed on).
     bool IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag, TZODCursor* cursor) override;
     // True.
     bool UsesOnlyFields(std::string_view names) override;

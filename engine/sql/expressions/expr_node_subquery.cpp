@@ -4,6 +4,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/sql/expressions/expr_node.h"
+#include "engine/sql/expressions/outer_query_levels.h"
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/storage/cursor/zod_cursor.h"
 
@@ -87,7 +88,17 @@ void TZODExprNodeSelectSubquery::RunStatement(Callback&& callback) {
     std::unique_ptr<TZODSubqueryStatement> statement = ParseAgain();
     {
         SubqueryOuterRecord record(outerCursor_, recordBuffer_);
-        statement->Execute(outerOperator_, outerCursor_);
+        if (Nested()) {
+            levels_ = std::make_unique<TZODOuterQueryLevels>();
+            if (boundToCursor_)
+                levels_->AddCursor(outerCursor_, placedIn_);
+            else
+                levels_->AddOperator(outerOperator_);
+            AddEnclosingLevels(*levels_);
+            statement->Execute(levels_.get(), nullptr);
+        } else {
+            statement->Execute(outerOperator_, outerCursor_);
+        }
         if (OneFieldCheck && statement->ResultFieldCount() != 1)
             throw EZODException::CreateFmt(kErrSubqueryResultFields,
                                            "Subquery must have only one result field, but subquery's FieldCount=%d",
@@ -132,13 +143,24 @@ TZODVariant* TZODExprNodeSelectSubquery::GetRowValue(int32_t index) {
     return &rowValues_[static_cast<size_t>(index)];
 }
 
-void TZODExprNodeSelectSubquery::BindToOperators(TZODAOColumns* op, TZODAOColumns*, TZODCursor*) {
-    outerOperator_ = op;
+void TZODExprNodeSelectSubquery::AddEnclosingLevels(TZODOuterQueryLevels& levels) const {
+    levels.AddOperator(enclosingOperator_);
+    levels.AddCursor(enclosingCursor_, nullptr);
 }
 
-void TZODExprNodeSelectSubquery::BindToCursor(TZODCursor* cursor, TZODAOColumns*, TZODCursor*) {
+void TZODExprNodeSelectSubquery::BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) {
+    outerOperator_ = op;
+    boundToCursor_ = false;
+    enclosingOperator_ = otherOp;
+    enclosingCursor_ = cursor;
+}
+
+void TZODExprNodeSelectSubquery::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
     outerCursor_ = cursor;
     recordBuffer_ = cursor != nullptr ? cursor->RecordBuffer : nullptr;
+    boundToCursor_ = true;
+    enclosingOperator_ = op;
+    enclosingCursor_ = outerCursor;
 }
 
 void TZODExprNodeSelectSubquery::SetRecordBuffer(uint8_t* buffer, bool) { recordBuffer_ = buffer; }
@@ -147,8 +169,21 @@ uint8_t TZODExprNodeSelectSubquery::GetDataType() { return ParseAgain()->FirstCo
 
 int32_t TZODExprNodeSelectSubquery::GetDataSize() { return ParseAgain()->FirstColumnSize(); }
 
-bool TZODExprNodeSelectSubquery::IsComputableIn(TZODAOColumns* op, TZODAOColumns*, bool, TZODCursor* cursor) {
-    return ParseAgain()->IsComputableWith(op, cursor);
+bool TZODExprNodeSelectSubquery::IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool, TZODCursor* cursor) {
+    bool computable = false;
+    if (otherOp == nullptr) {
+        computable = ParseAgain()->IsComputableWith(op, cursor);
+    } else {
+        // The query sits in a nested query: it may name the columns of
+        // any query around it.
+        TZODOuterQueryLevels levels;
+        levels.AddOperator(op);
+        levels.AddOperator(otherOp);
+        levels.AddCursor(cursor, nullptr);
+        computable = ParseAgain()->IsComputableWith(&levels, nullptr);
+    }
+    if (computable) placedIn_ = op;
+    return computable;
 }
 
 bool TZODExprNodeSelectSubquery::Exists() {

@@ -7,8 +7,11 @@
 // A subquery that names columns of the enclosing query (correlated) is run
 // anew at every evaluation, with the enclosing query's operator or cursor
 // as its outer side; any other runs once and keeps its result open until
-// the node is freed. Both re-parse the query from the lexer, which must
-// stay alive as long as the node.
+// the node is freed. A subquery inside a query that is itself nested sees
+// the columns of every query around it: its outer side is then the levels
+// (outer_query_levels.h) of the query it sits in and of that query's own
+// outer side, nearest first. Both re-parse the query from the lexer, which
+// must stay alive as long as the node.
 //
 // Errors: 20246 "Subquery must have only one result field, but subquery's
 // FieldCount=%d", 20247 "Subquery must have only one row", 20249
@@ -30,6 +33,7 @@ class TVADAdodi;
 class TZODAOColumns;
 class TZODCursor;
 class TZODExpressionQuery;
+class TZODOuterQueryLevels;
 
 inline constexpr int32_t kErrSubqueryResultFields = 20246;
 inline constexpr int32_t kErrSubqueryResultTwoRows = 20247;
@@ -88,13 +92,18 @@ public:
     // Fills the row values from the first row (NULL for an empty result).
     bool FetchRow() override;
     TZODVariant* GetRowValue(int32_t index) override;
+    // Remember where the node is bound: `op` (BindToCursor: `cursor`) is
+    // the query the node sits in, `otherOp` and `cursor` (BindToCursor:
+    // `op` and `outerCursor`) that query's own outer side.
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor) override;
     void BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) override;
     void SetRecordBuffer(uint8_t* buffer, bool outerSide) override;
     uint8_t GetDataType() override;
     int32_t GetDataSize() override;
-    // Whether the query needs nothing of `op` or `cursor` beyond what it
-    // can place itself (built with `op` as its outer operator).
+    // Whether the query needs nothing of `op`, `otherOp` or `cursor` beyond
+    // what it can place itself (built with them as its outer side); `op`
+    // is remembered when it does, as the operator whose columns a cursor
+    // the node is bound to later holds.
     bool IsComputableIn(TZODAOColumns* op, TZODAOColumns* otherOp, bool flag, TZODCursor* cursor) override;
 
     bool Exists() override;
@@ -113,6 +122,10 @@ private:
     template <typename Callback>
     void RunStatement(Callback&& callback);
     std::unique_ptr<TZODSubqueryStatement> ParseAgain();
+    // Whether the query this node sits in has an outer side of its own.
+    bool Nested() const { return enclosingOperator_ != nullptr || enclosingCursor_ != nullptr; }
+    // Appends the enclosing query's outer side to `levels`.
+    void AddEnclosingLevels(TZODOuterQueryLevels& levels) const;
 
     TZODSubqueryStatementParser& parser_;
     TVADAdodi& lexer_;
@@ -120,6 +133,15 @@ private:
     int32_t tokenNo_ = 0;
     TZODAOColumns* outerOperator_ = nullptr;
     TZODCursor* outerCursor_ = nullptr;
+    // Bound last to a cursor (outerCursor_) rather than an operator.
+    bool boundToCursor_ = false;
+    // The operator the node was last found computable in (its placement).
+    TZODAOColumns* placedIn_ = nullptr;
+    // The outer side of the query the node sits in.
+    TZODAOColumns* enclosingOperator_ = nullptr;
+    TZODCursor* enclosingCursor_ = nullptr;
+    // The levels a nested run reads, kept as long as its statement.
+    std::unique_ptr<TZODOuterQueryLevels> levels_;
     uint8_t* recordBuffer_ = nullptr;
     std::unique_ptr<TZODSubqueryStatement> statement_;
     std::vector<TZODVariant> rowValues_;

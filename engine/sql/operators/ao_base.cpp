@@ -5,6 +5,7 @@
 #include "engine/sql/operators/operator_errors.h"
 #include "platform/text/ansi_case.h"
 
+#include <string>
 #include <utility>
 
 namespace zod {
@@ -150,13 +151,11 @@ void TZODAO::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden
 std::string TZODAO::GetFieldName(int32_t fieldNo, bool ownName) {
     CheckFieldNo(fieldNo, kErrAOFieldNameNo);
     const TZODFieldLink& link = Fields[static_cast<size_t>(fieldNo)];
-    if (link.SourceDataSet != nullptr && link.SourceOperator == nullptr) {
-        if (link.SourceDataSet == ResultTable.get()) return link.Name;
-        const TZODSQLCursor* cursor = link.SourceDataSet->Cursor();
-        if (cursor != nullptr && link.SourceFieldNo >= 0 && link.SourceFieldNo < cursor->FieldDefs.Count())
-            return cursor->FieldDefs.GetFieldDef(link.SourceFieldNo).Name;
-        return link.Name;
-    }
+    // A column read from a data set has its name here: the data set is this
+    // operator's own table, or an input's table whose field numbers may be
+    // shown ones (a union), so the name of the field at that number need
+    // not be the column's.
+    if (link.SourceDataSet != nullptr && link.SourceOperator == nullptr) return link.Name;
     if (ownName || link.SourceOperator == nullptr || link.SourceOperator == this) return link.Name;
     return link.SourceOperator->GetFieldName(link.SourceFieldNo, false);
 }
@@ -200,6 +199,19 @@ bool TZODAO::FindFieldByName(std::string_view name, int32_t& fieldNo) const {
     return false;
 }
 
+std::string TZODAO::UnusedFieldName(const std::string& name) const {
+    auto used = [this](std::string_view candidate) {
+        for (const TZODFieldLink& link : Fields)
+            if (platform::AnsiSameText(link.Name, candidate)) return true;
+        return false;
+    };
+    if (!used(name)) return name;
+    for (int32_t n = 1;; ++n) {
+        std::string candidate = name + "_" + std::to_string(n);
+        if (!used(candidate)) return candidate;
+    }
+}
+
 void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) {
     TZODAO& input = *Left;
     const TZODFieldLink& source = input.Fields[static_cast<size_t>(inputFieldNo)];
@@ -208,7 +220,8 @@ void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) {
     link.SourceOperator = &input;
     link.SourceFieldNo = inputFieldNo;
     link.Hidden = source.Hidden;
-    link.Name = input.HasSelectList && !source.DisplayName.empty() ? source.DisplayName : source.Name;
+    // Two shown columns may have one display name (SELECT x.c, y.c).
+    link.Name = UnusedFieldName(input.HasSelectList && !source.DisplayName.empty() ? source.DisplayName : source.Name);
     link.DataType = source.DataType;
     link.Size = source.Size;
     link.Precision = source.Precision;

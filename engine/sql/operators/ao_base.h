@@ -106,11 +106,13 @@ public:
     // shortens an input's own TOP).
     virtual void SetTopRowCount(int32_t firstRow, int32_t rowCount);
     // Applies a select list (empty: "*"). Expression entries become columns
-    // of this operator: their expressions are taken over (the entry's
-    // pointer is cleared; the caller must no longer free them) and, on a
-    // non-grouping operator, a non-aggregate entry is turned into a plain
-    // column entry naming the new column. Aggregate entries on a
-    // non-grouping operator are left for the grouping operator above.
+    // of this operator, shown under their alias and named by it unless
+    // another column has that name (UnusedFieldName); their expressions
+    // are taken over (the entry's pointer is cleared; the caller must no
+    // longer free them) and, on a non-grouping operator, a non-aggregate
+    // entry is turned into a plain column entry naming the new column.
+    // Aggregate entries on a non-grouping operator are left for the
+    // grouping operator above.
     // Raises 30711 "Cannot find field %s" for a column no input has.
     virtual void SetSelectList(std::span<TZODSelectListItem> items, bool distinct);
     // Column lookup (TZODAOColumns): how many columns match, their numbers
@@ -140,9 +142,8 @@ public:
     // without source, 30708 "Cannot access hidden field: ..." for a hidden
     // column unless `allowHidden`, and what reading the source raises.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
-    // The column's name: for a data-set column its own Name when the data
-    // set is ResultTable, else the stored field's name; otherwise its Name
-    // with `ownName`, else the source operator's GetFieldName(.., false).
+    // The column's name: its own Name for a data-set column and with
+    // `ownName`, else the source operator's GetFieldName(.., false).
     // Raises 30702 (message as 30701).
     std::string GetFieldName(int32_t fieldNo, bool ownName);
     // The column's attributes; raise 30703, 30704, 30705 (message as 30701).
@@ -161,9 +162,13 @@ public:
     // The first column whose Name, or else whose DisplayName, equals `name`
     // ignoring case.
     bool FindFieldByName(std::string_view name, int32_t& fieldNo) const;
-    // Appends a column passing input column `inputFieldNo` of Left through;
-    // nothing when Left has a select list, the column is hidden there and
-    // `skipHidden` is set.
+    // `name`, or when a column of this operator has that name (ignoring
+    // case) the first of name_1, name_2, ... that none has.
+    std::string UnusedFieldName(const std::string& name) const;
+    // Appends a column passing input column `inputFieldNo` of Left through,
+    // named after the input's display name (its name without a select
+    // list), made unused (UnusedFieldName); nothing when Left has a select
+    // list, the column is hidden there and `skipHidden` is set.
     void AddInputColumn(int32_t inputFieldNo, bool skipHidden);
 
     // ---- Opening and materialisation (ao_materialize.cpp).

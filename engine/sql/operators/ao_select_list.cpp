@@ -92,8 +92,10 @@ void TZODAO::SetSelectList(std::span<TZODSelectListItem> items, bool distinct) {
             item.Expression = nullptr;
             expression->BindToOperators(this, nullptr, nullptr);
             TZODFieldLink link;
-            link.Name = item.Alias.empty() ? MakeUniqueName("Expr") : item.Alias;
-            link.DisplayName = link.Name;
+            // The alias is shown; the column's own name must differ from
+            // every other column's (an input column may have it).
+            link.DisplayName = item.Alias.empty() ? MakeUniqueName("Expr") : item.Alias;
+            link.Name = UnusedFieldName(link.DisplayName);
             link.DataType = expression->GetDataType();
             link.Size = expression->GetDataSize();
             link.Precision = expression->GetPrecision();

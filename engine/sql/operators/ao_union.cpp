@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/value_compare.h"
 #include "engine/sql/operators/ao_union_errors.h"
 #include "engine/sql/operators/order_lists.h"
 #include "platform/text/ansi_case.h"
@@ -38,6 +39,18 @@ int32_t UnionFindField(const TZODTable& table, std::string_view name) {
 // comparisons: it has an order and can be indexed (BLOB and MEMO columns
 // cannot).
 bool IsUnionKeyType(uint8_t type) { return IsComparableAdvancedType(type) && !IsBlobAdvancedType(type); }
+
+// The advanced type of a union column: the left column's, unless both are
+// numbers and their common type is wider than the left's (an INTEGER
+// meeting a FLOAT), so that no right value loses its fraction or range;
+// then the plain type of the common base type (never an AUTOINC).
+uint8_t UnionColumnType(uint8_t leftType, uint8_t rightType) {
+    const uint8_t leftBase = AdvancedTypeToBaseType(leftType);
+    const uint8_t rightBase = AdvancedTypeToBaseType(rightType);
+    if (!IsNumericBaseType(leftBase) || !IsNumericBaseType(rightBase)) return leftType;
+    const uint8_t common = GetTypeCompatibility(leftBase, rightBase, false);
+    return common == 0 || common == leftBase ? leftType : BaseTypeToAdvancedType(common);
+}
 
 } // namespace
 
@@ -95,7 +108,7 @@ void TZODAOUnion::AddUnionColumn(int32_t leftFieldNo, int32_t rightFieldNo) {
     TZODFieldLink link;
     link.Name = leftDef.Name;
     link.DisplayName = leftDef.Name;
-    link.DataType = leftDef.AdvancedType;
+    link.DataType = UnionColumnType(leftDef.AdvancedType, rightDef.AdvancedType);
     link.BlobCompressionAlgorithm = leftDef.BlobCompressionAlgorithm;
     link.BlobCompressionMode = leftDef.BlobCompressionMode;
     link.BlobBlockSize = leftDef.BlobBlockSize;

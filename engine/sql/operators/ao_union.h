@@ -11,6 +11,10 @@
 // SQL requires of set operations. Without ALL the fill removes duplicate
 // output rows (DISTINCT on the paired columns).
 //
+// A column takes the type of the left input's column, or, when both are
+// numbers and their common type (the types' arithmetic compatibility) is
+// wider, that common type: INTEGER with FLOAT gives FLOAT.
+//
 // Columns whose type has no order or cannot be indexed (BYTES, VARBYTES,
 // GUID, and the BLOB and MEMO types) are carried with their whole values in
 // every operation, but take no part in the comparisons, the ordering or the
@@ -65,6 +69,12 @@ public:
     // UNION: the two inputs' counts added; INTERSECT, EXCEPT: the left
     // input's (upper bounds of the output).
     int64_t DoRecordCount() override;
+
+    // No input takes a condition placed on the union: the inputs are
+    // materialised when the union is made, and a name of the union's
+    // columns names another column in each input.
+    TZODAOConditionTarget* GetLeftInput() override { return nullptr; }
+    TZODAOConditionTarget* GetRightInput() override { return nullptr; }
 
     // ---- State (names of the design).
     bool End = false;

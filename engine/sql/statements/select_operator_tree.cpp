@@ -10,6 +10,7 @@
 #include "engine/sql/operators/ao_sql_top_row_count.h"
 #include "engine/sql/operators/ao_table.h"
 #include "engine/sql/operators/ao_table_expr.h"
+#include "engine/sql/operators/operator_errors.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/select_operator_tree_internal.h"
 #include "engine/sql/statements/select_result_tree.h"
@@ -236,24 +237,33 @@ void TZODSQLSelect::ApplyOrderBy(TZODAO& op, const std::vector<TZODSortSpecifica
     std::string fields;
     std::string descending;
     for (const TZODSortSpecification& item : sort) {
-        std::string name = item.ColumnName;
+        const std::string& name = item.ColumnName;
         int32_t n = 0;
+        int32_t fieldNo = -1;
         if (item.Qualifier.empty() && SelectOrderNumber(name, n) && n != -1) {
-            // Without a select list (a set operation) the output columns
-            // are the operator's own, in order.
-            if (op.VisibleFields.Count() == 0 && n >= 1 && n <= op.FieldCount())
-                name = op.GetFieldLinkName(n - 1);
-            else
-                name = op.GetVisibleFieldDisplayName(n - 1);
+            // A position names one output column: the n-th visible one, or
+            // without a select list (a set operation) the operator's own
+            // n-th column. Its name is not looked up again, as other
+            // columns may share it.
+            if (op.VisibleFields.Count() == 0 && n >= 1 && n <= op.FieldCount()) {
+                fieldNo = n - 1;
+            } else {
+                if (n < 1 || n > op.VisibleFields.Count())
+                    throw EZODException::CreateFmt(kErrAOOrderByFieldNo,
+                                                   "Invalid field number in ORDER BY clause: %d", n);
+                fieldNo = op.VisibleFields[n - 1];
+            }
+        } else {
+            TZODIntegerArray shown(0, 10, 100);
+            if (op.FindFields(name, item.Qualifier, true, true, &shown, false) > 1)
+                throw EZODException::CreateFmt(kErrOrderColumnAmbiguous, "Ambiguous field reference to '%s'", name);
+            TZODIntegerArray found(0, 10, 100);
+            if (op.FindFields(name, item.Qualifier, false, false, &found, !op.IsGrouping()) == 0)
+                throw EZODException::CreateFmt(kErrOrderColumnNotFound, "Column '%s' from ORDER BY clause not found",
+                                               name);
+            fieldNo = found[0];
         }
-        TZODIntegerArray shown(0, 10, 100);
-        if (op.FindFields(name, item.Qualifier, true, true, &shown, false) > 1)
-            throw EZODException::CreateFmt(kErrOrderColumnAmbiguous, "Ambiguous field reference to '%s'", name);
-        TZODIntegerArray found(0, 10, 100);
-        if (op.FindFields(name, item.Qualifier, false, false, &found, !op.IsGrouping()) == 0)
-            throw EZODException::CreateFmt(kErrOrderColumnNotFound, "Column '%s' from ORDER BY clause not found",
-                                           name);
-        const std::string own = op.GetFieldName(found[0], true);
+        const std::string own = op.GetFieldName(fieldNo, true);
         if (!fields.empty()) fields += ";";
         fields += own;
         if (item.Descending) {

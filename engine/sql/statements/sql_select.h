@@ -52,9 +52,11 @@ public:
 
     // Resolves `sort` against `op`'s output columns and sets its order:
     // an unqualified integer n names the n-th visible column (30706 "Invalid
-    // field number in ORDER BY clause: %d" beyond them); an unknown name
-    // raises 30195 "Column '%s' from ORDER BY clause not found". Nothing
-    // for an empty list.
+    // field number in ORDER BY clause: %d" beyond them), whatever other
+    // columns share its name; a name naming more than one shown column
+    // raises 10412 "Ambiguous field reference to '%s'", an unknown one
+    // 30195 "Column '%s' from ORDER BY clause not found". Nothing for an
+    // empty list.
     static void ApplyOrderBy(TZODAO& op, const std::vector<TZODSortSpecification>& sort);
 
     // Reads ORDER BY ... from the current token (ORDER) into `sort`.

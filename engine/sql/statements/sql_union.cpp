@@ -20,19 +20,21 @@ TZODSQLUnion::~TZODSQLUnion() = default;
 
 void TZODSQLUnion::Parse() {
     Root = ParseQueryExpression();
+    // The SELECT read last: the ORDER BY after a set operation follows it.
+    TZODQueryExprNode* last = Root.get();
+    while (last->Kind != TZODQueryExprNode::kSelect) last = last->Right.get();
     if (IsKeyword(Token, kwORDER)) {
-        // The ORDER BY grammar is the SELECT's; the last SELECT read reads
-        // it from the shared lexer.
-        TZODQueryExprNode* last = Root.get();
-        while (last->Kind != TZODQueryExprNode::kSelect) last = last->Right.get();
+        // The ORDER BY grammar is the SELECT's; the last SELECT reads it
+        // from the shared lexer.
         last->Select->GetCurrentToken();
         last->Select->ParseOrderBy(SortSpecifications);
         GetCurrentToken();
     }
-    if (SortSpecifications.empty() && Root->Kind != TZODQueryExprNode::kSelect &&
-        Root->Right->Kind == TZODQueryExprNode::kSelect) {
-        SortSpecifications = std::move(Root->Right->Select->SortSpecifications);
-        Root->Right->Select->SortSpecifications.clear();
+    if (SortSpecifications.empty() && last != Root.get()) {
+        // The last SELECT took the ORDER BY as its own clause: it orders
+        // the whole result, however deep the SELECT is in the tree.
+        SortSpecifications = std::move(last->Select->SortSpecifications);
+        last->Select->SortSpecifications.clear();
     }
     if (Root->Kind != TZODQueryExprNode::kSelect) {
         if (Root->HasInto()) throw EZODException(kErrUnionWithInto, kUnionWithIntoMessage);

@@ -1,6 +1,8 @@
 // TZODSubqueryUnionStatement: a nested query as a subquery node runs it
 // (expr_node_subquery.h): a TZODSQLUnion executed with the enclosing
-// query's operator and cursor, its result read from the root's table.
+// query's operator and cursor, its result read from the root's table. Outer
+// columns that are not an operator (the levels of several enclosing
+// queries) reach the statement through an operator that forwards to them.
 //
 // Owns the statement; the query is borrowed. One thread.
 #pragma once
@@ -16,8 +18,8 @@ class TZODSQLQuery;
 
 class TZODSubqueryUnionStatement final : public TZODSubqueryStatement {
 public:
-    TZODSubqueryUnionStatement(std::unique_ptr<TZODSQLUnion> statement, TZODSQLQuery* query)
-        : statement_(std::move(statement)), query_(query) {}
+    TZODSubqueryUnionStatement(std::unique_ptr<TZODSQLUnion> statement, TZODSQLQuery* query);
+    ~TZODSubqueryUnionStatement() override;
 
     void Execute(TZODAOColumns* outerOperator, TZODCursor* outerCursor) override;
     int32_t ResultFieldCount() override;
@@ -30,6 +32,9 @@ public:
     int32_t FirstColumnSize() override;
 
 private:
+    // The outer columns of the last Execute as an operator, when they are
+    // not one (see subquery_statement.cpp); kept as long as the statement.
+    std::unique_ptr<TZODAO> outerAdapter_;
     std::unique_ptr<TZODSQLUnion> statement_;
     TZODSQLQuery* query_;
 };

@@ -50,6 +50,30 @@ TEST_F(SelectQueryTest, OrderByNameQualifiedNamePositionAndDirection) {
     for (const QueryCase& c : cases) EXPECT_EQ(Query(c.Sql), c.Expected) << c.Sql;
 }
 
+// The engine's NULL rules where they differ from SQL's three-valued logic:
+// a comparison with a NULL operand is False (not Unknown), so NOT of it is
+// True; IN skips the NULL items of a list; IN over a subquery matches a
+// NULL to a NULL, and NOT IN over a subquery holding a NULL is True for a
+// value it lacks. IN and BETWEEN of a NULL tested value hold under neither
+// the test nor its NOT.
+TEST_F(SelectQueryTest, NullOperandRules) {
+    const QueryCase cases[] = {
+        {"SELECT a FROM t WHERE NOT (b > 15)", {{"1"}, {"3"}}},
+        {"SELECT a FROM t WHERE NOT (b + 1 > 15)", {{"1"}, {"3"}}},
+        {"SELECT a FROM t WHERE NOT (b = 20)", {{"1"}, {"3"}, {"4"}}},
+        {"SELECT a FROM t WHERE NOT (s = 'x')", {{"2"}, {"3"}}},
+        {"SELECT a FROM t WHERE b <> 20", {{"1"}, {"4"}}},
+        {"SELECT a FROM t WHERE a NOT IN (1, NULL)", {{"2"}, {"3"}, {"4"}}},
+        {"SELECT a FROM t WHERE b IN (10, NULL)", {{"1"}}},
+        {"SELECT a FROM t WHERE b NOT IN (10, NULL)", {{"2"}, {"4"}}},
+        {"SELECT a FROM t WHERE b IN (SELECT b FROM t WHERE a >= 3)", {{"3"}, {"4"}}},
+        {"SELECT a FROM t WHERE b NOT IN (SELECT b FROM t WHERE a >= 3)", {{"1"}, {"2"}}},
+        {"SELECT a FROM t WHERE NOT (b BETWEEN 5 AND 15)", {{"2"}, {"4"}}},
+        {"SELECT a FROM t WHERE NOT (b IN (10, 20))", {{"4"}}},
+    };
+    for (const QueryCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+}
+
 TEST_F(SelectQueryTest, TopTakesRowsFromTheFirstRowNumberOn) {
     EXPECT_EQ(Query("SELECT TOP 2 a FROM t ORDER BY a"), (Rows{{"1"}, {"2"}}));
     EXPECT_EQ(Query("SELECT TOP 2, 2 a FROM t ORDER BY a"), (Rows{{"2"}, {"3"}}));

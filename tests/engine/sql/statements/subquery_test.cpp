@@ -59,6 +59,28 @@ TEST_F(SubqueryTest, CorrelatedSubqueriesSeeTheOuterRow) {
               (Rows{{"1"}, {"2"}, {"4"}}));
 }
 
+// A subquery nested in a subquery reads the columns of any query around it:
+// t.a below names the outermost t even where a middle query reads t as x.
+TEST_F(SubqueryTest, NestedSubqueriesSeeEveryEnclosingQuery) {
+    const SubqueryCase cases[] = {
+        {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.k = t.a AND "
+         "EXISTS (SELECT 1 FROM u w WHERE w.v = t.b * 10))",
+         {{"1"}}},
+        {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM t x WHERE x.a = t.a + 1 AND "
+         "EXISTS (SELECT 1 FROM u WHERE u.k = t.a))",
+         {{"1"}, {"3"}}},
+        {"SELECT a, (SELECT COUNT(*) FROM u WHERE u.k < t.a AND "
+         "EXISTS (SELECT 1 FROM t x WHERE x.a = t.a AND x.b IS NOT NULL)) FROM t",
+         {{"1", "0"}, {"2", "1"}, {"3", "0"}, {"4", "2"}}},
+        // Three levels in: each reference goes to its own query.
+        {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.k = t.a AND "
+         "EXISTS (SELECT 1 FROM u w WHERE w.k > u.k AND "
+         "EXISTS (SELECT 1 FROM t x WHERE x.a = w.k - t.a AND x.b > 30)))",
+         {{"1"}}},
+    };
+    for (const SubqueryCase& c : cases) EXPECT_EQ(Sorted(c.Sql), c.Expected) << c.Sql;
+}
+
 TEST_F(SubqueryTest, OnlyACorrelatedSubqueryIsRunForEveryRow) {
     TVADAdodi lexer("SELECT k FROM u WHERE k = t.a", false, nullptr);
     lexer.NextCommand();
