@@ -1,0 +1,80 @@
+// The dialog service: every message box, password prompt and wait window
+// of the program goes through it, so that the program's logic never talks
+// to a window system directly. The program installs the implementation
+// that shows real windows; headless runs get one that answers with each
+// prompt's default and writes messages to the error stream; tests install
+// a scripted answerer (scripted_dialogs.h) that checks and records every
+// prompt and fails on one it did not expect.
+//
+// The installed service must outlive its use; installation is not
+// synchronised with use (install it before starting work, as the program
+// and the tests do). One user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::ui {
+
+// The buttons of a message box.
+enum class DialogButtons : uint8_t { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+
+// The icon of a message box.
+enum class DialogIcon : uint8_t { None, Error, Question, Warning, Information };
+
+// The button that closed a message box; the numbers are the platform's
+// dialog result ids, which callers compare and store.
+enum class DialogResult : int32_t { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageBoxRequest {
+    std::string Text;
+    std::string Caption;
+    DialogButtons Buttons = DialogButtons::Ok;
+    // 1-based position of the default button among Buttons.
+    int32_t DefaultButton = 1;
+    DialogIcon Icon = DialogIcon::None;
+};
+
+// A modal prompt for one password: the window's caption, the name shown
+// above the edit (may be empty) and the edit's label.
+struct PasswordRequest {
+    std::string Caption;
+    std::string Name;
+    std::string Label;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows a modal message box; answers the button that closed it.
+    virtual DialogResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // Asks for a password; std::nullopt when the prompt was cancelled or
+    // closed.
+    virtual std::optional<std::string> AskPassword(const PasswordRequest& request) = 0;
+    // Shows the modeless wait window with `text` (replacing the text when
+    // it is already shown), and closes it.
+    virtual void ShowWait(std::string_view text) = 0;
+    virtual void HideWait() = 0;
+};
+
+// The service in use: the headless one unless the program or a test
+// installed another.
+Dialogs& CurrentDialogs();
+void SetCurrentDialogs(Dialogs* dialogs); // nullptr restores the headless one
+
+// Installs a service for a scope and restores the previous one.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(Dialogs& dialogs);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+private:
+    Dialogs* previous_;
+};
+
+} // namespace platform::ui
