@@ -10,7 +10,8 @@
 //    1  bulk insert: START TRANSACTION; N x INSERT; COMMIT
 //    2  1,000 inserts, each committed on its own
 //    3  point look-ups by the primary key (SELECT *) and by TIN
-//    4  range scans: TIN BETWEEN (indexed), ten ranges of 1% each
+//    4  range scans: TIN BETWEEN (indexed), ten ranges of 1% each; 4b the
+//       same ranges written as two comparisons
 //    5  filtered full scan: WHERE on an amount without index (10%)
 //    6  UPDATE of the rows of one BATCH_NO in ten (not indexed)
 //    7  DELETE of 10% of the rows (a primary key range)
@@ -164,13 +165,18 @@ public:
             const int64_t low = (k * 10 + 3) * 10000000;
             ranges.emplace_back(TinText(low), TinText(low + 9999999));
         }
-        Read(lines, "4", "range scans, TIN BETWEEN (10 x 1%)", 1.0, [&](SqlConnection& db) {
-            Outcome out;
-            for (const auto& [low, high] : ranges)
-                Merge(out, db.Query("SELECT ID, TIN, NAME1, AMT01 FROM RETURNS WHERE TIN BETWEEN ? AND ?",
-                                    {std::string_view(low), std::string_view(high)}));
-            return out;
-        });
+        auto rangeScans = [&](const char* sql) {
+            return [&, sql](SqlConnection& db) {
+                Outcome out;
+                for (const auto& [low, high] : ranges)
+                    Merge(out, db.Query(sql, {std::string_view(low), std::string_view(high)}));
+                return out;
+            };
+        };
+        Read(lines, "4", "range scans, TIN BETWEEN (10 x 1%)", 1.0,
+             rangeScans("SELECT ID, TIN, NAME1, AMT01 FROM RETURNS WHERE TIN BETWEEN ? AND ?"));
+        Read(lines, "4b", "the same ranges as TIN >= ? AND TIN <= ?", 1.0,
+             rangeScans("SELECT ID, TIN, NAME1, AMT01 FROM RETURNS WHERE TIN >= ? AND TIN <= ?"));
         Read(lines, "5", "filtered full scan, AMT05 > 9000", 1.0, [&](SqlConnection& db) {
             Outcome out;
             out.Digest = db.Query("SELECT ID, TIN, NAME1, AMT05 FROM RETURNS WHERE AMT05 > ?", {Money{9000.0}});
