@@ -25,7 +25,10 @@
 // counts, digests and written-row counts must agree, or the line says
 // CHECK FAILED and the program exits with 1. After each writing workload
 // the whole of RETURNS is read back on both sides (not timed) and compared.
-// Reading workloads run three rounds and keep each side's fastest.
+// Reading workloads run three rounds and keep each side's fastest; the
+// workloads of many commits (2 and 11a) let the sides take turns every
+// tenth of their commits, since the time of a sync varies with the
+// machine's other work.
 //
 // Options: --quick (or QY_BENCH_QUICK=1) runs 10,000 rows only; --rows N
 // runs N rows only (fewer look-ups and commits when N is small: a short
@@ -132,11 +135,10 @@ public:
 
         std::vector<ReturnRow> singles;
         for (int32_t id = n + 1; id <= n + singleCommits_; ++id) singles.push_back(MakeReturn(id));
-        Write(lines, "2", std::to_string(singleCommits_) + " inserts, one commit each", 1.0, [&](SqlConnection& db) {
-            Outcome out;
-            for (const ReturnRow& row : singles) out.Written += db.Exec(insert, row.Params());
-            return out;
-        });
+        WriteInTurns(lines, "2", std::to_string(singleCommits_) + " inserts, one commit each", 1.0, singleCommits_,
+                     [&](SqlConnection& db, int32_t i) {
+                         return db.Exec(insert, singles[static_cast<size_t>(i)].Params());
+                     });
         const int32_t live = n + singleCommits_; // ids 1 .. live exist
 
         std::mt19937 random(2024);
@@ -220,14 +222,11 @@ public:
         constexpr int32_t kDocumentSize = 100 * 1024;
         std::vector<std::string> documents;
         for (int32_t id = 1; id <= documents_; ++id) documents.push_back(MakeDocument(id, kDocumentSize));
-        Write(lines, "11a", std::to_string(documents_) + " x 100 KB BLOB insert, one commit each", 1.0,
-              [&](SqlConnection& db) {
-                  Outcome out;
-                  for (int32_t id = 1; id <= documents_; ++id)
-                      out.Written += db.Exec("INSERT INTO DOCUMENTS VALUES (?, ?, ?)",
-                                             {int64_t{id}, int64_t{id}, Bytes{documents[static_cast<size_t>(id - 1)]}});
-                  return out;
-              }, false);
+        WriteInTurns(lines, "11a", std::to_string(documents_) + " x 100 KB BLOB insert, one commit each", 1.0,
+                     documents_, [&](SqlConnection& db, int32_t i) {
+                         return db.Exec("INSERT INTO DOCUMENTS VALUES (?, ?, ?)",
+                                        {int64_t{i + 1}, int64_t{i + 1}, Bytes{documents[static_cast<size_t>(i)]}});
+                     }, false);
         Read(lines, "11b", std::to_string(documents_) + " x 100 KB BLOB read by key", 1.0, [&](SqlConnection& db) {
             Outcome out;
             for (int32_t id = 1; id <= documents_; ++id)
@@ -266,14 +265,52 @@ private:
                const Workload& workload, bool verify = true) {
         Line& line = Start(lines, number, name, aim);
         Measure(line, 1, workload);
-        if (verify && line.Problem.empty()) {
-            Outcome engine, sqlite;
-            engine.Digest = engine_->Query("SELECT * FROM RETURNS");
-            sqlite.Digest = sqlite_->Query("SELECT * FROM RETURNS");
-            line.Problem = Compare(engine, sqlite);
-            if (!line.Problem.empty()) line.Problem = "table afterwards: " + line.Problem;
-        }
+        if (verify) Verify(line);
         Print(line);
+    }
+
+    // Runs `step` for items 0 .. count-1 on each side, the sides taking
+    // turns every tenth of the items, so that both meet the same disk
+    // (commit syncs vary with the machine's other work); `step` answers
+    // the rows it wrote. Then verifies as Write does.
+    void WriteInTurns(std::vector<Line>& lines, const char* number, const std::string& name, double aim,
+                      int32_t count, const std::function<int64_t(SqlConnection&, int32_t)>& step,
+                      bool verify = true) {
+        Line& line = Start(lines, number, name, aim);
+        const int32_t turn = std::max(1, count / 10);
+        int64_t written[2] = {0, 0};
+        try {
+            for (int32_t first = 0; first < count; first += turn) {
+                const int32_t end = std::min(count, first + turn);
+                int side = 0;
+                for (SqlConnection* db : {static_cast<SqlConnection*>(engine_.get()),
+                                          static_cast<SqlConnection*>(sqlite_.get())}) {
+                    const Clock::time_point start = Clock::now();
+                    for (int32_t i = first; i < end; ++i) written[side] += step(*db, i);
+                    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                    (side == 0 ? line.EngineSeconds : line.SqliteSeconds) += seconds;
+                    ++side;
+                }
+            }
+            Outcome engine, sqlite;
+            engine.Written = written[0];
+            sqlite.Written = written[1];
+            line.Problem = Compare(engine, sqlite);
+        } catch (const std::exception& error) {
+            line.Problem = std::string("error: ") + error.what();
+        }
+        if (verify) Verify(line);
+        Print(line);
+    }
+
+    // Reads RETURNS whole on both sides (not timed) and compares.
+    void Verify(Line& line) {
+        if (!line.Problem.empty()) return;
+        Outcome engine, sqlite;
+        engine.Digest = engine_->Query("SELECT * FROM RETURNS");
+        sqlite.Digest = sqlite_->Query("SELECT * FROM RETURNS");
+        line.Problem = Compare(engine, sqlite);
+        if (!line.Problem.empty()) line.Problem = "table afterwards: " + line.Problem;
     }
 
     // Runs `workload` options_.Rounds times on each side, keeping each
