@@ -2,8 +2,6 @@
 // engine_error.h).
 #include "engine/access/engine_error.h"
 
-#include "engine/foundation/core/ezod_exception.h"
-
 #include <array>
 
 namespace zod {
@@ -52,8 +50,8 @@ std::string_view EZODEngineError::TextOf(int32_t errorCode) {
     return kEngineErrorTexts[static_cast<size_t>(-errorCode - 1)];
 }
 
-EZODEngineError EngineErrorFromPreparation(const EZODException& failure) {
-    return EZODEngineError(eecPrepareFailed, failure.Message());
+EZODEngineError EngineErrorFromPreparation(const std::exception& failure) {
+    return EZODEngineError(eecPrepareFailed, failure.what());
 }
 
 void CheckRecordResult(int32_t errorCode, std::string_view errorText) {

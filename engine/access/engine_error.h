@@ -12,12 +12,11 @@
 #include "platform/base/exception.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace zod {
-
-class EZODException;
 
 // The cursor's result codes of record operations.
 enum TZODEngineErrorCode : int32_t {
@@ -59,9 +58,9 @@ private:
 };
 
 // The error that a failure while preparing a record (constraint check,
-// auto-increment) becomes: code -8 with the failure's full message, native
-// error code included.
-EZODEngineError EngineErrorFromPreparation(const EZODException& failure);
+// auto-increment) becomes: code -8 with the failure's full message (for an
+// EZODException its native error code included).
+EZODEngineError EngineErrorFromPreparation(const std::exception& failure);
 
 // What the data set does after a record operation: raises EZODEngineError
 // with the cursor's result code and text when the code is not 0.

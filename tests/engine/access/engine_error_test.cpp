@@ -69,6 +69,11 @@ TEST(EZODEngineError, PreparationFailuresBecomeCodeMinus8) {
     EXPECT_EQ(error.ErrorText(), "Constraint unique 'PK_Client' violated. Duplicate found. - Native error: 20217");
     EXPECT_EQ(error.Message(), "Korvane Engine Error # -8 Constraint unique 'PK_Client' violated. Duplicate found."
                                " - Native error: 20217");
+
+    // Any other failure keeps its text as well.
+    const platform::EConvertError conversion("'x' is not a valid integer value");
+    EXPECT_EQ(EngineErrorFromPreparation(conversion).Message(),
+              "Korvane Engine Error # -8 'x' is not a valid integer value");
 }
 
 TEST(EZODEngineError, NonZeroResultCodesAreRaised) {
