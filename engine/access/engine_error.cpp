@@ -25,12 +25,12 @@ constexpr std::array<std::string_view, 13> kEngineErrorTexts = {
     "Table is locked",
 };
 
-std::string TextFor(int32_t errorCode, std::string_view message) {
+std::string EngineErrorTextFor(int32_t errorCode, std::string_view message) {
     if (errorCode == eecPrepareFailed) return std::string(message);
     return std::string(EZODEngineError::TextOf(errorCode));
 }
 
-std::string MessageFor(int32_t errorCode, const std::string& text) {
+std::string EngineErrorMessageFor(int32_t errorCode, const std::string& text) {
     std::string message(EZODEngineError::kMessagePrefix);
     message += std::to_string(errorCode);
     message += ' ';
@@ -41,9 +41,9 @@ std::string MessageFor(int32_t errorCode, const std::string& text) {
 } // namespace
 
 EZODEngineError::EZODEngineError(int32_t errorCode, std::string_view message)
-    : platform::Exception(MessageFor(errorCode, TextFor(errorCode, message))),
+    : platform::Exception(EngineErrorMessageFor(errorCode, EngineErrorTextFor(errorCode, message))),
       errorCode_(errorCode),
-      errorText_(TextFor(errorCode, message)) {}
+      errorText_(EngineErrorTextFor(errorCode, message)) {}
 
 std::string_view EZODEngineError::TextOf(int32_t errorCode) {
     if (errorCode > -1 || errorCode < -13) return {};
