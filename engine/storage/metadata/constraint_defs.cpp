@@ -39,10 +39,11 @@ TZODConstraintDefPrimary& TZODConstraintDefs::AddPrimary() { return Append<TZODC
 TZODConstraintDefUnique& TZODConstraintDefs::AddUnique() { return Append<TZODConstraintDefUnique>(*this); }
 
 TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) {
-    const auto& source = static_cast<const TZODConstraintDef&>(item);
-    std::unique_ptr<TZODConstraintDef> copy = CreateByType(source.ConstraintType);
+    // Items of a list of another class have no constraint type.
+    const auto* source = dynamic_cast<const TZODConstraintDef*>(&item);
+    std::unique_ptr<TZODConstraintDef> copy = source != nullptr ? CreateByType(source->ConstraintType) : nullptr;
     if (!copy) throw EZODException(kErrNotImplemented, "Not implemented yet");
-    copy->Assign(source);
+    copy->Assign(*source);
     TZODConstraintDef& ref = *copy;
     Add(std::move(copy));
     return ref;

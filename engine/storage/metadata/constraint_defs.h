@@ -40,7 +40,8 @@ public:
 
 protected:
     // A copy of the kind `item`'s ConstraintType names; EZODException 30035
-    // "Not implemented yet" for a type that does not exist.
+    // "Not implemented yet" for a type that does not exist and for an item
+    // that is not a constraint.
     TZODMetaObjectDef& AddCopyOf(const TZODMetaObjectDef& item) override;
     // The type byte, then the item; EZODException 30316 "Unknown
     // Constraint Type: '%d'" for a type that does not exist.

@@ -1,6 +1,7 @@
 // Constraint definitions: copies of mixed kinds, the key constraint an
 // index implies, and the refusal of kinds that do not exist.
 #include "engine/storage/metadata/constraint_defs.h"
+#include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/index_def.h"
 
 #include "tests/support/engine_error.h"
@@ -60,6 +61,16 @@ TEST(TZODConstraintDefs, AssignCopiesEachKindDeeply) {
 
     source.GetConstraintDef(0).ConstraintType = 1;
     EXPECT_EQ(EngineErrorMessage([&] { copy.Assign(source); }), "Not implemented yet - Native error: 30035");
+}
+
+// Items of another definition class have no constraint type: they are
+// refused like a type that does not exist.
+TEST(TZODConstraintDefs, AssignRefusesDefinitionsThatAreNotConstraints) {
+    TZODFieldDefs fields;
+    fields.AddFieldDef().Name = "ID";
+    TZODConstraintDefs copy;
+    EXPECT_EQ(EngineErrorMessage([&] { copy.Assign(fields); }), "Not implemented yet - Native error: 30035");
+    EXPECT_EQ(copy.Count(), 0);
 }
 
 TEST(TZODMetaObjectDefs, TheBaseListCannotCreateItems) {

@@ -1,0 +1,103 @@
+// ScriptedDialogs: the dialog service of tests. A test lists the prompts it
+// expects, in order, each with its answer (the button of a message box; the
+// password typed, or a cancel); the service answers them, records every
+// prompt it receives (wait-window calls included, which are only
+// recorded), and fails on a prompt it did not expect by throwing
+// ScriptedDialogsFailure, whose message shows the prompt and what was
+// expected instead. The failure is also kept, so that Verify reports it even
+// when the code under test swallowed the exception; Verify also reports the
+// expectations left unused.
+//
+// One thread, as the dialog service itself.
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+// Raised for an unexpected prompt and by Verify. Deliberately not a
+// platform::Exception, so that the program's own error handlers let it pass.
+class ScriptedDialogsFailure : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// One prompt as the service received it.
+struct RecordedPrompt {
+    enum class Kind : uint8_t { MessageBox, Password, ShowWait, HideWait };
+    Kind kind = Kind::MessageBox;
+    // Message box: Text, Caption, Buttons, DefaultButton, Icon. Password:
+    // Caption, Name, Label. ShowWait: Text.
+    std::string Text;
+    std::string Caption;
+    std::string Name;
+    std::string Label;
+    DialogButtons Buttons = DialogButtons::Ok;
+    int32_t DefaultButton = 1;
+    DialogIcon Icon = DialogIcon::None;
+
+    // A one-line description, e.g. message box "Delete?" caption "Confirm"
+    // buttons YesNo icon Question default 1.
+    std::string Describe() const;
+};
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    // Expects a message box with this text, caption, buttons and icon (the
+    // default button is recorded, not compared) and answers `answer`.
+    ScriptedDialogs& ExpectMessageBox(std::string_view text, std::string_view caption, DialogButtons buttons,
+                                      DialogIcon icon, DialogResult answer);
+    // Expects a password prompt with this caption, name and label, and
+    // answers `answer`, or cancels it when `answer` is std::nullopt.
+    ScriptedDialogs& ExpectPassword(std::string_view caption, std::string_view name, std::string_view label,
+                                    std::optional<std::string> answer);
+
+    DialogResult ShowMessageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> AskPassword(const PasswordRequest& request) override;
+    void ShowWait(std::string_view text) override;
+    void HideWait() override;
+
+    // Every prompt received, in order (the unexpected ones included).
+    const std::vector<RecordedPrompt>& Prompts() const { return prompts_; }
+    // The texts of the ShowWait calls, in order.
+    std::vector<std::string> WaitTexts() const;
+    // Whether the wait window is shown (ShowWait without HideWait since).
+    bool WaitShown() const { return waitShown_; }
+    // The expectations not met yet, described, in order.
+    std::vector<std::string> UnusedExpectations() const;
+    // The failures raised so far.
+    const std::vector<std::string>& Failures() const { return failures_; }
+    // Throws ScriptedDialogsFailure listing the failures so far and the
+    // unused expectations; returns when there are none.
+    void Verify() const;
+
+private:
+    struct Expectation {
+        RecordedPrompt prompt;
+        DialogResult button = DialogResult::None;
+        std::optional<std::string> password;
+    };
+
+    // Checks `received` against the next expectation and removes it;
+    // throws (after keeping the failure) when they do not match.
+    Expectation Take(const RecordedPrompt& received);
+    [[noreturn]] void Fail(std::string message);
+
+    std::deque<Expectation> expected_;
+    std::vector<RecordedPrompt> prompts_;
+    std::vector<std::string> failures_;
+    bool waitShown_ = false;
+};
+
+std::string_view DialogButtonsName(DialogButtons buttons);
+std::string_view DialogIconName(DialogIcon icon);
+
+} // namespace platform::ui
