@@ -6,6 +6,10 @@
 
 #include "engine/storage/disk/disk_database_data.h"
 
+#include "platform/files/fault_injecting_file_system.h"
+#include "platform/files/memory_file_system.h"
+
+#include <cerrno>
 #include <fstream>
 
 namespace zod::access::testing {
@@ -287,6 +291,46 @@ TEST_F(ConnectTest, SessionListFindsSessionsByName) {
     EXPECT_EQ(Sessions().FindSession("none"), nullptr);
     EXPECT_EQ(NativeErrorOf([] { Sessions().GetSession("none"); }), kErrInvalidSessionName);
     EXPECT_EQ(ComponentErrorOf([] { Sessions().AddSession("DEFAULT"); }), "Duplicate session name 'DEFAULT'");
+}
+
+} // namespace
+} // namespace zod::access::testing
+
+namespace zod::access::testing {
+namespace {
+
+// Database files in memory behind a file system that fails on demand.
+class FaultyFilesTest : public AccessTest {
+protected:
+    void SetUp() override { DatabaseDataList().SetFileSystem(&faulty_); }
+    void TearDown() override {
+        DatabaseDataList().SetFileSystem(nullptr);
+        AccessTest::TearDown();
+    }
+
+    platform::MemoryFileSystem memory_;
+    platform::FaultInjectingFileSystem faulty_{memory_};
+};
+
+TEST_F(FaultyFilesTest, FailureWhileListingTablesIsRaised) {
+    CreateFile("mem.zod");
+    auto database = Component("Main", "mem.zod");
+    database->Open();
+    {
+        ComponentSQL sql(*database);
+        sql.Run("CREATE TABLE filers(id INTEGER)");
+    }
+    database->Close();
+    // The listing's own connect fails on a read of the file: the error
+    // reaches the caller instead of an empty list.
+    TZODStringList list;
+    faulty_.FailCall(platform::FileCall::Read, 1, EIO, 1000);
+    EXPECT_THROW(database->GetTablesList(list), std::exception);
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(database->GetConnected());
+    faulty_.ClearFaults();
+    database->GetTablesList(list);
+    EXPECT_EQ(list, (TZODStringList{"filers"}));
 }
 
 } // namespace
