@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace zod::access {
+namespace zod {
 
 namespace {
 
@@ -217,4 +217,4 @@ void TZODDatabase::Rollback() {
 
 bool TZODDatabase::InTransaction() const { return GetConnected() && localSession_->InTransaction; }
 
-} // namespace zod::access
+} // namespace zod

@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-namespace zod::access {
+namespace zod {
 
 class TZODLocalSession;
 class TZODSession;
@@ -146,4 +146,4 @@ private:
     std::string sessionName_;
 };
 
-} // namespace zod::access
+} // namespace zod

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace zod::access {
+namespace zod {
 
 namespace {
 
@@ -71,4 +71,4 @@ TZODBaseSession& TZODDatabaseCatalog::Session(std::string_view sessionName, TZOD
     RaiseNotFound(database.DatabaseName);
 }
 
-} // namespace zod::access
+} // namespace zod

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zod::access {
+namespace zod {
 
 class TZODDatabase;
 class TZODLocalSession;
@@ -42,4 +42,4 @@ private:
     std::vector<std::unique_ptr<TZODLocalSession>> processSessions_;
 };
 
-} // namespace zod::access
+} // namespace zod

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace zod::access {
+namespace zod {
 
 TZODDatabaseDataList::TZODDatabaseDataList() : osFiles_(std::make_unique<platform::OsFileSystem>()) {
     files_ = osFiles_.get();
@@ -93,4 +93,4 @@ TZODDatabaseDataList& DatabaseDataList() {
     return list;
 }
 
-} // namespace zod::access
+} // namespace zod

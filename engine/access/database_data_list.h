@@ -31,7 +31,7 @@ class TZODDatabaseData;
 class TZODDiskDatabaseData;
 } // namespace zod
 
-namespace zod::access {
+namespace zod {
 
 class TZODDatabaseDataList {
 public:
@@ -98,4 +98,4 @@ private:
 // the process ends.
 TZODDatabaseDataList& DatabaseDataList();
 
-} // namespace zod::access
+} // namespace zod

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace zod::access {
+namespace zod {
 
 inline constexpr int32_t kErrInvalidSessionName = 20002;      // "Invalid session name '%s'"
 inline constexpr int32_t kErrDatabaseAlreadyOpen = 20092;     // "Cannot create database. Database is already open"
@@ -24,4 +24,4 @@ public:
     explicit EZODDatabaseError(std::string message) : platform::Exception(std::move(message)) {}
 };
 
-} // namespace zod::access
+} // namespace zod

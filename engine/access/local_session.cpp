@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace zod::access {
+namespace zod {
 
 namespace {
 
@@ -175,4 +175,4 @@ void TZODLocalSession::TruncateDatabase() {
     if (TZODDiskDatabaseData* disk = DiskData()) disk->TruncateFile();
 }
 
-} // namespace zod::access
+} // namespace zod

@@ -33,7 +33,7 @@ namespace zod {
 class TZODDiskDatabaseData;
 } // namespace zod
 
-namespace zod::access {
+namespace zod {
 
 class TZODLocalSession final : public TZODBaseSession {
 public:
@@ -92,4 +92,4 @@ private:
     TZODDatabaseData& TablesData();
 };
 
-} // namespace zod::access
+} // namespace zod

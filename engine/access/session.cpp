@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace zod::access {
+namespace zod {
 
 TZODDatabase* TZODSession::FindDatabase(std::string_view name) const {
     platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
@@ -72,4 +72,4 @@ TZODSessionList& Sessions() {
     return list;
 }
 
-} // namespace zod::access
+} // namespace zod

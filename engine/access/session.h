@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zod::access {
+namespace zod {
 
 class TZODDatabase;
 
@@ -72,4 +72,4 @@ private:
 // The process's session list, made on first use.
 TZODSessionList& Sessions();
 
-} // namespace zod::access
+} // namespace zod

@@ -8,7 +8,7 @@
 // itself. Not thread-safe.
 #pragma once
 
-#include "engine/sql/access/zod_database.h"
+#include "engine/sql/access/scan_database.h"
 #include "engine/sql/operators/ao_base.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     // (not owned; may be nullptr) gives DisableTempFiles. Raises 30713
     // "Error on opening table \"%s\" (InMemory = %d) in SQL query: %s" when
     // the table does not open.
-    TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table, TZODDatabase* database,
+    TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table, TZODScanDatabase* database,
                 std::string tableAlias);
 
     // A list with "*" leaves the table showing all its fields and keeps no
@@ -36,7 +36,7 @@ public:
     // count, the condition as the cursor's filter, then the base Open.
     void Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor) override;
 
-    TZODDatabase* Database = nullptr;
+    TZODScanDatabase* Database = nullptr;
 };
 
 } // namespace zod

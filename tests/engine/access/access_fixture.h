@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace zod::access::testing {
+namespace zod::testing {
 
 // A password prompt that answers from a script (std::nullopt = Cancel) and
 // fails the test when asked more often than scripted. Message boxes and
@@ -156,4 +156,4 @@ protected:
     platform::testing::TempDir folder_;
 };
 
-} // namespace zod::access::testing
+} // namespace zod::testing

@@ -5,7 +5,7 @@
 #include "tests/engine/access/access_fixture.h"
 #include "tests/engine/storage/disk/process_runner.h"
 
-namespace zod::access::testing {
+namespace zod::testing {
 namespace {
 
 using zod::testing::ChildEnd;
@@ -83,4 +83,4 @@ TEST_F(DatabaseProcessesTest, MultiUserFileRefusesASingleUserProcess) {
 }
 
 } // namespace
-} // namespace zod::access::testing
+} // namespace zod::testing

@@ -4,7 +4,7 @@
 // inside a transaction drops the transaction's changes.
 #include "tests/engine/access/access_fixture.h"
 
-namespace zod::access::testing {
+namespace zod::testing {
 namespace {
 
 class DatabaseSQLTest : public AccessTest {
@@ -103,4 +103,4 @@ TEST_F(DatabaseSQLTest, ClosingInsideATransactionRollsItBackWhileAnotherComponen
 }
 
 } // namespace
-} // namespace zod::access::testing
+} // namespace zod::testing

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <fstream>
 
-namespace zod::access::testing {
+namespace zod::testing {
 namespace {
 
 using ConnectTest = AccessTest;
@@ -294,9 +294,9 @@ TEST_F(ConnectTest, SessionListFindsSessionsByName) {
 }
 
 } // namespace
-} // namespace zod::access::testing
+} // namespace zod::testing
 
-namespace zod::access::testing {
+namespace zod::testing {
 namespace {
 
 // Database files in memory behind a file system that fails on demand.
@@ -334,4 +334,4 @@ TEST_F(FaultyFilesTest, FailureWhileListingTablesIsRaised) {
 }
 
 } // namespace
-} // namespace zod::access::testing
+} // namespace zod::testing

@@ -16,7 +16,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/process_databases.h"
-#include "engine/sql/access/zod_database.h"
+#include "engine/sql/access/scan_database.h"
 #include "engine/sql/access/zod_table.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/expressions/select_list_item.h"
@@ -256,7 +256,7 @@ protected:
     }
 
     TZODProcessDatabases& Databases() { return databases_; }
-    TZODDatabase& Database() { return database_; }
+    TZODScanDatabase& Database() { return database_; }
 
 private:
     static void SetCell(TZODVariant& value, uint8_t type, const std::string& text) {
@@ -280,7 +280,7 @@ private:
     }
 
     TZODProcessDatabases databases_;
-    TZODDatabase database_;
+    TZODScanDatabase database_;
 };
 
 } // namespace zod::testing
