@@ -70,6 +70,7 @@ void WritePart(const TZODKeyColumn& column, const uint8_t* recordBuffer, uint8_t
 void TZODRecordKeyRef::SetColumnCount(int32_t count) {
     TZODBTreeKeyRef::SetColumnCount(count);
     CompareLengths.assign(Columns.size(), -1);
+    wholeTextKey_ = false;
 }
 
 void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* fieldDefs,
@@ -126,6 +127,11 @@ void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* f
     CurrentRecord = nullptr;
     recordManager_ = recordManager;
     layoutBufferSize_ = layoutBufferSize;
+    // Single-byte text that the stored key keeps whole (CompareParts sends
+    // these types to CompareAnsiData).
+    const uint8_t firstType = Columns.empty() ? 0 : Columns.front().BaseType;
+    wholeTextKey_ = !Columns.empty() && Columns.front().TailSize == 0 &&
+                    (firstType == bdtString || firstType == bdtChar || firstType == bdtBytes);
     partCopy_.assign(static_cast<std::size_t>(largestPart), 0);
     fullKey1_.assign(static_cast<std::size_t>(fullKeySize), 0);
     fullKey2_.assign(static_cast<std::size_t>(fullKeySize), 0);
@@ -236,6 +242,24 @@ int TZODRecordKeyRef::CompareRecords(int32_t sessionID, const uint8_t* recordID1
 
 int TZODRecordKeyRef::CompareKeys(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
                                   const uint8_t* recordID1, const uint8_t* recordID2) {
+    // The most common text key: one whole single-byte text column.
+    if (wholeTextKey_ && ColumnCount == 1 && !CompareLengths.empty() && CompareLengths.front() < 0) {
+        const TZODKeyColumn& column = Columns.front();
+        const uint8_t* part1 = key1 + column.KeyOffset;
+        const uint8_t* part2 = key2 + column.KeyOffset;
+        const bool null1 = part1[0] == kNullIndicator;
+        const bool null2 = part2[0] == kNullIndicator;
+        const int result = null1 || null2 ? (null1 == null2 ? 0 : (null1 ? -1 : 1))
+                                          : CompareAnsiBuffers(part1 + 1, part2 + 1,
+                                                               static_cast<std::size_t>(column.KeyColumnSize - 1),
+                                                               column.CaseInsensitive != 0);
+        return column.Descending != 0 ? -result : result;
+    }
+    return CompareColumns(key1, key2, useRecords, sessionID, recordID1, recordID2);
+}
+
+int TZODRecordKeyRef::CompareColumns(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
+                                     const uint8_t* recordID1, const uint8_t* recordID2) {
     const int32_t count = ComparedColumns();
     const TZODKeyColumn* const columns = Columns.data();
     const int32_t* const compareLengths = CompareLengths.data();
