@@ -7,6 +7,7 @@
 #include "engine/storage/btree/btree_bulk_load.h"
 #include "engine/storage/btree/btree_errors.h"
 #include "engine/storage/btree/btree_page.h"
+#include "engine/storage/format/little_endian.h"
 #include "engine/storage/btree/key_path_stepping.h"
 #include "engine/storage/table/index_manager.h"
 #include "engine/storage/table/record_bitmap.h"
@@ -54,11 +55,21 @@ private:
     int32_t saved_;
 };
 
-// An entry of a bulk load with the order number of its first column.
+// An entry of a bulk load with the order number of its first column and,
+// when that number alone orders the keys, the order number of its record
+// ID.
 struct SortedEntry {
     uint64_t Number;
+    uint64_t Tie;
     const uint8_t* Entry;
 };
+
+// A number in the order of CompareRecordIDs for 6-byte record IDs: the
+// signed page number, then the slot.
+uint64_t RecordIDNumber(const uint8_t* recordID) {
+    const auto page = static_cast<uint32_t>(LoadLE<int32_t>(recordID)) ^ 0x80000000u;
+    return (uint64_t{page} << 16) | LoadLE<uint16_t>(recordID + 4);
+}
 
 // Whether the column's key part orders as a whole number (the types
 // CompareParts compares as int32 or int64), so that OrderNumber applies.
@@ -171,15 +182,22 @@ void TZODBTreeRecordIndex::FillFromTable(int32_t sessionID) {
     // them). A first column of whole numbers goes first as a number of its
     // own beside each entry, so that most comparisons read no key.
     const int32_t dataSize = keyRef_.DataSize;
+    // When that column is all the key compares and its numbers are one to
+    // one with its values (not so for int64: NULL and the smallest value
+    // share 0), the record IDs go beside them too and no key is read.
     const bool numbered = keyRef_.ColumnCount >= 1 && keyRef_.GetColumnCount() >= 1 &&
                           HasOrderNumber(keyRef_.Columns.front());
+    const bool exact = numbered && keyRef_.ColumnCount == 1 && keyRef_.Columns.front().BaseType != bdtLargeInt &&
+                       dataSize == 6; // CompareRecordIDs orders 6-byte IDs as RecordIDNumber does
     std::vector<SortedEntry> order(entries.size() / entrySize);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const uint8_t* entry = entries.data() + i * entrySize;
-        order[i] = {numbered ? OrderNumber(keyRef_.Columns.front(), entry) : 0, entry};
+        order[i] = {numbered ? OrderNumber(keyRef_.Columns.front(), entry) : 0,
+                    exact ? RecordIDNumber(entry + keySize) : 0, entry};
     }
     std::sort(order.begin(), order.end(), [&](const SortedEntry& x, const SortedEntry& y) {
         if (x.Number != y.Number) return x.Number < y.Number;
+        if (exact) return x.Tie < y.Tie;
         const uint8_t* a = x.Entry;
         const uint8_t* b = y.Entry;
         const int c = keyRef_.CompareKeys(a, b, true, sessionID, a + keySize, b + keySize);

@@ -158,6 +158,26 @@ TEST_P(RecordIndexModelTest, AnIndexAddedToTheFilledTableHoldsWhatTheInsertsGrew
     table.CheckIntegrity(loaded.name);
 }
 
+// Indexes on one number column added to a filled table sort by the
+// numbers and record IDs alone (NULLs, many equal values, descending).
+TEST(RecordIndexLoadTest, IndexesOnOneNumberColumnFollowTheModel) {
+    IndexTable table;
+    table.Create({});
+    std::mt19937 rng(4242);
+    for (int32_t i = 0; i < 3000; ++i) table.Insert(RandomRow(rng, 1500 - i));
+    const IndexShape shapes[] = {
+        {"ByAmount", {{ixAmount}}},
+        {"ByAmountDesc", {{ixAmount, 1000, true}}},
+        {"ByID", {{zod::testing::ixID}}, true},
+    };
+    for (const IndexShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        table.AddIndex(shape);
+        ExpectSameOrder(table.IndexOrder(shape.name), table.ModelOrder(shape.name), "loaded");
+        table.CheckIntegrity(shape.name);
+    }
+}
+
 TEST_P(RecordIndexModelTest, RecordNumbersAndOrdinalsNameModelPositions) {
     TZODBTreeRecordIndex& index = table.Index(Name());
     const std::vector<TZODRecordID> model = table.ModelOrder(Name());
