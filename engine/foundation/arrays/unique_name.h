@@ -8,8 +8,9 @@
 
 namespace zod {
 
-// `prefix` followed by a newly created GUID in its 38-character form,
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hexadecimal.
+// `prefix` followed by a GUID never given out before in its 38-character
+// form, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case
+// hexadecimal: a random GUID made once per process, numbered for each name.
 std::string MakeUniqueName(std::string_view prefix);
 
 } // namespace zod

@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/base/system_memory.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -147,8 +148,18 @@ void TZODMemoryManager::ReallocMem(void*& p, bool zeroFill, int64_t newSize) {
 }
 
 int64_t TZODMemoryManager::GetFreeMemory() {
-    const int64_t available = platform::AvailablePhysicalMemory();
-    lastAvailablePhysical_.store(available, std::memory_order_relaxed);
+    // Asking the system costs a file read; page caches and temporary
+    // tables, made by the thousand in a query, size themselves from it.
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const int64_t readAt = availableReadAt_.load(std::memory_order_relaxed);
+    int64_t available = lastAvailablePhysical_.load(std::memory_order_relaxed);
+    if (readAt == 0 || now - readAt >= kAvailableMemoryReadInterval || now < readAt) {
+        available = platform::AvailablePhysicalMemory();
+        lastAvailablePhysical_.store(available, std::memory_order_relaxed);
+        availableReadAt_.store(now == 0 ? 1 : now, std::memory_order_relaxed);
+    }
     const int64_t limit = MemoryLimit();
     return limit != 0 && limit < available ? limit : available;
 }

@@ -77,8 +77,11 @@ public:
         p = static_cast<T*>(raw);
     }
 
-    // Available physical memory, capped by MemoryLimit when one is set.
+    // Available physical memory, capped by MemoryLimit when one is set. The
+    // system is asked at most once in kAvailableMemoryReadInterval; calls
+    // in between answer from the last reading (LastAvailablePhysical).
     int64_t GetFreeMemory();
+    static constexpr int64_t kAvailableMemoryReadInterval = 100'000'000; // nanoseconds
 
     // Byte move that is correct for overlapping ranges.
     static void SafeMove(const void* source, void* dest, int64_t count);
@@ -97,6 +100,8 @@ private:
     std::atomic<int64_t> memoryLimit_{0};
     std::atomic<int64_t> allocatedSize_{0};
     std::atomic<int64_t> lastAvailablePhysical_{0};
+    // steady_clock nanoseconds of the last reading; 0 before the first.
+    std::atomic<int64_t> availableReadAt_{0};
 };
 
 // The one manager of the process.

@@ -3,8 +3,11 @@
 
 #include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/storage/btree/btree_bulk_load.h"
 #include "engine/storage/btree/btree_errors.h"
 #include "engine/storage/btree/btree_page.h"
+#include "engine/storage/format/little_endian.h"
 #include "engine/storage/btree/key_path_stepping.h"
 #include "engine/storage/table/index_manager.h"
 #include "engine/storage/table/record_bitmap.h"
@@ -51,6 +54,50 @@ private:
     TZODRecordKeyRef& keyRef_;
     int32_t saved_;
 };
+
+// An entry of a bulk load with the order number of its first column and,
+// when that number alone orders the keys, the order number of its record
+// ID.
+struct SortedEntry {
+    uint64_t Number;
+    uint64_t Tie;
+    const uint8_t* Entry;
+};
+
+// A number in the order of CompareRecordIDs for 6-byte record IDs: the
+// signed page number, then the slot.
+uint64_t RecordIDNumber(const uint8_t* recordID) {
+    const auto page = static_cast<uint32_t>(LoadLE<int32_t>(recordID)) ^ 0x80000000u;
+    return (uint64_t{page} << 16) | LoadLE<uint16_t>(recordID + 4);
+}
+
+// Whether the column's key part orders as a whole number (the types
+// CompareParts compares as int32 or int64), so that OrderNumber applies.
+bool HasOrderNumber(const TZODKeyColumn& column) {
+    return column.TailSize == 0 && (column.BaseType == bdtInteger || column.BaseType == bdtDate ||
+                                    column.BaseType == bdtTime || column.BaseType == bdtLargeInt);
+}
+
+// A number whose order is the column's order of the key parts where two
+// numbers differ (equal numbers tell nothing): NULL first, values by size,
+// all reversed in a descending column. For int64 values the smallest one
+// shares 0 with NULL.
+uint64_t OrderNumber(const TZODKeyColumn& column, const uint8_t* key) {
+    const uint8_t* part = key + column.KeyOffset;
+    uint64_t number = 0;
+    if (part[0] == 0) { // the indicator: 0 for a value, 1 for NULL
+        if (column.BaseType == bdtLargeInt) {
+            int64_t value;
+            std::memcpy(&value, part + 1, sizeof value);
+            number = static_cast<uint64_t>(value) ^ (uint64_t{1} << 63);
+        } else {
+            int32_t value;
+            std::memcpy(&value, part + 1, sizeof value);
+            number = static_cast<uint64_t>(int64_t{value} - INT32_MIN) + 1;
+        }
+    }
+    return column.Descending != 0 ? ~number : number;
+}
 
 } // namespace
 
@@ -106,13 +153,61 @@ void TZODBTreeRecordIndex::FillFromTable(int32_t sessionID) {
     navigation.Mode = nmNext;
     navigation.Buffer = buffer.data();
     navigation.IsBOF = true;
+    const auto keySize = static_cast<std::size_t>(keyRef_.KeySize);
+    const std::size_t entrySize = keySize + keyRef_.DataSize;
+    // The entries of every record, sorted and loaded bottom-up, unless they
+    // would take too much memory at once: then one insert each.
+    const bool load = records->RecordCount >= 0 &&
+                      static_cast<uint64_t>(records->RecordCount) * entrySize <= kBulkLoadLimit;
+    std::vector<uint8_t> entries;
+    if (load) entries.reserve(static_cast<std::size_t>(records->RecordCount) * entrySize);
     for (;;) {
         records->GetRecord(sessionID, navigation);
         if (navigation.Result != nrFound) break;
-        InsertEntry(sessionID, buffer.data(), navigation.RecordID);
+        if (load) {
+            entries.resize(entries.size() + entrySize);
+            uint8_t* entry = entries.data() + entries.size() - entrySize;
+            keyRef_.BuildKey(buffer.data(), entry);
+            std::memcpy(entry + keySize, navigation.RecordID.Bytes.data(), keyRef_.DataSize);
+        } else {
+            InsertEntry(sessionID, buffer.data(), navigation.RecordID);
+        }
         navigation.IsBOF = false;
         navigation.IsEOF = false;
     }
+    if (!load || entries.empty()) return;
+    keyRef_.CurrentRecord = nullptr; // the buffer's last record is no key's
+    // The order of the leaves: the key reference's, reading the records of
+    // truncated keys that tie, then the record IDs (as the inserts place
+    // them). A first column of whole numbers goes first as a number of its
+    // own beside each entry, so that most comparisons read no key.
+    const int32_t dataSize = keyRef_.DataSize;
+    // When that column is all the key compares and its numbers are one to
+    // one with its values (not so for int64: NULL and the smallest value
+    // share 0), the record IDs go beside them too and no key is read.
+    const bool numbered = keyRef_.ColumnCount >= 1 && keyRef_.GetColumnCount() >= 1 &&
+                          HasOrderNumber(keyRef_.Columns.front());
+    const bool exact = numbered && keyRef_.ColumnCount == 1 && keyRef_.Columns.front().BaseType != bdtLargeInt &&
+                       dataSize == 6; // CompareRecordIDs orders 6-byte IDs as RecordIDNumber does
+    std::vector<SortedEntry> order(entries.size() / entrySize);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const uint8_t* entry = entries.data() + i * entrySize;
+        order[i] = {numbered ? OrderNumber(keyRef_.Columns.front(), entry) : 0,
+                    exact ? RecordIDNumber(entry + keySize) : 0, entry};
+    }
+    std::sort(order.begin(), order.end(), [&](const SortedEntry& x, const SortedEntry& y) {
+        if (x.Number != y.Number) return x.Number < y.Number;
+        if (exact) return x.Tie < y.Tie;
+        const uint8_t* a = x.Entry;
+        const uint8_t* b = y.Entry;
+        const int c = keyRef_.CompareKeys(a, b, true, sessionID, a + keySize, b + keySize);
+        return c != 0 ? c < 0 : CompareRecordIDs(a + keySize, b + keySize, dataSize) < 0;
+    });
+    std::vector<const uint8_t*> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = order[i].Entry;
+    TZODBTreePage root(&Pages(), &keyRef_);
+    OpenRoot(root, sessionID, kErrIndexInsertNoRoot);
+    LoadSortedEntries(root, sessionID, sorted);
 }
 
 void TZODBTreeRecordIndex::DropIndex(int32_t sessionID) {

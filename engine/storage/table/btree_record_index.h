@@ -215,8 +215,13 @@ private:
     void InsertEntry(int32_t sessionID, const uint8_t* buffer, const TZODRecordID& recordID);
     // Deletes (key of `buffer`, recordID); `missingCode` when it is absent.
     void DeleteEntry(int32_t sessionID, const uint8_t* buffer, const TZODRecordID& recordID, int32_t missingCode);
-    // Inserts the entry of every record of the table (CreateIndex).
+    // Adds the entry of every record of the table to the empty tree
+    // (CreateIndex): sorted in tree order and loaded bottom-up
+    // (btree_bulk_load.h) while they take at most kBulkLoadLimit bytes,
+    // else inserted one at a time. Either way the leaves hold the same
+    // entries in the same order.
     void FillFromTable(int32_t sessionID);
+    static constexpr uint64_t kBulkLoadLimit = uint64_t{256} << 20;
     // Seeks from the root, into a cleared `keyPath`, the first (forward) or
     // last entry satisfying `condition` (nullptr: any entry) over its
     // FieldCount leading columns, partially when `partial`. The compared

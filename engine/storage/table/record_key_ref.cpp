@@ -3,15 +3,14 @@
 
 #include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/ansi_text_compare.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/table_errors.h"
-#include "platform/text/collation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace zod {
@@ -32,44 +31,12 @@ int ThreeWay(T a, T b) {
 
 constexpr uint8_t kNullIndicator = 1;
 
-// The length of the text at `p` up to its terminator, at most `size` bytes.
-std::size_t TextLength(const uint8_t* p, std::size_t size) {
-    const void* end = std::memchr(p, 0, size);
-    return end != nullptr ? static_cast<std::size_t>(static_cast<const uint8_t*>(end) - p) : size;
-}
-
 // Compares two single-byte texts as CompareKeyValues does (both present,
 // `dataSize` bytes each, at most `maxLength` characters when it is not
-// negative), in one pass over their common part: identical texts are
-// equal, a text that ends where the other goes on sorts first, and
-// otherwise the collation decides from the first differing character on.
+// negative), in one pass over their common part (ansi_text_compare.h).
 int CompareAnsiData(const uint8_t* a, const uint8_t* b, int32_t dataSize, int32_t maxLength, bool ignoreCase) {
     const auto limit = static_cast<std::size_t>(maxLength < 0 ? dataSize : std::min(maxLength, dataSize));
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time while neither text ends nor differs.
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        for (; i + sizeof(uint64_t) <= limit; i += sizeof(uint64_t)) {
-            const auto x = LoadNative<uint64_t>(a + i);
-            const auto y = LoadNative<uint64_t>(b + i);
-            // 0x80 in exactly the bytes of x that are zero.
-            const uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-            if (x == y && zeros == 0) continue;
-            break; // the byte loop below finds the end or the difference
-        }
-    }
-    while (i < limit && a[i] == b[i]) {
-        if (a[i] == 0) return 0; // both end here, identical so far
-        ++i;
-    }
-    if (i == limit) return 0;    // identical over every compared byte
-    if (a[i] == 0) return -1;    // a is a prefix of b
-    if (b[i] == 0) return 1;     // b is a prefix of a
-    const std::size_t lengthA = i + TextLength(a + i, limit - i);
-    const std::size_t lengthB = i + TextLength(b + i, limit - i);
-    const int c = platform::CompareAnsi({reinterpret_cast<const char*>(a), lengthA},
-                                        {reinterpret_cast<const char*>(b), lengthB}, ignoreCase);
-    return (c > 0) - (c < 0);
+    return CompareAnsiBuffers(a, b, limit, ignoreCase);
 }
 
 // Types whose values compare as text up to a terminator: the only ones a
@@ -103,6 +70,7 @@ void WritePart(const TZODKeyColumn& column, const uint8_t* recordBuffer, uint8_t
 void TZODRecordKeyRef::SetColumnCount(int32_t count) {
     TZODBTreeKeyRef::SetColumnCount(count);
     CompareLengths.assign(Columns.size(), -1);
+    wholeTextKey_ = false;
 }
 
 void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* fieldDefs,
@@ -159,6 +127,11 @@ void TZODRecordKeyRef::Init(const TZODIndexDef& indexDef, const TZODFieldDefs* f
     CurrentRecord = nullptr;
     recordManager_ = recordManager;
     layoutBufferSize_ = layoutBufferSize;
+    // Single-byte text that the stored key keeps whole (CompareParts sends
+    // these types to CompareAnsiData).
+    const uint8_t firstType = Columns.empty() ? 0 : Columns.front().BaseType;
+    wholeTextKey_ = !Columns.empty() && Columns.front().TailSize == 0 &&
+                    (firstType == bdtString || firstType == bdtChar || firstType == bdtBytes);
     partCopy_.assign(static_cast<std::size_t>(largestPart), 0);
     fullKey1_.assign(static_cast<std::size_t>(fullKeySize), 0);
     fullKey2_.assign(static_cast<std::size_t>(fullKeySize), 0);
@@ -217,7 +190,7 @@ int32_t TZODRecordKeyRef::ComparedColumns() const {
     return std::clamp(ColumnCount, 0, std::min(GetColumnCount(), lengths));
 }
 
-int TZODRecordKeyRef::CompareParts(const TZODKeyColumn& column, const uint8_t* part1, const uint8_t* part2,
+inline int TZODRecordKeyRef::CompareParts(const TZODKeyColumn& column, const uint8_t* part1, const uint8_t* part2,
                                    int32_t dataSize, int32_t maxLength) {
     // Whole integers order as numbers; the general comparison gives the same
     // answer, but index searches compare such keys most of all.
@@ -269,6 +242,24 @@ int TZODRecordKeyRef::CompareRecords(int32_t sessionID, const uint8_t* recordID1
 
 int TZODRecordKeyRef::CompareKeys(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
                                   const uint8_t* recordID1, const uint8_t* recordID2) {
+    // The most common text key: one whole single-byte text column.
+    if (wholeTextKey_ && ColumnCount == 1 && !CompareLengths.empty() && CompareLengths.front() < 0) {
+        const TZODKeyColumn& column = Columns.front();
+        const uint8_t* part1 = key1 + column.KeyOffset;
+        const uint8_t* part2 = key2 + column.KeyOffset;
+        const bool null1 = part1[0] == kNullIndicator;
+        const bool null2 = part2[0] == kNullIndicator;
+        const int result = null1 || null2 ? (null1 == null2 ? 0 : (null1 ? -1 : 1))
+                                          : CompareAnsiBuffers(part1 + 1, part2 + 1,
+                                                               static_cast<std::size_t>(column.KeyColumnSize - 1),
+                                                               column.CaseInsensitive != 0);
+        return column.Descending != 0 ? -result : result;
+    }
+    return CompareColumns(key1, key2, useRecords, sessionID, recordID1, recordID2);
+}
+
+int TZODRecordKeyRef::CompareColumns(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
+                                     const uint8_t* recordID1, const uint8_t* recordID2) {
     const int32_t count = ComparedColumns();
     const TZODKeyColumn* const columns = Columns.data();
     const int32_t* const compareLengths = CompareLengths.data();

@@ -152,10 +152,17 @@ private:
     // that fills the whole prefix: compared again with its first tail byte
     // set, it differs.
     bool FillsPrefix(const TZODKeyColumn& column, const uint8_t* part1, const uint8_t* part2, int32_t maxLength);
+    // CompareKeys column by column (any layout); kept out of line, so that
+    // the short way of CompareKeys stays short.
+    [[gnu::noinline]] int CompareColumns(const uint8_t* key1, const uint8_t* key2, bool useRecords, int32_t sessionID,
+                                         const uint8_t* recordID1, const uint8_t* recordID2);
     // Compares the full keys of key1's record and key2's record.
     int CompareRecords(int32_t sessionID, const uint8_t* recordID1, const uint8_t* recordID2);
 
     TZODBaseRecordManager* recordManager_ = nullptr; // not owned
+    // The first column is single-byte text kept whole (set by Init): a key
+    // compared on that column alone takes a short way.
+    bool wholeTextKey_ = false;
     int32_t layoutBufferSize_ = 0;                   // the field layout's record buffer bytes
     // Work buffers of the comparisons, sized by Init.
     std::vector<uint8_t> partCopy_;

@@ -491,15 +491,58 @@ struct KeptKey {
     }
 };
 
-// The plan and scan position of a restricted cursor's last step along its
-// own index (see scan_planner.h), and everything that decided them.
+// The pushed-down condition as a kept plan saw it: the expression, its
+// root and the root's operands. A plan holds nodes of the expression (the
+// ones its key conditions stand for); it may go on only while the tree
+// around them is the one it was planned for. Compared by address only, so
+// that nothing of a changed tree is read.
+class KeptShape {
+public:
+    void Remember(const TZODScanExpression* expression) {
+        expression_ = expression;
+        root_ = expression != nullptr ? expression->GetScanRoot() : nullptr;
+        operands_.clear();
+        if (root_ != nullptr)
+            for (int32_t i = 0; i < root_->GetOperandCount(); ++i) operands_.push_back(root_->GetOperand(i));
+    }
+    bool Same(const TZODScanExpression* expression) const {
+        if (expression != expression_) return false;
+        if (expression == nullptr) return true;
+        const TZODScanNode* root = expression->GetScanRoot();
+        if (root != root_) return false;
+        if (root == nullptr) return true;
+        if (root->GetOperandCount() != static_cast<int32_t>(operands_.size())) return false;
+        for (std::size_t i = 0; i < operands_.size(); ++i)
+            if (root->GetOperand(static_cast<int32_t>(i)) != operands_[i]) return false;
+        return true;
+    }
+
+private:
+    const TZODScanExpression* expression_ = nullptr;
+    const TZODScanNode* root_ = nullptr;
+    std::vector<const TZODScanNode*> operands_;
+};
+
+// Whether `index` is one of the table's open index objects, with `indexID`.
+bool IsOpenIndex(const TZODTableData& table, const TZODIndex* index, int32_t indexID) {
+    for (const auto& open : table.IndexManager->OpenIndexes)
+        if (open.get() == index) return index->IndexDef.ObjectID == indexID;
+    return false;
+}
+
+// The plan and scan position of a restricted cursor's last step (see
+// scan_planner.h), and everything that decided them.
 class KeptScan final : public TZODCursorScanState {
 public:
-    // Records what decides the plan of a step of `cursor` on `table`.
-    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward) {
+    // Records what decides the plan of a step of `cursor` on `table` in
+    // direction `forward` that scans `index` with `strategy`.
+    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward, TZODIndex& index,
+                  TZODScanStrategy strategy) {
         table_ = &table;
-        index_ = &table.IndexManager->GetIndex(cursor.IndexID);
-        rootPageNo_ = index_->IndexDef.RootPageNo;
+        index_ = &index;
+        scanIndexID_ = index.IndexDef.ObjectID;
+        rootPageNo_ = index.IndexDef.RootPageNo;
+        Strategy = strategy;
         sessionID_ = CursorSessionID(&cursor);
         changeCounter_ = table.RecordManager->ChangeCounter;
         indexID_ = cursor.IndexID;
@@ -513,7 +556,11 @@ public:
         rangeEndExclusive_ = cursor.RangeEndExclusive;
         rangeStartFieldCount_ = cursor.RangeStartFieldCount;
         rangeEndFieldCount_ = cursor.RangeEndFieldCount;
+        where_.Remember(cursor.WhereExpression);
     }
+    // The pushed-down condition's tree after a step (giving back the nodes
+    // a step took out may reorder the root's operands).
+    void RememberWhere(const TZODCursor& cursor) { where_.Remember(cursor.WhereExpression); }
     // Whether a step of `cursor` on `table` in direction `forward` may go
     // on from the kept position: the same plan, and the cursor still on the
     // record the last step returned.
@@ -521,19 +568,21 @@ public:
         return &table == table_ && cursor.IndexID == indexID_ && !cursor.IsBOF && !cursor.IsEOF &&
                cursor.RecordID.Bytes == Returned.Bytes && forward == forward_ &&
                table.RecordManager->ChangeCounter == changeCounter_ && table.ScanStrategyOverride == override_ &&
-               CursorSessionID(&cursor) == sessionID_ && &table.IndexManager->GetIndex(indexID_) == index_ &&
+               CursorSessionID(&cursor) == sessionID_ && IsOpenIndex(table, index_, scanIndexID_) &&
                index_->IndexDef.RootPageNo == rootPageNo_ && cursor.OnFilterRecord == onFilter_ &&
                cursor.OnFilterRecordData == onFilterData_ && cursor.RangeStartExclusive == rangeStartExclusive_ &&
                cursor.RangeEndExclusive == rangeEndExclusive_ && cursor.RangeStartFieldCount == rangeStartFieldCount_ &&
                cursor.RangeEndFieldCount == rangeEndFieldCount_ &&
                rangeStart_.Same(cursor.RangeStartKey, cursor.KeyBufferSize) &&
-               rangeEnd_.Same(cursor.RangeEndKey, cursor.KeyBufferSize);
+               rangeEnd_.Same(cursor.RangeEndKey, cursor.KeyBufferSize) && where_.Same(cursor.WhereExpression);
     }
 
-    // The kept plan: its conditions and the chosen start and end.
+    // The kept plan: its conditions, the chosen start and end, and the
+    // strategy that runs them.
     TZODScanSearchConditionArray Conditions;
     int32_t Start = -1;
     int32_t End = -1;
+    TZODScanStrategy Strategy = TZODScanStrategy::OrderedIndexScan;
     // Where the last step ended, and the record it returned.
     std::unique_ptr<TZODIndexScanPosition> Position;
     TZODRecordID Returned;
@@ -541,6 +590,7 @@ public:
 private:
     const TZODTableData* table_ = nullptr;
     const TZODIndex* index_ = nullptr;
+    int32_t scanIndexID_ = -1;
     int32_t rootPageNo_ = -1;
     int32_t sessionID_ = 0;
     int32_t changeCounter_ = 0;
@@ -555,7 +605,25 @@ private:
     bool rangeEndExclusive_ = false;
     int32_t rangeStartFieldCount_ = 0;
     int32_t rangeEndFieldCount_ = 0;
+    KeptShape where_;
 };
+
+// Runs `step` with the nodes that conditions `start` and `end` enforce
+// taken out of their expressions, and gives them back afterwards, also
+// after a failure.
+template <class Step>
+bool RunDetached(TZODScanSearchConditionArray& conditions, int32_t start, int32_t end, Step&& step) {
+    conditions.DetachFromNodes(start, end);
+    bool found = false;
+    try {
+        found = step();
+    } catch (...) {
+        conditions.ReattachToNodes(start, end);
+        throw;
+    }
+    conditions.ReattachToNodes(start, end);
+    return found;
+}
 
 } // namespace
 
@@ -581,18 +649,23 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     }
 
     const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart};
-    // A step of the cursor itself whose plan evaluates no expression may
-    // be kept, and go on from the kept one.
-    const bool keepable = expression == nullptr && keyCondition == nullptr && !fillBitmap && cursor.IndexID != -1 &&
-                          cursor.DistinctFieldCount == 0 && !cursor.FilterExpression &&
-                          cursor.WhereExpression == nullptr;
+    // A step of the cursor itself (not a search, not filling the bitmap)
+    // may be kept, and go on from the kept one. A filter expression is
+    // owned by the cursor and may be replaced behind its back, so a plan
+    // holding its nodes is not kept.
+    const bool keepable = expression == nullptr && keyCondition == nullptr && !fillBitmap &&
+                          cursor.DistinctFieldCount == 0 && !cursor.FilterExpression;
     if (auto* last = dynamic_cast<KeptScan*>(kept.get());
         keepable && !fromStart && last != nullptr && last->Fits(*this, cursor, forward)) {
-        LastScanStrategy = TZODScanStrategy::OrderedIndexScan;
+        LastScanStrategy = last->Strategy;
         TZODRecordID found;
-        if (!RunOrderedIndexScan(*this, request, last->Conditions, last->Start, last->End, *last->Position, &found))
+        if (!RunDetached(last->Conditions, last->Start, last->End, [&] {
+                return RunKeptScan(*this, request, last->Strategy, last->Conditions, last->Start, last->End,
+                                   *last->Position, &found);
+            }))
             return false;
         last->Returned = found;
+        last->RememberWhere(cursor);
         if (recordID != nullptr) *recordID = found;
         cursor.ScanState = std::move(kept);
         return true;
@@ -615,30 +688,24 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     // The expression parts the chosen conditions enforce are out of their
     // expressions while the scan runs.
     TZODScanSearchConditionArray& conditions = planner.Conditions();
-    conditions.DetachFromNodes(planner.Start(), planner.End());
-    const bool keep = keepable && planner.Strategy() == TZODScanStrategy::OrderedIndexScan && planner.Start() >= 0;
+    const int32_t start = planner.Start();
+    const int32_t end = planner.End();
+    TZODIndex* scanned = start >= 0 ? &IndexManager->GetIndex(conditions[start].IndexID) : nullptr;
+    const bool keep = keepable && scanned != nullptr && KeepsPosition(planner.Strategy(), conditions[start], *scanned);
     std::unique_ptr<KeptScan> next;
-    bool found = false;
-    try {
-        if (keep) {
-            next = std::make_unique<KeptScan>();
-            next->Position = IndexManager->GetIndex(conditions[planner.Start()].IndexID).CreateScanPosition();
-            found = RunOrderedIndexScan(*this, request, conditions, planner.Start(), planner.End(), *next->Position,
-                                        &next->Returned);
-        } else {
-            found = RunScan(*this, request, planner, recordID);
-        }
-    } catch (...) {
-        conditions.ReattachToNodes(planner.Start(), planner.End());
-        throw;
-    }
-    conditions.ReattachToNodes(planner.Start(), planner.End());
+    const bool found = RunDetached(conditions, start, end, [&] {
+        if (!keep) return RunScan(*this, request, planner, recordID);
+        next = std::make_unique<KeptScan>();
+        next->Position = scanned->CreateScanPosition();
+        return RunKeptScan(*this, request, planner.Strategy(), conditions, start, end, *next->Position,
+                           &next->Returned);
+    });
     if (keep && found) {
         if (recordID != nullptr) *recordID = next->Returned;
-        next->Remember(*this, cursor, forward);
+        next->Remember(*this, cursor, forward, *scanned, planner.Strategy());
         next->Conditions = std::move(conditions);
-        next->Start = planner.Start();
-        next->End = planner.End();
+        next->Start = start;
+        next->End = end;
         cursor.ScanState = std::move(next);
     }
 

@@ -24,16 +24,27 @@
 // are taken out of their expressions (the scan then evaluates only the
 // rest) and given back afterwards, also after a failure.
 //
-// Consecutive steps of a restricted cursor along its own index keep the
-// plan and the scan position of the last step in the cursor (ScanState):
-// the next step in the same direction goes on from that position with one
-// step along the index, as long as the cursor is still on the record the
-// last step returned and nothing that decides the plan changed (the
-// table's ChangeCounter, the cursor's index, range, filter, callback,
-// distinct count, the strategy override). Plans that evaluate expressions
-// are not kept. Likewise a step that follows the built record bitmap along
-// an index starts from the key path the last such step kept, instead of
-// reading the current record and seeking its key path.
+// Consecutive steps of a restricted cursor keep the plan and the scan
+// position of the last step in the cursor (ScanState) when the step ran an
+// ordered scan of the cursor's own index or, for a cursor without index,
+// an unordered scan along a single-column equality: the next step in the
+// same direction goes on from that position with one step along the
+// index, as long as the cursor is still on the record the last step
+// returned and nothing that decides the plan changed (the table's
+// ChangeCounter, the cursor's index, range, record filter callback,
+// distinct count, the strategy override, the scanned index, and the
+// pushed-down condition: the same expression with the same tree around the
+// nodes the plan holds). Setting the pushed-down condition
+// (SetWhereExpression) or anything else that calls ClearBitmap drops the
+// kept plan, and a step from BOF or EOF plans afresh. The values the
+// condition reads from an outer row must not change between two kept
+// steps: whoever moves to another outer row binds the condition again or
+// starts over (a correlated subquery runs a new statement for each outer
+// row). Plans of searches (Locate, FindKey), of bitmap builds and of
+// cursors with a filter expression (owned by the cursor, which may replace
+// it unseen) are not kept. Likewise a step that follows the built record
+// bitmap along an index starts from the key path the last such step kept,
+// instead of reading the current record and seeking its key path.
 //
 // Test hook: TZODTableData::ScanStrategyOverride makes FindRecord run one
 // strategy wherever the conditions allow it; LastScanStrategy reports what
@@ -154,13 +165,19 @@ bool ExpressionHolds(TZODStorageExpression& expression, uint8_t* buffer);
 bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlanner& planner,
              TZODRecordID* recordID);
 
-// Runs an ordered index scan of key condition `start` (to `end`, or -1) of
-// `conditions` for `request` (neither filling a bitmap nor from an
-// expression), starting `position` afresh or, when it has started, going
-// on from where its last step ended. `position` is left on the record
-// found.
-bool RunOrderedIndexScan(TZODTableData& table, const TZODScanRequest& request,
-                         TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
-                         TZODIndexScanPosition& position, TZODRecordID* recordID);
+// Whether a scan of `strategy` from key condition `start` on `index` can
+// go on from where its last step ended: an ordered scan of the cursor's
+// own index, or an unordered one along a single-column equality (whose
+// entries lie in record-ID order, the order of a cursor without index).
+bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, TZODIndex& index);
+
+// Runs a scan that KeepsPosition allows, of key condition `start` (to
+// `end`, or -1) of `conditions` for `request` (neither filling a bitmap
+// nor from an expression), starting `position` afresh or, when it has
+// started, going on from where its last step ended. `position` is left on
+// the record found.
+bool RunKeptScan(TZODTableData& table, const TZODScanRequest& request, TZODScanStrategy strategy,
+                 TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
+                 TZODIndexScanPosition& position, TZODRecordID* recordID);
 
 } // namespace zod

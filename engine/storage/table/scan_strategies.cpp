@@ -43,6 +43,11 @@ bool WhollyEnforced(const TZODScanExpression& expression) {
                                root->GetOperator() == kScanOperatorAnd && root->GetOperandCount() == 0);
 }
 
+// Entries with one equal key on a one-column index lie in record-ID order.
+bool IsSingleEquality(const TZODScanSearchCondition& start, const TZODIndex& index) {
+    return start.Operator == ctEqual && !start.PartialKey && index.IndexDef.GetColumnCount() == 1;
+}
+
 [[noreturn]] void RaiseNoPosition(int32_t code, int32_t indexID, const TZODRecordID& recordID) {
     throw EZODException::CreateFmt(code, "Cannot find record position in index %d, RecordID = %d %d", indexID,
                                    recordID.PageNo(), static_cast<int32_t>(recordID.SlotNo()));
@@ -77,7 +82,9 @@ public:
     bool FullScan(TZODRecordID* recordID);
     // `position` starts afresh, or goes on when it has started.
     bool OrderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition& position);
-    bool UnorderedIndexScan(TZODRecordID* recordID);
+    // `kept` (may be nullptr) as OrderedIndexScan's position, for a
+    // single-column equality only.
+    bool UnorderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition* kept = nullptr);
     bool ReorderedIndexScan(TZODRecordID* recordID);
 
 private:
@@ -199,7 +206,7 @@ bool ScanRun::OrderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition& po
     }
 }
 
-bool ScanRun::UnorderedIndexScan(TZODRecordID* recordID) {
+bool ScanRun::UnorderedIndexScan(TZODRecordID* recordID, TZODIndexScanPosition* kept) {
     const TZODScanSearchCondition* start = StartCondition();
     TZODIndex& index = table_.IndexManager->GetIndex(start->IndexID);
     const TZODBaseRecordManager& records = *table_.RecordManager;
@@ -207,24 +214,27 @@ bool ScanRun::UnorderedIndexScan(TZODRecordID* recordID) {
     const bool fromStart = request_.FromStart;
     // Entries with one equal key lie in record-ID order: the first match
     // in the direction of travel is the nearest.
-    const bool singleEquality =
-        start->Operator == ctEqual && !start->PartialKey && index.IndexDef.GetColumnCount() == 1;
+    const bool singleEquality = IsSingleEquality(*start, index);
     const TZODRecordID current = cursor_.RecordID;
-    // From the current record the scan goes on along the equal keys, when
-    // the current record has the key; else it looks at the whole range.
-    bool restart = true;
-    if (!fromStart && singleEquality && Read(current) &&
+    // A started kept position goes on with one step. Else, from the current
+    // record the scan goes on along the equal keys, when the current record
+    // has the key; else it looks at the whole range.
+    const bool resume = kept != nullptr && kept->Started;
+    bool restart = !resume;
+    if (!resume && !fromStart && singleEquality && Read(current) &&
         index.CompareRecordKeys(buffer_.get(), start->KeyBuffer, 1) == 0)
         restart = false;
     TZODRecordBitmap* bitmap = ByProductBitmap(-1);
 
-    std::unique_ptr<TZODIndexScanPosition> position = index.CreateScanPosition();
+    std::unique_ptr<TZODIndexScanPosition> own;
+    if (kept == nullptr) own = index.CreateScanPosition();
+    TZODIndexScanPosition* position = kept != nullptr ? kept : own.get();
     TZODRecordID step = current;
     TZODRecordID best;
     bool found = false;
     for (bool first = true;; first = false) {
         if (!index.ScanStep(sessionID_, first && restart, forward, start, EndCondition(), buffer_.get(), step,
-                            position.get()))
+                            position))
             break;
         if (residual_ && (!Read(step) || !Matches(step))) continue;
         if (bitmap != nullptr) bitmap->SetRecord(step);
@@ -314,10 +324,16 @@ bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlann
     }
 }
 
-bool RunOrderedIndexScan(TZODTableData& table, const TZODScanRequest& request,
-                         TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
-                         TZODIndexScanPosition& position, TZODRecordID* recordID) {
+bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, TZODIndex& index) {
+    return strategy == TZODScanStrategy::OrderedIndexScan ||
+           (strategy == TZODScanStrategy::UnorderedIndexScan && IsSingleEquality(start, index));
+}
+
+bool RunKeptScan(TZODTableData& table, const TZODScanRequest& request, TZODScanStrategy strategy,
+                 TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
+                 TZODIndexScanPosition& position, TZODRecordID* recordID) {
     ScanRun run(table, request, conditions, start, end);
+    if (strategy == TZODScanStrategy::UnorderedIndexScan) return run.UnorderedIndexScan(recordID, &position);
     return run.OrderedIndexScan(recordID, position);
 }
 

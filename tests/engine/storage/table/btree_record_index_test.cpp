@@ -133,6 +133,51 @@ TEST_P(RecordIndexModelTest, UpdatesAndDeletesKeepTheModelOrder) {
     table.CheckIntegrity(Name());
 }
 
+// The same layout added to the filled table is built in one pass from the
+// sorted rows (duplicates, NULLs, descending and NO_CASE columns, truncated
+// text whose ties are decided by reading the records): it holds the
+// entries of the index the inserts grew, in the same order, and follows
+// later changes as that one does.
+TEST_P(RecordIndexModelTest, AnIndexAddedToTheFilledTableHoldsWhatTheInsertsGrew) {
+    IndexShape loaded = GetParam().shape;
+    loaded.name += "Loaded";
+    table.AddIndex(loaded);
+    ExpectSameOrder(table.IndexOrder(loaded.name), table.IndexOrder(Name()), "loaded against grown");
+    table.CheckIntegrity(loaded.name);
+    EXPECT_GE(table.Depth(loaded.name), GetParam().minDepth - 1);
+
+    std::mt19937 rng(816);
+    std::vector<TZODRecordID> ids = table.IDs();
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (std::size_t i = 0; i < ids.size() / 5; ++i)
+        table.Update(ids[i], RandomRow(rng, kRows + static_cast<int32_t>(i)));
+    for (std::size_t i = ids.size() / 5; i < ids.size() / 2; ++i) table.Delete(ids[i]);
+    for (int32_t i = 0; i < kRows / 4; ++i) table.Insert(RandomRow(rng, 2 * kRows + i));
+    ExpectSameOrder(table.IndexOrder(loaded.name), table.ModelOrder(loaded.name), "loaded after changes");
+    ExpectSameOrder(table.IndexOrder(Name()), table.ModelOrder(Name()), "grown after changes");
+    table.CheckIntegrity(loaded.name);
+}
+
+// Indexes on one number column added to a filled table sort by the
+// numbers and record IDs alone (NULLs, many equal values, descending).
+TEST(RecordIndexLoadTest, IndexesOnOneNumberColumnFollowTheModel) {
+    IndexTable table;
+    table.Create({});
+    std::mt19937 rng(4242);
+    for (int32_t i = 0; i < 3000; ++i) table.Insert(RandomRow(rng, 1500 - i));
+    const IndexShape shapes[] = {
+        {"ByAmount", {{ixAmount}}},
+        {"ByAmountDesc", {{ixAmount, 1000, true}}},
+        {"ByID", {{zod::testing::ixID}}, true},
+    };
+    for (const IndexShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        table.AddIndex(shape);
+        ExpectSameOrder(table.IndexOrder(shape.name), table.ModelOrder(shape.name), "loaded");
+        table.CheckIntegrity(shape.name);
+    }
+}
+
 TEST_P(RecordIndexModelTest, RecordNumbersAndOrdinalsNameModelPositions) {
     TZODBTreeRecordIndex& index = table.Index(Name());
     const std::vector<TZODRecordID> model = table.ModelOrder(Name());

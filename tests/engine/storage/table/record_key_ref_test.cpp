@@ -240,6 +240,15 @@ const CompareCase kCompareCases[] = {
     {"NoCaseEqual", {{"Code", 20, false, true}}, {{}, {}, {}, {}, "abc"}, {{}, {}, {}, {}, "ABC"}, 0},
     {"NoCaseOrder", {{"Code", 20, false, true}}, {{}, {}, {}, {}, "ABC"}, {{}, {}, {}, {}, "abd"}, -1},
     {"CaseCounts", {{"Code"}}, {{}, {}, {}, {}, "abc"}, {{}, {}, {}, {}, "ABC"}, -1},
+    // One whole text column (the short way of CompareKeys): direction,
+    // NULLs, texts that end one before the other or differ only in accent.
+    {"TextDescending", {{"Code", 20, true}}, {{}, {}, {}, {}, "abc"}, {{}, {}, {}, {}, "abd"}, 1},
+    {"TextNullFirst", {{"Code"}}, {}, {{}, {}, {}, {}, "a"}, -1},
+    {"TextNullLastDescending", {{"Code", 20, true}}, {}, {{}, {}, {}, {}, "a"}, 1},
+    {"TextNullsEqual", {{"Code"}}, {}, {}, 0},
+    {"TextShorterFirst", {{"Code"}}, {{}, {}, {}, {}, "ab"}, {{}, {}, {}, {}, "abc"}, -1},
+    {"TextAccentAfterPlain", {{"Code", 20, false, true}}, {{}, {}, {}, {}, "r\xE9sum\xE9"}, {{}, {}, {}, {}, "RESUME"}, 1},
+    {"TextFirstOfTwoColumns", {{"Code"}, {"ID"}}, {1, {}, {}, {}, "abc"}, {2, {}, {}, {}, "abc"}, 0, 0, true, true, false, 1},
     {"WideNoCase", {{"Title", 40, false, true}}, {{}, {}, {}, {}, {}, u"stra\u00DF"}, {{}, {}, {}, {}, {}, u"STRA\u00DF"}, 0},
     {"WidePrefixDiffers", {{"Title", 8}}, {{}, {}, {}, {}, {}, u"abc"}, {{}, {}, {}, {}, {}, u"abd"}, -1},
     // Truncated Name (20 of 31 bytes): equal full prefixes read both

@@ -1,11 +1,12 @@
-// Consecutive restricted steps along the cursor's index go on from the plan
-// and scan position (or, following the record bitmap, the key path) the
-// cursor kept from its last step. Whatever happens
-// between two steps (records inserted, updated or deleted by this cursor or
-// another, the range or filter changed, the direction reversed, the cursor
-// moved by SetRecNo, FindKey or Locate), the steps that follow must give
-// the records a fresh cursor with the same settings, at the same place,
-// gives.
+// Consecutive restricted steps go on from the plan and scan position (or,
+// following the record bitmap, the key path) the cursor kept from its last
+// step: along the cursor's index, or, for a cursor without index, along an
+// equality its pushed-down condition holds. Whatever happens between two
+// steps (records inserted, updated or deleted by this cursor or another,
+// the range, filter or pushed-down condition changed, the direction
+// reversed, the cursor moved by SetRecNo, FindKey or Locate), the steps
+// that follow must give the records a fresh cursor with the same settings,
+// at the same place, gives.
 #include "tests/engine/storage/table/table_fixture.h"
 
 #include "engine/sql/expressions/expression.h"
@@ -30,9 +31,10 @@ bool EvenQty(const uint8_t* buffer, void* data) {
     return !v.IsNull() && v.GetAsInteger() % 2 == 0;
 }
 
-// What a cursor is set to: its index, a range on the index's one field,
-// the record filter callback, a filter expression, and whether its steps
-// follow its record bitmap (built at once) or are planned.
+// What a cursor is set to: its index ("" for record order), a range on the
+// index's one field, the record filter callback, a filter expression,
+// whether its steps follow its record bitmap (built at once) or are
+// planned, and the condition pushed down to it.
 struct Settings {
     std::string index;
     int32_t low = 0;
@@ -40,6 +42,7 @@ struct Settings {
     bool evenQty = false;
     std::string filter;
     bool bitmap = false;
+    std::string where;
 };
 
 // A table of 40 records with a unique index on ID and one on Grp, and
@@ -137,6 +140,13 @@ struct StepTable {
             filter->ParseFilter(&cursor, s.filter, false, false);
             cursor.FilterExpression = std::move(filter);
         }
+        TZODExpression* where = nullptr;
+        if (!s.where.empty()) {
+            wheres_.push_back(std::make_unique<TZODExpression>());
+            where = wheres_.back().get();
+            where->ParseFilter(&cursor, s.where, false, false);
+        }
+        cursor.SetWhereExpression(where, nullptr, nullptr);
         if (s.bitmap) table_->GetRecordCount(cursor);
     }
     // A new cursor set to `s`.
@@ -159,6 +169,8 @@ struct StepTable {
     TZODTableData* table_ = nullptr;
     std::map<int32_t, TZODRecordID> ids_;
     std::vector<std::vector<uint8_t>> keys_;
+    // The pushed-down conditions, which the cursors do not own.
+    std::vector<std::unique_ptr<TZODExpression>> wheres_;
 };
 
 // What happens between two steps: it may change the cursor, its settings
@@ -232,10 +244,29 @@ TEST(ScanSteps, StepsAfterAChangeMatchAFreshCursor) {
              s.filter = "Qty > 20";
              f.Apply(c, s);
          }},
+        {"the pushed-down condition changes",
+         [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
+             s.where = "Grp = 1";
+             f.Apply(c, s);
+         }},
+        {"the pushed-down condition is parsed again in place and set again",
+         [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
+             s.where = "Grp = 4 AND Qty > 2";
+             auto* where = static_cast<TZODExpression*>(c.WhereExpression);
+             if (where == nullptr) return f.Apply(c, s);
+             where->ParseFilter(&c, s.where, false, false);
+             c.SetWhereExpression(where, nullptr, nullptr);
+         }},
+        {"the pushed-down condition is removed",
+         [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
+             s.where.clear();
+             f.Apply(c, s);
+         }},
         {"the direction reverses", [](StepTable&, FixtureCursor&, Settings&, bool& forward) { forward = false; }},
         {"SetRecNo", [&](StepTable& f, FixtureCursor& c, Settings&, bool&) { f.table_->SetRecNo(c, 2); }},
         {"FindKey",
          [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
+             if (s.index.empty()) return; // a key search needs an index
              std::vector<uint8_t> key(static_cast<size_t>(c.KeyBufferSize));
              c.InitKeyBuffer(key.data());
              StepTable::Set(c, s.index == "PK" ? fID : fGrp, s.index == "PK" ? 30 : 2, key.data());
@@ -245,20 +276,32 @@ TEST(ScanSteps, StepsAfterAChangeMatchAFreshCursor) {
              ASSERT_TRUE(found);
          }},
         {"Locate",
-         [&](StepTable& f, FixtureCursor& c, Settings&, bool&) {
+         [&](StepTable& f, FixtureCursor& c, Settings& s, bool&) {
+             // A record every kind's conditions let through.
+             const char* qty = s.where.find("Grp = 2") != std::string::npos ? "Qty = 12" : "Qty = 6";
              TZODExpression locate;
-             locate.ParseFilter(&c, "Qty = 6", false, false);
+             locate.ParseFilter(&c, qty, false, false);
              ASSERT_TRUE(f.table_->Locate(c, &locate));
          }},
     };
-    const Settings kinds[] = {{"PK", 10, 60, false, "", false},    {"ByGrp", 1, 3, false, "", false},
-                              {"PK", 10, 60, true, "", false},     {"PK", 10, 60, false, "", true},
-                              {"ByGrp", 1, 3, false, "", true},    {"ByGrp", 1, 3, true, "", true}};
+    const Settings kinds[] = {{"PK", 10, 60, false, "", false, ""},
+                              {"ByGrp", 1, 3, false, "", false, ""},
+                              {"PK", 10, 60, true, "", false, ""},
+                              {"PK", 10, 60, false, "", true, ""},
+                              {"ByGrp", 1, 3, false, "", true, ""},
+                              {"ByGrp", 1, 3, true, "", true, ""},
+                              {"", 0, 0, false, "", false, "Grp = 2"},
+                              {"", 0, 0, false, "", false, "Grp = 2 AND Qty > 10"},
+                              {"", 0, 0, true, "", false, "Grp = 2"},
+                              {"", 0, 0, false, "", true, "Grp = 2"},
+                              {"ByGrp", 1, 3, false, "", false, "Qty > 5"},
+                              {"PK", 10, 60, false, "", false, "Qty > 5"}};
     for (const Settings& kind : kinds) {
         for (const Between& between : cases) {
             for (const int32_t steps : {1, 4}) {
                 StepTable t;
-                const std::string where = kind.index + (kind.evenQty ? " filtered" : "") +
+                const std::string where = kind.index + (kind.where.empty() ? "" : " where " + kind.where) +
+                                          (kind.evenQty ? " filtered" : "") +
                                           (kind.bitmap ? " bitmap, " : ", ") + between.what + " after " +
                                           std::to_string(steps);
                 Settings s = kind;
@@ -278,6 +321,37 @@ TEST(ScanSteps, StepsAfterAChangeMatchAFreshCursor) {
             }
         }
     }
+}
+
+// The case the kept scan is for: a cursor in record order whose pushed-down
+// condition holds an equality on an indexed field steps along that index
+// without planning again, and its condition is whole between the steps.
+TEST(ScanSteps, AnEqualityPushedDownToACursorWithoutIndexKeepsItsScan) {
+    StepTable t;
+    auto cursor = t.Configure({"", 0, 0, false, "", false, "Grp = 2 AND Qty > 10"});
+    auto& where = *static_cast<TZODExpression*>(cursor->WhereExpression);
+    std::vector<uint8_t> probe(static_cast<size_t>(cursor->RecordBufferSize));
+    auto holds = [&](int32_t grp, int32_t qty) {
+        cursor->InitRecordBuffer(probe.data(), false);
+        StepTable::Set(*cursor, fGrp, grp, probe.data());
+        StepTable::Set(*cursor, fQty, qty, probe.data());
+        return ExpressionHolds(where, probe.data());
+    };
+    cursor->SetToBegin();
+    std::vector<int32_t> ids;
+    while (cursor->Step(gmNext) == grOK) {
+        ids.push_back(StepTable::Get(*cursor, fID));
+        EXPECT_EQ(t.table_->LastScanStrategy, TZODScanStrategy::UnorderedIndexScan);
+        EXPECT_NE(cursor->ScanState, nullptr);
+        EXPECT_TRUE(holds(2, 20));
+        EXPECT_FALSE(holds(1, 20));
+        EXPECT_FALSE(holds(2, 5));
+    }
+    // Record order is insertion order: record k has group k % 5, quantity k.
+    std::vector<int32_t> expected;
+    for (int32_t k = 0; k < 40; ++k)
+        if (k % 5 == 2 && k > 10) expected.push_back((k * 17) % 40 * 2 + 2);
+    EXPECT_EQ(ids, expected);
 }
 
 } // namespace
