@@ -4,6 +4,7 @@
 #include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/base/system_memory.h"
+#include "platform/clock/clock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -147,8 +148,16 @@ void TZODMemoryManager::ReallocMem(void*& p, bool zeroFill, int64_t newSize) {
 }
 
 int64_t TZODMemoryManager::GetFreeMemory() {
-    const int64_t available = platform::AvailablePhysicalMemory();
-    lastAvailablePhysical_.store(available, std::memory_order_relaxed);
+    const uint32_t now = platform::CurrentClock().GetTickCount();
+    int64_t available = lastAvailablePhysical_.load(std::memory_order_acquire);
+    // Unsigned subtraction keeps the age right across the tick wrap-around.
+    if (!hasReading_.load(std::memory_order_acquire) ||
+        now - readingTick_.load(std::memory_order_relaxed) >= FreeMemoryRefreshMs) {
+        available = platform::AvailablePhysicalMemory();
+        readingTick_.store(now, std::memory_order_relaxed);
+        lastAvailablePhysical_.store(available, std::memory_order_release);
+        hasReading_.store(true, std::memory_order_release);
+    }
     const int64_t limit = MemoryLimit();
     return limit != 0 && limit < available ? limit : available;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/foundation/core/random_source.h"
 #include "engine/storage/format/page_header.h"
 #include "engine/storage/pages/page_errors.h"
 
@@ -66,7 +67,7 @@ TZODPageSessionRecord::TZODPageSessionRecord(int32_t sessionID)
       AddedPages(0, kNumbersStep, kNumbersMaxStep),
       FreedPages(0, kNumbersStep, kNumbersMaxStep) {}
 
-TZODPageManager::TZODPageManager() : random_(std::random_device{}()) {
+TZODPageManager::TZODPageManager() {
     const int64_t byMemory = MemoryManager().GetFreeMemory() / 1000;
     cacheLimit_ = static_cast<int32_t>(std::min<int64_t>(MaxCacheLimit, byMemory));
 }
@@ -107,7 +108,7 @@ TZODPageSessionRecord& TZODPageManager::GetSession(int32_t sessionID) {
 }
 
 int32_t TZODPageManager::RandomPageVersion() {
-    return std::uniform_int_distribution<int32_t>(0, kNewPageVersionLimit - 1)(random_);
+    return RandomBelow(kNewPageVersionLimit);
 }
 
 void TZODPageManager::Detach(std::unique_ptr<TZODPage> page) {
