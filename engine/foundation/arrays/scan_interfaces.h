@@ -56,6 +56,7 @@ enum class TZODScanNodeKind : uint8_t {
 
 // Expression operator codes that scan planning looks at.
 constexpr uint8_t kScanOperatorAnd = 8;
+constexpr uint8_t kScanOperatorBetween = 13;
 constexpr uint8_t kScanOperatorIsNull = 17;
 constexpr uint8_t kScanOperatorIsNotNull = 18;
 

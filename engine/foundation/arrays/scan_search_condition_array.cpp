@@ -14,7 +14,8 @@ bool IsCandidate(const TZODScanNode& node) {
     switch (node.GetScanNodeKind()) {
     case TZODScanNodeKind::Comparison: return true;
     case TZODScanNodeKind::Logical:
-        return node.GetOperator() == kScanOperatorIsNull || node.GetOperator() == kScanOperatorIsNotNull;
+        return node.GetOperator() == kScanOperatorIsNull || node.GetOperator() == kScanOperatorIsNotNull ||
+               node.GetOperator() == kScanOperatorBetween;
     default: return false;
     }
 }

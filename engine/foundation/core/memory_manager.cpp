@@ -4,8 +4,8 @@
 #include "engine/foundation/core/core_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/base/system_memory.h"
+#include "platform/clock/clock.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -148,17 +148,15 @@ void TZODMemoryManager::ReallocMem(void*& p, bool zeroFill, int64_t newSize) {
 }
 
 int64_t TZODMemoryManager::GetFreeMemory() {
-    // Asking the system costs a file read; page caches and temporary
-    // tables, made by the thousand in a query, size themselves from it.
-    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-    const int64_t readAt = availableReadAt_.load(std::memory_order_relaxed);
-    int64_t available = lastAvailablePhysical_.load(std::memory_order_relaxed);
-    if (readAt == 0 || now - readAt >= kAvailableMemoryReadInterval || now < readAt) {
+    const uint32_t now = platform::CurrentClock().GetTickCount();
+    int64_t available = lastAvailablePhysical_.load(std::memory_order_acquire);
+    // Unsigned subtraction keeps the age right across the tick wrap-around.
+    if (!hasReading_.load(std::memory_order_acquire) ||
+        now - readingTick_.load(std::memory_order_relaxed) >= FreeMemoryRefreshMs) {
         available = platform::AvailablePhysicalMemory();
-        lastAvailablePhysical_.store(available, std::memory_order_relaxed);
-        availableReadAt_.store(now == 0 ? 1 : now, std::memory_order_relaxed);
+        readingTick_.store(now, std::memory_order_relaxed);
+        lastAvailablePhysical_.store(available, std::memory_order_release);
+        hasReading_.store(true, std::memory_order_release);
     }
     const int64_t limit = MemoryLimit();
     return limit != 0 && limit < available ? limit : available;

@@ -77,11 +77,12 @@ public:
         p = static_cast<T*>(raw);
     }
 
-    // Available physical memory, capped by MemoryLimit when one is set. The
-    // system is asked at most once in kAvailableMemoryReadInterval; calls
-    // in between answer from the last reading (LastAvailablePhysical).
+    // Available physical memory, capped by MemoryLimit when one is set.
+    // The callers only size caches with it, and asking the system costs a
+    // file read, so a reading is reused for FreeMemoryRefreshMs of the
+    // current clock (platform/clock) before the system is asked again.
     int64_t GetFreeMemory();
-    static constexpr int64_t kAvailableMemoryReadInterval = 100'000'000; // nanoseconds
+    static constexpr uint32_t FreeMemoryRefreshMs = 1000;
 
     // Byte move that is correct for overlapping ranges.
     static void SafeMove(const void* source, void* dest, int64_t count);
@@ -100,8 +101,11 @@ private:
     std::atomic<int64_t> memoryLimit_{0};
     std::atomic<int64_t> allocatedSize_{0};
     std::atomic<int64_t> lastAvailablePhysical_{0};
-    // steady_clock nanoseconds of the last reading; 0 before the first.
-    std::atomic<int64_t> availableReadAt_{0};
+    // Tick of the reading in lastAvailablePhysical_; meaningful only once
+    // hasReading_ is set. A race between two refreshing threads is harmless:
+    // both store a fresh reading.
+    std::atomic<uint32_t> readingTick_{0};
+    std::atomic<bool> hasReading_{false};
 };
 
 // The one manager of the process.

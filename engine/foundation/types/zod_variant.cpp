@@ -215,6 +215,24 @@ void TZODVariant::SetData(const void* value, int32_t valueSize, uint8_t valueTyp
             }
             return;
         }
+        if (HasVariableSize(valueType)) {
+            // BLOBs and byte strings arrive as `valueSize` bytes; their buffer
+            // form is those bytes and an ending zero byte. (The fixed-size
+            // copy below would keep only GetDataBufferSize(type, 0) bytes.)
+            if (value == nullptr || valueSize <= 0) return;
+            const int32_t bufferSize = valueSize + 1;
+            ZODBuffer bytes(static_cast<uint8_t*>(MemoryManager().GetMem(bufferSize)));
+            std::memcpy(bytes.get(), value, static_cast<size_t>(valueSize));
+            bytes.get()[valueSize] = 0;
+            if (dataType_ == valueType) {
+                Adopt(std::move(bytes), bufferSize);
+            } else {
+                int32_t size = 0;
+                ZODBuffer converted = ConvertValueBuffer(bytes.get(), bufferSize, valueType, size, dataType_);
+                Adopt(std::move(converted), size);
+            }
+            return;
+        }
         if (dataType_ == valueType) {
             int32_t size = 0;
             ZODBuffer copy = CopyValueToNewMemory(valueType, value, size);

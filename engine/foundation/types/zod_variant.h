@@ -94,8 +94,9 @@ public:
     void LoadFromStream(platform::TStream& stream);
 
     // Generic setter: `value` holds `valueSize` bytes in `valueType`'s form
-    // (text without terminator). Converts to the value's own type (an
-    // untyped value takes valueType); empty text leaves the value NULL.
+    // (text without terminator; BLOB, MEMO and byte-string values whole,
+    // all `valueSize` bytes). Converts to the value's own type (an untyped
+    // value takes valueType); empty text or bytes leave the value NULL.
     // A failed conversion raises 30051/30052 and leaves the value NULL.
     void SetData(const void* value, int32_t valueSize, uint8_t valueType);
 

@@ -1,8 +1,18 @@
-// Condition analysis of the logical predicates IS NULL and IS NOT NULL: an
-// indexed field tested for NULL becomes a key condition against a NULL key
-// (NULL keys lie below every value in an ascending column and above every
-// value in a descending one). The other logical predicates take no part in
-// key conditions; AND nodes are walked by the callers.
+// Condition analysis of the logical predicates IS NULL, IS NOT NULL and
+// BETWEEN: an indexed field tested for NULL becomes a key condition against
+// a NULL key (NULL keys lie below every value in an ascending column and
+// above every value in a descending one); an indexed field BETWEEN two
+// search values becomes a lower and an upper bound on the index.
+//
+// The BETWEEN bounds hold no node: BETWEEN stays in the filter and is
+// checked on each record the index range yields. The planner may choose
+// only one of the two bounds, or replace one by a tighter bound of another
+// condition, and a node taken out of the filter must be wholly enforced by
+// the chosen conditions. The range only has to hold every record BETWEEN
+// accepts: the bounds are non-NULL (NULL keys fall outside), and a text
+// bound needs a column that ignores case, as BETWEEN compares texts
+// ignoring case. The other logical predicates (NOT BETWEEN among them) take
+// no part in key conditions; AND nodes are walked by the callers.
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/condition_analysis_internal.h"
@@ -16,6 +26,42 @@ namespace {
 
 bool IsNullTest(uint8_t op) { return op == eoIsNull || op == eoIsNotNull; }
 
+// The plain indexed field of `field BETWEEN low AND high` whose bounds are
+// search values, or nullptr.
+TZODExprNodeField* BetweenField(TZODExprNode& node) {
+    if (node.Operator != eoBetween || node.OperandCount() != 3) return nullptr;
+    uint8_t caseFunction = 0;
+    TZODExprNodeField* field = IndexableField(node.Operand(0), caseFunction);
+    if (field == nullptr || caseFunction != 0) return nullptr;
+    return IsSearchValue(node.Operand(1)) && IsSearchValue(node.Operand(2)) ? field : nullptr;
+}
+
+bool BetweenUsesIndexColumn(TZODExprNode& node, int32_t column, int32_t sessionID, const TZODIndexDef& def) {
+    TZODExprNodeField* field = BetweenField(node);
+    if (field == nullptr || column != 0) return false;
+    if (!FieldMatchesIndexColumn(*field, column, sessionID, def)) return false;
+    if (IsBlobBaseType(field->BaseType)) return false;
+    if (IsStringBaseType(field->BaseType) && !def.GetColumn(column).CaseInsensitive) return false;
+    for (int32_t bound = 1; bound <= 2; ++bound) {
+        const TZODVariant& value = node.Operand(bound)->GetValue();
+        if (value.IsNull() || !ValueFitsField(value, *field, false)) return false;
+    }
+    return true;
+}
+
+// Appends the key condition "field `conditionType` value" holding no node
+// (see above).
+void AppendBetweenBound(TZODScanSearchConditionArray& array, TZODExprNodeField& field, const TZODScanIndexDef& indexDef,
+                        uint8_t conditionType, const TZODVariant& value, TZODScanExpression& owner,
+                        TZODScanNode& node) {
+    TZODScanSearchCondition condition;
+    StartKeyCondition(condition, field, indexDef, conditionType, false);
+    AppendKeyValue(condition, field, value, owner, node);
+    condition.Expressions.clear();
+    condition.Nodes.clear();
+    array.Add(condition);
+}
+
 // The indexable field the NULL test looks at, or nullptr.
 TZODExprNodeField* TestedField(TZODExprNode& node) {
     if (!IsNullTest(node.Operator) || node.OperandCount() != 1) return nullptr;
@@ -28,8 +74,10 @@ TZODExprNodeField* TestedField(TZODExprNode& node) {
 bool TZODExprNodeBoolean::CanUseIndexColumn(int32_t column, uint8_t conditionOperator, int32_t sessionID,
                                             const TZODScanIndexDef& indexDef) {
     const TZODIndexDef* def = AsIndexDef(indexDef);
+    if (def == nullptr) return false;
+    if (Operator == eoBetween) return BetweenUsesIndexColumn(*this, column, sessionID, *def);
     TZODExprNodeField* field = TestedField(*this);
-    if (def == nullptr || field == nullptr) return false;
+    if (field == nullptr) return false;
     if (!FieldMatchesIndexColumn(*field, column, sessionID, *def)) return false;
     if (IsBlobBaseType(field->BaseType)) return false;
     // After the first column only an equality extends the key.
@@ -38,6 +86,18 @@ bool TZODExprNodeBoolean::CanUseIndexColumn(int32_t column, uint8_t conditionOpe
 
 void TZODExprNodeBoolean::AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,
                                             TZODScanExpression& owner) {
+    if (Operator == eoBetween) {
+        TZODExprNodeField* field = BetweenField(*this);
+        if (field == nullptr || field->Cursor == nullptr) throw EZODException(kErrNullTestFieldUnbound, "Pointer is nil");
+        if (indexDef.GetColumnCount() < 1) throw EZODException(kErrNullTestIndexEmpty, "Invalid index for search");
+        const TZODIndexDef* def = AsIndexDef(indexDef);
+        const bool descending = def != nullptr && def->GetColumn(0).Descending;
+        AppendBetweenBound(array, *field, indexDef, descending ? ctLessOrEqual : ctGreaterOrEqual,
+                           Operand(1)->GetValue(), owner, *this);
+        AppendBetweenBound(array, *field, indexDef, descending ? ctGreaterOrEqual : ctLessOrEqual,
+                           Operand(2)->GetValue(), owner, *this);
+        return;
+    }
     if (!IsNullTest(Operator)) return;
     TZODExprNodeField* field = TestedField(*this);
     if (field == nullptr || field->Cursor == nullptr) throw EZODException(kErrNullTestFieldUnbound, "Pointer is nil");

@@ -41,14 +41,17 @@ public:
 
     TZODScanNodeKind GetScanNodeKind() const override { return TZODScanNodeKind::Logical; }
 
-    // Condition analysis of IS NULL and IS NOT NULL
+    // Condition analysis of IS NULL, IS NOT NULL and BETWEEN
     // (condition_analysis_boolean.cpp); other operators offer nothing.
     // Whether the tested indexed field is key column `column` of
-    // `indexDef` (after the first column only IS NULL on an equality).
+    // `indexDef` (after the first column only IS NULL on an equality;
+    // BETWEEN only as the first column, with bounds that are non-NULL
+    // search values fitting the field, and for text only on a column that
+    // ignores case, as BETWEEN compares texts).
     bool CanUseIndexColumn(int32_t column, uint8_t conditionOperator, int32_t sessionID,
                            const TZODScanIndexDef& indexDef) override;
     // Appends the key condition field = NULL (IS NULL) or field beyond
-    // NULL (IS NOT NULL). Raises 20254 "Pointer is nil" for a field not
+    // NULL (IS NOT NULL), or the two bounds of BETWEEN. Raises 20254 "Pointer is nil" for a field not
     // bound to a cursor, 20255 "Invalid index for search" for an index
     // without columns, and the memory manager's errors.
     void AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,

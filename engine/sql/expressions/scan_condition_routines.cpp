@@ -12,7 +12,7 @@ namespace {
 bool IsCandidate(const TZODExprNode& node) {
     return node.GetScanNodeKind() == TZODScanNodeKind::Comparison ||
            (node.GetScanNodeKind() == TZODScanNodeKind::Logical &&
-            (node.Operator == eoIsNull || node.Operator == eoIsNotNull));
+            (node.Operator == eoIsNull || node.Operator == eoIsNotNull || node.Operator == eoBetween));
 }
 
 bool IsAndNode(const TZODExprNode& node) { return node.Operator == eoAnd; }

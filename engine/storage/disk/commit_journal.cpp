@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace zod {
 
@@ -33,28 +35,91 @@ std::string CommitJournalPath(const std::string& databaseFileName) {
     return databaseFileName + std::string(kCommitJournalSuffix);
 }
 
-std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record) {
+namespace {
+
+// The stored size of `record`, in 64 bits.
+uint64_t JournalSize(const TZODCommitJournalRecord& record) {
+    return static_cast<uint64_t>(kCommitJournalFixedSize) + record.HeaderImage.size() +
+           record.Pages.size() * (8u + static_cast<uint64_t>(record.PageSize)) + kCommitJournalChecksumSize;
+}
+
+// Hands the stored form of `record` to `emit(data, size)` piece by piece,
+// in order, the checksum last; every piece before the checksum also goes
+// into the running checksum. Pieces point into `record` or into a small
+// buffer that is valid during the call only.
+template <typename Emit>
+void EmitCommitJournal(const TZODCommitJournalRecord& record, const Emit& emit) {
     const size_t pageSize = static_cast<size_t>(record.PageSize);
-    const size_t size = kCommitJournalFixedSize + record.HeaderImage.size() +
-                        record.Pages.size() * (8 + pageSize) + kCommitJournalChecksumSize;
-    std::vector<uint8_t> out(size);
-    uint8_t* p = out.data();
-    std::memcpy(p, kCommitJournalMagic.data(), kCommitJournalMagic.size());
-    StoreLE<int32_t>(p + 8, record.ChangeCounter);
-    StoreLE<int32_t>(p + 12, record.PageSize);
-    StoreLE<int64_t>(p + 16, record.OriginalFileSize);
-    StoreLE<int64_t>(p + 24, record.HeaderOffset);
-    StoreLE<int32_t>(p + 32, static_cast<int32_t>(record.HeaderImage.size()));
-    StoreLE<int32_t>(p + 36, static_cast<int32_t>(record.Pages.size()));
-    size_t at = kCommitJournalFixedSize;
-    if (!record.HeaderImage.empty()) std::memcpy(p + at, record.HeaderImage.data(), record.HeaderImage.size());
-    at += record.HeaderImage.size();
+    uint32_t crc = 0;
+    auto put = [&](const uint8_t* data, size_t size) {
+        if (size == 0) return;
+        crc = Crc32(crc, data, static_cast<int64_t>(size));
+        emit(data, size);
+    };
+    uint8_t fixed[kCommitJournalFixedSize];
+    std::memcpy(fixed, kCommitJournalMagic.data(), kCommitJournalMagic.size());
+    StoreLE<int32_t>(fixed + 8, record.ChangeCounter);
+    StoreLE<int32_t>(fixed + 12, record.PageSize);
+    StoreLE<int64_t>(fixed + 16, record.OriginalFileSize);
+    StoreLE<int64_t>(fixed + 24, record.HeaderOffset);
+    StoreLE<int32_t>(fixed + 32, static_cast<int32_t>(record.HeaderImage.size()));
+    StoreLE<int32_t>(fixed + 36, static_cast<int32_t>(record.Pages.size()));
+    put(fixed, sizeof fixed);
+    put(record.HeaderImage.data(), record.HeaderImage.size());
     for (const TZODJournalPage& page : record.Pages) {
-        StoreLE<int64_t>(p + at, page.FileOffset);
-        std::memcpy(p + at + 8, page.Bytes.data(), pageSize);
-        at += 8 + pageSize;
+        uint8_t offset[8];
+        StoreLE<int64_t>(offset, page.FileOffset);
+        put(offset, sizeof offset);
+        put(page.Bytes.data(), pageSize);
     }
-    StoreLE<uint32_t>(p + at, Crc32(0, p, static_cast<int64_t>(at)));
+    uint8_t checksum[kCommitJournalChecksumSize];
+    StoreLE<uint32_t>(checksum, crc);
+    emit(checksum, sizeof checksum);
+}
+
+// Collects written pieces into runs of up to kChunk bytes and writes each
+// run at its place in `file`: one write per run instead of one per piece,
+// and no journal-sized buffer.
+class JournalChunkWriter {
+public:
+    static constexpr size_t kChunk = 256 * 1024;
+
+    JournalChunkWriter(platform::File& file, uint64_t total)
+        : file_(file), capacity_(static_cast<size_t>(std::min<uint64_t>(total, kChunk))),
+          buffer_(std::make_unique_for_overwrite<uint8_t[]>(capacity_)) {}
+
+    void Put(const uint8_t* data, size_t size) {
+        while (size > 0) {
+            if (used_ == capacity_) Flush();
+            const size_t take = std::min(size, capacity_ - used_);
+            std::memcpy(buffer_.get() + used_, data, take);
+            used_ += take;
+            data += take;
+            size -= take;
+        }
+    }
+
+    void Flush() {
+        if (used_ == 0) return;
+        file_.WriteAt(buffer_.get(), static_cast<int32_t>(used_), position_);
+        position_ += static_cast<int64_t>(used_);
+        used_ = 0;
+    }
+
+private:
+    platform::File& file_;
+    size_t capacity_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t used_ = 0;
+    int64_t position_ = 0;
+};
+
+} // namespace
+
+std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record) {
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(JournalSize(record)));
+    EmitCommitJournal(record, [&](const uint8_t* data, size_t size) { out.insert(out.end(), data, data + size); });
     return out;
 }
 
@@ -99,8 +164,8 @@ TZODCommitJournal::TZODCommitJournal(platform::FileSystem& files, std::string pa
     : files_(files), path_(std::move(path)) {}
 
 void TZODCommitJournal::Write(const TZODCommitJournalRecord& record) {
-    const std::vector<uint8_t> bytes = EncodeCommitJournal(record);
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    const uint64_t size = JournalSize(record);
+    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
         Raise(kErrJournalWrite, path_, "the commit is too large for one journal");
     try {
         std::unique_ptr<platform::File> file;
@@ -110,8 +175,12 @@ void TZODCommitJournal::Write(const TZODCommitJournalRecord& record) {
             if (error.ErrorCode() != ENOENT) throw;
             file = files_.Create(path_);
         }
-        file->WriteAt(bytes.data(), static_cast<int32_t>(bytes.size()), 0);
-        file->SetSize(static_cast<int64_t>(bytes.size()));
+        // The pieces go to the file in runs (see JournalChunkWriter); the
+        // bytes are those of EncodeCommitJournal.
+        JournalChunkWriter writer(*file, size);
+        EmitCommitJournal(record, [&](const uint8_t* data, size_t count) { writer.Put(data, count); });
+        writer.Flush();
+        file->SetSize(static_cast<int64_t>(size));
         // The journal must be durable before the database is overwritten:
         // otherwise a crash could leave changed pages with nothing to undo
         // them.

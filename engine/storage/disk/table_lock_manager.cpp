@@ -3,6 +3,7 @@
 #include "engine/storage/disk/table_lock_manager.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/core/random_source.h"
 #include "engine/storage/disk/table_lock_errors.h"
 #include "engine/storage/disk/table_lock_types.h"
 
@@ -34,7 +35,7 @@ TZODDatabaseTableLockManager::TZODDatabaseTableLockManager(int32_t slotCount, TZ
                                                            TZODDirectPageAccess& direct, bool exclusive,
                                                            platform::Clock& clock)
     : pageManager_(pageManager), direct_(direct), clock_(clock), exclusive_(exclusive),
-      lists_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)), random_(std::random_device{}()) {}
+      lists_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
 
 TZODTableLockList& TZODDatabaseTableLockManager::LockList(int32_t sessionID) {
     if (sessionID < 0 || sessionID >= SlotCount()) {
@@ -63,7 +64,7 @@ void TZODDatabaseTableLockManager::SleepOutside(uint32_t ms) {
 uint32_t TZODDatabaseTableLockManager::RandomDelay(int32_t delayMs) {
     const uint32_t half = delayMs > 0 ? static_cast<uint32_t>(delayMs) / 2 : 0;
     if (half == 0) return 0;
-    return half + static_cast<uint32_t>(random_() % half);
+    return half + RandomUInt32() % half;
 }
 
 bool TZODDatabaseTableLockManager::HoldsFileLock(int32_t sessionID, int32_t locksID) {

@@ -43,7 +43,6 @@
 #include "platform/sync/critical_section.h"
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace zod {
@@ -161,7 +160,6 @@ private:
     std::vector<TZODTableLockList> lists_;
     platform::TCriticalSection section_;
     int32_t depth_ = 0; // how often the holder of section_ entered it
-    std::minstd_rand random_;
 };
 
 } // namespace zod

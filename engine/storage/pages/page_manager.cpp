@@ -5,13 +5,12 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/foundation/core/random_source.h"
 #include "engine/storage/format/page_header.h"
 #include "engine/storage/pages/page_errors.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <random>
 #include <utility>
 
 namespace zod {
@@ -21,20 +20,6 @@ namespace {
 // Integer-array steps of a session's page-number lists.
 constexpr int32_t kNumbersStep = 10;
 constexpr int32_t kNumbersMaxStep = 100;
-
-// A seed for a page manager's generator of page versions: a different one
-// for every manager, from one value of the system's random source per
-// process (reading that source for every manager, of which a query makes
-// many, costs far more than the managers' other setup).
-uint32_t NextManagerSeed() {
-    static const uint64_t base = (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-    static std::atomic<uint64_t> counter{0};
-    // splitmix64 of the base plus the manager's number.
-    uint64_t z = base + 0x9E3779B97F4A7C15ull * (counter.fetch_add(1, std::memory_order_relaxed) + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(z ^ (z >> 31));
-}
 
 // Removes the first `count` numbers of `numbers`.
 void DropLeading(TZODIntegerArray& numbers, int32_t count) {
@@ -82,7 +67,7 @@ TZODPageSessionRecord::TZODPageSessionRecord(int32_t sessionID)
       AddedPages(0, kNumbersStep, kNumbersMaxStep),
       FreedPages(0, kNumbersStep, kNumbersMaxStep) {}
 
-TZODPageManager::TZODPageManager() : random_(NextManagerSeed()) {
+TZODPageManager::TZODPageManager() {
     const int64_t byMemory = MemoryManager().GetFreeMemory() / 1000;
     cacheLimit_ = static_cast<int32_t>(std::min<int64_t>(MaxCacheLimit, byMemory));
 }
@@ -123,7 +108,7 @@ TZODPageSessionRecord& TZODPageManager::GetSession(int32_t sessionID) {
 }
 
 int32_t TZODPageManager::RandomPageVersion() {
-    return std::uniform_int_distribution<int32_t>(0, kNewPageVersionLimit - 1)(random_);
+    return RandomBelow(kNewPageVersionLimit);
 }
 
 void TZODPageManager::Detach(std::unique_ptr<TZODPage> page) {

@@ -41,7 +41,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace zod {
@@ -239,7 +238,6 @@ private:
     std::unique_ptr<TZODPage> sparePage_; // see NewPage
     // Scratch list of ApplyChanges and CancelChanges (see ScratchPages).
     std::vector<TZODPage*> scratchPages_;
-    std::minstd_rand random_;
     int32_t cacheLimit_ = 0;
     int32_t totalPageCount_ = 0;
     uint16_t pageSize_ = 0;

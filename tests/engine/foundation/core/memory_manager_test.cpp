@@ -2,6 +2,8 @@
 #include "engine/foundation/core/memory_manager.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/core/random_source.h"
+#include "platform/clock/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,47 @@ TEST_F(MemoryManagerTest, FreeMemoryIsCappedByTheLimit) {
     EXPECT_EQ(mm.LastAvailablePhysical(), free);
     mm.SetMemoryLimit(4096);
     EXPECT_EQ(mm.GetFreeMemory(), 4096);
+}
+
+// The system is asked at most once per refresh period; in between, the
+// reading is reused, so opening many tables does not read the system's
+// memory report each time. A limit still applies to a reused reading.
+TEST_F(MemoryManagerTest, FreeMemoryReadingIsReusedUntilTheRefreshPeriodEnds) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    const int64_t first = mm.GetFreeMemory();
+    EXPECT_GT(first, 0);
+    // Allocate and touch memory so that a fresh reading would most likely differ.
+    std::vector<uint8_t> ballast(64u << 20, 1);
+    clock.Advance(TZODMemoryManager::FreeMemoryRefreshMs - 1);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(mm.GetFreeMemory(), first);
+    mm.SetMemoryLimit(4096);
+    EXPECT_EQ(mm.GetFreeMemory(), 4096);
+    mm.SetMemoryLimit(0);
+    EXPECT_EQ(mm.GetFreeMemory(), first);
+    EXPECT_EQ(mm.LastAvailablePhysical(), first);
+    clock.Advance(1);
+    const int64_t refreshed = mm.GetFreeMemory();
+    EXPECT_GT(refreshed, 0);
+    EXPECT_EQ(mm.LastAvailablePhysical(), refreshed);
+    EXPECT_NE(ballast[ballast.size() - 1], 0);
+}
+
+TEST(RandomSource, StaysInRangeAndVaries) {
+    for (int32_t bound : {-1, 0, 1})
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(RandomBelow(bound), 0);
+    std::vector<bool> seen(7, false);
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t r = RandomBelow(7);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 7);
+        seen[static_cast<size_t>(r)] = true;
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+    const uint32_t a = RandomUInt32();
+    bool differs = false;
+    for (int i = 0; i < 16 && !differs; ++i) differs = RandomUInt32() != a;
+    EXPECT_TRUE(differs);
 }
 
 TEST(SafeMove, HandlesOverlapInBothDirections) {

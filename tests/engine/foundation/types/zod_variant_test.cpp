@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zod {
@@ -515,6 +516,41 @@ TEST(TZODVariant, VariantExchange) {
     TZODVariant blob;
     blob.SetBuffer("xy", 3, true, bdtBlob);
     EXPECT_EQ(blob.GetAsVariant(), Variant::FromString("xy"));
+}
+
+// SetData takes every byte of a large-object or byte-string value, not the
+// few bytes of the type's fixed buffer size; the stored form ends with one
+// zero byte, and empty input leaves the value NULL as for text.
+TEST(TZODVariant, SetDataKeepsWholeLargeObjects) {
+    std::vector<uint8_t> payload(100 * 1024);
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i * 7 + 3);
+    payload[5] = 0; // embedded zero bytes are data, not an end
+    for (const uint8_t type : {bdtBlob, bdtMemo, bdtWideMemo, bdtBytes, bdtVarBytes}) {
+        for (const bool typed : {true, false}) {
+            TZODVariant v = typed ? TZODVariant(type) : TZODVariant();
+            v.SetData(payload.data(), static_cast<int32_t>(payload.size()), type);
+            ASSERT_FALSE(v.IsNull()) << GetBaseTypeName(type);
+            EXPECT_EQ(v.DataType(), type);
+            ASSERT_EQ(v.DataSize(), static_cast<int32_t>(payload.size()) + 1) << GetBaseTypeName(type);
+            EXPECT_EQ(std::memcmp(v.Data(), payload.data(), payload.size()), 0) << GetBaseTypeName(type);
+            EXPECT_EQ(v.Data()[payload.size()], 0);
+            // A second, shorter value replaces the first entirely.
+            v.SetData("xyz", 3, type);
+            ASSERT_EQ(v.DataSize(), 4);
+            EXPECT_EQ(std::memcmp(v.Data(), "xyz", 4), 0);
+            v.SetData(payload.data(), 0, type);
+            EXPECT_TRUE(v.IsNull());
+        }
+    }
+    TZODVariant blob(bdtBlob);
+    blob.SetData("abc", 3, bdtBlob);
+    EXPECT_EQ(blob.GetAsString(), "abc");
+    // Into a value of another type the bytes go through the conversion,
+    // which refuses BLOB to STRING and leaves the value NULL.
+    TZODVariant text(bdtString);
+    EXPECT_EQ(EngineErrorMessage([&] { text.SetData("abcdefghijklmnop", 16, bdtBlob); }),
+              "Cannot cast from 'BLOB' to 'STRING' - Native error: 30052");
+    EXPECT_TRUE(text.IsNull());
 }
 
 TEST(TZODVariant, MovesTransferOwnership) {

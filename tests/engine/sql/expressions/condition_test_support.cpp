@@ -138,6 +138,9 @@ std::string Infix(const TZODExprNode* node) {
         }
         return node->Operator == eoOr ? "(" + text + ")" : text;
     }
+    if ((node->Operator == eoBetween || node->Operator == eoNotBetween) && node->OperandCount() == 3)
+        return Infix(node->Operand(0)) + (node->Operator == eoBetween ? " BETWEEN " : " NOT BETWEEN ") +
+               Infix(node->Operand(1)) + " AND " + Infix(node->Operand(2));
     if ((node->Operator == eoIsNull || node->Operator == eoIsNotNull) && node->OperandCount() == 1)
         return Infix(node->Operand(0)) + " " + name;
     if (node->OperandCount() == 0) return name;

@@ -155,6 +155,25 @@ INSTANTIATE_TEST_SUITE_P(
         // numbers does not order.
         ScanCase{"Id > '5'", "Id", "", "Id > '5'"},
         ScanCase{"Name > 5", "Name", "Name > 5", ""},
+        // BETWEEN bounds the index range from both sides and stays in the
+        // filter (its bounds hold no node), so that either bound may be
+        // chosen alone. NULL, inexact or non-constant bounds, texts on a
+        // column that minds case (BETWEEN ignores case) and NOT BETWEEN use
+        // no index.
+        ScanCase{"Amount BETWEEN 5 AND 9", "Amount", "Amount >= 5; Amount <= 9", "Amount BETWEEN 5 AND 9"},
+        ScanCase{"Amount BETWEEN 5 AND 9", "Amount/desc", "Amount/desc <= 5; Amount/desc >= 9",
+                 "Amount BETWEEN 5 AND 9"},
+        ScanCase{"Id BETWEEN 5.0 AND 9", "Id", "Id >= 5; Id <= 9", "Id BETWEEN 5 AND 9"},
+        ScanCase{"Id BETWEEN 5.5 AND 9", "Id", "", "Id BETWEEN 5.5 AND 9"},
+        ScanCase{"Amount BETWEEN NULL AND 9", "Amount", "", "Amount BETWEEN NULL AND 9"},
+        ScanCase{"Amount BETWEEN 5 AND Tiny", "Amount", "", "Amount BETWEEN 5 AND Tiny"},
+        ScanCase{"Amount + 1 BETWEEN 5 AND 9", "Amount", "", "+(Amount, 1) BETWEEN 5 AND 9"},
+        ScanCase{"Amount NOT BETWEEN 5 AND 9", "Amount", "", "Amount NOT BETWEEN 5 AND 9"},
+        ScanCase{"Name BETWEEN 'a' AND 'c'", "Name", "", "Name BETWEEN 'a' AND 'c'"},
+        ScanCase{"Name BETWEEN 'a' AND 'c'", "Name/ci", "Name/ci >= a; Name/ci <= c", "Name BETWEEN 'a' AND 'c'"},
+        ScanCase{"Id = 1 AND Seq BETWEEN 1 AND 2", "Id,Seq", "Id,Seq = 1", "Seq BETWEEN 1 AND 2"},
+        ScanCase{"Id BETWEEN 1 AND 2 AND Seq = 2", "Id,Seq", "Id,Seq >= 1; Id,Seq <= 2",
+                 "Id BETWEEN 1 AND 2 AND Seq = 2"},
         // Nodes that offer nothing.
         ScanCase{"Id = 1 OR Seq = 2", "Id | Seq", "", "(Id = 1 OR Seq = 2)"},
         ScanCase{"NOT (Id = 1)", "Id", "", "NOT(Id = 1)"},

@@ -104,6 +104,32 @@ TEST(CommitJournalFormat, RejectsDamagedJournals) {
     }
 }
 
+// A journal larger than the writer's run of bytes goes to the file in
+// several writes; its bytes are still exactly the encoded form, and a
+// smaller journal written after it leaves no tail.
+TEST(CommitJournalFile, LargeJournalIsWrittenByteForByte) {
+    platform::MemoryFileSystem files;
+    TZODCommitJournal journal(files, CommitJournalPath("/db/big.qdb"));
+    TZODCommitJournalRecord record;
+    record.PageSize = 8192;
+    record.ChangeCounter = 41;
+    record.OriginalFileSize = 5'000'000;
+    record.HeaderOffset = 128;
+    record.HeaderImage.assign(76, 0x5A);
+    for (int32_t i = 0; i < 70; ++i) {
+        std::vector<uint8_t> bytes(8192);
+        for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<uint8_t>(k * 31 + static_cast<size_t>(i));
+        record.Pages.push_back({512 + int64_t{i} * 8192, std::move(bytes)});
+    }
+    const std::vector<uint8_t> encoded = EncodeCommitJournal(record);
+    ASSERT_GT(encoded.size(), 512u * 1024u);
+    journal.Write(record);
+    EXPECT_EQ(files.Contents(journal.Path()), encoded);
+    EXPECT_EQ(journal.Read(), record);
+    journal.Write(SmallRecord());
+    EXPECT_EQ(files.Contents(journal.Path()), EncodeCommitJournal(SmallRecord()));
+}
+
 TEST(CommitJournalFile, WritesReadsAndInvalidates) {
     platform::MemoryFileSystem files;
     TZODCommitJournal journal(files, CommitJournalPath("/db/a.qdb"));

@@ -266,6 +266,24 @@ const std::vector<Case>& Cases() {
          {kR}},
         {"OR is not a key", "ByGrp", "Grp = 1 OR Qty = 26", false, {}, 0,
          [](const Row& r) { return r.grp == 1 || r.qty == 26; }, {}},
+        // BETWEEN bounds an index range and stays in the filter, so any of
+        // its bounds may be chosen, alone or next to another condition's.
+        {"BETWEEN, record order", "", "Grp BETWEEN 2 AND 4", false, {}, 0,
+         [](const Row& r) { return r.grp && *r.grp >= 2 && *r.grp <= 4; }, {kU}},
+        {"BETWEEN and residual, own index", "ByGrp", "Grp BETWEEN 1 AND 3 AND Qty > 10", false, {}, 0,
+         [](const Row& r) { return r.grp && *r.grp >= 1 && *r.grp <= 3 && r.qty > 10; }, {kO, kR}},
+        {"BETWEEN and a tighter bound", "", "ID BETWEEN 10 AND 40 AND ID > 30", false, {}, 0,
+         [](const Row& r) { return r.id > 30 && r.id <= 40; }, {kU}},
+        {"BETWEEN after a looser bound", "PK", "ID > 5 AND ID BETWEEN 10 AND 40 AND ID < 60", false, {}, 0,
+         [](const Row& r) { return r.id >= 10 && r.id <= 40; }, {kO, kR}},
+        {"BETWEEN with a cursor range", "PK", "ID BETWEEN 20 AND 50", false, {true, 10, 30, false, false}, 0,
+         [](const Row& r) { return r.id >= 20 && r.id <= 30; }, {kO, kR}},
+        {"empty BETWEEN", "", "ID BETWEEN 40 AND 10", false, {}, 0, [](const Row&) { return false; }, {}},
+        {"NOT BETWEEN is a filter", "", "ID NOT BETWEEN 10 AND 50", false, {}, 0,
+         [](const Row& r) { return r.id < 10 || r.id > 50; }, {}},
+        // BETWEEN compares texts ignoring case; ByName minds case.
+        {"BETWEEN on text ignores case", "", "Name BETWEEN 'N2' AND 'n4'", false, {}, 0,
+         [](const Row& r) { return r.name >= "n2" && r.name <= "n4"; }, {}},
     };
     return cases;
 }
@@ -460,6 +478,9 @@ TEST_F(ScanStrategies, ThePlannerPrefersASelectiveIndex) {
         {"PK", "ID >= 58", kO},
         {"ByName", "ID = 17", kR},
         {"", "Qty = 3", S::FullScan},
+        {"", "ID BETWEEN 10 AND 14", kU},
+        {"PK", "ID BETWEEN 50 AND 55", kO},
+        {"", "ID NOT BETWEEN 2 AND 60", S::FullScan},
         {"PK", "Grp = 1 AND Grp = 2", S::Contradiction},
     };
     for (const Choice& choice : choices) {
