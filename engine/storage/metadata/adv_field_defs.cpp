@@ -26,21 +26,6 @@ void TZODAdvFieldDef::Assign(const TZODAdvFieldDef& source) {
     BlobBlockSize = source.BlobBlockSize;
 }
 
-TZODAdvFieldDef& TZODAdvFieldDefs::GetItem(int32_t index) {
-    if (index < 0 || index >= Count())
-        throw EZODException::CreateFmt(kErrAdvDefIndexOutOfBounds, "List index out of bounds (%d)", index);
-    return *items_[static_cast<size_t>(index)];
-}
-
-const TZODAdvFieldDef& TZODAdvFieldDefs::GetItem(int32_t index) const {
-    return const_cast<TZODAdvFieldDefs*>(this)->GetItem(index);
-}
-
-TZODAdvFieldDef& TZODAdvFieldDefs::Add() {
-    items_.push_back(std::make_unique<TZODAdvFieldDef>());
-    return *items_.back();
-}
-
 void TZODAdvFieldDefs::Assign(const TZODAdvFieldDefs& source) {
     if (&source == this) return;
     items_.clear();

@@ -12,6 +12,8 @@
 
 #include "engine/foundation/types/zod_variant.h"
 
+#include "engine/storage/metadata/adv_def_list.h"
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -24,7 +26,6 @@ namespace zod {
 // "Field '%s' not found" of DeleteByName.
 inline constexpr int32_t kErrAdvFieldNotFound = 30349;
 // "List index out of bounds (%d)" of GetItem.
-inline constexpr int32_t kErrAdvDefIndexOutOfBounds = 10592;
 
 class TZODAdvFieldDef {
 public:
@@ -57,19 +58,8 @@ public:
     int32_t BlobBlockSize = kDefaultBlobBlockSize; // 0 or less: the engine default
 };
 
-class TZODAdvFieldDefs {
+class TZODAdvFieldDefs final : public TZODAdvDefList<TZODAdvFieldDef> {
 public:
-    TZODAdvFieldDefs() = default;
-    TZODAdvFieldDefs(const TZODAdvFieldDefs&) = delete;
-    TZODAdvFieldDefs& operator=(const TZODAdvFieldDefs&) = delete;
-
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
-    // Definition `index`; 10592 "List index out of bounds (%d)" outside.
-    TZODAdvFieldDef& GetItem(int32_t index);
-    const TZODAdvFieldDef& GetItem(int32_t index) const;
-    // Appends a new definition with the defaults and answers it.
-    TZODAdvFieldDef& Add();
     // Clears the list, then appends a copy of each of `source`'s.
     void Assign(const TZODAdvFieldDefs& source);
     // Frees the first definition named `name` (without regard to case);
@@ -79,12 +69,9 @@ public:
     // nullptr.
     TZODAdvFieldDef* FindByName(std::string_view name);
     const TZODAdvFieldDef* FindByName(std::string_view name) const;
-    void Clear() { items_.clear(); }
 
 private:
     int32_t IndexOfName(std::string_view name) const;
-
-    std::vector<std::unique_ptr<TZODAdvFieldDef>> items_;
 };
 
 } // namespace zod

@@ -18,34 +18,24 @@ void TZODAdvIndexDef::Assign(const TZODAdvIndexDef& source) {
     Temporary = source.Temporary;
 }
 
-TZODAdvIndexDef& TZODAdvIndexDefs::GetItem(int32_t index) {
-    if (index < 0 || index >= Count())
-        throw EZODException::CreateFmt(kErrAdvDefIndexOutOfBounds, "List index out of bounds (%d)", index);
-    return *items_[static_cast<size_t>(index)];
+namespace {
+
+// Whether `def` is an index the engine made for its own use.
+bool AdvIndexIsTemporary(const TZODAdvIndexDef& def) {
+    return def.Temporary || platform::AnsiUpperCase(def.Name).find("TEMPORARY") != std::string::npos;
 }
 
-const TZODAdvIndexDef& TZODAdvIndexDefs::GetItem(int32_t index) const {
-    return const_cast<TZODAdvIndexDefs*>(this)->GetItem(index);
-}
-
-TZODAdvIndexDef& TZODAdvIndexDefs::Add() {
-    items_.push_back(std::make_unique<TZODAdvIndexDef>());
-    return *items_.back();
-}
+} // namespace
 
 void TZODAdvIndexDefs::Assign(const TZODAdvIndexDefs& source, bool skipTemporary) {
     if (&source == this) {
         if (skipTemporary)
-            std::erase_if(items_, [](const auto& item) {
-                return item->Temporary || platform::AnsiUpperCase(item->Name).find("TEMPORARY") != std::string::npos;
-            });
+            std::erase_if(items_, [](const auto& item) { return AdvIndexIsTemporary(*item); });
         return;
     }
     items_.clear();
     for (const auto& item : source.items_) {
-        if (skipTemporary &&
-            (item->Temporary || platform::AnsiUpperCase(item->Name).find("TEMPORARY") != std::string::npos))
-            continue;
+        if (skipTemporary && AdvIndexIsTemporary(*item)) continue;
         Add().Assign(*item);
     }
 }

@@ -8,6 +8,8 @@
 // A list owns its definitions. Plain values; not thread-safe.
 #pragma once
 
+#include "engine/storage/metadata/adv_def_list.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,26 +45,12 @@ public:
     bool Temporary = false;
 };
 
-class TZODAdvIndexDefs {
+class TZODAdvIndexDefs final : public TZODAdvDefList<TZODAdvIndexDef> {
 public:
-    TZODAdvIndexDefs() = default;
-    TZODAdvIndexDefs(const TZODAdvIndexDefs&) = delete;
-    TZODAdvIndexDefs& operator=(const TZODAdvIndexDefs&) = delete;
-
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
-    // Definition `index`; 10592 "List index out of bounds (%d)" outside.
-    TZODAdvIndexDef& GetItem(int32_t index);
-    const TZODAdvIndexDef& GetItem(int32_t index) const;
-    TZODAdvIndexDef& Add();
     // Clears the list, then copies each of `source`'s definitions; with
     // `skipTemporary` those flagged Temporary and those whose name holds
     // "TEMPORARY" in any letter case are left out.
     void Assign(const TZODAdvIndexDefs& source, bool skipTemporary);
-    void Clear() { items_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TZODAdvIndexDef>> items_;
 };
 
 } // namespace zod
