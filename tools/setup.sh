@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libjpeg-dev
   libssl-dev
+  qt6-base-dev
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
 )
 
