@@ -5,6 +5,9 @@
 #include "engine/access/database_errors.h"
 #include "engine/access/local_session.h"
 #include "engine/access/session.h"
+#include "engine/storage/disk/disk_database_data.h"
+#include "engine/storage/disk/disk_page_manager.h"
+#include "engine/storage/format/file_format_constants.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/text/ansi_case.h"
 #include "platform/ui/dialogs.h"
@@ -25,11 +28,29 @@ bool IsProcessDatabaseName(std::string_view name) {
 
 } // namespace
 
-TZODDatabase::TZODDatabase(TZODSession* session) {
-    TZODSession& joined = session != nullptr ? *session : Sessions().DefaultSession();
+namespace {
+
+// The session a new component of `owner` joins.
+TZODSession& SessionForOwner(platform::TComponent* owner) {
+    if (auto* session = dynamic_cast<TZODSession*>(owner)) return *session;
+    if (owner != nullptr)
+        for (platform::TComponent* component : owner->Components())
+            if (auto* session = dynamic_cast<TZODSession*>(component); session != nullptr && session->GetAutoSessionName())
+                return *session;
+    return Sessions().DefaultSession();
+}
+
+} // namespace
+
+TZODDatabase::TZODDatabase(platform::TComponent* owner) : platform::TComponent(owner) {
+    TZODSession& joined = SessionForOwner(owner);
     session_ = &joined;
-    sessionName_ = joined.SessionName;
+    sessionName_ = joined.GetSessionName();
     joined.AddDatabase(*this);
+}
+
+TZODDatabase::TZODDatabase(TZODSession* session, TemporaryTag) : TZODDatabase(static_cast<platform::TComponent*>(session)) {
+    temporary_ = true;
 }
 
 TZODDatabase::~TZODDatabase() {
@@ -57,13 +78,24 @@ void TZODDatabase::SetConnected(bool value) {
         Disconnect();
 }
 
+void TZODDatabase::CheckNameInSession(TZODSession& session, std::string_view name) {
+    if (name.empty()) return;
+    for (TZODDatabase* other : session.Databases()) {
+        if (other == this || !platform::AnsiSameText(other->databaseName_, name)) continue;
+        if (HandleShared && other->HandleShared) continue;
+        if (other->temporary_ && other->refCount_ == 0) {
+            session.FreeTemporary(*other);
+            return;
+        }
+        throw EZODDatabaseError("Duplicate database name '" + std::string(name) + "'");
+    }
+}
+
 void TZODDatabase::SetDatabaseName(std::string name) {
     if (name == databaseName_) return;
     RequireDisconnected();
-    if (!name.empty())
-        for (TZODDatabase* other : session_->Databases())
-            if (other != this && platform::AnsiSameText(other->databaseName_, name))
-                throw EZODDatabaseError("Duplicate database name '" + name + "'");
+    platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
+    CheckNameInSession(*session_, name);
     databaseName_ = std::move(name);
 }
 
@@ -82,29 +114,57 @@ void TZODDatabase::SetSessionName(std::string name) {
 
 void TZODDatabase::JoinSession(TZODSession& session) {
     if (&session == session_) return;
-    if (!databaseName_.empty())
-        for (TZODDatabase* other : session.Databases())
-            if (platform::AnsiSameText(other->databaseName_, databaseName_)) {
-                databaseName_.clear();
-                throw EZODDatabaseError("Duplicate database name '" + other->databaseName_ + "'");
-            }
+    platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
+    try {
+        CheckNameInSession(session, databaseName_);
+    } catch (...) {
+        databaseName_.clear();
+        throw;
+    }
     session_->RemoveDatabase(*this);
     session_ = &session;
+    sessionName_ = session.GetSessionName();
     session.AddDatabase(*this);
 }
 
+void TZODDatabase::LeaveDestroyedSession() {
+    try {
+        Disconnect();
+    } catch (...) {
+        // The component leaves all the same.
+    }
+    TZODSession& fallback = Sessions().DefaultSession();
+    session_->RemoveDatabase(*this);
+    session_ = &fallback;
+    sessionName_.clear();
+    fallback.AddDatabase(*this);
+}
+
+int32_t TZODDatabase::ReleaseReference() {
+    if (refCount_ > 0) --refCount_;
+    return refCount_;
+}
+
+void TZODDatabase::SetKeepConnection(bool value) {
+    KeepConnection = value;
+    if (!value && refCount_ == 0) Disconnect();
+}
+
 TZODSession& TZODDatabase::PrepareSession() {
-    if (databaseName_.empty()) throw EZODDatabaseError("Database name missing");
+    if (databaseName_.empty() && !temporary_) throw EZODDatabaseError("Database name missing");
+    platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
     TZODSession& session = Sessions().GetSession(sessionName_);
     JoinSession(session);
-    session.Active = true;
+    session.StartWork();
     return session;
 }
 
 std::unique_ptr<TZODLocalSession> TZODDatabase::MakeLocalSession() const {
     auto local = std::make_unique<TZODLocalSession>();
     local->DatabaseName = databaseName_;
-    local->DatabaseFileName = databaseFileName_;
+    // A temporary component made for a data set names its file by the
+    // database name when it has no file name of its own.
+    local->DatabaseFileName = temporary_ && databaseFileName_.empty() ? databaseName_ : databaseFileName_;
     local->Password.Password = Password;
     local->Password.Algorithm = EncryptionAlgorithm;
     local->PageSize = PageSize;
@@ -113,16 +173,16 @@ std::unique_ptr<TZODLocalSession> TZODDatabase::MakeLocalSession() const {
     local->ReadOnly = ReadOnly;
     local->Exclusive = Exclusive;
     local->MultiUser = MultiUser;
-    if (MultiUser) local->SessionName = session_->SessionName;
+    if (MultiUser) local->SessionName = session_->GetSessionName();
     return local;
 }
 
 void TZODDatabase::ConnectOnce() {
     TZODDatabaseDataList& list = DatabaseDataList();
     platform::CriticalSectionLock guard(list.GlobalLock());
-    if (!IsProcessDatabaseName(databaseName_) && !list.FileExists(databaseFileName_))
+    if (!temporary_ && !IsProcessDatabaseName(databaseName_) && !list.FileExists(databaseFileName_))
         throw EZODDatabaseError("Database file '" + databaseFileName_ + "' does not exist");
-    std::unique_ptr<TZODLocalSession> local = MakeLocalSession();
+    std::shared_ptr<TZODLocalSession> local = MakeLocalSession();
     local->SetConnected(true); // a failed connect leaves the session disconnected
     ReadOnly = local->ReadOnly;
     EncryptionAlgorithm = local->Password.Algorithm;
@@ -147,12 +207,79 @@ bool TZODDatabase::AskNewPassword() {
     return continueConnect;
 }
 
+TZODDatabase* TZODDatabase::SharingPartner() const {
+    for (TZODDatabase* other : session_->Databases())
+        if (other != this && other->HandleShared && other->GetConnected() &&
+            platform::AnsiSameText(other->databaseName_, databaseName_))
+            return other;
+    return nullptr;
+}
+
+bool TZODDatabase::DecideRepair() {
+    if (!localSession_->NeedRepair || SilentMode || inRepair_) return false;
+    const TZODDiskDatabaseData* disk = localSession_->DiskData();
+    if (disk == nullptr || disk->DiskPages() == nullptr) return false;
+    platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
+    if (disk->DiskPages()->GetDatabaseHeader().Version < kFirstCurrentVersion) {
+        dialogs.ShowMessageBox({"Database file you are opening is of old format. It will be converted to the current "
+                                "Korvane Database format now. It is recommended to make a backup of the database "
+                                "before continuing.",
+                                "Information", platform::ui::DialogButtons::Ok, 1,
+                                platform::ui::DialogIcon::Information});
+        return true;
+    }
+    if (OnNeedRepair) {
+        bool doRepair = false;
+        OnNeedRepair(*this, doRepair);
+        return doRepair;
+    }
+    return dialogs.ShowMessageBox({"Database file was not correctly closed last time. Do you want to repair it?",
+                                   "Confirm", platform::ui::DialogButtons::YesNo, 1,
+                                   platform::ui::DialogIcon::Question}) == platform::ui::DialogResult::Yes;
+}
+
+void TZODDatabase::RepairAtConnect() {
+    {
+        std::shared_ptr<TZODLocalSession> local = std::move(localSession_);
+        local->SetConnected(false);
+    }
+    const bool wasInRepair = inRepair_;
+    inRepair_ = true;
+    std::string errors;
+    try {
+        RepairDatabase(errors);
+    } catch (...) {
+        inRepair_ = wasInRepair;
+        throw EZODException(kErrCannotConvertDatabase,
+                            "Cannot convert database to the new format. Please contact Korvane technical support "
+                            "with this issue");
+    }
+    inRepair_ = wasInRepair;
+    if (!errors.empty())
+        platform::ui::CurrentDialogs().ShowMessageBox(
+            {errors, "Warning", platform::ui::DialogButtons::Ok, 1, platform::ui::DialogIcon::Warning});
+    ConnectOnce();
+}
+
 void TZODDatabase::Connect() {
     if (GetConnected()) return;
+    platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
     PrepareSession();
+    if (HandleShared) {
+        if (TZODDatabase* partner = SharingPartner()) {
+            localSession_ = partner->localSession_;
+            sessionShared_ = true;
+            return;
+        }
+    }
+    bool repairDecided = false;
     for (;;) {
         try {
             ConnectOnce();
+            if (!repairDecided) {
+                repairDecided = true;
+                if (DecideRepair()) RepairAtConnect();
+            }
             return;
         } catch (const EZODException& error) {
             if (error.NativeError() != kErrIncorrectPassword || !AskNewPassword()) throw;
@@ -162,9 +289,12 @@ void TZODDatabase::Connect() {
 
 void TZODDatabase::Disconnect() {
     if (!GetConnected()) return;
-    std::unique_ptr<TZODLocalSession> local = std::move(localSession_);
-    // An open transaction is rolled back before the session leaves.
-    local->SetConnected(false);
+    std::shared_ptr<TZODLocalSession> local = std::move(localSession_);
+    sessionShared_ = false;
+    refCount_ = 0;
+    // The engine session leaves with its last user; an open transaction is
+    // rolled back then.
+    if (local.use_count() == 1) local->SetConnected(false);
 }
 
 void TZODDatabase::CreateDatabase() {
@@ -173,6 +303,16 @@ void TZODDatabase::CreateDatabase() {
     platform::CriticalSectionLock guard(DatabaseDataList().GlobalLock());
     std::unique_ptr<TZODLocalSession> local = MakeLocalSession();
     local->CreateDatabase();
+}
+
+void TZODDatabase::DeleteDatabase() {
+    RequireDisconnected();
+    DatabaseDataList().DeleteFile(databaseFileName_);
+}
+
+void TZODDatabase::RepairDatabase(std::string&) {
+    RequireDisconnected();
+    throw EZODDatabaseError("Database repair is not available");
 }
 
 bool TZODDatabase::Exists() const { return DatabaseDataList().FileExists(databaseFileName_); }

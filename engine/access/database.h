@@ -20,12 +20,29 @@
 //
 // Disconnecting inside a transaction rolls the transaction back.
 //
+// A file that was not closed correctly, or that has a format older than
+// 2.99, is repaired at connect when the user agrees (OnNeedRepair, else a
+// question; an old format is converted after a message), through
+// RepairDatabase; the connect then opens the repaired file. Nothing is
+// asked in SilentMode or while the component repairs its own file.
+//
+// HandleShared: a component shares the engine session of another connected
+// component of its session with the same DatabaseName and HandleShared set.
+// The engine session lives while any component uses it, so either
+// component may disconnect first.
+//
+// Data sets open a component through its session (TZODSession::
+// OpenDatabase), which counts them in RefCount; KeepConnection keeps the
+// component connected when the count returns to 0. A temporary component
+// is one a session made for a data set; the session owns it.
+//
 // Thread safety: one thread uses a component; connecting and creating run
 // inside the engine's process-wide critical section.
 #pragma once
 
 #include "engine/sql/processor/sql_query.h"
 #include "engine/storage/metadata/string_list.h"
+#include "platform/base/component.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +55,11 @@ namespace zod {
 class TZODLocalSession;
 class TZODSession;
 
-class TZODDatabase final : public TZODSQLDatabase {
+class TZODDatabase final : public TZODSQLDatabase, public platform::TComponent {
 public:
+    // Constructor argument of the components a session makes for data sets.
+    struct TemporaryTag {};
+
     // Asked for a new password after the file refused the current one;
     // setting `continueConnect` retries with the component's Password.
     using TPasswordEvent = std::function<void(TZODDatabase& sender, bool& continueConnect)>;
@@ -49,9 +69,12 @@ public:
 
     static constexpr std::string_view kCurrentVersion = "6.20 ";
 
-    // A disconnected component in `session` (the default session for
-    // nullptr), registered there.
-    explicit TZODDatabase(TZODSession* session = nullptr);
+    // A disconnected component of `owner`, registered in its session: the
+    // owner when it is a session, else the session of the owner that names
+    // itself automatically, else the default session.
+    explicit TZODDatabase(platform::TComponent* owner = nullptr);
+    // A temporary component of `session` (see TZODSession::OpenDatabase).
+    TZODDatabase(TZODSession* session, TemporaryTag);
     // Disconnects (errors are dropped) and leaves the session.
     ~TZODDatabase() override;
     TZODDatabase(const TZODDatabase&) = delete;
@@ -79,6 +102,14 @@ public:
     // Writes a new file from the properties; the component must be
     // disconnected and stays so. 20092 when the process holds the file.
     void CreateDatabase();
+    // Deletes the file; the component must be disconnected. A file that
+    // exists and cannot be deleted raises "Cannot delete database file
+    // '%s'"; a missing file is no error.
+    void DeleteDatabase();
+    // Rebuilds a damaged file table by table through a work file named like
+    // it with ".tmp" appended; `errors` receives what could not be copied
+    // (empty when everything was). The component must be disconnected.
+    void RepairDatabase(std::string& errors);
     // Whether a file named DatabaseFileName exists.
     bool Exists() const;
     // Adds the table names; connects for the call when disconnected and
@@ -103,8 +134,20 @@ public:
     bool GetSilentMode() const override { return SilentMode; }
     void SetSilentMode(bool value) override { SilentMode = value; }
 
-    // The held engine session; nullptr while disconnected.
+    // The held engine session (own or shared); nullptr while disconnected.
     TZODLocalSession* LocalSession() const { return localSession_.get(); }
+    // True while the engine session is another component's (HandleShared).
+    bool GetSessionShared() const { return sessionShared_; }
+
+    // ---- Data sets opened through the session.
+    int32_t GetRefCount() const { return refCount_; }
+    void AddReference() { ++refCount_; }
+    // Decreases RefCount (not below 0) and answers the new count.
+    int32_t ReleaseReference();
+    // Clearing it disconnects a component whose RefCount is 0.
+    void SetKeepConnection(bool value);
+    bool GetTemporary() const { return temporary_; }
+    bool GetInRepair() const { return inRepair_; }
 
     // ---- Properties handed to the engine session.
     std::string Password;
@@ -117,10 +160,22 @@ public:
     bool MultiUser = false;
     bool SilentMode = false;
     bool DisableTempFiles = false;
+    bool HandleShared = false;
+    // Read it freely; change it through SetKeepConnection.
+    bool KeepConnection = true;
 
     TPasswordEvent OnPassword;
     TNeedRepairEvent OnNeedRepair;
+    // Replaces the wait window's opening before a repair at connect.
+    TNotifyEvent BeforeRepair;
     TNotifyEvent AfterRepair;
+
+    // Called by a session being destroyed: the component disconnects and
+    // joins the default session.
+    void LeaveDestroyedSession();
+    // Moves the component into `session` (database name rule: see
+    // SetDatabaseName).
+    void JoinSession(TZODSession& session);
 
 private:
     void Connect();
@@ -137,10 +192,25 @@ private:
     bool AskNewPassword();
     void RequireConnected() const;
     void RequireDisconnected() const;
-    void JoinSession(TZODSession& session);
+    // Another connected component of the session with HandleShared set and
+    // this DatabaseName, or nullptr.
+    TZODDatabase* SharingPartner() const;
+    // Whether the freshly connected file is to be repaired (asks the user
+    // unless SilentMode or InRepair).
+    bool DecideRepair();
+    // Disconnects, repairs and connects once more (without asking again).
+    void RepairAtConnect();
+    // The database name rule of a session: a clash with another component
+    // of `session` raises "Duplicate database name '%s'" unless both share
+    // (HandleShared); a temporary component without data sets gives way.
+    void CheckNameInSession(TZODSession& session, std::string_view name);
 
     TZODSession* session_ = nullptr;
-    std::unique_ptr<TZODLocalSession> localSession_;
+    std::shared_ptr<TZODLocalSession> localSession_;
+    int32_t refCount_ = 0;
+    bool temporary_ = false;
+    bool sessionShared_ = false;
+    bool inRepair_ = false;
     std::string databaseName_;
     std::string databaseFileName_;
     std::string sessionName_;

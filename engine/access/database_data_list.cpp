@@ -1,6 +1,7 @@
 // The process's list of database storage objects (see database_data_list.h).
 #include "engine/access/database_data_list.h"
 
+#include "engine/access/database_errors.h"
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/memory/memory_database_data.h"
 #include "engine/storage/temporary/temporary_database_data.h"
@@ -79,6 +80,16 @@ bool TZODDatabaseDataList::FileExists(const std::string& fileName) const {
     } catch (const platform::EInOutError& error) {
         // A file that others keep from us still exists.
         return error.ErrorCode() != ENOENT;
+    }
+}
+
+void TZODDatabaseDataList::DeleteFile(const std::string& fileName) const {
+    try {
+        files_->Delete(fileName);
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() == ENOENT) return;
+        throw EZODDatabaseError("Cannot delete database file '" + fileName + "'. " +
+                                platform::SystemErrorMessage(error.ErrorCode()));
     }
 }
 

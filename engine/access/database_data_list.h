@@ -70,6 +70,9 @@ public:
 
     // Whether a file of that name exists on the list's file system.
     bool FileExists(const std::string& fileName) const;
+    // Deletes a database file; a missing file is no error. Raises
+    // "Cannot delete database file '%s'" with the system's reason.
+    void DeleteFile(const std::string& fileName) const;
 
     // The file system and clock of database files; `nullptr` restores the
     // operating system's files (the clock in use). Neither is owned.

@@ -14,6 +14,7 @@ namespace zod {
 inline constexpr int32_t kErrInvalidSessionName = 20002;      // "Invalid session name '%s'"
 inline constexpr int32_t kErrDatabaseAlreadyOpen = 20092;     // "Cannot create database. Database is already open"
 inline constexpr int32_t kErrNotInTransaction = 20229;        // "Database is not within a transaction. Cannot perform operation"
+inline constexpr int32_t kErrCannotConvertDatabase = 20238; // "Cannot convert database to the new format. ..."
 inline constexpr int32_t kErrPasswordInvalid = 20298;         // "Database password is invalid."
 inline constexpr int32_t kErrIncorrectPassword = 30445;       // "Cannot open database - incorrect password"
 

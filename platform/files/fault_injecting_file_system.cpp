@@ -110,6 +110,25 @@ std::unique_ptr<File> FaultInjectingFileSystem::Open(const std::string& path, Fi
     return std::make_unique<Handle>(*this, std::move(inner));
 }
 
+void FaultInjectingFileSystem::Delete(const std::string& path) {
+    Count(FileCall::Delete, "Cannot delete file", path);
+    inner_.Delete(path);
+    durable_.erase(path);
+}
+
+void FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to) {
+    Count(FileCall::Rename, "Cannot rename file", from);
+    inner_.Rename(from, to);
+    const auto it = durable_.find(from);
+    if (it == durable_.end()) {
+        durable_.erase(to);
+        return;
+    }
+    std::vector<uint8_t> image = std::move(it->second);
+    durable_.erase(it);
+    durable_[to] = std::move(image);
+}
+
 void FaultInjectingFileSystem::FailCall(FileCall kind, uint64_t nth, int errorCode, uint64_t times) {
     if (nth == 0 || times == 0) return;
     const uint64_t first = Calls(kind) + nth;

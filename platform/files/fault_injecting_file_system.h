@@ -31,8 +31,8 @@
 namespace platform {
 
 // The kinds of calls that can be made to fail.
-enum class FileCall : uint8_t { Create, Open, Read, Write, GetSize, SetSize, Sync, Lock, Unlock, Close };
-inline constexpr size_t kFileCallKinds = 10;
+enum class FileCall : uint8_t { Create, Open, Read, Write, GetSize, SetSize, Sync, Lock, Unlock, Close, Delete, Rename };
+inline constexpr size_t kFileCallKinds = 12;
 
 // Raised by the sync at which the wrapper was told to crash.
 class ESimulatedCrash : public Exception {
@@ -47,6 +47,10 @@ public:
 
     std::unique_ptr<File> Create(const std::string& path) override;
     std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) override;
+    // Deleting and renaming are durable at once (as after a sync of the
+    // folder).
+    void Delete(const std::string& path) override;
+    void Rename(const std::string& from, const std::string& to) override;
 
     // The `nth` (1-based) next call of `kind`, and the `times` - 1 calls of
     // that kind after it, raise EInOutError with `errorCode`; the call does

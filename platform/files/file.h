@@ -101,6 +101,14 @@ public:
     // not exist, EACCES when the share modes of open handles refuse it
     // (sharing violation) or the system denies the access.
     virtual std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) = 0;
+
+    // Removes the file `path`. Raises EInOutError: ENOENT when it does not
+    // exist, the system's error when it cannot be removed.
+    virtual void Delete(const std::string& path) = 0;
+
+    // Gives the file `from` the name `to`, replacing a file of that name in
+    // one step. Raises EInOutError (ENOENT when `from` does not exist).
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
 };
 
 } // namespace platform

@@ -159,6 +159,20 @@ std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, FileAccess
     return Join(std::move(image), path, access, share);
 }
 
+void MemoryFileSystem::Delete(const std::string& path) {
+    const std::lock_guard guard(mutex_);
+    if (images_.erase(path) == 0) throw EInOutError("Cannot delete file", path, ENOENT);
+}
+
+void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+    const std::lock_guard guard(mutex_);
+    const auto it = images_.find(from);
+    if (it == images_.end()) throw EInOutError("Cannot rename file", from, ENOENT);
+    std::shared_ptr<Image> image = std::move(it->second);
+    images_.erase(it);
+    images_[to] = std::move(image);
+}
+
 bool MemoryFileSystem::Exists(const std::string& path) const {
     const std::lock_guard guard(mutex_);
     return images_.count(path) != 0;

@@ -26,6 +26,9 @@ public:
 
     std::unique_ptr<File> Create(const std::string& path) override;
     std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) override;
+    // Handles still open on a deleted or renamed name keep its image.
+    void Delete(const std::string& path) override;
+    void Rename(const std::string& from, const std::string& to) override;
 
     // Whether a file of that name exists; its bytes (empty when it does
     // not). For tests.

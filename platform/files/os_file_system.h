@@ -42,6 +42,8 @@ public:
 
     std::unique_ptr<File> Create(const std::string& path) override;
     std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) override;
+    void Delete(const std::string& path) override;
+    void Rename(const std::string& from, const std::string& to) override;
 };
 
 } // namespace platform

@@ -236,4 +236,12 @@ std::unique_ptr<File> OsFileSystem::Open(const std::string& path, FileAccess acc
     return file;
 }
 
+void OsFileSystem::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) throw EInOutError("Cannot delete file", path, errno);
+}
+
+void OsFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", from, errno);
+}
+
 } // namespace platform

@@ -184,7 +184,8 @@ TEST_F(ConnectTest, MultiUserAndSingleUserDoNotMixInOneStorageObject) {
 
 TEST_F(ConnectTest, MultiUserConnectionsOfTwoSessionsGetTwoObjectsAndSlots) {
     CreateFile(File("a.zod"));
-    TZODSession& other = Sessions().AddSession("Second");
+    TZODSession other;
+    other.SetSessionName("Second");
     {
         auto first = Component("Main", File("a.zod"));
         auto second = Component("Main", File("a.zod"), &other);
@@ -195,7 +196,6 @@ TEST_F(ConnectTest, MultiUserConnectionsOfTwoSessionsGetTwoObjectsAndSlots) {
         EXPECT_NE(first->LocalSession()->SessionID, second->LocalSession()->SessionID);
         EXPECT_EQ(DatabaseDataList().Count(), 4u);
     }
-    Sessions().RemoveSession(other);
 }
 
 TEST_F(ConnectTest, ExclusiveConnectionStillSharesWithinTheProcess) {
@@ -290,7 +290,8 @@ TEST_F(ConnectTest, SessionListFindsSessionsByName) {
     EXPECT_EQ(Sessions().FindSession("default"), &Sessions().DefaultSession());
     EXPECT_EQ(Sessions().FindSession("none"), nullptr);
     EXPECT_EQ(NativeErrorOf([] { Sessions().GetSession("none"); }), kErrInvalidSessionName);
-    EXPECT_EQ(ComponentErrorOf([] { Sessions().AddSession("DEFAULT"); }), "Duplicate session name 'DEFAULT'");
+    TZODSession other;
+    EXPECT_EQ(ComponentErrorOf([&] { other.SetSessionName("DEFAULT"); }), "Duplicate session name 'DEFAULT'");
 }
 
 } // namespace

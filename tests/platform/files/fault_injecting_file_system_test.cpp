@@ -109,6 +109,24 @@ TEST_F(FaultInjectingFileSystemTest, AFileNeverSyncedIsEmptyAfterACrash) {
     EXPECT_TRUE(memory_.Contents("f.db").empty());
 }
 
+TEST_F(FaultInjectingFileSystemTest, RenameAndDeleteAreDurableAtOnce) {
+    auto file = files_.Create("work.db");
+    file->WriteAt("synced", 6, 0);
+    file->Sync();
+    file->Close();
+    files_.Rename("work.db", "final.db");
+    files_.Create("gone.db")->Close();
+    files_.Delete("gone.db");
+    files_.Crash();
+    EXPECT_FALSE(memory_.Exists("work.db"));
+    EXPECT_FALSE(memory_.Exists("gone.db"));
+    auto reopened = files_.Open("final.db", FileAccess::Read, FileShare::ReadWrite);
+    EXPECT_EQ(ReadText(*reopened), "synced");
+    files_.FailCall(FileCall::Rename, 1, EACCES);
+    EXPECT_THROW(files_.Rename("final.db", "other.db"), EInOutError);
+    EXPECT_TRUE(memory_.Exists("final.db"));
+}
+
 TEST_F(FaultInjectingFileSystemTest, StopsTheWorldAtTheNthSync) {
     auto a = files_.Create("a.db");
     auto b = files_.Create("b.db");

@@ -164,6 +164,22 @@ TEST_P(FileSeamTest, CreateReplacesAnExistingFile) {
     EXPECT_EQ(file->GetSize(), 0);
 }
 
+TEST_P(FileSeamTest, DeleteAndRename) {
+    const std::string a = MakeFile("a.db", "first");
+    const std::string b = MakeFile("b.db", "second");
+    Files().Rename(a, b); // replaces b
+    EXPECT_EQ(ErrnoOf([&] { Files().Open(a, FileAccess::Read, FileShare::ReadWrite); }), ENOENT);
+    auto renamed = Files().Open(b, FileAccess::Read, FileShare::ReadWrite);
+    char buffer[8] = {};
+    EXPECT_EQ(renamed->ReadAt(buffer, 8, 0), 5);
+    EXPECT_EQ(std::string(buffer, 5), "first");
+    renamed->Close();
+    Files().Delete(b);
+    EXPECT_EQ(ErrnoOf([&] { Files().Open(b, FileAccess::Read, FileShare::ReadWrite); }), ENOENT);
+    EXPECT_EQ(ErrnoOf([&] { Files().Delete(b); }), ENOENT);
+    EXPECT_EQ(ErrnoOf([&] { Files().Rename(a, b); }), ENOENT);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, FileSeamTest, ::testing::Values(Kind::Os, Kind::Memory),
                          [](const auto& info) { return info.param == Kind::Os ? "Os" : "Memory"; });
 

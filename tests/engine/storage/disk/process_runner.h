@@ -196,6 +196,8 @@ public:
         Before(path, KilledCall::Open);
         return std::make_unique<Handle>(*this, inner_.Open(path, access, share));
     }
+    void Delete(const std::string& path) override { inner_.Delete(path); }
+    void Rename(const std::string& from, const std::string& to) override { inner_.Rename(from, to); }
 
     void Arm(const KillPoint& point) {
         point_ = point;

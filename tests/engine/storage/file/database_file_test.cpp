@@ -240,6 +240,8 @@ TEST_F(DatabaseFileTest, AReopenThatCannotTakeBackALockFailsLoudly) {
             if (beforeOpen) beforeOpen();
             return inner.Open(path, access, share);
         }
+        void Delete(const std::string& path) override { inner.Delete(path); }
+        void Rename(const std::string& from, const std::string& to) override { inner.Rename(from, to); }
     };
     Hooked hooked(faulty_);
     TZODDatabaseFile db(hooked, clock_);
