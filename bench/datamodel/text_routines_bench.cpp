@@ -71,18 +71,19 @@ std::string PeerFormatCentsField(int width, int64_t scaled) {
 // Whether the routine and its peer give the same texts for the whole table;
 // a benchmark whose peer does other work would compare nothing.
 bool TextBenchPeersAgree() {
-    for (const auto& field : kTextBenchFields)
-        if (datamodel::CopyMid(kTextBenchRecord, field[0], field[1]) != PeerCopyMid(kTextBenchRecord, field[0], field[1]))
+    for (const auto& [from, count] : kTextBenchFields)
+        if (datamodel::CopyMid(kTextBenchRecord, from, count) != PeerCopyMid(kTextBenchRecord, from, count))
             return false;
     for (std::size_t k = 0; k < kTextBenchValues.size(); ++k) {
         const int w = kTextBenchWidths[k];
         const std::string_view s = kTextBenchValues[k];
-        if (datamodel::PadLeftZeros(w, s) != PeerPadLeftZeros(w, s) || datamodel::PadRight(w, s) != PeerPadRight(w, s))
-            return false;
+        if (datamodel::PadLeftZeros(w, s) != PeerPadLeftZeros(w, s)) return false;
+        if (datamodel::PadRight(w, s) != PeerPadRight(w, s)) return false;
     }
-    for (const int64_t amount : kTextBenchAmounts)
-        if (datamodel::FormatCentsField(10, datamodel::Currency::FromScaled(amount)) != PeerFormatCentsField(10, amount))
-            return false;
+    for (const int64_t amount : kTextBenchAmounts) {
+        const datamodel::Currency money = datamodel::Currency::FromScaled(amount);
+        if (datamodel::FormatCentsField(10, money) != PeerFormatCentsField(10, amount)) return false;
+    }
     return true;
 }
 

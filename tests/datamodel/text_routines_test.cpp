@@ -28,14 +28,14 @@ void ExpectTextCases(std::initializer_list<TextCase> cases) {
     for (const TextCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.call;
 }
 
-struct FlagCase {
+struct TextFlagCase {
     const char* call;
     bool actual;
     bool expected;
 };
 
-void ExpectFlagCases(std::initializer_list<FlagCase> cases) {
-    for (const FlagCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.call;
+void ExpectTextFlagCases(std::initializer_list<TextFlagCase> cases) {
+    for (const TextFlagCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.call;
 }
 
 // The text an in-place routine leaves in a copy of `s`.
@@ -142,7 +142,7 @@ TEST(TextRoutinesTest, TrimsAndStrips) {
         {"JoinWithBlanks(empty A)", JoinWithBlanks("", "B"), " B"},
         {"JoinWithBlanks(blank B)", JoinWithBlanks(" A ", " ", "C"), "A C"},
     });
-    ExpectFlagCases({
+    ExpectTextFlagCases({
         {"HasText(blanks)", HasText("  "), false},
         {"HasText(controls)", HasText("\t\x01"), false},
         {"HasText(empty)", HasText(""), false},
@@ -179,7 +179,7 @@ TEST(TextRoutinesTest, TitleAndProperCase) {
 }
 
 TEST(TextRoutinesTest, EmailAndFileNameChecks) {
-    ExpectFlagCases({
+    ExpectTextFlagCases({
         {"IsEmailText(empty)", IsEmailText(""), true},
         {"IsEmailText(a.b-c_d9)", IsEmailText("a.b-c_d9"), true},
         {"IsEmailText(blank)", IsEmailText("a b"), false},
