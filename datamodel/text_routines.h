@@ -13,7 +13,7 @@
 // Pure functions; safe from any thread.
 #pragma once
 
-#include "datamodel/currency.h"
+#include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
 
 #include <string>
@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace datamodel {
+
+using platform::Currency;
 
 // ---- Cutting and padding --------------------------------------------------
 // The copy routines take the text first, the pad routines the width first.

@@ -1,6 +1,6 @@
 // The program's money value: a fixed-point amount with four decimal places,
 // held as a count of ten-thousandths in a 64-bit integer (the same scaling as
-// a currency column and platform::Variant::FromCurrency). Arithmetic on money
+// a currency column and Variant::FromCurrency). Arithmetic on money
 // stays in integers; a binary floating-point number enters only through
 // FromDouble, which rounds it once to four decimals.
 // A plain value type; safe from any thread.
@@ -9,7 +9,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace datamodel {
+namespace platform {
 
 class Currency {
 public:
@@ -27,8 +27,8 @@ public:
 
     // `value` rounded to four decimals, halves to the even neighbour (as the
     // platform converts a floating value to currency): -98.765 is -987,650
-    // ten-thousandths. Raises platform::EInvalidOp for a NaN and
-    // platform::EOverflow for a value beyond ±922,337,203,685,477.5807.
+    // ten-thousandths. Raises EInvalidOp for a NaN and
+    // EOverflow for a value beyond ±922,337,203,685,477.5807.
     static Currency FromDouble(double value);
 
     // The count of ten-thousandths.
@@ -47,4 +47,4 @@ private:
     int64_t scaled_ = 0;
 };
 
-} // namespace datamodel
+} // namespace platform
