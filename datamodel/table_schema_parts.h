@@ -12,6 +12,9 @@ namespace datamodel {
 // SharedTableSchemas().
 std::vector<TableSchema> MakeSharedTableSchemas();
 
+// The `Client` table, fifth of the shared tables.
+TableSchema MakeClientTableSchema();
+
 // The 28 return tables of the 1099, 1098, 5498, 3921, 3922 and W-2G forms,
 // in the order of the form registry's table prefixes.
 std::vector<TableSchema> MakeForm1099FamilySchemas();

@@ -1,0 +1,181 @@
+// The client (filer) table: one row per client, keyed by the client id that
+// also names the client's return tables. Besides name, address and
+// identification a row carries the filer-level settings of every form
+// family, the master and per-form passwords and the form lock flags.
+#include "datamodel/table_schema_parts.h"
+
+namespace datamodel {
+
+TableSchema MakeClientTableSchema() {
+    using enum ColumnType;
+    using enum IndexKind;
+    return {.Name = "Client",
+            .Columns = {
+                // Identity and filing status.
+                StringCol("Id", 8),
+                Col("InActive", Boolean),
+                StringCol("SourceId", 8),
+                Col("CorrectedReturns", Boolean),
+                StringCol("TaxYear", 4),
+                Col("CFSP", Boolean),
+                Col("FinalReturn", Boolean),
+                // Filer's name and address.
+                StringCol("Name1", 40),
+                StringCol("Name2", 40),
+                StringCol("Street1", 40),
+                StringCol("Street2", 40),
+                StringCol("Street3", 40),
+                StringCol("City", 25),
+                StringCol("State", 2),
+                StringCol("Zip", 5),
+                StringCol("ZipExt", 4),
+                Col("Foreign", Boolean),
+                Col("TransferAgent", Boolean),
+                // Corporate name and address, reported to the IRS instead of the filer's
+                // when CorporateApplies is set.
+                StringCol("CorporateName1", 40),
+                StringCol("CorporateName2", 40),
+                StringCol("CorporateStreet1", 40),
+                StringCol("CorporateStreet2", 40),
+                StringCol("CorporateStreet3", 40),
+                StringCol("CorporateCity", 25),
+                StringCol("CorporateState", 2),
+                StringCol("CorporateZip", 5),
+                StringCol("CorporateZipExt", 4),
+                Col("CorporateForeign", Boolean),
+                Col("CorporateTransferAgent", Boolean),
+                Col("CorporateApplies", Boolean),
+                // Identification and contacts.
+                StringCol("NameControl", 4),
+                StringCol("TINType", 3),
+                StringCol("TIN", 9),
+                StringCol("RTN", 13),
+                StringCol("OfficeCode", 4),
+                StringCol("Telephone", 15),
+                StringCol("Contact", 20),
+                StringCol("TelephoneForQuestions", 15),
+                StringCol("ContactForQuestions", 20),
+                Col("PrintTelephone", Boolean),
+                Col("PrintContact", Boolean),
+                StringCol("Fax", 15),
+                StringCol("EMail", 40),
+                // W-2 and W-3 employer settings.
+                StringCol("W2TypeOfEmployer", 1),
+                StringCol("W2KindOfEmployer", 1),
+                Col("W2ComputeFICA", Boolean),
+                StringCol("W2EstablishmentNumber", 4),
+                Col("W2SetControl", Boolean),
+                Col("W2SuppressFullName", Boolean),
+                Col("W3ThirdPartySickPayPayer", Boolean),
+                Col("W3ThirdPartySickPayWH", Currency),
+                StringCol("W3OtherEIN", 9),
+                // 1098 cooperative and printing settings.
+                Col("T98TotalShares", Float),
+                Col("T98Amortization", Currency),
+                Col("T98Principal", Currency),
+                Col("T98OrigDate", Date),
+                Col("T98AcqDate", Date),
+                Col("T98PropertyIndicator", Boolean),
+                Col("T98MortgageInterest", Currency),
+                Col("T98RealEstateTaxes", Currency),
+                Col("T98CapitalReserve", Currency),
+                Col("T98SuppressApartment", Boolean),
+                Col("T98PrintOwnership", Boolean),
+                // 1099-K filer role.
+                Col("T99KPSE", Boolean),
+                Col("T99KEPF", Boolean),
+                Col("T99KTPP", Boolean),
+                StringCol("T99KPSEName", 40),
+                StringCol("T99KPSEPhone", 15),
+                // Printing.
+                Col("SuppressInstructionsA", Boolean),
+                // SSA wage file: agent, jurisdiction and foreign address.
+                StringCol("MMREFAgentIndicator", 1),
+                StringCol("MMREFAgentEIN", 9),
+                StringCol("MMREFAgentForEIN", 9),
+                Col("MMREFTermBusiness", Boolean),
+                StringCol("MMREFTaxCode", 1),
+                StringCol("MMREFForeignState", 23),
+                StringCol("MMREFPostalCode", 15),
+                StringCol("MMREFCountryCode", 2),
+                // State reconciliation.
+                StringCol("NAICSCode", 6),
+                StringCol("EmployerBEN", 8),
+                // ACA contact and 1094 signatures.
+                StringCol("ACAFirstName", 17),
+                StringCol("ACAMiddleInitial", 1),
+                StringCol("ACALastName", 20),
+                StringCol("ACASuffix", 3),
+                StringCol("ACATelephone", 15),
+                StringCol("A94Title", 25),
+                StringCol("A94BJuratPIN", 10),
+                StringCol("A94BJuratTitle", 15),
+                StringCol("A94CJuratPIN", 10),
+                StringCol("A94CJuratTitle", 15),
+                // Designated government entity of 1094-C.
+                StringCol("DEIN", 9),
+                StringCol("DName1", 40),
+                StringCol("DName2", 40),
+                StringCol("DNameControl", 4),
+                StringCol("DStreet1", 40),
+                StringCol("DStreet2", 40),
+                StringCol("DCity", 25),
+                StringCol("DState", 2),
+                StringCol("DZip", 5),
+                StringCol("DZipExt", 4),
+                StringCol("DFirstName", 17),
+                StringCol("DMiddleInitial", 1),
+                StringCol("DLastName", 20),
+                StringCol("DSuffix", 3),
+                StringCol("DTelephone", 15),
+                // Form locks (one character per form type) and passwords.
+                StringCol("LockedForms", 64),
+                StringCol("Password", 32),
+                // Form passwords, each "Password" followed by the form's table prefix
+                // without its leading T and the zeros after it. PasswordU belongs to no
+                // form but is kept and cleared like the others.
+                StringCol("Password3", 32),
+                StringCol("PasswordX", 32),
+                StringCol("Password2", 32),
+                StringCol("PasswordFP", 32),
+                StringCol("Password8", 32),
+                StringCol("Password4", 32),
+                StringCol("PasswordB", 32),
+                StringCol("Password5", 32),
+                StringCol("PasswordP", 32),
+                StringCol("Password1", 32),
+                StringCol("PasswordF", 32),
+                StringCol("Password6", 32),
+                StringCol("PasswordMC", 32),
+                StringCol("PasswordT", 32),
+                StringCol("PasswordA", 32),
+                StringCol("PasswordNE", 32),
+                StringCol("PasswordD", 32),
+                StringCol("Password7", 32),
+                StringCol("PasswordQ", 32),
+                StringCol("Password9", 32),
+                StringCol("PasswordS", 32),
+                StringCol("PasswordM", 32),
+                StringCol("PasswordL", 32),
+                StringCol("PasswordV", 32),
+                StringCol("PasswordK", 32),
+                StringCol("PasswordN", 32),
+                StringCol("PasswordZ", 32),
+                StringCol("PasswordU", 32),
+                StringCol("PasswordW", 32),
+                StringCol("PasswordW2", 32),
+                StringCol("PasswordW2C", 32),
+                StringCol("Password5BM", 32),
+                StringCol("Password5CM", 32),
+                // Notes and the 1098-T instructions text.
+                MemoCol("Notes", 128),
+                MemoCol("1098TInstructions", 128),
+            },
+            .Indexes = {
+                {"CLIENT", "Id", Primary},
+                {"IX_NAME", "Name1", CaseInsensitive},
+                {"IX_TIN", "TIN", CaseInsensitive},
+            }};
+}
+
+} // namespace datamodel
