@@ -53,6 +53,7 @@ struct IniDocument {
 
     // Index of the first section header named `section`, or npos.
     size_t FindSection(std::string_view section) const {
+        section = IniTrim(section);
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].kind == IniLine::Kind::Section && AnsiSameText(lines[i].name, section)) return i;
         return npos;
@@ -65,6 +66,7 @@ struct IniDocument {
     }
     // Index of the first entry `key` in the section at `header`, or npos.
     size_t FindKey(size_t header, std::string_view key) const {
+        key = IniTrim(key);
         for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
             if (lines[i].kind == IniLine::Kind::Entry && AnsiSameText(lines[i].name, key)) return i;
         return npos;
@@ -134,7 +136,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::string trimmedKey(IniTrim(key));
     size_t header = doc.FindSection(section);
     if (header == IniDocument::npos) {
-        doc.lines.push_back(ClassifyIniLine("[" + std::string(section) + "]"));
+        doc.lines.push_back(ClassifyIniLine("[" + std::string(IniTrim(section)) + "]"));
         doc.lines.push_back(ClassifyIniLine(trimmedKey + "=" + std::string(value)));
     } else if (size_t at = doc.FindKey(header, key); at != IniDocument::npos) {
         doc.lines[at] = ClassifyIniLine(doc.lines[at].name + "=" + std::string(value));

@@ -4,8 +4,9 @@
 //     are ignored; the name ends at the last "]"); "key=value" lines inside
 //     a section are entries; lines starting with ";" are comments; other
 //     lines and lines before the first section are ignored;
-//   - section and key names compare without regard to letter case; the
-//     first matching section, and in it the first matching key, wins;
+//   - section and key names (those asked for too) are trimmed of blanks
+//     and tabs and compare without regard to letter case; the first
+//     matching section, and in it the first matching key, wins;
 //   - keys and values are trimmed of blanks and tabs; a value enclosed in a
 //     matching pair of double or single quotes loses them;
 //   - a missing file, section or key reads as the default, whose trailing

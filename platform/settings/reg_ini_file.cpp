@@ -46,7 +46,6 @@ std::string RegIniFile::ReadString(std::string_view section, std::string_view id
 int32_t RegIniFile::ReadInteger(std::string_view section, std::string_view ident, int32_t defaultValue) const {
     const SettingsValue* value = Find(section, ident);
     if (!value) return defaultValue;
-    if (value->Kind == ValueKind::Integer) return value->Integer;
     if (!value->IsString()) RaiseInvalidType(ident);
     int32_t number = defaultValue;
     return TryStrToInt(value->Text, number) ? number : defaultValue;

@@ -9,12 +9,12 @@
 //     gives an empty text;
 //   - ReadInteger of a string value that is not an integer (platform
 //     StrToInt rules: blanks, sign, decimal or "$"/"0x" hexadecimal) gives
-//     the default; an integer-typed value is read as it is;
+//     the default;
 //   - ReadBool reads an integer with the default 1 for true, 0 for false,
 //     and is true when that integer is not 0 ("7" is true);
-//   - a value of a type the read cannot take (ReadString of an integer or
-//     binary value, ReadInteger of a binary value) raises
-//     ERegistryException "Invalid data type for '<name>'".
+//   - every read of a value that is not a string (an integer or binary
+//     value, which the program never writes) raises ERegistryException
+//     "Invalid data type for '<name>'".
 // Sections are created on the first write into them. Changes reach the
 // file when the view is destroyed or UpdateFile is called.
 //

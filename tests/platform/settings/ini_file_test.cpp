@@ -67,6 +67,7 @@ TEST(IniFileTest, ReadsWithProfileStringSemantics) {
         {"Other", "RA2024", "other section"},
         {"Other", "Number", "12"},                           // "[Broken" is no header
         {"Missing", "RA2024", "dflt"},
+        {" Databases\t", "  DU2023 ", "D:\\old.zod"},          // names asked for are trimmed too
     };
     for (const Case& c : cases)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;

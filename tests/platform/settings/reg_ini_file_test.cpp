@@ -67,8 +67,6 @@ TEST(RegIniFileTest, ReadingRules) {
     put("Zero", "0");
     put("One", "1");
     put("Seven", "7");
-    hints.SetValue("Typed", SettingsValue::OfInteger(9));
-    hints.SetValue("Blob", SettingsValue::OfBinary({1, 2}));
     RegIniFile ini(store, "QUILLORY");
 
     struct IntCase {
@@ -78,7 +76,6 @@ TEST(RegIniFileTest, ReadingRules) {
     const IntCase ints[] = {
         {"Missing", -1}, {"Empty", -1},   {"Number", 42}, {"Negative", -7}, {"Padded", 15},
         {"Hex", 16},     {"Trailing", -1}, {"Word", -1},   {"Float", -1},    {"Huge", -1},
-        {"Typed", 9},
     };
     for (const IntCase& c : ints) EXPECT_EQ(ini.ReadInteger("Hints", c.ident, -1), c.expected) << c.ident;
     EXPECT_EQ(ini.ReadInteger("NoSuchSection", "Number", 5), 5);
@@ -113,8 +110,10 @@ TEST(RegIniFileTest, AValueOfTheWrongTypeRaises) {
     } catch (const ERegistryException& e) {
         EXPECT_STREQ(e.what(), "Invalid data type for 'Typed'");
     }
+    EXPECT_THROW(ini.ReadInteger("Desktop", "Typed", 0), ERegistryException);
+    EXPECT_THROW(ini.ReadBool("Desktop", "Typed", false), ERegistryException);
     EXPECT_THROW(ini.ReadInteger("Desktop", "Blob", 0), ERegistryException);
-    EXPECT_THROW(ini.ReadBool("Desktop", "Blob", false), ERegistryException);
+    EXPECT_THROW(ini.ReadString("Desktop", "Blob", ""), ERegistryException);
 }
 
 TEST(RegIniFileTest, EraseSectionAndDeleteKey) {
