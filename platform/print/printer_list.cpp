@@ -86,7 +86,7 @@ const SettingsKey* FindPrinterKey(const SettingsStore& store, std::string_view n
 PrinterDescription DescribePrinter(const SettingsKey* key, std::string_view name, bool strict) {
     bool pdf = AnsiSameText(name, kPdfPrinterName);
     PrinterDescription base = pdf ? PdfPrinterDefaults() : PrinterDescription{};
-    if (!pdf) base.Name = key->Name();
+    if (!pdf) base.Name = key ? key->Name() : std::string(name);
     return key ? ReadPrinterKey(*key, std::move(base), strict) : base;
 }
 
