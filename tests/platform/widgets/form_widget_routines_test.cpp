@@ -1,0 +1,218 @@
+// Tests of the widget routines: enabling a window's controls, auto-select
+// on entry, the mouse pointer moves, and the posted Alt key.
+#include "platform/widgets/form_widget_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTest>
+
+#include <vector>
+
+namespace platform::ui {
+namespace {
+
+TEST(DisableChildControlsTest, ReachesEveryLevelButLeavesTheParentAndChildWindows) {
+    QWidget form;
+    QLineEdit top(&form);
+    QGroupBox group(&form);
+    QLineEdit inGroup(&group);
+    QWidget panel(&group);
+    QPushButton deep(&panel);
+    QDialog ownedWindow(&form);
+
+    DisableChildControls(&form, true);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(ownedWindow.isEnabled());
+    for (QWidget* w : std::vector<QWidget*>{&top, &group, &inGroup, &panel, &deep}) {
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_TRUE(w->testAttribute(Qt::WA_Disabled)) << "set on the control itself, not inherited";
+    }
+    DisableChildControls(&form, false);
+    for (QWidget* w : std::vector<QWidget*>{&top, &group, &inGroup, &panel, &deep}) EXPECT_TRUE(w->isEnabled());
+
+    DisableChildControls(&group, true);
+    EXPECT_TRUE(top.isEnabled());
+    EXPECT_TRUE(group.isEnabled());
+    EXPECT_TRUE(deep.testAttribute(Qt::WA_Disabled));
+}
+
+class ApplyAutoSelectTest : public ::testing::Test {
+protected:
+    ApplyAutoSelectTest() {
+        masked_.setInputMask("999-99-9999");
+        dataAware_.setProperty(kDataAwareProperty, true);
+        int top = 0;
+        for (QWidget* w : std::vector<QWidget*>{&other_, &edit_, &masked_, &dataAware_, &spin_}) {
+            w->setGeometry(0, top, 150, 30);
+            top += 40;
+        }
+        edit_.setText("hello");
+        dataAware_.setText("field");
+        form_.resize(150, 200);
+        form_.show();
+        QApplication::setActiveWindow(&form_);
+    }
+
+    // Enters `edit` from the keyboard and lets the queued selection run.
+    void Enter(QLineEdit& edit, Qt::FocusReason reason = Qt::TabFocusReason) {
+        other_.setFocus(Qt::OtherFocusReason);
+        edit.deselect();
+        edit.setFocus(reason);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget form_;
+    QPushButton other_{&form_};
+    QLineEdit edit_{&form_};
+    QLineEdit masked_{&form_};
+    QLineEdit dataAware_{&form_};
+    QSpinBox spin_{&form_};
+};
+
+TEST_F(ApplyAutoSelectTest, SetsThePropertyOnEveryEditAndClearsTheSelection) {
+    edit_.selectAll();
+    dataAware_.setSelection(1, 2);
+    ApplyAutoSelect(&form_, false);
+    for (QLineEdit* e : std::vector<QLineEdit*>{&edit_, &masked_, &dataAware_}) {
+        EXPECT_EQ(e->property(kAutoSelectProperty), QVariant(false));
+        EXPECT_FALSE(e->hasSelectedText());
+    }
+    QLineEdit* spinText = spin_.findChild<QLineEdit*>();
+    ASSERT_NE(spinText, nullptr);
+    EXPECT_FALSE(spinText->property(kAutoSelectProperty).isValid());
+}
+
+TEST_F(ApplyAutoSelectTest, EntryFromTheKeyboardFollowsTheProperty) {
+    ApplyAutoSelect(&form_, false);
+    Enter(edit_);
+    EXPECT_EQ(QApplication::focusWidget(), &edit_);
+    EXPECT_FALSE(edit_.hasSelectedText());
+
+    ApplyAutoSelect(&form_, true);
+    Enter(edit_);
+    EXPECT_EQ(edit_.selectedText(), "hello");
+    Enter(dataAware_, Qt::BacktabFocusReason);
+    EXPECT_EQ(dataAware_.selectedText(), "field");
+    Enter(edit_, Qt::MouseFocusReason);
+    EXPECT_FALSE(edit_.hasSelectedText());
+}
+
+// The mouse routines on a shown window, in global coordinates.
+class MouseRoutinesTest : public ::testing::Test {
+protected:
+    MouseRoutinesTest() {
+        form_.setGeometry(100, 100, 400, 300);
+        edit_.setGeometry(20, 40, 101, 21);
+        button_.setGeometry(200, 40, 75, 25);
+        form_.show();
+    }
+    QPoint Global(const QWidget& w, int x, int y) const { return w.mapToGlobal(QPoint(x, y)); }
+
+    QWidget form_;
+    QLineEdit edit_{&form_};
+    QPushButton button_{&form_};
+};
+
+TEST_F(MouseRoutinesTest, MoveToTheControlsCentreOrAPoint) {
+    MoveMouseToControl(&edit_);
+    EXPECT_EQ(QCursor::pos(), Global(edit_, 50, 10));
+    MoveMouseToControl(&button_);
+    EXPECT_EQ(QCursor::pos(), Global(button_, 37, 12));
+    MoveMouseToPoint(&button_, 3, 4);
+    EXPECT_EQ(QCursor::pos(), Global(button_, 3, 4));
+    MoveMouseToControl(nullptr);
+    EXPECT_EQ(QCursor::pos(), Global(button_, 3, 4));
+}
+
+TEST_F(MouseRoutinesTest, ParkAtTheEditsRightEdgeOnlyFromOverTheEdit) {
+    const QPoint parked = Global(edit_, 101, 10);
+    struct Case {
+        int x, y;
+        bool moves;
+    };
+    // The edit is 101 wide and 21 high: its middle is y 10, and "over" it
+    // reaches one height (21) above and below the middle.
+    const Case cases[] = {
+        {50, 10, true},  {1, 10, true},   {100, 10, true}, {0, 10, false},  {101, 10, false},
+        {50, -11, true}, {50, 31, true},  {50, -12, false}, {50, 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const QPoint start = Global(edit_, c.x, c.y);
+        QCursor::setPos(start);
+        ParkMouseAtEditEnd(&edit_);
+        EXPECT_EQ(QCursor::pos(), c.moves ? parked : start);
+    }
+    const QPoint overButton = Global(button_, 10, 10);
+    QCursor::setPos(overButton);
+    ParkMouseAtEditEnd(&button_); // not an edit
+    EXPECT_EQ(QCursor::pos(), overButton);
+}
+
+// Records the key events a window receives.
+class KeyRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            events.push_back({event->type(), key->key(), key->modifiers()});
+        }
+        return false;
+    }
+    struct Seen {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> events;
+};
+
+TEST(PostAltKeyTest, PostsAltAroundTheKeyForLater) {
+    QWidget window;
+    KeyRecorder recorder;
+    window.installEventFilter(&recorder);
+    PostAltKey(&window, Qt::Key_F);
+    EXPECT_TRUE(recorder.events.empty());
+    QCoreApplication::processEvents();
+    using Seen = KeyRecorder::Seen;
+    EXPECT_EQ(recorder.events, (std::vector<Seen>{
+                                   {QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier},
+                                   {QEvent::KeyPress, Qt::Key_F, Qt::AltModifier},
+                                   {QEvent::KeyRelease, Qt::Key_F, Qt::AltModifier},
+                                   {QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier},
+                               }));
+    PostAltKey(nullptr, Qt::Key_F);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.events.size(), 4u);
+}
+
+TEST(PostAltKeyTest, TriggersTheWindowsAltShortcut) {
+    QDialog window;
+    QShortcut save(QKeySequence(Qt::ALT | Qt::Key_S), &window);
+    QShortcut open(QKeySequence(Qt::ALT | Qt::Key_O), &window);
+    int saves = 0;
+    int opens = 0;
+    QObject::connect(&save, &QShortcut::activated, [&] { ++saves; });
+    QObject::connect(&open, &QShortcut::activated, [&] { ++opens; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    PostAltKey(&window, Qt::Key_S);
+    EXPECT_EQ(saves, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(opens, 0);
+}
+
+} // namespace
+} // namespace platform::ui
