@@ -23,12 +23,12 @@ std::string_view SystemRoutinesTrim(std::string_view text) {
     return text;
 }
 
-constexpr std::string_view kPrintDirectAdvice =
+constexpr std::string_view kSystemRoutinesPrintDirectAdvice =
     "Your printer is probably configured to print direct.  Check the \"Spool Settings...\" on the \"Details\" "
     "tab of your printer properties.  Make sure that jobs are set to print after the last page has been spooled.";
 
 // The system's message buffer holds 200 characters with the final code 0.
-constexpr std::size_t kSystemMessageMaxLength = 199;
+constexpr std::size_t kSystemRoutinesMessageMaxLength = 199;
 
 } // namespace
 
@@ -47,11 +47,11 @@ std::string GetLastErrorText() { return GetLastErrorText(errno); }
 std::string GetLastErrorText(int errorCode) {
     std::string message = platform::SystemErrorMessage(errorCode);
     message = message.substr(0, message.find('\0'));
-    if (message.size() > kSystemMessageMaxLength) message.resize(kSystemMessageMaxLength);
+    if (message.size() > kSystemRoutinesMessageMaxLength) message.resize(kSystemRoutinesMessageMaxLength);
     std::string text = "(Error " + std::to_string(errorCode) + ") " + message;
     if (errorCode == EINVAL) {
         text += '\n';
-        text += kPrintDirectAdvice;
+        text += kSystemRoutinesPrintDirectAdvice;
         text += "\n\n";
     }
     return text;
