@@ -1,9 +1,21 @@
-// GUID text form and parsing (see guid.h).
+// GUIDs from random bytes, their text form and parsing (see guid.h).
 #include "platform/guid/guid.h"
 
 #include <cstdio>
 
 namespace platform {
+
+TGUID GuidFromRandomBytes(std::span<const uint8_t, 16> bytes) {
+    TGUID g;
+    g.D1 = static_cast<uint32_t>(bytes[3]) << 24 | static_cast<uint32_t>(bytes[2]) << 16 |
+           static_cast<uint32_t>(bytes[1]) << 8 | bytes[0];
+    g.D2 = static_cast<uint16_t>(bytes[5] << 8 | bytes[4]);
+    g.D3 = static_cast<uint16_t>(bytes[7] << 8 | bytes[6]);
+    for (size_t i = 0; i < 8; ++i) g.D4[i] = bytes[8 + i];
+    g.D3 = static_cast<uint16_t>((g.D3 & 0x0FFF) | 0x4000);        // version 4
+    g.D4[0] = static_cast<uint8_t>((g.D4[0] & 0x3F) | 0x80);       // variant 1
+    return g;
+}
 
 std::string GuidToString(const TGUID& g) {
     char buf[40];

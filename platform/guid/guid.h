@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ struct TGUID {
 
 // A new random GUID (RFC 4122 version 4, variant 1).
 TGUID CreateGuid();
+
+// The GUID whose 16 bytes in memory (D1, D2 and D3 little-endian, then D4)
+// are `bytes`, with the version set to 4 (the high four bits of D3) and the
+// RFC 4122 variant (the high two bits of D4[0] = binary 10). The bytes should
+// come from a random source; every random GUID of the system is made here.
+TGUID GuidFromRandomBytes(std::span<const uint8_t, 16> bytes);
 
 // "{D1-D2-D3-D4[0..1]-D4[2..7]}" in upper-case hexadecimal, 38 characters.
 std::string GuidToString(const TGUID& guid);

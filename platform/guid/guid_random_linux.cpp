@@ -1,7 +1,6 @@
 // Random GUIDs from the kernel's random source (getrandom).
 #include "platform/guid/guid.h"
 
-#include <cstring>
 #include <sys/random.h>
 #include <cerrno>
 #include "platform/base/exception.h"
@@ -19,15 +18,7 @@ TGUID CreateGuid() {
         }
         filled += static_cast<size_t>(n);
     }
-    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
-    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80); // variant 1
-    TGUID g;
-    g.D1 = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-    g.D2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
-    g.D3 = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
-    std::memcpy(g.D4.data(), bytes + 8, 8);
-    return g;
+    return GuidFromRandomBytes(bytes);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace platform {
@@ -18,6 +19,23 @@ TEST(Guid, TextFormIsBracedUpperHex) {
     TGUID back;
     ASSERT_TRUE(TryStringToGuid("{0123abcd-4567-89ef-0123-456789ABCDEF}", back));
     EXPECT_EQ(back, g);
+}
+
+TEST(Guid, FromRandomBytesKeepsTheLayoutAndStampsVersionAndVariant) {
+    // Bytes in memory order: D1, D2 and D3 little-endian, then D4. The
+    // version nibble and the variant bits overwrite what the bytes held.
+    struct Case {
+        std::array<uint8_t, 16> bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
+         "{03020100-0504-4706-8809-0A0B0C0D0E0F}"},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}"},
+        {{}, "{00000000-0000-4000-8000-000000000000}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GuidToString(GuidFromRandomBytes(c.bytes)), c.text);
 }
 
 TEST(Guid, RejectsMalformedText) {
