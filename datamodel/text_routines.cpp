@@ -2,6 +2,8 @@
 // money fields, address lines, comma-separated lines and dates.
 #include "datamodel/text_routines.h"
 
+#include "datamodel/form_registry.h"
+
 #include "platform/base/float_text.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/format_settings.h"
@@ -19,10 +21,6 @@ namespace {
 
 // The words that title-casing writes with a small first letter between
 // blanks, in the order they are applied.
-// TODO(merge): read datamodel::TitleCaseWords of the form registry instead.
-constexpr std::array<std::string_view, 9> kTextTitleCaseWords = {"An", "And", "For", "In", "Of",
-                                                                   "Or", "The", "To", "With"};
-
 bool TextIsTrimmable(char ch) { return static_cast<unsigned char>(ch) <= 32; }
 bool TextIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool TextIsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
@@ -282,7 +280,7 @@ std::string TitleCase(std::string_view s, bool apply) {
         startsWord = ch == ' ' || ch == '.';
     }
     std::string pattern;
-    for (const std::string_view word : kTextTitleCaseWords) {
+    for (const std::string_view word : TitleCaseWords) {
         pattern.assign(1, ' ');
         pattern.append(word);
         pattern.push_back(' ');
