@@ -14,27 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-std::span<const DialogResult> ButtonsOf(DialogButtons buttons) {
-    static constexpr DialogResult kOk[] = {DialogResult::Ok};
-    static constexpr DialogResult kOkCancel[] = {DialogResult::Ok, DialogResult::Cancel};
-    static constexpr DialogResult kAbortRetryIgnore[] = {DialogResult::Abort, DialogResult::Retry,
-                                                         DialogResult::Ignore};
-    static constexpr DialogResult kYesNoCancel[] = {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
-    static constexpr DialogResult kYesNo[] = {DialogResult::Yes, DialogResult::No};
-    static constexpr DialogResult kRetryCancel[] = {DialogResult::Retry, DialogResult::Cancel};
-    static constexpr DialogResult kYesNoAbort[] = {DialogResult::Yes, DialogResult::No, DialogResult::Abort};
-    switch (buttons) {
-    case DialogButtons::Ok: return kOk;
-    case DialogButtons::OkCancel: return kOkCancel;
-    case DialogButtons::AbortRetryIgnore: return kAbortRetryIgnore;
-    case DialogButtons::YesNoCancel: return kYesNoCancel;
-    case DialogButtons::YesNo: return kYesNo;
-    case DialogButtons::RetryCancel: return kRetryCancel;
-    case DialogButtons::YesNoAbort: return kYesNoAbort;
-    }
-    return kOk;
-}
-
 class HeadlessDialogs final : public Dialogs {
 public:
     DialogResult ShowMessageBox(const MessageBoxRequest& request) override {
@@ -55,14 +34,35 @@ Dialogs* g_current = nullptr;
 
 } // namespace
 
+std::span<const DialogResult> ButtonResults(DialogButtons buttons) {
+    static constexpr DialogResult kOk[] = {DialogResult::Ok};
+    static constexpr DialogResult kOkCancel[] = {DialogResult::Ok, DialogResult::Cancel};
+    static constexpr DialogResult kAbortRetryIgnore[] = {DialogResult::Abort, DialogResult::Retry,
+                                                         DialogResult::Ignore};
+    static constexpr DialogResult kYesNoCancel[] = {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
+    static constexpr DialogResult kYesNo[] = {DialogResult::Yes, DialogResult::No};
+    static constexpr DialogResult kRetryCancel[] = {DialogResult::Retry, DialogResult::Cancel};
+    static constexpr DialogResult kYesNoAbort[] = {DialogResult::Yes, DialogResult::No, DialogResult::Abort};
+    switch (buttons) {
+    case DialogButtons::Ok: return kOk;
+    case DialogButtons::OkCancel: return kOkCancel;
+    case DialogButtons::AbortRetryIgnore: return kAbortRetryIgnore;
+    case DialogButtons::YesNoCancel: return kYesNoCancel;
+    case DialogButtons::YesNo: return kYesNo;
+    case DialogButtons::RetryCancel: return kRetryCancel;
+    case DialogButtons::YesNoAbort: return kYesNoAbort;
+    }
+    return kOk;
+}
+
 DialogResult ButtonAt(DialogButtons buttons, int32_t position) {
-    const std::span<const DialogResult> row = ButtonsOf(buttons);
+    const std::span<const DialogResult> row = ButtonResults(buttons);
     const auto count = static_cast<int32_t>(row.size());
     return row[position >= 1 && position <= count ? static_cast<size_t>(position - 1) : 0];
 }
 
 bool HasButton(DialogButtons buttons, DialogResult result) {
-    const std::span<const DialogResult> row = ButtonsOf(buttons);
+    const std::span<const DialogResult> row = ButtonResults(buttons);
     return std::find(row.begin(), row.end(), result) != row.end();
 }
 

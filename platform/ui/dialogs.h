@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,8 @@ DialogIcon DialogTypeIcon(DialogType type);
 MessageBoxRequest MessageDialog(DialogType type, std::string text, DialogButtons buttons, int32_t x = -1,
                                 int32_t y = -1);
 
+// The results of the buttons of `buttons`, in the order they are shown.
+std::span<const DialogResult> ButtonResults(DialogButtons buttons);
 // The result of the button at 1-based `position` of `buttons` (the first
 // button when the position is out of range).
 DialogResult ButtonAt(DialogButtons buttons, int32_t position);
