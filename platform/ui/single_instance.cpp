@@ -128,12 +128,13 @@ void SingleInstanceLock::Listen(std::string socketPath) {
     }
     listenFd_ = fd;
     socketPath_ = std::move(socketPath);
+    ownerPid_ = static_cast<int>(::getpid());
 }
 
 SingleInstanceLock::~SingleInstanceLock() {
     if (listenFd_ >= 0) {
         CloseDescriptor(listenFd_);
-        ::unlink(socketPath_.c_str());
+        if (ownerPid_ == static_cast<int>(::getpid())) ::unlink(socketPath_.c_str());
     }
     CloseDescriptor(lockFd_); // releases the lock
 }

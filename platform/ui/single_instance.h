@@ -46,7 +46,8 @@ public:
     // for another reason than being held.
     static std::unique_ptr<SingleInstanceLock> TryAcquire(std::string_view name, std::string_view folder = {});
 
-    // Stops listening, removes the socket and releases the lock.
+    // Stops listening, removes the socket and releases the lock. In a
+    // forked child the socket file is left alone: it is the parent's.
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -82,6 +83,7 @@ private:
 
     int lockFd_ = -1;
     int listenFd_ = -1;
+    int ownerPid_ = 0; // the process that made the socket
     std::string lockPath_;
     std::string socketPath_;
     std::function<void()> bringForward_;

@@ -210,5 +210,18 @@ TEST_F(SingleInstanceTest, EndingTheFirstCopyRemovesItsSocket) {
     EXPECT_NE(SingleInstanceLock::TryAcquire(name_, folder_), nullptr);
 }
 
+// A child of the first copy that ends normally (its exit handlers run)
+// must not take the first copy's socket with it.
+TEST_F(SingleInstanceTest, ForkedChildLeavesTheParentsSocketAlone) {
+    ASSERT_FALSE(AnotherInstanceRuns(name_, folder_));
+    const pid_t child = Fork([] {
+        ReleaseHeldInstanceLock();
+        return 0;
+    });
+    EXPECT_EQ(ExitCode(child), 0);
+    EXPECT_TRUE(AskRunningInstanceToComeForward(name_, folder_));
+    EXPECT_EQ(HeldInstanceLock()->ServeRequests(), 1);
+}
+
 } // namespace
 } // namespace platform::ui
