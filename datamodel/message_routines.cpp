@@ -42,7 +42,8 @@ int32_t MessageBoxWithStyle(std::string text, std::string caption, int32_t butto
 // answers the pressed button's id.
 int32_t CentredDialog(DialogType type, std::string text, DialogButtons buttons, bool beep) {
     if (beep) MessageDialogs().Beep(DialogBeep::Default);
-    return static_cast<int32_t>(MessageDialogs().ShowMessageBox(platform::ui::MessageDialog(type, std::move(text), buttons)));
+    const MessageBoxRequest request = platform::ui::MessageDialog(type, std::move(text), buttons);
+    return static_cast<int32_t>(MessageDialogs().ShowMessageBox(request));
 }
 
 int32_t Confirm(std::string text, DialogButtons buttons, bool beep) {
@@ -121,7 +122,8 @@ bool ConfirmDelete(std::string_view what, bool ask) {
 }
 
 bool ConfirmAddDuplicate(std::string_view label, std::string_view value) {
-    std::string text = Concat({label, " \"", value, "\" is already on file!", kTwoLines, "Do you want to add another?"});
+    std::string text =
+        Concat({label, " \"", value, "\" is already on file!", kTwoLines, "Do you want to add another?"});
     return CentredDialog(DialogType::Information, std::move(text), DialogButtons::YesNo, true) == IDYES;
 }
 

@@ -202,7 +202,8 @@ TEST(ScriptedDialogs, ExactExpectationsCompareEveryField) {
         EXPECT_NE(FailureOf([&] { exact.ShowMessageBox(shown); }), "") << c.what;
 
         ScriptedDialogs loose;
-        loose.ExpectMessageBox("Post?", "Confirm", DialogButtons::YesNoAbort, DialogIcon::Question, DialogResult::Abort);
+        loose.ExpectMessageBox("Post?", "Confirm", DialogButtons::YesNoAbort, DialogIcon::Question,
+                               DialogResult::Abort);
         EXPECT_EQ(loose.ShowMessageBox(shown), DialogResult::Abort) << c.what;
         EXPECT_NO_THROW(loose.Verify()) << c.what;
     }

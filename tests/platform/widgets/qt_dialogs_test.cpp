@@ -107,7 +107,8 @@ TEST_F(QtDialogsTest, MessageBoxFollowsTheRequest) {
 }
 
 TEST_F(QtDialogsTest, TextPositionAndStayOnTop) {
-    MessageBoxRequest request = MessageDialog(DialogType::Information, "Line one\r\nPrice \x80 5", DialogButtons::Ok, 40, 60);
+    MessageBoxRequest request =
+        MessageDialog(DialogType::Information, "Line one\r\nPrice \x80 5", DialogButtons::Ok, 40, 60);
     request.StayOnTop = true;
     auto box = BuildMessageBox(request, nullptr);
     EXPECT_EQ(box->text(), QString::fromUtf8("Line one\nPrice \u20ac 5"));
