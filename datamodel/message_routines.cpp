@@ -19,14 +19,14 @@ using platform::ui::DialogButtons;
 using platform::ui::DialogType;
 using platform::ui::MessageBoxRequest;
 
-constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kTwoLines = "\r\n\r\n";
+constexpr std::string_view kMsgCrLf = "\r\n";
+constexpr std::string_view kMsgTwoLines = "\r\n\r\n";
 
-platform::ui::Dialogs& MessageDialogs() { return platform::ui::CurrentDialogs(); }
+platform::ui::Dialogs& MsgDialogs() { return platform::ui::CurrentDialogs(); }
 
 // The system message box with the style the three indexes select.
-int32_t MessageBoxWithStyle(std::string text, std::string caption, int32_t buttons, int32_t defaultButton,
-                            int32_t icon, bool stayOnTop) {
+int32_t MsgBoxWithStyle(std::string text, std::string caption, int32_t buttons, int32_t defaultButton, int32_t icon,
+                        bool stayOnTop) {
     MessageBoxRequest request;
     request.Text = std::move(text);
     request.Caption = std::move(caption);
@@ -34,46 +34,47 @@ int32_t MessageBoxWithStyle(std::string text, std::string caption, int32_t butto
     request.DefaultButton = MsgDefaultButtonFlags.at(static_cast<size_t>(defaultButton));
     request.Icon = MsgIconFlags.at(static_cast<size_t>(icon));
     request.StayOnTop = stayOnTop;
-    MessageDialogs().Beep(DialogBeep::Default);
-    return static_cast<int32_t>(MessageDialogs().ShowMessageBox(request));
+    MsgDialogs().Beep(DialogBeep::Default);
+    return static_cast<int32_t>(MsgDialogs().ShowMessageBox(request));
 }
 
 // A centred message dialog of `type` (after the default beep when `beep`);
 // answers the pressed button's id.
-int32_t CentredDialog(DialogType type, std::string text, DialogButtons buttons, bool beep) {
-    if (beep) MessageDialogs().Beep(DialogBeep::Default);
+int32_t MsgCentredDialog(DialogType type, std::string text, DialogButtons buttons, bool beep) {
+    if (beep) MsgDialogs().Beep(DialogBeep::Default);
     const MessageBoxRequest request = platform::ui::MessageDialog(type, std::move(text), buttons);
-    return static_cast<int32_t>(MessageDialogs().ShowMessageBox(request));
+    return static_cast<int32_t>(MsgDialogs().ShowMessageBox(request));
 }
 
-int32_t Confirm(std::string text, DialogButtons buttons, bool beep) {
-    return CentredDialog(DialogType::Confirmation, std::move(text), buttons, beep);
+int32_t MsgConfirm(std::string text, DialogButtons buttons, bool beep) {
+    return MsgCentredDialog(DialogType::Confirmation, std::move(text), buttons, beep);
 }
 
-bool ConfirmYes(std::string text, bool beep) { return Confirm(std::move(text), DialogButtons::YesNo, beep) == IDYES; }
+bool MsgConfirmYes(std::string text, bool beep) {
+    return MsgConfirm(std::move(text), DialogButtons::YesNo, beep) == IDYES;
+}
 
-std::string Concat(std::initializer_list<std::string_view> parts) {
+std::string MsgConcat(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (const std::string_view part : parts) text += part;
     return text;
 }
 
-} // namespace
+}  // namespace
 
 int32_t ShowMessageBox(std::string_view text, std::string_view caption, int32_t buttons, int32_t defaultButton,
                        int32_t icon) {
-    return MessageBoxWithStyle(std::string(text), std::string(caption), buttons, defaultButton, icon, true);
+    return MsgBoxWithStyle(std::string(text), std::string(caption), buttons, defaultButton, icon, true);
 }
 
 int32_t MessageBoxRes(int32_t textId, int32_t captionId, int32_t buttons, int32_t defaultButton, int32_t icon) {
-    return MessageBoxWithStyle(std::string(LoadStr(textId)), std::string(LoadStr(captionId)), buttons, defaultButton,
-                               icon, false);
+    return MsgBoxWithStyle(std::string(LoadStr(textId)), std::string(LoadStr(captionId)), buttons, defaultButton, icon,
+                           false);
 }
 
 int32_t MessageBoxResText(int32_t textId, std::string_view caption, int32_t buttons, int32_t defaultButton,
                           int32_t icon) {
-    return MessageBoxWithStyle(std::string(LoadStr(textId)), std::string(caption), buttons, defaultButton, icon,
-                               false);
+    return MsgBoxWithStyle(std::string(LoadStr(textId)), std::string(caption), buttons, defaultButton, icon, false);
 }
 
 int32_t MessageBoxResFmt(int32_t textId, int32_t captionId, int32_t buttons, int32_t defaultButton, int32_t icon,
@@ -95,7 +96,7 @@ int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionForma
                       std::span<const platform::FormatArg> captionArgs) {
     std::string text = platform::FormatArgs(textFormat, textArgs);
     std::string caption = platform::FormatArgs(captionFormat, captionArgs);
-    return MessageBoxWithStyle(std::move(text), std::move(caption), buttons, defaultButton, icon, false);
+    return MsgBoxWithStyle(std::move(text), std::move(caption), buttons, defaultButton, icon, false);
 }
 
 int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionFormat, int32_t buttons,
@@ -106,72 +107,79 @@ int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionForma
                          std::span<const platform::FormatArg>(captionArgs.begin(), captionArgs.size()));
 }
 
-bool ConfirmCancelChanges() { return ConfirmYes(Concat({"Changes have been made!", kCrLf, "Okay to cancel?"}), true); }
+bool ConfirmCancelChanges() {
+    return MsgConfirmYes(MsgConcat({"Changes have been made!", kMsgCrLf, "Okay to cancel?"}), true);
+}
 
-bool ConfirmCancelProcess() { return ConfirmYes("Okay to cancel this process?", true); }
+bool ConfirmCancelProcess() { return MsgConfirmYes("Okay to cancel this process?", true); }
 
 bool ConfirmDeleteReturns() {
-    return ConfirmYes(
-        Concat({"You are requesting to DELETE all of the selected client's returns!", kTwoLines, "Are you sure?"}),
-        true);
+    return MsgConfirmYes(MsgConcat({"You are requesting to DELETE all of the selected client's returns!", kMsgTwoLines,
+                                    "Are you sure?"}),
+                         true);
 }
 
 bool ConfirmDelete(std::string_view what, bool ask) {
     if (!ask) return true;
-    return ConfirmYes(Concat({"Okay to delete", kCrLf, what, "?"}), true);
+    return MsgConfirmYes(MsgConcat({"Okay to delete", kMsgCrLf, what, "?"}), true);
 }
 
 bool ConfirmAddDuplicate(std::string_view label, std::string_view value) {
     std::string text =
-        Concat({label, " \"", value, "\" is already on file!", kTwoLines, "Do you want to add another?"});
-    return CentredDialog(DialogType::Information, std::move(text), DialogButtons::YesNo, true) == IDYES;
+        MsgConcat({label, " \"", value, "\" is already on file!", kMsgTwoLines, "Do you want to add another?"});
+    return MsgCentredDialog(DialogType::Information, std::move(text), DialogButtons::YesNo, true) == IDYES;
 }
 
 int32_t ConfirmPostDuplicateTIN(std::string_view tin) {
-    return Confirm(Concat({"Taxpayer ID \"", tin, "\" is already on file!", kTwoLines, "Okay to post?"}),
-                   DialogButtons::YesNoAbort, true);
+    return MsgConfirm(MsgConcat({"Taxpayer ID \"", tin, "\" is already on file!", kMsgTwoLines, "Okay to post?"}),
+                      DialogButtons::YesNoAbort, true);
 }
 
 int32_t ConfirmAbortUnfinished(std::string_view what) {
-    return Confirm(Concat({what, kCrLf, "has not finished!", kTwoLines, "Do you want to abort?"}),
-                   DialogButtons::YesNo, false);
+    return MsgConfirm(MsgConcat({what, kMsgCrLf, "has not finished!", kMsgTwoLines, "Do you want to abort?"}),
+                      DialogButtons::YesNo, false);
 }
 
 int32_t ConfirmVerifyFile(std::string_view fileName) {
     const std::string upper = platform::AnsiUpperCase(fileName);
-    return Confirm(Concat({"You are requesting to verify file", kTwoLines, upper, kTwoLines, "Okay to proceed?"}),
-                   DialogButtons::YesNo, false);
+    return MsgConfirm(
+        MsgConcat({"You are requesting to verify file", kMsgTwoLines, upper, kMsgTwoLines, "Okay to proceed?"}),
+        DialogButtons::YesNo, false);
 }
 
 int32_t ConfirmImport(std::string_view text) {
-    return Confirm(Concat({text, kTwoLines, "Okay to import?"}), DialogButtons::YesNo, false);
+    return MsgConfirm(MsgConcat({text, kMsgTwoLines, "Okay to import?"}), DialogButtons::YesNo, false);
 }
 
-bool ConfirmProceed(std::string_view text) { return ConfirmYes(Concat({text, kTwoLines, "Okay to proceed?"}), false); }
+bool ConfirmProceed(std::string_view text) {
+    return MsgConfirmYes(MsgConcat({text, kMsgTwoLines, "Okay to proceed?"}), false);
+}
 
-bool ConfirmRestore(std::string_view text) { return ConfirmYes(Concat({text, kTwoLines, "Okay to restore?"}), false); }
+bool ConfirmRestore(std::string_view text) {
+    return MsgConfirmYes(MsgConcat({text, kMsgTwoLines, "Okay to restore?"}), false);
+}
 
-bool AskYesNo(std::string_view question) { return ConfirmYes(Concat({question, "?"}), true); }
+bool AskYesNo(std::string_view question) { return MsgConfirmYes(MsgConcat({question, "?"}), true); }
 
 int32_t AskYesNoCancel(std::string_view question) {
-    return Confirm(Concat({question, "?"}), DialogButtons::YesNoCancel, true);
+    return MsgConfirm(MsgConcat({question, "?"}), DialogButtons::YesNoCancel, true);
 }
 
 bool AskAddAnother(std::string_view what) {
-    return ConfirmYes(Concat({what, " has been recorded.", kCrLf, "Do you want to add another?"}), false);
+    return MsgConfirmYes(MsgConcat({what, " has been recorded.", kMsgCrLf, "Do you want to add another?"}), false);
 }
 
 bool ConfirmOperatorAbort() {
-    return ConfirmYes(Concat({"Operator interrupt acknowledged!", kTwoLines, "Okay to abort?"}), true);
+    return MsgConfirmYes(MsgConcat({"Operator interrupt acknowledged!", kMsgTwoLines, "Okay to abort?"}), true);
 }
 
-bool ConfirmRestoreCurrency() { return ConfirmYes("Do you want to restore currency values?", true); }
+bool ConfirmRestoreCurrency() { return MsgConfirmYes("Do you want to restore currency values?", true); }
 
 void ShowInformation(std::string_view message, int32_t x, int32_t y) {
-    MessageDialogs().Beep(DialogBeep::Default);
+    MsgDialogs().Beep(DialogBeep::Default);
     MainWindow().StopMessageTimer();
     try {
-        MessageDialogs().ShowMessageBox(
+        MsgDialogs().ShowMessageBox(
             platform::ui::MessageDialog(DialogType::Information, std::string(message), DialogButtons::Ok, x, y));
     } catch (...) {
         MainWindow().StartMessageTimer();
@@ -181,16 +189,16 @@ void ShowInformation(std::string_view message, int32_t x, int32_t y) {
 }
 
 void ShowErrorMessage(std::string_view message, int32_t x, int32_t y) {
-    MessageDialogs().Beep(DialogBeep::Default);
-    MessageDialogs().ShowMessageBox(
+    MsgDialogs().Beep(DialogBeep::Default);
+    MsgDialogs().ShowMessageBox(
         platform::ui::MessageDialog(DialogType::Error, std::string(message), DialogButtons::Ok, x, y));
 }
 
 void ErrorAbort(std::string_view message) {
     std::string text(message);
     if (text.empty() || (text.back() != '!' && text.back() != '.')) text += '.';
-    MessageDialogs().Beep(DialogBeep::Error);
-    MessageDialogs().ShowMessageBox(platform::ui::MessageDialog(DialogType::Error, std::move(text), DialogButtons::Ok));
+    MsgDialogs().Beep(DialogBeep::Error);
+    MsgDialogs().ShowMessageBox(platform::ui::MessageDialog(DialogType::Error, std::move(text), DialogButtons::Ok));
     throw platform::EAbort();
 }
 
@@ -206,4 +214,4 @@ void ErrorAbortFmtArgs(std::string_view format, std::span<const platform::Format
 
 bool CheckPrevInstance(std::string_view title) { return platform::ui::AnotherInstanceRuns(title); }
 
-} // namespace datamodel
+}  // namespace datamodel
