@@ -13,16 +13,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform::ui {
 
-// The buttons of a message box.
-enum class DialogButtons : uint8_t { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// The buttons of a message box, in the order they are shown.
+enum class DialogButtons : uint8_t { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, YesNoAbort };
 
 // The icon of a message box.
 enum class DialogIcon : uint8_t { None, Error, Question, Warning, Information };
+
+// What kind of window shows the prompt: the system's message box (caption
+// and icon as the caller gives them), or the program's own message dialog
+// of one of four types, whose caption and icon follow from the type
+// ("Confirm" with the question icon, "Information", "Error", "Warning";
+// see MessageDialog below).
+enum class DialogType : uint8_t { MessageBox, Confirmation, Information, Error, Warning };
+
+// The sound played before a prompt: the default beep, or the system sound
+// of the error (hand) icon.
+enum class DialogBeep : uint8_t { Default, Error };
 
 // The button that closed a message box; the numbers are the platform's
 // dialog result ids, which callers compare and store.
@@ -32,10 +44,37 @@ struct MessageBoxRequest {
     std::string Text;
     std::string Caption;
     DialogButtons Buttons = DialogButtons::Ok;
-    // 1-based position of the default button among Buttons.
+    // 1-based position of the default button among Buttons; a position
+    // beyond the last button makes the first one the default.
     int32_t DefaultButton = 1;
     DialogIcon Icon = DialogIcon::None;
+    DialogType Type = DialogType::MessageBox;
+    // Screen position of the window's top-left corner; -1, -1 centres it.
+    int32_t X = -1;
+    int32_t Y = -1;
+    // The window stays above every other window, also those of other
+    // programs, while it is shown.
+    bool StayOnTop = false;
 };
+
+// The caption and icon of a message dialog of `type` ("" and None for
+// DialogType::MessageBox).
+std::string_view DialogTypeCaption(DialogType type);
+DialogIcon DialogTypeIcon(DialogType type);
+
+// A request for the program's message dialog of `type` with `text` and
+// `buttons` at x, y (-1, -1 centres it): caption and icon from the type,
+// the first button the default.
+MessageBoxRequest MessageDialog(DialogType type, std::string text, DialogButtons buttons, int32_t x = -1,
+                                int32_t y = -1);
+
+// The results of the buttons of `buttons`, in the order they are shown.
+std::span<const DialogResult> ButtonResults(DialogButtons buttons);
+// The result of the button at 1-based `position` of `buttons` (the first
+// button when the position is out of range).
+DialogResult ButtonAt(DialogButtons buttons, int32_t position);
+// Whether `result` is one of `buttons`.
+bool HasButton(DialogButtons buttons, DialogResult result);
 
 // A modal prompt for one password: the window's caption, the name shown
 // above the edit (may be empty) and the edit's label.
@@ -58,6 +97,8 @@ public:
     // it is already shown), and closes it.
     virtual void ShowWait(std::string_view text) = 0;
     virtual void HideWait() = 0;
+    // Plays `sound`; a service without sound (headless runs) does nothing.
+    virtual void Beep(DialogBeep sound) { (void)sound; }
 };
 
 // The service in use: the headless one unless the program or a test

@@ -14,17 +14,36 @@ std::string Quoted(std::string_view text) {
     return out;
 }
 
-bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b) {
+bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b, bool exact) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
     case RecordedPrompt::Kind::MessageBox:
+        if (exact && (a.DefaultButton != b.DefaultButton || a.Type != b.Type || a.X != b.X || a.Y != b.Y ||
+                      a.StayOnTop != b.StayOnTop))
+            return false;
         return a.Text == b.Text && a.Caption == b.Caption && a.Buttons == b.Buttons && a.Icon == b.Icon;
     case RecordedPrompt::Kind::Password:
         return a.Caption == b.Caption && a.Name == b.Name && a.Label == b.Label;
     case RecordedPrompt::Kind::ShowWait:
     case RecordedPrompt::Kind::HideWait: return true;
+    case RecordedPrompt::Kind::Beep: return a.Sound == b.Sound;
     }
     return false;
+}
+
+RecordedPrompt RecordedMessageBox(const MessageBoxRequest& request) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::MessageBox;
+    p.Text = request.Text;
+    p.Caption = request.Caption;
+    p.Buttons = request.Buttons;
+    p.DefaultButton = request.DefaultButton;
+    p.Icon = request.Icon;
+    p.Type = request.Type;
+    p.X = request.X;
+    p.Y = request.Y;
+    p.StayOnTop = request.StayOnTop;
+    return p;
 }
 
 } // namespace
@@ -37,6 +56,7 @@ std::string_view DialogButtonsName(DialogButtons buttons) {
     case DialogButtons::YesNoCancel: return "YesNoCancel";
     case DialogButtons::YesNo: return "YesNo";
     case DialogButtons::RetryCancel: return "RetryCancel";
+    case DialogButtons::YesNoAbort: return "YesNoAbort";
     }
     return "?";
 }
@@ -52,16 +72,55 @@ std::string_view DialogIconName(DialogIcon icon) {
     return "?";
 }
 
+std::string_view DialogTypeName(DialogType type) {
+    switch (type) {
+    case DialogType::MessageBox: return "MessageBox";
+    case DialogType::Confirmation: return "Confirmation";
+    case DialogType::Information: return "Information";
+    case DialogType::Error: return "Error";
+    case DialogType::Warning: return "Warning";
+    }
+    return "?";
+}
+
+std::string_view DialogBeepName(DialogBeep sound) {
+    switch (sound) {
+    case DialogBeep::Default: return "Default";
+    case DialogBeep::Error: return "Error";
+    }
+    return "?";
+}
+
+std::string_view DialogResultName(DialogResult result) {
+    switch (result) {
+    case DialogResult::None: return "None";
+    case DialogResult::Ok: return "Ok";
+    case DialogResult::Cancel: return "Cancel";
+    case DialogResult::Abort: return "Abort";
+    case DialogResult::Retry: return "Retry";
+    case DialogResult::Ignore: return "Ignore";
+    case DialogResult::Yes: return "Yes";
+    case DialogResult::No: return "No";
+    }
+    return "?";
+}
+
 std::string RecordedPrompt::Describe() const {
     switch (kind) {
-    case Kind::MessageBox:
-        return "message box " + Quoted(Text) + " caption " + Quoted(Caption) + " buttons " +
-               std::string(DialogButtonsName(Buttons)) + " icon " + std::string(DialogIconName(Icon)) +
-               " default " + std::to_string(DefaultButton);
+    case Kind::MessageBox: {
+        std::string text = "message box " + Quoted(Text) + " caption " + Quoted(Caption) + " buttons " +
+                           std::string(DialogButtonsName(Buttons)) + " icon " + std::string(DialogIconName(Icon)) +
+                           " default " + std::to_string(DefaultButton);
+        if (Type != DialogType::MessageBox) text += " type " + std::string(DialogTypeName(Type));
+        if (X != -1 || Y != -1) text += " at " + std::to_string(X) + "," + std::to_string(Y);
+        if (StayOnTop) text += " on top";
+        return text;
+    }
     case Kind::Password:
         return "password prompt caption " + Quoted(Caption) + " name " + Quoted(Name) + " label " + Quoted(Label);
     case Kind::ShowWait: return "wait window " + Quoted(Text);
     case Kind::HideWait: return "wait window hidden";
+    case Kind::Beep: return "beep " + std::string(DialogBeepName(Sound));
     }
     return "?";
 }
@@ -74,6 +133,15 @@ ScriptedDialogs& ScriptedDialogs::ExpectMessageBox(std::string_view text, std::s
     e.prompt.Caption = std::string(caption);
     e.prompt.Buttons = buttons;
     e.prompt.Icon = icon;
+    e.button = answer;
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectExactMessageBox(const MessageBoxRequest& request, DialogResult answer) {
+    Expectation e;
+    e.prompt = RecordedMessageBox(request);
+    e.exact = true;
     e.button = answer;
     expected_.push_back(std::move(e));
     return *this;
@@ -92,14 +160,11 @@ ScriptedDialogs& ScriptedDialogs::ExpectPassword(std::string_view caption, std::
 }
 
 DialogResult ScriptedDialogs::ShowMessageBox(const MessageBoxRequest& request) {
-    RecordedPrompt p;
-    p.kind = RecordedPrompt::Kind::MessageBox;
-    p.Text = request.Text;
-    p.Caption = request.Caption;
-    p.Buttons = request.Buttons;
-    p.DefaultButton = request.DefaultButton;
-    p.Icon = request.Icon;
-    return Take(p).button;
+    const DialogResult answer = Take(RecordedMessageBox(request)).button;
+    if (!HasButton(request.Buttons, answer))
+        Fail("the script answers " + std::string(DialogResultName(answer)) + " to " +
+             RecordedMessageBox(request).Describe() + ", which has no such button");
+    return answer;
 }
 
 std::optional<std::string> ScriptedDialogs::AskPassword(const PasswordRequest& request) {
@@ -126,6 +191,20 @@ void ScriptedDialogs::HideWait() {
     waitShown_ = false;
 }
 
+void ScriptedDialogs::Beep(DialogBeep sound) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::Beep;
+    p.Sound = sound;
+    prompts_.push_back(std::move(p));
+}
+
+std::vector<DialogBeep> ScriptedDialogs::Beeps() const {
+    std::vector<DialogBeep> beeps;
+    for (const RecordedPrompt& p : prompts_)
+        if (p.kind == RecordedPrompt::Kind::Beep) beeps.push_back(p.Sound);
+    return beeps;
+}
+
 std::vector<std::string> ScriptedDialogs::WaitTexts() const {
     std::vector<std::string> texts;
     for (const RecordedPrompt& p : prompts_)
@@ -150,7 +229,7 @@ void ScriptedDialogs::Verify() const {
 ScriptedDialogs::Expectation ScriptedDialogs::Take(const RecordedPrompt& received) {
     prompts_.push_back(received);
     if (expected_.empty()) Fail("unexpected " + received.Describe() + "; no prompt expected");
-    if (!SamePrompt(expected_.front().prompt, received))
+    if (!SamePrompt(expected_.front().prompt, received, expected_.front().exact))
         Fail("unexpected " + received.Describe() + "; expected " + expected_.front().prompt.Describe());
     Expectation e = std::move(expected_.front());
     expected_.pop_front();

@@ -1,7 +1,7 @@
 // ScriptedDialogs: the dialog service of tests. A test lists the prompts it
 // expects, in order, each with its answer (the button of a message box; the
 // password typed, or a cancel); the service answers them, records every
-// prompt it receives (wait-window calls included, which are only
+// prompt it receives (wait-window calls and beeps included, which are only
 // recorded), and fails on a prompt it did not expect by throwing
 // ScriptedDialogsFailure, whose message shows the prompt and what was
 // expected instead. The failure is also kept, so that Verify reports it even
@@ -32,10 +32,11 @@ public:
 
 // One prompt as the service received it.
 struct RecordedPrompt {
-    enum class Kind : uint8_t { MessageBox, Password, ShowWait, HideWait };
+    enum class Kind : uint8_t { MessageBox, Password, ShowWait, HideWait, Beep };
     Kind kind = Kind::MessageBox;
-    // Message box: Text, Caption, Buttons, DefaultButton, Icon. Password:
-    // Caption, Name, Label. ShowWait: Text.
+    // Message box: Text, Caption, Buttons, DefaultButton, Icon, Type, X, Y,
+    // StayOnTop. Password: Caption, Name, Label. ShowWait: Text. Beep:
+    // Sound.
     std::string Text;
     std::string Caption;
     std::string Name;
@@ -43,9 +44,16 @@ struct RecordedPrompt {
     DialogButtons Buttons = DialogButtons::Ok;
     int32_t DefaultButton = 1;
     DialogIcon Icon = DialogIcon::None;
+    DialogType Type = DialogType::MessageBox;
+    int32_t X = -1;
+    int32_t Y = -1;
+    bool StayOnTop = false;
+    DialogBeep Sound = DialogBeep::Default;
 
     // A one-line description, e.g. message box "Delete?" caption "Confirm"
-    // buttons YesNo icon Question default 1.
+    // buttons YesNo icon Question default 1; a message dialog adds its
+    // type ("type Confirmation"), a placed window "at X,Y", a top-most one
+    // "on top"; a beep reads "beep Default".
     std::string Describe() const;
 };
 
@@ -55,6 +63,10 @@ public:
     // default button is recorded, not compared) and answers `answer`.
     ScriptedDialogs& ExpectMessageBox(std::string_view text, std::string_view caption, DialogButtons buttons,
                                       DialogIcon icon, DialogResult answer);
+    // Expects a message box equal to `request` in every field (default
+    // button, type, position and stay-on-top included) and answers
+    // `answer`.
+    ScriptedDialogs& ExpectExactMessageBox(const MessageBoxRequest& request, DialogResult answer);
     // Expects a password prompt with this caption, name and label, and
     // answers `answer`, or cancels it when `answer` is std::nullopt.
     ScriptedDialogs& ExpectPassword(std::string_view caption, std::string_view name, std::string_view label,
@@ -64,11 +76,14 @@ public:
     std::optional<std::string> AskPassword(const PasswordRequest& request) override;
     void ShowWait(std::string_view text) override;
     void HideWait() override;
+    void Beep(DialogBeep sound) override;
 
     // Every prompt received, in order (the unexpected ones included).
     const std::vector<RecordedPrompt>& Prompts() const { return prompts_; }
     // The texts of the ShowWait calls, in order.
     std::vector<std::string> WaitTexts() const;
+    // The beeps played, in order.
+    std::vector<DialogBeep> Beeps() const;
     // Whether the wait window is shown (ShowWait without HideWait since).
     bool WaitShown() const { return waitShown_; }
     // The expectations not met yet, described, in order.
@@ -82,6 +97,9 @@ public:
 private:
     struct Expectation {
         RecordedPrompt prompt;
+        // Compare every field of a message box, not only text, caption,
+        // buttons and icon.
+        bool exact = false;
         DialogResult button = DialogResult::None;
         std::optional<std::string> password;
     };
@@ -99,5 +117,8 @@ private:
 
 std::string_view DialogButtonsName(DialogButtons buttons);
 std::string_view DialogIconName(DialogIcon icon);
+std::string_view DialogTypeName(DialogType type);
+std::string_view DialogBeepName(DialogBeep sound);
+std::string_view DialogResultName(DialogResult result);
 
 } // namespace platform::ui

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -172,6 +174,129 @@ TEST(ScriptedDialogs, InstalledAsTheCurrentService) {
     }
     EXPECT_NE(&CurrentDialogs(), &dialogs);
     EXPECT_NO_THROW(dialogs.Verify());
+}
+
+// An exact expectation also compares default button, type, position and
+// stay-on-top; the plain one records them without comparing.
+TEST(ScriptedDialogs, ExactExpectationsCompareEveryField) {
+    const MessageBoxRequest base = MessageDialog(DialogType::Confirmation, "Post?", DialogButtons::YesNoAbort);
+    EXPECT_EQ(base.Caption, "Confirm");
+    EXPECT_EQ(base.Icon, DialogIcon::Question);
+    EXPECT_EQ(base.DefaultButton, 1);
+    struct Case {
+        const char* what;
+        void (*change)(MessageBoxRequest&);
+    };
+    const Case cases[] = {
+        {"default", [](MessageBoxRequest& r) { r.DefaultButton = 2; }},
+        {"type", [](MessageBoxRequest& r) { r.Type = DialogType::MessageBox; }},
+        {"x", [](MessageBoxRequest& r) { r.X = 0; }},
+        {"y", [](MessageBoxRequest& r) { r.Y = 10; }},
+        {"on top", [](MessageBoxRequest& r) { r.StayOnTop = true; }},
+    };
+    for (const Case& c : cases) {
+        MessageBoxRequest shown = base;
+        c.change(shown);
+        ScriptedDialogs exact;
+        exact.ExpectExactMessageBox(base, DialogResult::Abort);
+        EXPECT_NE(FailureOf([&] { exact.ShowMessageBox(shown); }), "") << c.what;
+
+        ScriptedDialogs loose;
+        loose.ExpectMessageBox("Post?", "Confirm", DialogButtons::YesNoAbort, DialogIcon::Question,
+                               DialogResult::Abort);
+        EXPECT_EQ(loose.ShowMessageBox(shown), DialogResult::Abort) << c.what;
+        EXPECT_NO_THROW(loose.Verify()) << c.what;
+    }
+    ScriptedDialogs exact;
+    exact.ExpectExactMessageBox(base, DialogResult::Abort);
+    EXPECT_EQ(exact.ShowMessageBox(base), DialogResult::Abort);
+
+    MessageBoxRequest placed = MessageDialog(DialogType::Information, "Done", DialogButtons::Ok, 40, 60);
+    placed.StayOnTop = true;
+    const std::string failure = FailureOf([&] { exact.ShowMessageBox(placed); });
+    EXPECT_NE(failure.find("message box \"Done\" caption \"Information\" buttons Ok icon Information default 1 "
+                           "type Information at 40,60 on top"),
+              std::string::npos)
+        << failure;
+}
+
+// Beeps are recorded in their place among the prompts, never expected.
+TEST(ScriptedDialogs, BeepsAreRecordedInOrder) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessageBox("Go?", "Q", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    dialogs.Beep(DialogBeep::Default);
+    dialogs.ShowMessageBox(Box("Go?", "Q", DialogButtons::YesNo, DialogIcon::Question));
+    dialogs.Beep(DialogBeep::Error);
+    EXPECT_EQ(dialogs.Beeps(), (std::vector<DialogBeep>{DialogBeep::Default, DialogBeep::Error}));
+    ASSERT_EQ(dialogs.Prompts().size(), 3u);
+    EXPECT_EQ(dialogs.Prompts()[0].Describe(), "beep Default");
+    EXPECT_EQ(dialogs.Prompts()[2].Describe(), "beep Error");
+    EXPECT_NO_THROW(dialogs.Verify());
+}
+
+// A script that answers with a button the box does not have is wrong; the
+// code under test would take a path no user can take.
+TEST(ScriptedDialogs, AnswerMustBeAButtonOfTheBox) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessageBox("Go?", "Q", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Cancel);
+    EXPECT_EQ(FailureOf([&] { dialogs.ShowMessageBox(Box("Go?", "Q", DialogButtons::YesNo, DialogIcon::Question)); }),
+              "the script answers Cancel to message box \"Go?\" caption \"Q\" buttons YesNo icon Question default 1, "
+              "which has no such button");
+    EXPECT_THROW(dialogs.Verify(), ScriptedDialogsFailure);
+}
+
+// The button sets in the order shown, and the default position that the
+// headless service answers with.
+TEST(DialogButtonSets, PositionsAndMembers) {
+    struct Case {
+        DialogButtons buttons;
+        std::vector<DialogResult> shown;
+    };
+    const Case cases[] = {
+        {DialogButtons::Ok, {DialogResult::Ok}},
+        {DialogButtons::OkCancel, {DialogResult::Ok, DialogResult::Cancel}},
+        {DialogButtons::AbortRetryIgnore, {DialogResult::Abort, DialogResult::Retry, DialogResult::Ignore}},
+        {DialogButtons::YesNoCancel, {DialogResult::Yes, DialogResult::No, DialogResult::Cancel}},
+        {DialogButtons::YesNo, {DialogResult::Yes, DialogResult::No}},
+        {DialogButtons::RetryCancel, {DialogResult::Retry, DialogResult::Cancel}},
+        {DialogButtons::YesNoAbort, {DialogResult::Yes, DialogResult::No, DialogResult::Abort}},
+    };
+    for (const Case& c : cases) {
+        const auto count = static_cast<int32_t>(c.shown.size());
+        for (int32_t position = 1; position <= count; ++position)
+            EXPECT_EQ(ButtonAt(c.buttons, position), c.shown[static_cast<size_t>(position - 1)])
+                << DialogButtonsName(c.buttons) << " " << position;
+        EXPECT_EQ(ButtonAt(c.buttons, count + 1), c.shown.front()) << DialogButtonsName(c.buttons);
+        EXPECT_EQ(ButtonAt(c.buttons, 0), c.shown.front()) << DialogButtonsName(c.buttons);
+        for (int32_t id = 0; id <= 7; ++id) {
+            const auto result = static_cast<DialogResult>(id);
+            const bool member = std::find(c.shown.begin(), c.shown.end(), result) != c.shown.end();
+            EXPECT_EQ(HasButton(c.buttons, result), member) << DialogButtonsName(c.buttons) << " " << id;
+        }
+    }
+}
+
+TEST(DialogTypes, CaptionAndIconFollowTheType) {
+    struct Case {
+        DialogType type;
+        const char* caption;
+        DialogIcon icon;
+    };
+    const Case cases[] = {
+        {DialogType::Confirmation, "Confirm", DialogIcon::Question},
+        {DialogType::Information, "Information", DialogIcon::Information},
+        {DialogType::Error, "Error", DialogIcon::Error},
+        {DialogType::Warning, "Warning", DialogIcon::Warning},
+    };
+    for (const Case& c : cases) {
+        const MessageBoxRequest r = MessageDialog(c.type, "t", DialogButtons::Ok);
+        EXPECT_EQ(r.Caption, c.caption);
+        EXPECT_EQ(r.Icon, c.icon);
+        EXPECT_EQ(r.Type, c.type);
+        EXPECT_EQ(r.X, -1);
+        EXPECT_EQ(r.Y, -1);
+        EXPECT_FALSE(r.StayOnTop);
+    }
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// MainWindowServices: what the data model and the helper routines ask of the
+// program's main window, which lives in a layer above them: the message
+// timer bracket, tray balloons, the long-operation notice, saving a group
+// of preferences, the platform name, the status message and the progress
+// meter. The program installs its main window's implementation; until then
+// (and in headless runs) a harmless one answers: the timer calls and
+// messages go nowhere, SaveSettings does nothing and the platform name is
+// "WINNT". Tests install a recording fake
+// (tests/datamodel/recording_main_window_services.h).
+//
+// The installed service must outlive its use; installation is not
+// synchronised with use. One user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // The one-second message timer. The calls do not nest: one start
+    // re-enables a timer stopped any number of times; stopping a stopped
+    // timer changes nothing. Callers stop it before a modal action and
+    // start it again in a final block.
+    virtual void StopMessageTimer() = 0;
+    virtual void StartMessageTimer() = 0;
+
+    // A tray balloon with `title` and `text` (an error balloon when
+    // "ERROR" occurs in either, a warning when "WARNING" does, else
+    // information); an empty title or text hides the current balloon.
+    virtual void ShowTrayMessage(std::string_view title, std::string_view text) = 0;
+
+    // Announces a long operation when `count` >= `threshold` (callers pass
+    // 200 and their number of records), then lets pending events run.
+    virtual void AnnounceLongOperation(std::string_view title, std::string_view text, int32_t threshold,
+                                       int32_t count) = 0;
+
+    // Writes one group of preferences to the settings store: "LastSession",
+    // "Desktop", "Windows", "Import" or "*" (case matters; any other text
+    // writes nothing). Raises the settings store's exception when a write
+    // fails.
+    virtual void SaveSettings(std::string_view section) = 0;
+
+    // "WIN32", "WINNT" or empty: the family of the system the program runs
+    // on, in the terms the program's files and messages use.
+    virtual std::string GetPlatformName() = 0;
+
+    // The status bar's message pane: set its text, or clear it.
+    virtual void ShowStatusMessage(std::string_view text) = 0;
+    virtual void ClearStatusMessage() = 0;
+
+    // The progress meter of long loops: shown at 0 of `totalParts`,
+    // advanced to `partsComplete`, hidden at the end.
+    virtual void StartMeter(int32_t totalParts) = 0;
+    virtual void SetMeterProgress(int32_t partsComplete) = 0;
+    virtual void HideMeter() = 0;
+};
+
+// The service in use: the headless one unless the program or a test
+// installed another.
+MainWindowServices& MainWindow();
+void SetMainWindow(MainWindowServices* services); // nullptr restores the headless one
+
+// Installs a service for a scope and restores the previous one.
+class ScopedMainWindow {
+public:
+    explicit ScopedMainWindow(MainWindowServices& services);
+    ~ScopedMainWindow();
+    ScopedMainWindow(const ScopedMainWindow&) = delete;
+    ScopedMainWindow& operator=(const ScopedMainWindow&) = delete;
+
+private:
+    MainWindowServices* previous_;
+};
+
+} // namespace datamodel

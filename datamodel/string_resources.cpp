@@ -1,0 +1,36 @@
+// The program's string table (see string_resources.h), sorted by number.
+#include "datamodel/string_resources.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace datamodel {
+
+namespace {
+
+struct StringResource {
+    int32_t id;
+    std::string_view text;
+};
+
+constexpr StringResource kStringResources[] = {
+    {kStrProgramTitle, "QUILLORY - Tax Form Preparation for 2024"},
+    {kStrShortDateFormat, "MM/DD/YY"},
+    {kStrFormsDivision, "Quillory Forms Division"},
+    {kStrAccessDenied, "Access denied!"},
+    {kStrBackupRestoreHint, "Backup/Restore Utility|"},
+};
+
+static_assert(std::is_sorted(std::begin(kStringResources), std::end(kStringResources),
+                             [](const StringResource& a, const StringResource& b) { return a.id < b.id; }),
+              "the string table is kept sorted by number");
+
+} // namespace
+
+std::string_view LoadStr(int32_t id) {
+    const auto found = std::lower_bound(std::begin(kStringResources), std::end(kStringResources), id,
+                                        [](const StringResource& r, int32_t key) { return r.id < key; });
+    return found != std::end(kStringResources) && found->id == id ? found->text : std::string_view();
+}
+
+} // namespace datamodel

@@ -1,0 +1,160 @@
+// The dialog service over Qt widgets (see qt_dialogs.h).
+#include "platform/widgets/qt_dialogs.h"
+
+#include "platform/text/code_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform::ui {
+
+namespace {
+
+// The property of a message-box button that holds its DialogResult.
+constexpr const char* kResultProperty = "qyDialogResult";
+
+QMessageBox::StandardButton StandardButtonOf(DialogResult result) {
+    switch (result) {
+    case DialogResult::Ok: return QMessageBox::Ok;
+    case DialogResult::Cancel: return QMessageBox::Cancel;
+    case DialogResult::Abort: return QMessageBox::Abort;
+    case DialogResult::Retry: return QMessageBox::Retry;
+    case DialogResult::Ignore: return QMessageBox::Ignore;
+    case DialogResult::Yes: return QMessageBox::Yes;
+    case DialogResult::No: return QMessageBox::No;
+    case DialogResult::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon QtIconOf(DialogIcon icon) {
+    switch (icon) {
+    case DialogIcon::None: return QMessageBox::NoIcon;
+    case DialogIcon::Error: return QMessageBox::Critical;
+    case DialogIcon::Question: return QMessageBox::Question;
+    case DialogIcon::Warning: return QMessageBox::Warning;
+    case DialogIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The button Escape and the close box press: Cancel when there is one; a
+// message dialog also takes No, then OK; a lone OK closes a message box.
+DialogResult EscapeResultOf(const MessageBoxRequest& request) {
+    if (HasButton(request.Buttons, DialogResult::Cancel)) return DialogResult::Cancel;
+    if (request.Type != DialogType::MessageBox && HasButton(request.Buttons, DialogResult::No)) return DialogResult::No;
+    if (HasButton(request.Buttons, DialogResult::Ok)) return DialogResult::Ok;
+    return DialogResult::None;
+}
+
+std::string ProgramText(const QString& text) {
+    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<size_t>(text.size())));
+}
+
+} // namespace
+
+QString DialogText(std::string_view text) {
+    const std::u16string wide = AnsiToWide(text);
+    QString shown = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, QWidget* owner) {
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(DialogText(request.Caption));
+    box->setText(DialogText(request.Text));
+    box->setIcon(QtIconOf(request.Icon));
+    const DialogResult defaultResult = ButtonAt(request.Buttons, request.DefaultButton);
+    const DialogResult escapeResult = EscapeResultOf(request);
+    for (const DialogResult result : ButtonResults(request.Buttons)) {
+        QPushButton* button = box->addButton(StandardButtonOf(result));
+        button->setProperty(kResultProperty, static_cast<int>(result));
+        if (result == defaultResult) box->setDefaultButton(button);
+        if (result == escapeResult) box->setEscapeButton(button);
+    }
+    if (request.StayOnTop) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (request.X != -1 || request.Y != -1) box->move(request.X, request.Y);
+    return box;
+}
+
+DialogResult ResultOf(const QMessageBox& box) {
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) return DialogResult::None;
+    const QVariant result = clicked->property(kResultProperty);
+    return result.isValid() ? static_cast<DialogResult>(result.toInt()) : DialogResult::None;
+}
+
+std::unique_ptr<QDialog> BuildPasswordDialog(const PasswordRequest& request, QWidget* owner) {
+    auto dialog = std::make_unique<QDialog>(owner);
+    dialog->setWindowTitle(DialogText(request.Caption));
+    auto* layout = new QVBoxLayout(dialog.get()); // owned by the dialog, as every widget below
+    auto* name = new QLabel(DialogText(request.Name), dialog.get());
+    name->setObjectName(kPasswordNameLabelName);
+    name->setVisible(!request.Name.empty());
+    layout->addWidget(name);
+    auto* label = new QLabel(DialogText(request.Label), dialog.get());
+    layout->addWidget(label);
+    auto* edit = new QLineEdit(dialog.get());
+    edit->setObjectName(kPasswordEditName);
+    edit->setEchoMode(QLineEdit::Password);
+    label->setBuddy(edit);
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    layout->addWidget(buttons);
+    edit->setFocus();
+    return dialog;
+}
+
+QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
+
+QtDialogs::~QtDialogs() = default;
+
+DialogResult QtDialogs::ShowMessageBox(const MessageBoxRequest& request) {
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request, owner_);
+    box->exec();
+    return ResultOf(*box);
+}
+
+std::optional<std::string> QtDialogs::AskPassword(const PasswordRequest& request) {
+    std::unique_ptr<QDialog> dialog = BuildPasswordDialog(request, owner_);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const auto* edit = dialog->findChild<QLineEdit*>(kPasswordEditName);
+    return ProgramText(edit->text());
+}
+
+void QtDialogs::ShowWait(std::string_view text) {
+    if (!wait_) {
+        wait_ = std::make_unique<QDialog>(owner_, Qt::Dialog | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(wait_.get()); // owned by the window
+        waitText_ = new QLabel(wait_.get());
+        waitText_->setObjectName(kWaitTextName);
+        waitText_->setAlignment(Qt::AlignCenter);
+        layout->addWidget(waitText_);
+    }
+    waitText_->setText(DialogText(text));
+    wait_->show();
+    wait_->raise();
+    // Paint it now: the work that follows keeps the event loop busy.
+    QApplication::processEvents();
+}
+
+void QtDialogs::HideWait() {
+    if (wait_) wait_->hide();
+}
+
+void QtDialogs::Beep(DialogBeep) { QApplication::beep(); }
+
+QWidget* QtDialogs::WaitWindow() const { return wait_.get(); }
+
+} // namespace platform::ui

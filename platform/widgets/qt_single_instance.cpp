@@ -1,0 +1,30 @@
+// The first copy's reaction to a later start, on Qt's event loop (see
+// qt_single_instance.h).
+#include "platform/widgets/qt_single_instance.h"
+
+#include "platform/ui/single_instance.h"
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+namespace platform::ui {
+
+void BringWindowForward(QWidget& window) {
+    if (window.isMinimized()) {
+        window.showNormal();
+    } else {
+        window.show();
+        window.raise();
+    }
+    window.activateWindow();
+}
+
+std::unique_ptr<QSocketNotifier> WatchSingleInstance(SingleInstanceLock& lock, QWidget& window) {
+    lock.SetBringForwardHandler([&window] { BringWindowForward(window); });
+    auto notifier = std::make_unique<QSocketNotifier>(lock.ListenHandle(), QSocketNotifier::Read);
+    notifier->setEnabled(lock.ListenHandle() >= 0);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [&lock] { lock.ServeRequests(); });
+    return notifier;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,78 @@
+// RecordingMainWindow: the main-window service of tests. It records every
+// call, in order, as a short text ("StopMessageTimer",
+// "ShowTrayMessage(Title|Text)", "SaveSettings(Desktop)", ...), keeps the
+// message timer's state as the real main window does (one start re-enables
+// it whatever the stops before), and answers GetPlatformName with a
+// settable name ("WINNT" at first). Install it with datamodel::ScopedMainWindow.
+#pragma once
+
+#include "datamodel/main_window_services.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace datamodel {
+
+class RecordingMainWindow final : public MainWindowServices {
+public:
+    void StopMessageTimer() override {
+        timerRunning_ = false;
+        Record("StopMessageTimer");
+    }
+    void StartMessageTimer() override {
+        timerRunning_ = true;
+        Record("StartMessageTimer");
+    }
+    void ShowTrayMessage(std::string_view title, std::string_view text) override {
+        trayMessages_.emplace_back(title, text);
+        Record("ShowTrayMessage(" + std::string(title) + "|" + std::string(text) + ")");
+    }
+    void AnnounceLongOperation(std::string_view title, std::string_view text, int32_t threshold,
+                               int32_t count) override {
+        Record("AnnounceLongOperation(" + std::string(title) + "|" + std::string(text) + "|" +
+               std::to_string(threshold) + "|" + std::to_string(count) + ")");
+    }
+    void SaveSettings(std::string_view section) override {
+        savedSections_.emplace_back(section);
+        Record("SaveSettings(" + std::string(section) + ")");
+    }
+    std::string GetPlatformName() override { return platformName_; }
+    void ShowStatusMessage(std::string_view text) override {
+        statusMessage_ = std::string(text);
+        Record("ShowStatusMessage(" + statusMessage_ + ")");
+    }
+    void ClearStatusMessage() override {
+        statusMessage_.clear();
+        Record("ClearStatusMessage");
+    }
+    void StartMeter(int32_t totalParts) override { Record("StartMeter(" + std::to_string(totalParts) + ")"); }
+    void SetMeterProgress(int32_t partsComplete) override {
+        Record("SetMeterProgress(" + std::to_string(partsComplete) + ")");
+    }
+    void HideMeter() override { Record("HideMeter"); }
+
+    // Every call, in order.
+    const std::vector<std::string>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
+    bool TimerRunning() const { return timerRunning_; }
+    void SetTimerRunning(bool running) { timerRunning_ = running; }
+    const std::vector<std::pair<std::string, std::string>>& TrayMessages() const { return trayMessages_; }
+    const std::vector<std::string>& SavedSections() const { return savedSections_; }
+    const std::string& StatusMessage() const { return statusMessage_; }
+    void SetPlatformName(std::string name) { platformName_ = std::move(name); }
+
+private:
+    void Record(std::string call) { calls_.push_back(std::move(call)); }
+
+    std::vector<std::string> calls_;
+    bool timerRunning_ = true;
+    std::vector<std::pair<std::string, std::string>> trayMessages_;
+    std::vector<std::string> savedSections_;
+    std::string statusMessage_;
+    std::string platformName_ = "WINNT";
+};
+
+} // namespace datamodel

@@ -1,0 +1,173 @@
+// The dialog service on real Qt windows (offscreen): each request's
+// buttons, default and escape button, icon, caption, position and
+// stay-on-top; the answer of the button pressed; the password prompt's
+// text and cancel; the wait window. Modal windows are answered from the
+// event loop they run in.
+#include "platform/widgets/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+namespace {
+
+// Runs `answer` on the modal window once it shows, from the event loop of
+// its exec (a limited number of event-loop turns; then the test fails and
+// the window is closed, so that the test cannot hang).
+void AnswerNextModal(std::function<void(QWidget*)> answer, int turnsLeft = 1000) {
+    QTimer::singleShot(0, [answer = std::move(answer), turnsLeft]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible()) {
+            answer(modal);
+        } else if (turnsLeft > 0) {
+            AnswerNextModal(std::move(answer), turnsLeft - 1);
+        } else {
+            ADD_FAILURE() << "no modal window appeared";
+        }
+    });
+}
+
+// The application object lives for the test suite: destroyed before the
+// process's exit handlers run, as Qt requires, and not in the way of other
+// suites that make their own.
+class QtDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "qt_dialogs_test";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { application_.reset(); }
+
+    static inline std::unique_ptr<QApplication> application_;
+};
+
+TEST_F(QtDialogsTest, MessageBoxFollowsTheRequest) {
+    struct Case {
+        const char* what;
+        MessageBoxRequest request;
+        std::vector<QMessageBox::StandardButton> buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton escapeButton; // NoButton: none
+        QMessageBox::Icon icon;
+    };
+    MessageBoxRequest yesNo;
+    yesNo.Text = "Delete?";
+    yesNo.Caption = "Confirm";
+    yesNo.Buttons = DialogButtons::YesNo;
+    yesNo.DefaultButton = 2;
+    yesNo.Icon = DialogIcon::Question;
+    MessageBoxRequest retry = yesNo;
+    retry.Buttons = DialogButtons::AbortRetryIgnore;
+    retry.DefaultButton = 4; // beyond the last: the first
+    retry.Icon = DialogIcon::Error;
+    const Case cases[] = {
+        {"system box Yes/No, No default", yesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No,
+         QMessageBox::NoButton, QMessageBox::Question},
+        {"confirmation Yes/No/Abort", MessageDialog(DialogType::Confirmation, "Post?", DialogButtons::YesNoAbort),
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Abort}, QMessageBox::Yes, QMessageBox::No,
+         QMessageBox::Question},
+        {"confirmation Yes/No/Cancel", MessageDialog(DialogType::Confirmation, "Save?", DialogButtons::YesNoCancel),
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Yes, QMessageBox::Cancel,
+         QMessageBox::Question},
+        {"abort/retry/ignore", retry, {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
+         QMessageBox::Abort, QMessageBox::NoButton, QMessageBox::Critical},
+        {"error OK", MessageDialog(DialogType::Error, "Failed.", DialogButtons::Ok), {QMessageBox::Ok},
+         QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Critical},
+        {"warning", MessageDialog(DialogType::Warning, "Careful", DialogButtons::OkCancel),
+         {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
+        auto box = BuildMessageBox(c.request, nullptr);
+        EXPECT_EQ(box->windowTitle().toStdString(), c.request.Caption) << c.what;
+        EXPECT_EQ(box->buttons().size(), static_cast<qsizetype>(c.buttons.size())) << c.what;
+        for (const QMessageBox::StandardButton b : c.buttons) EXPECT_NE(box->button(b), nullptr) << c.what;
+        EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton)) << c.what;
+        if (c.escapeButton == QMessageBox::NoButton)
+            EXPECT_EQ(box->escapeButton(), nullptr) << c.what;
+        else
+            EXPECT_EQ(box->escapeButton(), box->button(c.escapeButton)) << c.what;
+        EXPECT_EQ(box->icon(), c.icon) << c.what;
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.what;
+    }
+}
+
+TEST_F(QtDialogsTest, TextPositionAndStayOnTop) {
+    MessageBoxRequest request =
+        MessageDialog(DialogType::Information, "Line one\r\nPrice \x80 5", DialogButtons::Ok, 40, 60);
+    request.StayOnTop = true;
+    auto box = BuildMessageBox(request, nullptr);
+    EXPECT_EQ(box->text(), QString::fromUtf8("Line one\nPrice \u20ac 5"));
+    EXPECT_EQ(box->pos(), QPoint(40, 60));
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(QtDialogsTest, ShowMessageBoxAnswersThePressedButton) {
+    QtDialogs dialogs;
+    MessageBoxRequest request = MessageDialog(DialogType::Confirmation, "Post?", DialogButtons::YesNoAbort);
+
+    AnswerNextModal([](QWidget* w) { static_cast<QMessageBox*>(w)->button(QMessageBox::Abort)->click(); });
+    EXPECT_EQ(dialogs.ShowMessageBox(request), DialogResult::Abort);
+
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.ShowMessageBox(request), DialogResult::No) << "Escape answers No without a Cancel";
+
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(dialogs.ShowMessageBox(request), DialogResult::Yes) << "Enter presses the default";
+}
+
+TEST_F(QtDialogsTest, PasswordPromptAnswersTheTextOrCancel) {
+    QtDialogs dialogs;
+    const PasswordRequest request{"Security", "", "Password:"};
+
+    auto build = BuildPasswordDialog({"Form password", "1099-MISC", "Password:"}, nullptr);
+    EXPECT_EQ(build->windowTitle(), QStringLiteral("Form password"));
+    EXPECT_EQ(build->findChild<QLabel*>(kPasswordNameLabelName)->text(), QStringLiteral("1099-MISC"));
+    EXPECT_EQ(build->findChild<QLineEdit*>(kPasswordEditName)->echoMode(), QLineEdit::Password);
+
+    AnswerNextModal([](QWidget* w) {
+        EXPECT_TRUE(w->findChild<QLabel*>(kPasswordNameLabelName)->isHidden()) << "no name, no name line";
+        QLineEdit* edit = w->findChild<QLineEdit*>(kPasswordEditName);
+        edit->setText(QString::fromUtf8("K\u00e4se\u20ac"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.AskPassword(request), std::optional<std::string>("K\xe4se\x80"));
+
+    AnswerNextModal([](QWidget* w) {
+        w->findChild<QLineEdit*>(kPasswordEditName)->setText(QStringLiteral("typed"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.AskPassword(request), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, WaitWindowShowsReplacesAndHides) {
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.WaitWindow(), nullptr);
+    dialogs.ShowWait("Copying...");
+    ASSERT_NE(dialogs.WaitWindow(), nullptr);
+    EXPECT_TRUE(dialogs.WaitWindow()->isVisible());
+    QLabel* text = dialogs.WaitWindow()->findChild<QLabel*>(kWaitTextName);
+    EXPECT_EQ(text->text(), QStringLiteral("Copying..."));
+    dialogs.ShowWait("Indexing...");
+    EXPECT_EQ(text->text(), QStringLiteral("Indexing..."));
+    dialogs.HideWait();
+    EXPECT_FALSE(dialogs.WaitWindow()->isVisible());
+    dialogs.HideWait(); // hiding a hidden window changes nothing
+}
+
+} // namespace
+} // namespace platform::ui
