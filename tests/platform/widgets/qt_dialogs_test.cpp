@@ -40,21 +40,8 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int turnsLeft = 1000)
     });
 }
 
-// The application object lives for the test suite: destroyed before the
-// process's exit handlers run, as Qt requires, and not in the way of other
-// suites that make their own.
-class QtDialogsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qt_dialogs_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
-    static inline std::unique_ptr<QApplication> application_;
-};
+// The application object is the test program's one (widgets_test_application.cpp).
+class QtDialogsTest : public ::testing::Test {};
 
 TEST_F(QtDialogsTest, MessageBoxFollowsTheRequest) {
     struct Case {

@@ -25,14 +25,6 @@ namespace {
 
 class QtSingleInstanceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qt_single_instance_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
     void SetUp() override {
         std::string pattern = GetTempPath() + "qy_qtsingle_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -40,7 +32,6 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    static inline std::unique_ptr<QApplication> application_;
     std::string folder_;
 };
 
