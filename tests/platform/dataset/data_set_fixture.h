@@ -2,6 +2,11 @@
 // VectorDataSet, and a recorder that logs every data-set event by name.
 #pragma once
 
+#include "platform/dataset/binary_fields.h"
+#include "platform/dataset/boolean_field.h"
+#include "platform/dataset/date_time_fields.h"
+#include "platform/dataset/numeric_fields.h"
+#include "platform/dataset/string_fields.h"
 #include "tests/platform/dataset/vector_data_set.h"
 
 #include <memory>

@@ -93,6 +93,7 @@ public:
     }
 
     // ---- Searches ----------------------------------------------------------
+    using TDataSet::Locate;
     bool Locate(std::string_view keyFields, std::span<const Variant> keyValues, TLocateOptions options) override {
         CheckBrowseMode();
         DoBeforeScroll();
