@@ -45,6 +45,10 @@ void TField::CheckSize(int size) const {
 
 int TField::Index() const { return dataSet_ == nullptr ? -1 : dataSet_->Fields().IndexOf(*this); }
 
+void TField::SetIndex(int index) {
+    if (dataSet_ != nullptr) dataSet_->Fields().Move(*this, index);
+}
+
 bool TField::GetData(void* buffer, bool nativeFormat) const {
     if (dataSet_ == nullptr) DatabaseError(Format("Field '%s' has no dataset", DisplayName()));
     if (validating_) {

@@ -13,7 +13,7 @@
 //   Smallint, Word  2 bytes;  Integer, AutoInc 4;  Largeint 8
 //   Float, Currency 8-byte double (a currency amount as a double)
 //   BCD             8-byte count of ten-thousandths
-//   Boolean         16-bit, 0 false, anything else true
+//   Boolean         16-bit: 0 false, 1 true (any non-zero reads true)
 //   Date            32-bit days since 0001-01-01 (= TDateTime + 693594)
 //   Time            32-bit milliseconds since midnight
 //   DateTime        double of milliseconds: (TDateTime + 693594) * 86400000
@@ -70,8 +70,10 @@ public:
     // FieldDefs while the data set is open; -1 for calculated and lookup
     // fields, 0 while unbound.
     int FieldNo() const { return fieldNo_; }
-    // Position in the data set's Fields.
+    // Position in the data set's Fields; SetIndex moves the field there
+    // (clamped to the list).
     int Index() const;
+    void SetIndex(int index);
     // Offset of the value in the calculated-field area (calculated and
     // lookup fields; 1 flag byte then DataSize bytes).
     int Offset() const { return offset_; }

@@ -33,4 +33,13 @@ std::unique_ptr<TField> TFields::Remove(const TField& field) {
     return taken;
 }
 
+void TFields::Move(const TField& field, int index) {
+    const int from = IndexOf(field);
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, Count() - 1);
+    std::unique_ptr<TField> taken = std::move(fields_[static_cast<size_t>(from)]);
+    fields_.erase(fields_.begin() + from);
+    fields_.insert(fields_.begin() + to, std::move(taken));
+}
+
 } // namespace platform

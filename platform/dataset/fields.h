@@ -23,6 +23,8 @@ public:
     // Takes the field out of the list and hands it back.
     std::unique_ptr<TField> Remove(const TField& field);
     void Clear() { fields_.clear(); }
+    // Moves the field to `index` (clamped to the list).
+    void Move(const TField& field, int index);
 
     auto begin() const { return fields_.begin(); }
     auto end() const { return fields_.end(); }

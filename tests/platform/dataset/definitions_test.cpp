@@ -3,6 +3,7 @@
 #include "platform/dataset/database_error.h"
 #include "platform/dataset/field_defs.h"
 #include "platform/dataset/index_defs.h"
+#include "tests/platform/dataset/data_set_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +95,39 @@ TEST(FieldDefs, NumberedInOrderAndUniqueByName) {
 
 } // namespace
 } // namespace platform
+
+namespace platform::testing {
+namespace {
+
+TEST(FieldDefs, UpdateReadsTheColumnsOfAClosedDataSet) {
+    VectorDataSet ds({{"Id", ftInteger}, {"Name", ftString, 12, true}});
+    EXPECT_FALSE(ds.FieldDefs().Updated());
+    ds.FieldDefs().Update();
+    EXPECT_TRUE(ds.FieldDefs().Updated());
+    EXPECT_FALSE(ds.Active());
+    ASSERT_EQ(ds.FieldDefs().Count(), 2);
+    EXPECT_EQ(ds.FieldDefs()[1].Size, 12);
+    EXPECT_TRUE(ds.FieldDefs()[1].Required);
+    EXPECT_EQ(ds.FieldCount(), 0);
+}
+
+TEST(Fields, PersistentFieldsKeepTheirOrderAndMove) {
+    VectorDataSet ds({{"Id", ftInteger}, {"Name", ftString, 12}});
+    auto& name = ds.CreateField<TStringField>("Name", fkData, 12);
+    auto& id = ds.CreateField<TIntegerField>("Id");
+    EXPECT_THROW(ds.CreateField<TIntegerField>("ID"), EDatabaseError);
+    ds.Open();
+    EXPECT_FALSE(ds.DefaultFields());
+    EXPECT_EQ(name.Index(), 0);
+    EXPECT_EQ(id.FieldNo(), 1); // numbered by its definition, not its position
+    id.SetIndex(0);
+    EXPECT_EQ(ds.GetFieldNames(), std::vector<std::string>({"Id", "Name"}));
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 2); // persistent fields stay
+    EXPECT_EQ(id.FieldNo(), 0);
+    ds.RemoveField(name);
+    EXPECT_EQ(ds.FieldCount(), 1);
+}
+
+} // namespace
+} // namespace platform::testing
