@@ -155,6 +155,8 @@ void TDataSet::SetBufferCount(int value) {
     if (value > oldCount && recordCount_ > 0 && state_ != dsInactive) GetNextRecords();
     UpdateLinkRanges();
     CheckBufferInvariants();
+    // Links showing several rows redraw with the new ring.
+    if (state_ != dsInactive && value != oldCount) DataEvent(deDataSetChange, 0);
 }
 
 void TDataSet::UpdateBufferCount() {

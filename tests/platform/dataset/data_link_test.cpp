@@ -130,6 +130,16 @@ TEST(DataLink, TheLargestLinkSetsTheRingAndSmallerOnesFollowTheActiveRecord) {
     EXPECT_EQ(f.link.RecordCount(), 4);
 }
 
+TEST(DataLink, GrowingTheRingWhileOpenTellsTheLinks) {
+    LinkFixture f(1);
+    f.ds->Next();
+    f.link.log.clear();
+    f.link.SetBufferCount(4);
+    EXPECT_EQ(f.link.Joined(), "changed");
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({2, 3, 4, 5}));
+    EXPECT_EQ(f.link.ActiveRecord(), 0);
+}
+
 TEST(DataLink, InsertInAFullRingAndCancelRestoresTheWindow) {
     LinkFixture f(3);
     f.ds->MoveBy(4); // rows 3 4 5, active 5
