@@ -233,6 +233,9 @@ public:
     virtual bool GetCurrentRecord(TRecordBuffer buffer);
     // A stream over a BLOB field of the active record; base: none.
     virtual std::unique_ptr<TStream> CreateBlobStream(TField& field, TBlobStreamMode mode);
+    // Called by a BLOB stream of the descendant when it is done with the
+    // field; base: nothing.
+    virtual void CloseBlob(TField& field) { (void)field; }
     // Whether the field is a column of the current index; base: false.
     bool IsIndexField(const TField& field) const { return GetIsIndexField(field); }
 
@@ -407,8 +410,8 @@ protected:
     void CheckFieldWrite(const TField& field) const;
     // Raises "Cannot modify a read-only dataset" unless CanModify.
     void CheckCanModify() const;
-    // Calls GetCalcFields' work for `buffer` when there are calculated or
-    // lookup fields (in dsCalcFields).
+    // Computes the calculated and lookup fields of `buffer` (CalculateFields
+    // in dsCalcFields) when there are any.
     void GetCalcFields(TRecordBuffer buffer);
     // Fields at open: default fields from FieldDefs when none are
     // persistent, then BindFields(true). At close: BindFields(false) and the
