@@ -286,6 +286,8 @@ void TDataSet::Resync(TResyncMode mode) {
     try {
         while (before > 0 && GetPriorRecord()) --before;
         GetNextRecords();
+        // Too few records after it: fill the ring from before.
+        GetPriorRecords();
     } catch (...) {
         DataEvent(deDataSetChange, 0);
         throw;

@@ -130,6 +130,28 @@ TEST(DataLink, TheLargestLinkSetsTheRingAndSmallerOnesFollowTheActiveRecord) {
     EXPECT_EQ(f.link.RecordCount(), 4);
 }
 
+TEST(DataLink, ScrollingBackPastTheFrontAndCentringABookmark) {
+    LinkFixture f(3);
+    f.ds->Last();
+    f.link.log.clear();
+    f.ds->MoveBy(-4);
+    EXPECT_EQ(f.ds->FieldByName("Id").AsInteger(), 6);
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({6, 7, 8}));
+    EXPECT_EQ(f.link.ActiveRecord(), 0);
+    EXPECT_EQ(f.link.Joined(), "check scrolled:-2");
+    f.link.SetBufferCount(5);
+    f.ds->SetRecNo(7);
+    const TBookmark seven = f.ds->GetBookmark();
+    f.ds->First();
+    f.ds->GotoBookmark(seven);
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({5, 6, 7, 8, 9}));
+    EXPECT_EQ(f.link.ActiveRecord(), 2);
+    // Near the end the ring cannot centre; it fills from before instead.
+    f.ds->SetRecNo(10);
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({6, 7, 8, 9, 10}));
+    EXPECT_EQ(f.link.ActiveRecord(), 4);
+}
+
 TEST(DataLink, GrowingTheRingWhileOpenTellsTheLinks) {
     LinkFixture f(1);
     f.ds->Next();
