@@ -152,6 +152,29 @@ TEST(DataLink, ScrollingBackPastTheFrontAndCentringABookmark) {
     EXPECT_EQ(f.link.ActiveRecord(), 4);
 }
 
+TEST(DataLink, DeleteAndAppendKeepTheWindowFull) {
+    LinkFixture f(3);
+    f.ds->Last();
+    f.ds->Delete();
+    EXPECT_EQ(f.ds->FieldByName("Id").AsInteger(), 9);
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({7, 8, 9}));
+    f.ds->Append();
+    EXPECT_EQ(f.link.RecordCount(), 3);
+    EXPECT_EQ(f.link.ActiveRecord(), 2);
+    f.ds->FieldByName("Id").SetAsInteger(11);
+    f.ds->Post();
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({8, 9, 11}));
+    f.ds->Append();
+    f.ds->Cancel();
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({8, 9, 11}));
+    EXPECT_EQ(f.ds->FieldByName("Id").AsInteger(), 11);
+    f.ds->First();
+    f.ds->Next();
+    f.ds->Delete();
+    EXPECT_EQ(f.link.Rows(), std::vector<int>({1, 3, 4}));
+    EXPECT_EQ(f.link.ActiveRecord(), 1);
+}
+
 TEST(DataLink, GrowingTheRingWhileOpenTellsTheLinks) {
     LinkFixture f(1);
     f.ds->Next();
