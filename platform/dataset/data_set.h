@@ -268,7 +268,9 @@ public:
     virtual void SetOnFilterRecord(TFilterRecordEvent handler);
 
     // Moves to the first record whose fields (";"-separated) equal the
-    // values; answers whether one was found. Base: false.
+    // values; answers whether one was found. Base: false. A descendant that
+    // overrides it adds `using TDataSet::Locate;` to keep the one-value
+    // form visible.
     virtual bool Locate(std::string_view keyFields, std::span<const Variant> keyValues, TLocateOptions options);
     bool Locate(std::string_view keyField, const Variant& keyValue, TLocateOptions options) {
         return Locate(keyField, std::span<const Variant>(&keyValue, 1), options);
