@@ -1,4 +1,4 @@
-// Shared pieces of the data-set tests: a small table of people in a
+// Shared helpers of the data-set tests: a small table of people in a
 // VectorDataSet, and a recorder that logs every data-set event by name.
 #pragma once
 
