@@ -1,6 +1,7 @@
 // Variant conversions for fields and parameters.
 #include "platform/dataset/variant_values.h"
 
+#include "platform/base/currency.h"
 #include "platform/base/float_text.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/number_text.h"
@@ -129,15 +130,8 @@ bool VarToBool(const Variant& value) {
 }
 
 TCurrency DoubleToCurrency(double value) {
-    if (!std::isfinite(value)) throw EInvalidOp();
-    // 15 significant digits are what a double holds exactly as decimal
-    // text; rounding that text to four places is exact decimal arithmetic.
-    const std::string text = FloatToTextGeneral(value, 15, '.');
-    TFormatSettings fs = FormatSettings();
-    fs.DecimalSeparator = '.';
-    TCurrency result = 0;
-    if (!TryStrToCurr(text, result, fs)) throw EOverflow();
-    return result;
+    if (std::isinf(value)) throw EInvalidOp();
+    return Currency::FromDouble(value).Scaled();
 }
 
 double CurrencyToDouble(TCurrency value) {

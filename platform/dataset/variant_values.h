@@ -37,9 +37,9 @@ TDateTime VarToDateTime(const Variant& value);
 // any case, else a number.
 bool VarToBool(const Variant& value);
 
-// A double amount rounded to the nearest ten-thousandth (halves away from
-// zero), through its shortest decimal text so that 0.1 + 0.2 style binary
-// noise never moves a cent. Raises EOverflow beyond the currency range.
+// A double amount rounded to the nearest ten-thousandth (Currency::FromDouble:
+// exact halves to the even neighbour). Raises EInvalidOp for a NaN or an
+// infinity and EOverflow beyond the currency range.
 TCurrency DoubleToCurrency(double value);
 // The double nearest to the amount.
 double CurrencyToDouble(TCurrency value);
