@@ -285,8 +285,7 @@ void TZODLocalCursor::GetIndexForFields(const TZODStringList& fieldNames, const 
                                         const TZODStringList& caseInsFields, std::string& indexName, bool& created) {
     if (TableData == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
     const int32_t indexID =
-        TableData->GetIndexForFields(*this, TableFieldNames(*this, fieldNames), created,
-                                     TableFieldNames(*this, descFields), TableFieldNames(*this, caseInsFields));
+        TableData->GetIndexForFields(*this, TableFieldNames(*this, fieldNames), created, descFields, caseInsFields);
     TZODDatabaseLock lock(*DatabaseData);
     IndexDefs.Assign(TableData->IndexManager->IndexDefs);
     indexName = IndexDefs.GetByID(indexID)->Name;
@@ -295,8 +294,7 @@ void TZODLocalCursor::GetIndexForFields(const TZODStringList& fieldNames, const 
 bool TZODLocalCursor::HasIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                                         const TZODStringList& caseInsFields) {
     if (TableData == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
-    return TableData->HasIndexForFields(*this, TableFieldNames(*this, fieldNames), TableFieldNames(*this, descFields),
-                                        TableFieldNames(*this, caseInsFields));
+    return TableData->HasIndexForFields(*this, TableFieldNames(*this, fieldNames), descFields, caseInsFields);
 }
 
 void TZODLocalCursor::SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,

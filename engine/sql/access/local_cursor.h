@@ -116,8 +116,9 @@ public:
     void AddIndex(TZODIndexDef& indexDef) override;
     // Every index goes; a cursor ordered by one returns to record order.
     void DeleteAllIndexes() override;
-    // Visible field names are translated to table field names first. The
-    // table finds the index whose leading columns match, or creates one
+    // `descFields` and `caseInsFields` hold, per field, its direction
+    // ("ASC", "DESC") and case ("CASE", "NO_CASE"). Visible field names are
+    // translated to table field names first. The table finds the index whose leading columns match, or creates one
     // (`created`), committed at once outside a transaction.
     void GetIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                            const TZODStringList& caseInsFields, std::string& indexName, bool& created) override;
