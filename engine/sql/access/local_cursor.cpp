@@ -150,6 +150,16 @@ void TZODLocalCursor::CloseTable() {
     } catch (...) {
         // The locks go with the connection.
     }
+    // The BLOB values a database file's table cached for the cursor's own
+    // buffers go with them.
+    if (IsDiskTable()) {
+        try {
+            if (!record_.empty()) table->FreeRecordBLOBs(record_.data());
+            if (!old_.empty()) table->FreeRecordBLOBs(old_.data());
+        } catch (...) {
+            // Nothing is stored for a closing cursor.
+        }
+    }
     if (blobStreams_) {
         for (auto& stream : blobStreams_->Items)
             if (stream->OnClose) stream->OnClose(*stream);

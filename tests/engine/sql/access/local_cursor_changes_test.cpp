@@ -137,6 +137,53 @@ TEST_P(LocalCursorChanges, AnEditedRecordIsLockedForTheOtherSessionOfAMultiUserF
     EXPECT_FALSE(theirs.IsRecordLocked());
 }
 
+TEST_P(LocalCursorChanges, AnotherSessionsTransactionLockRunsOutTheRetryBudgets) {
+    if (GetParam() != CursorEngine::SharedDisk) GTEST_SKIP() << "only multi-user files lock tables";
+    Make("T", {{"K", adtInteger}});
+    TZODLocalCursor& mine = Open("T");
+    ASSERT_EQ(Insert(mine, {Int(1)}), crOK);
+    TZODLocalCursor& theirs = Open("T", &Other());
+    // A transaction's write lock lets readers through, no writer or editor.
+    ASSERT_TRUE(theirs.LockTable(TZODLocalCursor::kTransactionWriteLock, 1, 0, false));
+    const struct {
+        const char* Operation;
+        std::function<void()> Call;
+        uint64_t Waited; // the pauses between the attempts, on the clock
+    } cases[] = {
+        {"insert",
+         [&] {
+             mine.InitRecordBuffer(mine.RecordBuffer, true);
+             SetValues(mine, {Int(2)});
+             mine.PostRecord(true);
+         },
+         (TZODLocalCursor::kPostLockTries - 1) * uint64_t{TZODLocalCursor::kPostLockDelayMs}},
+        {"delete",
+         [&] {
+             ASSERT_TRUE(Seek(mine, 1));
+             mine.DeleteRecord();
+         },
+         (TZODLocalCursor::kDeleteLockTries - 1) * uint64_t{TZODLocalCursor::kDeleteLockDelayMs}},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = clock_.ElapsedMilliseconds();
+        c.Call();
+        EXPECT_EQ(mine.ErrorCode, crTableLocked) << c.Operation;
+        EXPECT_EQ(clock_.ElapsedMilliseconds() - before, c.Waited) << c.Operation;
+    }
+    EXPECT_EQ(Column(mine, 0), (std::vector<std::string>{"1"}));
+    // Editing asks the table layer for its lock, 900 attempts with pauses
+    // between half the delay and the delay.
+    ASSERT_TRUE(Seek(mine, 1));
+    const uint64_t before = clock_.ElapsedMilliseconds();
+    mine.EditRecord();
+    EXPECT_EQ(mine.ErrorCode, crTableLocked);
+    const uint64_t waited = clock_.ElapsedMilliseconds() - before;
+    EXPECT_GE(waited, 899u * 50u);
+    EXPECT_LE(waited, 899u * 100u);
+    ASSERT_TRUE(theirs.UnlockTable(TZODLocalCursor::kTransactionWriteLock, false));
+    EXPECT_EQ(Insert(mine, {Int(2)}), crOK);
+}
+
 TEST_P(LocalCursorChanges, WithoutAMultiUserFileNothingIsLockedOrAwaited) {
     if (GetParam() == CursorEngine::SharedDisk) GTEST_SKIP() << "a multi-user file locks";
     Make("T", {{"K", adtInteger}});

@@ -121,6 +121,33 @@ TEST_F(LocalCursorSessions, AChangeOrDeletionByTheOtherSessionIsReportedAsTheCod
     EXPECT_EQ(Column(second, 1), (std::vector<std::string>{"x"}));
 }
 
+TEST_F(LocalCursorSessions, AnExclusiveCursorOfAnotherConnectionKeepsTheTableFromOpening) {
+    second_.SetSessionName("Second");
+    TZODDatabase& first = *Connect("Main", nullptr);
+    TZODDatabase& second = *Connect("Main", &second_);
+    TZODLocalSession& session = *first.LocalSession();
+    TZODLocalCursor exclusive(*second.LocalSession()->DatabaseData, *second.LocalSession(), "T");
+    exclusive.Exclusive = true;
+    exclusive.OpenTable(nullptr, nullptr, nullptr);
+    const struct {
+        bool Exclusive;
+        int32_t Code;
+    } cases[] = {{false, 20209}, {true, 20208}};
+    for (const auto& c : cases) {
+        TZODLocalCursor cursor(*session.DatabaseData, session, "T");
+        cursor.Exclusive = c.Exclusive;
+        const uint64_t before = clock_.ElapsedMilliseconds();
+        EXPECT_EQ(CursorErrorOf([&] { cursor.OpenTable(nullptr, nullptr, nullptr); }), c.Code);
+        EXPECT_FALSE(cursor.Opened);
+        // 50 attempts, each pause between half the delay and the delay.
+        const uint64_t waited = clock_.ElapsedMilliseconds() - before;
+        EXPECT_GE(waited, 49u * 50u);
+        EXPECT_LE(waited, 49u * 100u);
+    }
+    exclusive.CloseTable();
+    EXPECT_EQ(Column(Cursor(first), 0), (std::vector<std::string>{"1", "2"}));
+}
+
 // ---- Two processes
 
 class LocalCursorProcesses : public LocalCursorSessions {};

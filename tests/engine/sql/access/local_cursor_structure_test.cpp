@@ -168,6 +168,22 @@ TEST_P(LocalCursorStructure, AnExclusiveCursorIsRefusedWhileAnotherCursorHasTheT
     EXPECT_FALSE(exclusive.Opened);
 }
 
+TEST_P(LocalCursorStructure, AnAttachedCursorReadsTheTableAndOnlyLeavesIt) {
+    Make("T", {{"K", adtInteger}});
+    TZODLocalCursor& owner = Open("T");
+    ASSERT_EQ(Insert(owner, {Int(4)}), 0);
+    {
+        TZODLocalCursor attached(*database_, session_, "");
+        attached.AttachTableData(*owner.TableData);
+        EXPECT_TRUE(attached.Opened);
+        EXPECT_TRUE(attached.IsBOF);
+        EXPECT_EQ(attached.FieldDefs.Count(), 1);
+        EXPECT_EQ(Column(attached, 0), (std::vector<std::string>{"4"}));
+    }
+    ASSERT_EQ(Insert(owner, {Int(5)}), 0);
+    EXPECT_EQ(Column(owner, 0), (std::vector<std::string>{"4", "5"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LocalCursorStructure,
                          ::testing::Values(CursorEngine::Memory, CursorEngine::Temp, CursorEngine::Disk,
                                            CursorEngine::SharedDisk),
