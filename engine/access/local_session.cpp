@@ -5,20 +5,13 @@
 #include "engine/access/database_data_list.h"
 #include "engine/access/database_errors.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/access/session_transaction.h"
 #include "engine/storage/disk/disk_database_data.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace zod {
-
-namespace {
-
-[[noreturn]] void RaiseNotInTransaction() {
-    throw EZODException(kErrNotInTransaction, "Database is not within a transaction. Cannot perform operation");
-}
-
-} // namespace
 
 TZODLocalSession::~TZODLocalSession() {
     try {
@@ -155,17 +148,14 @@ void TZODLocalSession::GetTablesList(TZODStringList& list) { TablesData().GetTab
 
 bool TZODLocalSession::TableExists(std::string_view tableName) { return TablesData().TableExists(tableName); }
 
-void TZODLocalSession::Commit(bool forceFlush) {
-    if (!InTransaction) RaiseNotInTransaction();
-    if (DatabaseData != nullptr) DatabaseData->Commit(SessionID, forceFlush);
-    InTransaction = false;
+void TZODLocalSession::StartTransaction() {
+    transactionLog_.Clear();
+    TZODBaseSession::StartTransaction();
 }
 
-void TZODLocalSession::Rollback() {
-    if (!InTransaction) RaiseNotInTransaction();
-    InTransaction = false;
-    if (DatabaseData != nullptr) DatabaseData->Rollback(SessionID);
-}
+void TZODLocalSession::Commit(bool forceFlush) { CommitSessionTransaction(*this, transactionLog_, forceFlush); }
+
+void TZODLocalSession::Rollback() { RollbackSessionTransaction(*this, transactionLog_); }
 
 void TZODLocalSession::FlushDatabase() {
     if (DatabaseData != nullptr) DatabaseData->Flush();

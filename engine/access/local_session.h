@@ -16,13 +16,17 @@
 // it frees the session.
 //
 // Disconnecting inside a transaction rolls the transaction back first, so
-// that the session's uncommitted changes never outlive it.
+// that the session's uncommitted changes never outlive it. Tables of
+// "MEMORY" have no pages to discard: the cursors note the transaction's
+// changes to them in the session's undo log (TransactionUndoLog), which
+// Rollback plays back after the database's rollback and Commit forgets.
 //
 // Thread safety: used by the thread of its database component; the
 // storage objects are found, registered with and freed under the list's
 // lock.
 #pragma once
 
+#include "engine/sql/access/memory_undo_log.h"
 #include "engine/storage/format/password.h"
 #include "engine/storage/table/base_session.h"
 
@@ -62,11 +66,14 @@ public:
     // errors pass on.
     void GetTablesList(TZODStringList& list) override;
     bool TableExists(std::string_view tableName) override;
+    // Sets InTransaction with an empty undo log.
+    void StartTransaction() override;
     // Commit and Rollback raise 20229 "Database is not within a
     // transaction. Cannot perform operation" outside a transaction. A
     // failed commit leaves the transaction open.
     void Commit(bool forceFlush) override;
     void Rollback() override;
+    TZODMemoryUndoLog* TransactionUndoLog() override { return &transactionLog_; }
     void FlushDatabase() override;
     // Cuts unused pages off the end of a database file (nothing for
     // "MEMORY" and "TEMP").
@@ -90,6 +97,8 @@ private:
     TZODDatabaseData* FindData() const;
     // The object to ask for tables: the held one, else the list's.
     TZODDatabaseData& TablesData();
+
+    TZODMemoryUndoLog transactionLog_;
 };
 
 } // namespace zod

@@ -23,6 +23,8 @@ inline constexpr int32_t kErrAccessTemporaryUpdate = 30786;    // "Cannot update
 inline constexpr int32_t kErrAccessTemporaryDelete = 30787;    // "Cannot delete record in temporary mode"
 inline constexpr int32_t kErrAccessNoCurrentRecord = 30788;    // "No current record"
 inline constexpr int32_t kErrAccessFieldNotFound = 30789;      // "Field '%s' not found"
+inline constexpr int32_t kErrAccessRecordLocked = 30798;       // "Record is locked"
+inline constexpr int32_t kErrAccessTableLocked = 30799;        // "Table is locked"
 
 // ---- Transactions of the process databases.
 inline constexpr int32_t kErrAccessAlreadyInTransaction = 30790;  // "Database is already within a transaction"

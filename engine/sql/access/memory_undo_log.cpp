@@ -3,7 +3,7 @@
 #include "engine/sql/access/memory_undo_log.h"
 
 #include "engine/foundation/types/data_types.h"
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/field_manager.h"
 #include "platform/text/ansi_case.h"
@@ -22,7 +22,7 @@ using UndoRecordKey = std::pair<const TZODTableData*, std::array<uint8_t, 6>>;
 
 // Makes the record `recordID` the cursor's current record; false when the
 // table has no such record.
-bool UndoPosition(TZODSQLCursor& cursor, const TZODRecordID& recordID) {
+bool UndoPosition(TZODLocalCursor& cursor, const TZODRecordID& recordID) {
     cursor.RecordID = recordID;
     cursor.IsBOF = false;
     cursor.IsEOF = false;
@@ -32,7 +32,7 @@ bool UndoPosition(TZODSQLCursor& cursor, const TZODRecordID& recordID) {
 // Puts `image` into the cursor's record buffer, its BLOB values written
 // anew as blocks of the table (the blocks the image named are gone or
 // belong to the record as it is now).
-void UndoRestoreImage(TZODSQLCursor& cursor, const TZODMemoryUndoLog::TImage& image) {
+void UndoRestoreImage(TZODLocalCursor& cursor, const TZODMemoryUndoLog::TImage& image) {
     uint8_t* buffer = cursor.RecordBuffer;
     std::memcpy(buffer, image.Buffer.data(),
                 std::min(image.Buffer.size(), static_cast<size_t>(cursor.RecordBufferSize)));
@@ -115,11 +115,11 @@ void TZODMemoryUndoLog::UndoEntries(TZODBaseSession& session) {
                                          [&](const auto& table) { return table.get() == state.Table; });
         if (present && platform::AnsiSameText(state.Table->TableName, state.Name)) live[state.Table] = &state;
     }
-    std::map<const TZODTableData*, std::unique_ptr<TZODSQLCursor>> cursors;
-    auto cursorFor = [&](TZODTableData* table) -> TZODSQLCursor& {
-        std::unique_ptr<TZODSQLCursor>& cursor = cursors[table];
+    std::map<const TZODTableData*, std::unique_ptr<TZODLocalCursor>> cursors;
+    auto cursorFor = [&](TZODTableData* table) -> TZODLocalCursor& {
+        std::unique_ptr<TZODLocalCursor>& cursor = cursors[table];
         if (!cursor) {
-            cursor = std::make_unique<TZODSQLCursor>(database, session, table->TableName);
+            cursor = std::make_unique<TZODLocalCursor>(database, session, table->TableName);
             cursor->OpenTable(nullptr, nullptr, nullptr);
         }
         return *cursor;
@@ -130,7 +130,7 @@ void TZODMemoryUndoLog::UndoEntries(TZODBaseSession& session) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         TEntry& entry = *it;
         if (live.find(entry.Table) == live.end()) continue;
-        TZODSQLCursor& cursor = cursorFor(entry.Table);
+        TZODLocalCursor& cursor = cursorFor(entry.Table);
         const UndoRecordKey key{entry.Table, entry.RecordID.Bytes};
         TZODRecordID recordID = entry.RecordID;
         if (auto found = moved.find(key); found != moved.end()) recordID = found->second;

@@ -18,7 +18,7 @@
 // A table that no longer exists (dropped since) is passed over, and so is
 // a change whose record is gone.
 //
-// The cursors that note changes are the SQL engine's (TZODSQLCursor); one
+// The cursors that note changes are the local cursors (TZODLocalCursor); one
 // log serves the tables of one database. Not thread-safe: the database's
 // lock covers its use.
 #pragma once

@@ -8,9 +8,9 @@
 // perform operation".
 //
 // Tables of "MEMORY" have no pages to discard: while the session is in a
-// transaction, the SQL engine's cursors note their record changes in the
-// session's transaction log (memory_undo_log.h), which Rollback plays back
-// and Commit forgets.
+// transaction, the cursors note their record changes in the session's
+// transaction log (memory_undo_log.h, answered by TransactionUndoLog),
+// which Rollback plays back and Commit forgets (session_transaction.h).
 //
 // A session is used by one thread at a time; the database it is registered
 // with must outlive its transaction.
@@ -37,10 +37,9 @@ public:
 
     // The record changes of "MEMORY" tables made in the open transaction.
     TZODMemoryUndoLog& TransactionLog() { return transactionLog_; }
+    TZODMemoryUndoLog* TransactionUndoLog() override { return &transactionLog_; }
 
 private:
-    void RequireTransaction() const;
-
     TZODMemoryUndoLog transactionLog_;
 };
 

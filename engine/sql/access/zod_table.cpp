@@ -1,10 +1,12 @@
-// TZODTable: the SQL engine's table data set over TZODSQLCursor.
+// TZODTable: the SQL engine's table data set over TZODLocalCursor.
 #include "engine/sql/access/zod_table.h"
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/local_cursor_errors.h"
+#include "engine/storage/disk/system_files_errors.h"
 #include "engine/sql/access/structure_errors.h"
 #include "engine/sql/access/table_catalog.h"
 #include "engine/storage/metadata/constraint_defs.h"
@@ -81,7 +83,7 @@ void TZODTable::SetIndexName(std::string_view name) {
     First();
 }
 
-TZODSQLCursor& TZODTable::RequireCursor() const {
+TZODLocalCursor& TZODTable::RequireCursor() const {
     if (cursor_ == nullptr) throw EZODException(kErrAccessTableNil, "Nil pointer occured");
     return *cursor_;
 }
@@ -95,7 +97,7 @@ void TZODTable::CreateTable() {
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     if (database.TableExists(TableName))
         throw EZODException::CreateFmt(kErrAccessTableExists, "Table '%s' already exists", TableName);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.Temporary = temporary_;
     cursor.NoTempFiles = DisableTempFiles;
     TZODConstraintDefs constraints;
@@ -107,11 +109,11 @@ void TZODTable::DeleteTable() {
     Close();
     CheckNotInTransaction(kErrStructDeleteTableInTransaction, "DeleteTable");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     TZODDatabaseLock lock(database);
-    TZODTableData* table = database.FindTableData(cursor);
-    if (table == nullptr) throw EZODException::CreateFmt(kErrAccessTableNotFound, "Table '%s' does not exist", TableName);
-    table->DeleteTable(&cursor, false);
+    if (!database.TableExists(TableName))
+        throw EZODException::CreateFmt(kErrAccessTableNotFound, "Table '%s' does not exist", TableName);
+    cursor.DeleteTable();
 }
 
 bool TZODTable::Exists() { return catalog_.Database(SessionName, DatabaseName, InMemory).TableExists(TableName); }
@@ -119,12 +121,19 @@ bool TZODTable::Exists() { return catalog_.Database(SessionName, DatabaseName, I
 void TZODTable::Open() {
     if (Active()) return;
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    auto cursor = std::make_unique<TZODSQLCursor>(database, catalog_.Session(SessionName, database), TableName);
+    auto cursor = std::make_unique<TZODLocalCursor>(database, catalog_.Session(SessionName, database), TableName);
     cursor->Temporary = temporary_;
     cursor->ReadOnly = ReadOnly;
     cursor->NoTempFiles = DisableTempFiles;
     cursor->IndexName = indexName_;
-    cursor->OpenTable(nullptr, nullptr, nullptr);
+    try {
+        cursor->OpenTable(nullptr, nullptr, nullptr);
+    } catch (const EZODException& error) {
+        // The table layers' own codes for a table that is not there.
+        if (error.NativeError() == kErrCursorTableNotFound || error.NativeError() == kErrTableListFindMissing)
+            throw EZODException::CreateFmt(kErrAccessTableNotFound, "Table '%s' does not exist", TableName);
+        throw;
+    }
     cursor_ = std::move(cursor);
     LoadRestructureDefs();
     if (!projectionNames_.empty()) {
@@ -146,14 +155,14 @@ void TZODTable::Close() {
 }
 
 void TZODTable::First() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     cursor.SetToBegin();
     bof_ = true;
     eof_ = cursor.GetRecord(gmNext) != grOK;
 }
 
 void TZODTable::Next() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (eof_) return;
     if (cursor.GetRecord(gmNext) == grOK) {
         bof_ = false;
@@ -165,12 +174,12 @@ void TZODTable::Next() {
 int64_t TZODTable::RecordCount() { return RequireCursor().GetRecordCount(); }
 
 TZODTable::Position TZODTable::SavePosition() const {
-    const TZODSQLCursor& cursor = RequireCursor();
+    const TZODLocalCursor& cursor = RequireCursor();
     return Position{cursor.SavePosition(), bof_, eof_};
 }
 
 void TZODTable::RestorePosition(const Position& position) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     cursor.RestorePosition(position.CursorPosition);
     bof_ = position.Bof;
     eof_ = position.Eof;
@@ -178,26 +187,27 @@ void TZODTable::RestorePosition(const Position& position) {
 }
 
 void TZODTable::Insert() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     cursor.InitRecordBuffer(cursor.RecordBuffer, true);
     inserting_ = true;
 }
 
 void TZODTable::Post() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (editing_) {
         PostEdit();
         return;
     }
     if (!inserting_) throw EZODException(kErrAccessNotInserting, "Table is not in insert mode");
     cursor.PostRecord(true);
+    RaiseCursorResult(cursor);
     inserting_ = false;
     bof_ = eof_ = false;
 }
 
 void TZODTable::Cancel() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (editing_) {
         CancelEdit();
         return;
@@ -230,7 +240,7 @@ uint8_t TZODTable::FieldDataType(int32_t fieldNo) const {
 }
 
 void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNumbering) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     value.SetNull();
     if (bof_ && eof_ && !inserting_) return;
     int32_t tableNo = fieldNo;
@@ -251,7 +261,7 @@ void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNu
 }
 
 void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (fieldIndex >= 0 && fieldIndex < cursor.VisibleFieldDefs.Count()) {
         const int32_t tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldIndex).TableFieldNo;
         const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
@@ -276,7 +286,7 @@ void TZODTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZOD
 }
 
 void TZODTable::ApplyProjection() {
-    TZODSQLCursor& cursor = *cursor_;
+    TZODLocalCursor& cursor = *cursor_;
     try {
         cursor.SetProjection(projectionNames_, projectionDisplayNames_);
     } catch (...) {
@@ -299,14 +309,14 @@ void TZODTable::SetProjection(const TZODStringList& fieldNames, const TZODString
 
 void TZODTable::SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
                                    TZODCursor* outerCursor) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     cursor.SetWhereExpression(expression, outerOperator, outerCursor);
     First();
 }
 
 void TZODTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                                  const TZODStringList& caseInsFields) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     cursor.SetIndexByFields(fieldNames, descFields, caseInsFields);
     indexName_ = cursor.IndexName;
     First();
@@ -339,7 +349,7 @@ bool TZODTable::HasIndexForFields(const TZODStringList& fieldNames, const TZODSt
 
 void TZODTable::AddIndex(std::string_view name, std::string_view fields, std::string_view caseInsFields,
                          std::string_view descFields, uint8_t options) {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (name.empty()) throw EZODException::CreateFmt(kErrStructIndexName, "Invalid index name '%s'", "");
     if (fields.empty()) throw EZODException::CreateFmt(kErrStructIndexNoFields, "Cannot find index field '%s'", "");
     CheckNotInTransaction(kErrStructAddIndexInTransaction, "AddIndex");

@@ -22,7 +22,7 @@
 // one thread at a time.
 #pragma once
 
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/storage/metadata/adv_field_defs.h"
 #include "engine/storage/metadata/adv_index_defs.h"
 #include "engine/storage/metadata/field_defs.h"
@@ -250,7 +250,7 @@ public:
     bool UnlockTable(uint8_t lockType, bool flag);
 
     // The open cursor, or nullptr when closed.
-    TZODSQLCursor* Cursor() const { return cursor_.get(); }
+    TZODLocalCursor* Cursor() const { return cursor_.get(); }
 
     // ---- Data changes (zod_table_changes.cpp). The data-set state gains
     // editing: browsing -> Edit -> Post (the record is updated) or Cancel
@@ -287,11 +287,18 @@ private:
     // ---- (end of data changes)
 
 private:
-    TZODSQLCursor& RequireCursor() const;
+    TZODLocalCursor& RequireCursor() const;
+    // Raises the error of the cursor's last record change (its ErrorCode):
+    // the engine's refusals and conflicts as EZODException 30768 / 30784 /
+    // 30785 (refused), 30780 / 30782 (changed by another session), 30781 /
+    // 30783 (deleted by another session), 30786 / 30787 (temporary table),
+    // 30798 "Record is locked", 30799 "Table is locked"; a failure while
+    // the record was prepared passes as it was raised. Nothing for 0.
+    void RaiseCursorResult(const TZODLocalCursor& cursor) const;
     void ApplyProjection();
 
     TZODTableCatalog& catalog_;
-    std::unique_ptr<TZODSQLCursor> cursor_;
+    std::unique_ptr<TZODLocalCursor> cursor_;
     bool temporary_ = false;
     std::string indexName_;
     TZODFieldDefs fieldDefs_;

@@ -5,28 +5,74 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/access/access_change_errors.h"
 #include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/local_cursor_errors.h"
 #include "engine/storage/table/table_data.h"
 #include "platform/text/ansi_case.h"
 
+#include <cstring>
+#include <exception>
+
 namespace zod {
 
+void TZODTable::RaiseCursorResult(const TZODLocalCursor& cursor) const {
+    switch (cursor.ErrorCode) {
+    case crOK:
+        return;
+    case crInsertRefused:
+        throw EZODException::CreateFmt(kErrAccessInsertRefused, "Cannot insert record into table '%s'", TableName);
+    case crUpdateRefused:
+        throw EZODException(kErrAccessUpdateRefused, "Error updating record");
+    case crDeleteRefused:
+        throw EZODException(kErrAccessDeleteRefused, "Error deleting record");
+    case crUpdateModified:
+        throw EZODException(kErrAccessUpdateModified, "Error updating record - record was modified by other process");
+    case crDeleteModified:
+        throw EZODException(kErrAccessDeleteModified, "Error deleting record - record was modified by other process");
+    case crUpdateDeleted:
+        throw EZODException(kErrAccessUpdateDeleted, "Error updating record - record was deleted by other process");
+    case crDeleteDeleted:
+        throw EZODException(kErrAccessDeleteDeleted, "Error deleting record - record was deleted by other process");
+    case crPrepareFailed:
+        // The failure itself (a constraint's, an autoincrement value's).
+        if (cursor.PrepareFailure()) std::rethrow_exception(cursor.PrepareFailure());
+        throw EZODException(kErrAccessUpdateRefused, cursor.ErrorText);
+    case crTemporaryUpdate:
+        throw EZODException(kErrAccessTemporaryUpdate, "Cannot update record in temporary mode");
+    case crTemporaryDelete:
+        throw EZODException(kErrAccessTemporaryDelete, "Cannot delete record in temporary mode");
+    case crRecordLocked:
+        throw EZODException(kErrAccessRecordLocked, "Record is locked");
+    default:
+        throw EZODException(kErrAccessTableLocked, "Table is locked");
+    }
+}
+
 void TZODTable::Edit() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     if (eof_) throw EZODException(kErrAccessNoCurrentRecord, "No current record");
     cursor.EditRecord();
+    RaiseCursorResult(cursor);
+    // The record as editing began, read again: the update compares the
+    // stored record with it.
+    if (cursor.GetRecord(gmCurrent) != grOK) {
+        cursor.CancelRecord(false);
+        throw EZODException(kErrAccessUpdateDeleted, "Error updating record - record was deleted by other process");
+    }
+    std::memcpy(cursor.OldRecordBuffer, cursor.RecordBuffer, static_cast<size_t>(cursor.RecordBufferSize));
     editing_ = true;
 }
 
 void TZODTable::PostEdit() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     cursor.PostRecord(false);
+    RaiseCursorResult(cursor);
     editing_ = false;
     bof_ = eof_ = false;
 }
 
 void TZODTable::CancelEdit() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     editing_ = false;
     cursor.CancelRecord(false);
     // The buffer held the changed values; the stored record comes back.
@@ -34,10 +80,11 @@ void TZODTable::CancelEdit() {
 }
 
 void TZODTable::Delete() {
-    TZODSQLCursor& cursor = RequireCursor();
+    TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     if (eof_) throw EZODException(kErrAccessNoCurrentRecord, "No current record");
     cursor.DeleteRecord();
+    RaiseCursorResult(cursor);
     // The cursor stands on the record after the deleted one, else on the
     // one before it, else before the first of an empty table.
     if (cursor.IsBOF && !cursor.IsEOF) {

@@ -160,7 +160,7 @@ void TZODTable::CreateTableFromAdvDefs() {
     CheckNotInTransaction(kErrStructCreateTableInTransaction, "CreateTable");
     if (database.TableExists(TableName))
         throw EZODException::CreateFmt(kErrAccessTableExists, "Table '%s' already exists", TableName);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.Temporary = temporary_;
     cursor.NoTempFiles = DisableTempFiles;
     cursor.Exclusive = true;
@@ -168,7 +168,7 @@ void TZODTable::CreateTableFromAdvDefs() {
 }
 
 void TZODTable::LoadRestructureDefs() {
-    const TZODSQLCursor& cursor = *cursor_;
+    const TZODLocalCursor& cursor = *cursor_;
     if (!keepRestructureDefs_)
         EngineDefsToAdvFieldDefs(cursor.FieldDefs, cursor.FieldDefs, cursor.ConstraintDefs, restructureFieldDefs_);
     EngineIndexDefsToAdvIndexDefs(cursor.IndexDefs, restructureIndexDefs_);
@@ -177,7 +177,7 @@ void TZODTable::LoadRestructureDefs() {
 void TZODTable::EmptyTable() {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.InMemory = InMemory;
     cursor.Temporary = temporary_;
     cursor.EmptyTable();
@@ -187,7 +187,7 @@ void TZODTable::RenameTable(std::string_view newName) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     CheckNotInTransaction(kErrStructRenameTableInTransaction, "RenameTable");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.InMemory = InMemory;
     cursor.Temporary = temporary_;
     cursor.RenameTable(newName);
@@ -197,7 +197,7 @@ void TZODTable::RenameTable(std::string_view newName) {
 void TZODTable::RenameField(std::string_view oldName, std::string_view newName) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.Temporary = temporary_;
     cursor.Exclusive = true;
     cursor.OpenTable(nullptr, nullptr, nullptr);
@@ -214,15 +214,15 @@ void TZODTable::DeleteIndex(std::string_view name) {
         return;
     }
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
-    TZODSQLCursor cursor(database, catalog_.Session(SessionName, database), TableName);
+    TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
     cursor.Temporary = temporary_;
     cursor.OpenTable(nullptr, nullptr, nullptr);
     cursor.DeleteIndex(name);
 }
 
 bool TZODTable::CopyRecordsForRestructure(TZODTable& dest, std::string& errorText) {
-    TZODSQLCursor& source = RequireCursor();
-    TZODSQLCursor& target = dest.RequireCursor();
+    TZODLocalCursor& source = RequireCursor();
+    TZODLocalCursor& target = dest.RequireCursor();
     // Where each source field goes in the new table: the restructure field
     // of the same field ID (renamed fields keep their values), else the
     // field of the same name; -1: dropped.

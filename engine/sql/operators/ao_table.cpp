@@ -23,7 +23,7 @@ TZODAOTable::TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table
         throw EZODException::CreateFmt(kErrAOTableOpen, "Error on opening table \"%s\" (InMemory = %d) in SQL query: %s",
                                        ResultTable->TableName, ResultTable->InMemory ? 1 : 0, error.what());
     }
-    const TZODSQLCursor& cursor = *ResultTable->Cursor();
+    const TZODLocalCursor& cursor = *ResultTable->Cursor();
     for (int32_t i = 0; i < cursor.FieldDefs.Count(); ++i) {
         const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(i);
         TZODFieldLink link;

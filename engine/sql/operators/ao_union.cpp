@@ -22,7 +22,7 @@ const TZODFieldDef& UnionShownDef(const TZODTable& table, int32_t fieldNo) {
 
 // The stored name of shown field `fieldNo` (the name an index is built on).
 std::string UnionStoredName(const TZODTable& table, int32_t fieldNo) {
-    const TZODSQLCursor& cursor = *table.Cursor();
+    const TZODLocalCursor& cursor = *table.Cursor();
     const int32_t tableFieldNo = cursor.VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
     if (tableFieldNo >= 0 && tableFieldNo < cursor.FieldDefs.Count()) return cursor.FieldDefs.GetFieldDef(tableFieldNo).Name;
     return table.FieldName(fieldNo);

@@ -4,7 +4,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/zod_variant.h"
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/sql/access/zod_table.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
@@ -34,7 +34,7 @@ void AssignValueToField(TZODTable& table, int32_t fieldNo, const TZODVariant* va
     table.SetFieldValue(*value, fieldNo);
 }
 
-TZODDMLWriteBracket::TZODDMLWriteBracket(TZODSQLCursor& cursor, int32_t lockedCode) : cursor_(cursor) {
+TZODDMLWriteBracket::TZODDMLWriteBracket(TZODLocalCursor& cursor, int32_t lockedCode) : cursor_(cursor) {
     cursor_.Lock();
     inTransaction_ = cursor_.Session != nullptr && cursor_.Session->InTransaction;
     if (inTransaction_) return;

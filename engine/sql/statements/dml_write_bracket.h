@@ -25,7 +25,7 @@
 
 namespace zod {
 
-class TZODSQLCursor;
+class TZODLocalCursor;
 class TZODSQLQuery;
 class TZODSQLStatementContext;
 class TZODTable;
@@ -59,7 +59,7 @@ public:
     // Takes the lock, the table locks and opens the batch (see the top).
     // Raises `lockedCode` "Table is locked" when the write lock is never
     // granted (nothing is held then).
-    TZODDMLWriteBracket(TZODSQLCursor& cursor, int32_t lockedCode);
+    TZODDMLWriteBracket(TZODLocalCursor& cursor, int32_t lockedCode);
     // Rolls back an open batch (its errors are dropped: the statement's own
     // error is on its way), releases the table locks and the cursor's lock.
     ~TZODDMLWriteBracket();
@@ -75,7 +75,7 @@ public:
 private:
     void Release() noexcept;
 
-    TZODSQLCursor& cursor_;
+    TZODLocalCursor& cursor_;
     bool inTransaction_ = false;
     bool writeLock_ = false;
     bool transactionWriteLock_ = false;

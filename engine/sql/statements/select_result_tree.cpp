@@ -2,7 +2,7 @@
 #include "engine/sql/statements/select_result_tree.h"
 
 #include "engine/foundation/types/zod_variant.h"
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 
 #include <exception>
 

@@ -24,7 +24,7 @@ public:
         return fieldNo < 0 ? 0 : table_->Cursor()->FieldDefs.GetFieldDef(fieldNo).AdvancedType;
     }
     int64_t GetLastAutoIncValueByName(std::string_view fieldName) override {
-        TZODSQLCursor& cursor = *table_->Cursor();
+        TZODLocalCursor& cursor = *table_->Cursor();
         return cursor.TableData->GetLastAutoIncValue(FieldNo(fieldName), cursor.Session);
     }
 

@@ -28,6 +28,7 @@
 namespace zod {
 
 class TZODDatabaseData;
+class TZODMemoryUndoLog;
 
 // A value a session keeps under an object ID (and a name of at most 255
 // characters, empty when made by ID).
@@ -87,6 +88,13 @@ public:
     virtual void Commit(bool forceFlush);
     virtual void Rollback();
     virtual void FlushDatabase();
+
+    // The log of the record changes the open transaction made to tables
+    // without page rollback (the in-memory database), which the session's
+    // Rollback plays back and its Commit forgets; nullptr (the base) when
+    // the session keeps none. Cursors note their changes in it while
+    // InTransaction is set.
+    virtual TZODMemoryUndoLog* TransactionUndoLog() { return nullptr; }
 
     // ---- TZODSequenceSession, over the named objects.
     bool IsMultiUser() const override { return MultiUser; }

@@ -40,7 +40,7 @@ TEST_P(DDLAlter, AddKeepsRowsWithNullInTheNewColumns) {
     Run("INSERT INTO T (NAME) VALUES ('delta')");
     EXPECT_EQ(Query("SELECT ID, CODE FROM T WHERE NAME = 'delta'"), (Rows{{"4", "x"}}));
     EXPECT_THROW(Run("INSERT INTO T (QTY) VALUES (1)"), EZODException);
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         ASSERT_EQ(cursor.IndexDefs.Count(), 1);
         EXPECT_EQ(cursor.IndexDefs.GetItem(0).Name, "C_PK$ID");
     });
@@ -50,7 +50,7 @@ TEST_P(DDLAlter, AddKeepsRowsWithNullInTheNewColumns) {
 TEST_P(DDLAlter, AddWithIndexAndIfNotExists) {
     Run("ALTER TABLE T ADD (IF NOT EXISTS QTY FLOAT, C INTEGER, INDEX (C DESC))");
     EXPECT_EQ(FieldNames("T"), (std::vector<std::string>{"ID", "NAME", "QTY", "NOTES", "C"}));
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(2).AdvancedType, adtInteger); // not changed
         ASSERT_EQ(cursor.IndexDefs.Count(), 2);
         EXPECT_EQ(cursor.IndexDefs.GetItem(1).Name, "i$C");
@@ -75,7 +75,7 @@ TEST_P(DDLAlter, DropKeepsTheOtherColumns) {
 
 TEST_P(DDLAlter, ModifyConvertsTheValues) {
     Run("ALTER TABLE T MODIFY (QTY VARCHAR(10), NAME VARCHAR(40) NULL, NOTES VARCHAR(30))");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(1).Size, 40);
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(2).AdvancedType, adtString);
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(3).AdvancedType, adtString);
@@ -102,7 +102,7 @@ TEST_P(DDLAlter, FailedRestructureLeavesTheOldTable) {
         EXPECT_NE(message.find("Record #1, field 'NAME'"), std::string::npos) << message;
     }
     EXPECT_EQ(Tables(), TZODStringList{"T"});
-    WithCursor("T", [](TZODSQLCursor& cursor) { EXPECT_EQ(cursor.FieldDefs.GetFieldDef(1).AdvancedType, adtString); });
+    WithCursor("T", [](TZODLocalCursor& cursor) { EXPECT_EQ(cursor.FieldDefs.GetFieldDef(1).AdvancedType, adtString); });
     EXPECT_EQ(Query("SELECT ID, NAME, QTY, NOTES FROM T ORDER BY ID"),
               (Rows{{"1", "alpha", "10", "first"}, {"2", "beta", "NULL", "NULL"}, {"3", "gamma", "30", "third"}}));
     // A new NOT NULL that an existing record breaks fails the same way.

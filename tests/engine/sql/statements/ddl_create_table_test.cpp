@@ -21,7 +21,7 @@ const TZODConstraintDef* FindConstraint(const TZODConstraintDefs& defs, uint8_t 
 
 TEST_P(DDLEachDatabase, AutoincColumnRequiredStringAndPrimaryKey) {
     Run("CREATE TABLE T (ID AUTOINC, NAME VARCHAR(40) NOT NULL, PRIMARY KEY (ID))");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         ASSERT_EQ(cursor.FieldDefs.Count(), 2);
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(0).AdvancedType, adtAutoInc);
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(1).AdvancedType, adtString);
@@ -41,7 +41,7 @@ TEST_P(DDLEachDatabase, AutoincColumnRequiredStringAndPrimaryKey) {
 TEST_P(DDLEachDatabase, ColumnPrimaryAndUniqueMakeNamedIndexes) {
     Run("CREATE TABLE T (A INTEGER PRIMARY KEY, B CHAR(10) UNIQUE, C INTEGER, INDEX (C DESC), "
         "UNIQUE INDEX ByBC (B, C NOCASE))");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         ASSERT_EQ(cursor.IndexDefs.Count(), 4);
         EXPECT_EQ(cursor.IndexDefs.GetItem(0).Name, "C_PK$A");
         EXPECT_TRUE(cursor.IndexDefs.GetItem(0).Primary);
@@ -62,7 +62,7 @@ TEST_P(DDLEachDatabase, ColumnPrimaryAndUniqueMakeNamedIndexes) {
 TEST_P(DDLEachDatabase, AutoincOptions) {
     Run("CREATE TABLE T (A AUTOINC(LARGEINT, INCREMENT 10, NOMINVALUE), "
         "B AUTOINC(INITIALVALUE 5 MAXVALUE 100 CYCLED), C AUTOINCWORD(STARTVALUE 2, MINVALUE 1, NOMAXVALUE))");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         const TZODFieldDef& a = cursor.FieldDefs.GetFieldDef(0);
         EXPECT_EQ(a.AdvancedType, adtAutoIncLargeInt);
         EXPECT_EQ(a.AutoincIncrement, 10);
@@ -82,7 +82,7 @@ TEST_P(DDLEachDatabase, AutoincOptions) {
 
 TEST_P(DDLEachDatabase, ValueRangeBecomesACheckConstraint) {
     Run("CREATE TABLE T (A INTEGER MINVALUE 1 MAXVALUE 10, B INTEGER MINVALUE -5 NOMAXVALUE)");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         const auto* a = static_cast<const TZODConstraintDefCheck*>(FindConstraint(cursor.ConstraintDefs, ctCheck, "A"));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->MinValue.GetAsInteger(), 1);
@@ -99,7 +99,7 @@ TEST_P(DDLEachDatabase, ValueRangeBecomesACheckConstraint) {
 TEST_P(DDLEachDatabase, DefaultsAreTypedByTheirFirstToken) {
     Run("CREATE TABLE T (ID INTEGER, N INTEGER DEFAULT NULL, I LARGEINT DEFAULT 5, F FLOAT DEFAULT 1.5, "
         "S VARCHAR(10) DEFAULT 'abc', E INTEGER DEFAULT 2+3, K INTEGER DEFAULT 7 NULL)");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         const TZODFieldDefs& f = cursor.FieldDefs;
         EXPECT_TRUE(f.GetFieldDef(1).DefaultValue.IsNull());
         EXPECT_EQ(f.GetFieldDef(2).DefaultValue.DataType(), bdtLargeInt);
@@ -130,7 +130,7 @@ TEST_P(DDLEachDatabase, ExistingTable) {
 TEST_P(DDLEachDatabase, BlobColumnsKeepCompressionAndValues) {
     Run("CREATE TABLE T (ID INTEGER, B BLOB BLOBCOMPRESSIONALGORITHM ZLIB BLOBCOMPRESSIONMODE 6 "
         "BLOBBLOCKSIZE 4096, M MEMO BLOBCOMPRESSIONALGORITHM PPM BLOBCOMPRESSIONMODE 3, P MEMO)");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         const TZODFieldDef& b = cursor.FieldDefs.GetFieldDef(1);
         EXPECT_EQ(b.BlobCompressionAlgorithm, 1);
         EXPECT_EQ(b.BlobCompressionMode, 6);
@@ -246,7 +246,7 @@ TEST_F(DDLCreateParse, ErrorsOfTheGrammar) {
 TEST_F(DDLCreateParse, DateWordDefaultsAreExpressions) {
     Run("CREATE TABLE T (ID INTEGER, D DATE DEFAULT CURRENT_DATE, N DATETIME DEFAULT 'NOW', "
         "S VARCHAR(20) DEFAULT ('x' || 'y'))");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(1).DefaultValue.GetAsString(), "CURRENT_DATE");
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(2).DefaultValue.GetAsString(), "NOW");
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(3).DefaultValue.GetAsString(), "xy");
@@ -300,7 +300,7 @@ TEST_F(DDLTest, ExpressionDefaultsSurviveReopeningTheFile) {
 TEST_F(DDLCreateParse, SkippedWordsAndNullability) {
     // Words the system does not keep are passed over; NULL undoes NOT NULL.
     Run("CREATE TABLE T (A INTEGER NOT NULL NULL, B INTEGER COLLATE X, \"C D\" VARCHAR(5) NOT NULL)");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         EXPECT_EQ(cursor.FieldDefs.GetFieldDef(2).Name, "C D");
         EXPECT_EQ(FindConstraint(cursor.ConstraintDefs, ctNotNull, "A"), nullptr);
         EXPECT_NE(FindConstraint(cursor.ConstraintDefs, ctNotNull, "C D"), nullptr);

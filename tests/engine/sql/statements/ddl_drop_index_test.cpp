@@ -48,7 +48,7 @@ TEST_P(DDLTables, TruncateEmptiesAndRestartsTheSequence) {
 
 TEST_P(DDLTables, CreateUniqueIndexWithDirectionsAndCase) {
     Run("CREATE UNIQUE INDEX IX ON T (A DESC, B NOCASE)");
-    WithCursor("T", [](TZODSQLCursor& cursor) {
+    WithCursor("T", [](TZODLocalCursor& cursor) {
         const TZODIndexDef* ix = cursor.IndexDefs.FindByName("IX");
         ASSERT_NE(ix, nullptr);
         EXPECT_TRUE(ix->Unique);
@@ -62,13 +62,13 @@ TEST_P(DDLTables, CreateUniqueIndexWithDirectionsAndCase) {
     EXPECT_THROW(Run("INSERT INTO T (A, B) VALUES (2, 'B')"), EZODException); // unique without case
     Run("INSERT INTO T (A, B) VALUES (2, 'x')");
     Run("CREATE INDEX BYB ON T (B ASC CASE)");
-    WithCursor("T", [](TZODSQLCursor& cursor) { EXPECT_NE(cursor.IndexDefs.FindByName("BYB"), nullptr); });
+    WithCursor("T", [](TZODLocalCursor& cursor) { EXPECT_NE(cursor.IndexDefs.FindByName("BYB"), nullptr); });
 }
 
 TEST_P(DDLTables, DropIndex) {
     Run("CREATE UNIQUE INDEX IX ON T (A)");
     Run("DROP INDEX T.IX");
-    WithCursor("T", [](TZODSQLCursor& cursor) { EXPECT_EQ(cursor.IndexDefs.FindByName("IX"), nullptr); });
+    WithCursor("T", [](TZODLocalCursor& cursor) { EXPECT_EQ(cursor.IndexDefs.FindByName("IX"), nullptr); });
     // The key constraint went with it.
     Run("INSERT INTO T (A, B) VALUES (1, 'again')");
     ExpectError("DROP INDEX T.IX", kErrStructDeleteIndexNotFound, {"Cannot delete index 'IX'. Index not found"});
@@ -117,7 +117,7 @@ TEST_F(DDLIndexParse, ErrorsOfTheGrammar) {
     // An index option word the grammar does not know is passed over, and a
     // password entry is taken.
     Run("CREATE INDEX IX ON T (A ASCENDING, PASSWORD 'p')");
-    WithCursor("T", [](TZODSQLCursor& cursor) { EXPECT_NE(cursor.IndexDefs.FindByName("IX"), nullptr); });
+    WithCursor("T", [](TZODLocalCursor& cursor) { EXPECT_NE(cursor.IndexDefs.FindByName("IX"), nullptr); });
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
     }
     bool Exists(const std::string& name) { return Table(name)->Exists(); }
     // Opens `name` and hands its cursor to `check`.
-    void WithCursor(const std::string& name, const std::function<void(TZODSQLCursor&)>& check) {
+    void WithCursor(const std::string& name, const std::function<void(TZODLocalCursor&)>& check) {
         std::unique_ptr<TZODTable> table = Table(name);
         table->Open();
         check(*table->Cursor());
@@ -89,7 +89,7 @@ protected:
     // The field names of `name` in table order.
     std::vector<std::string> FieldNames(const std::string& name) {
         std::vector<std::string> names;
-        WithCursor(name, [&](TZODSQLCursor& cursor) {
+        WithCursor(name, [&](TZODLocalCursor& cursor) {
             for (int32_t i = 0; i < cursor.FieldDefs.Count(); ++i)
                 names.push_back(cursor.FieldDefs.GetFieldDef(i).Name);
         });

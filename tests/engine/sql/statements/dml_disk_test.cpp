@@ -9,7 +9,7 @@
 #include "tests/engine/sql/statements/dml_test_support.h"
 
 #include "engine/sql/access/process_session.h"
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_write_bracket.h"
 #include "platform/files/fault_injecting_file_system.h"
@@ -34,7 +34,7 @@ protected:
         db_->Exec("INSERT INTO T VALUES (1, 'a'), (2, 'b')");
         other_.MultiUser = true;
         db_->Database().RegisterSession(other_);
-        otherCursor_ = std::make_unique<TZODSQLCursor>(db_->Database(), other_, "T");
+        otherCursor_ = std::make_unique<TZODLocalCursor>(db_->Database(), other_, "T");
         otherCursor_->OpenTable(nullptr, nullptr, nullptr);
     }
     ~DmlSharedTable() override {
@@ -47,7 +47,7 @@ protected:
     platform::MemoryFileSystem files_;
     std::unique_ptr<DmlConnection> db_;
     TZODProcessSession other_;
-    std::unique_ptr<TZODSQLCursor> otherCursor_;
+    std::unique_ptr<TZODLocalCursor> otherCursor_;
 };
 
 // Another connection reading the table (lock 1) or holding changes of a

@@ -8,7 +8,7 @@
 
 #include "engine/sql/access/access_change_errors.h"
 #include "engine/sql/access/memory_undo_log.h"
-#include "engine/sql/access/sql_cursor.h"
+#include "engine/sql/access/local_cursor.h"
 
 #include <string>
 
@@ -83,7 +83,7 @@ TEST_F(MemoryUndoLogTest, ABatchOfChangesIsTakenBackWhole) {
     const Rows before = db_.Sorted("SELECT ID, A, M FROM T");
     const int64_t blocks = db_.MemoryBlobBlocks("T");
     std::unique_ptr<TZODTable> table = db_.OpenTable("T");
-    TZODSQLCursor& cursor = *table->Cursor();
+    TZODLocalCursor& cursor = *table->Cursor();
     cursor.StartAutoCommit();
     ASSERT_TRUE(cursor.InAutoCommit());
 
@@ -143,7 +143,7 @@ TEST_F(MemoryUndoLogTest, ABatchOfChangesIsTakenBackWhole) {
 
 TEST_F(MemoryUndoLogTest, ACommittedBatchStaysAndAnEmptyOneChangesNothing) {
     std::unique_ptr<TZODTable> table = db_.OpenTable("T");
-    TZODSQLCursor& cursor = *table->Cursor();
+    TZODLocalCursor& cursor = *table->Cursor();
     cursor.StartAutoCommit();
     cursor.RollbackAutoCommit();
     cursor.StartAutoCommit();
