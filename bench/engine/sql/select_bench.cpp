@@ -21,7 +21,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/process_databases.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/processor/sql_processor.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/processor/sql_statement_factory.h"
@@ -129,7 +129,7 @@ public:
     EngineSide() {
         Fill("T1", {{"ID", adtInteger, 0}, {"K", adtInteger, 0}, {"G", adtInteger, 0}, {"X", adtInteger, 0},
                     {"V", adtFloat, 0}, {"S", adtString, 16}},
-             {{"T1_K", "K", false}}, kBigRows, [](TZODTable& table, int32_t i) {
+             {{"T1_K", "K", false}}, kBigRows, [](TZODSQLTable& table, int32_t i) {
                  const BigRow row = BigRowOf(i);
                  Put(table, 0, row.Id);
                  Put(table, 1, row.K);
@@ -139,7 +139,7 @@ public:
                  Put(table, 5, row.S);
              });
         Fill("T2", {{"K", adtInteger, 0}, {"NAME", adtString, 16}, {"X", adtFloat, 0}}, {{"T2_K", "K", true}}, kKeys,
-             [](TZODTable& table, int32_t k) {
+             [](TZODSQLTable& table, int32_t k) {
                  const SmallRow row = SmallRowOf(k);
                  Put(table, 0, row.K);
                  Put(table, 1, row.Name);
@@ -192,7 +192,7 @@ private:
     template <class Row>
     void Fill(const char* name, std::initializer_list<Column> columns, std::initializer_list<Index> indexes,
               int32_t count, Row&& row) {
-        TZODTable table(databases_);
+        TZODSQLTable table(databases_);
         table.InMemory = true;
         table.TableName = name;
         for (const Column& column : columns) {
@@ -214,17 +214,17 @@ private:
             table.Post();
         }
     }
-    static void Put(TZODTable& table, int32_t field, int32_t v) {
+    static void Put(TZODSQLTable& table, int32_t field, int32_t v) {
         TZODVariant value;
         value.SetAsInteger(v);
         table.SetFieldValue(value, field);
     }
-    static void Put(TZODTable& table, int32_t field, double v) {
+    static void Put(TZODSQLTable& table, int32_t field, double v) {
         TZODVariant value;
         value.SetAsDouble(v);
         table.SetFieldValue(value, field);
     }
-    static void Put(TZODTable& table, int32_t field, const std::string& v) {
+    static void Put(TZODSQLTable& table, int32_t field, const std::string& v) {
         TZODVariant value;
         value.SetAsString(v);
         table.SetFieldValue(value, field);

@@ -1,7 +1,7 @@
 // TZODLocalCursor: the engine cursor over a table of a database of this
 // process (a database file, the in-memory database "MEMORY" or the
 // temporary database "TEMP"). The data sets of the access layer and the SQL
-// engine's tables (TZODTable, zod_table.h) drive it through the cursor
+// engine's tables (TZODSQLTable, sql_table.h) drive it through the cursor
 // operations of zod_cursor.h; it turns them into calls on the table layer's
 // table object (TZODTableData), and keeps the record buffers, the record
 // bitmap and the BLOB streams the table layer works on.

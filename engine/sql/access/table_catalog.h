@@ -5,7 +5,7 @@
 // is the small implementation over "MEMORY", "TEMP" and databases added by
 // name, used until the access components exist and by tests.
 //
-// Borrowed by every TZODTable made with it; it must outlive them. Used by
+// Borrowed by every TZODSQLTable made with it; it must outlive them. Used by
 // one thread at a time.
 #pragma once
 

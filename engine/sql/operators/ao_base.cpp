@@ -24,7 +24,7 @@ TZODAO::TZODAO(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODAO> right, std:
                std::string tableName)
     : TableName(std::move(tableName)),
       TableAlias(std::move(tableAlias)),
-      ResultTable(std::make_unique<TZODTable>(InputCatalog(left, right))),
+      ResultTable(std::make_unique<TZODSQLTable>(InputCatalog(left, right))),
       Left(std::move(left)),
       Right(std::move(right)) {
     for (TZODAO* input : {Left.get(), Right.get()}) {
@@ -36,7 +36,7 @@ TZODAO::TZODAO(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODAO> right, std:
     Scratch.SetNull();
 }
 
-TZODAO::TZODAO(std::unique_ptr<TZODTable> table, std::string tableAlias, std::string tableName)
+TZODAO::TZODAO(std::unique_ptr<TZODSQLTable> table, std::string tableAlias, std::string tableName)
     : TableName(std::move(tableName)), TableAlias(std::move(tableAlias)), ResultTable(std::move(table)) {
     Scratch.SetNull();
 }
@@ -138,7 +138,7 @@ void TZODAO::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden
         link.SourceOperator->GetFieldValue(value, link.SourceFieldNo, allowHidden);
         return;
     }
-    TZODTable& table = *link.SourceDataSet;
+    TZODSQLTable& table = *link.SourceDataSet;
     if (table.Eof() && table.Bof()) return;
     // The root's select list is relinked to the positions of the result
     // table's shown fields, which follow the select list's order.

@@ -38,7 +38,7 @@
 
 #include "engine/foundation/arrays/integer_array.h"
 #include "engine/foundation/types/zod_variant.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/expressions/ao_condition_target.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/expressions/select_list_item.h"
@@ -211,7 +211,7 @@ public:
     std::string TableName;
     std::string TableAlias;
     bool IsMaterialized = true;
-    std::unique_ptr<TZODTable> ResultTable;
+    std::unique_ptr<TZODSQLTable> ResultTable;
     TZODIntegerArray VisibleFields{0, 10, 100};
     bool LeftIsNull = false;
     bool RightIsNull = false;
@@ -233,7 +233,7 @@ public:
 
 protected:
     // The construction of a table scan: `table` becomes ResultTable.
-    TZODAO(std::unique_ptr<TZODTable> table, std::string tableAlias, std::string tableName);
+    TZODAO(std::unique_ptr<TZODSQLTable> table, std::string tableAlias, std::string tableName);
 
     // Open step between opening the inputs and materialising: nothing in
     // the base.

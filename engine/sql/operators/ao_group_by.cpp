@@ -102,8 +102,8 @@ void TZODAOGroupBy::SetSelectList(std::span<TZODSelectListItem> items, bool /*di
 
 void TZODAOGroupBy::AfterInputsOpened() {
     if (NoGroupList || Left == nullptr || LookAhead != nullptr) return;
-    const TZODTable& input = *Left->ResultTable;
-    auto table = std::make_unique<TZODTable>(input.Catalog());
+    const TZODSQLTable& input = *Left->ResultTable;
+    auto table = std::make_unique<TZODSQLTable>(input.Catalog());
     if (input.Temporary()) table->SetTemporary(true);
     table->DatabaseName = input.DatabaseName;
     table->SessionName = input.SessionName;

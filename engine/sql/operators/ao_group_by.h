@@ -68,7 +68,7 @@ public:
 
     // ---- State (names of the design).
     // One row ahead of the input; only with a GROUP BY list, while open.
-    std::unique_ptr<TZODTable> LookAhead;
+    std::unique_ptr<TZODSQLTable> LookAhead;
     bool FirstCall = false;
     bool NoGroupList = false;
     // This operator's columns that form the group key.

@@ -151,7 +151,7 @@ private:
     bool pendingRightNext_ = false;
     // The current run of right rows with equal keys.
     bool runActive_ = false;
-    std::optional<TZODTable::Position> runStart_;
+    std::optional<TZODSQLTable::Position> runStart_;
     int64_t runLength_ = 0;
     int64_t runIndex_ = 0;
     int64_t flushIndex_ = 0;

@@ -111,7 +111,7 @@ void TZODAOJoin::DoNext() {
     if (pendingRightNext_) Right->Next();
     pendingLeftNext_ = false;
     pendingRightNext_ = false;
-    TZODTable& rightTable = *Right->ResultTable;
+    TZODSQLTable& rightTable = *Right->ResultTable;
     for (;;) {
         switch (phase_) {
         case JoinPhase::NewLeftRow: {

@@ -73,7 +73,7 @@ void TZODAO::Materialize() {
 }
 
 void TZODAO::CreateResultTable() {
-    TZODTable& table = *ResultTable;
+    TZODSQLTable& table = *ResultTable;
     table.FieldDefs().Clear();
     table.IndexDefs().Clear();
     ResultNames.clear();
@@ -174,7 +174,7 @@ void TZODAO::FillResultTable() {
     } else {
         DistinctFieldCount = 0;
     }
-    TZODTable& table = *ResultTable;
+    TZODSQLTable& table = *ResultTable;
     int64_t rowsRead = 0;
     int64_t rowsStored = table.RecordCount();
     TZODVariant current;
@@ -220,7 +220,7 @@ void TZODAO::FillResultTable() {
 }
 
 void TZODAO::FinishResultTable() {
-    TZODTable& table = *ResultTable;
+    TZODSQLTable& table = *ResultTable;
     if (HasOrderFields() && !IsDistinct) {
         for (std::string& name : *OrderFields) {
             for (size_t j = 0; j < ResultDisplayNames.size(); ++j) {

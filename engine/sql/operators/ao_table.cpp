@@ -12,7 +12,7 @@
 
 namespace zod {
 
-TZODAOTable::TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table, TZODScanDatabase* database,
+TZODAOTable::TZODAOTable(std::string tableName, std::unique_ptr<TZODSQLTable> table, TZODScanDatabase* database,
                          std::string tableAlias)
     : TZODAO(std::move(table), std::move(tableAlias), std::move(tableName)), Database(database) {
     DisableTempFiles = database != nullptr && database->DisableTempFiles;

@@ -23,7 +23,7 @@ public:
     // (not owned; may be nullptr) gives DisableTempFiles. Raises 30713
     // "Error on opening table \"%s\" (InMemory = %d) in SQL query: %s" when
     // the table does not open.
-    TZODAOTable(std::string tableName, std::unique_ptr<TZODTable> table, TZODScanDatabase* database,
+    TZODAOTable(std::string tableName, std::unique_ptr<TZODSQLTable> table, TZODScanDatabase* database,
                 std::string tableAlias);
 
     // A list with "*" leaves the table showing all its fields and keeps no

@@ -16,12 +16,12 @@ namespace zod {
 namespace {
 
 // The definition of shown field `fieldNo` of an open result table.
-const TZODFieldDef& UnionShownDef(const TZODTable& table, int32_t fieldNo) {
+const TZODFieldDef& UnionShownDef(const TZODSQLTable& table, int32_t fieldNo) {
     return table.Cursor()->VisibleFieldDefs.GetFieldDef(fieldNo);
 }
 
 // The stored name of shown field `fieldNo` (the name an index is built on).
-std::string UnionStoredName(const TZODTable& table, int32_t fieldNo) {
+std::string UnionStoredName(const TZODSQLTable& table, int32_t fieldNo) {
     const TZODLocalCursor& cursor = *table.Cursor();
     const int32_t tableFieldNo = cursor.VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
     if (tableFieldNo >= 0 && tableFieldNo < cursor.FieldDefs.Count()) return cursor.FieldDefs.GetFieldDef(tableFieldNo).Name;
@@ -29,7 +29,7 @@ std::string UnionStoredName(const TZODTable& table, int32_t fieldNo) {
 }
 
 // The first shown field of `table` named `name` (ignoring case), or -1.
-int32_t UnionFindField(const TZODTable& table, std::string_view name) {
+int32_t UnionFindField(const TZODSQLTable& table, std::string_view name) {
     for (int32_t i = 0; i < table.FieldCount(); ++i)
         if (platform::AnsiSameText(table.FieldName(i), name)) return i;
     return -1;
@@ -63,8 +63,8 @@ TZODAOUnion::TZODAOUnion(std::unique_ptr<TZODAO> left, const TZODFields* corresp
         throw EZODException::CreateFmt(kErrUnionInvalidKind, "Invalid union type = %d", static_cast<int32_t>(UnionKind));
     Left->Open(false, outerOperator, outerCursor);
     Right->Open(false, outerOperator, outerCursor);
-    TZODTable& leftTable = *Left->ResultTable;
-    TZODTable& rightTable = *Right->ResultTable;
+    TZODSQLTable& leftTable = *Left->ResultTable;
+    TZODSQLTable& rightTable = *Right->ResultTable;
     const int32_t leftCount = leftTable.FieldCount();
     const int32_t rightCount = rightTable.FieldCount();
     if (correspondingFields != nullptr) {
@@ -126,7 +126,7 @@ void TZODAOUnion::AddUnionColumn(int32_t leftFieldNo, int32_t rightFieldNo) {
 }
 
 void TZODAOUnion::LinkSide(bool left) {
-    TZODTable* table = (left ? Left : Right)->ResultTable.get();
+    TZODSQLTable* table = (left ? Left : Right)->ResultTable.get();
     const TZODIntegerArray& numbers = left ? LeftColumns : RightColumns;
     for (int32_t i = 0; i < FieldCount(); ++i) {
         TZODFieldLink& link = Fields[static_cast<size_t>(i)];

@@ -14,7 +14,7 @@
 namespace zod {
 
 class TZODAO;
-class TZODTable;
+class TZODSQLTable;
 
 struct TZODFieldLink {
     // The column's name in this operator's output.
@@ -36,7 +36,7 @@ struct TZODFieldLink {
     TZODAO* SourceOperator = nullptr;
     // The data set the value is read from; nullptr when it comes from
     // SourceOperator or Expression. Not owned.
-    TZODTable* SourceDataSet = nullptr;
+    TZODSQLTable* SourceDataSet = nullptr;
     // Not part of the visible output; still readable internally.
     bool Hidden = false;
     // The column's number in SourceOperator's columns or SourceDataSet's

@@ -29,7 +29,7 @@ class TZODAO;
 class TZODCursor;
 class TZODFields;
 class TZODSQLQuery;
-class TZODTable;
+class TZODSQLTable;
 
 class TZODSQLCommand {
 public:
@@ -64,7 +64,7 @@ public:
     // belongs to the statement and lives until the statement is freed.
     virtual TZODCursor* GetResultCursor() { return nullptr; }
     // The table component of the result set, or nullptr (the base).
-    virtual TZODTable* GetResultDataSet() { return nullptr; }
+    virtual TZODSQLTable* GetResultDataSet() { return nullptr; }
 
     // ---- Token helpers.
 

@@ -56,7 +56,7 @@ public:
     void Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult, TZODAO* outerOperator,
                  TZODCursor* outerCursor) override;
     TZODCursor* GetResultCursor() override { return OperatorTree ? OperatorTree->ResultCursor() : nullptr; }
-    TZODTable* GetResultDataSet() override { return OperatorTree ? OperatorTree->ResultTable() : nullptr; }
+    TZODSQLTable* GetResultDataSet() override { return OperatorTree ? OperatorTree->ResultTable() : nullptr; }
 
     // After building, every condition of the statement sits on its own
     // operators (nothing is left for an outer query).

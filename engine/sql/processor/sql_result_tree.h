@@ -13,7 +13,7 @@ namespace zod {
 
 class TZODAO;
 class TZODCursor;
-class TZODTable;
+class TZODSQLTable;
 
 class TZODSQLResultTree {
 public:
@@ -40,7 +40,7 @@ public:
     // The cursor and the table component of the result, or nullptr before
     // Open. They belong to the tree.
     virtual TZODCursor* ResultCursor() = 0;
-    virtual TZODTable* ResultTable() = 0;
+    virtual TZODSQLTable* ResultTable() = 0;
 
     // Copies the result of a plain table scan into a new table `tableName`
     // of `databaseName` in session `sessionName` (in memory when

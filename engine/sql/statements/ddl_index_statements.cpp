@@ -2,7 +2,7 @@
 #include "engine/sql/statements/ddl_index_statements.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/statements/ddl_errors.h"
 #include "engine/sql/statements/ddl_table_manipulation.h"
 #include "engine/sql/statements/statement_context.h"
@@ -24,7 +24,7 @@ std::string DDLIndexJoin(const std::vector<ddl::TZODIndexField>& columns,
 
 // Opens the table, runs `body` on it and closes it again.
 template <class Body>
-void DDLWithOpenTable(TZODTable& table, Body&& body) {
+void DDLWithOpenTable(TZODSQLTable& table, Body&& body) {
     table.Open();
     try {
         body();
@@ -88,7 +88,7 @@ void TZODDDLCreateIndex::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*
     const std::string descFields = DDLIndexJoin(Columns, [](const ddl::TZODIndexField& c) { return c.Descending; });
     const std::string caseInsFields =
         DDLIndexJoin(Columns, [](const ddl::TZODIndexField& c) { return c.CaseInsensitive; });
-    std::unique_ptr<TZODTable> table =
+    std::unique_ptr<TZODSQLTable> table =
         OpenDDLTargetTable(context_.Catalog(), query, DatabaseFileName, IntoMemory, TableName);
     DDLWithOpenTable(*table, [&] { table->AddIndex(IndexName, fields, caseInsFields, descFields, Unique ? 2 : 0); });
 }
@@ -126,7 +126,7 @@ void TZODDDLDropIndex::Parse() {
 
 void TZODDDLDropIndex::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table =
+    std::unique_ptr<TZODSQLTable> table =
         OpenDDLTargetTable(context_.Catalog(), query, DatabaseFileName, IntoMemory, TableName);
     DDLWithOpenTable(*table, [&] { table->DeleteIndex(IndexName); });
 }

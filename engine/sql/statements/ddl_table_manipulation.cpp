@@ -6,7 +6,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/access/access_errors.h"
 #include "engine/sql/access/table_catalog.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/expressions/default_value_parser.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/processor/sql_query.h"
@@ -71,10 +71,10 @@ uint8_t DDLCompressionAlgorithm(const std::string& upper) {
 
 } // namespace
 
-std::unique_ptr<TZODTable> OpenDDLTargetTable(TZODTableCatalog& catalog, TZODSQLQuery* query,
+std::unique_ptr<TZODSQLTable> OpenDDLTargetTable(TZODTableCatalog& catalog, TZODSQLQuery* query,
                                               const std::string& databaseFileName, bool inMemory,
                                               const std::string& tableName) {
-    auto table = std::make_unique<TZODTable>(catalog);
+    auto table = std::make_unique<TZODSQLTable>(catalog);
     table->TableName = tableName;
     table->DefaultExpressionParser = &DDLDefaultParser();
     if (query != nullptr) {
@@ -122,8 +122,8 @@ void TZODDDLTableManipulation::CopyFieldDef(TZODAdvFieldDef& target, const TSQLF
     if (source.MaxValueGiven) target.MaxValue.Assign(source.MaxValue, true);
 }
 
-std::unique_ptr<TZODTable> TZODDDLTableManipulation::OpenDDLTable(TZODSQLQuery* query, bool copyDefinitions) {
-    std::unique_ptr<TZODTable> table =
+std::unique_ptr<TZODSQLTable> TZODDDLTableManipulation::OpenDDLTable(TZODSQLQuery* query, bool copyDefinitions) {
+    std::unique_ptr<TZODSQLTable> table =
         OpenDDLTargetTable(context_.Catalog(), query, DatabaseFileName, IntoMemory, TableName);
     if (copyDefinitions) {
         table->AdvFieldDefs().Clear();
@@ -132,7 +132,7 @@ std::unique_ptr<TZODTable> TZODDDLTableManipulation::OpenDDLTable(TZODSQLQuery* 
     return table;
 }
 
-void TZODDDLTableManipulation::ApplyIndexDefs(TZODTable& table) {
+void TZODDDLTableManipulation::ApplyIndexDefs(TZODSQLTable& table) {
     table.IndexDefs().Clear();
     for (const ddl::TZODIndex& index : IndexDefs) {
         std::string name = index.Name;

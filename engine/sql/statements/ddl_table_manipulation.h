@@ -20,7 +20,7 @@
 // an integer literal a 64-bit integer and a float literal a double.
 //
 // The statements carry themselves out through the table component
-// (TZODTable): OpenDDLTable makes it for the statement's table in the
+// (TZODSQLTable): OpenDDLTable makes it for the statement's table in the
 // query's database and session ("MEMORY" with MEMORY or an in-memory
 // query); a table reference naming a database file uses the catalog's open
 // database of that name (30800 when there is none). CopyFieldDef and
@@ -42,7 +42,7 @@ namespace zod {
 
 class TZODAdvFieldDef;
 class TZODSQLStatementContext;
-class TZODTable;
+class TZODSQLTable;
 class TZODTableCatalog;
 
 // A table component for a statement's single target table: in the query's
@@ -50,7 +50,7 @@ class TZODTableCatalog;
 // (30800 "Cannot open database file '%s': no open database has that name"
 // when the catalog holds none); in memory with `inMemory` or an in-memory
 // query.
-std::unique_ptr<TZODTable> OpenDDLTargetTable(TZODTableCatalog& catalog, TZODSQLQuery* query,
+std::unique_ptr<TZODSQLTable> OpenDDLTargetTable(TZODTableCatalog& catalog, TZODSQLQuery* query,
                                               const std::string& databaseFileName, bool inMemory,
                                               const std::string& tableName);
 
@@ -72,12 +72,12 @@ protected:
 
     // The statement's table (OpenDDLTargetTable); with `copyDefinitions`
     // its advanced field definitions become those of FieldDefs.
-    std::unique_ptr<TZODTable> OpenDDLTable(TZODSQLQuery* query, bool copyDefinitions);
+    std::unique_ptr<TZODSQLTable> OpenDDLTable(TZODSQLQuery* query, bool copyDefinitions);
     // Replaces the table's index definitions by one advanced index
     // definition per IndexDefs entry, in both its create and its
     // restructure lists; unnamed indexes are named "C_PK", "C_Unique" or
     // "i", each followed by "$" and every column's name.
-    void ApplyIndexDefs(TZODTable& table);
+    void ApplyIndexDefs(TZODSQLTable& table);
 
     // The element list from the current "(" to its ")" (current on return).
     void ParseColumnDefinitions();

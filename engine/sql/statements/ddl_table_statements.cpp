@@ -2,7 +2,7 @@
 #include "engine/sql/statements/ddl_table_statements.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/statements/ddl_errors.h"
 #include "engine/storage/metadata/adv_field_defs.h"
 
@@ -47,7 +47,7 @@ void TZODDDLCreateTable::Parse() {
 
 void TZODDDLCreateTable::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table = OpenDDLTable(query, true);
+    std::unique_ptr<TZODSQLTable> table = OpenDDLTable(query, true);
     if (table->Exists()) {
         if (IfNotExists) return;
         throw EZODException::CreateFmt(kErrDDLTableExists, "Cannot create table. Table '%s' already exists",
@@ -78,7 +78,7 @@ void TZODDDLDropTable::Parse() {
 
 void TZODDDLDropTable::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table = OpenDDLTable(query, false);
+    std::unique_ptr<TZODSQLTable> table = OpenDDLTable(query, false);
     DDLWrapErrors(kErrDDLDropFailed, "Error dropping table: '%s'", [&] {
         if (table->Exists()) table->DeleteTable();
     });
@@ -98,7 +98,7 @@ void TZODDDLTruncateTable::Parse() {
 
 void TZODDDLTruncateTable::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table = OpenDDLTable(query, false);
+    std::unique_ptr<TZODSQLTable> table = OpenDDLTable(query, false);
     DDLWrapErrors(kErrDDLTruncateFailed, "Error truncating table: '%s'", [&] { table->EmptyTable(); });
 }
 
@@ -144,7 +144,7 @@ void TZODDDLAlterTable::Parse() {
 
 void TZODDDLAlterTable::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table = OpenDDLTable(query, false);
+    std::unique_ptr<TZODSQLTable> table = OpenDDLTable(query, false);
     DDLWrapErrors(kErrDDLAlterFailed, "Error altering table: '%s'", [&] {
         // Opening loads the table's structure into the restructure
         // definitions.

@@ -12,7 +12,7 @@
 // Running them: CREATE TABLE does nothing for an existing table with IF NOT
 // EXISTS and raises 30247 without; DROP TABLE of a missing table does
 // nothing; ALTER TABLE ADD, DROP and MODIFY rebuild the table with its
-// records (TZODTable::RestructureTable). The table component's errors are
+// records (TZODSQLTable::RestructureTable). The table component's errors are
 // wrapped: 30248 "Error creating table: '%s'", 30250 "Error dropping
 // table: '%s'", 30491 "Error truncating table: '%s'", 30265 "Error altering
 // table: '%s'" (around 30351, 30259, 30349 and 30347 "Restructure table

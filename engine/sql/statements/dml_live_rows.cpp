@@ -17,7 +17,7 @@ TZODDMLLiveRows::TZODDMLLiveRows(TZODSQLCursorCommand& select, TZODSQLQuery* que
                                        "Cannot change the rows of table '%s': the query does not read the stored "
                                        "table",
                                        tableName);
-    target_ = std::make_unique<TZODTable>(result_->Catalog());
+    target_ = std::make_unique<TZODSQLTable>(result_->Catalog());
     target_->DatabaseName = result_->DatabaseName;
     target_->SessionName = result_->SessionName;
     target_->TableName = result_->TableName;
@@ -27,8 +27,8 @@ TZODDMLLiveRows::TZODDMLLiveRows(TZODSQLCursorCommand& select, TZODSQLQuery* que
 
 TZODDMLLiveRows::~TZODDMLLiveRows() = default;
 
-std::vector<TZODTable::Position> TZODDMLLiveRows::Positions(TZODTable& result) {
-    std::vector<TZODTable::Position> positions;
+std::vector<TZODSQLTable::Position> TZODDMLLiveRows::Positions(TZODSQLTable& result) {
+    std::vector<TZODSQLTable::Position> positions;
     for (result.First(); !result.Eof(); result.Next()) positions.push_back(result.SavePosition());
     return positions;
 }

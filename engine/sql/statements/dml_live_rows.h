@@ -12,7 +12,7 @@
 // in the statement; the target belongs to this object. One thread.
 #pragma once
 
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 
 #include <memory>
 #include <string>
@@ -30,15 +30,15 @@ public:
     TZODDMLLiveRows(const TZODDMLLiveRows&) = delete;
     TZODDMLLiveRows& operator=(const TZODDMLLiveRows&) = delete;
 
-    TZODTable& Result() { return *result_; }
-    TZODTable& Target() { return *target_; }
+    TZODSQLTable& Result() { return *result_; }
+    TZODSQLTable& Target() { return *target_; }
 
     // The position of every row of `result`, from the first.
-    static std::vector<TZODTable::Position> Positions(TZODTable& result);
+    static std::vector<TZODSQLTable::Position> Positions(TZODSQLTable& result);
 
 private:
-    TZODTable* result_ = nullptr;
-    std::unique_ptr<TZODTable> target_;
+    TZODSQLTable* result_ = nullptr;
+    std::unique_ptr<TZODSQLTable> target_;
 };
 
 } // namespace zod

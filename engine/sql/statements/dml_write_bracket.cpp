@@ -5,7 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/local_cursor.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/statement_context.h"
@@ -14,10 +14,10 @@
 
 namespace zod {
 
-std::unique_ptr<TZODTable> MakeDMLTargetTable(TZODSQLStatementContext& context, TZODSQLQuery* query,
+std::unique_ptr<TZODSQLTable> MakeDMLTargetTable(TZODSQLStatementContext& context, TZODSQLQuery* query,
                                               const std::string& databaseFileName, const std::string& tableName,
                                               bool inMemory) {
-    auto table = std::make_unique<TZODTable>(context.Catalog());
+    auto table = std::make_unique<TZODSQLTable>(context.Catalog());
     table->TableName = tableName;
     table->InMemory = inMemory || (query != nullptr && query->GetInMemory());
     if (query != nullptr) {
@@ -29,7 +29,7 @@ std::unique_ptr<TZODTable> MakeDMLTargetTable(TZODSQLStatementContext& context, 
     return table;
 }
 
-void AssignValueToField(TZODTable& table, int32_t fieldNo, const TZODVariant* value) {
+void AssignValueToField(TZODSQLTable& table, int32_t fieldNo, const TZODVariant* value) {
     if (value == nullptr) throw EZODException(kErrAssignValueNull, "Value is Null");
     table.SetFieldValue(*value, fieldNo);
 }

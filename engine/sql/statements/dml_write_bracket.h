@@ -28,7 +28,7 @@ namespace zod {
 class TZODLocalCursor;
 class TZODSQLQuery;
 class TZODSQLStatementContext;
-class TZODTable;
+class TZODSQLTable;
 class TZODVariant;
 
 // The write lock's attempts and the pause between them; the attempts of a
@@ -45,14 +45,14 @@ inline constexpr uint8_t kDMLWriteLock = 4;
 // A closed table `tableName` for a statement: in `databaseFileName` when one
 // was given, else in the query's database and session; in memory when
 // `inMemory` or the query works in memory.
-std::unique_ptr<TZODTable> MakeDMLTargetTable(TZODSQLStatementContext& context, TZODSQLQuery* query,
+std::unique_ptr<TZODSQLTable> MakeDMLTargetTable(TZODSQLStatementContext& context, TZODSQLQuery* query,
                                               const std::string& databaseFileName, const std::string& tableName,
                                               bool inMemory);
 
 // Stores `value` in shown field `fieldNo` of the record `table` inserts or
 // edits: no value (nullptr) raises 30359 "Value is Null"; a NULL value
 // clears the field; any other value is converted to the field's type.
-void AssignValueToField(TZODTable& table, int32_t fieldNo, const TZODVariant* value);
+void AssignValueToField(TZODSQLTable& table, int32_t fieldNo, const TZODVariant* value);
 
 class TZODDMLWriteBracket {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/foundation/arrays/integer_array.h"
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/operators/ao_sql_top_row_count.h"
 #include "engine/sql/operators/ao_table.h"
@@ -117,7 +117,7 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildReference(TZODTableReference& refere
                                                       TZODCursor* outerCursor, TZODAO* outerOperator) {
     switch (reference.Kind) {
     case TZODTableReference::kStoredTable: {
-        auto table = std::make_unique<TZODTable>(context_.Catalog());
+        auto table = std::make_unique<TZODSQLTable>(context_.Catalog());
         table->TableName = reference.TableName;
         table->InMemory = reference.InMemory || (QueryInfo != nullptr && QueryInfo->GetInMemory());
         if (QueryInfo != nullptr) {

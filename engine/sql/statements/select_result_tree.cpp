@@ -9,20 +9,20 @@
 namespace zod {
 
 TZODCursor* TZODSelectResultTree::ResultCursor() {
-    TZODTable* table = root_->ResultTable.get();
+    TZODSQLTable* table = root_->ResultTable.get();
     return table != nullptr ? table->Cursor() : nullptr;
 }
 
 bool TZODSelectResultTree::ImportResultInto(bool inMemory, std::string_view databaseName,
                                             std::string_view sessionName, std::string_view tableName,
                                             std::string& errorText) {
-    TZODTable* source = root_->ResultTable.get();
+    TZODSQLTable* source = root_->ResultTable.get();
     if (source == nullptr) {
         errorText = "no result";
         return false;
     }
     try {
-        TZODTable target(source->Catalog());
+        TZODSQLTable target(source->Catalog());
         target.InMemory = inMemory;
         target.DatabaseName = inMemory ? std::string("MEMORY") : std::string(databaseName);
         target.SessionName = std::string(sessionName);

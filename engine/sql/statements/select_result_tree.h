@@ -28,7 +28,7 @@ public:
         root_->Open(isRoot, outerOperator, outerCursor);
     }
     TZODCursor* ResultCursor() override;
-    TZODTable* ResultTable() override { return root_->ResultTable.get(); }
+    TZODSQLTable* ResultTable() override { return root_->ResultTable.get(); }
     // Creates the table with the result's fields and copies every row.
     bool ImportResultInto(bool inMemory, std::string_view databaseName, std::string_view sessionName,
                           std::string_view tableName, std::string& errorText) override;

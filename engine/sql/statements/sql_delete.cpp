@@ -2,7 +2,7 @@
 #include "engine/sql/statements/sql_delete.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/processor/processor_errors.h"
 #include "engine/sql/statements/dml_live_rows.h"
@@ -53,10 +53,10 @@ void TZODSQLDelete::Parse() {
 void TZODSQLDelete::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
     TZODDMLLiveRows rows(*Select, query, Select->FromList.empty() ? std::string() : Select->FromList[0]->TableName);
-    TZODTable& target = rows.Target();
+    TZODSQLTable& target = rows.Target();
     TZODDMLWriteBracket bracket(*target.Cursor(), kErrChangeTableLocked);
     try {
-        for (const TZODTable::Position& position : TZODDMLLiveRows::Positions(rows.Result())) {
+        for (const TZODSQLTable::Position& position : TZODDMLLiveRows::Positions(rows.Result())) {
             target.RestorePosition(position);
             if (target.Eof()) continue;
             target.Delete();

@@ -4,7 +4,7 @@
 #include "engine/foundation/arrays/unique_name.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_write_bracket.h"
@@ -33,7 +33,7 @@ std::string_view InsertSQLTypeName(uint8_t type) {
 // Closes and deletes the temporary copy of INSERT ... SELECT on every path.
 class InsertTemporaryCopy {
 public:
-    explicit InsertTemporaryCopy(TZODTable& table) : table_(table) {}
+    explicit InsertTemporaryCopy(TZODSQLTable& table) : table_(table) {}
     ~InsertTemporaryCopy() {
         try {
             table_.DeleteTable();
@@ -45,7 +45,7 @@ public:
     InsertTemporaryCopy& operator=(const InsertTemporaryCopy&) = delete;
 
 private:
-    TZODTable& table_;
+    TZODSQLTable& table_;
 };
 
 } // namespace
@@ -172,7 +172,7 @@ void TZODSQLInsert::ParseQuery() {
 
 void TZODSQLInsert::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
-    std::unique_ptr<TZODTable> table = MakeDMLTargetTable(context_, query, DatabaseFileName, TableName, IntoMemory);
+    std::unique_ptr<TZODSQLTable> table = MakeDMLTargetTable(context_, query, DatabaseFileName, TableName, IntoMemory);
     table->Open();
     std::vector<int32_t> fieldNos;
     for (const std::string& name : Columns) fieldNos.push_back(table->FieldByName(name));
@@ -183,7 +183,7 @@ void TZODSQLInsert::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZO
     table->Close();
 }
 
-void TZODSQLInsert::InsertValueRows(TZODTable& table, const std::vector<int32_t>& fieldNos) {
+void TZODSQLInsert::InsertValueRows(TZODSQLTable& table, const std::vector<int32_t>& fieldNos) {
     TZODDMLWriteBracket bracket(*table.Cursor(), kErrInsertTableLocked);
     try {
         for (auto& row : ValueRows) {
@@ -214,13 +214,13 @@ void TZODSQLInsert::InsertValueRows(TZODTable& table, const std::vector<int32_t>
     }
 }
 
-void TZODSQLInsert::InsertQueryRows(TZODSQLQuery* query, TZODTable& table, const std::vector<int32_t>& fieldNos) {
+void TZODSQLInsert::InsertQueryRows(TZODSQLQuery* query, TZODSQLTable& table, const std::vector<int32_t>& fieldNos) {
     bool readOnly = false;
     Select->Execute(query, false, false, readOnly, nullptr, nullptr);
-    TZODTable* result = Select->GetResultDataSet();
+    TZODSQLTable* result = Select->GetResultDataSet();
 
     // The rows go aside first: the query may read the table it fills.
-    TZODTable copy(context_.Catalog());
+    TZODSQLTable copy(context_.Catalog());
     copy.SetTemporary(true);
     copy.TableName = MakeUniqueName("TmpTableForInsert");
     if (query != nullptr) {

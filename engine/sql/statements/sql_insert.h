@@ -77,8 +77,8 @@ private:
     // Raises 30792 when a token follows the current one's place.
     void CheckEnd();
 
-    void InsertValueRows(TZODTable& table, const std::vector<int32_t>& fieldNos);
-    void InsertQueryRows(TZODSQLQuery* query, TZODTable& table, const std::vector<int32_t>& fieldNos);
+    void InsertValueRows(TZODSQLTable& table, const std::vector<int32_t>& fieldNos);
+    void InsertQueryRows(TZODSQLQuery* query, TZODSQLTable& table, const std::vector<int32_t>& fieldNos);
 
     TZODSQLStatementContext& context_;
     // The first token of the query of INSERT ... SELECT.

@@ -3,7 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/zod_variant.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_live_rows.h"
 #include "engine/sql/statements/dml_write_bracket.h"
@@ -136,7 +136,7 @@ void TZODSQLUpdate::BuildSelect(const TToken& at) {
 void TZODSQLUpdate::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
     TZODDMLLiveRows rows(*Select, query, TableName);
-    TZODTable& target = rows.Target();
+    TZODSQLTable& target = rows.Target();
     std::vector<int32_t> fieldNos;
     for (const std::string& name : Columns) fieldNos.push_back(target.FieldByName(name));
     if (RowForm) {
@@ -164,9 +164,9 @@ void TZODSQLUpdate::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZO
     }
 }
 
-void TZODSQLUpdate::UpdateRows(TZODTable& result, TZODTable& target, const std::vector<int32_t>& fieldNos) {
+void TZODSQLUpdate::UpdateRows(TZODSQLTable& result, TZODSQLTable& target, const std::vector<int32_t>& fieldNos) {
     const size_t count = fieldNos.size();
-    for (const TZODTable::Position& position : TZODDMLLiveRows::Positions(result)) {
+    for (const TZODSQLTable::Position& position : TZODDMLLiveRows::Positions(result)) {
         target.RestorePosition(position);
         if (target.Eof()) continue;
         target.Edit();

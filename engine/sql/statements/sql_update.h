@@ -76,7 +76,7 @@ private:
     // Writes the SELECT into RewriteLexer and parses it.
     void BuildSelect(const TToken& tableToken);
     // Changes every row of `result` through `target`.
-    void UpdateRows(TZODTable& result, TZODTable& target, const std::vector<int32_t>& fieldNos);
+    void UpdateRows(TZODSQLTable& result, TZODSQLTable& target, const std::vector<int32_t>& fieldNos);
 
     TZODSQLStatementContext& context_;
 };

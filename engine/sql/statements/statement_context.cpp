@@ -2,7 +2,7 @@
 // statement_context.h).
 #include "engine/sql/statements/statement_context.h"
 
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/processor/sql_command.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/sql_union.h"
@@ -17,7 +17,7 @@ namespace {
 // A table opened read-only for LASTAUTOINC.
 class ContextAutoIncTable final : public TZODAutoIncTable {
 public:
-    explicit ContextAutoIncTable(std::unique_ptr<TZODTable> table) : table_(std::move(table)) {}
+    explicit ContextAutoIncTable(std::unique_ptr<TZODSQLTable> table) : table_(std::move(table)) {}
 
     uint8_t GetFieldDataType(std::string_view fieldName) override {
         const int32_t fieldNo = FieldNo(fieldName);
@@ -37,7 +37,7 @@ private:
         return -1;
     }
 
-    std::unique_ptr<TZODTable> table_;
+    std::unique_ptr<TZODSQLTable> table_;
 };
 
 } // namespace
@@ -46,7 +46,7 @@ std::unique_ptr<TZODAutoIncTable> TZODSQLStatementContext::OpenAutoIncTable(std:
                                                                             std::string_view databaseName,
                                                                             std::string_view tableName,
                                                                             bool inMemory) {
-    auto table = std::make_unique<TZODTable>(catalog_);
+    auto table = std::make_unique<TZODSQLTable>(catalog_);
     table->SessionName = std::string(sessionName);
     table->DatabaseName = std::string(databaseName);
     table->TableName = std::string(tableName);

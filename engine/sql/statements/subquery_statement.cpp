@@ -2,7 +2,7 @@
 #include "engine/sql/statements/subquery_statement.h"
 
 #include "engine/foundation/core/ezod_exception.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/operators/ao_base.h"
 
 #include <string>
@@ -13,8 +13,8 @@ namespace zod {
 
 namespace {
 
-TZODTable& SubqueryResult(TZODSQLUnion& statement) {
-    TZODTable* table = statement.GetResultDataSet();
+TZODSQLTable& SubqueryResult(TZODSQLUnion& statement) {
+    TZODSQLTable* table = statement.GetResultDataSet();
     if (table == nullptr) throw EZODException(kErrSubqueryResultNoRows, "Subquery has no result");
     return *table;
 }

@@ -17,7 +17,7 @@
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/process_databases.h"
 #include "engine/sql/access/scan_database.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/expressions/select_list_item.h"
 #include "engine/sql/lexer/sql_lexer.h"
@@ -115,7 +115,7 @@ protected:
     // each of `indexes` one of a plain index.
     void MakeTable(const std::string& name, const std::vector<ColumnSpec>& columns, const std::vector<RowValues>& rows,
                    const std::vector<std::string>& indexes = {}) {
-        TZODTable table(databases_);
+        TZODSQLTable table(databases_);
         table.InMemory = true;
         table.TableName = name;
         for (const ColumnSpec& column : columns) {
@@ -150,8 +150,8 @@ protected:
     }
 
     // A new closed data set on memory table `name`.
-    std::unique_ptr<TZODTable> MemoryTable(const std::string& name) {
-        auto table = std::make_unique<TZODTable>(databases_);
+    std::unique_ptr<TZODSQLTable> MemoryTable(const std::string& name) {
+        auto table = std::make_unique<TZODSQLTable>(databases_);
         table->InMemory = true;
         table->TableName = name;
         return table;
@@ -193,13 +193,13 @@ protected:
     }
 
     // The shown fields' names of `table`.
-    static std::vector<std::string> ColumnNames(TZODTable& table) {
+    static std::vector<std::string> ColumnNames(TZODSQLTable& table) {
         std::vector<std::string> names;
         for (int32_t i = 0; i < table.FieldCount(); ++i) names.push_back(table.FieldName(i));
         return names;
     }
     // Every record of `table` from the first, shown fields in order.
-    static RowTable ReadRows(TZODTable& table) {
+    static RowTable ReadRows(TZODSQLTable& table) {
         RowTable rows;
         for (table.First(); !table.Eof(); table.Next()) {
             std::vector<std::string> row;

@@ -218,7 +218,7 @@ TEST_F(TableExprTest, IntoTargetWithImmediateMakesANamedTable) {
     EXPECT_EQ(TempTableCount(), 0);
     node.reset();
     // The named table outlives the tree.
-    TZODTable copied(Databases());
+    TZODSQLTable copied(Databases());
     copied.InMemory = true;
     copied.TableName = "Copied";
     copied.Open();

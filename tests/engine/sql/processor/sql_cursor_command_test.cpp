@@ -48,7 +48,7 @@ struct ScriptedTree : TZODSQLResultTree {
         if (openFails) throw EZODException(12345, "operator failed");
     }
     TZODCursor* ResultCursor() override { return &cursor; }
-    TZODTable* ResultTable() override { return nullptr; }
+    TZODSQLTable* ResultTable() override { return nullptr; }
     bool ImportResultInto(bool inMemory, std::string_view databaseName, std::string_view sessionName,
                           std::string_view tableName, std::string& errorText) override {
         calls_->push_back("Import " + std::to_string(inMemory) + " " + std::string(databaseName) + " " +

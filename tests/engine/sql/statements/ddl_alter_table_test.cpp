@@ -188,7 +188,7 @@ class DDLRestructure : public DDLTest {};
 TEST_F(DDLRestructure, RenamedFieldKeepsItsValues) {
     Run("CREATE TABLE T (A INTEGER, B VARCHAR(5))");
     Run("INSERT INTO T VALUES (1, 'x'), (2, 'y')");
-    std::unique_ptr<TZODTable> table = Table("T");
+    std::unique_ptr<TZODSQLTable> table = Table("T");
     table->Open();
     table->Close();
     ASSERT_EQ(table->RestructureFieldDefs().Count(), 2);
@@ -208,7 +208,7 @@ TEST_F(DDLRestructure, RenamedFieldKeepsItsValues) {
 TEST_F(DDLRestructure, FailedCreateRollsBack) {
     Run("CREATE TABLE T (A INTEGER)");
     Run("INSERT INTO T VALUES (7)");
-    std::unique_ptr<TZODTable> table = Table("T");
+    std::unique_ptr<TZODSQLTable> table = Table("T");
     table->Open();
     table->Close();
     table->RestructureFieldDefs().Add().Name = ""; // no name

@@ -145,7 +145,7 @@ TEST_P(DDLEachDatabase, BlobColumnsKeepCompressionAndValues) {
     for (int i = 0; i < 2000; ++i) memo += "line " + std::to_string(i) + "\n";
     const std::string bytes(9000, 'z');
     {
-        std::unique_ptr<TZODTable> table = Table("T");
+        std::unique_ptr<TZODSQLTable> table = Table("T");
         table->Open();
         table->Insert();
         TZODVariant id;
@@ -159,7 +159,7 @@ TEST_P(DDLEachDatabase, BlobColumnsKeepCompressionAndValues) {
         table->SetFieldValue(text, 2);
         table->Post();
     }
-    std::unique_ptr<TZODTable> table = Table("T");
+    std::unique_ptr<TZODSQLTable> table = Table("T");
     table->Open();
     ASSERT_FALSE(table->Eof());
     TZODVariant value;
@@ -278,7 +278,7 @@ TEST_F(DDLTest, ExpressionDefaultsSurviveReopeningTheFile) {
     }
     TZODProcessDatabases second;
     second.AddDatabase(std::make_unique<TZODDiskDatabaseData>(kDiskPath, files_, clock_));
-    TZODTable table(second);
+    TZODSQLTable table(second);
     table.DatabaseName = kDiskPath;
     table.TableName = "T";
     table.Open();

@@ -28,7 +28,7 @@ TEST_P(DDLTables, DropTable) {
 }
 
 TEST_P(DDLTables, DropTableOpenElsewhereIsWrapped) {
-    std::unique_ptr<TZODTable> open = Table("T");
+    std::unique_ptr<TZODSQLTable> open = Table("T");
     open->Open();
     ExpectError("DROP TABLE T", kErrDDLDropFailed, {"Error dropping table: '"});
     open->Close();

@@ -8,7 +8,7 @@
 
 #include "tests/engine/sql/statements/statement_test_support.h"
 
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/table/base_session.h"
 #include "platform/clock/clock.h"
@@ -72,8 +72,8 @@ protected:
     }
 
     // A closed table component on `name` in the query's database.
-    std::unique_ptr<TZODTable> Table(const std::string& name) {
-        auto table = std::make_unique<TZODTable>(databases_);
+    std::unique_ptr<TZODSQLTable> Table(const std::string& name) {
+        auto table = std::make_unique<TZODSQLTable>(databases_);
         table->TableName = name;
         table->DatabaseName = query_.DatabaseName;
         table->InMemory = query_.InMemory;
@@ -82,7 +82,7 @@ protected:
     bool Exists(const std::string& name) { return Table(name)->Exists(); }
     // Opens `name` and hands its cursor to `check`.
     void WithCursor(const std::string& name, const std::function<void(TZODLocalCursor&)>& check) {
-        std::unique_ptr<TZODTable> table = Table(name);
+        std::unique_ptr<TZODSQLTable> table = Table(name);
         table->Open();
         check(*table->Cursor());
     }

@@ -122,7 +122,7 @@ TEST(DmlDiskDatabases, TargetsNamedByMemoryOrByFileAndTheTransactionsTheyJoin) {
     CreateDmlDatabaseFile(files, kDmlDiskPath, clock);
     DmlConnection db(DmlEngine::Disk, files, kDmlDiskPath, clock);
     db.MakeTable("T", {{"A", adtInteger}});
-    TZODTable memory(db.Databases());
+    TZODSQLTable memory(db.Databases());
     memory.InMemory = true;
     memory.DatabaseName = "MEMORY";
     memory.TableName = "M";

@@ -18,7 +18,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/access/process_databases.h"
 #include "engine/sql/access/process_sql_database.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/memory/memory_table_data.h"
 #include "engine/storage/table/base_session.h"
@@ -118,7 +118,7 @@ public:
     // "IX_<field>" per name of `indexed`.
     void MakeTable(const std::string& name, const std::vector<DmlColumn>& columns,
                    const std::vector<std::string>& unique = {}, const std::vector<std::string>& indexed = {}) {
-        TZODTable table(databases_);
+        TZODSQLTable table(databases_);
         table.DatabaseName = query_.DatabaseName;
         table.InMemory = query_.InMemory;
         table.TableName = name;
@@ -138,8 +138,8 @@ public:
         table.CreateTable();
     }
     // Table `name` of the query's database, open.
-    std::unique_ptr<TZODTable> OpenTable(const std::string& name) {
-        auto table = std::make_unique<TZODTable>(databases_);
+    std::unique_ptr<TZODSQLTable> OpenTable(const std::string& name) {
+        auto table = std::make_unique<TZODSQLTable>(databases_);
         table->DatabaseName = query_.DatabaseName;
         table->InMemory = query_.InMemory;
         table->TableName = name;

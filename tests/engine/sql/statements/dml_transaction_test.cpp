@@ -82,7 +82,7 @@ protected:
 TEST_F(MemoryUndoLogTest, ABatchOfChangesIsTakenBackWhole) {
     const Rows before = db_.Sorted("SELECT ID, A, M FROM T");
     const int64_t blocks = db_.MemoryBlobBlocks("T");
-    std::unique_ptr<TZODTable> table = db_.OpenTable("T");
+    std::unique_ptr<TZODSQLTable> table = db_.OpenTable("T");
     TZODLocalCursor& cursor = *table->Cursor();
     cursor.StartAutoCommit();
     ASSERT_TRUE(cursor.InAutoCommit());
@@ -142,7 +142,7 @@ TEST_F(MemoryUndoLogTest, ABatchOfChangesIsTakenBackWhole) {
 }
 
 TEST_F(MemoryUndoLogTest, ACommittedBatchStaysAndAnEmptyOneChangesNothing) {
-    std::unique_ptr<TZODTable> table = db_.OpenTable("T");
+    std::unique_ptr<TZODSQLTable> table = db_.OpenTable("T");
     TZODLocalCursor& cursor = *table->Cursor();
     cursor.StartAutoCommit();
     cursor.RollbackAutoCommit();

@@ -1,8 +1,7 @@
-// TZODTable: the table data set through which the SQL engine reads stored
-// tables and creates, fills, reads back and deletes result tables. It stands
-// in for the access layer's table component and keeps the names and
-// meanings of its members, so that the full component takes its place
-// without changes to the operators: set SessionName, DatabaseName,
+// TZODSQLTable: the table object through which the SQL engine reads stored
+// tables and creates, fills, reads back and deletes result tables. It keeps
+// the names and meanings of the access layer's table component (which sits
+// above the SQL engine), with only what the operators use: set SessionName, DatabaseName,
 // TableName, InMemory, the temporary flag (which also sets the database
 // "TEMP") and DisableTempFiles while closed; define fields and indexes and
 // CreateTable; Open, First, Next, Eof, Bof, RecordCount; Insert, Post,
@@ -41,14 +40,14 @@ class TZODStorageExpression;
 class TZODTableCatalog;
 class TZODVariant;
 
-class TZODTable {
+class TZODSQLTable {
 public:
     // A closed table without names, finding its database through `catalog`.
-    explicit TZODTable(TZODTableCatalog& catalog);
+    explicit TZODSQLTable(TZODTableCatalog& catalog);
     // Closes the table (a pending insert is cancelled).
-    ~TZODTable();
-    TZODTable(const TZODTable&) = delete;
-    TZODTable& operator=(const TZODTable&) = delete;
+    ~TZODSQLTable();
+    TZODSQLTable(const TZODSQLTable&) = delete;
+    TZODSQLTable& operator=(const TZODSQLTable&) = delete;
 
     // ---- Settings, read by the access layer when the table is opened.
     std::string SessionName;
@@ -87,7 +86,7 @@ public:
     bool Exists();
 
 public:
-    // ---- Table structure (zod_table_structure.cpp). The advanced
+    // ---- Table structure (sql_table_structure.cpp). The advanced
     // definitions (adv_field_defs.h, adv_index_defs.h): CreateTable builds
     // the table from AdvFieldDefs and AdvIndexDefs when AdvFieldDefs is not
     // empty (FieldDefs and IndexDefs are then rebuilt from them; with no
@@ -143,7 +142,7 @@ private:
     void CheckNotInTransaction(int32_t code, const char* operation);
     // Copies every record of this open table into `dest` (open); false
     // with the reasons in `errorText` when a value or record fails.
-    bool CopyRecordsForRestructure(TZODTable& dest, std::string& errorText);
+    bool CopyRecordsForRestructure(TZODSQLTable& dest, std::string& errorText);
     TZODAdvFieldDefs advFieldDefs_;
     TZODAdvIndexDefs advIndexDefs_;
     TZODAdvFieldDefs restructureFieldDefs_;
@@ -215,7 +214,7 @@ public:
     // Copies field `sourceFieldNo` (numbered as in GetFieldValue) of the
     // current record into shown field `destFieldIndex` of the record that
     // `dest` is inserting. Raises 30761 when either table is closed.
-    void CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODTable& dest, int32_t destFieldIndex);
+    void CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODSQLTable& dest, int32_t destFieldIndex);
 
     // ---- Cursor requests.
 
@@ -234,7 +233,7 @@ public:
     void SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                           const TZODStringList& caseInsFields);
     // Takes over `other`'s index name and distinct field count.
-    void AssignIndex(const TZODTable& other);
+    void AssignIndex(const TZODSQLTable& other);
     bool HasIndexFieldCount() const;
     // The index for those fields, created when none exists.
     std::string GetIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
@@ -252,7 +251,7 @@ public:
     // The open cursor, or nullptr when closed.
     TZODLocalCursor* Cursor() const { return cursor_.get(); }
 
-    // ---- Data changes (zod_table_changes.cpp). The data-set state gains
+    // ---- Data changes (sql_table_changes.cpp). The data-set state gains
     // editing: browsing -> Edit -> Post (the record is updated) or Cancel
     // (the stored record becomes current again). Insert, Edit and Close
     // give up a pending edit or insert first.
@@ -277,7 +276,7 @@ public:
     // the first. Answers false with the engine error's message in
     // `errorText` when that fails (the table may then exist, partly
     // filled); errors other than engine errors pass on.
-    bool ImportTable(TZODTable& source, std::string& errorText);
+    bool ImportTable(TZODSQLTable& source, std::string& errorText);
 
 private:
     // Post and Cancel of an edit.

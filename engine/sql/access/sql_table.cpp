@@ -1,5 +1,5 @@
-// TZODTable: the SQL engine's table data set over TZODLocalCursor.
-#include "engine/sql/access/zod_table.h"
+// TZODSQLTable: the SQL engine's table data set over TZODLocalCursor.
+#include "engine/sql/access/sql_table.h"
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
@@ -58,9 +58,9 @@ bool ZodTableListHas(const TZODStringList& list, const std::string& name) {
 
 } // namespace
 
-TZODTable::TZODTable(TZODTableCatalog& catalog) : catalog_(catalog) {}
+TZODSQLTable::TZODSQLTable(TZODTableCatalog& catalog) : catalog_(catalog) {}
 
-TZODTable::~TZODTable() {
+TZODSQLTable::~TZODSQLTable() {
     try {
         Close();
     } catch (...) {
@@ -68,13 +68,13 @@ TZODTable::~TZODTable() {
     }
 }
 
-void TZODTable::SetTemporary(bool value) {
+void TZODSQLTable::SetTemporary(bool value) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     temporary_ = value;
     if (value) DatabaseName = std::string(TZODTemporaryDatabaseData::kDatabaseName);
 }
 
-void TZODTable::SetIndexName(std::string_view name) {
+void TZODSQLTable::SetIndexName(std::string_view name) {
     indexName_ = std::string(name);
     if (!Active()) return;
     cursor_->SetIndexName(indexName_);
@@ -83,12 +83,12 @@ void TZODTable::SetIndexName(std::string_view name) {
     First();
 }
 
-TZODLocalCursor& TZODTable::RequireCursor() const {
+TZODLocalCursor& TZODSQLTable::RequireCursor() const {
     if (cursor_ == nullptr) throw EZODException(kErrAccessTableNil, "Nil pointer occured");
     return *cursor_;
 }
 
-void TZODTable::CreateTable() {
+void TZODSQLTable::CreateTable() {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     if (!advFieldDefs_.Empty()) {
         CreateTableFromAdvDefs();
@@ -105,7 +105,7 @@ void TZODTable::CreateTable() {
     cursor.CreateTable(fieldDefs_, indexDefs_, constraints);
 }
 
-void TZODTable::DeleteTable() {
+void TZODSQLTable::DeleteTable() {
     Close();
     CheckNotInTransaction(kErrStructDeleteTableInTransaction, "DeleteTable");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
@@ -116,9 +116,9 @@ void TZODTable::DeleteTable() {
     cursor.DeleteTable();
 }
 
-bool TZODTable::Exists() { return catalog_.Database(SessionName, DatabaseName, InMemory).TableExists(TableName); }
+bool TZODSQLTable::Exists() { return catalog_.Database(SessionName, DatabaseName, InMemory).TableExists(TableName); }
 
-void TZODTable::Open() {
+void TZODSQLTable::Open() {
     if (Active()) return;
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     auto cursor = std::make_unique<TZODLocalCursor>(database, catalog_.Session(SessionName, database), TableName);
@@ -147,21 +147,21 @@ void TZODTable::Open() {
     First();
 }
 
-void TZODTable::Close() {
+void TZODSQLTable::Close() {
     if (!Active()) return;
     if (inserting_ || editing_) Cancel();
     cursor_.reset();
     bof_ = eof_ = true;
 }
 
-void TZODTable::First() {
+void TZODSQLTable::First() {
     TZODLocalCursor& cursor = RequireCursor();
     cursor.SetToBegin();
     bof_ = true;
     eof_ = cursor.GetRecord(gmNext) != grOK;
 }
 
-void TZODTable::Next() {
+void TZODSQLTable::Next() {
     TZODLocalCursor& cursor = RequireCursor();
     if (eof_) return;
     if (cursor.GetRecord(gmNext) == grOK) {
@@ -171,14 +171,14 @@ void TZODTable::Next() {
     }
 }
 
-int64_t TZODTable::RecordCount() { return RequireCursor().GetRecordCount(); }
+int64_t TZODSQLTable::RecordCount() { return RequireCursor().GetRecordCount(); }
 
-TZODTable::Position TZODTable::SavePosition() const {
+TZODSQLTable::Position TZODSQLTable::SavePosition() const {
     const TZODLocalCursor& cursor = RequireCursor();
     return Position{cursor.SavePosition(), bof_, eof_};
 }
 
-void TZODTable::RestorePosition(const Position& position) {
+void TZODSQLTable::RestorePosition(const Position& position) {
     TZODLocalCursor& cursor = RequireCursor();
     cursor.RestorePosition(position.CursorPosition);
     bof_ = position.Bof;
@@ -186,14 +186,14 @@ void TZODTable::RestorePosition(const Position& position) {
     if (!eof_ && cursor.GetRecord(gmCurrent) != grOK) eof_ = true;
 }
 
-void TZODTable::Insert() {
+void TZODSQLTable::Insert() {
     TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     cursor.InitRecordBuffer(cursor.RecordBuffer, true);
     inserting_ = true;
 }
 
-void TZODTable::Post() {
+void TZODSQLTable::Post() {
     TZODLocalCursor& cursor = RequireCursor();
     if (editing_) {
         PostEdit();
@@ -206,7 +206,7 @@ void TZODTable::Post() {
     bof_ = eof_ = false;
 }
 
-void TZODTable::Cancel() {
+void TZODSQLTable::Cancel() {
     TZODLocalCursor& cursor = RequireCursor();
     if (editing_) {
         CancelEdit();
@@ -219,11 +219,11 @@ void TZODTable::Cancel() {
     if (!eof_ && cursor.GetRecord(gmCurrent) != grOK) eof_ = true;
 }
 
-bool TZODTable::CheckConstraints(bool checkKeys) { return RequireCursor().CheckConstraints(checkKeys); }
+bool TZODSQLTable::CheckConstraints(bool checkKeys) { return RequireCursor().CheckConstraints(checkKeys); }
 
-int32_t TZODTable::FieldCount() const { return cursor_ ? cursor_->VisibleFieldDefs.Count() : fieldDefs_.Count(); }
+int32_t TZODSQLTable::FieldCount() const { return cursor_ ? cursor_->VisibleFieldDefs.Count() : fieldDefs_.Count(); }
 
-std::string TZODTable::FieldName(int32_t fieldNo) const {
+std::string TZODSQLTable::FieldName(int32_t fieldNo) const {
     const TZODFieldDefs& defs = cursor_ ? cursor_->VisibleFieldDefs : fieldDefs_;
     if (fieldNo < 0 || fieldNo >= defs.Count())
         throw EZODException::CreateFmt(kErrAccessFieldNo, "Invalid field number - FieldNo = %d, FieldCount = %d",
@@ -231,7 +231,7 @@ std::string TZODTable::FieldName(int32_t fieldNo) const {
     return defs.GetFieldDef(fieldNo).Name;
 }
 
-uint8_t TZODTable::FieldDataType(int32_t fieldNo) const {
+uint8_t TZODSQLTable::FieldDataType(int32_t fieldNo) const {
     const TZODFieldDefs& defs = cursor_ ? cursor_->VisibleFieldDefs : fieldDefs_;
     if (fieldNo < 0 || fieldNo >= defs.Count())
         throw EZODException::CreateFmt(kErrAccessFieldNo, "Invalid field number - FieldNo = %d, FieldCount = %d",
@@ -239,7 +239,7 @@ uint8_t TZODTable::FieldDataType(int32_t fieldNo) const {
     return defs.GetFieldDef(fieldNo).AdvancedType;
 }
 
-void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNumbering) {
+void TZODSQLTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNumbering) {
     TZODLocalCursor& cursor = RequireCursor();
     value.SetNull();
     if (bof_ && eof_ && !inserting_) return;
@@ -260,7 +260,7 @@ void TZODTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool storedNu
     cursor.GetFieldValue(value, fieldNo, storedNumbering);
 }
 
-void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
+void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
     TZODLocalCursor& cursor = RequireCursor();
     if (fieldIndex >= 0 && fieldIndex < cursor.VisibleFieldDefs.Count()) {
         const int32_t tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldIndex).TableFieldNo;
@@ -281,11 +281,11 @@ void TZODTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
     cursor.SetFieldValue(value, fieldIndex, nullptr, false);
 }
 
-void TZODTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODTable& dest, int32_t destFieldIndex) {
+void TZODSQLTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODSQLTable& dest, int32_t destFieldIndex) {
     RequireCursor().CopyFieldFromCursor(sourceFieldNo, storedNumbering, dest.RequireCursor(), destFieldIndex);
 }
 
-void TZODTable::ApplyProjection() {
+void TZODSQLTable::ApplyProjection() {
     TZODLocalCursor& cursor = *cursor_;
     try {
         cursor.SetProjection(projectionNames_, projectionDisplayNames_);
@@ -299,7 +299,7 @@ void TZODTable::ApplyProjection() {
     }
 }
 
-void TZODTable::SetProjection(const TZODStringList& fieldNames, const TZODStringList& displayNames) {
+void TZODSQLTable::SetProjection(const TZODStringList& fieldNames, const TZODStringList& displayNames) {
     projectionNames_ = fieldNames;
     projectionDisplayNames_ = displayNames;
     if (!Active()) return;
@@ -307,14 +307,14 @@ void TZODTable::SetProjection(const TZODStringList& fieldNames, const TZODString
     First();
 }
 
-void TZODTable::SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
+void TZODSQLTable::SetWhereExpression(TZODStorageExpression* expression, TZODAOColumns* outerOperator,
                                    TZODCursor* outerCursor) {
     TZODLocalCursor& cursor = RequireCursor();
     cursor.SetWhereExpression(expression, outerOperator, outerCursor);
     First();
 }
 
-void TZODTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+void TZODSQLTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                                  const TZODStringList& caseInsFields) {
     TZODLocalCursor& cursor = RequireCursor();
     cursor.SetIndexByFields(fieldNames, descFields, caseInsFields);
@@ -322,7 +322,7 @@ void TZODTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStr
     First();
 }
 
-void TZODTable::AssignIndex(const TZODTable& other) {
+void TZODSQLTable::AssignIndex(const TZODSQLTable& other) {
     const int32_t distinct = other.cursor_ ? other.cursor_->DistinctFieldCount : 0;
     SetIndexName(other.IndexName());
     if (Active() && distinct > 0) {
@@ -332,9 +332,9 @@ void TZODTable::AssignIndex(const TZODTable& other) {
     }
 }
 
-bool TZODTable::HasIndexFieldCount() const { return RequireCursor().HasIndexFieldCount(); }
+bool TZODSQLTable::HasIndexFieldCount() const { return RequireCursor().HasIndexFieldCount(); }
 
-std::string TZODTable::GetIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+std::string TZODSQLTable::GetIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                                          const TZODStringList& caseInsFields) {
     std::string name;
     bool created = false;
@@ -342,12 +342,12 @@ std::string TZODTable::GetIndexForFields(const TZODStringList& fieldNames, const
     return name;
 }
 
-bool TZODTable::HasIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
+bool TZODSQLTable::HasIndexForFields(const TZODStringList& fieldNames, const TZODStringList& descFields,
                                   const TZODStringList& caseInsFields) {
     return RequireCursor().HasIndexForFields(fieldNames, descFields, caseInsFields);
 }
 
-void TZODTable::AddIndex(std::string_view name, std::string_view fields, std::string_view caseInsFields,
+void TZODSQLTable::AddIndex(std::string_view name, std::string_view fields, std::string_view caseInsFields,
                          std::string_view descFields, uint8_t options) {
     TZODLocalCursor& cursor = RequireCursor();
     if (name.empty()) throw EZODException::CreateFmt(kErrStructIndexName, "Invalid index name '%s'", "");
@@ -369,10 +369,10 @@ void TZODTable::AddIndex(std::string_view name, std::string_view fields, std::st
     cursor.AddIndex(def);
 }
 
-bool TZODTable::LockTable(uint8_t lockType, int32_t retries, int32_t delayMs, bool flag) {
+bool TZODSQLTable::LockTable(uint8_t lockType, int32_t retries, int32_t delayMs, bool flag) {
     return RequireCursor().LockTable(lockType, retries, delayMs, flag);
 }
 
-bool TZODTable::UnlockTable(uint8_t lockType, bool flag) { return RequireCursor().UnlockTable(lockType, flag); }
+bool TZODSQLTable::UnlockTable(uint8_t lockType, bool flag) { return RequireCursor().UnlockTable(lockType, flag); }
 
 } // namespace zod

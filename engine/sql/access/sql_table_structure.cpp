@@ -1,7 +1,7 @@
-// TZODTable: creating a table from the advanced definitions, the
+// TZODSQLTable: creating a table from the advanced definitions, the
 // restructure definitions, emptying, renaming, deleting indexes and
-// restructuring (see zod_table.h).
-#include "engine/sql/access/zod_table.h"
+// restructuring (see sql_table.h).
+#include "engine/sql/access/sql_table.h"
 
 #include "engine/foundation/arrays/unique_name.h"
 #include "engine/foundation/core/ezod_exception.h"
@@ -137,13 +137,13 @@ void StructNormalizeIndexSizes(TZODAdvIndexDefs& indexes, const TZODAdvFieldDefs
 
 } // namespace
 
-void TZODTable::CheckNotInTransaction(int32_t code, const char* operation) {
+void TZODSQLTable::CheckNotInTransaction(int32_t code, const char* operation) {
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     if (catalog_.Session(SessionName, database).InTransaction)
         throw EZODException::CreateFmt(code, kStructInTransactionMessage, operation);
 }
 
-void TZODTable::CreateTableFromAdvDefs() {
+void TZODSQLTable::CreateTableFromAdvDefs() {
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     StructPrepareAdvFieldDefs(advFieldDefs_, DefaultExpressionParser);
     StructCheckAdvFieldDefs(advFieldDefs_, TableName);
@@ -167,14 +167,14 @@ void TZODTable::CreateTableFromAdvDefs() {
     cursor.CreateTable(fields, indexDefs_, constraints);
 }
 
-void TZODTable::LoadRestructureDefs() {
+void TZODSQLTable::LoadRestructureDefs() {
     const TZODLocalCursor& cursor = *cursor_;
     if (!keepRestructureDefs_)
         EngineDefsToAdvFieldDefs(cursor.FieldDefs, cursor.FieldDefs, cursor.ConstraintDefs, restructureFieldDefs_);
     EngineIndexDefsToAdvIndexDefs(cursor.IndexDefs, restructureIndexDefs_);
 }
 
-void TZODTable::EmptyTable() {
+void TZODSQLTable::EmptyTable() {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
@@ -183,7 +183,7 @@ void TZODTable::EmptyTable() {
     cursor.EmptyTable();
 }
 
-void TZODTable::RenameTable(std::string_view newName) {
+void TZODSQLTable::RenameTable(std::string_view newName) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     CheckNotInTransaction(kErrStructRenameTableInTransaction, "RenameTable");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
@@ -194,7 +194,7 @@ void TZODTable::RenameTable(std::string_view newName) {
     TableName = std::string(newName);
 }
 
-void TZODTable::RenameField(std::string_view oldName, std::string_view newName) {
+void TZODSQLTable::RenameField(std::string_view oldName, std::string_view newName) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     TZODLocalCursor cursor(database, catalog_.Session(SessionName, database), TableName);
@@ -205,7 +205,7 @@ void TZODTable::RenameField(std::string_view oldName, std::string_view newName) 
     cursor.RenameField(oldName, newName);
 }
 
-void TZODTable::DeleteIndex(std::string_view name) {
+void TZODSQLTable::DeleteIndex(std::string_view name) {
     CheckNotInTransaction(kErrStructDeleteIndexInTransaction, "DeleteIndex");
     if (Active()) {
         cursor_->DeleteIndex(name);
@@ -220,7 +220,7 @@ void TZODTable::DeleteIndex(std::string_view name) {
     cursor.DeleteIndex(name);
 }
 
-bool TZODTable::CopyRecordsForRestructure(TZODTable& dest, std::string& errorText) {
+bool TZODSQLTable::CopyRecordsForRestructure(TZODSQLTable& dest, std::string& errorText) {
     TZODLocalCursor& source = RequireCursor();
     TZODLocalCursor& target = dest.RequireCursor();
     // Where each source field goes in the new table: the restructure field
@@ -278,13 +278,13 @@ bool TZODTable::CopyRecordsForRestructure(TZODTable& dest, std::string& errorTex
     return true;
 }
 
-bool TZODTable::RestructureTable(std::string& errorText) {
+bool TZODSQLTable::RestructureTable(std::string& errorText) {
     if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
     const std::string name = TableName;
     const std::string aside = MakeUniqueName("OLD_" + name + "_");
 
     auto makeNewTable = [&] {
-        auto table = std::make_unique<TZODTable>(catalog_);
+        auto table = std::make_unique<TZODSQLTable>(catalog_);
         table->SessionName = SessionName;
         table->DatabaseName = DatabaseName;
         table->TableName = name;
@@ -308,7 +308,7 @@ bool TZODTable::RestructureTable(std::string& errorText) {
     };
 
     RenameTable(aside);
-    std::unique_ptr<TZODTable> fresh = makeNewTable();
+    std::unique_ptr<TZODSQLTable> fresh = makeNewTable();
     try {
         fresh->AdvFieldDefs().Assign(restructureFieldDefs_);
         fresh->AdvIndexDefs().Assign(restructureIndexDefs_, true);

@@ -1,6 +1,6 @@
-// TZODTable: editing, deleting, field lookup by name and importing a table
-// (the data changes of zod_table.h).
-#include "engine/sql/access/zod_table.h"
+// TZODSQLTable: editing, deleting, field lookup by name and importing a table
+// (the data changes of sql_table.h).
+#include "engine/sql/access/sql_table.h"
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/access/access_change_errors.h"
@@ -14,7 +14,7 @@
 
 namespace zod {
 
-void TZODTable::RaiseCursorResult(const TZODLocalCursor& cursor) const {
+void TZODSQLTable::RaiseCursorResult(const TZODLocalCursor& cursor) const {
     switch (cursor.ErrorCode) {
     case crOK:
         return;
@@ -47,7 +47,7 @@ void TZODTable::RaiseCursorResult(const TZODLocalCursor& cursor) const {
     }
 }
 
-void TZODTable::Edit() {
+void TZODSQLTable::Edit() {
     TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     if (eof_) throw EZODException(kErrAccessNoCurrentRecord, "No current record");
@@ -63,7 +63,7 @@ void TZODTable::Edit() {
     editing_ = true;
 }
 
-void TZODTable::PostEdit() {
+void TZODSQLTable::PostEdit() {
     TZODLocalCursor& cursor = RequireCursor();
     cursor.PostRecord(false);
     RaiseCursorResult(cursor);
@@ -71,7 +71,7 @@ void TZODTable::PostEdit() {
     bof_ = eof_ = false;
 }
 
-void TZODTable::CancelEdit() {
+void TZODSQLTable::CancelEdit() {
     TZODLocalCursor& cursor = RequireCursor();
     editing_ = false;
     cursor.CancelRecord(false);
@@ -79,7 +79,7 @@ void TZODTable::CancelEdit() {
     if (!eof_ && cursor.GetRecord(gmCurrent) != grOK) eof_ = true;
 }
 
-void TZODTable::Delete() {
+void TZODSQLTable::Delete() {
     TZODLocalCursor& cursor = RequireCursor();
     if (inserting_ || editing_) Cancel();
     if (eof_) throw EZODException(kErrAccessNoCurrentRecord, "No current record");
@@ -96,20 +96,20 @@ void TZODTable::Delete() {
     eof_ = !read;
 }
 
-int32_t TZODTable::FindField(std::string_view name) const {
+int32_t TZODSQLTable::FindField(std::string_view name) const {
     const TZODFieldDefs& defs = cursor_ ? cursor_->VisibleFieldDefs : fieldDefs_;
     for (int32_t i = 0; i < defs.Count(); ++i)
         if (platform::AnsiSameText(defs.GetFieldDef(i).Name, name)) return i;
     return -1;
 }
 
-int32_t TZODTable::FieldByName(std::string_view name) const {
+int32_t TZODSQLTable::FieldByName(std::string_view name) const {
     const int32_t fieldNo = FindField(name);
     if (fieldNo < 0) throw EZODException::CreateFmt(kErrAccessFieldNotFound, "Field '%s' not found", std::string(name));
     return fieldNo;
 }
 
-bool TZODTable::ImportTable(TZODTable& source, std::string& errorText) {
+bool TZODSQLTable::ImportTable(TZODSQLTable& source, std::string& errorText) {
     try {
         if (Active()) throw EZODException(kErrAccessTableOpen, "Cannot perform this operation on an open table");
         const TZODFieldDefs& shown = source.RequireCursor().VisibleFieldDefs;

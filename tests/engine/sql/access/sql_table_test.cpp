@@ -7,7 +7,7 @@
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/access_errors.h"
 #include "engine/sql/access/process_databases.h"
-#include "engine/sql/access/zod_table.h"
+#include "engine/sql/access/sql_table.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ enum class Engine { Memory, Temp };
 class ZodTableTest : public ::testing::TestWithParam<Engine> {
 protected:
     // A closed table `name` of the engine under test.
-    std::unique_ptr<TZODTable> NewTable(const std::string& name) {
-        auto table = std::make_unique<TZODTable>(databases_);
+    std::unique_ptr<TZODSQLTable> NewTable(const std::string& name) {
+        auto table = std::make_unique<TZODSQLTable>(databases_);
         table->TableName = name;
         if (GetParam() == Engine::Memory)
             table->InMemory = true;
@@ -34,7 +34,7 @@ protected:
     }
     // Creates `name` (K INTEGER, S STRING(6), B BLOB, M MEMO) with a unique
     // index on S when asked, and opens it.
-    std::unique_ptr<TZODTable> Create(const std::string& name, bool uniqueS = false) {
+    std::unique_ptr<TZODSQLTable> Create(const std::string& name, bool uniqueS = false) {
         auto table = NewTable(name);
         auto add = [&](const char* field, uint8_t type, int32_t size) {
             TZODFieldDef& def = table->FieldDefs().AddFieldDef();
@@ -55,7 +55,7 @@ protected:
         table->Open();
         return table;
     }
-    static void Add(TZODTable& table, int32_t k, const std::string& s, const std::string& blob = "") {
+    static void Add(TZODSQLTable& table, int32_t k, const std::string& s, const std::string& blob = "") {
         table.Insert();
         TZODVariant key;
         key.SetAsInteger(k);
@@ -69,12 +69,12 @@ protected:
         table.SetFieldValue(bytes, 3);
         table.Post();
     }
-    static std::string Text(TZODTable& table, int32_t fieldNo) {
+    static std::string Text(TZODSQLTable& table, int32_t fieldNo) {
         TZODVariant value;
         table.GetFieldValue(value, fieldNo, true);
         return value.IsNull() ? "NULL" : value.GetAsString();
     }
-    static std::vector<std::string> Column(TZODTable& table, int32_t fieldNo) {
+    static std::vector<std::string> Column(TZODSQLTable& table, int32_t fieldNo) {
         std::vector<std::string> values;
         for (table.First(); !table.Eof(); table.Next()) values.push_back(Text(table, fieldNo));
         return values;
@@ -131,7 +131,7 @@ TEST_P(ZodTableTest, BlobFieldsAreCopiedAcrossEngines) {
     const std::string big(3000, 'b');
     Add(*source, 7, "s", big);
     Add(*source, 8, "t");
-    TZODTable target(databases_);
+    TZODSQLTable target(databases_);
     target.TableName = "Target";
     target.SetTemporary(GetParam() == Engine::Memory);
     target.InMemory = GetParam() == Engine::Temp;
