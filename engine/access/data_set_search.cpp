@@ -210,6 +210,9 @@ platform::Variant TZODDataSet::Lookup(std::string_view keyFields, std::span<cons
     // the buffer ring stay as they are.
     TZODCursor& cursor = RequireCursor();
     std::memcpy(tempBuffer_ + cursor.RecordDataSize, cursor.RecordID.Bytes.data(), kRecordIdSize);
+    // Calculated and lookup result fields are computed for that record.
+    ClearCalcFields(tempBuffer_);
+    GetCalcFields(tempBuffer_);
     const platform::TDataSetState saved = SetTempState(platform::dsFilter);
     try {
         SetFilterBuffer(tempBuffer_);

@@ -226,6 +226,10 @@ TEST_F(DataSetTest, CalculatedFieldsAreComputedPerRecord) {
     EXPECT_EQ(twice.AsInteger(), 4);
     EXPECT_EQ(label.AsString(), "#b");
     EXPECT_GT(calls, 0);
+    // Lookup computes them for the record it finds, without moving.
+    const std::array<platform::Variant, 1> key{platform::Variant::FromInteger(1)};
+    EXPECT_EQ(dataSet.Lookup("ID", key, "LABEL"), platform::Variant::FromString("#a"));
+    EXPECT_EQ(twice.AsInteger(), 4);
     dataSet.Close();
 }
 
