@@ -277,3 +277,24 @@ TEST_F(DataSetTest, WritesOnAReadOnlyDataSetAreRefused) {
 
 } // namespace
 } // namespace zod::testing
+
+namespace zod::testing {
+namespace {
+
+TEST_F(DataSetTest, ChangingTheIndexReordersAndMapsTheIndexFields) {
+    TestDataSet& dataSet = Open();
+    AddRows(dataSet, {{3, "c"}, {1, "a"}, {2, "b"}});
+    EXPECT_EQ(Ids(dataSet), (std::vector<int>{3, 1, 2}));
+    EXPECT_FALSE(dataSet.IsIndexField(dataSet.FieldByName("ID")));
+    dataSet.ChangeCursorIndex("UX_ID");
+    dataSet.Resync(0);
+    EXPECT_EQ(Ids(dataSet), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(dataSet.IsIndexField(dataSet.FieldByName("ID")));
+    EXPECT_FALSE(dataSet.IsIndexField(dataSet.FieldByName("NAME")));
+    EXPECT_EQ(NativeErrorOf([&] { dataSet.ChangeCursorIndex("NO_SUCH"); }), dataset_error::kIndexNotFound);
+    dataSet.ChangeCursorIndex("");
+    EXPECT_FALSE(dataSet.IsIndexField(dataSet.FieldByName("ID")));
+}
+
+} // namespace
+} // namespace zod::testing
