@@ -145,7 +145,17 @@ void TZODDataSet::InternalInitFieldDefs() {
         if (type == platform::ftTimeStamp) type = platform::ftDateTime;
         if (IsStringAdvancedType(def.AdvancedType) || IsBytesAdvancedType(def.AdvancedType)) size = def.Size;
         if (type == platform::ftGuid) size = 38;
-        platform::TFieldDef& item = FieldDefs().Add(def.Name, type, size);
+        // A NOT NULL constraint makes the field required (an AutoInc field
+        // gets its value when posted).
+        bool required = false;
+        if (!IsAutoIncAdvancedType(def.AdvancedType)) {
+            for (int32_t c = 0; c < cursor_->ConstraintDefs.Count() && !required; ++c) {
+                const TZODConstraintDef& constraint = cursor_->ConstraintDefs.GetConstraintDef(c);
+                required = constraint.ConstraintType == ctNotNull &&
+                           platform::AnsiSameText(constraint.TargetName, def.Name);
+            }
+        }
+        platform::TFieldDef& item = FieldDefs().Add(def.Name, type, size, required);
         item.SetFieldNo(i + 1);
     }
 }

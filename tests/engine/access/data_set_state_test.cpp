@@ -298,3 +298,27 @@ TEST_F(DataSetTest, ChangingTheIndexReordersAndMapsTheIndexFields) {
 
 } // namespace
 } // namespace zod::testing
+
+namespace zod::testing {
+namespace {
+
+TEST_F(DataSetTest, NotNullFieldsAreRequiredBeforeThePostReachesTheCursor) {
+    ComponentSQL sql(*main_);
+    sql.Run("CREATE TABLE R (ID INTEGER NOT NULL, NAME VARCHAR(10))");
+    TestDataSet dataSet("R");
+    dataSet.SetDatabaseName("Main");
+    dataSet.Open();
+    EXPECT_TRUE(dataSet.FieldDefs().Find("ID").Required);
+    EXPECT_FALSE(dataSet.FieldDefs().Find("NAME").Required);
+    dataSet.Append();
+    dataSet.FieldByName("NAME").SetAsString("x");
+    EXPECT_EQ(ComponentErrorOf([&] { dataSet.Post(); }), "other: Field 'ID' must have a value");
+    EXPECT_EQ(dataSet.State(), platform::dsInsert);
+    dataSet.FieldByName("ID").SetAsInteger(1);
+    dataSet.Post();
+    EXPECT_EQ(dataSet.RecordCount(), 1);
+    dataSet.Close();
+}
+
+} // namespace
+} // namespace zod::testing
