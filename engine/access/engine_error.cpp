@@ -41,7 +41,7 @@ std::string EngineErrorMessageFor(int32_t errorCode, const std::string& text) {
 } // namespace
 
 EZODEngineError::EZODEngineError(int32_t errorCode, std::string_view message)
-    : platform::Exception(EngineErrorMessageFor(errorCode, EngineErrorTextFor(errorCode, message))),
+    : platform::EDatabaseError(EngineErrorMessageFor(errorCode, EngineErrorTextFor(errorCode, message))),
       errorCode_(errorCode),
       errorText_(EngineErrorTextFor(errorCode, message)) {}
 

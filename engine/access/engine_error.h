@@ -9,7 +9,7 @@
 // code without a text leaves the message ending in the code and one blank.
 #pragma once
 
-#include "platform/base/exception.h"
+#include "platform/dataset/database_error.h"
 
 #include <cstdint>
 #include <exception>
@@ -36,7 +36,9 @@ enum TZODEngineErrorCode : int32_t {
     eecTableLocked = -13,        // the table lock was not obtained
 };
 
-class EZODEngineError : public platform::Exception {
+// A database error of the data-access classes, so that the error events of
+// a data set (OnPostError, OnEditError, OnDeleteError) receive it.
+class EZODEngineError : public platform::EDatabaseError {
 public:
     // The message prefix before the code.
     static constexpr std::string_view kMessagePrefix = "Korvane Engine Error # ";
