@@ -9,18 +9,6 @@
 
 namespace zod {
 
-namespace {
-
-// The key of Locate as the cursor takes it: one value (the cursor's
-// expression builder reports a count that differs from the field list).
-platform::Variant SearchKeys(std::span<const platform::Variant> keyValues) {
-    if (keyValues.size() == 1) return keyValues[0];
-    throw EZODException::CreateFmt(30740, "Count of FieldNames (%d) not equal counts of KeyValues (%d)", 1,
-                                   static_cast<int32_t>(keyValues.size()));
-}
-
-} // namespace
-
 // ---- Filters ---------------------------------------------------------------------------
 
 void TZODDataSet::SwitchFiltersOn() {
@@ -180,7 +168,7 @@ bool TZODDataSet::LocateInBuffer(std::string_view keyFields, std::span<const pla
     cursor.RecordBuffer = tempBuffer_;
     bool found = false;
     try {
-        found = cursor.Locate(keyFields, SearchKeys(keyValues), (options & platform::loCaseInsensitive) != 0,
+        found = cursor.Locate(keyFields, keyValues, (options & platform::loCaseInsensitive) != 0,
                               (options & platform::loPartialKey) != 0);
         if (found) found = cursor.GetRecord(gmCurrent) == grOK;
     } catch (...) {

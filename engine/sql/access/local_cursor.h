@@ -160,7 +160,7 @@ public:
     // whose key fields (names separated by ";") equal `keyValues` (one
     // value, or an array of one per field) becomes current; false when
     // none (the position is kept).
-    bool Locate(std::string_view keyFields, const platform::Variant& keyValues, bool caseInsensitive,
+    bool Locate(std::string_view keyFields, std::span<const platform::Variant> keyValues, bool caseInsensitive,
                 bool partialKey) override;
     // The first record whose key in the current index satisfies
     // `searchMode` (1 equal, 2 not equal, 3 greater, 4 less, 5 greater or

@@ -37,7 +37,7 @@ void TZODLocalCursor::SetFilter(std::string_view filterText, bool caseInsensitiv
     ClearBitmap();
 }
 
-bool TZODLocalCursor::Locate(std::string_view keyFields, const platform::Variant& keyValues, bool caseInsensitive,
+bool TZODLocalCursor::Locate(std::string_view keyFields, std::span<const platform::Variant> keyValues, bool caseInsensitive,
                              bool partialKey) {
     RequireTable(*this);
     TZODExpression expression;

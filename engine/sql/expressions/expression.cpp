@@ -180,21 +180,8 @@ bool TZODExpression::ParseConstantExpression(std::string_view text) {
 
 void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
                                            bool caseInsensitive, const platform::Variant& keyValue) {
-    Clear();
-    cursor_ = cursor;
-    StrictNullCompare = false;
-    TZODStringList names;
-    SplitFieldNames(fieldNames, names);
-    if (names.size() != 1)
-        throw EZODException::CreateFmt(kErrLocateKeyCountMismatch,
-                                       "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
-                                       static_cast<int32_t>(names.size()), 1);
-    auto field = std::make_unique<TZODExprNodeField>(cursor, "", names[0]);
-    auto key = std::make_unique<TZODExprNodeConst>();
-    SetLocateKey(key->Value, keyValue, field->BaseType);
-    root_ = std::make_unique<TZODExprNodeComparison>(eoEqual, std::move(field), std::move(key), partialKey,
-                                                     caseInsensitive, false);
-    root_->Prepare();
+    const platform::Variant keys[] = {keyValue};
+    BuildLocateExpression(cursor, fieldNames, partialKey, caseInsensitive, keys);
 }
 
 void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
@@ -208,15 +195,21 @@ void TZODExpression::BuildLocateExpression(TZODCursor* cursor, std::string_view 
         throw EZODException::CreateFmt(kErrLocateKeyCountMismatch,
                                        "Count of FieldNames (%d) not equal counts of KeyValues (%d)",
                                        static_cast<int32_t>(names.size()), static_cast<int32_t>(keyValues.size()));
-    auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    // One comparison per key; more than one are joined by one AND node.
+    auto comparison = [&](std::size_t i) {
         auto field = std::make_unique<TZODExprNodeField>(cursor, "", names[i]);
         auto key = std::make_unique<TZODExprNodeConst>();
         SetLocateKey(key->Value, keyValues[i], field->BaseType);
-        conjunction->AddOperand(std::make_unique<TZODExprNodeComparison>(eoEqual, std::move(field), std::move(key),
-                                                                        partialKey, caseInsensitive, false));
+        return std::make_unique<TZODExprNodeComparison>(eoEqual, std::move(field), std::move(key), partialKey,
+                                                        caseInsensitive, false);
+    };
+    if (names.size() == 1) {
+        root_ = comparison(0);
+    } else {
+        auto conjunction = std::make_unique<TZODExprNodeBoolean>(eoAnd);
+        for (std::size_t i = 0; i < names.size(); ++i) conjunction->AddOperand(comparison(i));
+        root_ = std::move(conjunction);
     }
-    root_ = std::move(conjunction);
     root_->Prepare();
 }
 

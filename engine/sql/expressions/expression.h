@@ -121,15 +121,14 @@ public:
     bool ParseConstantExpression(std::string_view text);
 
     // Builds the condition of a Locate: field = key value for each name of
-    // the semicolon-separated `fieldNames` (one AND node over them when
-    // `keyValues` is an array, the one comparison otherwise), with the
+    // the semicolon-separated `fieldNames` (one AND node over them), with the
     // partial-key and case-insensitive options and NULL matching NULL.
     // Date, time and date-time fields take a numeric key as a date-time.
     // Raises 30112 "Count of FieldNames (%d) not equal counts of KeyValues
     // (%d)" and 30115 for an unknown field.
     void BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
                                bool caseInsensitive, const platform::Variant& keyValue);
-    // The same with an array of key values, one per name (one AND node).
+    // The same with one key value per name.
     void BuildLocateExpression(TZODCursor* cursor, std::string_view fieldNames, bool partialKey,
                                bool caseInsensitive, std::span<const platform::Variant> keyValues);
 

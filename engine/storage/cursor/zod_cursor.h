@@ -50,6 +50,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -189,8 +190,9 @@ public:
                                   const TZODStringList& caseInsFields);
     virtual void SetFilter(std::string_view filterText, bool caseInsensitive, bool partialCompare);
     virtual void ClearFilter();
-    virtual bool Locate(std::string_view keyFields, const platform::Variant& keyValues, bool caseInsensitive,
-                        bool partialKey);
+    // One key value per field of `keyFields` (";"-separated).
+    virtual bool Locate(std::string_view keyFields, std::span<const platform::Variant> keyValues,
+                        bool caseInsensitive, bool partialKey);
     virtual bool GotoKey(uint8_t searchMode);
     virtual bool LocateByComparison(std::string_view fieldName, uint8_t compareOperator, const TZODVariant& value);
 

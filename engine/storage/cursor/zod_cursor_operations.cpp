@@ -120,7 +120,9 @@ void TZODCursor::ClearFilter() {
     ClearBitmap();
 }
 
-bool TZODCursor::Locate(std::string_view, const platform::Variant&, bool, bool) { RaiseNotProvided("Locate"); }
+bool TZODCursor::Locate(std::string_view, std::span<const platform::Variant>, bool, bool) {
+    RaiseNotProvided("Locate");
+}
 bool TZODCursor::GotoKey(uint8_t) { RaiseNotProvided("GotoKey"); }
 bool TZODCursor::LocateByComparison(std::string_view, uint8_t, const TZODVariant&) {
     RaiseNotProvided("LocateByComparison");

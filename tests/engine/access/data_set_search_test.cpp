@@ -141,6 +141,23 @@ TEST_F(DataSetSearch, LocateTable) {
     }
 }
 
+TEST_F(DataSetSearch, LocateAndLookupOnSeveralFields) {
+    TestDataSet& dataSet = Filled();
+    const std::array<platform::Variant, 2> both{platform::Variant::FromInteger(4), platform::Variant::FromString("ALPS")};
+    EXPECT_FALSE(dataSet.Locate("ID;NAME", both, 0));
+    ASSERT_TRUE(dataSet.Locate("ID;NAME", both, platform::loCaseInsensitive));
+    EXPECT_EQ(dataSet.FieldByName("ID").AsInteger(), 4);
+    const std::array<platform::Variant, 2> mismatch{platform::Variant::FromInteger(1), platform::Variant::FromString("alps")};
+    EXPECT_FALSE(dataSet.Locate("ID;NAME", mismatch, 0));
+    EXPECT_EQ(dataSet.FieldByName("ID").AsInteger(), 4);
+    const std::array<platform::Variant, 2> partial{platform::Variant::FromInteger(1), platform::Variant::FromString("al")};
+    EXPECT_TRUE(dataSet.Lookup("ID;NAME", partial, "NAME").IsNull()) << "Lookup takes no options";
+    const std::array<platform::Variant, 2> exact{platform::Variant::FromInteger(1), platform::Variant::FromString("alpha")};
+    EXPECT_EQ(dataSet.Lookup("ID;NAME", exact, "NAME"), platform::Variant::FromString("alpha"));
+    const std::array<platform::Variant, 1> one{platform::Variant::FromInteger(1)};
+    EXPECT_NE(NativeErrorOf([&] { dataSet.Locate("ID;NAME", one, 0); }), 0) << "one value for two fields";
+}
+
 TEST_F(DataSetSearch, LookupDoesNotMoveTheRecord) {
     TestDataSet& dataSet = Filled();
     dataSet.Next();

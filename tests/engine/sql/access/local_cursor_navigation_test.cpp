@@ -13,6 +13,13 @@
 namespace zod::testing {
 namespace {
 
+// Locate on one field.
+bool LocateOne(TZODCursor& cursor, std::string_view field, const platform::Variant& value, bool caseInsensitive,
+               bool partial) {
+    const platform::Variant keys[] = {value};
+    return cursor.Locate(field, keys, caseInsensitive, partial);
+}
+
 using LocalCursorNavigation = LocalCursorTest;
 
 // A 6-byte bookmark of the record ID `high`.`low`.
@@ -147,7 +154,7 @@ TEST_P(LocalCursorNavigation, LocateMatchesEveryKeyFieldWithItsOptions) {
     };
     for (const auto& c : cases) {
         cursor.SetToBegin();
-        const bool found = cursor.Locate("S", platform::Variant::FromString(c.Key), c.CaseInsensitive, c.Partial);
+        const bool found = LocateOne(cursor, "S", platform::Variant::FromString(c.Key), c.CaseInsensitive, c.Partial);
         ASSERT_EQ(found, c.Found != 0) << c.Key;
         if (!found) continue;
         ASSERT_EQ(cursor.GetRecord(gmCurrent), grOK);
@@ -155,8 +162,8 @@ TEST_P(LocalCursorNavigation, LocateMatchesEveryKeyFieldWithItsOptions) {
     }
     // The search starts from the first record whatever the position.
     ASSERT_TRUE(Seek(cursor, 3));
-    EXPECT_TRUE(cursor.Locate("S", platform::Variant::FromString("Smith"), false, false));
-    EXPECT_EQ(CursorErrorOf([&] { cursor.Locate("NOPE", platform::Variant::FromString("x"), false, false); }),
+    EXPECT_TRUE(LocateOne(cursor, "S", platform::Variant::FromString("Smith"), false, false));
+    EXPECT_EQ(CursorErrorOf([&] { LocateOne(cursor, "NOPE", platform::Variant::FromString("x"), false, false); }),
               30115);
 }
 
