@@ -229,3 +229,64 @@ TEST_F(QueryTest, ProviderStatementRunsOnTheDataSetsDatabase) {
 
 } // namespace
 } // namespace zod::testing
+
+namespace zod::testing {
+namespace {
+
+// Time, memo and BLOB parameters are stored as the engine's time, text and
+// binary values.
+TEST_F(QueryTest, TimeMemoAndBlobParameters) {
+    sql_->Run("CREATE TABLE notes(id INTEGER, seen TIME, body MEMO, payload BLOB)");
+    TZODQuery& query = Query("INSERT INTO notes VALUES (:id, :seen, :body, :payload)");
+    query.ParamByName("id").SetAsInteger(1);
+    query.ParamByName("seen").SetAsTime(platform::EncodeTime(13, 45, 30, 0));
+    const std::string body = "line one\nline \"two\": 'quoted'";
+    query.ParamByName("body").SetAsMemo(body);
+    const std::string bytes("\x01\x00\xff\x7f", 4);
+    query.ParamByName("payload").SetAsBlob(bytes);
+    query.ExecSQL();
+    EXPECT_EQ(query.GetRowsAffected(), 1);
+
+    TZODQuery& read = Query("SELECT seen, body, payload FROM notes WHERE seen = :seen");
+    read.ParamByName("seen").SetAsTime(platform::EncodeTime(13, 45, 30, 0));
+    read.Open();
+    ASSERT_EQ(read.RecordCount(), 1);
+    EXPECT_EQ(read.FieldByName("body").AsString(), body);
+    EXPECT_EQ(read.FieldByName("payload").AsString(), bytes);
+    EXPECT_DOUBLE_EQ(read.FieldByName("seen").AsDateTime(), platform::EncodeTime(13, 45, 30, 0));
+}
+
+TEST_F(QueryTest, InMemoryQueries) {
+    TZODQuery& query = Query("CREATE TABLE work(id INTEGER, name VARCHAR(10))");
+    query.SetInMemory(true);
+    EXPECT_EQ(query.GetDatabaseName(), "MEMORY");
+    query.ExecSQL();
+    query.SetSQL("INSERT INTO work VALUES (1, 'a'), (2, 'b')");
+    query.ExecSQL();
+    EXPECT_EQ(query.GetRowsAffected(), 2);
+    query.SetSQL("SELECT name FROM work ORDER BY id DESC");
+    query.Open();
+    EXPECT_EQ(Column(query, "name"), (std::vector<std::string>{"b", "a"}));
+    query.Close();
+    query.SetSQL("DROP TABLE work");
+    query.ExecSQL();
+}
+
+TEST_F(QueryTest, SilentModeIsRestoredAfterOpen) {
+    main_->SilentMode = false;
+    TZODQuery& query = Query("SELECT * FROM filers");
+    query.Open();
+    EXPECT_FALSE(main_->SilentMode);
+    query.Close();
+    query.SetSQL("SELECT nosuch FROM filers");
+    EXPECT_NE(NativeErrorOf([&] { query.Open(); }), 0);
+    EXPECT_FALSE(main_->SilentMode);
+    // An Open with a result leaves RowsAffected unknown once closed.
+    query.SetSQL("SELECT * FROM filers");
+    query.Open();
+    query.Close();
+    EXPECT_EQ(query.GetRowsAffected(), -1);
+}
+
+} // namespace
+} // namespace zod::testing
