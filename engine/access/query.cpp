@@ -19,10 +19,10 @@ namespace zod {
 namespace {
 
 // A colon between double quotes is hidden from the parameter parser.
-constexpr std::string_view kQuotedColon = "\":\"";
-constexpr std::string_view kCutColon = "\"<cut colon>\"";
+constexpr std::string_view kQueryQuotedColon = "\":\"";
+constexpr std::string_view kQueryCutColon = "\"<cut colon>\"";
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+std::string QueryReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
@@ -151,9 +151,9 @@ void TZODQuery::ReplaceSQL(std::vector<std::string> lines) {
 void TZODQuery::SQLTextChanged() {
     Disconnect();
     if (paramCheck_) {
-        const std::string text = ReplaceAll(SQLText(), kQuotedColon, kCutColon);
+        const std::string text = QueryReplaceAll(SQLText(), kQueryQuotedColon, kQueryCutColon);
         platform::TParams list(this);
-        parsedText_ = ReplaceAll(list.ParseSQL(text, true), kCutColon, kQuotedColon);
+        parsedText_ = QueryReplaceAll(list.ParseSQL(text, true), kQueryCutColon, kQueryQuotedColon);
         list.AssignValues(params_);
         params_.Assign(list);
     } else {
