@@ -59,6 +59,19 @@ TEST_F(QueryMasterTest, MasterClosingAndReopening) {
     EXPECT_EQ(detail_->RecordCount(), 2);
 }
 
+TEST_F(QueryMasterTest, MasterValuesBringTheirTypes) {
+    master_->SetSQL("SELECT id, born FROM filers ORDER BY id");
+    detail_->SetSQL("SELECT id FROM filers WHERE born = :born");
+    master_->Open();
+    detail_->Open();
+    EXPECT_EQ(detail_->ParamByName("born").DataType(), platform::ftDate);
+    EXPECT_EQ(Column(*detail_, "id"), (std::vector<std::string>{"1"}));
+    // A NULL of the master becomes an Integer NULL.
+    master_->Locate("id", platform::Variant::FromInteger(4), {});
+    EXPECT_TRUE(detail_->ParamByName("born").IsNull());
+    EXPECT_EQ(detail_->ParamByName("born").DataType(), platform::ftInteger);
+}
+
 TEST_F(QueryMasterTest, BoundParameterIsNotTakenFromTheMaster) {
     master_->Open();
     detail_->ParamByName("id").SetAsInteger(3);
