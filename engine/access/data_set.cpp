@@ -111,8 +111,13 @@ void TZODDataSet::OpenCursor(bool infoQuery) {
     if (databaseName_.empty()) platform::DatabaseError("DatabaseName property is blank", this);
     SetDBFlag(kFlagOpen, true);
     if (cursor_ == nullptr) {
-        ownedCursor_ = CreateHandle();
-        cursor_ = ownedCursor_.get();
+        std::unique_ptr<TZODCursor> handle = CreateHandle();
+        // A descendant whose cursor belongs to someone else (a query's
+        // result) presets it and hands back nothing.
+        if (handle != nullptr) {
+            ownedCursor_ = std::move(handle);
+            cursor_ = ownedCursor_.get();
+        }
         if (cursor_ == nullptr) RaiseEngine(dataset_error::kCreateHandle, "Error creating table handle");
     }
     if (!cursor_->Opened) cursor_->OpenTable(nullptr, nullptr, nullptr);
