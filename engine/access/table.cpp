@@ -87,7 +87,14 @@ bool TZODTable::GetExists() {
 }
 
 void TZODTable::SetMasterSource(platform::TDataSource* source) {
-    if (source != nullptr && source->IsLinkedTo(this)) platform::DatabaseError(platform::db_text::kCircularDataLink, this);
+    // Circular: this table is the source's data set or one of its masters.
+    const platform::TDataSource* step = source;
+    for (int depth = 0; step != nullptr && depth < 1000; ++depth) {
+        const platform::TDataSet* dataSet = step->DataSet();
+        if (dataSet == nullptr) break;
+        if (dataSet == this) platform::DatabaseError(platform::db_text::kCircularDataLink, this);
+        step = dataSet->GetDataSource();
+    }
     masterLink_.SetDataSource(source);
 }
 
