@@ -358,7 +358,9 @@ void TZODTable::SetIndexByFields(const TZODStringList& fieldNames, const TZODStr
     TZODCursor& cursor = CursorFor(table_error::kNilIndexService);
     cursor.SetIndexByFields(fieldNames, descFields, caseInsFields);
     IndexDefs().SetUpdated(false);
-    SetIndexName(cursor.IndexName);
+    // A copy: switching replaces the cursor's own name.
+    const std::string name = cursor.IndexName;
+    SetIndexName(name);
 }
 
 void TZODTable::AssignIndex(TZODDataSet& other) {
@@ -366,7 +368,8 @@ void TZODTable::AssignIndex(TZODDataSet& other) {
     TZODCursor* otherCursor = other.Cursor();
     if (otherCursor == nullptr) throw EZODException(table_error::kNilIndexService, "Nil pointer occured");
     IndexDefs().SetUpdated(false);
-    SetIndexName(otherCursor->IndexName);
+    const std::string name = otherCursor->IndexName;
+    SetIndexName(name);
     cursor.DistinctFieldCount = otherCursor->DistinctFieldCount;
     cursor.ClearBitmap();
 }
