@@ -12,13 +12,13 @@ namespace zod {
 namespace {
 
 // Offsets in the key trailer.
-constexpr int32_t kKeyModifiedAt = 0;
-constexpr int32_t kKeyExclusiveAt = 1;
-constexpr int32_t kKeyFieldCountAt = 2;
+constexpr int32_t kTableKeyModifiedAt = 0;
+constexpr int32_t kTableKeyExclusiveAt = 1;
+constexpr int32_t kTableKeyFieldCountAt = 2;
 
-int32_t KeysFieldCount(const uint8_t* trailer) {
+int32_t TableKeyFieldCount(const uint8_t* trailer) {
     int32_t count = 0;
-    std::memcpy(&count, trailer + kKeyFieldCountAt, sizeof count);
+    std::memcpy(&count, trailer + kTableKeyFieldCountAt, sizeof count);
     return count;
 }
 
@@ -69,7 +69,7 @@ void TZODTable::SetKeyBuffer(TKeyIndex index, bool clear) {
     std::memcpy(keyBuffers_[kiSave], editedKeyBuffer_, static_cast<size_t>(cursor.KeyBufferSize));
     if (clear) cursor.InitKeyBuffer(editedKeyBuffer_);
     SetState(platform::dsSetKey);
-    SetModified(KeyTrailer(editedKeyBuffer_)[kKeyModifiedAt] != 0);
+    SetModified(KeyTrailer(editedKeyBuffer_)[kTableKeyModifiedAt] != 0);
     DataEvent(platform::deDataSetChange, 0);
 }
 
@@ -77,7 +77,7 @@ void TZODTable::EndKeyEdit(bool commit) {
     TZODCursor& cursor = CursorFor(table_error::kNilEndKey);
     DataEvent(platform::deCheckBrowseMode, 0);
     if (commit)
-        KeyTrailer(editedKeyBuffer_)[kKeyModifiedAt] = Modified() ? 1 : 0;
+        KeyTrailer(editedKeyBuffer_)[kTableKeyModifiedAt] = Modified() ? 1 : 0;
     else
         std::memcpy(editedKeyBuffer_, keyBuffers_[kiSave], static_cast<size_t>(cursor.KeyBufferSize));
     SetState(platform::dsBrowse);
@@ -101,14 +101,14 @@ void TZODTable::SetRangeEnd() { SetKeyBuffer(kiRangeEnd, true); }
 void TZODTable::EditRangeStart() { SetKeyBuffer(kiRangeStart, false); }
 void TZODTable::EditRangeEnd() { SetKeyBuffer(kiRangeEnd, false); }
 
-bool TZODTable::GetKeyExclusive() const { return EditedKeyTrailer()[kKeyExclusiveAt] != 0; }
+bool TZODTable::GetKeyExclusive() const { return EditedKeyTrailer()[kTableKeyExclusiveAt] != 0; }
 
-void TZODTable::SetKeyExclusive(bool value) { EditedKeyTrailer()[kKeyExclusiveAt] = value ? 1 : 0; }
+void TZODTable::SetKeyExclusive(bool value) { EditedKeyTrailer()[kTableKeyExclusiveAt] = value ? 1 : 0; }
 
-int32_t TZODTable::GetKeyFieldCount() const { return KeysFieldCount(EditedKeyTrailer()); }
+int32_t TZODTable::GetKeyFieldCount() const { return TableKeyFieldCount(EditedKeyTrailer()); }
 
 void TZODTable::SetKeyFieldCount(int32_t value) {
-    std::memcpy(EditedKeyTrailer() + kKeyFieldCountAt, &value, sizeof value);
+    std::memcpy(EditedKeyTrailer() + kTableKeyFieldCountAt, &value, sizeof value);
 }
 
 void TZODTable::FillKeyBuffer(TKeyIndex index, std::span<const platform::Variant> values) {
@@ -131,8 +131,8 @@ void TZODTable::FillKeyBuffer(TKeyIndex index, std::span<const platform::Variant
         }
         uint8_t* trailer = KeyTrailer(editedKeyBuffer_);
         const auto count = static_cast<int32_t>(values.size());
-        std::memcpy(trailer + kKeyFieldCountAt, &count, sizeof count);
-        trailer[kKeyModifiedAt] = Modified() ? 1 : 0;
+        std::memcpy(trailer + kTableKeyFieldCountAt, &count, sizeof count);
+        trailer[kTableKeyModifiedAt] = Modified() ? 1 : 0;
     } catch (...) {
         editedKeyBuffer_ = savedEdited;
         RestoreState(saved);
@@ -148,7 +148,7 @@ void TZODTable::FillKeyBuffer(TKeyIndex index, std::span<const platform::Variant
 
 void TZODTable::PassLookupKey(TZODCursor& cursor) {
     uint8_t* key = keyBuffers_[kiLookup];
-    const int32_t count = KeysFieldCount(KeyTrailer(key));
+    const int32_t count = TableKeyFieldCount(KeyTrailer(key));
     cursor.KeyBuffer = key;
     cursor.KeyFieldCount = count > 0 ? count : indexFieldCount_;
 }
@@ -206,7 +206,7 @@ void TZODTable::GotoNearest() {
     CheckBrowseMode();
     CursorPosChanged();
     PassLookupKey(cursor);
-    const bool exclusive = KeyTrailer(keyBuffers_[kiLookup])[kKeyExclusiveAt] != 0;
+    const bool exclusive = KeyTrailer(keyBuffers_[kiLookup])[kTableKeyExclusiveAt] != 0;
     if (!cursor.GotoKey(exclusive ? 3 : 5)) {
         Last();
         return;
@@ -231,11 +231,11 @@ bool TZODTable::PassRangeToCursor() {
     // while the range start and end are edited again.
     const uint8_t* startTrailer = KeyTrailer(currentStart);
     const uint8_t* endTrailer = KeyTrailer(currentEnd);
-    const int32_t startCount = KeysFieldCount(startTrailer);
-    const int32_t endCount = KeysFieldCount(endTrailer);
-    cursor.SetRange(startTrailer[kKeyModifiedAt] != 0 ? currentStart : nullptr,
-                    endTrailer[kKeyModifiedAt] != 0 ? currentEnd : nullptr, startTrailer[kKeyExclusiveAt] != 0,
-                    endTrailer[kKeyExclusiveAt] != 0, startCount > 0 ? startCount : indexFieldCount_,
+    const int32_t startCount = TableKeyFieldCount(startTrailer);
+    const int32_t endCount = TableKeyFieldCount(endTrailer);
+    cursor.SetRange(startTrailer[kTableKeyModifiedAt] != 0 ? currentStart : nullptr,
+                    endTrailer[kTableKeyModifiedAt] != 0 ? currentEnd : nullptr, startTrailer[kTableKeyExclusiveAt] != 0,
+                    endTrailer[kTableKeyExclusiveAt] != 0, startCount > 0 ? startCount : indexFieldCount_,
                     endCount > 0 ? endCount : indexFieldCount_);
     return true;
 }

@@ -18,13 +18,13 @@ namespace zod {
 
 namespace {
 
-constexpr int32_t kStructGuidSize = 38;
+constexpr int32_t kPrepGuidSize = 38;
 
 // A typed value's text, "" for NULL.
-std::string StructValueText(const TZODVariant& value) { return value.IsNull() ? std::string() : value.GetAsString(); }
+std::string PrepValueText(const TZODVariant& value) { return value.IsNull() ? std::string() : value.GetAsString(); }
 
 // Whether `text` is one string constant in double quotes.
-bool StructIsQuotedText(const std::string& text) {
+bool PrepIsQuotedText(const std::string& text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
            text.find('"', 1) == text.size() - 1;
 }
@@ -39,10 +39,10 @@ void PrepareAdvFieldDefs(TZODAdvFieldDefs& defs, const TZODDefaultExpressionPars
         TZODAdvFieldDef& def = defs.GetItem(i);
         const uint8_t base = AdvancedTypeToBaseType(def.DataType);
         if (!def.DefaultValue.IsNull()) {
-            const std::string text = StructValueText(def.DefaultValue);
+            const std::string text = PrepValueText(def.DefaultValue);
             if (text.empty()) {
                 def.DefaultValue.SetNull();
-            } else if (StructIsQuotedText(text) && (IsStringBaseType(base) || base == bdtMemo || base == bdtWideMemo)) {
+            } else if (PrepIsQuotedText(text) && (IsStringBaseType(base) || base == bdtMemo || base == bdtWideMemo)) {
                 // A string expression of a text field is kept as its text,
                 // which needs no expression parser when it is applied.
                 TZODVariant literal;
@@ -61,7 +61,7 @@ void PrepareAdvFieldDefs(TZODAdvFieldDefs& defs, const TZODDefaultExpressionPars
             }
         }
         for (TZODVariant* bound : {&def.MinValue, &def.MaxValue}) {
-            if (!bound->IsNull() && StructValueText(*bound).empty()) {
+            if (!bound->IsNull() && PrepValueText(*bound).empty()) {
                 bound->SetNull();
             } else if (base != 0) {
                 if (bound->IsNull())
@@ -71,7 +71,7 @@ void PrepareAdvFieldDefs(TZODAdvFieldDefs& defs, const TZODDefaultExpressionPars
             }
         }
         if (def.Size > 0 && !IsStringBaseType(base) && base != bdtBytes && base != bdtVarBytes) def.Size = 0;
-        if (def.DataType == adtGuid) def.Size = kStructGuidSize;
+        if (def.DataType == adtGuid) def.Size = kPrepGuidSize;
     }
 }
 

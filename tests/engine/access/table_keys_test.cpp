@@ -231,7 +231,13 @@ TEST_F(TableKeys, AUniqueKeyRefusesASecondRow) {
     table.Append();
     table.FieldByName("TIN").SetAsString("123456789");
     table.FieldByName("Name").SetAsString("second");
-    EXPECT_LT(RecordErrorOf([&] { table.Post(); }), 0) << "an engine record error";
+    try {
+        table.Post();
+        ADD_FAILURE() << "the second row was stored";
+    } catch (const EZODEngineError& error) {
+        EXPECT_EQ(error.ErrorCode(), eecPrepareFailed);
+        EXPECT_THAT(error.Message(), ::testing::HasSubstr("constraint 'RECIPIENT' violated"));
+    }
     EXPECT_EQ(table.State(), platform::dsInsert) << "the refused row can be corrected and posted again";
     table.FieldByName("TIN").SetAsString("987654321");
     table.Post();

@@ -310,7 +310,7 @@ TEST_F(TableStructure, CreateFromAdvancedDefinitions) {
     reader.Append();
     reader.FieldByName("Code").SetAsString("A");
     reader.FieldByName("Qty").SetAsInteger(11);
-    EXPECT_LT(RecordErrorOf([&] { reader.Post(); }), 0) << "the CHECK bound holds";
+    EXPECT_EQ(RecordErrorOf([&] { reader.Post(); }), eecPrepareFailed) << "the CHECK bound holds";
     reader.FieldByName("Qty").SetAsInteger(10);
     reader.Post();
     EXPECT_EQ(reader.RecordCount(), 1);
