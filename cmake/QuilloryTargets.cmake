@@ -49,6 +49,10 @@ function(qy_library name)
   endif()
 endfunction()
 
+# Test code is compiled without optimisation: it is most of what a build
+# compiles, and it runs briefly while the engine it drives stays optimised.
+set(QY_TEST_OPT -O0)
+
 # Every test executable compiles GoogleTest, GoogleMock and the common
 # standard headers once, through the precompiled header of qy_test_pch.
 function(qy_test_pch_target)
@@ -59,6 +63,7 @@ function(qy_test_pch_target)
   file(WRITE ${source} "// Anchor of the tests' precompiled header.\n")
   add_library(qy_test_pch STATIC ${source})
   target_link_libraries(qy_test_pch PRIVATE qy_options GTest::gtest GTest::gmock)
+  target_compile_options(qy_test_pch PRIVATE ${QY_TEST_OPT})
   target_precompile_headers(qy_test_pch PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <span> <string> <string_view> <vector>)
@@ -77,7 +82,7 @@ function(qy_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM qy_test_pch)
-  target_compile_options(${name} PRIVATE -Winvalid-pch)
+  target_compile_options(${name} PRIVATE -Winvalid-pch ${QY_TEST_OPT})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QY_SOURCE_DIR=${PROJECT_SOURCE_DIR};QY_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
