@@ -16,7 +16,7 @@ TEST_F(TableWriters, PerClientWritersAppendTheSuffixAsItStands) {
     CreateT00ATable(DatabaseName(), "");
     CreateT00ATable(DatabaseName(), "C0042");
     EXPECT_EQ(TableNames(), (std::vector<std::string>{"T00A", "T00AC0042"}));
-    // A fixed-name writer ignores nothing but its own name.
+    // A fixed-name writer creates its one table.
     CreateTW3CTable(DatabaseName());
     EXPECT_TRUE(Database().TableExists("TW3C"));
 }
