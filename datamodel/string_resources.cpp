@@ -19,6 +19,7 @@ constexpr StringResource kStringResources[] = {
     {kStrFormsDivision, "Quillory Forms Division"},
     {kStrAccessDenied, "Access denied!"},
     {kStrBackupRestoreHint, "Backup/Restore Utility|"},
+    {kStrUnableToCreateTable, "Unable to create table "},
 };
 
 static_assert(std::is_sorted(std::begin(kStringResources), std::end(kStringResources),

@@ -1,0 +1,140 @@
+// The data module (see data_module.h): its components, the provisioning of
+// return tables and the transaction helpers.
+#include "datamodel/data_module.h"
+
+#include "datamodel/form_registry.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/string_resources.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/query.h"
+#include "engine/access/table.h"
+
+#include <stdexcept>
+
+namespace datamodel {
+
+namespace {
+
+TQLDM* dataModuleInstance = nullptr;
+
+// The companion tables of the forms that have them.
+constexpr std::string_view kDataModuleW2cPrefix = "TW2C";
+constexpr std::string_view kDataModule1095BPrefix = "T5BM";
+constexpr std::string_view kDataModule1095CPrefix = "T5CM";
+constexpr std::string_view kDataModuleW3cTable = "TW3C";
+constexpr std::string_view kDataModule1094CTable = "T94C";
+
+// The writer of each form's return table, by table prefix; the forms with
+// companion tables are handled apart.
+struct DataModuleFormWriter {
+    std::string_view prefix;
+    PerClientTableWriter writer;
+};
+
+constexpr DataModuleFormWriter kDataModuleFormWriters[] = {
+    {"T003", CreateT003Table}, {"T00X", CreateT00XTable}, {"T002", CreateT002Table}, {"T0FP", CreateT0FPTable},
+    {"T008", CreateT008Table}, {"T004", CreateT004Table}, {"T00B", CreateT00BTable}, {"T005", CreateT005Table},
+    {"T00P", CreateT00PTable}, {"T001", CreateT001Table}, {"T00F", CreateT00FTable}, {"T006", CreateT006Table},
+    {"T0MC", CreateT0MCTable}, {"T00T", CreateT00TTable}, {"T00A", CreateT00ATable}, {"T0NE", CreateT0NETable},
+    {"T00D", CreateT00DTable}, {"T007", CreateT007Table}, {"T00Q", CreateT00QTable}, {"T009", CreateT009Table},
+    {"T00S", CreateT00STable}, {"T00M", CreateT00MTable}, {"T00N", CreateT00NTable}, {"T00Z", CreateT00ZTable},
+    {"T00L", CreateT00LTable}, {"T00V", CreateT00VTable}, {"T00K", CreateT00KTable}, {"T00W", CreateT00WTable},
+    {"T0W2", CreateT0W2Table},
+};
+
+bool DataModuleIsFormPrefix(std::string_view prefix) {
+    for (const TFormTypeInfo& form : FormTypes)
+        if (!form.TablePrefix.empty() && form.TablePrefix == prefix) return true;
+    return false;
+}
+
+} // namespace
+
+TQLDM::TQLDM() {
+    if (dataModuleInstance != nullptr) throw std::logic_error("the data module exists already");
+    currentYear_ = std::make_unique<zod::TZODDatabase>();
+    currentYear_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
+    currentYear_->MultiUser = true;
+    currentYear_->MaxConnections = 500;
+
+    workQuery_ = std::make_unique<zod::TZODQuery>();
+    workQuery_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
+
+    workTable_ = std::make_unique<zod::TZODTable>();
+    workTable_->SetInMemory(true);
+    workTable_->SetTableName(std::string(kWorkTableName));
+
+    dataModuleInstance = this;
+}
+
+TQLDM::~TQLDM() {
+    // The data sets go before the database they use.
+    workTable_.reset();
+    workQuery_.reset();
+    currentYear_.reset();
+    dataModuleInstance = nullptr;
+}
+
+void TQLDM::SetCurrentYearDatabaseFile(std::string fileName) {
+    currentYear_->Close();
+    currentYear_->SetDatabaseFileName(std::move(fileName));
+}
+
+void TQLDM::ConnectCurrentYearDatabase() { currentYear_->Open(); }
+
+bool TQLDM::EnsureFormTable(std::string_view prefix, std::string_view suffix) {
+    std::string tableName(prefix);
+    tableName += suffix;
+    if (currentYear_->TableExists(tableName)) {
+        if (prefix == kDataModule1095CPrefix && !currentYear_->TableExists(kDataModule1094CTable))
+            CreateT94CTable(currentYear_->GetDatabaseName());
+        return true;
+    }
+    RunFormTableWriters(prefix, suffix);
+    if (currentYear_->TableExists(tableName)) return true;
+    ErrorAbort(std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
+}
+
+void TQLDM::RunFormTableWriters(std::string_view prefix, std::string_view suffix) {
+    if (!DataModuleIsFormPrefix(prefix)) return;
+    const std::string& databaseName = currentYear_->GetDatabaseName();
+    if (prefix == kDataModuleW2cPrefix) {
+        if (!currentYear_->TableExists(kDataModuleW3cTable)) CreateTW3CTable(databaseName);
+        CreateTW2CTable(databaseName, suffix);
+        return;
+    }
+    if (prefix == kDataModule1095BPrefix) {
+        CreateT5BDTable(databaseName, suffix);
+        CreateT5BMTable(databaseName, suffix);
+        return;
+    }
+    if (prefix == kDataModule1095CPrefix) {
+        if (!currentYear_->TableExists(kDataModule1094CTable)) CreateT94CTable(databaseName);
+        CreateT5CDTable(databaseName, suffix);
+        CreateT5CMTable(databaseName, suffix);
+        return;
+    }
+    for (const DataModuleFormWriter& entry : kDataModuleFormWriters) {
+        if (entry.prefix == prefix) {
+            entry.writer(databaseName, suffix);
+            return;
+        }
+    }
+}
+
+void TQLDM::StartTransaction() {
+    if (!currentYear_->InTransaction()) currentYear_->StartTransaction();
+}
+
+void TQLDM::Commit() {
+    if (currentYear_->InTransaction()) currentYear_->Commit(true);
+}
+
+void TQLDM::Rollback() {
+    if (currentYear_->InTransaction()) currentYear_->Rollback();
+}
+
+TQLDM* QLDM() { return dataModuleInstance; }
+
+} // namespace datamodel

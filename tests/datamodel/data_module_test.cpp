@@ -1,0 +1,227 @@
+// The data module: its components, EnsureFormTable with the companion
+// tables of W-2c and the ACA forms, and the transaction helpers.
+#include "datamodel/data_module.h"
+
+#include "datamodel/form_registry.h"
+#include "datamodel/table_schema.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database_errors.h"
+#include "engine/access/query.h"
+#include "platform/base/exception.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/year_database_fixture.h"
+
+namespace datamodel::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogResult;
+using platform::ui::DialogType;
+
+class DataModule : public YearDatabaseTest {
+protected:
+    // Appends a TW3C row for `id` and answers the table's row count.
+    int AddW3cRow(const std::string& id) {
+        zod::TZODTable& table = Table("TW3C");
+        table.Open();
+        table.Append();
+        table.FieldByName("Id").SetAsString(id);
+        table.Post();
+        const int count = table.RecordCount();
+        table.Close();
+        return count;
+    }
+    int RowCount(const std::string& tableName) {
+        zod::TZODTable& table = Table(tableName);
+        table.Open();
+        const int count = table.RecordCount();
+        table.Close();
+        return count;
+    }
+    // Appends a row with `column` = `value` to `tableName`.
+    void AddRow(const std::string& tableName, const std::string& column, const std::string& value) {
+        zod::TZODTable& table = Table(tableName);
+        table.Open();
+        table.Append();
+        table.FieldByName(column).SetAsString(value);
+        table.Post();
+        table.Close();
+    }
+};
+
+TEST_F(DataModule, ComponentsAndTheGlobalInstance) {
+    EXPECT_EQ(QLDM(), dm_.get());
+    EXPECT_EQ(Database().GetDatabaseName(), "ZEVIRezuZadu");
+    EXPECT_TRUE(Database().MultiUser);
+    EXPECT_EQ(Database().MaxConnections, 500);
+    EXPECT_EQ(dm_->ZODWorkQuery().GetDatabaseName(), "ZEVIRezuZadu");
+    EXPECT_TRUE(dm_->ZODWorkQuery().SQL().empty());
+    EXPECT_TRUE(dm_->WorkTable().GetInMemory());
+    EXPECT_EQ(dm_->WorkTable().GetDatabaseName(), "MEMORY");
+    EXPECT_EQ(dm_->WorkTable().GetTableName(), "WORKTABLE");
+    EXPECT_THROW(TQLDM second, std::logic_error);
+    EXPECT_EQ(QLDM(), dm_.get());
+    dm_.reset();
+    EXPECT_EQ(QLDM(), nullptr);
+}
+
+// Every form with a table prefix has a writer: EnsureFormTable creates its
+// table (and the companions) on a database that has none.
+TEST_F(DataModule, EveryFormPrefixCreatesItsTable) {
+    int forms = 0;
+    for (const TFormTypeInfo& form : FormTypes) {
+        if (form.TablePrefix.empty()) continue;
+        ++forms;
+        const std::string prefix(form.TablePrefix);
+        EXPECT_TRUE(dm_->EnsureFormTable(prefix, "K9")) << prefix;
+        EXPECT_TRUE(Database().TableExists(prefix + "K9")) << prefix;
+    }
+    EXPECT_EQ(forms, 32);
+    // 32 return tables, the two detail tables, TW3C and T94C.
+    EXPECT_EQ(TableNames().size(), 36u);
+}
+
+TEST_F(DataModule, EnsureFormTableCreatesOnceAndLeavesAnExistingTableAlone) {
+    EXPECT_TRUE(dm_->EnsureFormTable("T0NE", "C0042"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"T0NEC0042"}));
+    AddRow("T0NEC0042", "Name1", "kept");
+    // The writer would replace the table with an empty one; it is not run.
+    EXPECT_TRUE(dm_->EnsureFormTable("T0NE", "C0042"));
+    EXPECT_EQ(RowCount("T0NEC0042"), 1);
+    // The bare prefix is a table of its own.
+    EXPECT_TRUE(dm_->EnsureFormTable("T0NE", ""));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"T0NE", "T0NEC0042"}));
+}
+
+TEST_F(DataModule, W2cCreatesTheW3cTableOnlyWhenMissing) {
+    EXPECT_TRUE(dm_->EnsureFormTable("TW2C", "C1"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"TW2CC1", "TW3C"}));
+    EXPECT_EQ(AddW3cRow("C1"), 1);
+    // A second client: TW3C and its row stay.
+    EXPECT_TRUE(dm_->EnsureFormTable("TW2C", "C2"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"TW2CC1", "TW2CC2", "TW3C"}));
+    EXPECT_EQ(RowCount("TW3C"), 1);
+}
+
+TEST_F(DataModule, Form1095BCreatesDetailAndMasterTables) {
+    EXPECT_TRUE(dm_->EnsureFormTable("T5BM", "C1"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"T5BDC1", "T5BMC1"}));
+}
+
+// The file lists its tables in the order they were created: the companion
+// tables come before the form's own.
+TEST_F(DataModule, CompanionTablesAreCreatedFirst) {
+    dm_->EnsureFormTable("T5BM", "C1");
+    dm_->EnsureFormTable("TW2C", "C1");
+    dm_->EnsureFormTable("T5CM", "C1");
+    zod::TZODStringList created;
+    Database().GetTablesList(created);
+    EXPECT_EQ(created, (zod::TZODStringList{"T5BDC1", "T5BMC1", "TW3C", "TW2CC1", "T94C", "T5CDC1", "T5CMC1"}));
+}
+
+TEST_F(DataModule, Form1095CCreatesTheCompanionsAndAMissing1094CTable) {
+    EXPECT_TRUE(dm_->EnsureFormTable("T5CM", "C1"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"T5CDC1", "T5CMC1", "T94C"}));
+    AddRow("T94C", "Id", "C1");
+    // A second client keeps T94C and its rows.
+    EXPECT_TRUE(dm_->EnsureFormTable("T5CM", "C2"));
+    EXPECT_EQ(RowCount("T94C"), 1);
+
+    // The client's tables exist but T94C does not: it is created.
+    zod::TZODTable& t94c = Table("T94C");
+    t94c.DeleteTable();
+    EXPECT_TRUE(dm_->EnsureFormTable("T5CM", "C1"));
+    EXPECT_EQ(TableNames(), (std::vector<std::string>{"T5CDC1", "T5CDC2", "T5CMC1", "T5CMC2", "T94C"}));
+}
+
+// A prefix no form has creates nothing and ends with the error box and the
+// silent abort: an unknown one, a form's prefix in another letter case, a
+// detail table's prefix, and the empty prefix of the forms without a table.
+TEST_F(DataModule, UnknownPrefixShowsTheErrorAndAbortsSilently) {
+    for (const char* prefix : {"TXXX", "t0ne", "T5BD", ""}) {
+        platform::ui::ScriptedDialogs dialogs;
+        platform::ui::ScopedDialogs scope(dialogs);
+        const std::string shown = std::string("Unable to create table ") + prefix + "C9.";
+        dialogs.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, shown, DialogButtons::Ok),
+                                      DialogResult::Ok);
+        EXPECT_THROW(dm_->EnsureFormTable(prefix, "C9"), platform::EAbort) << prefix;
+        EXPECT_NO_THROW(dialogs.Verify()) << prefix;
+    }
+    EXPECT_TRUE(TableNames().empty());
+}
+
+// A writer's own failure passes on unchanged, without an error box of the
+// data module's.
+TEST_F(DataModule, WriterFailurePassesOnWithoutAMessage) {
+    platform::ui::ScriptedDialogs dialogs;
+    platform::ui::ScopedDialogs scope(dialogs);
+    dm_->StartTransaction();
+    EXPECT_EQ(NativeCodeOf([&] { dm_->EnsureFormTable("T00A", "C1"); }), 20182);
+    dm_->Rollback();
+    EXPECT_TRUE(dialogs.Prompts().empty());
+}
+
+// ---- Transactions.
+
+TEST_F(DataModule, CommitAndRollbackOutsideATransactionDoNothing) {
+    EXPECT_NO_THROW(dm_->Commit());
+    EXPECT_NO_THROW(dm_->Rollback());
+    Database().Close();
+    EXPECT_NO_THROW(dm_->Commit());
+    EXPECT_NO_THROW(dm_->Rollback());
+}
+
+TEST_F(DataModule, StartTransactionOnADisconnectedDatabaseRaises) {
+    Database().Close();
+    std::string message;
+    try {
+        dm_->StartTransaction();
+    } catch (const zod::EZODDatabaseError& error) {
+        message = error.Message();
+    }
+    EXPECT_EQ(message, "Cannot perform this operation on a closed database");
+    EXPECT_FALSE(Database().InTransaction());
+}
+
+TEST_F(DataModule, RollbackUndoesTheChanges) {
+    CreateTW3CTable(DatabaseName());
+    dm_->StartTransaction();
+    EXPECT_TRUE(Database().InTransaction());
+    AddRow("TW3C", "Id", "C1");
+    dm_->Rollback();
+    EXPECT_FALSE(Database().InTransaction());
+    EXPECT_EQ(RowCount("TW3C"), 0);
+}
+
+// The helpers do not nest: an inner start joins the running transaction
+// and the inner commit ends it, the caller's changes included; the
+// caller's own commit then does nothing.
+TEST_F(DataModule, NestedStartJoinsAndTheInnerCommitEndsTheTransaction) {
+    CreateTW3CTable(DatabaseName());
+    dm_->StartTransaction();
+    AddRow("TW3C", "Id", "OUTER");
+    dm_->StartTransaction();
+    AddRow("TW3C", "Id", "INNER");
+    dm_->Commit();
+    EXPECT_FALSE(Database().InTransaction());
+    // A rollback of the caller now finds nothing to undo.
+    dm_->Rollback();
+    dm_->Commit();
+    EXPECT_EQ(RowCount("TW3C"), 2);
+}
+
+TEST_F(DataModule, WorkQueryRunsStatementsOnTheYearDatabase) {
+    CreateTW3CTable(DatabaseName());
+    AddRow("TW3C", "Id", "C1");
+    zod::TZODQuery& query = dm_->ZODWorkQuery();
+    dm_->StartTransaction();
+    query.ClearSQL();
+    query.AddSQL("DELETE FROM TW3C");
+    query.AddSQL("WHERE ID='C1'");
+    query.ExecSQL();
+    dm_->Commit();
+    EXPECT_EQ(RowCount("TW3C"), 0);
+}
+
+} // namespace
+} // namespace datamodel::testing
