@@ -196,7 +196,8 @@ public:
     // Builds this (closed) table from `sourceTable`'s structure (and
     // `indexDefs` for a source that is not an engine data set) and copies
     // its records; copy errors are logged, not raised. True when nothing
-    // was added to `log`. Leaves the table closed.
+    // was added to `log`. Leaves the table closed (a closed source is
+    // opened for the copy and closed again).
     bool ImportTable(platform::TDataSet& sourceTable, std::string& log, const platform::TIndexDefs* indexDefs = nullptr);
     // Copies the table with its records into table `newTableName` of this
     // database (empty `destDatabaseFileName`), of "MEMORY", or of another

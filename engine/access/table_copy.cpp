@@ -305,7 +305,10 @@ bool TZODTable::ImportTable(platform::TDataSet& sourceTable, std::string& log, c
     Open();
     bool beforeRan = false;
     bool result = false;
+    // A closed source is opened for the copy and closed again.
+    const bool sourceWasOpen = sourceTable.Active();
     try {
+        if (!sourceWasOpen) sourceTable.Open();
         DoBulkBefore(BulkOperation::Import);
         beforeRan = true;
         bool continueWork = true;
@@ -327,10 +330,17 @@ bool TZODTable::ImportTable(platform::TDataSet& sourceTable, std::string& log, c
             }
         }
         QuietClose(*this);
+        if (!sourceWasOpen) {
+            try {
+                sourceTable.Close();
+            } catch (...) {
+            }
+        }
         throw;
     }
     DoBulkAfter(BulkOperation::Import);
     Close();
+    if (!sourceWasOpen) sourceTable.Close();
     return result;
 }
 
