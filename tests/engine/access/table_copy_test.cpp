@@ -117,6 +117,32 @@ TEST_F(TableCopyTest, StoppingKeepsTheRecordsCopiedSoFar) {
     EXPECT_EQ(part.RecordCount(), 3);
 }
 
+TEST_F(TableCopyTest, WithoutEventsTheWaitWindowShowsAndItsAbortStops) {
+    TZODTable& people = PeopleOf(10);
+    main_->SilentMode = false;
+    // The user presses Abort at the third scroll (First, then past the
+    // first and the second record): two records are copied.
+    std::string text;
+    int scrolled = 0;
+    people.AfterScroll = [&](platform::TDataSet&) {
+        if (people.WaitWindow() == nullptr) return;
+        text = people.WaitWindow()->Text();
+        if (++scrolled == 3) people.WaitWindow()->Abort();
+    };
+    std::string log;
+    bool continueWork = true;
+    EXPECT_TRUE(people.CopyTable("Part", log, 100, 0, true, false, false, "", "", continueWork));
+    people.AfterScroll = nullptr;
+    EXPECT_EQ(text, "Copy Table...");
+    EXPECT_FALSE(continueWork);
+    EXPECT_EQ(log, "Terminated by User.\r\n");
+    EXPECT_EQ(people.WaitWindow(), nullptr) << "the after step finished the window";
+    TZODTable& part = Table("Part");
+    part.Open();
+    EXPECT_EQ(part.RecordCount(), 2);
+    main_->SilentMode = true;
+}
+
 TEST_F(TableCopyTest, AnOpenTableStaysOnItsRecord) {
     TZODTable& people = OpenPeople();
     people.Next();
