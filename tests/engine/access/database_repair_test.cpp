@@ -239,6 +239,13 @@ TEST_F(RepairTest, AFailedOrStoppedRepairLeavesTheFileUntouchedAndRemovesTheWork
              };
          },
          "", kLeftUnchanged},
+        {"no file can be opened once the copy reaches 100 percent",
+         [](platform::FaultInjectingFileSystem& faults, TZODDatabase& database) {
+             database.OnRepairProgress = [&faults](TZODDatabase&, int percent, bool&) {
+                 if (percent == 100) faults.FailCall(platform::FileCall::Open, 1, EIO, 1000000);
+             };
+         },
+         "", kLeftUnchanged},
     };
     const Contents before = Read();
     for (const KeptCase& c : cases) {
