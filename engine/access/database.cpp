@@ -310,11 +310,6 @@ void TZODDatabase::DeleteDatabase() {
     DatabaseDataList().DeleteFile(databaseFileName_);
 }
 
-void TZODDatabase::RepairDatabase(std::string&) {
-    RequireDisconnected();
-    throw EZODDatabaseError("Database repair is not available");
-}
-
 bool TZODDatabase::Exists() const { return DatabaseDataList().FileExists(databaseFileName_); }
 
 void TZODDatabase::GetTablesList(TZODStringList& list) {

@@ -40,6 +40,7 @@
 // inside the engine's process-wide critical section.
 #pragma once
 
+#include "engine/access/engine_dialogs.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/storage/metadata/string_list.h"
 #include "platform/base/component.h"
@@ -49,6 +50,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zod {
 
@@ -66,6 +69,8 @@ public:
     // Asked whether a file that was not closed correctly is to be repaired.
     using TNeedRepairEvent = std::function<void(TZODDatabase& sender, bool& doRepair)>;
     using TNotifyEvent = std::function<void(TZODDatabase& sender)>;
+    // Progress of a repair; clearing `continueWork` stops it.
+    using TProgressEvent = std::function<void(TZODDatabase& sender, int percentDone, bool& continueWork)>;
 
     static constexpr std::string_view kCurrentVersion = "6.20 ";
 
@@ -107,9 +112,25 @@ public:
     // '%s'"; a missing file is no error.
     void DeleteDatabase();
     // Rebuilds a damaged file table by table through a work file named like
-    // it with ".tmp" appended; `errors` receives what could not be copied
-    // (empty when everything was). The component must be disconnected.
+    // it with ".tmp" appended (database_repair.cpp). The file is replaced
+    // only when every table was copied and the work file, opened again,
+    // shows each table's records and indexes; otherwise the file stays as
+    // it was and `errors` says why. `errors` also lists the records that
+    // could not be read (empty when there were no problems). The work file
+    // is gone afterwards in every case. The component must be disconnected.
     void RepairDatabase(std::string& errors);
+    // Copies every table with its indexes and records into a new file
+    // `destination` created with the given settings. In repair mode a table
+    // that fails is logged in `errors` and the others are copied; otherwise
+    // the first failure raises (20199, 30449). Answers whether the copy is
+    // complete and verified. The three steps (each may be empty) report to
+    // the user.
+    bool CopyDatabase(const std::string& destination, std::string& errors, bool repair, const std::string& password,
+                      uint8_t encryptionAlgorithm, int32_t pageSize, int32_t extentPageCount, int32_t maxConnections,
+                      const TNotifyEvent& before, const TProgressEvent& progress, const TNotifyEvent& after);
+    // Cuts the unused pages off the end of the (disconnected) component's
+    // file.
+    void TruncateDatabase();
     // Whether a file named DatabaseFileName exists.
     bool Exists() const;
     // Adds the table names; connects for the call when disconnected and
@@ -169,6 +190,10 @@ public:
     // Replaces the wait window's opening before a repair at connect.
     TNotifyEvent BeforeRepair;
     TNotifyEvent AfterRepair;
+    // Replaces the wait window's progress during a repair.
+    TProgressEvent OnRepairProgress;
+    // The wait window of the running repair; nullptr when none.
+    TZODWaitWindow* WaitWindow() const { return waitWindow_.get(); }
 
     // Called by a session being destroyed: the component disconnects and
     // joins the default session.
@@ -200,6 +225,20 @@ private:
     bool DecideRepair();
     // Disconnects, repairs and connects once more (without asking again).
     void RepairAtConnect();
+    // The checks of the repair operations: a database name, an active
+    // session, the component disconnected.
+    void CheckMaintenance();
+    // The repair's three reporting steps: the events when assigned, else
+    // the wait window (none in SilentMode).
+    void RepairBefore();
+    void RepairProgress(int percentDone, bool& continueWork);
+    void RepairAfter();
+    // Opens `file` again and checks that every table of `expected` holds
+    // its number of records, through its record order and each index, and
+    // has the indexes of the original; answers the problems found.
+    std::string VerifyCopy(const std::string& file, const std::string& password,
+                           const std::vector<std::pair<std::string, int64_t>>& expected,
+                           const std::vector<std::vector<std::string>>& indexNames);
     // The database name rule of a session: a clash with another component
     // of `session` raises "Duplicate database name '%s'" unless both share
     // (HandleShared); a temporary component without data sets gives way.
@@ -214,6 +253,7 @@ private:
     std::string databaseName_;
     std::string databaseFileName_;
     std::string sessionName_;
+    std::unique_ptr<TZODWaitWindow> waitWindow_;
 };
 
 } // namespace zod

@@ -31,13 +31,18 @@
 // buffers, which the cursor holds while the range applies. A buffer never
 // assigned (Modified false) leaves its side of the range open.
 //
-// Copying, importing and restructuring are not part of this component; their
-// events and ExportToSqlOptions are kept as stored properties.
+// Copying, importing and restructuring (table_copy.cpp) move whole tables
+// of records through one record-copy routine (table_copy.h); each reports
+// through its before, progress and after events, or, when those are not
+// assigned, through a wait window of its own (none in SilentMode or for a
+// temporary table). The export and batch-move events and
+// ExportToSqlOptions are kept as stored properties.
 //
 // One thread uses a table component.
 #pragma once
 
 #include "engine/access/data_set.h"
+#include "engine/access/engine_dialogs.h"
 #include "engine/storage/metadata/adv_field_defs.h"
 #include "engine/storage/metadata/adv_index_defs.h"
 #include "engine/storage/metadata/constraint_defs.h"
@@ -57,6 +62,7 @@
 namespace zod {
 
 class TZODLocalCursor;
+struct TZODCopyCounts;
 
 // Native codes of the table component's engine exceptions.
 namespace table_error {
@@ -186,6 +192,36 @@ public:
     // Opens the table once through a cursor in repair mode and closes it.
     void OpenForRepair();
 
+    // ---- Copying, importing and restructuring (table_copy.cpp).
+    // Builds this (closed) table from `sourceTable`'s structure (and
+    // `indexDefs` for a source that is not an engine data set) and copies
+    // its records; copy errors are logged, not raised. True when nothing
+    // was added to `log`. Leaves the table closed (a closed source is
+    // opened for the copy and closed again).
+    bool ImportTable(platform::TDataSet& sourceTable, std::string& log, const platform::TIndexDefs* indexDefs = nullptr);
+    // Copies the table with its records into table `newTableName` of this
+    // database (empty `destDatabaseFileName`), of "MEMORY", or of another
+    // file. True when the destination was created and the record copy ran
+    // to its end or was stopped (`continueWork` false); failed records show
+    // only in `log`. `counts`, when given, receives the records read and
+    // the records the destination took. Raises 30447 for a copy into itself,
+    // 20297 for a field definition without a field object, 30448 / 10515
+    // for an existing destination without `overwriteTable`, 30450 when the
+    // destination cannot be created (the last three logged and answered
+    // false with `ignoreErrors`).
+    bool CopyTable(std::string_view newTableName, std::string& log, int32_t maxProgress, int32_t minProgress,
+                   bool copyIndexes, bool overwriteTable, bool ignoreErrors, std::string_view password,
+                   std::string_view destDatabaseFileName, bool& continueWork, TZODCopyCounts* counts = nullptr);
+    // Gives the (closed) table the structure of RestructureFieldDefs and
+    // RestructureIndexDefs, keeping its records: fields are matched by
+    // their field id, so a renamed field keeps its values. True when the
+    // new structure is in place; on failure the old table is back under
+    // its name.
+    bool RestructureTable(std::string& log);
+    // The wait window of a running copy, import or restructure; nullptr
+    // when none.
+    TZODWaitWindow* WaitWindow() const { return waitWindow_.get(); }
+
     // ---- Key search (open table).
     // Searches the current index for the record whose leading index fields
     // equal `keyValues` (fewer values than index fields: a partial key).
@@ -237,7 +273,8 @@ public:
     int64_t GetLastAutoIncValue(int32_t fieldNo);
     int64_t GetLastAutoIncValueByName(std::string_view fieldName);
 
-    // ---- Stored properties without behaviour here.
+    // ---- Events of the copy, import and restructure (the export and
+    // batch-move ones are stored only).
     TZODDataSetNotifyEvent BeforeCopy, AfterCopy, BeforeImport, AfterImport, BeforeExport, AfterExport;
     TZODDataSetNotifyEvent BeforeRestructure, AfterRestructure, BeforeBatchMove, AfterBatchMove;
     TZODProgressEvent OnCopyProgress, OnImportProgress, OnExportProgress, OnRestructureProgress,
@@ -257,6 +294,15 @@ protected:
     void DoOnNewRecord() override;
 
 private:
+    // The three reporting steps of copy, import and restructure: the event
+    // when assigned, otherwise the default wait window.
+    enum class BulkOperation : uint8_t { Copy, Import, Restructure };
+    void DoBulkBefore(BulkOperation operation);
+    void DoBulkProgress(BulkOperation operation, platform::TComponent* source, int percentDone, bool& continueWork);
+    void DoBulkAfter(BulkOperation operation);
+    // SilentMode of the database, or a temporary table: no wait window.
+    bool BulkQuiet() const;
+
     // "Missing TableName property" for a blank name.
     void CheckTableName() const;
     // A local cursor on the table with the component's options, opened
@@ -322,6 +368,7 @@ private:
     TZODAdvIndexDefs advIndexDefs_;
     TZODAdvFieldDefs restructureFieldDefs_;
     TZODAdvIndexDefs restructureIndexDefs_;
+    std::unique_ptr<TZODWaitWindow> waitWindow_;
 };
 
 } // namespace zod

@@ -5,7 +5,11 @@
 #include "tests/engine/access/access_fixture.h"
 
 #include "platform/base/component.h"
+#include "platform/files/fault_injecting_file_system.h"
+#include "platform/files/os_file_system.h"
 #include "platform/ui/scripted_dialogs.h"
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -278,6 +282,11 @@ void PatchHeader(const std::string& file, uint8_t state, double version) {
     stream.write(raw, 8);
 }
 
+std::string FileText(const std::string& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 constexpr char kRepairQuestion[] = "Database file was not correctly closed last time. Do you want to repair it?";
 
 TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
@@ -313,18 +322,47 @@ TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
     database->Close();
     database->SilentMode = false;
 
-    // Yes runs the repair; a repair that fails leaves the component
-    // disconnected with error 20238.
+    // Yes runs the repair; a repair that fails (no file can be opened once
+    // the user agreed) leaves the component disconnected with error 20238
+    // and the file as it was.
+    {
+        platform::OsFileSystem os;
+        platform::FaultInjectingFileSystem faults(os);
+        DatabaseDataList().SetFileSystem(&faults);
+        database->OnNeedRepair = [&](TZODDatabase&, bool& doRepair) {
+            doRepair = true;
+            faults.FailCall(platform::FileCall::Open, 1, EIO, 1000);
+        };
+        const std::string before = FileText(File("a.zod"));
+        EXPECT_EQ(NativeErrorOf([&] { database->Open(); }), kErrCannotConvertDatabase);
+        DatabaseDataList().SetFileSystem(nullptr);
+        EXPECT_FALSE(database->GetConnected());
+        EXPECT_FALSE(database->GetInRepair());
+        EXPECT_EQ(FileText(File("a.zod")), before);
+        EXPECT_FALSE(std::filesystem::exists(File("a.zod.tmp")));
+        database->OnNeedRepair = nullptr;
+    }
+
+    // Yes runs the repair under the wait window; the repaired file connects
+    // and was closed correctly: the next connect asks nothing.
     {
         ScriptedDialogs dialogs;
         platform::ui::ScopedDialogs installed(dialogs);
         dialogs.ExpectMessageBox(kRepairQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                                  DialogResult::Yes);
-        EXPECT_EQ(NativeErrorOf([&] { database->Open(); }), kErrCannotConvertDatabase);
-        EXPECT_FALSE(database->GetConnected());
+        database->Open();
+        EXPECT_TRUE(database->GetConnected());
         EXPECT_FALSE(database->GetInRepair());
+        ASSERT_FALSE(dialogs.WaitTexts().empty());
+        EXPECT_EQ(dialogs.WaitTexts().front(), "Repairing Database...");
+        EXPECT_FALSE(dialogs.WaitShown());
         dialogs.Verify();
+        database->Close();
     }
+    EXPECT_FALSE(std::filesystem::exists(File("a.zod.tmp")));
+    database->OnNeedRepair = [](TZODDatabase&, bool&) { ADD_FAILURE() << "the repaired file was closed correctly"; };
+    database->Open();
+    database->Close();
 }
 
 TEST_F(SessionTest, OldFormatIsConvertedAfterAMessage) {
@@ -338,8 +376,17 @@ TEST_F(SessionTest, OldFormatIsConvertedAfterAMessage) {
                              "Korvane Database format now. It is recommended to make a backup of the database "
                              "before continuing.",
                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-    EXPECT_EQ(NativeErrorOf([&] { database->Open(); }), kErrCannotConvertDatabase);
+    // The conversion copies the file into the current format; it connects,
+    // and the next connect shows nothing.
+    database->Open();
+    EXPECT_TRUE(database->GetConnected());
     dialogs.Verify();
+    database->Close();
+    ScriptedDialogs quiet;
+    platform::ui::ScopedDialogs again(quiet);
+    database->Open();
+    database->Close();
+    quiet.Verify();
 }
 
 } // namespace
