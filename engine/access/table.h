@@ -4,8 +4,9 @@
 // current index (IndexName or IndexFieldNames), key search (FindKey,
 // FindNearest, SetKey/GotoKey/GotoNearest), ranges, the master/detail link,
 // and the maintenance operations: CreateTable (replacing a table of the
-// same name), CreateTableIfMissing (never replacing one), DeleteTable, EmptyTable, RenameTable, RenameField, AddIndex,
-// DeleteIndex and the repair open.
+// same name), CreateTableIfMissing (never replacing one), DeleteTable,
+// EmptyTable, RenameTable, RenameField, AddIndex, DeleteIndex and the
+// repair open.
 //
 // Structure: CreateTable builds the table from AdvFieldDefs/AdvIndexDefs
 // when those are filled, otherwise from FieldDefs/IndexDefs (through the
