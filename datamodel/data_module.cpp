@@ -24,9 +24,11 @@ constexpr std::string_view kDataModule1095BPrefix = "T5BM";
 constexpr std::string_view kDataModule1095CPrefix = "T5CM";
 constexpr std::string_view kDataModuleW3cTable = "TW3C";
 constexpr std::string_view kDataModule1094CTable = "T94C";
+constexpr std::string_view kDataModule1095BDetailPrefix = "T5BD";
+constexpr std::string_view kDataModule1095CDetailPrefix = "T5CD";
 
-// The writer of each form's return table, by table prefix; the forms with
-// companion tables are handled apart.
+// The writer of each form's return table, by table prefix; the companion
+// tables some forms need are made apart, before it.
 struct DataModuleFormWriter {
     std::string_view prefix;
     PerClientTableWriter writer;
@@ -40,7 +42,7 @@ constexpr DataModuleFormWriter kDataModuleFormWriters[] = {
     {"T00D", CreateT00DTable}, {"T007", CreateT007Table}, {"T00Q", CreateT00QTable}, {"T009", CreateT009Table},
     {"T00S", CreateT00STable}, {"T00M", CreateT00MTable}, {"T00N", CreateT00NTable}, {"T00Z", CreateT00ZTable},
     {"T00L", CreateT00LTable}, {"T00V", CreateT00VTable}, {"T00K", CreateT00KTable}, {"T00W", CreateT00WTable},
-    {"T0W2", CreateT0W2Table},
+    {"T0W2", CreateT0W2Table}, {"TW2C", CreateTW2CTable}, {"T5BM", CreateT5BMTable}, {"T5CM", CreateT5CMTable},
 };
 
 bool DataModuleIsFormPrefix(std::string_view prefix) {
@@ -86,38 +88,39 @@ void TQLDM::ConnectCurrentYearDatabase() { currentYear_->Open(); }
 bool TQLDM::EnsureFormTable(std::string_view prefix, std::string_view suffix) {
     std::string tableName(prefix);
     tableName += suffix;
-    if (currentYear_->TableExists(tableName)) {
-        if (prefix == kDataModule1095CPrefix && !currentYear_->TableExists(kDataModule1094CTable))
-            CreateT94CTable(currentYear_->GetDatabaseName());
-        return true;
-    }
-    RunFormTableWriters(prefix, suffix);
+    // Each companion is looked at on its own, also beside an existing
+    // return table; the writers never replace a table, so a companion that
+    // survives keeps its rows.
+    EnsureCompanionTables(prefix, suffix);
+    if (currentYear_->TableExists(tableName)) return true;
+    RunFormTableWriter(prefix, suffix);
     if (currentYear_->TableExists(tableName)) return true;
     ErrorAbort(std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
 }
 
-void TQLDM::RunFormTableWriters(std::string_view prefix, std::string_view suffix) {
-    if (!DataModuleIsFormPrefix(prefix)) return;
+void TQLDM::EnsureCompanionTables(std::string_view prefix, std::string_view suffix) {
     const std::string& databaseName = currentYear_->GetDatabaseName();
+    auto ensureFixed = [&](std::string_view name, FixedTableWriter writer) {
+        if (!currentYear_->TableExists(name)) writer(databaseName);
+    };
+    auto ensurePerClient = [&](std::string_view detailPrefix, PerClientTableWriter writer) {
+        if (!currentYear_->TableExists(std::string(detailPrefix) + std::string(suffix))) writer(databaseName, suffix);
+    };
     if (prefix == kDataModuleW2cPrefix) {
-        if (!currentYear_->TableExists(kDataModuleW3cTable)) CreateTW3CTable(databaseName);
-        CreateTW2CTable(databaseName, suffix);
-        return;
+        ensureFixed(kDataModuleW3cTable, CreateTW3CTable);
+    } else if (prefix == kDataModule1095BPrefix) {
+        ensurePerClient(kDataModule1095BDetailPrefix, CreateT5BDTable);
+    } else if (prefix == kDataModule1095CPrefix) {
+        ensureFixed(kDataModule1094CTable, CreateT94CTable);
+        ensurePerClient(kDataModule1095CDetailPrefix, CreateT5CDTable);
     }
-    if (prefix == kDataModule1095BPrefix) {
-        CreateT5BDTable(databaseName, suffix);
-        CreateT5BMTable(databaseName, suffix);
-        return;
-    }
-    if (prefix == kDataModule1095CPrefix) {
-        if (!currentYear_->TableExists(kDataModule1094CTable)) CreateT94CTable(databaseName);
-        CreateT5CDTable(databaseName, suffix);
-        CreateT5CMTable(databaseName, suffix);
-        return;
-    }
+}
+
+void TQLDM::RunFormTableWriter(std::string_view prefix, std::string_view suffix) {
+    if (!DataModuleIsFormPrefix(prefix)) return;
     for (const DataModuleFormWriter& entry : kDataModuleFormWriters) {
         if (entry.prefix == prefix) {
-            entry.writer(databaseName, suffix);
+            entry.writer(currentYear_->GetDatabaseName(), suffix);
             return;
         }
     }

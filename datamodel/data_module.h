@@ -65,14 +65,15 @@ public:
     // ---- Return tables.
     // Makes sure the table `prefix` + `suffix` exists in the current-year
     // database, running the writer of the form whose table prefix equals
-    // `prefix` (case-sensitive) when it is missing, with the companion
-    // tables the form needs: W-2c creates a missing TW3C first; 1095-B
-    // creates the detail table before the master; 1095-C creates a missing
-    // T94C, the detail table, then the master, and a missing T94C is made
-    // even when the master table exists. Answers true. A table still
-    // missing after its writer (or a prefix no form has) shows "Unable to
-    // create table " + prefix + suffix + "." and ends with the silent
-    // abort (platform::EAbort); a writer's own failure passes on.
+    // `prefix` (case-sensitive) when it is missing. The companion tables
+    // the form needs are each made when missing, before the form's own and
+    // also when that exists: W-2c TW3C; 1095-B the detail table + `suffix`;
+    // 1095-C T94C, then the detail table + `suffix`. Nothing is ever
+    // replaced: an existing table (also one another process creates at the
+    // same moment) keeps its rows. Answers true. A table still missing
+    // after its writer (or a prefix no form has) shows "Unable to create
+    // table " + prefix + suffix + "." and ends with the silent abort
+    // (platform::EAbort); a writer's own failure passes on.
     bool EnsureFormTable(std::string_view prefix, std::string_view suffix);
 
     // ---- Transactions on the current-year database.
@@ -86,9 +87,13 @@ public:
     void Rollback();
 
 private:
-    // Runs the writers of the form whose table prefix is `prefix`; nothing
-    // for a prefix without a writer.
-    void RunFormTableWriters(std::string_view prefix, std::string_view suffix);
+    // Creates each missing companion table of the form whose table prefix
+    // is `prefix`, in order: W-2c TW3C; 1095-B the detail table; 1095-C
+    // T94C, then the detail table.
+    void EnsureCompanionTables(std::string_view prefix, std::string_view suffix);
+    // Runs the writer of the form's own return table; nothing for a prefix
+    // without a writer.
+    void RunFormTableWriter(std::string_view prefix, std::string_view suffix);
 
     std::unique_ptr<zod::TZODDatabase> currentYear_;
     std::unique_ptr<zod::TZODQuery> workQuery_;

@@ -62,7 +62,7 @@ void WritePerClient(std::string_view prefix, std::string_view databaseName, std:
 
 } // namespace
 
-void CreateTableFromSchema(const TableSchema& schema, std::string_view databaseName, std::string_view suffix) {
+bool CreateTableFromSchema(const TableSchema& schema, std::string_view databaseName, std::string_view suffix) {
     zod::TZODTable table;
     table.SetTableName(schema.TableName(suffix));
     table.SetDatabaseName(std::string(databaseName));
@@ -70,9 +70,11 @@ void CreateTableFromSchema(const TableSchema& schema, std::string_view databaseN
     fields.Clear();
     for (const ColumnDef& column : schema.Columns)
         fields.Add(column.Name, WriterFieldType(column.Type), WriterFieldSize(column), false);
-    table.CreateTable();
+    platform::TIndexDefs& indexes = table.IndexDefs();
+    indexes.Clear();
     for (const IndexDef& index : schema.Indexes)
-        table.AddIndex(index.Name, index.Columns, WriterIndexOptions(index.Kind), {}, {});
+        indexes.Add(std::string(index.Name), std::string(index.Columns), WriterIndexOptions(index.Kind));
+    return table.CreateTableIfMissing();
 }
 
 // ---- The shared tables.

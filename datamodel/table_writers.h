@@ -3,13 +3,13 @@
 // (table_schema.h); the named writers, one per table, are the entry points
 // the rest of the program calls.
 //
-// A writer does not look whether the table exists: creating a table
-// replaces one of the same name with an empty one, so callers ask the
-// database first and call a writer only for a missing table. Writers catch
-// nothing: a refused CreateTable or AddIndex (for example inside a
-// transaction, or while another user has the new table open) reaches the
-// caller as the engine's exception, leaving the table with its columns and
-// the indexes added before the failure.
+// A writer creates its table only when no table of that name exists and
+// never replaces one: when the table is there already (also when another
+// process made it a moment before), the writer leaves it and its rows
+// alone. The table is created with its columns and indexes in one step, so
+// nobody sees it half built. Writers catch nothing: a refused creation (for
+// example inside a transaction) reaches the caller as the engine's
+// exception.
 //
 // `databaseName` is the DatabaseName of a database component of the
 // default session (the program passes the current-year database's).
@@ -22,11 +22,12 @@
 
 namespace datamodel {
 
-// Creates the table of `schema` in database `databaseName`: the columns in
-// schema order (none required), then each index in schema order with its
-// option set. A per-client schema names the table prefix + `suffix`; a
-// fixed-name schema ignores `suffix`.
-void CreateTableFromSchema(const TableSchema& schema, std::string_view databaseName, std::string_view suffix);
+// Creates the table of `schema` in database `databaseName` unless a table
+// of that name exists: the columns in schema order (none required) and each
+// index in schema order with its option set. A per-client schema names the
+// table prefix + `suffix`; a fixed-name schema ignores `suffix`. Answers
+// whether this call created the table.
+bool CreateTableFromSchema(const TableSchema& schema, std::string_view databaseName, std::string_view suffix);
 
 // A per-client writer: database name and suffix (the client id, or empty).
 using PerClientTableWriter = void (*)(std::string_view databaseName, std::string_view suffix);

@@ -4,8 +4,9 @@
 // current index (IndexName or IndexFieldNames), key search (FindKey,
 // FindNearest, SetKey/GotoKey/GotoNearest), ranges, the master/detail link,
 // and the maintenance operations: CreateTable (replacing a table of the
-// same name), DeleteTable, EmptyTable, RenameTable, RenameField, AddIndex,
-// DeleteIndex and the repair open.
+// same name), CreateTableIfMissing (never replacing one), DeleteTable,
+// EmptyTable, RenameTable, RenameField, AddIndex, DeleteIndex and the
+// repair open.
 //
 // Structure: CreateTable builds the table from AdvFieldDefs/AdvIndexDefs
 // when those are filled, otherwise from FieldDefs/IndexDefs (through the
@@ -163,6 +164,12 @@ public:
 
     // ---- Maintenance (the table closed unless noted).
     void CreateTable();
+    // Like CreateTable, but only when no table of that name exists: an
+    // existing table is left as it is, also one another process creates at
+    // the same moment (the check and the creation are one step under the
+    // database file's tables lock). Answers whether this call created it.
+    // The same definition checks and transaction refusal (20182).
+    bool CreateTableIfMissing();
     // Closes the table when open, then drops it: 20132 "Table '%s' not
     // found" for a missing table.
     void DeleteTable();
@@ -310,6 +317,9 @@ private:
     // writable).
     std::unique_ptr<TZODLocalCursor> CreateLocalCursor();
     std::unique_ptr<TZODLocalCursor> MakeStructureCursor();
+    // CreateTable (`replace`) and CreateTableIfMissing; answers whether the
+    // table was created.
+    bool BuildTable(bool replace);
     // Gives every persistent data field a field definition.
     void AddPersistentFieldDefs();
     // Raises `code` with the operation's name while the session is inside

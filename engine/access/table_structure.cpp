@@ -53,7 +53,11 @@ std::string TableCanonicalFieldList(std::string_view fields, const TZODFieldDefs
 
 } // namespace
 
-void TZODTable::CreateTable() {
+void TZODTable::CreateTable() { BuildTable(true); }
+
+bool TZODTable::CreateTableIfMissing() { return BuildTable(false); }
+
+bool TZODTable::BuildTable(bool replace) {
     CheckInactive();
     CheckTableName();
     TableFlagGuard flag(*this, kFlagMaintenance);
@@ -98,9 +102,14 @@ void TZODTable::CreateTable() {
 
     // Definition errors come first; only then the transaction refusal.
     CheckNotInTransaction(kErrStructCreateTableInTransaction, "CreateTable");
-    cursor->CreateTable(fields, engineIndexDefs_, constraintDefs_);
+    bool created = true;
+    if (replace)
+        cursor->CreateTable(fields, engineIndexDefs_, constraintDefs_);
+    else
+        created = cursor->CreateTableIfMissing(fields, engineIndexDefs_, constraintDefs_);
     FieldDefs().SetUpdated(false);
     IndexDefs().SetUpdated(false);
+    return created;
 }
 
 void TZODTable::DeleteTable() {

@@ -134,6 +134,57 @@ TEST_F(DataModule, Form1095CCreatesTheCompanionsAndAMissing1094CTable) {
     EXPECT_EQ(TableNames(), (std::vector<std::string>{"T5CDC1", "T5CDC2", "T5CMC1", "T5CMC2", "T94C"}));
 }
 
+// Each companion table is looked at on its own, whether the form's own
+// table exists or not: what exists before, and what EnsureFormTable then
+// creates, in creation order. Every table that existed keeps its row.
+struct DataModuleCompanionCase {
+    const char* prefix;
+    std::vector<std::string> existing; // schema names, created with suffix C1
+    std::vector<std::string> created;  // table names, in creation order
+};
+
+TEST_F(DataModule, EachMissingCompanionIsCreatedInOrderAndNothingIsReplaced) {
+    const DataModuleCompanionCase cases[] = {
+        {"TW2C", {}, {"TW3C", "TW2CC1"}},
+        {"TW2C", {"TW3C"}, {"TW2CC1"}},
+        {"TW2C", {"TW2C"}, {"TW3C"}},
+        {"TW2C", {"TW2C", "TW3C"}, {}},
+        {"T5BM", {}, {"T5BDC1", "T5BMC1"}},
+        {"T5BM", {"T5BM"}, {"T5BDC1"}},
+        {"T5BM", {"T5BD"}, {"T5BMC1"}},
+        {"T5BM", {"T5BD", "T5BM"}, {}},
+        {"T5CM", {}, {"T94C", "T5CDC1", "T5CMC1"}},
+        {"T5CM", {"T5CM"}, {"T94C", "T5CDC1"}},
+        {"T5CM", {"T5CM", "T94C"}, {"T5CDC1"}},
+        {"T5CM", {"T5CM", "T5CD"}, {"T94C"}},
+        {"T5CM", {"T5CD"}, {"T94C", "T5CMC1"}},
+        {"T5CM", {"T94C", "T5CD"}, {"T5CMC1"}},
+        {"T5CM", {"T94C", "T5CD", "T5CM"}, {}},
+    };
+    for (const DataModuleCompanionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " with " + std::to_string(c.existing.size()) + " tables before");
+        // A fresh database for each case.
+        for (const std::string& name : TableNames()) Table(name).DeleteTable();
+        std::vector<std::string> before;
+        for (const std::string& schemaName : c.existing) {
+            const TableSchema& schema = *FindTableSchema(schemaName);
+            CreateTableFromSchema(schema, DatabaseName(), "C1");
+            const auto text = std::find_if(schema.Columns.begin(), schema.Columns.end(),
+                                           [](const ColumnDef& column) { return column.Type == ColumnType::String; });
+            AddRow(schema.TableName("C1"), text->Name, "C1");
+            before.push_back(schema.TableName("C1"));
+        }
+        EXPECT_TRUE(dm_->EnsureFormTable(c.prefix, "C1"));
+        zod::TZODStringList after;
+        Database().GetTablesList(after);
+        std::vector<std::string> created;
+        for (const std::string& name : after)
+            if (std::find(before.begin(), before.end(), name) == before.end()) created.push_back(name);
+        EXPECT_EQ(created, c.created);
+        for (const std::string& name : before) EXPECT_EQ(RowCount(name), 1) << name;
+    }
+}
+
 // A prefix no form has creates nothing and ends with the error box and the
 // silent abort: an unknown one, a form's prefix in another letter case, a
 // detail table's prefix, and the empty prefix of the forms without a table.

@@ -221,6 +221,15 @@ public:
     // Creates the table from the definitions, replacing a table of that
     // name. Raises the table layer's errors (the cursor is closed).
     void CreateTable(TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs, TZODConstraintDefs& constraintDefs) override;
+    // Creates the table from the definitions only when no table of that
+    // name exists, and never replaces one; answers whether it created it.
+    // Atomic between processes: a database file adds the name to its table
+    // list under the tables lock after reloading the list, and refuses a
+    // name present already (30395), which here means another user made the
+    // table first. The table layer's other errors pass on (the cursor is
+    // closed).
+    bool CreateTableIfMissing(TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
+                              TZODConstraintDefs& constraintDefs);
     // Drops the session's sequence values of the table's fields, then the
     // table (the table layer's errors: a table another cursor has open).
     void DeleteTable() override;

@@ -6,6 +6,7 @@
 #include "engine/sql/access/access_errors.h"
 #include "engine/sql/access/structure_errors.h"
 #include "engine/storage/disk/disk_table_data.h"
+#include "engine/storage/disk/system_files_errors.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/table/table_data.h"
 #include "platform/text/ansi_case.h"
@@ -40,6 +41,36 @@ void TZODLocalCursor::CreateTable(TZODFieldDefs& fieldDefs, TZODIndexDefs& index
         throw;
     }
     CloseTable();
+}
+
+bool TZODLocalCursor::CreateTableIfMissing(TZODFieldDefs& fieldDefs, TZODIndexDefs& indexDefs,
+                                           TZODConstraintDefs& constraintDefs) {
+    TZODDatabaseLock lock(*DatabaseData);
+    CloseTable();
+    bool created = false;
+    try {
+        if (!DatabaseData->TableExists(TableName)) {
+            TZODTableData* table = DatabaseData->GetTableData(*this);
+            try {
+                table->CreateTable(this, fieldDefs, indexDefs, constraintDefs);
+                created = true;
+            } catch (const EZODException& error) {
+                ReleaseUnusedTable(table);
+                // Another process added the name between our look and the
+                // tables lock: its table stays and is the one to use.
+                if (error.NativeError() != kErrTableListDuplicate) throw;
+            } catch (...) {
+                ReleaseUnusedTable(table);
+                throw;
+            }
+            if (created) ReleaseUnusedTable(table);
+        }
+    } catch (...) {
+        CloseTable();
+        throw;
+    }
+    CloseTable();
+    return created;
 }
 
 void TZODLocalCursor::DeleteTable() {
