@@ -72,6 +72,9 @@ TQLDM::TQLDM() {
 
 TQLDM::~TQLDM() {
     // The data sets go before the database they use.
+    recipient_.reset();
+    employee_.reset();
+    pa1667_.reset();
     workTable_.reset();
     workQuery_.reset();
     currentYear_.reset();

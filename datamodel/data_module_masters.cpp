@@ -1,0 +1,198 @@
+// The data module's taxpayer masters: posting a return's payee into
+// Recipient or its employee into Employee, and filling a return from an
+// entry chosen in a master's lookup.
+#include "datamodel/data_module.h"
+
+#include "datamodel/main_window_services.h"
+#include "datamodel/message_routines.h"
+#include "engine/access/table.h"
+#include "platform/dataset/data_set.h"
+#include "platform/ui/dialogs.h"
+#include "platform/variant/variant.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kRecipientFields = {
+    "TIN",    "TINType", "Name1",     "Name2", "NameControl", "Foreign", "Street",        "Street2",       "Street3",
+    "Apartment", "City", "State",     "Zip",   "ZipExt",      "DeliveryPoint", "BulkTinResult", "Email"};
+
+constexpr std::array<std::string_view, 18> kEmployeeFields = {
+    "TIN",    "TINType", "FirstName", "MiddleInitial", "LastName",     "Suffix",
+    "Foreign", "Street", "Street2",   "City",          "State",        "Zip",
+    "ZipExt", "DeliveryPoint", "ForeignState", "ForeignPostalCode", "CountryCode", "Email"};
+
+std::string MasterTrimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n\f\v");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool MasterFieldBlank(platform::TDataSet& dataSet, std::string_view name) {
+    platform::TField* field = dataSet.FindField(name);
+    return field == nullptr || MasterTrimmed(field->AsString()).empty();
+}
+
+// True when every field both data sets have holds the same value.
+bool SameMasterFields(platform::TDataSet& a, platform::TDataSet& b, std::span<const std::string_view> names) {
+    for (std::string_view name : names) {
+        platform::TField* left = a.FindField(name);
+        platform::TField* right = b.FindField(name);
+        if (left == nullptr || right == nullptr) continue;
+        if (!(left->AsVariant() == right->AsVariant())) return false;
+    }
+    return true;
+}
+
+// Copies the named fields from `source` into `target` (in insert or edit
+// mode), skipping fields one lacks and values the target refuses.
+void CopyMasterFields(platform::TDataSet& source, platform::TDataSet& target, std::span<const std::string_view> names) {
+    for (std::string_view name : names) {
+        platform::TField* from = source.FindField(name);
+        platform::TField* to = target.FindField(name);
+        if (from == nullptr || to == nullptr) continue;
+        try {
+            to->SetAsVariant(from->AsVariant());
+        } catch (...) {
+            // A value the target field refuses stays out of the copy.
+        }
+    }
+}
+
+// Restarts the message timer when the master write ends.
+class TimerOffWhileWriting {
+public:
+    TimerOffWhileWriting() { MainWindow().StopMessageTimer(); }
+    ~TimerOffWhileWriting() { MainWindow().StartMessageTimer(); }
+    TimerOffWhileWriting(const TimerOffWhileWriting&) = delete;
+    TimerOffWhileWriting& operator=(const TimerOffWhileWriting&) = delete;
+};
+
+// The shared posting of a return's taxpayer into a master; answers true
+// when the master was written.
+bool PostToMaster(platform::TDataSet& returnTable, int32_t counter, zod::TZODTable& master,
+                  std::string_view indexName, std::span<const std::string_view> fields,
+                  std::span<const std::string_view> required) {
+    if (!returnTable.Active()) return false;
+    platform::TField* counterField = returnTable.FindField("Counter");
+    if (counterField == nullptr || counterField->AsInteger() != counter) return false;
+    for (std::string_view name : required)
+        if (MasterFieldBlank(returnTable, name)) return false;
+    if (!master.Active()) return false;
+
+    master.SetIndexName(indexName);
+    const std::array<platform::Variant, 1> key = {returnTable.FieldByName("TIN").AsVariant()};
+    const bool found = master.FindKey(key);
+    if (found && SameMasterFields(returnTable, master, fields)) return false;
+
+    TimerOffWhileWriting timerOff;
+    try {
+        if (found)
+            master.Edit();
+        else
+            master.Insert();
+        CopyMasterFields(returnTable, master, fields);
+        master.Post();
+        return true;
+    } catch (...) {
+        try {
+            master.Cancel();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+// The shared filling of a return from a master entry; `question` names
+// what an existing return would lose.
+bool FillFromMaster(platform::TDataSet& returnTable, zod::TZODTable& master,
+                    const TQLDM::MasterLookup& lookup, std::span<const std::string_view> fields,
+                    std::string_view overwritten) {
+    if (!master.Active() || !lookup) return false;
+    if (!lookup(master)) return false;
+    if (!returnTable.CanModify()) ErrorAbort("File is locked and cannot be altered");
+    if (returnTable.State() == platform::dsBrowse) returnTable.Insert();
+    if (returnTable.State() == platform::dsEdit) {
+        const std::string question = std::string("You are currently in an \"Edit\" mode!\r\n\r\n") +
+                                     std::string(overwritten) + " information will be overwritten!\r\n\r\n" +
+                                     "Are you sure?";
+        // Yes and No, No preselected, the warning icon.
+        if (ShowMessageBox(question, "Warning", 4, 2, 3) != IDYES) return false;
+    }
+    if (returnTable.State() != platform::dsInsert && returnTable.State() != platform::dsEdit) return false;
+    CopyMasterFields(master, returnTable, fields);
+    return true;
+}
+
+// Whether a return table of this name carries state withholding that a
+// recipient's Withhold flag calls for: 1099-MISC, 1099-NEC and W-2G.
+bool TakesStateWithholdingNotice(std::string_view tableName) {
+    for (std::string_view prefix : {"T00A", "T0NE", "T00W"})
+        if (tableName.starts_with(prefix)) return true;
+    return false;
+}
+
+std::string MasterReturnTableName(platform::TDataSet& dataSet) {
+    if (auto* table = dynamic_cast<zod::TZODTable*>(&dataSet)) return table->GetTableName();
+    return {};
+}
+
+} // namespace
+
+zod::TZODTable& TQLDM::RecipientTable() {
+    if (!recipient_) {
+        recipient_ = std::make_unique<zod::TZODTable>();
+        recipient_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
+        recipient_->SetTableName("Recipient");
+    }
+    return *recipient_;
+}
+
+zod::TZODTable& TQLDM::EmployeeTable() {
+    if (!employee_) {
+        employee_ = std::make_unique<zod::TZODTable>();
+        employee_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
+        employee_->SetTableName("Employee");
+    }
+    return *employee_;
+}
+
+void TQLDM::PostToRecipientMaster(platform::TDataSet& returnTable, int32_t counter) {
+    static constexpr std::array<std::string_view, 2> required = {"TIN", "Name1"};
+    if (PostToMaster(returnTable, counter, RecipientTable(), "RECIPIENT", kRecipientFields, required))
+        recipientMasterCurrent_ = false;
+}
+
+void TQLDM::PostToEmployeeMaster(platform::TDataSet& returnTable, int32_t counter) {
+    static constexpr std::array<std::string_view, 3> required = {"TIN", "LastName", "FirstName"};
+    if (PostToMaster(returnTable, counter, EmployeeTable(), "EMPLOYEE", kEmployeeFields, required))
+        employeeMasterCurrent_ = false;
+}
+
+bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
+    zod::TZODTable& master = RecipientTable();
+    if (!FillFromMaster(returnTable, master, recipientLookup_, kRecipientFields, "Taxpayer")) return false;
+    if (TakesStateWithholdingNotice(MasterReturnTableName(returnTable))) {
+        platform::TField* withhold = master.FindField("Withhold");
+        if (withhold != nullptr && withhold->AsBoolean()) {
+            platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+            MainWindow().ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
+        } else {
+            MainWindow().ClearStatusMessage();
+        }
+    }
+    return true;
+}
+
+bool TQLDM::FillFromEmployeeLookup(platform::TDataSet& returnTable) {
+    return FillFromMaster(returnTable, EmployeeTable(), employeeLookup_, kEmployeeFields, "Employee");
+}
+
+} // namespace datamodel
