@@ -29,6 +29,7 @@ protected:
         CreateT0NETable(kCurrentYearDatabaseName, "0001");
         CreateT006Table(kCurrentYearDatabaseName, "0001");
         CreateT0W2Table(kCurrentYearDatabaseName, "0001");
+        CreateT00WTable(kCurrentYearDatabaseName, "0001");
         dm_->RecipientTable().Open();
         dm_->EmployeeTable().Open();
         dm_->SetRecipientMasterCurrent(true);
@@ -179,6 +180,27 @@ TEST_F(MastersTest, AFailedMasterWriteIsSwallowed) {
     EXPECT_EQ(nec.State(), platform::dsBrowse);
 }
 
+// W-2G returns have no DeliveryPoint: the field is left out of the copy and
+// of the comparison, so the master keeps its delivery point and an
+// otherwise unchanged payee writes nothing.
+TEST_F(MastersTest, AFieldOneTableLacksIsNeitherCopiedNorCompared) {
+    zod::TZODTable& w2g = Table("T00W0001");
+    const int32_t counter = AddReturn(w2g, payee_);
+    dm_->PostToRecipientMaster(w2g, counter);
+    zod::TZODTable& master = dm_->RecipientTable();
+    ASSERT_EQ(master.RecordCount(), 1);
+    EXPECT_EQ(MasterRow(master, "123456789", {"DeliveryPoint", "Name1"}),
+              (MasterValues{{"DeliveryPoint", ""}, {"Name1", "ANN LEE"}}));
+    master.Edit();
+    master.FieldByName("DeliveryPoint").SetAsString("07");
+    master.Post();
+
+    dm_->SetRecipientMasterCurrent(true);
+    dm_->PostToRecipientMaster(w2g, counter);
+    EXPECT_TRUE(dm_->RecipientMasterCurrent());
+    EXPECT_EQ(MasterRow(master, "123456789", {"DeliveryPoint"}), (MasterValues{{"DeliveryPoint", "07"}}));
+}
+
 class MasterFillTest : public MastersTest {
 protected:
     void SetUp() override {
@@ -218,6 +240,7 @@ TEST_F(MasterFillTest, ABrowsingReturnGetsANewRowWithThePayeeAndTheNoticeWhereIt
     const Case cases[] = {
         {"T0NE0001", {"ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
         {"T0060001", {}},
+        {"T00W0001", {"ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
