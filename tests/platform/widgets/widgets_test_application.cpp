@@ -1,30 +1,9 @@
-// The one QApplication of the widget tests, made before the first test and
-// destroyed after the last, on the offscreen platform unless the
-// environment names another.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-#include <memory>
+// The one QApplication of the widget tests (see qt_test_application.h).
+#include "tests/support/qt_test_application.h"
 
 namespace {
 
-class WidgetsTestApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    char name_[16] = "widgets_tests";
-    char* argv_[2] = {name_, nullptr};
-    int argc_ = 1;
-    std::unique_ptr<QApplication> app_;
-};
-
-const ::testing::Environment* const widgetsTestApplication =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<WidgetsTestApplication>().release());
+const ::testing::Environment* const qtTestApplication =
+    ::testing::AddGlobalTestEnvironment(std::make_unique<qytest::QtTestApplication>("widgets_tests").release());
 
 } // namespace
