@@ -183,6 +183,7 @@ bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
         platform::TField* withhold = master.FindField("Withhold");
         if (withhold != nullptr && withhold->AsBoolean()) {
             platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+            MainWindow().SetMessageColor(kMessageColorRed);
             MainWindow().ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
         } else {
             MainWindow().ClearStatusMessage();

@@ -15,6 +15,7 @@ public:
     void SaveSettings(std::string_view) override {}
     std::string GetPlatformName() override { return "WINNT"; }
     void ShowStatusMessage(std::string_view) override {}
+    void SetMessageColor(uint32_t) override {}
     void ClearStatusMessage() override {}
     void StartMeter(int32_t) override {}
     void SetMeterProgress(int32_t) override {}

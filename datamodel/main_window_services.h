@@ -18,6 +18,9 @@
 
 namespace datamodel {
 
+// The colour of warnings on the message pane.
+inline constexpr uint32_t kMessageColorRed = 0x000000FF;
+
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -49,8 +52,10 @@ public:
     // on, in the terms the program's files and messages use.
     virtual std::string GetPlatformName() = 0;
 
-    // The status bar's message pane: set its text, or clear it.
+    // The status bar's message pane: set its text, or clear it; its fill
+    // colour (a 0x00BBGGRR colour value; the text is then white).
     virtual void ShowStatusMessage(std::string_view text) = 0;
+    virtual void SetMessageColor(uint32_t color) = 0;
     virtual void ClearStatusMessage() = 0;
 
     // The progress meter of long loops: shown at 0 of `totalParts`,

@@ -238,9 +238,9 @@ TEST_F(MasterFillTest, ABrowsingReturnGetsANewRowWithThePayeeAndTheNoticeWhereIt
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"T0NE0001", {"ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
+        {"T0NE0001", {"SetMessageColor(255)", "ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
         {"T0060001", {}},
-        {"T00W0001", {"ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
+        {"T00W0001", {"SetMessageColor(255)", "ShowStatusMessage(STATE W/H REQUIRED FOR ANN LEE)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);

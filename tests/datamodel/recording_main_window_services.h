@@ -44,6 +44,7 @@ public:
         statusMessage_ = std::string(text);
         Record("ShowStatusMessage(" + statusMessage_ + ")");
     }
+    void SetMessageColor(uint32_t color) override { Record("SetMessageColor(" + std::to_string(color) + ")"); }
     void ClearStatusMessage() override {
         statusMessage_.clear();
         Record("ClearStatusMessage");
