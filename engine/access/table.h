@@ -317,6 +317,10 @@ private:
     // writable).
     std::unique_ptr<TZODLocalCursor> CreateLocalCursor();
     std::unique_ptr<TZODLocalCursor> MakeStructureCursor();
+    // The cursor an index change works on: the open table's (in browse
+    // mode; its position marked changed with `positionChanged`), else a
+    // local cursor made into `local`.
+    TZODCursor& IndexChangeCursor(std::unique_ptr<TZODLocalCursor>& local, bool positionChanged);
     // CreateTable (`replace`) and CreateTableIfMissing; answers whether the
     // table was created.
     bool BuildTable(bool replace);

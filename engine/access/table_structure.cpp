@@ -18,6 +18,13 @@ namespace zod {
 
 namespace {
 
+// Marks the data set's index definitions out of date when an index change
+// ends, whether it succeeded or not.
+struct TableIndexDefsOutOfDate {
+    platform::TIndexDefs& defs;
+    ~TableIndexDefsOutOfDate() { defs.SetUpdated(false); }
+};
+
 constexpr int32_t kStructureGuidSize = 38;
 
 // Sets a use flag for the lifetime of the guard.
@@ -165,25 +172,24 @@ void TZODTable::RenameField(std::string_view fieldName, std::string_view newFiel
     FieldDefs().SetUpdated(false);
 }
 
+TZODCursor& TZODTable::IndexChangeCursor(std::unique_ptr<TZODLocalCursor>& local, bool positionChanged) {
+    if (Active()) {
+        CheckBrowseMode();
+        if (positionChanged) CursorPosChanged();
+        return CursorFor(table_error::kNilIndexService);
+    }
+    CheckTableName();
+    local = CreateLocalCursor();
+    return *local;
+}
+
 void TZODTable::AddIndex(std::string_view name, std::string_view fields, platform::TIndexOptions options,
                          std::string_view descFields, std::string_view caseInsFields) {
     FieldDefs().Update();
     TableFlagGuard flag(*this, kFlagIndexDefs);
     std::unique_ptr<TZODLocalCursor> local;
-    TZODCursor* cursor = nullptr;
-    if (Active()) {
-        CheckBrowseMode();
-        CursorPosChanged();
-        cursor = &CursorFor(table_error::kNilIndexService);
-    } else {
-        CheckTableName();
-        local = CreateLocalCursor();
-        cursor = local.get();
-    }
-    struct OutOfDate {
-        platform::TIndexDefs& defs;
-        ~OutOfDate() { defs.SetUpdated(false); }
-    } outOfDate{IndexDefs()};
+    TZODCursor* cursor = &IndexChangeCursor(local, true);
+    const TableIndexDefsOutOfDate outOfDate{IndexDefs()};
 
     if (name.empty()) throw EZODException::CreateFmt(table_error::kAddIndexName, "Invalid index name '%s'", "");
     if (fields.empty())
@@ -212,19 +218,8 @@ void TZODTable::AddIndex(std::string_view name, std::string_view fields, platfor
 void TZODTable::DeleteIndex(std::string_view name) {
     TableFlagGuard flag(*this, kFlagIndexDefs);
     std::unique_ptr<TZODLocalCursor> local;
-    TZODCursor* cursor = nullptr;
-    if (Active()) {
-        CheckBrowseMode();
-        cursor = &CursorFor(table_error::kNilIndexService);
-    } else {
-        CheckTableName();
-        local = CreateLocalCursor();
-        cursor = local.get();
-    }
-    struct OutOfDate {
-        platform::TIndexDefs& defs;
-        ~OutOfDate() { defs.SetUpdated(false); }
-    } outOfDate{IndexDefs()};
+    TZODCursor* cursor = &IndexChangeCursor(local, false);
+    const TableIndexDefsOutOfDate outOfDate{IndexDefs()};
     CheckNotInTransaction(kErrStructDeleteIndexInTransaction, "DeleteIndex");
     cursor->DeleteIndex(name);
     if (Active() && cursor->IndexName.empty() && indexFieldCount_ > 0) {

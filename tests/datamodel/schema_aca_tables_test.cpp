@@ -2,6 +2,7 @@
 // tables and the one 1094-C table. Counts, keys (none in the detail tables),
 // per-client and fixed names, the month groups, the columns the masters do
 // not take from the 1099 frame, types and sizes, and table consistency.
+#include "tests/datamodel/schema_test_support.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_schema_parts.h"
 #include "platform/text/ansi_case.h"
@@ -28,24 +29,6 @@ const TableSchema& AcaSchema(std::string_view name) {
     for (const TableSchema& schema : AcaSchemas())
         if (schema.Name == name) return schema;
     throw std::runtime_error("no schema " + std::string(name));
-}
-
-// 1-based position of a column (any letter case), 0 when missing.
-size_t AcaPosition(const TableSchema& schema, std::string_view name) {
-    for (size_t i = 0; i < schema.Columns.size(); ++i)
-        if (platform::AnsiSameText(schema.Columns[i].Name, name)) return i + 1;
-    return 0;
-}
-
-std::vector<std::string> AcaIndexColumns(const std::string& columns) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = columns.find(';', start);
-        parts.push_back(columns.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
 }
 
 struct AcaCase {
@@ -109,7 +92,7 @@ TEST(AcaTableSchemaTest, EveryTableIsConsistent) {
         for (const IndexDef& index : schema.Indexes) {
             EXPECT_TRUE(indexes.insert(platform::AnsiUpperCase(index.Name)).second) << "duplicate " << index.Name;
             EXPECT_NE(index.Kind, IndexKind::DescendingCaseInsensitive) << index.Name;
-            for (const std::string& column : AcaIndexColumns(index.Columns))
+            for (const std::string& column : testing::SplitIndexColumns(index.Columns))
                 EXPECT_NE(schema.FindColumn(column), nullptr) << index.Name << " names " << column;
         }
     }
@@ -171,11 +154,11 @@ TEST(AcaTableSchemaTest, DetailTablesShareOneLayout) {
     EXPECT_EQ(AcaSchema("T5BD").Columns, AcaSchema("T5CD").Columns);
     const TableSchema& detail = AcaSchema("T5BD");
     EXPECT_EQ(detail.FindColumn("Id"), nullptr);
-    EXPECT_EQ(AcaPosition(detail, "RGuid"), 3u);
+    EXPECT_EQ(testing::ColumnPosition(detail, "RGuid"), 3u);
     EXPECT_EQ(*detail.FindColumn("RGuid"), StringCol("RGuid", 38));
     EXPECT_EQ(*detail.FindColumn("BirthDate"), Col("BirthDate", Date));
-    EXPECT_EQ(AcaPosition(detail, "JTD"), 12u);
-    EXPECT_EQ(AcaPosition(detail, "Dec"), 24u);
+    EXPECT_EQ(testing::ColumnPosition(detail, "JTD"), 12u);
+    EXPECT_EQ(testing::ColumnPosition(detail, "Dec"), 24u);
 }
 
 // Thirteen columns from `startAt` (1-based): JTD, then Jan to Dec, each with
@@ -215,8 +198,8 @@ TEST(AcaTableSchemaTest, MastersLeaveOutPartsOfThe1099Frame) {
                                    "Apartment", "Street3", "CFSP"})
             EXPECT_EQ(schema.FindColumn(absent), nullptr) << name << " " << absent;
         // The tail keeps the days before the TIN-matching columns.
-        EXPECT_EQ(AcaPosition(schema, "UpdateDay") + 1, AcaPosition(schema, "BulkTinResult")) << name;
-        EXPECT_EQ(AcaPosition(schema, "BulkTinId") + 1, AcaPosition(schema, "Notes")) << name;
+        EXPECT_EQ(testing::ColumnPosition(schema, "UpdateDay") + 1, testing::ColumnPosition(schema, "BulkTinResult")) << name;
+        EXPECT_EQ(testing::ColumnPosition(schema, "BulkTinId") + 1, testing::ColumnPosition(schema, "Notes")) << name;
     }
 }
 

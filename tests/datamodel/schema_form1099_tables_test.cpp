@@ -4,6 +4,7 @@
 // 1098-F without Account, 1099-K columns inside the tail), the index
 // replacements, types and sizes of the form columns, and the consistency of
 // every table (unique names, index columns that exist).
+#include "tests/datamodel/schema_test_support.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_schema_parts.h"
 #include "platform/text/ansi_case.h"
@@ -30,24 +31,6 @@ const TableSchema& Form1099Schema(std::string_view prefix) {
     for (const TableSchema& schema : Form1099Schemas())
         if (schema.Name == prefix) return schema;
     throw std::runtime_error("no schema " + std::string(prefix));
-}
-
-// 1-based position of a column (any letter case), 0 when missing.
-size_t Form1099Position(const TableSchema& schema, std::string_view name) {
-    for (size_t i = 0; i < schema.Columns.size(); ++i)
-        if (platform::AnsiSameText(schema.Columns[i].Name, name)) return i + 1;
-    return 0;
-}
-
-std::vector<std::string> SplitIndexColumns(const std::string& columns) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = columns.find(';', start);
-        parts.push_back(columns.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
 }
 
 // Column and index counts of every table, with the first and last of the
@@ -114,8 +97,8 @@ TEST(Form1099TableSchemaTest, CountsKeyAndFormColumnPositions) {
         ASSERT_FALSE(schema.Columns.empty());
         EXPECT_EQ(schema.Columns.front(), StringCol("Id", 8));
         EXPECT_EQ(schema.Columns.back(), MemoCol("Notes", 128));
-        EXPECT_EQ(Form1099Position(schema, c.firstOwn), c.firstOwnAt) << c.firstOwn;
-        EXPECT_EQ(Form1099Position(schema, c.lastOwn), c.lastOwnAt) << c.lastOwn;
+        EXPECT_EQ(testing::ColumnPosition(schema, c.firstOwn), c.firstOwnAt) << c.firstOwn;
+        EXPECT_EQ(testing::ColumnPosition(schema, c.lastOwn), c.lastOwnAt) << c.lastOwn;
     }
 }
 
@@ -137,7 +120,7 @@ TEST(Form1099TableSchemaTest, EveryTableIsConsistent) {
             EXPECT_TRUE(indexes.insert(platform::AnsiUpperCase(index.Name)).second) << "duplicate " << index.Name;
             EXPECT_NE(index.Kind, IndexKind::DescendingCaseInsensitive) << index.Name;
             if (index.Kind == IndexKind::Primary) ++primaries;
-            for (const std::string& column : SplitIndexColumns(index.Columns))
+            for (const std::string& column : testing::SplitIndexColumns(index.Columns))
                 EXPECT_NE(schema.FindColumn(column), nullptr) << index.Name << " names " << column;
         }
         EXPECT_EQ(primaries, 1u);
@@ -189,7 +172,7 @@ TEST(Form1099TableSchemaTest, CfspStandsBetweenForeignAndTinTypeInElevenTables) 
     for (const Form1099Case& c : kForm1099Cases) {
         SCOPED_TRACE(c.prefix);
         const TableSchema& schema = Form1099Schema(c.prefix);
-        const size_t at = Form1099Position(schema, "CFSP");
+        const size_t at = testing::ColumnPosition(schema, "CFSP");
         if (!c.cfsp) {
             EXPECT_EQ(at, 0u);
             continue;
@@ -197,7 +180,7 @@ TEST(Form1099TableSchemaTest, CfspStandsBetweenForeignAndTinTypeInElevenTables) 
         ++withCfsp;
         EXPECT_EQ(at, 10u);
         EXPECT_EQ(schema.Columns[at - 1], Col("CFSP", Boolean));
-        EXPECT_EQ(Form1099Position(schema, "TINType"), 11u);
+        EXPECT_EQ(testing::ColumnPosition(schema, "TINType"), 11u);
     }
     EXPECT_EQ(withCfsp, 11u);
 }
@@ -208,10 +191,10 @@ TEST(Form1099TableSchemaTest, TinIndicatorOnlyIn1098TBetweenTinTypeAndTin) {
         EXPECT_EQ(schema.FindColumn("TINIndicator"), nullptr) << schema.Name;
     }
     const TableSchema& schema = Form1099Schema("T008");
-    EXPECT_EQ(Form1099Position(schema, "TINType"), 10u);
-    ASSERT_EQ(Form1099Position(schema, "TINIndicator"), 11u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "TINType"), 10u);
+    ASSERT_EQ(testing::ColumnPosition(schema, "TINIndicator"), 11u);
     EXPECT_EQ(schema.Columns[10], Col("TINIndicator", Boolean));
-    EXPECT_EQ(Form1099Position(schema, "TIN"), 12u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "TIN"), 12u);
 }
 
 TEST(Form1099TableSchemaTest, W2GHasShorterNamesAndNoDeliveryPoint) {
@@ -222,9 +205,9 @@ TEST(Form1099TableSchemaTest, W2GHasShorterNamesAndNoDeliveryPoint) {
         EXPECT_EQ(*column, StringCol(name, 38));
     }
     EXPECT_EQ(schema.FindColumn("DeliveryPoint"), nullptr);
-    EXPECT_EQ(Form1099Position(schema, "ZipExt"), 22u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "ZipExt"), 22u);
     EXPECT_EQ(schema.Columns[22], StringCol("Account", 20));
-    EXPECT_EQ(Form1099Position(schema, "Box1"), 24u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "Box1"), 24u);
 }
 
 TEST(Form1099TableSchemaTest, Form1098FHasNoAccount) {
@@ -235,7 +218,7 @@ TEST(Form1099TableSchemaTest, Form1098FHasNoAccount) {
     // Every other table keeps Account as the last head column.
     for (const Form1099Case& c : kForm1099Cases) {
         if (std::string_view(c.prefix) == "T0FP") continue;
-        EXPECT_EQ(Form1099Position(Form1099Schema(c.prefix), "Account"), c.firstOwnAt - 1) << c.prefix;
+        EXPECT_EQ(testing::ColumnPosition(Form1099Schema(c.prefix), "Account"), c.firstOwnAt - 1) << c.prefix;
     }
 }
 
@@ -259,10 +242,10 @@ TEST(Form1099TableSchemaTest, Form1099KHasFourColumnsInsideTheTail) {
                                            Col("TypePC", Boolean), Col("TypeTP", Boolean)});
     const std::vector<ColumnDef> tail(schema.Columns.begin() + 47, schema.Columns.end());
     EXPECT_EQ(tail, expected);
-    EXPECT_EQ(Form1099Position(schema, "BulkTinId"), 53u);
-    EXPECT_EQ(Form1099Position(schema, "PSEName"), 54u);
-    EXPECT_EQ(Form1099Position(schema, "TypeTP"), 57u);
-    EXPECT_EQ(Form1099Position(schema, "Email"), 58u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "BulkTinId"), 53u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "PSEName"), 54u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "TypeTP"), 57u);
+    EXPECT_EQ(testing::ColumnPosition(schema, "Email"), 58u);
 }
 
 const std::vector<IndexDef> kForm1099CommonIndexes = {

@@ -3,6 +3,7 @@
 // and sizes that callers depend on, the index option sets and the
 // consistency of every table (unique column names, index columns that name
 // existing columns in any letter case).
+#include "tests/datamodel/schema_test_support.h"
 #include "datamodel/table_schema.h"
 
 #include "platform/text/ansi_case.h"
@@ -16,17 +17,6 @@
 
 namespace datamodel {
 namespace {
-
-std::vector<std::string> SplitIndexColumns(std::string_view columns) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        size_t end = columns.find(';', start);
-        names.emplace_back(columns.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) return names;
-        start = end + 1;
-    }
-}
 
 const TableSchema& SharedTable(std::string_view name) {
     for (const TableSchema& schema : SharedTableSchemas())
@@ -121,7 +111,7 @@ TEST(SharedTableSchemasTest, EveryTableIsConsistent) {
         for (const IndexDef& index : schema.Indexes) {
             EXPECT_TRUE(indexNames.insert(platform::AnsiUpperCase(index.Name)).second)
                 << "duplicate index " << index.Name;
-            for (const std::string& column : SplitIndexColumns(index.Columns))
+            for (const std::string& column : testing::SplitIndexColumns(index.Columns))
                 EXPECT_NE(schema.FindColumn(column), nullptr) << index.Name << " names " << column;
         }
     }

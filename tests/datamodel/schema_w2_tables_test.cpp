@@ -3,6 +3,7 @@
 // employee layout that sets them apart from the 1099 returns, the mirrored
 // previously-reported and correct blocks of the W-2c, and the consistency
 // of every table.
+#include "tests/datamodel/schema_test_support.h"
 #include "datamodel/table_schema.h"
 
 #include "platform/text/ansi_case.h"
@@ -16,17 +17,6 @@
 
 namespace datamodel {
 namespace {
-
-std::vector<std::string> W2SplitIndexColumns(std::string_view columns) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        size_t end = columns.find(';', start);
-        names.emplace_back(columns.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) return names;
-        start = end + 1;
-    }
-}
 
 const TableSchema& W2Table(std::string_view name) {
     const TableSchema* schema = FindTableSchema(name);
@@ -102,7 +92,7 @@ TEST(W2TableSchemasTest, EveryTableIsConsistent) {
         for (const IndexDef& index : schema.Indexes) {
             EXPECT_TRUE(indexNames.insert(platform::AnsiUpperCase(index.Name)).second)
                 << "duplicate index " << index.Name;
-            for (const std::string& column : W2SplitIndexColumns(index.Columns))
+            for (const std::string& column : testing::SplitIndexColumns(index.Columns))
                 EXPECT_NE(schema.FindColumn(column), nullptr) << index.Name << " names " << column;
         }
     }
