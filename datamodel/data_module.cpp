@@ -9,6 +9,7 @@
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
+#include "platform/dataset/data_link.h"
 
 #include <stdexcept>
 
@@ -55,28 +56,102 @@ bool DataModuleIsFormPrefix(std::string_view prefix) {
 
 TQLDM::TQLDM() {
     if (dataModuleInstance != nullptr) throw std::logic_error("the data module exists already");
-    currentYear_ = std::make_unique<zod::TZODDatabase>();
-    currentYear_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
-    currentYear_->MultiUser = true;
-    currentYear_->MaxConnections = 500;
+    auto database = [](std::string_view name, int32_t maxConnections) {
+        auto db = std::make_unique<zod::TZODDatabase>();
+        db->SetDatabaseName(std::string(name));
+        db->MultiUser = true;
+        db->MaxConnections = maxConnections;
+        return db;
+    };
+    currentYear_ = database(kCurrentYearDatabaseName, 500);
+    priorYear_ = database(kPriorYearDatabaseName, 100);
+    formsOverlay_ = database(kFormsOverlayDatabaseName, 500);
+    formsOverlay_->ReadOnly = true;
+
+    auto table = [](std::string_view databaseName, std::string_view tableName, std::string_view indexName) {
+        auto component = std::make_unique<zod::TZODTable>();
+        component->SetDatabaseName(std::string(databaseName));
+        if (!tableName.empty()) component->SetTableName(std::string(tableName));
+        if (!indexName.empty()) component->SetIndexName(indexName);
+        return component;
+    };
+    const std::string_view year = kCurrentYearDatabaseName;
+    programSettings_ = table(year, "ProgramSettings", "IX_ID");
+    country_ = table(year, "Country", "IX_COUNTRY");
+    states_ = table(year, "States", "STATES");
+    cfspps_ = table(year, "CFSPPS", "CFSPPS");
+    client_ = table(year, "Client", "CLIENT");
+    csid_ = table(year, "CSID", "CSID");
+    csid_->SetFiltered(true);
+    aleGroup_ = table(year, "ALEGroup", "ALEGROUP");
+    aleGroup_->SetFiltered(true);
+    sponsors_ = table(year, "Sponsor", "SPONSOR");
+    activeUsers_ = table(year, "ActiveUsers", "IX_USERID");
+    indicia_ = table(year, "Indicia", "IX_DEFAULT");
+    transmitter_ = table(year, "Transmitter", "TRANSMITTER");
+    acaTransmitter_ = table(year, "ACATransmitter", "IX_DEFAULT");
+    transmissions_ = table(year, "Transmissions", "IX_CLIENT");
+    recipient_ = table(year, "Recipient", "RECIPIENT");
+    employee_ = table(year, "Employee", "EMPLOYEE");
+    pa1667_ = table(year, "PA1667", "IX_ID");
+    gdiForms_ = table(kFormsOverlayDatabaseName, "Forms", "IX_FORMID");
+    gdiForms_->SetReadOnly(true);
+    rollForward_ = table(kPriorYearDatabaseName, "", "");
+    rollForward1_ = table(kPriorYearDatabaseName, "", "");
+    rollForward2_ = table(kPriorYearDatabaseName, "", "");
 
     workQuery_ = std::make_unique<zod::TZODQuery>();
     workQuery_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
-
     workTable_ = std::make_unique<zod::TZODTable>();
     workTable_->SetInMemory(true);
     workTable_->SetTableName(std::string(kWorkTableName));
 
+    auto source = [](zod::TZODTable& dataSet) {
+        auto ds = std::make_unique<platform::TDataSource>();
+        ds->SetDataSet(&dataSet);
+        return ds;
+    };
+    statesDS_ = source(*states_);
+    transmitterDS_ = source(*transmitter_);
+    clientDS_ = source(*client_);
+    csidDS_ = source(*csid_);
+    indiciaDS_ = source(*indicia_);
+    aleGroupDS_ = source(*aleGroup_);
+    transmissionsDS_ = source(*transmissions_);
+    acaTransmitterDS_ = source(*acaTransmitter_);
+    sponsorsDS_ = source(*sponsors_);
+    pa1667DS_ = source(*pa1667_);
+
+    BindSharedTableEvents();
     dataModuleInstance = this;
 }
 
 TQLDM::~TQLDM() {
-    // The data sets go before the database they use.
-    recipient_.reset();
-    employee_.reset();
-    pa1667_.reset();
-    workTable_.reset();
+    try {
+        QLDMDestroy();
+    } catch (...) {
+        // Leaving the process: nothing is left to report to.
+    }
+    // The data sources go before their data sets, the data sets before the
+    // databases they use.
+    statesDS_.reset();
+    transmitterDS_.reset();
+    clientDS_.reset();
+    csidDS_.reset();
+    indiciaDS_.reset();
+    aleGroupDS_.reset();
+    transmissionsDS_.reset();
+    acaTransmitterDS_.reset();
+    sponsorsDS_.reset();
+    pa1667DS_.reset();
+    for (auto* component : {&programSettings_, &country_, &states_, &cfspps_, &client_, &csid_, &aleGroup_,
+                            &sponsors_, &activeUsers_, &indicia_, &transmitter_, &acaTransmitter_,
+                            &transmissions_, &recipient_, &employee_, &pa1667_, &gdiForms_, &rollForward_,
+                            &rollForward1_, &rollForward2_, &workTable_})
+        component->reset();
     workQuery_.reset();
+    formsOverlay_.reset();
+    priorYear_.reset();
     currentYear_.reset();
     dataModuleInstance = nullptr;
 }

@@ -4,9 +4,11 @@
 // other part of the program leans on: making sure a client's return table
 // exists (EnsureFormTable) and the transaction helpers.
 //
-// The program creates one data module and reaches it through QLDM(). The
-// open sequence of the year database (password, shared tables, session row)
-// builds on SetCurrentYearDatabaseFile and ConnectCurrentYearDatabase.
+// The program creates one data module, runs QLDMCreate (the open sequence
+// of the year database: password, shared tables, reference lists, prior-year
+// carry-forward, session row) and reaches it through QLDM(). It owns three
+// databases: the current year, the prior year (read while carrying data
+// forward) and the read-only forms-overlay images.
 //
 // Transactions: StartTransaction, Commit and Rollback do not nest. A start
 // while a transaction runs joins it, and the first Commit or Rollback ends
@@ -23,9 +25,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 class TDataSet;
+class TDataSource;
+namespace print {
+class TMetafile;
+} // namespace print
 } // namespace platform
 
 namespace zod {
@@ -40,34 +47,157 @@ namespace datamodel {
 inline constexpr std::string_view kCurrentYearDatabaseName = "ZEVIRezuZadu";
 // The default table name of the in-memory scratch table.
 inline constexpr std::string_view kWorkTableName = "WORKTABLE";
+// The DatabaseNames of the prior-year and forms-overlay databases.
+inline constexpr std::string_view kPriorYearDatabaseName = "DOVUYearData";
+inline constexpr std::string_view kFormsOverlayDatabaseName = "GDIFORMS";
+// The built-in passwords of the year databases (stored files need them).
+inline constexpr std::string_view kCurrentYearPassword = "KV5839KV5839";
+inline constexpr std::string_view kPriorYearPassword = "KV5838KV5838";
+
+// Five lines of an address block.
+struct TClientAddressRecord {
+    std::string Line1, Line2, Line3, Line4, Line5;
+};
+
+// The postage indicia block printed on mailed forms.
+struct TIndiciaRecord {
+    std::string Line1, Line2, Line3, Line4, Line5;
+    bool Active = false;
+};
+
+// The blocks the filer services and LoadIndicia fill, read by the print
+// code: the filer block of printed forms, the four-line filer block of the
+// 1099-R image, the indicia block and the Intelligent Mail barcode ids.
+inline TClientAddressRecord FilerAddress;
+inline TClientAddressRecord FilerAddress4;
+inline TIndiciaRecord IndiciaInfo;
+inline std::string IndiciaBarcodeId;
+inline std::string IndiciaServiceTypeId;
+inline std::string IndiciaMailerId;
 
 class TQLDM {
 public:
-    // Builds the components, disconnected, and becomes the global instance;
-    // a second live data module is a mistake of the program
-    // (std::logic_error).
+    // Builds every component, disconnected and closed, binds the shared
+    // tables' event handlers and becomes the global instance; a second live
+    // data module is a mistake of the program (std::logic_error). Nothing
+    // is connected until QLDMCreate.
     TQLDM();
-    // Disconnects (an open transaction is rolled back) and stops being the
-    // global instance.
+    // Runs QLDMDestroy and stops being the global instance.
     ~TQLDM();
     TQLDM(const TQLDM&) = delete;
     TQLDM& operator=(const TQLDM&) = delete;
+
+    // ---- Life of the module.
+    // Points the forms-overlay database at its file (not connected), makes
+    // the empty CfspStates list, runs OpenCurrentYearDatabase and starts
+    // the main window's message timer (also when the open failed). Needs
+    // Program.AppFolder, CurrentDatabaseFile, SessionGuid and the
+    // preferences set.
+    void QLDMCreate();
+    // Deletes this session's row when ActiveUsers is open (rolled back on
+    // failure) and disconnects the prior-year, current-year and overlay
+    // databases. Runs once; the destructor calls it when the program has
+    // not.
+    void QLDMDestroy();
 
     // ---- Components.
     // The current-year database: DatabaseName "ZEVIRezuZadu", multi-user,
     // 500 connections.
     zod::TZODDatabase& ZEVIRezuZaduBase() { return *currentYear_; }
+    // The prior-year database "DOVUYearData": multi-user, 100 connections;
+    // connected only while the prior year is read.
+    zod::TZODDatabase& DOVUYearDataBase() { return *priorYear_; }
+    // The forms-overlay database "GDIFORMS": read-only, multi-user, 500
+    // connections; connected while an image is read.
+    zod::TZODDatabase& ZODCYearFormsConnection() { return *formsOverlay_; }
+
+    // The shared tables of the current-year database (closed until the open
+    // sequence opens them), each with its key index.
+    zod::TZODTable& ProgramSettings() { return *programSettings_; } // IX_ID
+    zod::TZODTable& Country() { return *country_; }                 // IX_COUNTRY
+    zod::TZODTable& States() { return *states_; }                   // STATES
+    zod::TZODTable& CFSPPS() { return *cfspps_; }                   // CFSPPS
+    zod::TZODTable& Client() { return *client_; }                   // CLIENT
+    zod::TZODTable& Csid() { return *csid_; }                       // CSID, filtered by client
+    zod::TZODTable& ALEGroup() { return *aleGroup_; }               // ALEGROUP, filtered by client
+    zod::TZODTable& Sponsors() { return *sponsors_; }               // table Sponsor, SPONSOR
+    zod::TZODTable& ActiveUsers() { return *activeUsers_; }         // IX_USERID
+    zod::TZODTable& Indicia() { return *indicia_; }                 // IX_DEFAULT
+    zod::TZODTable& Transmitter() { return *transmitter_; }         // TRANSMITTER
+    zod::TZODTable& ACATransmitter() { return *acaTransmitter_; }   // IX_DEFAULT
+    zod::TZODTable& Transmissions() { return *transmissions_; }     // IX_CLIENT; opened by its users
+    zod::TZODTable& Recipient() { return *recipient_; }             // RECIPIENT
+    zod::TZODTable& Employee() { return *employee_; }               // EMPLOYEE
+    zod::TZODTable& PA1667() { return *pa1667_; }                   // IX_ID; opened by its users
+    // Table Forms of the forms-overlay database, read-only, IX_FORMID.
+    zod::TZODTable& GDIFORMS() { return *gdiForms_; }
+    // Tables of the prior-year database, TableName set by their users;
+    // opening RollForwardTable first connects the prior-year database.
+    zod::TZODTable& RollForwardTable() { return *rollForward_; }
+    zod::TZODTable& RollForwardTable1() { return *rollForward1_; }
+    zod::TZODTable& RollForwardTable2() { return *rollForward2_; }
     // A query on the current-year database without SQL of its own.
     zod::TZODQuery& ZODWorkQuery() { return *workQuery_; }
     // A table on the in-memory database, TableName "WORKTABLE".
     zod::TZODTable& WorkTable() { return *workTable_; }
 
-    // ---- The current-year database file.
+    // Data sources over the tables of the same name, for the windows that
+    // edit them.
+    platform::TDataSource& StatesDS() { return *statesDS_; }
+    platform::TDataSource& TransmitterDS() { return *transmitterDS_; }
+    platform::TDataSource& ClientDS() { return *clientDS_; }
+    platform::TDataSource& CsidDS() { return *csidDS_; }
+    platform::TDataSource& IndiciaDS() { return *indiciaDS_; }
+    platform::TDataSource& ALEGroupDS() { return *aleGroupDS_; }
+    platform::TDataSource& TransmissionsDS() { return *transmissionsDS_; }
+    platform::TDataSource& ACATransmitterDS() { return *acaTransmitterDS_; }
+    platform::TDataSource& SponsorsDS() { return *sponsorsDS_; }
+    platform::TDataSource& PA1667DS() { return *pa1667DS_; }
+
+    // ---- State.
+    // The last open sequence could not connect; its tables stay closed.
+    bool ConnectFailed() const { return connectFailed_; }
+    // This process has written its session row.
+    bool SessionRegistered() const { return sessionRegistered_; }
+    // The combined federal/state filing state codes, sorted, with one empty
+    // entry first.
+    const std::vector<std::string>& CfspStates() const { return cfspStates_; }
+    bool ALEGroupUnlimited() const { return aleGroupUnlimited_; }
+
+    // ---- The year database (data_module_open.cpp).
+    // The open sequence: connects Program.CurrentDatabaseFile, refuses a
+    // read-only file, checks the application password, creates the missing
+    // shared tables, fills the empty reference lists, carries the one-row
+    // tables and the masters forward from the prior year and registers the
+    // session. A failed connect shows the connection error once and sets
+    // ConnectFailed; a read-only file or a wrong password ends the program.
+    void OpenCurrentYearDatabase();
+    // Disconnects the current-year and then the prior-year database, each
+    // when connected.
+    void DisconnectDatabases();
     // Points the database component at `fileName`; disconnects first when
     // connected.
     void SetCurrentYearDatabaseFile(std::string fileName);
     // Connects the database component; the engine's errors pass on.
     void ConnectCurrentYearDatabase();
+
+    // ---- User sessions (data_module_sessions.cpp).
+    // Clears SessionRegistered and deletes this session's row with one SQL
+    // statement; the engine's errors pass on.
+    void DeleteSession();
+    // The rows of ActiveUsers whose trimmed UserID is not blank; 0 when the
+    // table is closed.
+    int32_t CountSessions();
+
+    // ---- Shared-table events (data_module_events.cpp).
+    // Shows only `clientId`'s rows of Csid or ALEGroup.
+    void FilterCSIDByClient(std::string_view clientId);
+    void FilterALEGroupByClient(std::string_view clientId);
+    // For "CLIENT", "CSID", "ALEGROUP" and "SPONSOR" (any case): removes or
+    // restores the shared post-error handler of that table.
+    void DetachPostErrorHandler(std::string_view tableName);
+    void AttachPostErrorHandler(std::string_view tableName);
+    void SetALEGroupUnlimited(bool value) { aleGroupUnlimited_ = value; }
 
     // ---- Return tables.
     // Makes sure the table `prefix` + `suffix` exists in the current-year
@@ -95,9 +225,6 @@ public:
 
     // ---- Taxpayer masters (Recipient: payees keyed by TIN; Employee: W-2
     // employees keyed by TIN).
-    // The components over the two shared tables; made closed on first use.
-    zod::TZODTable& RecipientTable();
-    zod::TZODTable& EmployeeTable();
     // A lookup over a master: shows the table's rows for a choice, leaves
     // the table on the chosen row and answers true, or answers false when
     // the user cancels. The windows install the real dialogs.
@@ -127,6 +254,50 @@ public:
     void SetRecipientMasterCurrent(bool value) { recipientMasterCurrent_ = value; }
     void SetEmployeeMasterCurrent(bool value) { employeeMasterCurrent_ = value; }
 
+    // ---- Filer, indicia and overlay services (data_module_filer.cpp,
+    // data_module_overlay.cpp). The filer services read the current Client
+    // row.
+    // Corporate value when CorporateApplies, else the filer's own; as
+    // stored, not trimmed.
+    bool GetFilerForeign();
+    std::string GetFilerName1();
+    std::string GetFilerName2();
+    bool GetFilerTransferAgent();
+    std::string GetFilerStreet1();
+    std::string GetFilerStreet3();
+    std::string GetFilerCity();
+    std::string GetFilerState();
+    std::string GetFilerZip();
+    std::string GetFilerZipExt();
+    // EmployerBEN trimmed and zero-filled on the left to 8 characters.
+    std::string GetEmployerBEN();
+    // "Telephone: " + number; number "/" contact (at most 40 characters)
+    // when the contact prints; empty when `show` is false.
+    std::string GetFilerTelephoneLine(bool show);
+    // The filer's own address block with a city line of at most 32 or 40
+    // characters, gaps closed; four lines when `fiveLines` is false.
+    void GetFilerAddress32(TClientAddressRecord& address, bool fiveLines);
+    void GetFilerAddress40(TClientAddressRecord& address, bool fiveLines);
+    // Name1, Street1 and the 32-character city line; Lines 4 and 5 kept.
+    void GetFilerAddress3(TClientAddressRecord& address);
+    // The country's name in upper case for a code (any case); empty when
+    // unknown or Country is closed.
+    std::string GetCountryName(std::string_view code);
+    // True for a combined-filing state code (any case) and for "".
+    bool IsCFSPState(std::string_view state) const;
+    // Fills IndiciaInfo and the three barcode ids from the first Indicia row.
+    void LoadIndicia();
+    // "E", "A", "R", "C", "F": the endorsement line; empty for another code.
+    static std::string EndorsementText(std::string_view code);
+    // The endorsement of the current Indicia row's ASE.
+    std::string GetIndiciaEndorsement();
+    // Loads the image `formId` of the forms-overlay database into
+    // `metafile`, with a connection of its own. A missing id asks whether to
+    // end the program; answered No, `metafile` is left empty and the answer
+    // is false, so that the print run stops. An overlay file that cannot be
+    // opened ends the program after its message.
+    bool LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile);
+
     // ---- E-filing results.
     // Adds a row to the ACA transmission log Transmissions: Id upper-cased,
     // FormType "1094/1095" + the last character of `formCode`, FilePath the
@@ -145,7 +316,20 @@ public:
                           int64_t withheld);
 
 private:
-    zod::TZODTable& PA1667Table();
+    // Binds the shared tables' event handlers and calculated fields
+    // (data_module_events.cpp).
+    void BindSharedTableEvents();
+    // Writes this session's row into ActiveUsers (taking over the row the
+    // previous run of this user left) and saves "LastSession"
+    // (data_module_sessions.cpp).
+    void RegisterSession();
+    // Deletes this session's row through the ActiveUsers table, in a
+    // transaction rolled back on failure; nothing when the table is closed.
+    void DeleteSessionRowAtExit();
+    // Ends the program after a fatal message: deletes the session row and
+    // disconnects the databases first, then halts through the application
+    // service.
+    [[noreturn]] void EndProgram();
     // Creates each missing companion table of the form whose table prefix
     // is `prefix`, in order: W-2c TW3C; 1095-B the detail table; 1095-C
     // T94C, then the detail table.
@@ -155,15 +339,50 @@ private:
     void RunFormTableWriter(std::string_view prefix, std::string_view suffix);
 
     std::unique_ptr<zod::TZODDatabase> currentYear_;
-    std::unique_ptr<zod::TZODQuery> workQuery_;
-    std::unique_ptr<zod::TZODTable> workTable_;
+    std::unique_ptr<zod::TZODDatabase> priorYear_;
+    std::unique_ptr<zod::TZODDatabase> formsOverlay_;
+    std::unique_ptr<zod::TZODTable> programSettings_;
+    std::unique_ptr<zod::TZODTable> country_;
+    std::unique_ptr<zod::TZODTable> states_;
+    std::unique_ptr<zod::TZODTable> cfspps_;
+    std::unique_ptr<zod::TZODTable> client_;
+    std::unique_ptr<zod::TZODTable> csid_;
+    std::unique_ptr<zod::TZODTable> aleGroup_;
+    std::unique_ptr<zod::TZODTable> sponsors_;
+    std::unique_ptr<zod::TZODTable> activeUsers_;
+    std::unique_ptr<zod::TZODTable> indicia_;
+    std::unique_ptr<zod::TZODTable> transmitter_;
+    std::unique_ptr<zod::TZODTable> acaTransmitter_;
+    std::unique_ptr<zod::TZODTable> transmissions_;
     std::unique_ptr<zod::TZODTable> recipient_;
     std::unique_ptr<zod::TZODTable> employee_;
     std::unique_ptr<zod::TZODTable> pa1667_;
+    std::unique_ptr<zod::TZODTable> gdiForms_;
+    std::unique_ptr<zod::TZODTable> rollForward_;
+    std::unique_ptr<zod::TZODTable> rollForward1_;
+    std::unique_ptr<zod::TZODTable> rollForward2_;
+    std::unique_ptr<zod::TZODQuery> workQuery_;
+    std::unique_ptr<zod::TZODTable> workTable_;
+    std::unique_ptr<platform::TDataSource> statesDS_;
+    std::unique_ptr<platform::TDataSource> transmitterDS_;
+    std::unique_ptr<platform::TDataSource> clientDS_;
+    std::unique_ptr<platform::TDataSource> csidDS_;
+    std::unique_ptr<platform::TDataSource> indiciaDS_;
+    std::unique_ptr<platform::TDataSource> aleGroupDS_;
+    std::unique_ptr<platform::TDataSource> transmissionsDS_;
+    std::unique_ptr<platform::TDataSource> acaTransmitterDS_;
+    std::unique_ptr<platform::TDataSource> sponsorsDS_;
+    std::unique_ptr<platform::TDataSource> pa1667DS_;
+
     MasterLookup recipientLookup_;
     MasterLookup employeeLookup_;
+    std::vector<std::string> cfspStates_;
+    bool connectFailed_ = false;
+    bool sessionRegistered_ = false;
     bool recipientMasterCurrent_ = false;
     bool employeeMasterCurrent_ = false;
+    bool aleGroupUnlimited_ = false;
+    bool destroyed_ = false;
 };
 
 // The program's data module; nullptr while none exists.

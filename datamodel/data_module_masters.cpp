@@ -146,38 +146,20 @@ std::string MasterReturnTableName(platform::TDataSet& dataSet) {
 
 } // namespace
 
-zod::TZODTable& TQLDM::RecipientTable() {
-    if (!recipient_) {
-        recipient_ = std::make_unique<zod::TZODTable>();
-        recipient_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
-        recipient_->SetTableName("Recipient");
-    }
-    return *recipient_;
-}
-
-zod::TZODTable& TQLDM::EmployeeTable() {
-    if (!employee_) {
-        employee_ = std::make_unique<zod::TZODTable>();
-        employee_->SetDatabaseName(std::string(kCurrentYearDatabaseName));
-        employee_->SetTableName("Employee");
-    }
-    return *employee_;
-}
-
 void TQLDM::PostToRecipientMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 2> required = {"TIN", "Name1"};
-    if (PostToMaster(returnTable, counter, RecipientTable(), "RECIPIENT", kRecipientFields, required))
+    if (PostToMaster(returnTable, counter, Recipient(), "RECIPIENT", kRecipientFields, required))
         recipientMasterCurrent_ = false;
 }
 
 void TQLDM::PostToEmployeeMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 3> required = {"TIN", "LastName", "FirstName"};
-    if (PostToMaster(returnTable, counter, EmployeeTable(), "EMPLOYEE", kEmployeeFields, required))
+    if (PostToMaster(returnTable, counter, Employee(), "EMPLOYEE", kEmployeeFields, required))
         employeeMasterCurrent_ = false;
 }
 
 bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
-    zod::TZODTable& master = RecipientTable();
+    zod::TZODTable& master = Recipient();
     if (!FillFromMaster(returnTable, master, recipientLookup_, kRecipientFields, "Taxpayer")) return false;
     if (TakesStateWithholdingNotice(MasterReturnTableName(returnTable))) {
         platform::TField* withhold = master.FindField("Withhold");
@@ -193,7 +175,7 @@ bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
 }
 
 bool TQLDM::FillFromEmployeeLookup(platform::TDataSet& returnTable) {
-    return FillFromMaster(returnTable, EmployeeTable(), employeeLookup_, kEmployeeFields, "Employee");
+    return FillFromMaster(returnTable, Employee(), employeeLookup_, kEmployeeFields, "Employee");
 }
 
 } // namespace datamodel

@@ -110,7 +110,7 @@ bool TQLDM::AddTransmission(std::string_view id, std::string_view taxYear, std::
 
 void TQLDM::PostPA1667Totals(std::string_view clientId, std::string_view kind, int32_t count,
                              int64_t compensation, int64_t withheld) {
-    zod::TZODTable& table = PA1667Table();
+    zod::TZODTable& table = PA1667();
     if (table.Active()) table.Close();
     table.SetIndexName("IX_ID");
     table.Open();
@@ -134,11 +134,6 @@ void TQLDM::PostPA1667Totals(std::string_view clientId, std::string_view kind, i
     }
     table.Post();
     table.Close();
-}
-
-zod::TZODTable& TQLDM::PA1667Table() {
-    if (!pa1667_) pa1667_ = TransmissionYearTable("PA1667");
-    return *pa1667_;
 }
 
 } // namespace datamodel

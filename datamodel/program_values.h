@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace datamodel {
 
@@ -25,6 +26,9 @@ namespace datamodel {
 // 33 "1095-C").
 inline constexpr int32_t kOffsetFormCount = 34;
 using FormOffsets = std::array<long double, kOffsetFormCount>;
+
+// The telephone number of technical support that error messages give.
+inline constexpr std::string_view kSupportTelephoneNumber = "1-800-555-0142";
 
 struct ProgramValues {
     // --- Program folders (full paths without a final separator) ---
@@ -48,6 +52,9 @@ struct ProgramValues {
     std::string BulkTinFolder;   // AppFolder + "\BULK_TIN"
     // Full path of the current-year database file.
     std::string CurrentDatabaseFile;
+    // Full path of the prior-year database file, read when data is carried
+    // forward.
+    std::string PriorYearDatabaseFile;
 
     // --- This run ---
     // This run's GUID in braces (38 characters), made once at start.

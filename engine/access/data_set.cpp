@@ -76,6 +76,7 @@ void TZODDataSet::SetDBFlag(int flag, bool value) {
         if (dbFlags_ == 0) {
             TZODSession& session = Sessions().GetSession(sessionName_);
             database_ = &session.OpenDatabase(databaseName_, this);
+            database_->RegisterDataSet(*this);
         }
         dbFlags_ |= bit;
     } else {
@@ -84,6 +85,7 @@ void TZODDataSet::SetDBFlag(int flag, bool value) {
         if (dbFlags_ == 0 && database_ != nullptr) {
             TZODDatabase* database = database_;
             database_ = nullptr;
+            database->UnregisterDataSet(*this);
             database->Session().CloseDatabase(*database);
         }
     }

@@ -1,6 +1,7 @@
 // The database component (see database.h).
 #include "engine/access/database.h"
 
+#include "engine/access/data_set.h"
 #include "engine/access/database_data_list.h"
 #include "engine/access/database_errors.h"
 #include "engine/access/local_session.h"
@@ -287,7 +288,19 @@ void TZODDatabase::Connect() {
     }
 }
 
+void TZODDatabase::RegisterDataSet(TZODDataSet& dataSet) { dataSets_.push_back(&dataSet); }
+
+void TZODDatabase::UnregisterDataSet(TZODDataSet& dataSet) {
+    std::erase(dataSets_, &dataSet);
+}
+
 void TZODDatabase::Disconnect() {
+    if (!GetConnected()) return;
+    // The data sets close first: their cursors live on the engine session.
+    // Closing the last one may disconnect a component that does not keep
+    // its connection.
+    const std::vector<TZODDataSet*> open = dataSets_;
+    for (TZODDataSet* dataSet : open) dataSet->Close();
     if (!GetConnected()) return;
     std::shared_ptr<TZODLocalSession> local = std::move(localSession_);
     sessionShared_ = false;

@@ -55,6 +55,7 @@
 
 namespace zod {
 
+class TZODDataSet;
 class TZODLocalSession;
 class TZODSession;
 
@@ -162,6 +163,10 @@ public:
 
     // ---- Data sets opened through the session.
     int32_t GetRefCount() const { return refCount_; }
+    // The data sets that use this component; disconnecting closes them
+    // first. Data sets register while they hold the component.
+    void RegisterDataSet(TZODDataSet& dataSet);
+    void UnregisterDataSet(TZODDataSet& dataSet);
     void AddReference() { ++refCount_; }
     // Decreases RefCount (not below 0) and answers the new count.
     int32_t ReleaseReference();
@@ -247,6 +252,7 @@ private:
     TZODSession* session_ = nullptr;
     std::shared_ptr<TZODLocalSession> localSession_;
     int32_t refCount_ = 0;
+    std::vector<TZODDataSet*> dataSets_;
     bool temporary_ = false;
     bool sessionShared_ = false;
     bool inRepair_ = false;

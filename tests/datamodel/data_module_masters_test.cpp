@@ -30,8 +30,8 @@ protected:
         CreateT006Table(kCurrentYearDatabaseName, "0001");
         CreateT0W2Table(kCurrentYearDatabaseName, "0001");
         CreateT00WTable(kCurrentYearDatabaseName, "0001");
-        dm_->RecipientTable().Open();
-        dm_->EmployeeTable().Open();
+        dm_->Recipient().Open();
+        dm_->Employee().Open();
         dm_->SetRecipientMasterCurrent(true);
         dm_->SetEmployeeMasterCurrent(true);
     }
@@ -77,7 +77,7 @@ TEST_F(MastersTest, ANewPayeeIsAddedWithItsFieldsAndTheFlagCleared) {
     const int32_t counter = AddReturn(nec, payee_);
     dm_->PostToRecipientMaster(nec, counter);
 
-    zod::TZODTable& master = dm_->RecipientTable();
+    zod::TZODTable& master = dm_->Recipient();
     EXPECT_EQ(master.RecordCount(), 1);
     EXPECT_EQ(MasterRow(master, "123456789", {"TIN", "TINType", "Name1", "Street", "City", "State", "Zip", "Email"}),
               (MasterValues{{"TIN", "123456789"}, {"TINType", "SSN"}, {"Name1", "ANN LEE"}, {"Street", "1 MAIN ST"},
@@ -104,7 +104,7 @@ TEST_F(MastersTest, AnUnchangedPayeeWritesNothingAndAChangedOneIsEdited) {
     nec.FieldByName("Street").SetAsString("9 ELM AVE");
     nec.Post();
     dm_->PostToRecipientMaster(nec, counter);
-    zod::TZODTable& master = dm_->RecipientTable();
+    zod::TZODTable& master = dm_->Recipient();
     EXPECT_FALSE(dm_->RecipientMasterCurrent());
     EXPECT_EQ(master.RecordCount(), 1);
     EXPECT_EQ(MasterRow(master, "123456789", {"Street", "Name1"}),
@@ -133,15 +133,15 @@ TEST_F(MastersTest, ReturnsWithoutTheRequiredFieldsOrOnAnotherRowAreNotPosted) {
         MasterValues values = payee_;
         values[c.field] = c.value;
         const int32_t counter = AddReturn(nec, values);
-        if (c.closeMaster) dm_->RecipientTable().Close();
+        if (c.closeMaster) dm_->Recipient().Close();
         dm_->PostToRecipientMaster(nec, counter + c.counterOffset);
-        if (c.closeMaster) dm_->RecipientTable().Open();
-        EXPECT_EQ(dm_->RecipientTable().RecordCount(), 0);
+        if (c.closeMaster) dm_->Recipient().Open();
+        EXPECT_EQ(dm_->Recipient().RecordCount(), 0);
         EXPECT_TRUE(dm_->RecipientMasterCurrent());
     }
     nec.Close();
     dm_->PostToRecipientMaster(nec, 1);
-    EXPECT_EQ(dm_->RecipientTable().RecordCount(), 0);
+    EXPECT_EQ(dm_->Recipient().RecordCount(), 0);
     EXPECT_TRUE(mainWindow_.Calls().empty());
 }
 
@@ -152,14 +152,14 @@ TEST_F(MastersTest, AnEmployeeNeedsTinLastAndFirstName) {
         MasterValues values = employee_;
         values[field] = " ";
         dm_->PostToEmployeeMaster(w2, AddReturn(w2, values));
-        EXPECT_EQ(dm_->EmployeeTable().RecordCount(), 0);
+        EXPECT_EQ(dm_->Employee().RecordCount(), 0);
     }
     EXPECT_TRUE(dm_->EmployeeMasterCurrent());
 
     dm_->PostToEmployeeMaster(w2, AddReturn(w2, employee_));
     EXPECT_FALSE(dm_->EmployeeMasterCurrent());
     EXPECT_TRUE(dm_->RecipientMasterCurrent());
-    EXPECT_EQ(MasterRow(dm_->EmployeeTable(), "987654321", {"FirstName", "LastName", "Suffix", "Street", "City"}),
+    EXPECT_EQ(MasterRow(dm_->Employee(), "987654321", {"FirstName", "LastName", "Suffix", "Street", "City"}),
               (MasterValues{{"FirstName", "BO"}, {"LastName", "DIAZ"}, {"Suffix", "JR"}, {"Street", "2 OAK"},
                       {"City", "YORK"}}));
 }
@@ -167,7 +167,7 @@ TEST_F(MastersTest, AnEmployeeNeedsTinLastAndFirstName) {
 // A master that refuses the write: the error is swallowed, the master row
 // cancelled, the flag kept and the timer on again.
 TEST_F(MastersTest, AFailedMasterWriteIsSwallowed) {
-    zod::TZODTable& master = dm_->RecipientTable();
+    zod::TZODTable& master = dm_->Recipient();
     master.Close();
     master.SetReadOnly(true);
     master.Open();
@@ -187,7 +187,7 @@ TEST_F(MastersTest, AFieldOneTableLacksIsNeitherCopiedNorCompared) {
     zod::TZODTable& w2g = Table("T00W0001");
     const int32_t counter = AddReturn(w2g, payee_);
     dm_->PostToRecipientMaster(w2g, counter);
-    zod::TZODTable& master = dm_->RecipientTable();
+    zod::TZODTable& master = dm_->Recipient();
     ASSERT_EQ(master.RecordCount(), 1);
     EXPECT_EQ(MasterRow(master, "123456789", {"DeliveryPoint", "Name1"}),
               (MasterValues{{"DeliveryPoint", ""}, {"Name1", "ANN LEE"}}));
@@ -205,11 +205,11 @@ class MasterFillTest : public MastersTest {
 protected:
     void SetUp() override {
         MastersTest::SetUp();
-        AddMasterRow(dm_->RecipientTable(), payee_);
-        dm_->RecipientTable().Edit();
-        dm_->RecipientTable().FieldByName("Withhold").SetAsBoolean(true);
-        dm_->RecipientTable().Post();
-        AddMasterRow(dm_->EmployeeTable(), employee_);
+        AddMasterRow(dm_->Recipient(), payee_);
+        dm_->Recipient().Edit();
+        dm_->Recipient().FieldByName("Withhold").SetAsBoolean(true);
+        dm_->Recipient().Post();
+        AddMasterRow(dm_->Employee(), employee_);
         dm_->SetRecipientLookup([this](zod::TZODTable& master) { return Choose(master); });
         dm_->SetEmployeeLookup([this](zod::TZODTable& master) { return Choose(master); });
     }
@@ -260,9 +260,9 @@ TEST_F(MasterFillTest, ABrowsingReturnGetsANewRowWithThePayeeAndTheNoticeWhereIt
 }
 
 TEST_F(MasterFillTest, APayeeWithoutWithholdingClearsTheStatusLine) {
-    dm_->RecipientTable().Edit();
-    dm_->RecipientTable().FieldByName("Withhold").SetAsBoolean(false);
-    dm_->RecipientTable().Post();
+    dm_->Recipient().Edit();
+    dm_->Recipient().FieldByName("Withhold").SetAsBoolean(false);
+    dm_->Recipient().Post();
     zod::TZODTable& nec = Table("T0NE0001");
     nec.Open();
     EXPECT_TRUE(dm_->FillFromRecipientLookup(nec));
@@ -302,7 +302,7 @@ TEST_F(MasterFillTest, ACancelledLookupOrAClosedMasterCopiesNothing) {
     EXPECT_EQ(lookups_, 1);
 
     choice_ = "123456789";
-    dm_->RecipientTable().Close();
+    dm_->Recipient().Close();
     EXPECT_FALSE(dm_->FillFromRecipientLookup(nec));
     EXPECT_EQ(lookups_, 1);
     EXPECT_EQ(nec.State(), platform::dsBrowse);

@@ -75,6 +75,22 @@ TEST_F(TableServices, ANewRecordTakesMemoDefaults) {
     EXPECT_EQ(table.FieldByName("Note").AsString(), "to do");
 }
 
+TEST_F(TableServices, DisconnectingTheDatabaseClosesItsTablesFirst) {
+    CreatePeople();
+    TZODTable& people = Table("People");
+    TZODTable& again = Table("People");
+    people.Open();
+    again.Open();
+    main_->Close();
+    EXPECT_FALSE(people.Active());
+    EXPECT_FALSE(again.Active());
+    EXPECT_FALSE(main_->GetConnected());
+    // They open again on demand, reconnecting the component.
+    people.Open();
+    EXPECT_TRUE(main_->GetConnected());
+    EXPECT_EQ(people.RecordCount(), 0);
+}
+
 TEST_F(TableServices, RepairOpenLeavesTheTableClosedAndUsable) {
     CreatePeople();
     TZODTable& table = Table("People");
