@@ -20,6 +20,8 @@ public:
     void StartMeter(int32_t) override {}
     void SetMeterProgress(int32_t) override {}
     void HideMeter() override {}
+    void SetBusyCursor(bool) override {}
+    void PostAltKey(char) override {}
 };
 
 HeadlessMainWindow& HeadlessMainWindowService() {

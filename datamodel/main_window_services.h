@@ -63,6 +63,13 @@ public:
     virtual void StartMeter(int32_t totalParts) = 0;
     virtual void SetMeterProgress(int32_t partsComplete) = 0;
     virtual void HideMeter() = 0;
+
+    // The mouse cursor over the program's windows: the hourglass while
+    // `busy`, else the default cursor.
+    virtual void SetBusyCursor(bool busy) = 0;
+    // Posts Alt + `letter` to the active window, so that the control with
+    // that accelerator takes the focus once the current event is done.
+    virtual void PostAltKey(char letter) = 0;
 };
 
 // The service in use: the headless one unless the program or a test

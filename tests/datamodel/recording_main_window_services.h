@@ -54,6 +54,11 @@ public:
         Record("SetMeterProgress(" + std::to_string(partsComplete) + ")");
     }
     void HideMeter() override { Record("HideMeter"); }
+    void SetBusyCursor(bool busy) override {
+        busyCursor_ = busy;
+        Record(busy ? "SetBusyCursor(1)" : "SetBusyCursor(0)");
+    }
+    void PostAltKey(char letter) override { Record(std::string("PostAltKey(") + letter + ")"); }
 
     // Every call, in order.
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -63,6 +68,7 @@ public:
     const std::vector<std::pair<std::string, std::string>>& TrayMessages() const { return trayMessages_; }
     const std::vector<std::string>& SavedSections() const { return savedSections_; }
     const std::string& StatusMessage() const { return statusMessage_; }
+    bool BusyCursor() const { return busyCursor_; }
     void SetPlatformName(std::string name) { platformName_ = std::move(name); }
 
 private:
@@ -73,6 +79,7 @@ private:
     std::vector<std::pair<std::string, std::string>> trayMessages_;
     std::vector<std::string> savedSections_;
     std::string statusMessage_;
+    bool busyCursor_ = false;
     std::string platformName_ = "WINNT";
 };
 
