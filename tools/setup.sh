@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libjpeg-dev
-  libssl-dev
+  libssl-dev libcurl4-openssl-dev
   qt6-base-dev
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
 )

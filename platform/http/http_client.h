@@ -1,0 +1,65 @@
+// The HTTP client service: plain GET requests of small text answers (the
+// version check). The program's implementation runs on libcurl; tests
+// point it at a local fake server (tests/support/fake_http_server.h) or
+// install a recording client.
+//
+// A request that cannot be made (no network, refused connection, time-out,
+// a status of 400 or more) raises EHttpError with a message in the
+// system's words; the answer body is returned as received.
+//
+// The installed service must outlive its use; installation is not
+// synchronised with use. One user-interface thread.
+#pragma once
+
+#include "platform/base/exception.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::http {
+
+class EHttpError : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+struct HttpRequestOptions {
+    // Seconds allowed for the connection; 0 leaves the library's default.
+    int32_t ConnectTimeoutSeconds = 0;
+    // Accept certificates whose name or date does not match.
+    bool IgnoreCertificateNameAndDate = false;
+    // Follow redirections, also between plain and encrypted connections.
+    bool FollowRedirections = true;
+    bool KeepAlive = true;
+};
+
+struct HttpResponse {
+    int32_t Status = 0;
+    std::string Body;
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // GET `url`; raises EHttpError when no answer with a status below 400
+    // arrives.
+    virtual HttpResponse Get(std::string_view url, const HttpRequestOptions& options) = 0;
+};
+
+// The client in use: the libcurl client unless a test installed another.
+HttpClient& CurrentHttpClient();
+void SetCurrentHttpClient(HttpClient* client); // nullptr restores the libcurl client
+
+class ScopedHttpClient {
+public:
+    explicit ScopedHttpClient(HttpClient& client);
+    ~ScopedHttpClient();
+    ScopedHttpClient(const ScopedHttpClient&) = delete;
+    ScopedHttpClient& operator=(const ScopedHttpClient&) = delete;
+
+private:
+    HttpClient* previous_;
+};
+
+} // namespace platform::http
