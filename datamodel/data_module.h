@@ -75,6 +75,10 @@ inline std::string IndiciaBarcodeId;
 inline std::string IndiciaServiceTypeId;
 inline std::string IndiciaMailerId;
 
+namespace testing {
+class SessionRowAccess;
+} // namespace testing
+
 class TQLDM {
 public:
     // Builds every component, disconnected and closed, binds the shared
@@ -319,13 +323,17 @@ private:
     // Binds the shared tables' event handlers and calculated fields
     // (data_module_events.cpp).
     void BindSharedTableEvents();
-    // Writes this session's row into ActiveUsers (taking over the row the
-    // previous run of this user left) and saves "LastSession"
+    // Writes this session's row into ActiveUsers (open; taking over the row
+    // the previous run of this user left), saves "LastSession" and sets
+    // SessionRegistered. A failed write is rolled back and reported in a
+    // warning box; the flag stays clear, so the next open tries again
     // (data_module_sessions.cpp).
     void RegisterSession();
     // Deletes this session's row through the ActiveUsers table, in a
     // transaction rolled back on failure; nothing when the table is closed.
     void DeleteSessionRowAtExit();
+    // The session tests call the two above without the open sequence.
+    friend class testing::SessionRowAccess;
     // Ends the program after a fatal message: deletes the session row and
     // disconnects the databases first, then halts through the application
     // service.

@@ -1,11 +1,147 @@
-// The data module's user sessions: this run's row in ActiveUsers.
+// The data module's user sessions: this run's row in ActiveUsers (who runs
+// the program, since when, under which session GUID), written when the year
+// database opens, deleted when the run ends or a whole-database command
+// closes the database, and counted for the commands that must be alone.
 #include "datamodel/data_module.h"
+
+#include "datamodel/main_window_services.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/string_resources.h"
+#include "datamodel/system_routines.h"
+#include "datamodel/text_routines.h"
+#include "engine/access/database.h"
+#include "engine/access/query.h"
+#include "engine/access/table.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/datetime/date_time.h"
+
+#include <string>
+#include <string_view>
 
 namespace datamodel {
 
-void TQLDM::RegisterSession() {}
-void TQLDM::DeleteSessionRowAtExit() {}
-void TQLDM::DeleteSession() { sessionRegistered_ = false; }
-int32_t TQLDM::CountSessions() { return 0; }
+namespace {
+
+// The message box of a registration that failed: warning icon, OK.
+constexpr int32_t kSessionWarningButtons = 1;
+constexpr int32_t kSessionWarningDefaultButton = 0;
+constexpr int32_t kSessionWarningIcon = 3;
+
+// `value` with each single quote doubled, for a literal between quotes.
+std::string SessionQuotedLiteral(std::string_view value) {
+    std::string quoted;
+    quoted.reserve(value.size());
+    for (const char c : value) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted;
+}
+
+// True when the current row of ActiveUsers belongs to `userName` and
+// carries the session GUID `guid` (both compared trimmed).
+bool SessionRowMatches(zod::TZODTable& users, std::string_view userName, std::string_view guid) {
+    return TrimStr(users.FieldByName("UserID").AsString()) == userName &&
+           TrimStr(users.FieldByName("MyGuid").AsString()) == guid;
+}
+
+// Drops a pending edit of the row after a failure; a second failure here
+// changes nothing about the first.
+void SessionCancelPendingEdit(zod::TZODTable& users) {
+    try {
+        if (users.Active()) users.Cancel();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void TQLDM::RegisterSession() {
+    zod::TZODTable& users = *activeUsers_;
+    users.First();
+    // Without a last session there is no row of an earlier run to find.
+    if (Program.PrefLastSession.empty()) Program.PrefLastSession = Program.SessionGuid;
+    const std::string userName = GetLogonUserName();
+    StartTransaction();
+    try {
+        // A row of this user under the previous run's GUID was left behind
+        // by a run that did not end normally: it is taken over.
+        bool editing = false;
+        for (users.First(); !users.Eof(); users.Next()) {
+            if (SessionRowMatches(users, userName, Program.PrefLastSession)) {
+                users.Edit();
+                editing = true;
+                break;
+            }
+        }
+        if (!editing) users.Append();
+        users.FieldByName("UserID").SetAsString(userName);
+        users.FieldByName("ClientID").SetAsString("");
+        users.FieldByName("LogonDate").SetAsDateTime(platform::Now());
+        users.FieldByName("MyGuid").SetAsString(Program.SessionGuid);
+        users.FieldByName("LogOff").SetAsBoolean(false);
+        users.FieldByName("MsgFrom").SetAsString("");
+        users.Post();
+        Commit();
+    } catch (const platform::Exception& error) {
+        SessionCancelPendingEdit(users);
+        Rollback();
+        // Without its row this run is invisible to the other users' backup
+        // and database moves: say so, and try again at the next open.
+        ShowMessageBox("Unable to register this session in the list of active users.\r\n\r\n" + error.Message(),
+                       "Warning", kSessionWarningButtons, kSessionWarningDefaultButton, kSessionWarningIcon);
+        return;
+    } catch (...) {
+        SessionCancelPendingEdit(users);
+        Rollback();
+        throw;
+    }
+    // The settings store now names this run as the last session, so that
+    // the next run on this machine finds this row if it is left behind.
+    MainWindow().SaveSettings("LastSession");
+    sessionRegistered_ = true;
+}
+
+void TQLDM::DeleteSessionRowAtExit() {
+    zod::TZODTable& users = *activeUsers_;
+    if (!users.Active()) return;
+    const std::string userName = GetLogonUserName();
+    StartTransaction();
+    try {
+        for (users.First(); !users.Eof(); users.Next()) {
+            if (SessionRowMatches(users, userName, Program.SessionGuid)) {
+                users.Delete();
+                Commit();
+                return;
+            }
+        }
+        // No row of this session: nothing was changed.
+        Rollback();
+    } catch (...) {
+        SessionCancelPendingEdit(users);
+        Rollback();
+        throw;
+    }
+}
+
+void TQLDM::DeleteSession() {
+    sessionRegistered_ = false;
+    zod::TZODQuery& query = *workQuery_;
+    query.ClearSQL();
+    query.AddSQL(platform::Format(LoadStr(kStrDeleteWhereEquals), "ACTIVEUSERS", "MYGUID",
+                                  SessionQuotedLiteral(Program.SessionGuid)));
+    query.ExecSQL();
+}
+
+int32_t TQLDM::CountSessions() {
+    zod::TZODTable& users = *activeUsers_;
+    if (!users.Active()) return 0;
+    int32_t count = 0;
+    for (users.First(); !users.Eof(); users.Next())
+        if (HasText(users.FieldByName("UserID").AsString())) ++count;
+    return count;
+}
 
 } // namespace datamodel

@@ -20,6 +20,7 @@ constexpr StringResource kStringResources[] = {
     {kStrAccessDenied, "Access denied!"},
     {kStrBackupRestoreHint, "Backup/Restore Utility|"},
     {kStrUnableToCreateTable, "Unable to create table "},
+    {kStrDeleteWhereEquals, "DELETE FROM %s WHERE %s='%s'"},
 };
 
 static_assert(std::is_sorted(std::begin(kStringResources), std::end(kStringResources),

@@ -15,6 +15,7 @@ inline constexpr int32_t kStrFormsDivision = 150;     // "Quillory Forms Divisio
 inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
+inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
 
 // The text numbered `id`; empty when the table has no such text.
 std::string_view LoadStr(int32_t id);
