@@ -337,6 +337,11 @@ private:
     // Runs the writer of the form's own return table; nothing for a prefix
     // without a writer.
     void RunFormTableWriter(std::string_view prefix, std::string_view suffix);
+    // Fills CfspStates: one empty entry and the combined-filing state codes
+    // of the built-in state list, sorted (data_module_filer.cpp).
+    void BuildCfspStates();
+    // The tests' door to the private steps above.
+    friend struct TQLDMTestAccess;
 
     std::unique_ptr<zod::TZODDatabase> currentYear_;
     std::unique_ptr<zod::TZODDatabase> priorYear_;
