@@ -295,7 +295,8 @@ public:
     // `metafile`, with a connection of its own. A missing id asks whether to
     // end the program; answered No, `metafile` is left empty and the answer
     // is false, so that the print run stops. An overlay file that cannot be
-    // opened ends the program after its message.
+    // opened ends the program after its message. A stored image that is no
+    // metafile raises platform::print::EMetafileError (`metafile` empty).
     bool LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile);
 
     // ---- E-filing results.
