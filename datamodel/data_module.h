@@ -299,7 +299,8 @@ public:
     // `metafile`, with a connection of its own. A missing id asks whether to
     // end the program; answered No, `metafile` is left empty and the answer
     // is false, so that the print run stops. An overlay file that cannot be
-    // opened ends the program after its message.
+    // opened ends the program after its message. A stored image that is no
+    // metafile raises platform::print::EMetafileError (`metafile` empty).
     bool LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile);
 
     // ---- E-filing results.
@@ -345,6 +346,11 @@ private:
     // Runs the writer of the form's own return table; nothing for a prefix
     // without a writer.
     void RunFormTableWriter(std::string_view prefix, std::string_view suffix);
+    // Fills CfspStates: one empty entry and the combined-filing state codes
+    // of the built-in state list, sorted (data_module_filer.cpp).
+    void BuildCfspStates();
+    // The tests' door to the private steps above.
+    friend struct TQLDMTestAccess;
 
     std::unique_ptr<zod::TZODDatabase> currentYear_;
     std::unique_ptr<zod::TZODDatabase> priorYear_;
