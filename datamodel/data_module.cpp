@@ -67,6 +67,10 @@ TQLDM::TQLDM() {
     priorYear_ = database(kPriorYearDatabaseName, 100);
     formsOverlay_ = database(kFormsOverlayDatabaseName, 500);
     formsOverlay_->ReadOnly = true;
+    // Neither asks for a password: a refused prior year is skipped, a
+    // refused overlay file is reported by the overlay loader.
+    priorYear_->SilentMode = true;
+    formsOverlay_->SilentMode = true;
 
     auto table = [](std::string_view databaseName, std::string_view tableName, std::string_view indexName) {
         auto component = std::make_unique<zod::TZODTable>();
