@@ -162,6 +162,26 @@ TEST_F(SharedTableConflicts, AChangeOrDeletionByTheOtherUserIsShownAndRefreshed)
     }
 }
 
+// A refresh of a data set still editing the refused row posts it again
+// first; that second failure comes back to the handler and is dropped
+// without another message, and the row stays in edit mode.
+TEST_F(SharedTableConflicts, TheRefreshAfterAConflictDuringEditingShowsNoSecondMessage) {
+    zod::TZODTable& client = dm_->Client();
+    client.First();
+    client.Edit();
+    client.FieldByName("Id").SetAsString("C2"); // cannot be posted: C2 exists
+    ExpectInformation("This record was modified by another user.", DialogButtons::Ok, DialogResult::Ok);
+    platform::TDataAction action = platform::daFail;
+    const std::unique_ptr<platform::EDatabaseError> error = EngineError(zod::eecUpdateModified, "");
+    DataSetErrorHandler(client, *error, action);
+    EXPECT_EQ(action, platform::daAbort);
+    EXPECT_EQ(client.State(), platform::dsEdit);
+    client.Cancel();
+    // The guard is off again: the next conflict is shown.
+    ExpectInformation("This record was deleted by another user.", DialogButtons::Ok, DialogResult::Ok);
+    DataSetErrorHandler(client, *EngineError(zod::eecDeleteDeleted, ""), action);
+}
+
 // The codes a second user of this test cannot produce, and errors that are
 // not the engine's: what the user sees and what becomes of the operation.
 TEST_F(SharedTableConflicts, EveryOtherErrorIsShownAndDropsTheOperation) {

@@ -541,16 +541,14 @@ TEST_F(SharedTableEvents, ADetachedClientTableLetsTheRawPostErrorThrough) {
         client.FieldByName("Id").SetAsString("C1");
         client.Post();
     };
+    // A second filer with an existing id fails while the record is
+    // prepared (-8).
     dm_->DetachPostErrorHandler("client");
-    const int32_t code = RecordRefusalOf(addDuplicate);
-    EXPECT_LT(code, 0);
+    EXPECT_EQ(RecordRefusalOf(addDuplicate), zod::eecPrepareFailed);
     client.Cancel();
 
     dm_->AttachPostErrorHandler("CLIENT");
-    if (code == zod::eecPrepareFailed)
-        ExpectErrorDialog("Constraint violation: Already on file!");
-    else
-        ExpectErrorDialog(std::string(zod::EZODEngineError(code, "").what()));
+    ExpectErrorDialog("Constraint violation: Already on file!");
     EXPECT_TRUE(Aborts(addDuplicate));
     client.Cancel();
     EXPECT_EQ(client.RecordCount(), 1);
