@@ -31,12 +31,11 @@ constexpr std::string_view kRowsClientPasswords[] = {
 };
 
 constexpr std::string_view kRowsClientFalse[] = {
-    "CorrectedReturns",   "InActive",         "CFSP",
-    "FinalReturn",        "Foreign",          "TransferAgent",
-    "PrintContact",       "W2SetControl",     "W3ThirdPartySickPayPayer",
-    "T98SuppressApartment", "T98PrintOwnership", "T98PropertyIndicator",
-    "CorporateForeign",   "CorporateTransferAgent", "CorporateApplies",
-    "MMREFTermBusiness",  "T99KEPF",          "T99KTPP",
+    "CorrectedReturns",     "InActive",          "CFSP",                   "FinalReturn",
+    "Foreign",              "TransferAgent",     "PrintContact",           "W2SetControl",
+    "W3ThirdPartySickPayPayer", "T98SuppressApartment", "T98PrintOwnership", "T98PropertyIndicator",
+    "CorporateForeign",     "CorporateTransferAgent", "CorporateApplies",  "MMREFTermBusiness",
+    "T99KEPF",              "T99KTPP",
 };
 
 constexpr std::string_view kRowsClientTrue[] = {"W2ComputeFICA", "W2SuppressFullName", "PrintTelephone", "T99KPSE"};
@@ -52,8 +51,8 @@ struct RowsTextDefault {
 };
 
 constexpr RowsTextDefault kRowsClientTexts[] = {
-    {"TINType", "EIN"},        {"W2TypeOfEmployer", "R"},    {"W2KindOfEmployer", "N"},
-    {"MMREFTaxCode", "?"},     {"MMREFAgentIndicator", "?"},
+    {"TINType", "EIN"},    {"W2TypeOfEmployer", "R"},    {"W2KindOfEmployer", "N"},
+    {"MMREFTaxCode", "?"}, {"MMREFAgentIndicator", "?"},
 };
 
 void RowsSetText(platform::TDataSet& dataSet, std::string_view field, std::string_view value) {

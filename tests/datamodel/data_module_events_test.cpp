@@ -368,7 +368,7 @@ TEST_F(SharedTableEvents, SponsorChecksRunInOrderAndFollowTheForeignFlag) {
 // ---- Filters ------------------------------------------------------------------------
 
 TEST_F(SharedTableEvents, FiltersShowOneClientsRowsAlsoForAnIdWithAQuote) {
-    const std::vector<std::string> ids = {"O'NEIL", "ONEIL", "O''NEIL", "'"};
+    const std::vector<std::string> ids = {"O'NEIL", "ONEIL", "O''NEIL", "'", "C1", "C10", "c1"};
     zod::TZODTable& csid = dm_->Csid();
     csid.Open();
     zod::TZODTable& members = dm_->ALEGroup();
