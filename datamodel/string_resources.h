@@ -16,6 +16,20 @@ inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
 inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
+// Checks and conflict messages of the shared tables' events.
+inline constexpr int32_t kStrIsRequired = 3100;            // " is required"
+inline constexpr int32_t kStrFieldRequiresInput = 3101;    // "Field \"%s\" requires input"
+inline constexpr int32_t kStrLabelSponsorId = 3102;        // "Sponsor ID"
+inline constexpr int32_t kStrLabelNameLine1 = 3103;        // "Name Line 1"
+inline constexpr int32_t kStrLabelStreetAddress = 3104;    // "Street Address"
+inline constexpr int32_t kStrLabelCountryCd = 3105;        // "CountryCd"
+inline constexpr int32_t kStrLabelCity = 3106;             // "City"
+inline constexpr int32_t kStrLabelState = 3107;            // "State"
+inline constexpr int32_t kStrLabelZipCode = 3108;          // "Zip Code"
+inline constexpr int32_t kStrTableIsLocked = 3109;         // "Table is locked."
+inline constexpr int32_t kStrRecordIsLocked = 3110;        // "Record is locked."
+inline constexpr int32_t kStrRecordDeletedByOther = 3111;  // "This record was deleted by another user."
+inline constexpr int32_t kStrRecordModifiedByOther = 3112; // "This record was modified by another user."
 
 // The text numbered `id`; empty when the table has no such text.
 std::string_view LoadStr(int32_t id);

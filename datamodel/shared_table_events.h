@@ -1,0 +1,99 @@
+// The event handlers of the data module's shared tables, internal to the
+// data model: the data module binds them to its table components
+// (data_module_events.cpp); tests may call them directly. Each takes the
+// standard data-set event arguments and works on the row the data set
+// stands on.
+//
+// Failures: the checks end with the silent abort (platform::EAbort) after
+// their message (ErrorAbort, message_routines.h); the engine's and the
+// field layer's own errors pass on.
+//
+// One user-interface thread.
+#pragma once
+
+#include "platform/dataset/data_set.h"
+
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+
+// ---- Field layouts (shared_table_fields.cpp).
+// The calculated fields one shared table carries besides its stored
+// columns.
+enum class SharedTableLayout { Client, Transmitter, ALEGroup, Sponsors, PA1667 };
+// Gives a closed data set without field objects one persistent field per
+// stored column (from the table's field definitions) and then the
+// calculated fields of `layout`; a data set that has fields already is
+// left alone, so the fields are made once and kept across close and open.
+// Bound as BeforeOpen. The definitions' errors (a missing table) pass on,
+// and then no field is left behind.
+void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layout);
+
+// ---- Calculated fields (shared_table_fields.cpp).
+// ACAContact, DGEContact (names joined with blanks) and TaxPayerID (the TIN
+// formatted by its type, without dashes when Program.PrefSuppressDashes).
+void ClientCalcFields(platform::TDataSet& dataSet);
+// SubmitterEIN, and for each of Zip, CompanyZip and SubmitterZip the code
+// and extension fields: a trimmed nine-character value gives "ddddd-dddd"
+// and its last four; anything else is shown unchanged, without extension.
+void TransmitterCalcFields(platform::TDataSet& dataSet);
+// EIN: the TIN with its dash, always.
+void ALEGroupCalcFields(platform::TDataSet& dataSet);
+// TaxpayerID: the EIN with its dash; empty for a blank EIN.
+void SponsorsCalcFields(platform::TDataSet& dataSet);
+// TotalC, TotalT, TotalQC, TotalQT: the sums of the compensation and
+// withholding columns.
+void PA1667CalcFields(platform::TDataSet& dataSet);
+
+// ---- Defaults of new rows (shared_table_rows.cpp).
+// A new filer: TaxYear "2024", every password empty, LockedForms 64 "0",
+// TINType "EIN", the W-2, W-3, 1098 and 1099-K defaults, and
+// SuppressInstructionsA from Program.PrefSuppressA.
+void ClientAfterInsert(platform::TDataSet& dataSet);
+// Makes the posted row's SuppressInstructionsA the preference for the next
+// new filer, saving the "Desktop" preferences when it changed.
+void ClientAfterPost(platform::TDataSet& dataSet);
+// ForeignEntity False, PreferredMethod "2", PreparerCode "S".
+void TransmitterAfterInsert(platform::TDataSet& dataSet);
+// ClientID = Program.ActiveClientID.
+void ALEGroupAfterInsert(platform::TDataSet& dataSet);
+// Foreign False.
+void SponsorsAfterInsert(platform::TDataSet& dataSet);
+
+// ---- Checks (shared_table_rows.cpp).
+// The number of members a client may have in its ALE group.
+inline constexpr int kMaxALEGroupMembers = 30;
+// Unless `unlimited`, refuses a new member when the data set (filtered to
+// the client) holds kMaxALEGroupMembers rows or more: "A maximum of 30 ALE
+// Group members is allowed."
+void ALEGroupBeforeInsert(platform::TDataSet& dataSet, bool unlimited);
+// Name1, TIN and MFTE are required, checked in that order; each failure
+// posts its Alt key ("A", "E", "M") to the active window first.
+void ALEGroupBeforePost(platform::TDataSet& dataSet);
+// Id, Name1, EIN, Street1, then CountryCode for a foreign sponsor or City,
+// State and Zip for another: the first blank one refuses the post with
+// 'Field "<label>" requires input.'
+void SponsorsBeforePost(platform::TDataSet& dataSet);
+
+// ---- The ACA transmission log (shared_table_transmissions.cpp).
+// Keeps a production row with a receipt id (message, silent abort);
+// otherwise deletes the row's transmittal and manifest files: without
+// asking when they lie in Program.AirFolder, else after a Yes to the
+// question (Cancel keeps the row, No keeps the files). Missing files are
+// skipped; another failure to delete passes on and keeps the row.
+void TransmissionsBeforeDelete(platform::TDataSet& dataSet);
+// Closes and reopens the data set when its last row is gone.
+void TransmissionsAfterDelete(platform::TDataSet& dataSet);
+// `folder` ending in a folder separator: unchanged when it ends in "\" or
+// "/", else with "\" added when it holds a "\", and "/" otherwise.
+std::string WithTrailingSeparator(std::string_view folder);
+
+// ---- Conflicts (shared_table_error_handler.cpp).
+// The shared OnPostError / OnEditError / OnDeleteError handler: turns the
+// engine's lock and conflict errors into messages (a lock may be retried),
+// shows any other error, and drops the failed operation silently.
+void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error,
+                         platform::TDataAction& action);
+
+} // namespace datamodel
