@@ -326,6 +326,52 @@ TEST_F(OpenSequence, AListFilledMeanwhileByAnotherConnectionIsNotFilledTwice) {
     }
 }
 
+// A fill that fails half-way leaves its list as it was: the state list's
+// failure is silent and the sequence goes on; the country list's failure
+// ends the sequence. Either way no transaction is left running.
+TEST_F(OpenSequence, AFillThatFailsIsRolledBack) {
+    // Lists whose key column keeps one character: the first rows are
+    // posted, then a row repeats a key ("AA", "AE") and is refused.
+    auto listWithShortKey = [](std::string name, std::string index, std::string key,
+                               std::vector<ColumnDef> columns) {
+        columns.insert(columns.begin(), StringCol(key, 1));
+        return TableSchema{.Name = std::move(name),
+                           .Columns = std::move(columns),
+                           .Indexes = {{std::move(index), std::move(key), IndexKind::Primary}}};
+    };
+    CreateCurrentYearFile();
+    {
+        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        ASSERT_TRUE(CreateTableFromSchema(
+            listWithShortKey("States", "STATES", "Id",
+                             {StringCol("Name", 20), StringCol("CFSP", 2), StringCol("FIPSCode", 2)}),
+            current.Name(), ""));
+    }
+    TQLDM& dm = Create();
+    EXPECT_EQ(dm.States().RecordCount(), 0) << "the rows before the refused one were rolled back";
+    EXPECT_EQ(dm.States().State(), platform::dsBrowse);
+    EXPECT_EQ(dm.CFSPPS().RecordCount(), 33) << "the sequence went on";
+    EXPECT_FALSE(dm.ZEVIRezuZaduBase().InTransaction());
+    dm_.reset();
+    EXPECT_EQ(CurrentRowCount("States"), 0);
+
+    std::filesystem::remove(Program.CurrentDatabaseFile);
+    CreateCurrentYearFile();
+    {
+        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        ASSERT_TRUE(CreateTableFromSchema(listWithShortKey("Country", "IX_COUNTRY", "Code", {StringCol("Country", 32)}),
+                                          current.Name(), ""));
+    }
+    TQLDM& again = Module();
+    EXPECT_THROW(again.QLDMCreate(), platform::EDatabaseError);
+    EXPECT_FALSE(again.ZEVIRezuZaduBase().InTransaction());
+    EXPECT_EQ(again.Country().State(), platform::dsBrowse);
+    EXPECT_FALSE(again.States().Active()) << "the sequence ended";
+    EXPECT_FALSE(mainWindow_.BusyCursor());
+    dm_.reset();
+    EXPECT_EQ(CurrentRowCount("Country"), 0) << "the row before the refused one was rolled back";
+}
+
 // ---- The application password.
 
 TEST_F(OpenSequence, TheApplicationPasswordIsTrimmedAndCaseSensitive) {
