@@ -167,8 +167,13 @@ void CarryForwardOneRow(TQLDM& dm, zod::TZODTable& target,
         } catch (const platform::Exception&) {
             // No prior year: the defaults are stored.
         }
-        target.Post();
-        CancelPendingEdit(target);
+        try {
+            target.Post();
+        } catch (...) {
+            CancelPendingEdit(target);
+            DisconnectPriorYear(dm);
+            throw;
+        }
         DisconnectPriorYear(dm);
     }
     target.First();
@@ -339,7 +344,6 @@ void TQLDM::QLDMCreate() {
     formsOverlay_->MultiUser = true;
     formsOverlay_->Password = std::string(kCurrentYearPassword);
     cfspStates_.clear();
-    BindYearDatabaseEvents();
     OpenCurrentYearDatabase();
     MainWindow().StartMessageTimer();
 }
@@ -363,6 +367,8 @@ void TQLDM::CheckApplicationPassword() {
 void TQLDM::OpenCurrentYearDatabase() {
     OpenSequenceBusyCursor busy;
     connectFailed_ = false;
+    // Bound at every open, so that the backup command's reopening finds
+    // them as the first open did.
     BindYearDatabaseEvents();
 
     // Connection.

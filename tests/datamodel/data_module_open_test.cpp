@@ -203,9 +203,8 @@ TEST_F(OpenSequence, ANewFileGetsEverySharedTableAndTheReferenceLists) {
     EXPECT_EQ(states.RecordCount(), 62);
     states.First();
     for (const BuiltInStateRow& row : BuiltInStates) {
-        ASSERT_TRUE(states.Locate("Id", std::vector<platform::Variant>{platform::Variant::FromString(std::string(row.Id))},
-                                  {}))
-            << row.Id;
+        const std::vector<platform::Variant> key = {platform::Variant::FromString(std::string(row.Id))};
+        ASSERT_TRUE(states.Locate("Id", key, {})) << row.Id;
         EXPECT_EQ(states.FieldByName("Name").AsString(), row.Name);
         EXPECT_EQ(states.FieldByName("CFSP").AsString(), row.CFSP);
         EXPECT_EQ(states.FieldByName("FIPSCode").AsString(), row.FIPSCode);
@@ -297,8 +296,8 @@ TEST_F(OpenSequence, AListFilledMeanwhileByAnotherConnectionIsNotFilledTwice) {
         const char* keyColumn;
     };
     const std::vector<Case> cases = {
-        {"Country", [](TQLDM& dm) -> zod::TZODTable& { return dm.Country(); }, {{"Code", "QQ"}, {"Country", "Elsewhere"}},
-         "Code"},
+        {"Country", [](TQLDM& dm) -> zod::TZODTable& { return dm.Country(); },
+         {{"Code", "QQ"}, {"Country", "Elsewhere"}}, "Code"},
         {"CFSPPS", [](TQLDM& dm) -> zod::TZODTable& { return dm.CFSPPS(); }, {{"Id", "QQ"}, {"Name", "Elsewhere"}},
          "Id"},
     };
