@@ -339,6 +339,17 @@ private:
     // disconnects the databases first, then halts through the application
     // service.
     [[noreturn]] void EndProgram();
+    // Binds the password and repair events of ZEVIRezuZaduBase and the
+    // prior-year connection that opening RollForwardTable makes
+    // (data_module_open.cpp).
+    void BindYearDatabaseEvents();
+    // Asks for the application password when ProgramSettings holds one and
+    // ends the program when the entry differs (data_module_open.cpp).
+    void CheckApplicationPassword();
+    // OnPassword of ZEVIRezuZaduBase: asks for the database's password and
+    // retries with it; a cancelled prompt ends the program
+    // (data_module_open.cpp).
+    void ZEVIRezuZaduBasePassword(bool& continueConnect);
     // Creates each missing companion table of the form whose table prefix
     // is `prefix`, in order: W-2c TW3C; 1095-B the detail table; 1095-C
     // T94C, then the detail table.
