@@ -4,6 +4,7 @@
 // combined-filing state test.
 #include "datamodel/data_module.h"
 
+#include "datamodel/reference_lists.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "platform/text/ansi_case.h"
@@ -18,11 +19,6 @@
 
 namespace datamodel {
 namespace {
-
-// The states that take part in the combined federal/state filing program.
-constexpr std::array<std::string_view, 33> kFilerCfspStateCodes = {
-    "AL", "AZ", "AR", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "ID", "IN", "KS", "LA", "MA", "MD", "ME",
-    "MI", "MN", "MO", "MS", "MT", "NE", "NC", "ND", "NJ", "NM", "OH", "OK", "PA", "RI", "SC", "WI"};
 
 // The longest telephone line with the contact's name.
 constexpr size_t kFilerTelephoneLineMax = 40;
@@ -167,8 +163,10 @@ bool TQLDM::IsCFSPState(std::string_view state) const {
 }
 
 void TQLDM::BuildCfspStates() {
+    // Built from the built-in list, not from the CFSPPS rows.
     cfspStates_.assign(1, std::string());
-    cfspStates_.insert(cfspStates_.end(), kFilerCfspStateCodes.begin(), kFilerCfspStateCodes.end());
+    for (const BuiltInStateRow& row : BuiltInStates)
+        if (!row.CFSP.empty()) cfspStates_.emplace_back(row.Id);
     std::sort(cfspStates_.begin(), cfspStates_.end());
 }
 

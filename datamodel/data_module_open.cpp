@@ -424,11 +424,7 @@ void TQLDM::OpenCurrentYearDatabase() {
     if (cfspps_->IsEmpty()) FillEmptyListOnce(*this, *cfspps_, [this] { FillCfspStates(*cfspps_); });
     cfspps_->First();
 
-    cfspStates_.clear();
-    cfspStates_.emplace_back();
-    for (const BuiltInStateRow& row : BuiltInStates)
-        if (!row.CFSP.empty()) cfspStates_.emplace_back(row.Id);
-    std::sort(cfspStates_.begin(), cfspStates_.end());
+    BuildCfspStates();
 
     // Clients and their companion lists.
     EnsureSharedTable(*this, "Client", CreateClientTable);

@@ -540,7 +540,13 @@ void AddRecipients(OpenTestDatabase& prior, int count) {
 TEST_F(OpenSequence, ThePriorYearIsCarriedForward) {
     CreateCurrentYearFile();
     CreatePriorYearFile([](OpenTestDatabase& prior) {
-        prior.AddRow("Sponsor", {{"Id", "C1"}, {"EIN", "123456789"}, {"Name1", "Prior Sponsor"}});
+        prior.AddRow("Sponsor", {{"Id", "C1"},
+                                 {"EIN", "123456789"},
+                                 {"Name1", "Prior Sponsor"},
+                                 {"Street1", "1 Main St"},
+                                 {"City", "Dover"},
+                                 {"State", "DE"},
+                                 {"Zip", "19901"}});
         prior.AddRow("Indicia", {{"Line1", "PRIOR INDICIA"}, {"IMBMID", "123456789"}});
         prior.AddRow("Transmitter", {{"Name1", "Prior Transmitter"}, {"TCC", "12ABC"}, {"PreferredMethod", "1"}});
         prior.AddRow("ACATransmitter", {{"Name1", "Prior ACA"}, {"TCC", "BB123"}});
@@ -678,6 +684,10 @@ TEST_F(OpenSequence, APriorYearRowThatCannotBePostedIsLeftOut) {
         prior.AddRow("Recipient", {{"TIN", "111111111"}, {"Name1", "Repeated"}});
         prior.AddRow("Recipient", {{"TIN", "333333333"}, {"Name1", "Third"}});
     }
+    // The master's shared error handler reports the refused row; the copy
+    // goes on.
+    dialogs_.ExpectMessageBox("Constraint violation: Already on file!", "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
     TQLDM& dm = Create();
     EXPECT_EQ(Column(dm.Recipient(), "Name1"), (std::vector<std::string>{"First", "Third"}));
     EXPECT_EQ(dm.Recipient().State(), platform::dsBrowse);
@@ -698,12 +708,9 @@ TEST_F(OpenSequence, DestructionLetsEveryDatabaseGo) {
     CreatePriorYearFile({});
     TQLDM& dm = Create();
 
-    // A session row of this user and run, while ActiveUsers is closed.
-    {
-        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
-        current.AddRow("ActiveUsers", {{"UserID", GetLogonUserName()}, {"MyGuid", kOpenTestGuid}});
-    }
+    // The open registered this run's row; ActiveUsers is closed below.
     const int rowsBefore = CurrentRowCount("ActiveUsers");
+    ASSERT_EQ(rowsBefore, 1);
     dm.ActiveUsers().Close();
     dm.ZODCYearFormsConnection().Open();
     dm.RollForwardTable().SetTableName("Sponsor");
