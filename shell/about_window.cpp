@@ -40,7 +40,7 @@ TqlAbout* g_aboutWindow = nullptr;
 
 constexpr std::string_view kAboutTaxYear = "2024";
 
-void ShowInformationBox(std::string_view text) {
+void AboutInformationBox(std::string_view text) {
     platform::ui::MessageBoxRequest request;
     request.Text = std::string(text);
     request.Caption = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
@@ -49,7 +49,7 @@ void ShowInformationBox(std::string_view text) {
     platform::ui::CurrentDialogs().ShowMessageBox(request);
 }
 
-std::string ProgramTextOf(const QString& text) {
+std::string AboutProgramText(const QString& text) {
     const QByteArray latin = text.toLatin1();
     return std::string(latin.constData(), static_cast<size_t>(latin.size()));
 }
@@ -115,7 +115,7 @@ TqlAbout::TqlAbout(QWidget* parent, AboutWindowContext context)
         copyright_->setText(platform::ui::DialogText(info->LegalCopyright));
         version_->setText(platform::ui::DialogText(info->ProductVersion + info->ServicePack));
     }
-    if (ProgramTextOf(version_->text()) == kVersionPlaceholder) {
+    if (AboutProgramText(version_->text()) == kVersionPlaceholder) {
         platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
         platform::ui::MessageBoxRequest request;
         request.Text = std::string(kVersionUnavailable);
@@ -255,7 +255,7 @@ void TqlAbout::lbTaxYearClick() {
     if (!aboutRole_) return;
     const std::string helpFile =
         datamodel::TrimStr(context_.HelpFile).empty() ? std::string("NOT INSTALLED PROPERLY?") : context_.HelpFile;
-    ShowInformationBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: " + datamodel::Program.AppFolder + "\r\n" +
+    AboutInformationBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: " + datamodel::Program.AppFolder + "\r\n" +
                        "C-USER: " + helpFile);
 }
 
@@ -293,8 +293,8 @@ void TqlAbout::lbCheckForUpdatesClick() {
     show();
 
     if (newest.empty()) return;
-    if (VersionIsCurrent(newest, ProgramTextOf(version_->text()))) {
-        ShowInformationBox(kUpToDate);
+    if (VersionIsCurrent(newest, AboutProgramText(version_->text()))) {
+        AboutInformationBox(kUpToDate);
         return;
     }
     if (!datamodel::Program.InstalledProgram) {

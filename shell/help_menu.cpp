@@ -30,15 +30,15 @@ namespace shell {
 namespace {
 
 // The system monitor started by "Windows Task Manager".
-constexpr std::string_view kTaskManagerProgram = "gnome-system-monitor";
+constexpr std::string_view kHelpTaskManagerProgram = "gnome-system-monitor";
 // The remote-support program and the titles of its windows.
-constexpr std::string_view kRemoteSupportProgram = "TeamViewer";
-constexpr std::string_view kHelpDeskWindowTitle = "Help Desk Support";
+constexpr std::string_view kHelpRemoteSupportProgram = "TeamViewer";
+constexpr std::string_view kHelpHelpDeskWindowTitle = "Help Desk Support";
 
-constexpr std::string_view kInstructionsCaption = "Instructions";
-constexpr std::string_view kDueDatesCaption = "Due Dates";
+constexpr std::string_view kHelpInstructionsCaption = "Instructions";
+constexpr std::string_view kHelpDueDatesCaption = "Due Dates";
 
-QString MenuText(std::string_view text) {
+QString HelpMenuText(std::string_view text) {
     // "&" would make the next letter the accelerator.
     QString shown = platform::ui::DialogText(text);
     shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
@@ -46,7 +46,7 @@ QString MenuText(std::string_view text) {
 }
 
 // The program's text of a menu caption, without its accelerator sign.
-std::string CaptionWithoutAccelerator(const QString& caption) {
+std::string HelpCaptionWithoutAccelerator(const QString& caption) {
     QString text = caption;
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
@@ -55,12 +55,12 @@ std::string CaptionWithoutAccelerator(const QString& caption) {
     return std::string(latin.constData(), static_cast<size_t>(latin.size()));
 }
 
-bool HelpFileExists(const std::string& path) {
+bool HelpDocumentExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
 }
 
-void ShowHelpMessage(std::string text, std::string caption, platform::ui::DialogIcon icon) {
+void HelpShowMessage(std::string text, std::string caption, platform::ui::DialogIcon icon) {
     platform::ui::MessageBoxRequest request;
     request.Text = std::move(text);
     request.Caption = std::move(caption);
@@ -96,9 +96,9 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
     AddItem("muMainHelpUserManualsIRSGeneralClick", "IRS General Instructions",
             &HelpMenu::muMainHelpUserManualsIRSGeneralClick);
     AddSeparator();
-    AddItem("pnInformationClick", kInstructionsCaption, &HelpMenu::pnInformationClick)
+    AddItem("pnInformationClick", kHelpInstructionsCaption, &HelpMenu::pnInformationClick)
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F1));
-    AddItem("muMainHelpDueDatesClick", kDueDatesCaption, &HelpMenu::muMainHelpDueDatesClick)
+    AddItem("muMainHelpDueDatesClick", kHelpDueDatesCaption, &HelpMenu::muMainHelpDueDatesClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1));
     AddItem("muMainHelpUserManualsGetAcrobatReaderClick", "Get Acrobat Reader",
             &HelpMenu::muMainHelpUserManualsGetAcrobatReaderClick);
@@ -160,7 +160,7 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
 }
 
 QAction* HelpMenu::AddItem(const char* handlerName, std::string_view caption, void (HelpMenu::*handler)()) {
-    QAction* action = menu_.addAction(MenuText(caption));
+    QAction* action = menu_.addAction(HelpMenuText(caption));
     action->setObjectName(QString::fromLatin1(handlerName));
     if (handler != nullptr) QObject::connect(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
     actions_.emplace(handlerName, action);
@@ -186,20 +186,20 @@ void HelpMenu::Refresh() {
     const std::string forForm = formOpen ? " for Form " + formName : std::string();
     QAction* instructions = Action("pnInformationClick");
     QAction* dueDates = Action("muMainHelpDueDatesClick");
-    instructions->setText(MenuText(std::string(kInstructionsCaption) + forForm));
-    dueDates->setText(MenuText(std::string(kDueDatesCaption) + forForm));
+    instructions->setText(HelpMenuText(std::string(kHelpInstructionsCaption) + forForm));
+    dueDates->setText(HelpMenuText(std::string(kHelpDueDatesCaption) + forForm));
     for (QAction* item : {instructions, dueDates}) {
         item->setEnabled(formOpen);
         item->setVisible(formOpen);
     }
 
-    Action("muMainHelpZelmFormsClick")->setText(MenuText(datamodel::LoadStr(datamodel::kStrFormsDivision)));
+    Action("muMainHelpZelmFormsClick")->setText(HelpMenuText(datamodel::LoadStr(datamodel::kStrFormsDivision)));
     Action("muMainHelpZelmHomePageClick")->setToolTip(platform::ui::DialogText(WebPageAddress(kHomePage)));
     Action("muMainHelpEMailSupportClick")->setToolTip(platform::ui::DialogText(kSupportAddress));
     Action("muMainHelpAboutDBClick")
-        ->setText(MenuText("About " + std::string("Quillory") + "'s Database (" + std::string("2024") + ")"));
+        ->setText(HelpMenuText("About " + std::string("Quillory") + "'s Database (" + std::string("2024") + ")"));
     Action("muMainHelpLocatePriorYearClick")
-        ->setText(MenuText("Locate Prior Year Database (" + std::string("2023") + ")"));
+        ->setText(HelpMenuText("Locate Prior Year Database (" + std::string("2023") + ")"));
 }
 
 // ---- Shared steps
@@ -243,7 +243,7 @@ void HelpMenu::pnInformationClick() {
     const std::string formName = host_.ActiveFormName();
     if (formName.empty()) return;
     const std::string path = datamodel::Program.AppFolder + "/INSTRUCTIONS/2024/" + formName + ".PDF";
-    if (!HelpFileExists(path)) throw platform::Exception("File not found: \r\n" + path);
+    if (!HelpDocumentExists(path)) throw platform::Exception("File not found: \r\n" + path);
     platform::launcher::CurrentLauncher().OpenDocument(path);
 }
 
@@ -273,7 +273,7 @@ void HelpMenu::muMainHelpHelpDeskSupportClick() {}
 
 void HelpMenu::muMainHelpEndTaskTeamviewerClick() {
     QWidget* found = nullptr;
-    for (const std::string_view title : {kHelpDeskWindowTitle, kRemoteSupportProgram}) {
+    for (const std::string_view title : {kHelpHelpDeskWindowTitle, kHelpRemoteSupportProgram}) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->windowTitle() == platform::ui::DialogText(title)) {
                 found = window;
@@ -282,17 +282,17 @@ void HelpMenu::muMainHelpEndTaskTeamviewerClick() {
         }
         if (found != nullptr) break;
     }
-    if (found == nullptr) throw platform::Exception(std::string(kRemoteSupportProgram) + " is not running");
+    if (found == nullptr) throw platform::Exception(std::string(kHelpRemoteSupportProgram) + " is not running");
     try {
         found->close();
-        datamodel::MainWindow().ShowTrayMessage(kRemoteSupportProgram, "Task successfully ended");
+        datamodel::MainWindow().ShowTrayMessage(kHelpRemoteSupportProgram, "Task successfully ended");
     } catch (const platform::Exception&) {
         // Ending the remote support is best effort.
     }
 }
 
 void HelpMenu::muMainHelpWindowsTaskManagerClick() {
-    platform::launcher::CurrentLauncher().StartProgram(kTaskManagerProgram, {});
+    platform::launcher::CurrentLauncher().StartProgram(kHelpTaskManagerProgram, {});
 }
 
 void HelpMenu::muMainHelpFIRESystemClick() { ShowHelpContext(kContextFireSystem); }
@@ -329,7 +329,7 @@ void HelpMenu::muMainHelpZelmFormsClick() {
         platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
         dialogs.Beep(platform::ui::DialogBeep::Default);
         const std::optional<std::string> answer = dialogs.AskText(
-            {CaptionWithoutAccelerator(Action("muMainHelpZelmFormsClick")->text()), prompt, searchText});
+            {HelpCaptionWithoutAccelerator(Action("muMainHelpZelmFormsClick")->text()), prompt, searchText});
         if (!answer) return;
         searchText = *answer;
     }
@@ -342,7 +342,7 @@ void HelpMenu::muMainHelpZelmFormsClick() {
 // ---- IRS forms and the Postal Service
 
 void HelpMenu::muMainHelpForm8809Click() {
-    ShowHelpMessage("The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
+    HelpShowMessage("The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
                     "for creating 'Extension of Time to File' electronic transmittals.",
                     "Did you know?", platform::ui::DialogIcon::Information);
     OpenUserGuide("8809.PDF");

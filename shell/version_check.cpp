@@ -11,7 +11,7 @@ namespace shell {
 
 namespace {
 
-std::string& VersionCheckHost() {
+std::string& VersionCheckHostSetting() {
     static std::string host(kDefaultVersionCheckHost);
     return host;
 }
@@ -25,11 +25,11 @@ std::string LocalVersionText() {
 }
 
 std::string VersionCheckUrl() {
-    return VersionCheckHost() + "/CheckVersion.php?Alias=" + std::string(kVersionCheckAlias);
+    return VersionCheckHostSetting() + "/CheckVersion.php?Alias=" + std::string(kVersionCheckAlias);
 }
 
 void SetVersionCheckHost(std::string hostWithScheme) {
-    VersionCheckHost() = hostWithScheme.empty() ? std::string(kDefaultVersionCheckHost) : std::move(hostWithScheme);
+    VersionCheckHostSetting() = hostWithScheme.empty() ? std::string(kDefaultVersionCheckHost) : std::move(hostWithScheme);
 }
 
 std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options) {

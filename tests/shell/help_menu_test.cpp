@@ -4,12 +4,14 @@
 // toggles, the sample files, the tip of the day and the about window.
 #include "shell/help_menu.h"
 
+#include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "platform/base/exception.h"
 #include "platform/base/version_info.h"
 #include "platform/settings/settings_store.h"
 #include "platform/settings/user_settings.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "shell/database_info_window.h"
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
 #include "shell/tips.h"
@@ -390,6 +392,26 @@ TEST_F(HelpMenuTest, AboutTwiceStaysOneWindow) {
     EXPECT_TRUE(first->AboutRole());
     help_.Action("muMainHelpAboutAAClick")->trigger();
     EXPECT_EQ(qlAbout(), first);
+}
+
+TEST_F(HelpMenuTest, DatabaseWindowShowsTheDataModulesYearDatabase) {
+    help_.muMainHelpAboutDBClick(); // no data module: nothing to show
+    EXPECT_EQ(dbInfoWindow(), nullptr);
+
+    datamodel::TQLDM dataModule;
+    bool shown = false;
+    testing::AnswerNextModal([&](QWidget* w) {
+        auto* window = dynamic_cast<TAboutQuilloryDB*>(w);
+        ASSERT_NE(window, nullptr);
+        shown = true;
+        EXPECT_EQ(window->windowTitle(), "About Quillory's 2024 Database");
+        EXPECT_EQ(window->PictureIcon(), TAboutQuilloryDB::kIconNotConnected);
+        EXPECT_EQ(window->EngineLine()->text(), "6.20  (Network Ready)");
+        window->close();
+    });
+    help_.muMainHelpAboutDBClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dbInfoWindow(), nullptr) << "the command frees the window";
 }
 
 TEST_F(HelpMenuTest, ExitRemoteSupportNeedsItsWindow) {
