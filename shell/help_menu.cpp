@@ -136,14 +136,14 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
     // the check mark before it runs the command.
     QAction* cfsp = AddItem("muMainHelpCFSPClick", "CF/SF, FIPS Codes", nullptr);
     cfsp->setCheckable(true);
-    QObject::connect(cfsp, &QAction::triggered, [this](bool checked) {
+    connections_.push_back(QObject::connect(cfsp, &QAction::triggered, [this](bool checked) {
         ToggleReferenceWindow("muMainHelpCFSPClick", "TqlStateInformation", checked);
-    });
+    }));
     QAction* countries = AddItem("muMainHelpCountryCodesClick", "Country Codes", nullptr);
     countries->setCheckable(true);
-    QObject::connect(countries, &QAction::triggered, [this](bool checked) {
+    connections_.push_back(QObject::connect(countries, &QAction::triggered, [this](bool checked) {
         ToggleReferenceWindow("muMainHelpCountryCodesClick", "TqlCountryCodes", checked);
-    });
+    }));
     AddItem("muMainHelpSampleTextFilesClick", "Sample Import Text Files (TXT)",
             &HelpMenu::muMainHelpSampleTextFilesClick);
     AddItem("muMainHelpSampleSpreadsheetsClick", "Sample Import Spreadsheets (CSV)",
@@ -156,13 +156,18 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
             &HelpMenu::muMainHelpLocatePriorYearClick)
         ->setEnabled(false);
 
-    QObject::connect(&menu_, &QMenu::aboutToShow, [this] { Refresh(); });
+    connections_.push_back(QObject::connect(&menu_, &QMenu::aboutToShow, [this] { Refresh(); }));
+}
+
+HelpMenu::~HelpMenu() {
+    for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
 }
 
 QAction* HelpMenu::AddItem(const char* handlerName, std::string_view caption, void (HelpMenu::*handler)()) {
     QAction* action = menu_.addAction(HelpMenuText(caption));
     action->setObjectName(QString::fromLatin1(handlerName));
-    if (handler != nullptr) QObject::connect(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
+    if (handler != nullptr)
+        connections_.push_back(QObject::connect(action, &QAction::triggered, [this, handler] { (this->*handler)(); }));
     actions_.emplace(handlerName, action);
     return action;
 }

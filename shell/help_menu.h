@@ -19,11 +19,13 @@
 #include "shell/about_window.h"
 #include "shell/tips.h"
 
+#include <QMetaObject>
 #include <QString>
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -55,6 +57,8 @@ public:
     static constexpr std::string_view kHelpUnavailableCaption = "Unable to load HTML Help!";
 
     HelpMenu(QMenu& menu, HelpMenuHost& host);     // fills `menu` with the items of the Part, in the Part's order, with their captions; connects them
+    // Disconnects the items, which stay in the menu.
+    ~HelpMenu();
     HelpMenu(const HelpMenu&) = delete;
     HelpMenu& operator=(const HelpMenu&) = delete;
 
@@ -140,6 +144,7 @@ private:
     QMenu& menu_;
     HelpMenuHost& host_;
     std::map<std::string, QAction*, std::less<>> actions_;
+    std::vector<QMetaObject::Connection> connections_;
     TTips tips_;
     ServicePackDownload downloadServicePack_;
     std::string presetFormsSearchText_;

@@ -147,6 +147,17 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     EXPECT_EQ(VisibleItems().size(), withoutForm.size() + 2);
 }
 
+TEST_F(HelpMenuTest, ItemsOutliveTheMenuObjectHarmlessly) {
+    QMenu menu;
+    auto help = std::make_unique<HelpMenu>(menu, host_);
+    QAction* home = help->Action("muMainHelpZelmHomePageClick");
+    help.reset();
+    home->trigger();
+    emit menu.aboutToShow();
+    EXPECT_TRUE(launcher_.Calls().empty());
+    EXPECT_EQ(menu.actions().size(), menu_.actions().size());
+}
+
 TEST_F(HelpMenuTest, RefreshClosesTheAboutWindowOfTheAboutRole) {
     help_.muMainHelpAboutAAClick();
     ASSERT_NE(qlAbout(), nullptr);
