@@ -147,6 +147,12 @@ TEST_F(AboutWindowTest, ClickOnTheWindowClosesItButNotOnTheWebAddress) {
 
 TEST_F(AboutWindowTest, TaxYearShowsTheInstallationFolders) {
     TqlAbout* about = OpenAbout();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(about->TaxYearLabel(), &enter);
+    EXPECT_TRUE(about->TaxYearLabel()->font().underline()) << "underlined under the mouse";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(about->TaxYearLabel(), &leave);
+    EXPECT_FALSE(about->TaxYearLabel()->font().underline());
     dialogs_.ExpectMessageBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: /opt/quillory\r\nC-USER: NOT INSTALLED PROPERLY?",
                               ProgramTitle(), DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     QTest::mouseClick(about->TaxYearLabel(), Qt::LeftButton);
@@ -196,6 +202,11 @@ TEST_F(AboutWindowTest, VersionCheckAddressAndLocalVersion) {
     EXPECT_EQ(LocalVersionText(), "33.00");
     platform::SetProgramVersionInfo(std::nullopt);
     EXPECT_EQ(LocalVersionText(), "");
+
+    EXPECT_TRUE(VersionIsCurrent(" 33.00D\r\n", "33.00D "));
+    EXPECT_TRUE(VersionIsCurrent("?", "33.00D"));
+    EXPECT_FALSE(VersionIsCurrent("33.00d", "33.00D")) << "case-sensitive";
+    EXPECT_FALSE(VersionIsCurrent("33.01", "33.00D"));
 
     testing::HelpFixedHttpClient client(" 33.01 \r\n");
     platform::http::ScopedHttpClient useClient(client);
