@@ -56,7 +56,7 @@ public:
     static constexpr int kContextEFileAca = 4430;
     static constexpr std::string_view kHelpUnavailableCaption = "Unable to load HTML Help!";
 
-    HelpMenu(QMenu& menu, HelpMenuHost& host);     // fills `menu` with the items of the Part, in the Part's order, with their captions; connects them
+    HelpMenu(QMenu& menu, HelpMenuHost& host);     // fills `menu` with the Help items, in menu order, with their captions; connects them
     // Disconnects the items, which stay in the menu.
     ~HelpMenu();
     HelpMenu(const HelpMenu&) = delete;
