@@ -84,6 +84,14 @@ struct PasswordRequest {
     std::string Label;
 };
 
+// A modal prompt for one line of text: the window's caption, the prompt
+// above the edit and the text the edit starts with.
+struct TextRequest {
+    std::string Caption;
+    std::string Prompt;
+    std::string Default;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -93,6 +101,13 @@ public:
     // Asks for a password; std::nullopt when the prompt was cancelled or
     // closed.
     virtual std::optional<std::string> AskPassword(const PasswordRequest& request) = 0;
+    // Asks for one line of text; the text as typed (not trimmed), or
+    // std::nullopt when the prompt was cancelled or closed. A service
+    // without windows cancels.
+    virtual std::optional<std::string> AskText(const TextRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
     // Shows the modeless wait window with `text` (replacing the text when
     // it is already shown), and closes it.
     virtual void ShowWait(std::string_view text) = 0;

@@ -24,6 +24,7 @@ bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b, bool exact) {
         return a.Text == b.Text && a.Caption == b.Caption && a.Buttons == b.Buttons && a.Icon == b.Icon;
     case RecordedPrompt::Kind::Password:
         return a.Caption == b.Caption && a.Name == b.Name && a.Label == b.Label;
+    case RecordedPrompt::Kind::Text: return a.Caption == b.Caption && a.Label == b.Label && a.Text == b.Text;
     case RecordedPrompt::Kind::ShowWait:
     case RecordedPrompt::Kind::HideWait: return true;
     case RecordedPrompt::Kind::Beep: return a.Sound == b.Sound;
@@ -118,6 +119,8 @@ std::string RecordedPrompt::Describe() const {
     }
     case Kind::Password:
         return "password prompt caption " + Quoted(Caption) + " name " + Quoted(Name) + " label " + Quoted(Label);
+    case Kind::Text:
+        return "text prompt caption " + Quoted(Caption) + " prompt " + Quoted(Label) + " text " + Quoted(Text);
     case Kind::ShowWait: return "wait window " + Quoted(Text);
     case Kind::HideWait: return "wait window hidden";
     case Kind::Beep: return "beep " + std::string(DialogBeepName(Sound));
@@ -159,6 +162,18 @@ ScriptedDialogs& ScriptedDialogs::ExpectPassword(std::string_view caption, std::
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectText(std::string_view caption, std::string_view prompt,
+                                             std::string_view defaultText, std::optional<std::string> answer) {
+    Expectation e;
+    e.prompt.kind = RecordedPrompt::Kind::Text;
+    e.prompt.Caption = std::string(caption);
+    e.prompt.Label = std::string(prompt);
+    e.prompt.Text = std::string(defaultText);
+    e.password = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
 DialogResult ScriptedDialogs::ShowMessageBox(const MessageBoxRequest& request) {
     const DialogResult answer = Take(RecordedMessageBox(request)).button;
     if (!HasButton(request.Buttons, answer))
@@ -173,6 +188,15 @@ std::optional<std::string> ScriptedDialogs::AskPassword(const PasswordRequest& r
     p.Caption = request.Caption;
     p.Name = request.Name;
     p.Label = request.Label;
+    return Take(p).password;
+}
+
+std::optional<std::string> ScriptedDialogs::AskText(const TextRequest& request) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::Text;
+    p.Caption = request.Caption;
+    p.Label = request.Prompt;
+    p.Text = request.Default;
     return Take(p).password;
 }
 

@@ -32,10 +32,11 @@ public:
 
 // One prompt as the service received it.
 struct RecordedPrompt {
-    enum class Kind : uint8_t { MessageBox, Password, ShowWait, HideWait, Beep };
+    enum class Kind : uint8_t { MessageBox, Password, Text, ShowWait, HideWait, Beep };
     Kind kind = Kind::MessageBox;
     // Message box: Text, Caption, Buttons, DefaultButton, Icon, Type, X, Y,
-    // StayOnTop. Password: Caption, Name, Label. ShowWait: Text. Beep:
+    // StayOnTop. Password: Caption, Name, Label. Text prompt: Caption,
+    // Label (the prompt), Text (the starting text). ShowWait: Text. Beep:
     // Sound.
     std::string Text;
     std::string Caption;
@@ -72,8 +73,14 @@ public:
     ScriptedDialogs& ExpectPassword(std::string_view caption, std::string_view name, std::string_view label,
                                     std::optional<std::string> answer);
 
+    // Expects a text prompt with this caption, prompt and starting text,
+    // and answers `answer`, or cancels it when `answer` is std::nullopt.
+    ScriptedDialogs& ExpectText(std::string_view caption, std::string_view prompt, std::string_view defaultText,
+                                std::optional<std::string> answer);
+
     DialogResult ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> AskPassword(const PasswordRequest& request) override;
+    std::optional<std::string> AskText(const TextRequest& request) override;
     void ShowWait(std::string_view text) override;
     void HideWait() override;
     void Beep(DialogBeep sound) override;
@@ -101,6 +108,7 @@ private:
         // buttons and icon.
         bool exact = false;
         DialogResult button = DialogResult::None;
+        // The password or text typed; std::nullopt cancels.
         std::optional<std::string> password;
     };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -116,6 +117,15 @@ std::unique_ptr<QDialog> BuildPasswordDialog(const PasswordRequest& request, QWi
     return dialog;
 }
 
+std::unique_ptr<QInputDialog> BuildTextDialog(const TextRequest& request, QWidget* owner) {
+    auto dialog = std::make_unique<QInputDialog>(owner);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(DialogText(request.Caption));
+    dialog->setLabelText(DialogText(request.Prompt));
+    dialog->setTextValue(DialogText(request.Default));
+    return dialog;
+}
+
 QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 QtDialogs::~QtDialogs() = default;
@@ -131,6 +141,12 @@ std::optional<std::string> QtDialogs::AskPassword(const PasswordRequest& request
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const auto* edit = dialog->findChild<QLineEdit*>(kPasswordEditName);
     return ProgramText(edit->text());
+}
+
+std::optional<std::string> QtDialogs::AskText(const TextRequest& request) {
+    std::unique_ptr<QInputDialog> dialog = BuildTextDialog(request, owner_);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    return ProgramText(dialog->textValue());
 }
 
 void QtDialogs::ShowWait(std::string_view text) {

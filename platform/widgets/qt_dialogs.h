@@ -1,8 +1,8 @@
 // QtDialogs: the dialog service that shows real windows. Message boxes are
 // QMessageBox windows (buttons, default and escape button, icon, position,
 // stay-on-top as the request says), password prompts a small modal dialog
-// with a hidden-text edit, the wait window a modeless frameless box, and
-// the beep the window system's bell. The program's text is Windows-1252;
+// with a hidden-text edit, text prompts a QInputDialog, the wait window a
+// modeless frameless box, and the beep the window system's bell. The program's text is Windows-1252;
 // it is converted for the windows and back ("\r\n" line breaks become
 // line breaks).
 //
@@ -21,6 +21,7 @@
 #include <string_view>
 
 class QDialog;
+class QInputDialog;
 class QLabel;
 class QMessageBox;
 class QWidget;
@@ -45,6 +46,8 @@ DialogResult ResultOf(const QMessageBox& box);
 
 // The password prompt for `request`, not yet shown.
 std::unique_ptr<QDialog> BuildPasswordDialog(const PasswordRequest& request, QWidget* owner);
+// The text prompt for `request` (a QInputDialog), not yet shown.
+std::unique_ptr<QInputDialog> BuildTextDialog(const TextRequest& request, QWidget* owner);
 
 class QtDialogs final : public Dialogs {
 public:
@@ -57,6 +60,7 @@ public:
 
     DialogResult ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> AskPassword(const PasswordRequest& request) override;
+    std::optional<std::string> AskText(const TextRequest& request) override;
     void ShowWait(std::string_view text) override;
     void HideWait() override;
     void Beep(DialogBeep sound) override;

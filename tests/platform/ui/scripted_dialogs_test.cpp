@@ -301,3 +301,28 @@ TEST(DialogTypes, CaptionAndIconFollowTheType) {
 
 } // namespace
 } // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(ScriptedDialogs, TextPromptsAnswerTheScriptedTextOrCancel) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectText("Search", "Keyword:", "W-2", std::string(" envelopes "))
+        .ExpectText("Search", "Keyword:", "", std::nullopt);
+    EXPECT_EQ(dialogs.AskText({"Search", "Keyword:", "W-2"}), std::optional<std::string>(" envelopes "));
+    EXPECT_EQ(dialogs.AskText({"Search", "Keyword:", ""}), std::nullopt);
+    EXPECT_NO_THROW(dialogs.Verify());
+    ASSERT_EQ(dialogs.Prompts().size(), 2U);
+    EXPECT_EQ(dialogs.Prompts()[0].Describe(), "text prompt caption \"Search\" prompt \"Keyword:\" text \"W-2\"");
+
+    ScriptedDialogs other;
+    other.ExpectText("Search", "Keyword:", "W-2", std::string("x"));
+    EXPECT_NE(FailureOf([&] { other.AskText({"Search", "Keyword:", "1099"}); }), "")
+        << "a different starting text is another prompt";
+    EXPECT_NE(FailureOf([&] { other.AskPassword(Password("Search", "", "Keyword:")); }), "");
+}
+
+TEST(HeadlessDialogs, TextPromptsAreCancelled) { EXPECT_EQ(CurrentDialogs().AskText({"C", "P", "D"}), std::nullopt); }
+
+} // namespace
+} // namespace platform::ui

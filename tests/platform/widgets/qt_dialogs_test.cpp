@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +140,25 @@ TEST_F(QtDialogsTest, PasswordPromptAnswersTheTextOrCancel) {
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.AskPassword(request), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, TextPromptAnswersTheTextOrCancel) {
+    QtDialogs dialogs;
+    const TextRequest request{"Search FAQ", "Keyword(s):", "W-2"};
+
+    auto build = BuildTextDialog(request, nullptr);
+    EXPECT_EQ(build->windowTitle(), QStringLiteral("Search FAQ"));
+    EXPECT_EQ(build->labelText(), QStringLiteral("Keyword(s):"));
+    EXPECT_EQ(build->textValue(), QStringLiteral("W-2"));
+
+    AnswerNextModal([](QWidget* w) {
+        static_cast<QInputDialog*>(w)->setTextValue(QString::fromUtf8(" K\u00e4se "));
+        static_cast<QInputDialog*>(w)->accept();
+    });
+    EXPECT_EQ(dialogs.AskText(request), std::optional<std::string>(" K\xe4se "));
+
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.AskText(request), std::nullopt);
 }
 
 TEST_F(QtDialogsTest, WaitWindowShowsReplacesAndHides) {

@@ -1,0 +1,157 @@
+// TqlAbout: the about window. It serves twice: as the splash window while
+// the program starts (clicks and keys do nothing, no update link), and,
+// after SetAboutRole, as the window of Help > "About Quillory (Check for
+// Updates)", where any click or key closes it, the marquee scrolls and the
+// "Check for Updates" link asks the maker's server for a newer version.
+//
+// A borderless, stay-on-top window centred on the screen. Its 100 ms timer
+// plays the burst animation: after a delay of 50 ticks (5 seconds from
+// showing) the picture runs through four frames, then pauses; each pause is
+// 5 seconds longer than the one before, for ten bursts.
+//
+// At most one exists: qlAbout() points to it from its creation until it
+// closes (or is destroyed). Closing frees it (the window deletes itself on close), so
+// it must be created with new and never owned by anything else than its Qt
+// parent. Qt's user-interface thread only; a QApplication must exist.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QCloseEvent;
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QShowEvent;
+class QTimer;
+
+namespace shell {
+
+// What the service-pack download receives when a newer version exists.
+struct ServicePackRequest {
+    std::string NewVersion;
+    std::string Year;       // "2024"
+    std::string TempFolder; // Program.TempFolder
+    bool ServerInstallation = false;
+};
+
+// The service-pack download window, shown modally over `owner` by the
+// caller's function. Its failures pass on.
+using ServicePackDownload = std::function<void(QWidget* owner, const ServicePackRequest& request)>;
+
+// What the about window needs from the main window.
+struct AboutWindowContext {
+    // The installation glyph's hint ("~folder~" prefix included), for the
+    // installation advice when a service pack cannot be installed.
+    std::string InstallationHint;
+    // The help file's installed location ("" when it is not installed).
+    std::string HelpFile;
+    // Runs the service-pack download; without one nothing is downloaded.
+    ServicePackDownload DownloadServicePack;
+};
+
+class TqlAbout : public QDialog {
+public:
+    static constexpr std::string_view kTaxYearFormat = "Reporting Year %s";
+    static constexpr std::string_view kVersionPlaceholder = "??.??";
+    static constexpr std::string_view kVersionUnavailable = "Version information unavailable?";
+    static constexpr std::string_view kMarqueeText =
+        "Need forms?  Click the \"Order Forms\" link (displayed in red) on the status bar. . .";
+    static constexpr std::string_view kCheckForUpdates = "Check for Updates";
+    static constexpr std::string_view kProceedQuestion =
+        "This will require an Internet connection.\r\n\r\nDo you want to proceed?";
+    static constexpr std::string_view kProceedCaption = "Check for Update";
+    static constexpr std::string_view kUpToDate = "Your version is up to date!";
+    static constexpr std::string_view kFailedToConnect = "Failed to connect.";
+    static constexpr int kTimerIntervalMs = 100;
+    static constexpr int kBurstDelayTicks = 50;
+    static constexpr int kBurstCount = 10;
+    // The icon resources of the burst image list, entries 0 to 3.
+    static constexpr int kFirstBurstIcon = 3;
+
+    // FormCreate: the splash role. Reads the version data; when there is
+    // none the label keeps "??.??", and the window beeps, says "Version
+    // information unavailable?" and halts the program (exit code 1) through
+    // the application service, which does not return (a test's service
+    // raises instead). Becomes qlAbout().
+    explicit TqlAbout(QWidget* parent = nullptr, AboutWindowContext context = {});
+    ~TqlAbout() override;
+    TqlAbout(const TqlAbout&) = delete;
+    TqlAbout& operator=(const TqlAbout&) = delete;
+
+    // Switches to the About role: clicks and keys close the window, the
+    // update link and the web address are enabled, the marquee scrolls, and
+    // the tax-year label shows the installation folders on a click.
+    void SetAboutRole();
+    bool AboutRole() const noexcept { return aboutRole_; }
+    void SetContext(AboutWindowContext context);
+
+    // Help > About: brings the open about window forward (sent to the back,
+    // then to the front), or creates one owned by `owner`, sets the About
+    // role and shows it (not modal). Answers the window.
+    static TqlAbout* ShowAboutWindow(QWidget* owner, AboutWindowContext context = {});
+
+    // One tick of the 100 ms timer (Timer1Timer): the burst animation and
+    // the marquee.
+    void Tick();
+
+    // The check for updates (lbCheckForUpdatesClick); nothing outside the
+    // About role. Raises platform::Exception "Failed to connect." when the
+    // server cannot be reached; may close (and so free) the window.
+    void lbCheckForUpdatesClick();
+    // The tax-year label's click in the About role: the installation
+    // folders.
+    void lbTaxYearClick();
+
+    // State for the program and its tests.
+    int BurstIcon() const noexcept { return burstIcon_; } // 0: empty picture
+    int Bursts() const noexcept { return burst_; }
+    int BurstDelay() const noexcept { return delay_; }
+    QLabel* VersionLabel() const noexcept { return version_; }
+    QLabel* TaxYearLabel() const noexcept { return taxYear_; }
+    QLabel* CopyrightLabel() const noexcept { return copyright_; }
+    QLabel* CheckForUpdatesLabel() const noexcept { return checkForUpdates_; }
+    QLabel* WebAddressLabel() const noexcept { return webAddress_; }
+    QLabel* MarqueeLabel() const noexcept { return marquee_; }
+    QTimer* Timer() const noexcept { return timer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // FormClose: the window stops being qlAbout() and frees itself.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowBurstIcon(int icon);
+    void ShowMarquee(bool shown);
+    void ShowPicture();
+
+    AboutWindowContext context_;
+    bool aboutRole_ = false;
+    int delay_ = 0;
+    int frame_ = 0;
+    int burst_ = 0;
+    int burstIcon_ = kFirstBurstIcon;
+    size_t marqueeOffset_ = 0;
+    QLabel* picture_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* taxYear_ = nullptr;
+    QLabel* copyright_ = nullptr;
+    QLabel* checkForUpdates_ = nullptr;
+    QLabel* webAddress_ = nullptr;
+    QLabel* marquee_ = nullptr;
+    QTimer* timer_ = nullptr;
+};
+
+// The open about window; nullptr when none.
+TqlAbout* qlAbout() noexcept;
+
+} // namespace shell

@@ -1,0 +1,32 @@
+// The installation advice's text and message.
+#include "shell/installation_advice.h"
+
+#include "datamodel/program_values.h"
+#include "platform/ui/dialogs.h"
+#include "shell/help_menu.h"
+
+namespace shell {
+
+std::string InstallationAdviceText(std::string_view installationHint) {
+    std::string text;
+    for (const char c : installationHint) {
+        if (c == '~') continue;
+        text += c == '|' ? '\n' : c;
+    }
+    if (const size_t paren = text.find('('); paren != std::string::npos) text.insert(paren, "\n");
+    return text + "." + "\r\n\r\n" + "Solution (Show to your IT manager):" + "\r\n\r\n" +
+           "1) Select 'Explore' on the 'Module' menu." + "\r\n" + "2) Run 'setup.exe' in the 'Client' folder." +
+           "\r\n" + "3) Restart " + "Quillory " + "and try again.";
+}
+
+void CheckInstallation(std::string_view caption, std::string_view installationHint) {
+    if (datamodel::Program.InstalledProgram) return;
+    platform::ui::MessageBoxRequest request;
+    request.Text = InstallationAdviceText(installationHint);
+    request.Caption = std::string(caption);
+    request.Buttons = platform::ui::DialogButtons::Ok;
+    request.Icon = platform::ui::DialogIcon::Warning;
+    platform::ui::CurrentDialogs().ShowMessageBox(request);
+}
+
+} // namespace shell

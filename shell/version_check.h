@@ -1,0 +1,45 @@
+// The version check: the program's own version text and the request that
+// asks the maker's server for the newest one. The about window's "Check for
+// Updates" link and the main window's timer both use it.
+//
+// The server answers a GET of VersionCheckUrl() with the newest version's
+// text (for example "33.00D"), or "?" when it does not know the alias.
+//
+// User-interface thread only (the host setting is not synchronised).
+#pragma once
+
+#include "platform/http/http_client.h"
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The server the program asks, with its scheme.
+inline constexpr std::string_view kDefaultVersionCheckHost = "https://www.quillory.example";
+// The alias of this year's program, sent as the query value "Alias".
+inline constexpr std::string_view kVersionCheckAlias = "RA2024";
+
+// The running program's version: "ProductVersion" followed directly by
+// "ServicePack" of the program's version data ("33.00" and "D" read
+// "33.00D"); "" when the program carries no version data.
+std::string LocalVersionText();
+
+// The address of the version check: the host + "/CheckVersion.php?Alias=" +
+// kVersionCheckAlias.
+std::string VersionCheckUrl();
+
+// Replaces the host (scheme included, no final "/"; tests use
+// "http://127.0.0.1:PORT"); "" restores kDefaultVersionCheckHost.
+void SetVersionCheckHost(std::string hostWithScheme);
+
+// GETs VersionCheckUrl() through the current HTTP client and answers the
+// body as received. The client's EHttpError passes on.
+std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options);
+
+// Whether `answer` of the server means that the program is current: the
+// trimmed answer is "?" or equals the trimmed `localVersion` (exact,
+// case-sensitive). An empty answer is the caller's own case.
+bool VersionIsCurrent(std::string_view answer, std::string_view localVersion);
+
+} // namespace shell

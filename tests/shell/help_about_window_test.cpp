@@ -1,0 +1,310 @@
+// Tests of the about window and the version check: the two roles, the
+// missing version data that stops the start, one window from the menu,
+// the burst animation's timing, and every outcome of "Check for Updates".
+#include "shell/about_window.h"
+
+#include "datamodel/program_values.h"
+#include "datamodel/string_resources.h"
+#include "platform/base/exception.h"
+#include "platform/base/version_info.h"
+#include "platform/ui/recording_application.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/installation_advice.h"
+#include "shell/version_check.h"
+#include "tests/datamodel/recording_main_window_services.h"
+#include "tests/shell/help_test_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+std::string ProgramTitle() { return std::string(datamodel::LoadStr(datamodel::kStrProgramTitle)); }
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    AboutWindowTest() {
+        datamodel::Program = datamodel::ProgramValues{};
+        datamodel::Program.AppFolder = "/opt/quillory";
+        datamodel::Program.TempFolder = "/opt/quillory/TEMP";
+        platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", "Copyright 2024 Quillory"});
+    }
+    ~AboutWindowTest() override {
+        delete qlAbout(); // a window left open by the test
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ResetProgramVersionInfo();
+        SetVersionCheckHost("");
+        datamodel::Program = datamodel::ProgramValues{};
+        dialogs_.Verify();
+    }
+
+    // The window the Help menu opens, in its About role.
+    TqlAbout* OpenAbout(AboutWindowContext context = {}) {
+        TqlAbout* about = TqlAbout::ShowAboutWindow(nullptr, std::move(context));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
+        return about;
+    }
+    // Frees windows that closed themselves.
+    static void FreeClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void ExpectProceed(DialogResult answer) {
+        dialogs_.ExpectMessageBox(TqlAbout::kProceedQuestion, TqlAbout::kProceedCaption, DialogButtons::YesNo,
+                                  DialogIcon::Question, answer);
+    }
+
+    platform::ui::ScriptedDialogs dialogs_;
+    platform::ui::ScopedDialogs useDialogs_{dialogs_};
+    platform::ui::RecordingApplication application_;
+    platform::ui::ScopedApplication useApplication_{application_};
+    datamodel::RecordingMainWindow mainWindow_;
+    datamodel::ScopedMainWindow useMainWindow_{mainWindow_};
+};
+
+TEST_F(AboutWindowTest, SplashShowsVersionDataAndIgnoresClicksAndKeys) {
+    QPointer<TqlAbout> splash = new TqlAbout; // frees itself on close
+    EXPECT_EQ(qlAbout(), splash.data());
+    EXPECT_EQ(splash->TaxYearLabel()->text(), "Reporting Year 2024");
+    EXPECT_EQ(splash->VersionLabel()->text(), "33.00D");
+    EXPECT_EQ(splash->CopyrightLabel()->text(), "Copyright 2024 Quillory");
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    EXPECT_FALSE(splash->AboutRole());
+    EXPECT_FALSE(splash->CheckForUpdatesLabel()->isVisible());
+    EXPECT_FALSE(splash->CheckForUpdatesLabel()->isEnabled());
+    EXPECT_FALSE(splash->WebAddressLabel()->isEnabled());
+    EXPECT_FALSE(splash->MarqueeLabel()->isVisible());
+
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QTest::mouseClick(splash, Qt::LeftButton);
+    QTest::mouseClick(splash->TaxYearLabel(), Qt::LeftButton);
+    FreeClosedWindows();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+}
+
+TEST_F(AboutWindowTest, MissingVersionDataBeepsSaysSoAndHalts) {
+    platform::SetProgramVersionInfo(std::nullopt);
+    dialogs_.ExpectMessageBox(TqlAbout::kVersionUnavailable, ProgramTitle(), DialogButtons::Ok, DialogIcon::None,
+                              DialogResult::Ok);
+    try {
+        auto splash = std::make_unique<TqlAbout>();
+        ADD_FAILURE() << "the window was created";
+    } catch (const platform::ui::ApplicationHalted& halted) {
+        EXPECT_EQ(halted.ExitCode(), 1);
+    }
+    ASSERT_FALSE(dialogs_.Prompts().empty());
+    EXPECT_EQ(dialogs_.Prompts().front().kind, platform::ui::RecordedPrompt::Kind::Beep);
+    EXPECT_EQ(qlAbout(), nullptr);
+}
+
+TEST_F(AboutWindowTest, HelpMenuOpensOneWindowInTheAboutRole) {
+    TqlAbout* first = OpenAbout();
+    EXPECT_TRUE(first->AboutRole());
+    EXPECT_TRUE(first->CheckForUpdatesLabel()->isVisible());
+    EXPECT_TRUE(first->CheckForUpdatesLabel()->isEnabled());
+    EXPECT_TRUE(first->WebAddressLabel()->isEnabled());
+    EXPECT_TRUE(first->MarqueeLabel()->isVisible());
+    EXPECT_EQ(first->TaxYearLabel()->cursor().shape(), Qt::PointingHandCursor);
+
+    EXPECT_EQ(TqlAbout::ShowAboutWindow(nullptr), first);
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TqlAbout*>(w) != nullptr) ++count;
+    EXPECT_EQ(count, 1);
+
+    QPointer<TqlAbout> closing = first;
+    QTest::keyClick(first, Qt::Key_A);
+    EXPECT_EQ(qlAbout(), nullptr) << "closing ends the window";
+    FreeClosedWindows();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_NE(OpenAbout(), nullptr);
+}
+
+TEST_F(AboutWindowTest, ClickOnTheWindowClosesItButNotOnTheWebAddress) {
+    QPointer<TqlAbout> about = OpenAbout();
+    QTest::mouseClick(about->WebAddressLabel(), Qt::LeftButton);
+    FreeClosedWindows();
+    ASSERT_FALSE(about.isNull());
+    QTest::mouseClick(about->VersionLabel(), Qt::LeftButton);
+    FreeClosedWindows();
+    EXPECT_TRUE(about.isNull());
+}
+
+TEST_F(AboutWindowTest, TaxYearShowsTheInstallationFolders) {
+    TqlAbout* about = OpenAbout();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(about->TaxYearLabel(), &enter);
+    EXPECT_TRUE(about->TaxYearLabel()->font().underline()) << "underlined under the mouse";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(about->TaxYearLabel(), &leave);
+    EXPECT_FALSE(about->TaxYearLabel()->font().underline());
+    dialogs_.ExpectMessageBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: /opt/quillory\r\nC-USER: NOT INSTALLED PROPERLY?",
+                              ProgramTitle(), DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(about->TaxYearLabel(), Qt::LeftButton);
+    about->SetContext({"", "/usr/share/quillory/QLTFP24.CHM", {}});
+    dialogs_.ExpectMessageBox(
+        "INSTALLATION FOLDERS:\r\n\r\nSERVER: /opt/quillory\r\nC-USER: /usr/share/quillory/QLTFP24.CHM",
+        ProgramTitle(), DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    about->lbTaxYearClick();
+}
+
+// The burst animation: nothing during the first 50 ticks after showing,
+// then bursts of frames 4, 5, 6 and an empty picture, each pause 50 ticks
+// longer than the last, ten bursts in all.
+TEST_F(AboutWindowTest, BurstAnimationFollowsItsSchedule) {
+    TqlAbout* about = OpenAbout();
+    about->Timer()->stop(); // the test ticks by hand
+    EXPECT_EQ(about->BurstDelay(), TqlAbout::kBurstDelayTicks);
+    const int before = about->BurstIcon();
+    std::vector<int> burstStarts;
+    std::vector<int> frames;
+    for (int tick = 1; tick <= 4000; ++tick) {
+        const int previous = about->BurstIcon();
+        about->Tick();
+        if (tick <= 50) {
+            EXPECT_EQ(about->BurstIcon(), before) << "tick " << tick;
+        }
+        if (about->BurstIcon() == 4 && previous != 4) burstStarts.push_back(tick);
+        if (tick >= 51 && tick <= 55) frames.push_back(about->BurstIcon());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{4, 5, 6, 0, 0}));
+    ASSERT_EQ(burstStarts.size(), 10U);
+    EXPECT_EQ(burstStarts.front(), 51);
+    for (size_t n = 1; n < burstStarts.size(); ++n)
+        EXPECT_EQ(burstStarts[n] - burstStarts[n - 1], 50 * static_cast<int>(n) + 5) << "pause " << n;
+    EXPECT_EQ(about->Bursts(), TqlAbout::kBurstCount);
+}
+
+TEST_F(AboutWindowTest, VersionCheckAddressAndLocalVersion) {
+    EXPECT_EQ(VersionCheckUrl(), "https://www.quillory.example/CheckVersion.php?Alias=RA2024");
+    SetVersionCheckHost("http://127.0.0.1:8080");
+    EXPECT_EQ(VersionCheckUrl(), "http://127.0.0.1:8080/CheckVersion.php?Alias=RA2024");
+    SetVersionCheckHost("");
+    EXPECT_EQ(VersionCheckUrl(), "https://www.quillory.example/CheckVersion.php?Alias=RA2024");
+
+    EXPECT_EQ(LocalVersionText(), "33.00D");
+    platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "", ""});
+    EXPECT_EQ(LocalVersionText(), "33.00");
+    platform::SetProgramVersionInfo(std::nullopt);
+    EXPECT_EQ(LocalVersionText(), "");
+
+    EXPECT_TRUE(VersionIsCurrent(" 33.00D\r\n", "33.00D "));
+    EXPECT_TRUE(VersionIsCurrent("?", "33.00D"));
+    EXPECT_FALSE(VersionIsCurrent("33.00d", "33.00D")) << "case-sensitive";
+    EXPECT_FALSE(VersionIsCurrent("33.01", "33.00D"));
+
+    testing::HelpFixedHttpClient client(" 33.01 \r\n");
+    platform::http::ScopedHttpClient useClient(client);
+    EXPECT_EQ(FetchNewestVersion({}), " 33.01 \r\n") << "the body as received";
+    client.SetFailing(true);
+    EXPECT_THROW(FetchNewestVersion({}), platform::http::EHttpError);
+}
+
+TEST_F(AboutWindowTest, UpToDateForTheSameVersionAndForUnknown) {
+    for (const char* answer : {"33.00D", " 33.00D\r\n", "?", " ? "}) {
+        SCOPED_TRACE(answer);
+        testing::HelpFixedHttpClient client(answer);
+        platform::http::ScopedHttpClient useClient(client);
+        SetVersionCheckHost("http://127.0.0.1:9");
+        TqlAbout* about = OpenAbout();
+        ExpectProceed(DialogResult::Yes);
+        dialogs_.ExpectMessageBox(TqlAbout::kUpToDate, ProgramTitle(), DialogButtons::Ok, DialogIcon::Information,
+                                  DialogResult::Ok);
+        QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+        ASSERT_EQ(client.Urls(), (std::vector<std::string>{"http://127.0.0.1:9/CheckVersion.php?Alias=RA2024"}));
+        EXPECT_EQ(client.LastOptions().ConnectTimeoutSeconds, 10);
+        EXPECT_TRUE(client.LastOptions().IgnoreCertificateNameAndDate);
+        EXPECT_TRUE(client.LastOptions().FollowRedirections);
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_TRUE(about->MarqueeLabel()->isVisible());
+        EXPECT_FALSE(mainWindow_.BusyCursor());
+        dialogs_.Verify();
+        delete about;
+    }
+}
+
+TEST_F(AboutWindowTest, DeclinedOrEmptyAnswerEndsQuietly) {
+    testing::HelpFixedHttpClient client("");
+    platform::http::ScopedHttpClient useClient(client);
+    TqlAbout* about = OpenAbout();
+    ExpectProceed(DialogResult::No);
+    about->lbCheckForUpdatesClick();
+    EXPECT_TRUE(client.Urls().empty()) << "no request without consent";
+    EXPECT_TRUE(about->isVisible());
+
+    ExpectProceed(DialogResult::Yes);
+    about->lbCheckForUpdatesClick();
+    EXPECT_EQ(client.Urls().size(), 1U);
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(AboutWindowTest, UnreachableServerFailsToConnect) {
+    testing::HelpFixedHttpClient client("33.00D");
+    client.SetFailing(true);
+    platform::http::ScopedHttpClient useClient(client);
+    TqlAbout* about = OpenAbout();
+    ExpectProceed(DialogResult::Yes);
+    try {
+        about->lbCheckForUpdatesClick();
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "Failed to connect.");
+    }
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->MarqueeLabel()->isVisible());
+    EXPECT_FALSE(mainWindow_.BusyCursor());
+}
+
+TEST_F(AboutWindowTest, NewerVersionOnACopyNotInstalledGivesTheAdviceAndCloses) {
+    testing::HelpFixedHttpClient client("33.00E");
+    platform::http::ScopedHttpClient useClient(client);
+    const std::string hint = "~/opt/quillory~(Bad Installation)|Quillory is not installed correctly";
+    QPointer<TqlAbout> about = OpenAbout({hint, "", {}});
+    ExpectProceed(DialogResult::Yes);
+    dialogs_.ExpectMessageBox(InstallationAdviceText(hint), "Unable to install Service Pack 33.00E",
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    about->lbCheckForUpdatesClick();
+    FreeClosedWindows();
+    EXPECT_TRUE(about.isNull());
+}
+
+TEST_F(AboutWindowTest, NewerVersionOnAnInstalledCopyRunsTheDownloadWithTheTimerOff) {
+    datamodel::Program.InstalledProgram = true;
+    datamodel::Program.ServerInstallation = true;
+    testing::HelpFixedHttpClient client("33.00E\r\n");
+    platform::http::ScopedHttpClient useClient(client);
+    std::vector<ServicePackRequest> downloads;
+    bool timerRunningDuringDownload = true;
+    TqlAbout* about = OpenAbout({"", "", [&](QWidget*, const ServicePackRequest& request) {
+                                     downloads.push_back(request);
+                                     timerRunningDuringDownload = mainWindow_.TimerRunning();
+                                 }});
+    ExpectProceed(DialogResult::Yes);
+    about->lbCheckForUpdatesClick();
+    ASSERT_EQ(downloads.size(), 1U);
+    EXPECT_EQ(downloads[0].NewVersion, "33.00E\r\n");
+    EXPECT_EQ(downloads[0].Year, "2024");
+    EXPECT_EQ(downloads[0].TempFolder, "/opt/quillory/TEMP");
+    EXPECT_TRUE(downloads[0].ServerInstallation);
+    EXPECT_FALSE(timerRunningDuringDownload);
+    EXPECT_TRUE(mainWindow_.TimerRunning());
+    EXPECT_EQ(qlAbout(), about);
+}
+
+} // namespace
+} // namespace shell
