@@ -17,7 +17,9 @@
 #include "datamodel/table_writers.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/database.h"
+#include "engine/access/engine_error.h"
 #include "engine/access/table.h"
+#include "engine/storage/format/lock_byte_map.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/ui/application.h"
@@ -224,12 +226,24 @@ void CopyPriorYearRows(TQLDM& dm, zod::TZODTable& target, std::string_view notic
     if (!notice.empty()) MainWindow().ShowTrayMessage("", "");
 }
 
-// Fills an empty reference list in one transaction. Emptiness is asked
-// again once the transaction runs, so that a list another connection has
-// filled since the caller looked is left alone.
+// How long a first start waits for another one that is filling the same
+// list: 300 tries, 100 ms apart.
+constexpr int32_t kOpenFillLockTries = 300;
+constexpr int32_t kOpenFillLockDelayMs = 100;
+
+// Fills an empty reference list in one transaction. The transaction first
+// takes the table's transaction write lock, which another connection's
+// fill holds until its commit, and then asks emptiness again on a fresh
+// read: of two first starts at the same moment one fills the list and the
+// other finds it filled.
 void FillEmptyListOnce(TQLDM& dm, zod::TZODTable& table, const std::function<void()>& fill) {
     OpenSequenceTransaction transaction(dm);
     try {
+        zod::TZODCursor* cursor = table.Cursor();
+        if (cursor != nullptr &&
+            !cursor->LockTable(zod::ltTransactionWrite, kOpenFillLockTries, kOpenFillLockDelayMs, true))
+            throw zod::EZODEngineError(zod::eecTableLocked, {});
+        table.Refresh();
         table.First();
         if (table.IsEmpty()) fill();
     } catch (...) {
@@ -260,9 +274,9 @@ void AppendStateRow(zod::TZODTable& table, const BuiltInStateRow& row) {
 
 void FillStates(TQLDM& dm, zod::TZODTable& states) {
     try {
-        OpenSequenceTransaction transaction(dm);
-        for (const BuiltInStateRow& row : BuiltInStates) AppendStateRow(states, row);
-        transaction.Commit();
+        FillEmptyListOnce(dm, states, [&states] {
+            for (const BuiltInStateRow& row : BuiltInStates) AppendStateRow(states, row);
+        });
     } catch (const platform::Exception&) {
         // Rolled back: States stays as it was.
     }
