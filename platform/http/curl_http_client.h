@@ -1,0 +1,39 @@
+// The libcurl HTTP client: the program's own HttpClient. One easy handle
+// per client object, reused between requests so that a kept-alive
+// connection serves the next request to the same host. curl_global_init
+// runs once per process, on the first client made.
+//
+// Errors (EHttpError), each in the system's words with curl's reason
+// appended in parentheses:
+//   - host name not resolved: "Host not found."
+//   - connection refused or unreachable: "Failed to connect."
+//   - time-out: "Connection timed out."
+//   - certificate or secure-channel failure: "Secure connection failed."
+//   - too many redirections: "Too many redirections."
+//   - anything else: "Request failed."
+//   - a status of 400 or more: the server's status line, for example
+//     "HTTP/1.1 404 Not Found".
+// One thread per object.
+#pragma once
+
+#include "platform/http/http_client.h"
+
+#include <memory>
+
+namespace platform::http {
+
+class CurlHttpClient final : public HttpClient {
+public:
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    HttpResponse Get(std::string_view url, const HttpRequestOptions& options) override;
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+};
+
+} // namespace platform::http

@@ -1,0 +1,31 @@
+// The screen profile probe over QGuiApplication::primaryScreen().
+#include "platform/widgets/qt_screen_probe.h"
+
+#include "platform/ui/screen_profile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtMath>
+
+namespace platform::widgets {
+
+namespace {
+
+platform::ui::ScreenProfile QtPrimaryScreenProfile() {
+    platform::ui::ScreenProfile profile;
+    if (QGuiApplication::instance() == nullptr) return profile;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return profile;
+    const QRect geometry = screen->geometry();
+    profile.Width = geometry.width();
+    profile.Height = geometry.height();
+    profile.PixelsPerInch = qRound(screen->logicalDotsPerInch());
+    profile.TrueColor = screen->depth() > 8;
+    return profile;
+}
+
+} // namespace
+
+void InstallQtScreenProbe() { platform::ui::SetScreenProbe(&QtPrimaryScreenProfile); }
+
+} // namespace platform::widgets

@@ -1,0 +1,169 @@
+// FakeHttpServer: a small HTTP/1.1 server for tests, listening on
+// 127.0.0.1 at a port the system picks, served by one background thread
+// from construction to destruction. Each configured path answers with its
+// status, body and headers; any other path answers 404. Every request's
+// target (path and query, as sent) is recorded in arrival order.
+//
+// One connection at a time, one request per connection (each answer says
+// "Connection: close"). Configure paths before the requests that use them;
+// Requests() may be read from any thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace qytest {
+
+class FakeHttpServer {
+public:
+    struct Answer {
+        int Status = 200;
+        std::string Body;
+        std::vector<std::pair<std::string, std::string>> Headers;
+    };
+
+    FakeHttpServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ::pipe(wake_) != 0) {
+            ADD_FAILURE() << "FakeHttpServer: cannot listen on 127.0.0.1: " << std::strerror(errno);
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { RunLoop(); });
+    }
+
+    ~FakeHttpServer() {
+        if (thread_.joinable()) {
+            const char stop = 'x';
+            (void)!::write(wake_[1], &stop, 1);
+            thread_.join();
+        }
+        for (int fd : {listener_, wake_[0], wake_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+
+    FakeHttpServer(const FakeHttpServer&) = delete;
+    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>" + target.
+    std::string Url(const std::string& target) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + target;
+    }
+
+    // `path` (without the query) answers `status` and `body`.
+    void Serve(const std::string& path, std::string body, int status = 200) {
+        std::lock_guard lock(mutex_);
+        answers_[path] = Answer{status, std::move(body), {}};
+    }
+    void Serve(const std::string& path, Answer answer) {
+        std::lock_guard lock(mutex_);
+        answers_[path] = std::move(answer);
+    }
+    // `path` answers 302 with "Location: " + `location`.
+    void Redirect(const std::string& path, const std::string& location, int status = 302) {
+        Serve(path, Answer{status, "", {{"Location", location}}});
+    }
+
+    // The targets of the requests received so far ("/a/b?x=1").
+    std::vector<std::string> Requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    static const char* ReasonPhrase(int status) {
+        switch (status) {
+        case 200: return "OK";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default: return "Status";
+        }
+    }
+
+    void RunLoop() {
+        for (;;) {
+            pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents != 0) return;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            AnswerConnection(connection);
+            ::close(connection);
+        }
+    }
+
+    // Reads one request's head and answers it; a connection closed before
+    // a full head gets no answer.
+    void AnswerConnection(int connection) {
+        std::string head;
+        char buffer[4096];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents != 0) return;
+            const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            if (count <= 0) return;
+            head.append(buffer, static_cast<size_t>(count));
+        }
+        // "GET /path?query HTTP/1.1"
+        const size_t targetStart = head.find(' ') + 1;
+        const size_t targetEnd = head.find(' ', targetStart);
+        const std::string target = head.substr(targetStart, targetEnd - targetStart);
+        const std::string path = target.substr(0, target.find('?'));
+
+        FakeHttpServer::Answer answer{404, "Not found", {}};
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(target);
+            if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
+        }
+        std::string reply = "HTTP/1.1 " + std::to_string(answer.Status) + " " + ReasonPhrase(answer.Status) + "\r\n";
+        reply += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(answer.Body.size()) + "\r\n";
+        for (const auto& [name, value] : answer.Headers) reply += name + ": " + value + "\r\n";
+        reply += "Connection: close\r\n\r\n" + answer.Body;
+        for (size_t sent = 0; sent < reply.size();) {
+            const ssize_t count = ::send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) return;
+            sent += static_cast<size_t>(count);
+        }
+    }
+
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::string, FakeHttpServer::Answer> answers_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+} // namespace qytest
