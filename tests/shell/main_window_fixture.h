@@ -34,6 +34,7 @@ protected:
         store_ = std::make_unique<platform::settings::SettingsStore>(settingsFolder_.File("settings.qys"));
         useStore_ = std::make_unique<platform::settings::ScopedUserSettings>(*store_);
     }
+    void TearDown() override { EXPECT_NO_THROW(dialogs_.Verify()); }
     ~MainWindowTest() override {
         window_.reset();
         platform::settings::SetInstalledProgramDisplayNames(std::nullopt);
