@@ -198,6 +198,9 @@ public:
     // A web address the next tick opens in the browser.
     void SetPendingURL(std::string_view url) { pendingUrl_ = url; }
     void HideBalloon();
+    // The splash window that the start-up warnings send back and repaint;
+    // nullptr once it is gone.
+    void SetSplashWindow(QWidget* splash) { environment_.Splash = splash; }
     // Trims and keeps the prior-year database file.
     void SetPriorYearDatabaseFile(std::string_view path);
 
