@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -147,7 +148,13 @@ TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environm
     setObjectName("qlMain");
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MdiArea");
-    mdiArea_->setBackground(QBrush(QColor(0x3A, 0x6E, 0xA5)));
+    // The workspace: a gradient from the active to the inactive caption
+    // colours of the classic desktop.
+    QLinearGradient workspace(0, 0, 1, 1);
+    workspace.setCoordinateMode(QGradient::ObjectMode);
+    workspace.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
+    workspace.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
+    mdiArea_->setBackground(QBrush(workspace));
     setCentralWidget(mdiArea_);
     BuildMenus();
     BuildToolPanel();
