@@ -258,6 +258,9 @@ void TqlMain::BuildToolPanel() {
     toolDock_->setWidget(toolPanel_);
     addDockWidget(Qt::RightDockWidgetArea, toolDock_);
 
+    for (const char* name : {"sbInformation", "sbDueDates", "sbIRSInformation"})
+        if (QToolButton* button = ToolButton(name)) button->installEventFilter(this);
+
     if (QToolButton* exit = ToolButton("sbExit")) {
         // Closes the active form window, or the main window when none is open.
         QObject::connect(exit, &QToolButton::clicked, this, [this] {
@@ -324,6 +327,11 @@ void TqlMain::BuildStatusBar() {
                                                          pnReturnCount_, pnCurrentUser_, meter_})
         bar->addWidget(pane);
     bar->addWidget(pnMessages_, 1);
+    for (QWidget* watched : std::initializer_list<QWidget*>{pnDateTime_, pnMessages_, pnReturnCount_, pnInformation_,
+                                                            capsLock_, numLock_}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
 }
 
 int32_t TqlMain::FormWindowCount() const { return static_cast<int32_t>(mdiArea_->subWindowList().size()); }

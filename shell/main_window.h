@@ -97,6 +97,8 @@ struct ShellEnvironment {
     // Whether Caps Lock is on; empty: off (the window system gives Qt no
     // portable way to ask).
     std::function<bool()> CapsLockOn;
+    // Whether Num Lock is on; empty: off.
+    std::function<bool()> NumLockOn;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;
 };
@@ -204,6 +206,18 @@ public:
     // Trims and keeps the prior-year database file.
     void SetPriorYearDatabaseFile(std::string_view path);
 
+    // ---- Hints built when the mouse enters a pane or button.
+    void pnDateTimeMouseEnter();
+    void pnMessagesMouseEnter();
+    void pnReturnCountMouseEnter();
+    void pnInformationMouseEnter();
+    void sbDueDatesMouseEnter();
+    void sbIRSInformationMouseEnter();
+    void CapsLockMouseMove();
+    void NumLockMouseMove();
+    // The first minimising of the run tells where the program went.
+    void TrayIconMinimizeApp();
+
     // ---- State for the program and tests.
     QMdiArea& MdiArea() const { return *mdiArea_; }
     // Form windows open now (the MDI children).
@@ -255,6 +269,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // A control's status tip goes to the message pane (the status bar's own
+    // temporary message would hide the panes).
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // main_window.cpp
@@ -333,6 +352,7 @@ private:
     bool updateCheckDone_ = false;
     bool formsWindowShown_ = false;
     bool tipsShown_ = false;
+    bool trayHintShown_ = false;
     std::string pendingUrl_;
     TrayBalloon lastBalloon_;
     std::optional<BackupRequest> backupShown_;

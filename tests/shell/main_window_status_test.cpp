@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include <string>
@@ -257,6 +261,61 @@ TEST_F(MainWindowStatusTest, FormsAdvertisementOncePerRunAndOnlyWithItsPreferenc
     Program.PrefFormsDivision = false;
     main.Timer1Timer();
     EXPECT_EQ(main.FormsAdvertisementShows(), 0);
+}
+
+void Enter(QWidget& widget) {
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&widget, &enter);
+}
+
+TEST_F(MainWindowStatusTest, HintsBuiltWhenTheMouseEnters) {
+    Enter(Main().MessagesPane());
+    EXPECT_EQ(Hint(Main().MessagesPane()), "Message Panel:~Helpful hints and messages display here|");
+    Main().ShowStatusMessage("3 returns printed");
+    Enter(Main().MessagesPane());
+    EXPECT_EQ(Hint(Main().MessagesPane()), "3 returns printed|");
+
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "");
+    Program.ActiveClientID = "ACME01";
+    Main().ShowReturnCount(2);
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "Total returns recorded for client \"ACME01\"|");
+    auto* form = new QWidget;
+    form->setProperty("Tag", 1);
+    Main().MdiArea().addSubWindow(form)->show();
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "Total 1099-NEC returns recorded for client \"ACME01\"|");
+    Enter(Main().InformationPane());
+    EXPECT_EQ(Hint(Main().InformationPane()), "1099-NEC Instructions|IRS Instructions for Form 1099-NEC (Alt + F1)");
+    Enter(*Main().ToolButton("sbDueDates"));
+    EXPECT_EQ(Hint(*Main().ToolButton("sbDueDates")), "Click for 1099-NEC Due Dates (Ctrl + Alt + F1)");
+    Enter(*Main().ToolButton("sbIRSInformation"));
+    EXPECT_EQ(Hint(*Main().ToolButton("sbIRSInformation")), "Recent developments related to Form 1099-NEC");
+
+    Enter(Main().DateTimePane());
+    EXPECT_EQ(Hint(Main().DateTimePane()), "|Monday, January 01, 2024");
+    Enter(Main().CapsLockPane());
+    EXPECT_EQ(Hint(Main().CapsLockPane()), "CAPS Lock is OFF|");
+    Enter(Main().NumLockPane());
+    EXPECT_EQ(Hint(Main().NumLockPane()), "NUM Lock is OFF|");
+}
+
+TEST_F(MainWindowStatusTest, StatusTipsGoToTheMessagePaneAndTheOtherPanesStay) {
+    QStatusTipEvent tip("Windows calculator");
+    QCoreApplication::sendEvent(&Main(), &tip);
+    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Windows calculator");
+    EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowStatusTest, TheFirstMinimisingTellsWhereTheProgramWent) {
+    Main().TrayIconMinimizeApp();
+    EXPECT_TRUE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().LastBalloon().Title, "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(Main().LastBalloon().Text, "To restore Quillory, click the flag icon below.");
+    Main().ShowTrayMessage("", "");
+    Main().TrayIconMinimizeApp();
+    EXPECT_FALSE(Main().LastBalloon().Shown);
 }
 
 // The update check.
