@@ -177,11 +177,14 @@ TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environm
         });
     }
 
+    // Every balloon hint of the program passes the preferences check.
+    QApplication::instance()->installEventFilter(this);
     datamodel::SetMainWindow(this);
     FormCreate();
 }
 
 TqlMain::~TqlMain() {
+    QApplication::instance()->removeEventFilter(this);
     FormDestroy();
     if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
 }

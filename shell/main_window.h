@@ -217,6 +217,10 @@ public:
     void NumLockMouseMove();
     // The first minimising of the run tells where the program went.
     void TrayIconMinimizeApp();
+    // Builds the hints above on mouse entry, and lets a balloon hint show
+    // only while PrefHintsEnabled is set and its control is enabled
+    // (installed on the application).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // ---- State for the program and tests.
     QMdiArea& MdiArea() const { return *mdiArea_; }
@@ -273,7 +277,6 @@ protected:
     // A control's status tip goes to the message pane (the status bar's own
     // temporary message would hide the panes).
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // main_window.cpp

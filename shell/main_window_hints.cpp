@@ -9,7 +9,9 @@
 #include "platform/datetime/date_time_text.h"
 #include "shell/hint_text.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QToolTip>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
@@ -78,6 +80,16 @@ void TqlMain::TrayIconMinimizeApp() {
 
 bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Balloon hints show only while the preference allows them and over an
+    // enabled control.
+    if (type == QEvent::ToolTip) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (!datamodel::Program.PrefHintsEnabled || (widget != nullptr && !widget->isEnabled())) {
+            QToolTip::hideText();
+            return true;
+        }
+        return false;
+    }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == pnDateTime_ && type == QEvent::Enter) pnDateTimeMouseEnter();
         else if (watched == pnMessages_ && type == QEvent::Enter) pnMessagesMouseEnter();
@@ -96,7 +108,14 @@ bool TqlMain::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         // Leaving a control sends an empty tip: the pane keeps its message.
-        if (!tip.isEmpty()) pnMessages_->setText(tip);
+        if (!tip.isEmpty()) {
+            const QColor face = QApplication::palette().color(QPalette::Button);
+            QPalette palette = pnMessages_->palette();
+            palette.setColor(QPalette::Window, face);
+            palette.setColor(QPalette::WindowText, Qt::black);
+            pnMessages_->setPalette(palette);
+            pnMessages_->setText(datamodel::Program.PrefHintsEnabled ? tip : QString());
+        }
         return true;
     }
     return QMainWindow::event(event);

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QHelpEvent>
 #include <QStatusTipEvent>
 #include <QToolButton>
 
@@ -306,6 +307,23 @@ TEST_F(MainWindowStatusTest, StatusTipsGoToTheMessagePaneAndTheOtherPanesStay) {
     QCoreApplication::sendEvent(&Main(), &tip);
     EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Windows calculator");
     EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowStatusTest, BalloonHintsFollowTheirPreferenceAndTheControlsState) {
+    QToolButton& calculator = *Main().ToolButton("sbCalculator");
+    QToolButton& dueDates = *Main().ToolButton("sbDueDates"); // disabled
+    auto filtered = [this](QWidget& widget) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+        return Main().eventFilter(&widget, &help);
+    };
+    EXPECT_FALSE(filtered(calculator));
+    EXPECT_TRUE(filtered(dueDates));
+    Program.PrefHintsEnabled = false;
+    EXPECT_TRUE(filtered(calculator));
+
+    QStatusTipEvent tip("Windows calculator");
+    QCoreApplication::sendEvent(&Main(), &tip);
+    EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
 }
 
 TEST_F(MainWindowStatusTest, TheFirstMinimisingTellsWhereTheProgramWent) {
