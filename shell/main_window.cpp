@@ -180,7 +180,16 @@ TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environm
     // Every balloon hint of the program passes the preferences check.
     QApplication::instance()->installEventFilter(this);
     datamodel::SetMainWindow(this);
-    FormCreate();
+    try {
+        FormCreate();
+    } catch (...) {
+        // No destructor runs for a window that was never made: undo what
+        // the program would otherwise still reach.
+        FormDestroy();
+        QApplication::instance()->removeEventFilter(this);
+        if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
+        throw;
+    }
 }
 
 TqlMain::~TqlMain() {

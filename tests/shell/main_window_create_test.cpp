@@ -232,6 +232,9 @@ TEST_F(MainWindowCreateTest, AYearDatabaseThatCannotBeCreatedEndsTheProgram) {
     EXPECT_EQ(answering.boxes[0].Icon, DialogIcon::Error);
     EXPECT_NE(answering.boxes[0].Text.find("RA2024.zod"), std::string::npos) << answering.boxes[0].Text;
     EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/VOV.INI"));
+    // The window that was never made is no longer the program's main window.
+    datamodel::MainWindow().StopMessageTimer();
+    datamodel::MainWindow().ShowStatusMessage("after");
 }
 
 } // namespace
