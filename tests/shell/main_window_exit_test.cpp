@@ -7,7 +7,9 @@
 
 #include "platform/widgets/private_fonts.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QToolButton>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -45,7 +47,11 @@ protected:
                                   DialogButtons::YesNo, DialogIcon::Question, answer);
     }
     void OpenFormWindows(TqlMain& main, int count) {
-        for (int i = 0; i < count; ++i) main.MdiArea().addSubWindow(new QWidget)->show();
+        for (int i = 0; i < count; ++i) {
+            QMdiSubWindow* window = main.MdiArea().addSubWindow(new QWidget);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        }
     }
 
     bool connected = true;
@@ -136,6 +142,28 @@ TEST_F(MainWindowExitTest, AcceptedBackupDeletesTheSessionDisconnectsAndShowsThe
     ASSERT_TRUE(main.BackupShown().has_value());
     EXPECT_EQ(main.BackupShown()->Description, "2024");
     EXPECT_EQ(main.BackupShown()->SourceFile, DefaultDatabase());
+}
+
+TEST_F(MainWindowExitTest, ExitItemAndExitButtonAskTheSameQuestion) {
+    TqlMain& main = StartWithDataModule();
+    main.show();
+    ExpectExitConfirmation(DialogResult::No);
+    main.ExitAction().trigger();
+    EXPECT_TRUE(main.isVisible());
+
+    // With a form window open the Exit button closes that window only.
+    OpenFormWindows(main, 1);
+    ASSERT_EQ(main.FormWindowCount(), 1);
+    main.MdiArea().setActiveSubWindow(main.MdiArea().subWindowList().front());
+    main.ToolButton("sbExit")->click();
+    EXPECT_EQ(main.FormWindowCount(), 0);
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_NO_THROW(dialogs_.Verify());
+
+    sessions = 2;
+    ExpectExitConfirmation(DialogResult::Yes);
+    main.ToolButton("sbExit")->click();
+    EXPECT_FALSE(main.isVisible());
 }
 
 TEST_F(MainWindowExitTest, WithoutADataModuleTheDatabaseCountsAsNotConnected) {

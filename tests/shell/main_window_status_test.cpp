@@ -11,7 +11,11 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QHelpEvent>
@@ -190,6 +194,36 @@ TEST_F(MainWindowStatusTest, MessagePaneColourAndClear) {
     EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
     EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(MainWindowStatusTest, MeterShowsProgressOfLongLoops) {
+    Main().show();
+    EXPECT_FALSE(Main().Meter().isVisible());
+    datamodel::MainWindow().StartMeter(40);
+    EXPECT_TRUE(Main().Meter().isVisible());
+    EXPECT_EQ(Main().Meter().maximum(), 40);
+    EXPECT_EQ(Main().Meter().value(), 0);
+    datamodel::MainWindow().SetMeterProgress(10);
+    EXPECT_EQ(Main().Meter().text().toStdString(), "25%");
+    datamodel::MainWindow().HideMeter();
+    EXPECT_FALSE(Main().Meter().isVisible());
+}
+
+TEST_F(MainWindowStatusTest, WindowMenuListsTheFormWindows) {
+    QMenu* windowMenu = nullptr;
+    for (QAction* action : Main().menuBar()->actions())
+        if (action->text() == "Window") windowMenu = action->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    for (const char* title : {"1099-MISC - ACME01", "W-2 - ACME01"}) {
+        QMdiSubWindow* form = Main().MdiArea().addSubWindow(new QWidget);
+        form->setWindowTitle(title);
+        form->show();
+    }
+    emit windowMenu->aboutToShow();
+    std::vector<std::string> items;
+    for (QAction* action : windowMenu->actions())
+        if (!action->isSeparator()) items.push_back(action->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Cascade", "Tile", "1099-MISC - ACME01", "W-2 - ACME01"}));
 }
 
 TEST_F(MainWindowStatusTest, ActiveClientPane) {
