@@ -348,7 +348,7 @@ void TqlMain::BuildStatusBar() {
 
 int32_t TqlMain::FormWindowCount() const { return static_cast<int32_t>(mdiArea_->subWindowList().size()); }
 
-int32_t TqlMain::ToolPanelWidth() const { return toolPanel_->width() > 0 ? toolPanel_->maximumWidth() : 0; }
+int32_t TqlMain::ToolPanelWidth() const { return toolPanel_->maximumWidth(); }
 
 void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
 
