@@ -1,0 +1,467 @@
+// TqlMain: construction of the window (menus, tool panel, status bar,
+// timer), the services other layers ask of it and the Help menu's host
+// side. Creation, status and exit live in the main_window_*.cpp files.
+#include "shell/main_window.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
+#include "shell/hint_text.h"
+#include "shell/menu_images.h"
+#include "shell/preferences_storage.h"
+#include "platform/settings/user_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace shell {
+namespace {
+
+// The tool panel's buttons: name, caption, image, enabled at start, hint;
+// a group ends after the entries marked.
+struct MainToolButtonInfo {
+    std::string_view Name;
+    std::string_view Caption;
+    int Image;
+    bool Enabled;
+    std::string_view Hint;
+    bool SpacerAfter;
+};
+
+constexpr MainToolButtonInfo kMainToolButtons[] = {
+    {"sbClientManagement", "Client Management", 19, true, "", false},
+    {"sbForms", "Open a Form", 130, false, "", false},
+    {"sbNewRecipient", "New (Ins)", 1, false, "", false},
+    {"sbLocateRecipient", "Locate (F5)", 2, false, "", false},
+    {"sbDeleteRecipient", "Delete Record", 3, false, "", false},
+    {"sbTotals", "Totals (F9)", 4, false, "", false},
+    {"sbFirst", "First Record", 131, false, "", false},
+    {"sbPrior", "Prior Record", 133, false, "", false},
+    {"sbNext", "Next Record", 135, false, "", false},
+    {"sbLast", "Last Record", 137, false, "", false},
+    {"sbPrint", "Control Report", 10, false, "", false},
+    {"sbPrintForms", "Print Forms", 9, false, "", false},
+    {"sbMagMedia", "Electronic Reporting", 8, false, "", false},
+    {"sbOK", "Save (F8)", 5, false, "", false},
+    {"sbCancel", "Cancel (Esc)", 6, false, "", false},
+    {"sbExit", "Exit", 7, true, "", true},
+    {"sbCalculator", "Calculator", 88, true, "|Windows calculator", true},
+    {"sbDueDates", "Due Dates", 45, false, "", false},
+    {"sbIRSInformation", "Recent Changes", 23, false, "", false},
+    {"sbInformation", "IRS Instructions", 73, false, "", false},
+    {"sbBulkImportUtility", "Bulk Import Utility", 143, true, "", true},
+    {"sbIRSApplications", "IRS Applications", 94, true, "Access IRS Applications:~FIRE TCC, ACA TCC, TIN Matching|",
+     false},
+};
+
+constexpr int kToolPanelWidth = 150;
+constexpr int kToolButtonWidth = 148;
+
+QLabel* MakeTextPane(QWidget* parent, std::string_view name) {
+    auto* pane = new QLabel(parent);
+    pane->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setAutoFillBackground(true);
+    return pane;
+}
+
+GlyphPane* MakeGlyphPane(QWidget* parent, std::string_view name, int image) {
+    auto* pane = new GlyphPane(parent);
+    pane->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    pane->SetImageIndex(image);
+    return pane;
+}
+
+} // namespace
+
+std::string& ApplicationTitle() {
+    static std::string title(kStartupApplicationTitle);
+    return title;
+}
+
+std::string RunningProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return ".";
+    std::string folder = exe.parent_path().string();
+    return folder.empty() ? std::string("/") : folder;
+}
+
+GlyphPane::GlyphPane(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setMinimumHeight(kMenuImageSize + 4);
+    UpdateWidth();
+}
+
+void GlyphPane::SetImageIndex(int index) {
+    imageIndex_ = index < 0 ? -1 : index;
+    update();
+}
+
+void GlyphPane::SetCaption(const QString& caption) {
+    caption_ = caption;
+    UpdateWidth();
+    update();
+}
+
+void GlyphPane::UpdateWidth() {
+    const int text = caption_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(caption_) + 6;
+    setFixedWidth(kMenuImageSize + 8 + text);
+}
+
+void GlyphPane::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const int top = area.top() + (area.height() - kMenuImageSize) / 2;
+    if (imageIndex_ >= 0) painter.drawPixmap(area.left() + 3, top, MenuImagePixmap(imageIndex_));
+    if (!caption_.isEmpty()) {
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(area.adjusted(kMenuImageSize + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    }
+}
+
+TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environment)) {
+    setObjectName("qlMain");
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("MdiArea");
+    // The workspace: a gradient from the active to the inactive caption
+    // colours of the classic desktop.
+    QLinearGradient workspace(0, 0, 1, 1);
+    workspace.setCoordinateMode(QGradient::ObjectMode);
+    workspace.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
+    workspace.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
+    mdiArea_->setBackground(QBrush(workspace));
+    setCentralWidget(mdiArea_);
+    BuildMenus();
+    BuildToolPanel();
+    BuildStatusBar();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(1000);
+    QObject::connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayIcon_ = new QSystemTrayIcon(this);
+        trayIcon_->setIcon(MenuImage(kImageServerInstallation));
+        QObject::connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger) {
+                showNormal();
+                raise();
+                activateWindow();
+            }
+        });
+    }
+
+    // Every balloon hint of the program passes the preferences check.
+    QApplication::instance()->installEventFilter(this);
+    datamodel::SetMainWindow(this);
+    try {
+        FormCreate();
+    } catch (...) {
+        // No destructor runs for a window that was never made: undo what
+        // the program would otherwise still reach.
+        FormDestroy();
+        QApplication::instance()->removeEventFilter(this);
+        if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
+        throw;
+    }
+}
+
+TqlMain::~TqlMain() {
+    QApplication::instance()->removeEventFilter(this);
+    FormDestroy();
+    if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
+}
+
+void TqlMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    moduleMenu_ = bar->addMenu("Module");
+    moduleMenu_->setObjectName("muMainModule");
+    reallocateMenu_ = moduleMenu_->addMenu("Reallocate");
+    reallocateDatabaseAction_ = reallocateMenu_->addAction("Database");
+    reallocateDatabaseAction_->setObjectName("muReallocateDatabase");
+    moduleMenu_->addSeparator();
+    exitAction_ = moduleMenu_->addAction("Exit Quillory");
+    exitAction_->setObjectName("muMainModuleExit");
+    QObject::connect(exitAction_, &QAction::triggered, this, [this] { close(); });
+
+    preferencesMenu_ = bar->addMenu("Preferences");
+    preferencesMenu_->setObjectName("muPreferences");
+    formsMenu_ = bar->addMenu("Forms");
+    formsMenu_->setObjectName("muForms");
+    windowMenu_ = bar->addMenu("Window");
+    windowMenu_->setObjectName("muWindow");
+    QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { RefreshWindowMenu(); });
+    helpDeskMenu_ = bar->addMenu("Help Desk");
+    helpDeskMenu_->setObjectName("muHelpDesk");
+    helpMenu_ = bar->addMenu("Help");
+    helpMenu_->setObjectName("muHelp");
+    // TODO(help menu): build shell::HelpMenu(*helpMenu_, *this) here once the
+    // Help menu is merged; until then the menu holds one disabled item.
+    helpMenu_->addAction("Help Topics")->setEnabled(false);
+}
+
+void TqlMain::RefreshWindowMenu() {
+    windowMenu_->clear();
+    windowMenu_->addAction("Cascade", mdiArea_, &QMdiArea::cascadeSubWindows);
+    windowMenu_->addAction("Tile", mdiArea_, &QMdiArea::tileSubWindows);
+    const auto windows = mdiArea_->subWindowList();
+    if (!windows.isEmpty()) windowMenu_->addSeparator();
+    for (QMdiSubWindow* window : windows) {
+        QAction* item = windowMenu_->addAction(window->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(window == mdiArea_->activeSubWindow());
+        QObject::connect(item, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
+    }
+}
+
+void TqlMain::BuildToolPanel() {
+    toolDock_ = new QDockWidget(this);
+    toolDock_->setObjectName("RzPanel1Dock");
+    toolDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    toolDock_->setTitleBarWidget(new QWidget(toolDock_));
+    toolPanel_ = new QWidget(toolDock_);
+    toolPanel_->setObjectName("RzPanel1");
+    auto* layout = new QVBoxLayout(toolPanel_);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(1);
+    for (const MainToolButtonInfo& info : kMainToolButtons) {
+        auto* button = new QToolButton(toolPanel_);
+        button->setObjectName(QString::fromUtf8(info.Name.data(), static_cast<qsizetype>(info.Name.size())));
+        button->setText(QString::fromUtf8(info.Caption.data(), static_cast<qsizetype>(info.Caption.size())));
+        button->setIcon(MenuImage(info.Image));
+        button->setProperty("imageIndex", info.Image);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFixedWidth(kToolButtonWidth);
+        button->setAutoRaise(true);
+        button->setEnabled(info.Enabled);
+        if (!info.Hint.empty()) SetHint(*button, info.Hint);
+        layout->addWidget(button);
+        toolButtons_.push_back(button);
+        if (info.SpacerAfter) layout->addSpacing(8);
+    }
+    layout->addStretch(1);
+    toolPanel_->setFixedWidth(kToolPanelWidth);
+    toolDock_->setWidget(toolPanel_);
+    addDockWidget(Qt::RightDockWidgetArea, toolDock_);
+
+    for (const char* name : {"sbInformation", "sbDueDates", "sbIRSInformation"})
+        if (QToolButton* button = ToolButton(name)) button->installEventFilter(this);
+
+    if (QToolButton* exit = ToolButton("sbExit")) {
+        // Closes the active form window, or the main window when none is open.
+        QObject::connect(exit, &QToolButton::clicked, this, [this] {
+            if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) active->close();
+            else close();
+        });
+    }
+}
+
+QToolButton* TqlMain::ToolButton(std::string_view name) const {
+    for (QToolButton* button : toolButtons_)
+        if (button->objectName().toStdString() == name) return button;
+    return nullptr;
+}
+
+void TqlMain::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(false);
+    pnDateTime_ = MakeTextPane(bar, "pnDateTime");
+    pnDateTime_->setFixedWidth(pnDateTime_->fontMetrics().horizontalAdvance("99/99/9999XX"));
+    pnDateTime_->setAlignment(Qt::AlignCenter);
+    pnClientOnLine_ = MakeTextPane(bar, "pnClientOnLine");
+    QFont bold = pnClientOnLine_->font();
+    bold.setBold(true);
+    pnClientOnLine_->setFont(bold);
+    pnClientOnLine_->setAlignment(Qt::AlignCenter);
+    capsLock_ = MakeTextPane(bar, "CapsLock");
+    capsLock_->setText("CAPS");
+    capsLock_->setEnabled(false);
+    numLock_ = MakeTextPane(bar, "NumLock");
+    numLock_->setText("NUM");
+    numLock_->setEnabled(false);
+    pnTINStatus_ = MakeGlyphPane(bar, "pnTINStatus", -1);
+    pnTimerStatus_ = MakeGlyphPane(bar, "pnTimerStatus", kImageTimerOff);
+    SetHint(*pnTimerStatus_, "Message timer is active|");
+    pnQLInstalled_ = MakeGlyphPane(bar, "pnQLInstalled", kImageBadInstallation);
+    SetHint(*pnQLInstalled_, "(Bad Installation)|Quillory is not installed correctly");
+    pnSocialMedia_ = MakeGlyphPane(bar, "pnSocialMedia", 81);
+    SetHint(*pnSocialMedia_, "Follow Quillory|Follow Quillory on social media for news and tips");
+    pnInformation_ = MakeGlyphPane(bar, "pnInformation", 37);
+    pnFormsDivision_ = MakeTextPane(bar, "pnFormsDivision");
+    pnFormsDivision_->setText("Order Forms");
+    pnFormsDivision_->setFixedWidth(82);
+    pnFormsDivision_->setAlignment(Qt::AlignCenter);
+    SetHint(*pnFormsDivision_,
+            "Quillory Forms Division~(requires an Internet connection)|Order tax forms and envelopes online");
+    pnReturnCount_ = MakeTextPane(bar, "pnReturnCount");
+    pnReturnCount_->setFixedWidth(109);
+    pnReturnCount_->setAlignment(Qt::AlignCenter);
+    pnCurrentUser_ = MakeGlyphPane(bar, "pnCurrentUser", 55);
+    meter_ = new QProgressBar(bar);
+    meter_->setObjectName("Meter");
+    meter_->setFixedWidth(100);
+    meter_->setRange(0, 100);
+    meter_->setValue(0);
+    meter_->setTextVisible(true);
+    meter_->hide();
+    pnMessages_ = MakeTextPane(bar, "pnMessages");
+
+    for (QWidget* pane : std::initializer_list<QWidget*>{pnDateTime_, pnClientOnLine_, capsLock_, numLock_,
+                                                         pnTINStatus_, pnTimerStatus_, pnQLInstalled_,
+                                                         pnSocialMedia_, pnInformation_, pnFormsDivision_,
+                                                         pnReturnCount_, pnCurrentUser_, meter_})
+        bar->addWidget(pane);
+    bar->addWidget(pnMessages_, 1);
+    for (QWidget* watched : std::initializer_list<QWidget*>{pnDateTime_, pnMessages_, pnReturnCount_, pnInformation_,
+                                                            capsLock_, numLock_}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+}
+
+int32_t TqlMain::FormWindowCount() const { return static_cast<int32_t>(mdiArea_->subWindowList().size()); }
+
+int32_t TqlMain::ToolPanelWidth() const { return toolPanel_->maximumWidth(); }
+
+void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
+
+void TqlMain::RestoreToolPanel() { toolPanel_->setFixedWidth(savedToolPanelWidth_); }
+
+WindowsState TqlMain::CurrentWindowsState() const {
+    // The client list and the state-codes window are not part of the
+    // program yet: the state names neither.
+    return {};
+}
+
+bool TqlMain::DatabaseConnected() {
+    if (environment_.DatabaseConnected) return environment_.DatabaseConnected();
+    datamodel::TQLDM* module = datamodel::QLDM();
+    return module != nullptr && module->ZEVIRezuZaduBase().GetConnected();
+}
+
+int32_t TqlMain::CountSessions() {
+    if (environment_.CountSessions) return environment_.CountSessions();
+    datamodel::TQLDM* module = datamodel::QLDM();
+    return module == nullptr ? 0 : module->CountSessions();
+}
+
+void TqlMain::SaveSettings(std::string_view section) {
+    shell::SaveSettings(platform::settings::UserSettings(), section, settings_, CurrentWindowsState());
+    UpdateToolbarGlyphs();
+}
+
+void TqlMain::SetPriorYearDatabaseFile(std::string_view path) {
+    std::size_t first = 0;
+    std::size_t last = path.size();
+    while (first < last && static_cast<unsigned char>(path[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ') --last;
+    datamodel::Program.PriorYearDatabaseFile = std::string(path.substr(first, last - first));
+}
+
+void TqlMain::StartMeter(int32_t totalParts) {
+    meter_->setRange(0, totalParts > 0 ? totalParts : 1);
+    meter_->setValue(0);
+    meter_->show();
+}
+
+void TqlMain::SetMeterProgress(int32_t partsComplete) { meter_->setValue(partsComplete); }
+
+void TqlMain::HideMeter() { meter_->hide(); }
+
+void TqlMain::SetBusyCursor(bool busy) {
+    if (busy == busyCursor_) return;
+    busyCursor_ = busy;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void TqlMain::PostAltKey(char letter) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = QApplication::activeWindow();
+    if (target == nullptr) target = this;
+    const int key = Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A');
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::AltModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::AltModifier));
+}
+
+std::string TqlMain::ActiveFormName() {
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (active == nullptr) {
+        const auto windows = mdiArea_->subWindowList();
+        if (windows.isEmpty()) return {};
+        active = windows.last();
+    }
+    // A form window keeps its form-type number in its "Tag" property.
+    QWidget* form = active->widget() != nullptr ? active->widget() : active;
+    const QVariant tag = form->property("Tag");
+    if (!tag.isValid()) return {};
+    const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(tag.toInt());
+    return info == nullptr ? std::string() : std::string(info->FormName);
+}
+
+std::string TqlMain::InstallationHint() { return Hint(*pnQLInstalled_); }
+
+namespace {
+
+QWidget* MainWindowFindTopLevel(std::string_view className) {
+    // The program's windows carry their class name without the leading "T"
+    // as object name.
+    std::string name(className);
+    if (!name.empty() && name.front() == 'T') name.erase(0, 1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName().toStdString() == name) return widget;
+    return nullptr;
+}
+
+} // namespace
+
+bool TqlMain::ReferenceWindowVisible(std::string_view className) {
+    QWidget* window = MainWindowFindTopLevel(className);
+    return window != nullptr && window->isVisible();
+}
+
+void TqlMain::ShowReferenceWindow(std::string_view className, bool show) {
+    if (QWidget* window = MainWindowFindTopLevel(className)) window->setVisible(show);
+}
+
+void TqlMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TqlMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) event->accept();
+    else event->ignore();
+}
+
+} // namespace shell

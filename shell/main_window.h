@@ -1,0 +1,369 @@
+// TqlMain: the program's main window, an MDI frame whose children are the
+// form windows. While it is created it sets up the whole run (number
+// formats, the program folders, the year database file, the private fonts,
+// the session GUID, the preferences and "VOV.INI"); it carries the menus,
+// the right-hand tool panel and the status bar with its panes and progress
+// meter; it runs the deferred jobs of the one-second message timer; and it
+// is the program's MainWindowServices (installed for its lifetime) and the
+// Help menu's host. Its exit path asks for confirmation, saves settings and
+// offers the backup.
+//
+// Files: main_window.cpp (layout, services of other layers),
+// main_window_create.cpp (creation and show), main_window_status.cpp
+// (status panes, timer, balloons), main_window_exit.cpp (close and
+// destroy).
+//
+// Qt's user-interface thread only; a QApplication must exist.
+#pragma once
+
+#include "datamodel/main_window_services.h"
+#include "shell/help_menu.h"
+#include "shell/preferences_storage.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+
+namespace zod {
+class TZODDatabase;
+}
+
+namespace shell {
+
+// The application's title: "Tax Form Preparation for 2024" while the
+// program starts, the program title once the main window is created.
+std::string& ApplicationTitle();
+inline constexpr std::string_view kStartupApplicationTitle = "Tax Form Preparation for 2024";
+
+// The year and database tags the main window builds its texts from.
+inline constexpr std::string_view kTaxYear = "2024";
+inline constexpr std::string_view kDatabaseFileName = "RA2024.zod";
+inline constexpr std::string_view kDataFolderName = "2024DATA";
+inline constexpr std::string_view kDatabaseIniFile = "VOV.INI";
+// The display name of the server installation and of the workstation
+// setup in the desktop's list of installed programs.
+inline constexpr std::string_view kServerSetupName = "Quillory 2024 Tax Form Preparation";
+inline constexpr std::string_view kWorkstationSetupName = "Quillory 2024 Tax Form Preparation Workstation";
+// The three private fonts of the resources folder, in registration order.
+inline constexpr std::array<std::string_view, 3> kPrivateFontFiles = {"ZelmTax.ttf", "usps4cb.ttf", "ZelmOCRA.ttf"};
+
+// Image numbers of the status glyphs.
+inline constexpr int kImageTimerOff = 151;
+inline constexpr int kImageTimerOn = 152;
+inline constexpr int kImageTinMatch = 76;
+inline constexpr int kImageTinNoMatch = 77;
+inline constexpr int kImageTinReady = 78;
+inline constexpr int kImageTinNotApplicable = 79;
+inline constexpr int kImageServerInstallation = 72;
+inline constexpr int kImageWorkstationInstallation = 71;
+inline constexpr int kImageBadInstallation = 82;
+
+// Posted to the active form window when the record-toolbar glyphs change,
+// so that it rebuilds the hints of its New and Delete buttons.
+inline constexpr QEvent::Type kFormHintsChangedEvent = static_cast<QEvent::Type>(QEvent::User + 0x590);
+
+// What the main window reaches outside itself, so that tests can replace
+// it. Every member left empty takes the program's own behaviour.
+struct ShellEnvironment {
+    // The program's folder; empty: the folder of the running program file.
+    std::string AppFolder;
+    // The data module's side of the exit path; empty members use
+    // datamodel::QLDM() (a missing data module reads as not connected, no
+    // sessions).
+    std::function<bool()> DatabaseConnected;
+    std::function<int32_t()> CountSessions;
+    std::function<void()> DeleteSession;
+    std::function<void()> DisconnectDatabases;
+    // Whether Caps Lock is on; empty: off (the window system gives Qt no
+    // portable way to ask).
+    std::function<bool()> CapsLockOn;
+    // Whether Num Lock is on; empty: off.
+    std::function<bool()> NumLockOn;
+    // The splash window, repainted after the start-up warnings; may be null.
+    QWidget* Splash = nullptr;
+};
+
+// A status-bar glyph pane: one image of the image list (or none), and an
+// optional caption to its right.
+class GlyphPane : public QFrame {
+public:
+    explicit GlyphPane(QWidget* parent = nullptr);
+    // -1: no image.
+    void SetImageIndex(int index);
+    int ImageIndex() const noexcept { return imageIndex_; }
+    void SetCaption(const QString& caption);
+    const QString& Caption() const noexcept { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateWidth();
+
+    int imageIndex_ = -1;
+    QString caption_;
+};
+
+// The kind of a tray balloon's icon.
+enum class BalloonKind : uint8_t { Information, Warning, Error };
+
+// The tray balloon last asked for.
+struct TrayBalloon {
+    std::string Title;
+    std::string Text;
+    BalloonKind Kind = BalloonKind::Information;
+    int32_t DurationSeconds = 30;
+    // Shown now (false once hidden, or when a request hid it).
+    bool Shown = false;
+};
+
+class TqlMain : public QMainWindow, public datamodel::MainWindowServices, public HelpMenuHost {
+public:
+    // Builds the window and runs the creation handler (FormCreate); installs
+    // itself as the program's main-window services. A year database that
+    // cannot be created is shown and halts the program through the
+    // application service.
+    explicit TqlMain(ShellEnvironment environment = {});
+    // Runs the destroy handler (FormDestroy) and uninstalls the services.
+    ~TqlMain() override;
+    TqlMain(const TqlMain&) = delete;
+    TqlMain& operator=(const TqlMain&) = delete;
+
+    // ---- Event handlers (public so that tests drive them directly).
+    void FormCreate();
+    // Runs once, when the window is first shown.
+    void FormShow();
+    // The close request: false leaves the program running.
+    bool FormCloseQuery();
+    void FormDestroy();
+    // One tick of the message timer.
+    void Timer1Timer();
+
+    // ---- MainWindowServices.
+    void StopMessageTimer() override;
+    void StartMessageTimer() override;
+    void ShowTrayMessage(std::string_view title, std::string_view text) override;
+    void AnnounceLongOperation(std::string_view title, std::string_view text, int32_t threshold,
+                               int32_t count) override;
+    void SaveSettings(std::string_view section) override;
+    std::string GetPlatformName() override { return "WINNT"; }
+    void ShowStatusMessage(std::string_view text) override;
+    void SetMessageColor(uint32_t color) override;
+    void ClearStatusMessage() override;
+    void StartMeter(int32_t totalParts) override;
+    void SetMeterProgress(int32_t partsComplete) override;
+    void HideMeter() override;
+    void SetBusyCursor(bool busy) override;
+    void PostAltKey(char letter) override;
+
+    // ---- HelpMenuHost.
+    QWidget* HostWindow() override { return this; }
+    std::string ActiveFormName() override;
+    std::string InstallationHint() override;
+    std::string HelpFile() override { return helpFile_; }
+    bool ReferenceWindowVisible(std::string_view className) override;
+    void ShowReferenceWindow(std::string_view className, bool show) override;
+    std::string ClientTaxCode() override { return {}; }
+
+    // ---- Status services.
+    void ShowReturnCount(int32_t count);
+    void ShowClientOnLine();
+    void ClearStatusPanes();
+    void ShowTINMatchingStatus(bool applies, std::string_view resultCode, int32_t bulkTinId);
+    void WarnCapsLock();
+    // The Caps Lock pane's periodic check: hides the warning once Caps Lock
+    // is off again.
+    void CapsLockTimerExpired();
+    void UpdateToolbarGlyphs();
+    void CollapseToolPanel();
+    void RestoreToolPanel();
+    // A web address the next tick opens in the browser.
+    void SetPendingURL(std::string_view url) { pendingUrl_ = url; }
+    void HideBalloon();
+    // The splash window that the start-up warnings send back and repaint;
+    // nullptr once it is gone.
+    void SetSplashWindow(QWidget* splash) { environment_.Splash = splash; }
+    // Trims and keeps the prior-year database file.
+    void SetPriorYearDatabaseFile(std::string_view path);
+
+    // ---- Hints built when the mouse enters a pane or button.
+    void pnDateTimeMouseEnter();
+    void pnMessagesMouseEnter();
+    void pnReturnCountMouseEnter();
+    void pnInformationMouseEnter();
+    void sbDueDatesMouseEnter();
+    void sbIRSInformationMouseEnter();
+    void CapsLockMouseMove();
+    void NumLockMouseMove();
+    // The first minimising of the run tells where the program went.
+    void TrayIconMinimizeApp();
+    // Builds the hints above on mouse entry, and lets a balloon hint show
+    // only while PrefHintsEnabled is set and its control is enabled
+    // (installed on the application).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // ---- State for the program and tests.
+    QMdiArea& MdiArea() const { return *mdiArea_; }
+    // Form windows open now (the MDI children).
+    int32_t FormWindowCount() const;
+    bool TimerRunning() const;
+    int32_t TimerTag() const noexcept { return timerTag_; }
+    bool UpdateCheckDone() const noexcept { return updateCheckDone_; }
+    const TrayBalloon& LastBalloon() const noexcept { return lastBalloon_; }
+    // Whether a system tray with balloons is used (else the message pane).
+    bool HasTrayBalloons() const;
+    QProgressBar& Meter() const { return *meter_; }
+    int32_t ToolPanelWidth() const;
+    int32_t HelpTopicsImage() const noexcept { return helpTopicsImage_; }
+    const ShellSettings& Settings() const noexcept { return settings_; }
+    // The backup window shown by the exit path: the description and source
+    // file it was given; std::nullopt until it was shown.
+    struct BackupRequest {
+        std::string Description;
+        std::string SourceFile;
+    };
+    const std::optional<BackupRequest>& BackupShown() const noexcept { return backupShown_; }
+    // How often the forms advertisement was shown in this run.
+    int32_t FormsAdvertisementShows() const noexcept { return formsAdvertisementShows_; }
+
+    // ---- Widgets, by the names the program uses.
+    QMenu& ModuleMenu() const { return *moduleMenu_; }
+    QMenu& HelpMenuWidget() const { return *helpMenu_; }
+    QAction& ExitAction() const { return *exitAction_; }
+    QAction& ReallocateDatabaseAction() const { return *reallocateDatabaseAction_; }
+    // The tool panel's button `name` ("sbClientManagement", ...); nullptr
+    // for an unknown name.
+    QToolButton* ToolButton(std::string_view name) const;
+    // The buttons in panel order.
+    const std::vector<QToolButton*>& ToolButtons() const noexcept { return toolButtons_; }
+    QLabel& DateTimePane() const { return *pnDateTime_; }
+    QLabel& ClientOnLinePane() const { return *pnClientOnLine_; }
+    QLabel& CapsLockPane() const { return *capsLock_; }
+    QLabel& NumLockPane() const { return *numLock_; }
+    GlyphPane& TINStatusPane() const { return *pnTINStatus_; }
+    GlyphPane& TimerStatusPane() const { return *pnTimerStatus_; }
+    GlyphPane& InstalledPane() const { return *pnQLInstalled_; }
+    GlyphPane& SocialMediaPane() const { return *pnSocialMedia_; }
+    GlyphPane& InformationPane() const { return *pnInformation_; }
+    QLabel& FormsDivisionPane() const { return *pnFormsDivision_; }
+    QLabel& ReturnCountPane() const { return *pnReturnCount_; }
+    GlyphPane& CurrentUserPane() const { return *pnCurrentUser_; }
+    QLabel& MessagesPane() const { return *pnMessages_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // A control's status tip goes to the message pane (the status bar's own
+    // temporary message would hide the panes).
+    bool event(QEvent* event) override;
+
+private:
+    // main_window.cpp
+    void BuildMenus();
+    void BuildToolPanel();
+    void BuildStatusBar();
+    void RefreshWindowMenu();
+    WindowsState CurrentWindowsState() const;
+    bool DatabaseConnected();
+    int32_t CountSessions();
+    // main_window_create.cpp
+    void CheckInstallation();
+    void CreateFolders();
+    void CreateYearDatabase();
+    void ReadDatabaseIni();
+    void LoadPreferences();
+    void SendSplashBack();
+    void RepaintSplash();
+    // main_window_status.cpp
+    void RunUpdateCheck();
+    // main_window_exit.cpp
+    void OfferBackup();
+
+    ShellEnvironment environment_;
+    ShellSettings settings_;
+
+    QMdiArea* mdiArea_ = nullptr;
+    QMenu* moduleMenu_ = nullptr;
+    QMenu* reallocateMenu_ = nullptr;
+    QMenu* preferencesMenu_ = nullptr;
+    QMenu* formsMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* helpDeskMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* reallocateDatabaseAction_ = nullptr;
+
+    QDockWidget* toolDock_ = nullptr;
+    QWidget* toolPanel_ = nullptr;
+    std::vector<QToolButton*> toolButtons_;
+    int32_t savedToolPanelWidth_ = 150;
+
+    QLabel* pnDateTime_ = nullptr;
+    QLabel* pnClientOnLine_ = nullptr;
+    QLabel* capsLock_ = nullptr;
+    QLabel* numLock_ = nullptr;
+    GlyphPane* pnTINStatus_ = nullptr;
+    GlyphPane* pnTimerStatus_ = nullptr;
+    GlyphPane* pnQLInstalled_ = nullptr;
+    GlyphPane* pnSocialMedia_ = nullptr;
+    GlyphPane* pnInformation_ = nullptr;
+    QLabel* pnFormsDivision_ = nullptr;
+    QLabel* pnReturnCount_ = nullptr;
+    GlyphPane* pnCurrentUser_ = nullptr;
+    QProgressBar* meter_ = nullptr;
+    QLabel* pnMessages_ = nullptr;
+
+    QTimer* timer1_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
+
+    std::unique_ptr<zod::TZODDatabase> zodDatabase1_;
+    std::vector<std::string> enteredFormPasswords_;
+    std::vector<std::string> pdfOutputLog_;
+    std::vector<std::string> workList_;
+    std::vector<std::string> registeredFonts_;
+
+    std::string helpFile_;
+    int32_t helpTopicsImage_ = -1;
+    bool firstRun_ = false;
+    bool shown_ = false;
+    bool destroyed_ = false;
+    bool busyCursor_ = false;
+
+    int32_t timerTag_ = 0;
+    bool capsLockWarningShown_ = false;
+    bool updateCheckDone_ = false;
+    bool formsWindowShown_ = false;
+    bool tipsShown_ = false;
+    bool trayHintShown_ = false;
+    std::string pendingUrl_;
+    TrayBalloon lastBalloon_;
+    std::optional<BackupRequest> backupShown_;
+    int32_t formsAdvertisementShows_ = 0;
+};
+
+// The folder of the running program file ("." when it cannot be told),
+// without a final separator.
+std::string RunningProgramFolder();
+
+} // namespace shell

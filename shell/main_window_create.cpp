@@ -1,0 +1,323 @@
+// TqlMain's creation and show handlers: what the main window sets up for the
+// whole run while it is created (installation check, session GUID, number
+// formats, program folders, the year database file, private fonts,
+// preferences, "VOV.INI", the first-run and small-screen messages), and the
+// large-font warning when it is first shown.
+#include "shell/main_window.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/random_guid.h"
+#include "datamodel/string_resources.h"
+#include "datamodel/system_routines.h"
+#include "engine/access/database.h"
+#include "platform/datetime/format_settings.h"
+#include "platform/guid/guid.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/installed_programs.h"
+#include "platform/settings/user_settings.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/ui/screen_profile.h"
+#include "platform/widgets/icon_routines.h"
+#include "platform/widgets/private_fonts.h"
+#include "shell/hint_text.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace shell {
+namespace {
+
+using datamodel::Program;
+
+// ShowMessageBox's indexes: buttons 1 OK; icons 2 information, 3
+// exclamation; default button 0 the first.
+constexpr int32_t kCreateButtonsOk = 1;
+constexpr int32_t kCreateIconInformation = 2;
+constexpr int32_t kCreateIconExclamation = 3;
+
+bool CreateEqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool CreateFileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string CreateTrimmed(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    return std::string(text.substr(first, last - first));
+}
+
+// The folder expanded to its full form, without a final separator.
+std::string CreateFullFolder(std::string folder) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
+    if (!error) folder = path.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// An information dialog with OK, after the default beep.
+void CreateInformationDialog(std::string text) {
+    auto& dialogs = platform::ui::CurrentDialogs();
+    dialogs.Beep(platform::ui::DialogBeep::Default);
+    dialogs.ShowMessageBox(
+        platform::ui::MessageDialog(platform::ui::DialogType::Information, std::move(text), platform::ui::DialogButtons::Ok));
+}
+
+} // namespace
+
+void TqlMain::CheckInstallation() {
+    Program.InstalledProgram = false;
+    Program.ServerInstallation = false;
+    const std::vector<std::string> names = platform::settings::InstalledProgramDisplayNames();
+    // Every entry is looked at; a later match changes nothing more.
+    for (const std::string& name : names) {
+        if (CreateEqualsNoCase(name, kServerSetupName)) {
+            Program.InstalledProgram = true;
+            Program.ServerInstallation = true;
+            pnQLInstalled_->SetImageIndex(kImageServerInstallation);
+            SetHint(*pnQLInstalled_, "Server Installation|Quillory is installed on the server");
+        }
+    }
+    if (Program.InstalledProgram) return;
+    for (const std::string& name : names) {
+        if (CreateEqualsNoCase(name, kWorkstationSetupName)) {
+            Program.InstalledProgram = true;
+            pnQLInstalled_->SetImageIndex(kImageWorkstationInstallation);
+            SetHint(*pnQLInstalled_, "Workstation Installation|Quillory is set up on this workstation");
+        }
+    }
+}
+
+void TqlMain::FormCreate() {
+    // 1-3. Installation check; meter hidden; the scratch lists.
+    CheckInstallation();
+    meter_->hide();
+    enteredFormPasswords_.clear();
+    pdfOutputLog_.clear();
+    workList_.clear();
+
+    // 4. This run's session GUID.
+    platform::TGUID guid;
+    datamodel::CreateRandomGuid(guid);
+    Program.SessionGuid = platform::GuidToString(guid);
+
+    // 5. The current-user pane.
+    const std::string user = datamodel::GetLogonUserName();
+    pnCurrentUser_->SetCaption(QString::fromStdString(user));
+    pnCurrentUser_->setFixedWidth(pnCurrentUser_->fontMetrics().horizontalAdvance(
+                                      QString(static_cast<qsizetype>(user.size() + 1), QChar('W'))) +
+                                  kMenuImageSize + 8);
+    SetHint(*pnCurrentUser_, "Session ID = " + Program.SessionGuid + "~~Logged User: " + user + "|");
+
+    // 6. Nothing to read: the system's version record has no counterpart.
+    // 7. The reallocate-database item.
+    reallocateDatabaseAction_->setText(QString("Quillory's %1 Database").arg(QString::fromUtf8(kTaxYear.data(), 4)));
+    SetHint(*reallocateDatabaseAction_, "Specify a new folder for RA2024.zod");
+
+    // 8. Display colours.
+    const platform::ui::ScreenProfile screen = platform::ui::CurrentScreenProfile();
+    Program.TrueColorDisplay = screen.TrueColor;
+    if (!screen.TrueColor) settings_.ShowBackground = false;
+
+    // 9. Number and date formats, fixed for the whole run.
+    platform::TFormatSettings& formats = platform::FormatSettings();
+    formats = platform::USFormatSettings();
+    formats.DateSeparator = '/';
+    formats.ShortDateFormat = std::string(datamodel::LoadStr(datamodel::kStrShortDateFormat));
+    formats.CurrencyString = "$";
+    formats.CurrencyFormat = 0;
+    formats.NegCurrFormat = 0;
+    formats.ThousandSeparator = ',';
+    formats.DecimalSeparator = '.';
+
+    // 10. Printer fonts not sent yet.
+    Program.LaserFontsPending = true;
+
+    // 12. Status panes, title and caption.
+    ClearStatusPanes();
+    ApplicationTitle() = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
+    setWindowTitle(QString::fromStdString(ApplicationTitle()));
+
+    // 13. The program folder; the installation hint names it.
+    Program.AppFolder =
+        CreateFullFolder(environment_.AppFolder.empty() ? RunningProgramFolder() : environment_.AppFolder);
+    SetHint(*pnQLInstalled_, "~" + Program.AppFolder + "~" + Hint(*pnQLInstalled_));
+
+    // 14. The help file.
+    helpFile_ = Program.AppFolder + "/Help/Tax Form Preparation/QLTFP24.CHM";
+    if (platform::ui::CurrentHelpViewer().Available()) helpTopicsImage_ = 42;
+
+    // 15. The system's own folders have no counterpart here.
+    Program.WindowsFolder.clear();
+    Program.WindowsDrive = "C";
+    Program.SystemFolder.clear();
+
+    // 16-17. Folders, and the year database component.
+    CreateFolders();
+    zodDatabase1_ = std::make_unique<zod::TZODDatabase>();
+    zodDatabase1_->SetDatabaseName("RA2024");
+    zodDatabase1_->SetDatabaseFileName(CreateFullFolder(Program.DataFolder) + "/" + std::string(kDatabaseFileName));
+    zodDatabase1_->Password = "KV5839KV5839";
+    zodDatabase1_->MultiUser = true;
+    zodDatabase1_->PageSize = 4096;
+    zodDatabase1_->ExtentPageCount = 8;
+    zodDatabase1_->MaxConnections = 500;
+
+    // 18. Private fonts; failures are ignored.
+    for (std::string_view font : kPrivateFontFiles) {
+        const std::string path = Program.ResourcesFolder + "/" + std::string(font);
+        if (platform::widgets::AddPrivateFont(path)) registeredFonts_.push_back(path);
+    }
+
+    // 19. The year database at its default place.
+    CreateYearDatabase();
+
+    // 20. Preferences.
+    LoadPreferences();
+
+    // 21. "VOV.INI".
+    ReadDatabaseIni();
+
+    // 22. The application icon.
+    const QIcon icon = platform::ui::LoadFormIcon(2, 1);
+    if (!icon.isNull()) setWindowIcon(icon);
+
+    // 23. Small-screen advice, once.
+    if (screen.Width <= 800 && screen.Height <= 600 && !Program.PrefTaskBarMessage8X6) {
+        SendSplashBack();
+        CreateInformationDialog("Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
+                                "Refer to \"Help Topics, Appendix B - Display Issues\", on the 'Help' menu.");
+        Program.PrefTaskBarMessage8X6 = true;
+        SaveSettings("Desktop");
+        RepaintSplash();
+    }
+
+    // 24. Welcome, on the first run.
+    if (firstRun_) {
+        SendSplashBack();
+        CreateInformationDialog("Welcome to \r\n\r\n" + ApplicationTitle() +
+                                "\r\n\r\nUser manuals are available in PDF format on the \"Help\" menu.");
+        firstRun_ = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+    }
+
+    // 25. Tray icon hint.
+    if (trayIcon_ != nullptr) trayIcon_->setToolTip(windowTitle());
+}
+
+void TqlMain::CreateFolders() {
+    const std::string& app = Program.AppFolder;
+    Program.DataFolder = app + "/" + std::string(kDataFolderName);
+    Program.BackupFolder = app + "/BACKUP";
+    Program.PdfFolder = app + "/PDF";
+    Program.ExportFolder = app + "/EXPORT";
+    Program.PMailFolder = app + "/PMAIL";
+    Program.TempFolder = app + "/TEMP";
+    Program.UserGuideFolder = app + "/USERGUIDE";
+    Program.ResourcesFolder = app + "/RESOURCES";
+    Program.IrsFolder = app + "/IRS";
+    Program.AirFolder = app + "/AIR";
+    Program.ScenariosFolder = app + "/SCENARIOS";
+    Program.SsaW2Folder = app + "/SSA_W2";
+    Program.SsaW2cFolder = app + "/SSA_W2C";
+    Program.BulkTinFolder = app + "/BULK_TIN";
+    // One folder each, no parents; a folder that cannot be made stays
+    // missing without a message.
+    for (const std::string* folder :
+         {&Program.DataFolder, &Program.BackupFolder, &Program.PdfFolder, &Program.ExportFolder, &Program.PMailFolder,
+          &Program.TempFolder, &Program.UserGuideFolder, &Program.ResourcesFolder, &Program.IrsFolder,
+          &Program.AirFolder, &Program.ScenariosFolder, &Program.SsaW2Folder, &Program.SsaW2cFolder,
+          &Program.BulkTinFolder})
+        datamodel::ForceFolder(*folder);
+}
+
+void TqlMain::CreateYearDatabase() {
+    try {
+        if (!zodDatabase1_->Exists()) {
+            zodDatabase1_->Close();
+            zodDatabase1_->CreateDatabase();
+        }
+    } catch (const std::exception& e) {
+        // The application shows what escaped and ends the process at once;
+        // "VOV.INI" has not been touched.
+        SendSplashBack();
+        auto& dialogs = platform::ui::CurrentDialogs();
+        dialogs.ShowMessageBox({e.what(), ApplicationTitle(), platform::ui::DialogButtons::Ok, 1,
+                                platform::ui::DialogIcon::Error});
+        platform::ui::CurrentApplication().Halt(1);
+    }
+}
+
+void TqlMain::LoadPreferences() {
+    LoadSettingsRequest request;
+    if (Program.PriorYearDatabaseFile.empty())
+        request.SetPriorYearDatabaseFile = [this](const std::string& path) { SetPriorYearDatabaseFile(path); };
+    struct GlyphRefresh {
+        TqlMain* window;
+        ~GlyphRefresh() { window->UpdateToolbarGlyphs(); }
+    } refresh{this};
+    shell::LoadSettings(platform::settings::UserSettings(), settings_, request);
+}
+
+void TqlMain::ReadDatabaseIni() {
+    platform::settings::IniFile ini(Program.AppFolder + "/" + std::string(kDatabaseIniFile));
+    const std::string defaultFile = zodDatabase1_->GetDatabaseFileName();
+    Program.CurrentDatabaseFile = ini.ReadString("databases", "RA2024", "");
+    if (!Program.CurrentDatabaseFile.empty() && !CreateFileExists(Program.CurrentDatabaseFile)) {
+        SendSplashBack();
+        datamodel::ShowMessageBox("RA2024: " + Program.CurrentDatabaseFile, "Database Not Found", kCreateButtonsOk, 0,
+                                  kCreateIconExclamation);
+        datamodel::ShowMessageBox(defaultFile + "\r\n(see the \"Reallocate\" selection on the \"Module\" menu)",
+                                  "Reallocating Database", kCreateButtonsOk, 0, kCreateIconInformation);
+        Program.CurrentDatabaseFile.clear();
+    }
+    if (Program.CurrentDatabaseFile.empty()) {
+        Program.CurrentDatabaseFile = defaultFile;
+        firstRun_ = true;
+        ini.WriteString("databases", "RA2024", Program.CurrentDatabaseFile);
+    }
+    const std::string priorYear = CreateTrimmed(ini.ReadString("databases", "DU2023", ""));
+    if (CreateFileExists(priorYear)) SetPriorYearDatabaseFile(priorYear);
+    if (!Program.PriorYearDatabaseFile.empty() && Program.PriorYearDatabaseFile != priorYear)
+        ini.WriteString("databases", "DU2023", Program.PriorYearDatabaseFile);
+}
+
+void TqlMain::SendSplashBack() {
+    if (environment_.Splash != nullptr && environment_.Splash->isVisible()) environment_.Splash->lower();
+}
+
+void TqlMain::RepaintSplash() {
+    if (environment_.Splash != nullptr && environment_.Splash->isVisible()) environment_.Splash->repaint();
+}
+
+void TqlMain::FormShow() {
+    savedToolPanelWidth_ = toolPanel_->maximumWidth();
+    const platform::ui::ScreenProfile screen = platform::ui::CurrentScreenProfile();
+    if (screen.PixelsPerInch > 120) {
+        SendSplashBack();
+        datamodel::ShowMessageBox("Quillory runs best for fonts sized at 96 DPI.\r\n\r\nNOTE: Fonts are currently sized at " +
+                                      std::to_string(screen.PixelsPerInch) + " DPI.\r\n\r\n" +
+                                      "See 'Help Topics, App. B' - Display Issues, on the 'Help' menu.",
+                                  "Large Fonts Detected", kCreateButtonsOk, 0, kCreateIconExclamation);
+        RepaintSplash();
+    }
+}
+
+} // namespace shell

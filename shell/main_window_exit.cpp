@@ -1,0 +1,108 @@
+// TqlMain's exit path: the close request (confirmation, settings, the
+// backup reminder) and the destroy handler (timer, private fonts, lists).
+#include "shell/main_window.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/widgets/private_fonts.h"
+
+#include <exception>
+
+namespace shell {
+namespace {
+
+using datamodel::Program;
+using platform::ui::DialogButtons;
+using platform::ui::DialogResult;
+
+} // namespace
+
+bool TqlMain::FormCloseQuery() {
+    // 1-2. Balloon away; the help viewer closed (it never raises).
+    HideBalloon();
+    platform::ui::CurrentHelpViewer().Quit(helpFile_);
+
+    // 3. The exit confirmation; anything but Yes keeps the program running.
+    if (Program.PrefOkayToExit) {
+        const DialogResult answer = platform::ui::CurrentDialogs().ShowMessageBox(
+            {"Are you sure you want to exit Quillory?", "Confirm", DialogButtons::YesNo, 1,
+             platform::ui::DialogIcon::Question});
+        if (answer != DialogResult::Yes) {
+            show();
+            return false;
+        }
+    }
+
+    // 4. From here on the exit goes through.
+    SaveSettings("Windows");
+    SaveSettings("Import");
+
+    // 5.
+    if (!DatabaseConnected()) return true;
+
+    // 6. Client management, which releases the active client, is not part
+    //    of the program yet.
+
+    // 7-8.
+    StopMessageTimer();
+    if (!Program.SkipBackupReminder && Program.PrefBackupReminder && CountSessions() == 1 && FormWindowCount() <= 1)
+        OfferBackup();
+    return true;
+}
+
+void TqlMain::OfferBackup() {
+    auto& dialogs = platform::ui::CurrentDialogs();
+    dialogs.Beep(platform::ui::DialogBeep::Default);
+    const DialogResult answer = dialogs.ShowMessageBox(platform::ui::MessageDialog(
+        platform::ui::DialogType::Confirmation,
+        "BACKUP REMINDER!\r\n\r\nDo you want to backup your " + std::string(kTaxYear) + " database?",
+        DialogButtons::YesNo));
+    if (answer != DialogResult::Yes) return;
+
+    SetBusyCursor(true);
+    try {
+        if (environment_.DeleteSession) {
+            environment_.DeleteSession();
+        } else if (datamodel::TQLDM* module = datamodel::QLDM()) {
+            module->DeleteSession();
+        }
+        if (environment_.DisconnectDatabases) {
+            environment_.DisconnectDatabases();
+        } else if (datamodel::TQLDM* module = datamodel::QLDM()) {
+            module->DisconnectDatabases();
+        }
+        // The backup window is not part of the program yet: what it would
+        // be given is recorded.
+        const std::string backupFolder = Program.PrefBackupFolder;
+        backupShown_ = BackupRequest{std::string(kTaxYear), Program.CurrentDatabaseFile};
+        if (Program.PrefBackupFolder != backupFolder) SaveSettings("Import");
+    } catch (...) {
+        SetBusyCursor(false);
+        throw;
+    }
+    SetBusyCursor(false);
+}
+
+void TqlMain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    // 1. The PDF writer's settings belong to the output options, not built
+    //    yet; the timer stops.
+    StopMessageTimer();
+    SetBusyCursor(false);
+    // 2. Private fonts, in the reverse order of registration.
+    for (auto font = registeredFonts_.rbegin(); font != registeredFonts_.rend(); ++font)
+        platform::widgets::RemovePrivateFont(*font);
+    registeredFonts_.clear();
+    // 3.
+    enteredFormPasswords_.clear();
+    pdfOutputLog_.clear();
+    workList_.clear();
+    // The browser's download folder, a calculator left open, mail sessions
+    // and a file-manager request of the bulk import have no counterpart on
+    // this platform.
+}
+
+} // namespace shell

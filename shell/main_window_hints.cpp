@@ -1,0 +1,129 @@
+// TqlMain's hints that are built when the mouse enters a pane or button,
+// the long part of a control's hint shown on the message pane, and the
+// tray notice of the first minimising.
+#include "shell/main_window.h"
+
+#include "datamodel/program_values.h"
+#include "platform/clock/clock.h"
+#include "platform/datetime/date_time.h"
+#include "platform/datetime/date_time_text.h"
+#include "shell/hint_text.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QToolTip>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QWindowStateChangeEvent>
+
+namespace shell {
+
+void TqlMain::pnDateTimeMouseEnter() {
+    const platform::SystemTime now = platform::CurrentClock().LocalTime();
+    const platform::TDateTime today = platform::EncodeDate(now.Year, now.Month, now.Day);
+    SetHint(*pnDateTime_, "|" + platform::FormatDateTime("dddddd", today));
+}
+
+void TqlMain::pnMessagesMouseEnter() {
+    const std::string caption = pnMessages_->text().toStdString();
+    SetHint(*pnMessages_, caption.empty() ? std::string("Message Panel:~Helpful hints and messages display here|")
+                                          : caption + "|");
+}
+
+void TqlMain::pnReturnCountMouseEnter() {
+    if (pnReturnCount_->text().isEmpty()) {
+        SetHint(*pnReturnCount_, "");
+        return;
+    }
+    const std::string form = ActiveFormName();
+    SetHint(*pnReturnCount_, "Total " + (form.empty() ? std::string() : form + " ") + "returns recorded for client \"" +
+                                 datamodel::Program.ActiveClientID + "\"|");
+}
+
+void TqlMain::pnInformationMouseEnter() {
+    const std::string form = ActiveFormName();
+    if (form.empty()) return;
+    const std::string hint = form + " Instructions|IRS Instructions for Form " + form + " (Alt + F1)";
+    SetHint(*pnInformation_, hint);
+    if (QToolButton* button = ToolButton("sbInformation")) SetHint(*button, hint);
+}
+
+void TqlMain::sbDueDatesMouseEnter() {
+    const std::string form = ActiveFormName();
+    if (form.empty()) return;
+    if (QToolButton* button = ToolButton("sbDueDates"))
+        SetHint(*button, "Click for " + form + " Due Dates (Ctrl + Alt + F1)");
+}
+
+void TqlMain::sbIRSInformationMouseEnter() {
+    const std::string form = ActiveFormName();
+    if (form.empty()) return;
+    if (QToolButton* button = ToolButton("sbIRSInformation"))
+        SetHint(*button, "Recent developments related to Form " + form);
+}
+
+void TqlMain::CapsLockMouseMove() {
+    const bool on = environment_.CapsLockOn && environment_.CapsLockOn();
+    SetHint(*capsLock_, std::string("CAPS Lock is ") + (on ? "ON|" : "OFF|"));
+}
+
+void TqlMain::NumLockMouseMove() {
+    const bool on = environment_.NumLockOn && environment_.NumLockOn();
+    SetHint(*numLock_, std::string("NUM Lock is ") + (on ? "ON|" : "OFF|"));
+}
+
+void TqlMain::TrayIconMinimizeApp() {
+    if (trayHintShown_) return;
+    trayHintShown_ = true;
+    ShowTrayMessage(ApplicationTitle(), "To restore Quillory, click the flag icon below.");
+}
+
+bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Balloon hints show only while the preference allows them and over an
+    // enabled control.
+    if (type == QEvent::ToolTip) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (!datamodel::Program.PrefHintsEnabled || (widget != nullptr && !widget->isEnabled())) {
+            QToolTip::hideText();
+            return true;
+        }
+        return false;
+    }
+    if (type == QEvent::Enter || type == QEvent::MouseMove) {
+        if (watched == pnDateTime_ && type == QEvent::Enter) pnDateTimeMouseEnter();
+        else if (watched == pnMessages_ && type == QEvent::Enter) pnMessagesMouseEnter();
+        else if (watched == pnReturnCount_ && type == QEvent::Enter) pnReturnCountMouseEnter();
+        else if ((watched == pnInformation_ || watched == ToolButton("sbInformation")) && type == QEvent::Enter)
+            pnInformationMouseEnter();
+        else if (watched == ToolButton("sbDueDates") && type == QEvent::Enter) sbDueDatesMouseEnter();
+        else if (watched == ToolButton("sbIRSInformation") && type == QEvent::Enter) sbIRSInformationMouseEnter();
+        else if (watched == capsLock_) CapsLockMouseMove();
+        else if (watched == numLock_) NumLockMouseMove();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TqlMain::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        // Leaving a control sends an empty tip: the pane keeps its message.
+        if (!tip.isEmpty()) {
+            const QColor face = QApplication::palette().color(QPalette::Button);
+            QPalette palette = pnMessages_->palette();
+            palette.setColor(QPalette::Window, face);
+            palette.setColor(QPalette::WindowText, Qt::black);
+            pnMessages_->setPalette(palette);
+            pnMessages_->setText(datamodel::Program.PrefHintsEnabled ? tip : QString());
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TqlMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) TrayIconMinimizeApp();
+}
+
+} // namespace shell

@@ -1,0 +1,38 @@
+// PasswordWindowDialogs: the program's dialog service. Message boxes, the
+// wait window and beeps go to another service (the Qt dialogs); password
+// prompts show the program's own password window, TfmGetPasswordDlg, with
+// the request's caption. User-interface thread.
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <functional>
+
+namespace shell {
+
+class TfmGetPasswordDlg;
+
+class PasswordWindowDialogs final : public platform::ui::Dialogs {
+public:
+    // `window` answers the password window to show (it may make it on
+    // first use); both must outlive this service.
+    PasswordWindowDialogs(platform::ui::Dialogs& inner, std::function<TfmGetPasswordDlg&()> window)
+        : inner_(inner), window_(std::move(window)) {}
+
+    platform::ui::DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
+        return inner_.ShowMessageBox(request);
+    }
+    // Shows the password window modally with the request's caption (and its
+    // label as the prompt line when given); the trimmed text typed when
+    // closed with OK, std::nullopt otherwise.
+    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest& request) override;
+    void ShowWait(std::string_view text) override { inner_.ShowWait(text); }
+    void HideWait() override { inner_.HideWait(); }
+    void Beep(platform::ui::DialogBeep sound) override { inner_.Beep(sound); }
+
+private:
+    platform::ui::Dialogs& inner_;
+    std::function<TfmGetPasswordDlg&()> window_;
+};
+
+} // namespace shell

@@ -1,0 +1,79 @@
+// The program's long-lived windows that the start creates, in their order,
+// and StandInDialog: the stand-in for each of those whose own window is not
+// built yet. A stand-in is an empty modal dialog that carries the window's
+// object name and caption, so that the program's list of forms, its
+// look-ups by name and its captions are already those of the finished
+// program. User-interface thread; a QApplication must exist.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// How the program start makes a form: the main window, the data module, one
+// of the two password windows that exist, or a stand-in.
+enum class AutoFormKind : uint8_t { MainWindow, DataModule, GetPasswordDialog, PasswordDialog, StandIn };
+
+struct AutoCreatedForm {
+    std::string_view ClassName;
+    std::string_view Caption;
+    AutoFormKind Kind;
+};
+
+// The 35 forms in the order of creation (the program frees them in reverse).
+inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
+    {"TqlMain", "QUILLORY - Tax Form Preparation for 2024", AutoFormKind::MainWindow},
+    {"TQLDM", "", AutoFormKind::DataModule},
+    {"TfmGetPasswordDlg", "Security", AutoFormKind::GetPasswordDialog},
+    {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::StandIn},
+    {"TqlStateInformation", "CFSP/FIPS Codes", AutoFormKind::StandIn},
+    {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::StandIn},
+    {"TfmSelectDriveW2", "SSA W-2 Electronic Filing Options", AutoFormKind::StandIn},
+    {"TRollForwardAvi", "Importing", AutoFormKind::StandIn},
+    {"TfmControlReportDlg", "Control Report", AutoFormKind::StandIn},
+    {"TfmPasswordDlg", "Password Dialog", AutoFormKind::PasswordDialog},
+    {"TfmCustomizeTabStops", "Designate Tab Stop", AutoFormKind::StandIn},
+    {"TfmRIRIDE", "RIRIDE Import Options", AutoFormKind::StandIn},
+    {"TfmW2REPORT", "W2REPORT (EFW2) Import Options", AutoFormKind::StandIn},
+    {"TfmTwoPass", "Rollup Option", AutoFormKind::StandIn},
+    {"TfmParse", "Name Parsing Utility", AutoFormKind::StandIn},
+    {"TfmStateError", "State Error", AutoFormKind::StandIn},
+    {"TfmASCImportDialog", "Filtering Option", AutoFormKind::StandIn},
+    {"TfmStateLocalDialog", "State/Local Reporting Filter", AutoFormKind::StandIn},
+    {"TfmFilterDialog", "Record Filter", AutoFormKind::StandIn},
+    {"TfmSelectDriveW2c", "SSA W-2c Electronic Filing Options", AutoFormKind::StandIn},
+    {"TfmUserInfo", "User Information", AutoFormKind::StandIn},
+    {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
+    {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::StandIn},
+    {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::StandIn},
+    {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::StandIn},
+    {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::StandIn},
+    {"TfmPDFOptions", "PDF Output Options", AutoFormKind::StandIn},
+    {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::StandIn},
+    {"TfmLocateFilers", "Filers That Issued Returns to a TIN", AutoFormKind::StandIn},
+    {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::StandIn},
+    {"TfmOkayToExit", "Confirm", AutoFormKind::StandIn},
+    {"TfmMsgWindow", "Message Window", AutoFormKind::StandIn},
+    {"TfmBNotice", "B-Notice Information", AutoFormKind::StandIn},
+    {"TfmXMLOptionsDlg", "XML Output Options ", AutoFormKind::StandIn},
+    {"TfmReceiptID", "Receipt ID", AutoFormKind::StandIn},
+}};
+
+// The object name of a form of class `className`: the class name without
+// its leading "T" ("TqlMain" -> "qlMain").
+std::string FormObjectName(std::string_view className);
+
+class StandInDialog : public QDialog {
+public:
+    explicit StandInDialog(const AutoCreatedForm& form, QWidget* parent = nullptr);
+    const std::string& ClassName() const noexcept { return className_; }
+
+private:
+    std::string className_;
+};
+
+} // namespace shell

@@ -1,0 +1,241 @@
+// Tests of what the main window sets up while it is created and shown: the
+// folders, the year database file and "VOV.INI" of a first start, the
+// messages of a moved database, the one-time welcome and small-screen
+// advice, the large-font warning, the installation check, the session GUID
+// and the fixed number formats.
+#include "tests/shell/main_window_fixture.h"
+
+#include "engine/access/database.h"
+#include "platform/datetime/format_settings.h"
+#include "platform/settings/ini_file.h"
+#include "shell/hint_text.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+using datamodel::Program;
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+const char* const kProgramFolders[] = {"2024DATA", "BACKUP",    "PDF",    "EXPORT",  "PMAIL",
+                                       "TEMP",     "USERGUIDE", "RESOURCES", "IRS",  "AIR",
+                                       "SCENARIOS", "SSA_W2",   "SSA_W2C", "BULK_TIN"};
+
+class MainWindowCreateTest : public MainWindowTest {
+protected:
+    std::string IniValue(std::string_view key) {
+        return platform::settings::IniFile(AppFolder() + "/VOV.INI").ReadString("databases", key, "<missing>");
+    }
+    void ExpectSmallScreenAdvice() {
+        dialogs_.ExpectMessageBox("Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
+                                  "Refer to \"Help Topics, Appendix B - Display Issues\", on the 'Help' menu.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    }
+};
+
+TEST_F(MainWindowCreateTest, FirstStartMakesFoldersDatabaseAndIniAndWelcomesOnce) {
+    ExpectWelcome();
+    TqlMain& main = StartMainWindow();
+
+    for (const char* folder : kProgramFolders)
+        EXPECT_TRUE(std::filesystem::is_directory(AppFolder() + "/" + folder)) << folder;
+    EXPECT_EQ(Program.AppFolder, AppFolder());
+    EXPECT_EQ(Program.DataFolder, AppFolder() + "/2024DATA");
+    EXPECT_EQ(Program.BulkTinFolder, AppFolder() + "/BULK_TIN");
+    EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
+    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+    EXPECT_EQ(IniValue("DU2023"), "<missing>");
+    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(main.windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(ApplicationTitle(), "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_TRUE(Program.LaserFontsPending);
+    ASSERT_NO_THROW(dialogs_.Verify());
+
+    // The second start finds its database named: no welcome.
+    RestartMainWindow();
+    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+}
+
+TEST_F(MainWindowCreateTest, TheYearDatabaseIsMultiUserAndOpensWithItsPassword) {
+    ExpectWelcome();
+    StartMainWindow();
+    zod::TZODDatabase database;
+    database.SetDatabaseName("RA2024Check");
+    database.SetDatabaseFileName(DefaultDatabase());
+    database.Password = "KV5839KV5839";
+    database.MultiUser = true;
+    ASSERT_NO_THROW(database.Open());
+    EXPECT_FALSE(database.ReadOnly);
+    database.Close();
+}
+
+TEST_F(MainWindowCreateTest, AMovedDatabaseIsReportedAndTheDefaultTakesItsPlace) {
+    const std::string moved = AppFolder() + "/elsewhere/RA2024.zod";
+    std::ofstream(AppFolder() + "/VOV.INI") << "[databases]\r\nRA2024=" << moved << "\r\n";
+    dialogs_.ExpectMessageBox("RA2024: " + moved, "Database Not Found", DialogButtons::Ok, DialogIcon::Warning,
+                              DialogResult::Ok);
+    dialogs_.ExpectMessageBox(DefaultDatabase() + "\r\n(see the \"Reallocate\" selection on the \"Module\" menu)",
+                              "Reallocating Database", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    ExpectWelcome();
+    StartMainWindow();
+    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+}
+
+TEST_F(MainWindowCreateTest, ADatabaseElsewhereThatExistsIsKept) {
+    ExpectWelcome();
+    StartMainWindow();
+    const std::string elsewhere = AppFolder() + "/SCENARIOS/RA2024.zod";
+    std::filesystem::copy_file(DefaultDatabase(), elsewhere);
+    platform::settings::IniFile(AppFolder() + "/VOV.INI").WriteString("databases", "RA2024", elsewhere);
+    RestartMainWindow();
+    EXPECT_EQ(Program.CurrentDatabaseFile, elsewhere);
+    EXPECT_EQ(IniValue("RA2024"), elsewhere);
+}
+
+TEST_F(MainWindowCreateTest, PriorYearDatabaseFromTheIniOnlyWhenItExists) {
+    WriteIniForDefaultDatabase();
+    const std::string prior = AppFolder() + "/DU2023.zod";
+    platform::settings::IniFile(AppFolder() + "/VOV.INI").WriteString("databases", "DU2023", "  " + prior + "  ");
+    StartMainWindow();
+    EXPECT_EQ(Program.PriorYearDatabaseFile, "");
+
+    std::ofstream(prior) << "x";
+    RestartMainWindow();
+    EXPECT_EQ(Program.PriorYearDatabaseFile, prior);
+    // Different from the stored (blank-padded) text: written back trimmed.
+    EXPECT_EQ(IniValue("DU2023"), prior);
+}
+
+TEST_F(MainWindowCreateTest, SmallScreenAdviceOnceAndOnlyOnSmallScreens) {
+    WriteIniForDefaultDatabase();
+    struct Case {
+        int width, height;
+        bool advice;
+    };
+    for (const Case& c : {Case{1024, 768, false}, Case{800, 768, false}, Case{1024, 600, false}, Case{800, 600, true},
+                          Case{640, 480, true}}) {
+        Program.PrefTaskBarMessage8X6 = false;
+        (void)store_->DeleteKey("QUILLORY\\Desktop");
+        platform::ui::SetScreenProfile(platform::ui::ScreenProfile{c.width, c.height, 96, true});
+        if (c.advice) ExpectSmallScreenAdvice();
+        RestartMainWindow();
+        ASSERT_NO_THROW(dialogs_.Verify()) << c.width << "x" << c.height;
+        EXPECT_EQ(Program.PrefTaskBarMessage8X6, c.advice) << c.width << "x" << c.height;
+        if (c.advice) {
+            EXPECT_EQ(StoredPreference("Desktop", "TaskBarMessage8X6"), "1");
+            // Not again once it was shown.
+            RestartMainWindow();
+            ASSERT_NO_THROW(dialogs_.Verify());
+        }
+    }
+}
+
+TEST_F(MainWindowCreateTest, LargeFontsWarningAboveOneHundredTwentyPixelsPerInch) {
+    WriteIniForDefaultDatabase();
+    TqlMain& main = StartMainWindow();
+    for (int ppi : {96, 120}) {
+        platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, ppi, true});
+        main.FormShow();
+        ASSERT_NO_THROW(dialogs_.Verify()) << ppi;
+    }
+    platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, 144, true});
+    dialogs_.ExpectMessageBox("Quillory runs best for fonts sized at 96 DPI.\r\n\r\n"
+                              "NOTE: Fonts are currently sized at 144 DPI.\r\n\r\n"
+                              "See 'Help Topics, App. B' - Display Issues, on the 'Help' menu.",
+                              "Large Fonts Detected", DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    main.FormShow();
+}
+
+TEST_F(MainWindowCreateTest, InstallationCheck) {
+    WriteIniForDefaultDatabase();
+    struct Case {
+        std::vector<std::string> names;
+        bool installed, server;
+        int image;
+    };
+    const Case cases[] = {
+        {{}, false, false, 82},
+        {{"Other Program", "QUILLORY 2024 TAX FORM PREPARATION"}, true, true, 72},
+        {{"Quillory 2024 Tax Form Preparation Workstation"}, true, false, 71},
+        {{"Quillory 2024 Tax Form Preparation Workstation", "quillory 2024 tax form preparation"}, true, true, 72},
+        {{"Quillory 2024 Tax Form Preparation (old)"}, false, false, 82},
+    };
+    for (const Case& c : cases) {
+        platform::settings::SetInstalledProgramDisplayNames(c.names);
+        TqlMain& main = RestartMainWindow();
+        EXPECT_EQ(Program.InstalledProgram, c.installed) << c.image;
+        EXPECT_EQ(Program.ServerInstallation, c.server) << c.image;
+        EXPECT_EQ(main.InstalledPane().ImageIndex(), c.image);
+        EXPECT_EQ(main.InstallationHint().rfind("~" + AppFolder() + "~", 0), 0U) << main.InstallationHint();
+    }
+    EXPECT_EQ(window_->InstallationHint(),
+              "~" + AppFolder() + "~(Bad Installation)|Quillory is not installed correctly");
+}
+
+TEST_F(MainWindowCreateTest, SessionGuidUserPaneAndFixedFormats) {
+    WriteIniForDefaultDatabase();
+    platform::FormatSettings().DecimalSeparator = ',';
+    platform::FormatSettings().ShortDateFormat = "DD.MM.YYYY";
+    TqlMain& main = StartMainWindow();
+    const std::string first = Program.SessionGuid;
+    ASSERT_EQ(first.size(), 38U);
+    EXPECT_EQ(first.front(), '{');
+    EXPECT_EQ(first.back(), '}');
+    EXPECT_EQ(Hint(main.CurrentUserPane()).rfind("Session ID = " + first + "~~Logged User: ", 0), 0U);
+    EXPECT_EQ(platform::FormatSettings().DecimalSeparator, '.');
+    EXPECT_EQ(platform::FormatSettings().ShortDateFormat, "MM/DD/YY");
+    EXPECT_EQ(platform::FormatSettings().CurrencyString, "$");
+    RestartMainWindow();
+    EXPECT_NE(Program.SessionGuid, first);
+}
+
+TEST_F(MainWindowCreateTest, ReallocateItemCaptionAndHint) {
+    WriteIniForDefaultDatabase();
+    TqlMain& main = StartMainWindow();
+    EXPECT_EQ(main.ReallocateDatabaseAction().text().toStdString(), "Quillory's 2024 Database");
+    EXPECT_EQ(Hint(main.ReallocateDatabaseAction()), "Specify a new folder for RA2024.zod");
+}
+
+// Answers every message box with its first button and records it.
+class AnsweringDialogs final : public platform::ui::Dialogs {
+public:
+    DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        return platform::ui::ButtonAt(request.Buttons, 1);
+    }
+    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest&) override { return std::nullopt; }
+    void ShowWait(std::string_view) override {}
+    void HideWait() override {}
+    std::vector<platform::ui::MessageBoxRequest> boxes;
+};
+
+TEST_F(MainWindowCreateTest, AYearDatabaseThatCannotBeCreatedEndsTheProgram) {
+    // A folder where the database's commit journal should go: the file
+    // cannot be made.
+    std::filesystem::create_directories(AppFolder() + "/2024DATA/RA2024.zod-journal");
+    AnsweringDialogs answering;
+    platform::ui::ScopedDialogs useAnswering(answering);
+    EXPECT_THROW(StartMainWindow(), platform::ui::ApplicationHalted);
+    EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
+    ASSERT_EQ(answering.boxes.size(), 1U);
+    EXPECT_EQ(answering.boxes[0].Caption, "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(answering.boxes[0].Icon, DialogIcon::Error);
+    EXPECT_NE(answering.boxes[0].Text.find("RA2024.zod"), std::string::npos) << answering.boxes[0].Text;
+    EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/VOV.INI"));
+    // The window that was never made is no longer the program's main window.
+    datamodel::MainWindow().StopMessageTimer();
+    datamodel::MainWindow().ShowStatusMessage("after");
+}
+
+} // namespace
+} // namespace shell::testing

@@ -1,0 +1,204 @@
+// Tests of the main window's exit path: the confirmation that can keep the
+// program running, the settings saved, the backup reminder's rule (one
+// session, at most one form window, the preference, no skip flag, a
+// connected database) and what the backup path does with the session, and
+// the private fonts removed when the window goes.
+#include "tests/shell/main_window_fixture.h"
+
+#include "platform/widgets/private_fonts.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QToolButton>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+using datamodel::Program;
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+class MainWindowExitTest : public MainWindowTest {
+protected:
+    MainWindowExitTest() { WriteIniForDefaultDatabase(); }
+
+    // A window whose data module side is the fields below.
+    TqlMain& StartWithDataModule() {
+        ShellEnvironment environment;
+        environment.DatabaseConnected = [this] { return connected; };
+        environment.CountSessions = [this] { return sessions; };
+        environment.DeleteSession = [this] { calls.push_back("DeleteSession"); };
+        environment.DisconnectDatabases = [this] { calls.push_back("DisconnectDatabases"); };
+        return StartMainWindow(environment);
+    }
+    void ExpectExitConfirmation(DialogResult answer) {
+        dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, answer);
+    }
+    void ExpectBackupReminder(DialogResult answer) {
+        dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
+                                  DialogButtons::YesNo, DialogIcon::Question, answer);
+    }
+    void OpenFormWindows(TqlMain& main, int count) {
+        for (int i = 0; i < count; ++i) {
+            QMdiSubWindow* window = main.MdiArea().addSubWindow(new QWidget);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        }
+    }
+
+    bool connected = true;
+    int32_t sessions = 1;
+    std::vector<std::string> calls;
+};
+
+TEST_F(MainWindowExitTest, AnsweringNoKeepsTheProgramRunningAndSavesNothing) {
+    TqlMain& main = StartWithDataModule();
+    main.StartMessageTimer();
+    ExpectExitConfirmation(DialogResult::No);
+    EXPECT_FALSE(main.FormCloseQuery());
+    EXPECT_TRUE(main.TimerRunning());
+    EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "");
+    EXPECT_TRUE(calls.empty());
+
+    // The window's own close goes the same way.
+    ExpectExitConfirmation(DialogResult::No);
+    EXPECT_FALSE(main.close());
+    main.StopMessageTimer();
+}
+
+TEST_F(MainWindowExitTest, YesSavesWindowsAndImportAndStopsTheTimer) {
+    TqlMain& main = StartWithDataModule();
+    sessions = 2; // no reminder
+    main.StartMessageTimer();
+    ExpectExitConfirmation(DialogResult::Yes);
+    EXPECT_TRUE(main.FormCloseQuery());
+    EXPECT_FALSE(main.TimerRunning());
+    EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "1");
+    EXPECT_EQ(StoredPreference("Database", "RA2024"), DefaultDatabase());
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MainWindowExitTest, WithoutTheConfirmationPreferenceTheExitGoesStraightOn) {
+    TqlMain& main = StartWithDataModule();
+    Program.PrefOkayToExit = false;
+    sessions = 3;
+    EXPECT_TRUE(main.FormCloseQuery());
+    EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "0");
+}
+
+TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {
+    struct Case {
+        const char* name;
+        bool connected;
+        int32_t sessions;
+        int formWindows;
+        bool skip;
+        bool preference;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"one session, no form", true, 1, 0, false, true, true},
+        {"one session, one form", true, 1, 1, false, true, true},
+        {"two form windows", true, 1, 2, false, true, false},
+        {"another user logged on", true, 2, 0, false, true, false},
+        {"no session row", true, 0, 0, false, true, false},
+        {"client release failed or backup made", true, 1, 0, true, true, false},
+        {"preference off", true, 1, 0, false, false, false},
+        {"database not connected", false, 1, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        window_.reset();
+        calls.clear();
+        TqlMain& fresh = StartWithDataModule();
+        connected = c.connected;
+        sessions = c.sessions;
+        Program.SkipBackupReminder = c.skip;
+        Program.PrefBackupReminder = c.preference;
+        Program.PrefOkayToExit = false;
+        OpenFormWindows(fresh, c.formWindows);
+        if (c.offered) ExpectBackupReminder(DialogResult::No);
+        EXPECT_TRUE(fresh.FormCloseQuery()) << c.name;
+        ASSERT_NO_THROW(dialogs_.Verify()) << c.name;
+        EXPECT_TRUE(calls.empty()) << c.name;
+        EXPECT_FALSE(fresh.BackupShown().has_value()) << c.name;
+        fresh.MdiArea().closeAllSubWindows();
+    }
+}
+
+TEST_F(MainWindowExitTest, AcceptedBackupDeletesTheSessionDisconnectsAndShowsTheBackupWindow) {
+    TqlMain& main = StartWithDataModule();
+    Program.PrefOkayToExit = false;
+    ExpectBackupReminder(DialogResult::Yes);
+    EXPECT_TRUE(main.FormCloseQuery());
+    EXPECT_EQ(calls, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases"}));
+    ASSERT_TRUE(main.BackupShown().has_value());
+    EXPECT_EQ(main.BackupShown()->Description, "2024");
+    EXPECT_EQ(main.BackupShown()->SourceFile, DefaultDatabase());
+}
+
+TEST_F(MainWindowExitTest, ExitItemAndExitButtonAskTheSameQuestion) {
+    TqlMain& main = StartWithDataModule();
+    main.show();
+    ExpectExitConfirmation(DialogResult::No);
+    main.ExitAction().trigger();
+    EXPECT_TRUE(main.isVisible());
+
+    // With a form window open the Exit button closes that window only.
+    OpenFormWindows(main, 1);
+    ASSERT_EQ(main.FormWindowCount(), 1);
+    main.MdiArea().setActiveSubWindow(main.MdiArea().subWindowList().front());
+    main.ToolButton("sbExit")->click();
+    EXPECT_EQ(main.FormWindowCount(), 0);
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_NO_THROW(dialogs_.Verify());
+
+    sessions = 2;
+    ExpectExitConfirmation(DialogResult::Yes);
+    main.ToolButton("sbExit")->click();
+    EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(MainWindowExitTest, WithoutADataModuleTheDatabaseCountsAsNotConnected) {
+    TqlMain& main = StartMainWindow();
+    Program.PrefOkayToExit = false;
+    EXPECT_TRUE(main.FormCloseQuery());
+    EXPECT_FALSE(main.BackupShown().has_value());
+}
+
+TEST_F(MainWindowExitTest, PrivateFontsAreRegisteredInOrderAndRemovedWithTheWindow) {
+    const std::filesystem::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no font file to stand in for the program's fonts";
+    std::filesystem::create_directories(AppFolder() + "/RESOURCES");
+    for (const char* name : {"ZelmTax.ttf", "usps4cb.ttf", "ZelmOCRA.ttf"})
+        std::filesystem::copy_file(source, AppFolder() + "/RESOURCES/" + name);
+    const std::vector<std::string> before = platform::widgets::PrivateFonts();
+    StartMainWindow();
+    std::vector<std::string> expected = before;
+    for (const char* name : {"ZelmTax.ttf", "usps4cb.ttf", "ZelmOCRA.ttf"})
+        expected.push_back(AppFolder() + "/RESOURCES/" + name);
+    EXPECT_EQ(platform::widgets::PrivateFonts(), expected);
+    window_.reset();
+    EXPECT_EQ(platform::widgets::PrivateFonts(), before);
+}
+
+TEST_F(MainWindowExitTest, TheWindowIsTheProgramsMainWindowServicesWhileItLives) {
+    StartMainWindow();
+    EXPECT_EQ(&datamodel::MainWindow(), static_cast<datamodel::MainWindowServices*>(window_.get()));
+    window_->StartMessageTimer();
+    datamodel::MainWindow().StopMessageTimer();
+    EXPECT_FALSE(window_->TimerRunning());
+    window_.reset();
+    EXPECT_NE(&datamodel::MainWindow(), nullptr);
+    datamodel::MainWindow().StartMessageTimer(); // the headless service again: harmless
+}
+
+} // namespace
+} // namespace shell::testing

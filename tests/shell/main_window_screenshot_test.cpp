@@ -1,0 +1,113 @@
+// A picture of the real main window under the offscreen platform, saved as
+// main_window.png in the test build folder (the path is printed), with the
+// checks of what it must show: the caption, the six menus, the tool panel's
+// buttons and the status bar's panes.
+#include "tests/shell/main_window_fixture.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+class MainWindowScreenshotTest : public MainWindowTest {};
+
+TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
+    WriteIniForDefaultDatabase();
+    datamodel::Program.ActiveClientID = "ACME01";
+    TqlMain& main = StartMainWindow();
+    main.resize(1280, 800);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.StartMessageTimer();
+    main.Timer1Timer();
+    main.ShowReturnCount(12);
+    main.ShowTINMatchingStatus(true, "0", 17);
+    main.ShowStatusMessage("Ready");
+    QCoreApplication::processEvents();
+
+    const QPixmap picture = main.grab();
+    const std::string path = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/main_window.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+    std::printf("main window picture: %s\n", path.c_str());
+    const QImage image = picture.toImage();
+    EXPECT_GE(image.width(), 1000);
+    // Not one flat colour: something was drawn.
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20U);
+
+    EXPECT_EQ(main.windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
+
+    std::vector<std::string> menus;
+    for (QAction* action : main.menuBar()->actions()) menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"Module", "Preferences", "Forms", "Window", "Help Desk", "Help"}));
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    const Button buttons[] = {
+        {"sbClientManagement", "Client Management", true}, {"sbForms", "Open a Form", false},
+        {"sbNewRecipient", "New (Ins)", false},            {"sbLocateRecipient", "Locate (F5)", false},
+        {"sbDeleteRecipient", "Delete Record", false},     {"sbTotals", "Totals (F9)", false},
+        {"sbFirst", "First Record", false},                {"sbPrior", "Prior Record", false},
+        {"sbNext", "Next Record", false},                  {"sbLast", "Last Record", false},
+        {"sbPrint", "Control Report", false},              {"sbPrintForms", "Print Forms", false},
+        {"sbMagMedia", "Electronic Reporting", false},     {"sbOK", "Save (F8)", false},
+        {"sbCancel", "Cancel (Esc)", false},               {"sbExit", "Exit", true},
+        {"sbCalculator", "Calculator", true},              {"sbDueDates", "Due Dates", false},
+        {"sbIRSInformation", "Recent Changes", false},     {"sbInformation", "IRS Instructions", false},
+        {"sbBulkImportUtility", "Bulk Import Utility", true}, {"sbIRSApplications", "IRS Applications", true},
+    };
+    ASSERT_EQ(main.ToolButtons().size(), std::size(buttons));
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const QToolButton* button = main.ToolButtons()[i];
+        EXPECT_EQ(button->objectName().toStdString(), buttons[i].name);
+        EXPECT_EQ(button->text().toStdString(), buttons[i].caption);
+        EXPECT_EQ(button->isEnabled(), buttons[i].enabled) << buttons[i].name;
+        EXPECT_TRUE(button->isVisible()) << buttons[i].name;
+        EXPECT_EQ(button->width(), 148) << buttons[i].name;
+    }
+    EXPECT_EQ(main.ToolPanelWidth(), 150);
+
+    const char* const panes[] = {"pnDateTime",    "pnClientOnLine", "CapsLock",        "NumLock",
+                                 "pnTINStatus",   "pnTimerStatus",  "pnQLInstalled",   "pnSocialMedia",
+                                 "pnInformation", "pnFormsDivision", "pnReturnCount",  "pnCurrentUser",
+                                 "pnMessages"};
+    int left = -1;
+    for (const char* name : panes) {
+        const QWidget* pane = main.statusBar()->findChild<QWidget*>(name);
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_TRUE(pane->isVisible()) << name;
+        EXPECT_GT(pane->x(), left) << name << " is out of order";
+        left = pane->x();
+    }
+    EXPECT_FALSE(main.Meter().isVisible());
+    EXPECT_EQ(main.DateTimePane().text().toStdString(), "01/01/2024"); // the manual clock's day
+    EXPECT_EQ(main.ClientOnLinePane().text().toStdString(), "ACME01");
+    EXPECT_EQ(main.ReturnCountPane().text().toStdString(), "12 Returns");
+    EXPECT_EQ(main.FormsDivisionPane().text().toStdString(), "Order Forms");
+    EXPECT_EQ(main.TimerStatusPane().ImageIndex(), 152);
+    EXPECT_EQ(main.TINStatusPane().ImageIndex(), 76);
+    EXPECT_EQ(main.InformationPane().ImageIndex(), 37);
+    EXPECT_EQ(main.CurrentUserPane().ImageIndex(), 55);
+    EXPECT_EQ(main.MessagesPane().text().toStdString(), "Ready");
+    main.StopMessageTimer();
+}
+
+} // namespace
+} // namespace shell::testing

@@ -1,0 +1,475 @@
+// Tests of the main window's status services: the message-timer protocol
+// and its glyph, the return count, the TIN-matching glyph, tray balloons by
+// their texts, the long-operation notice, the active-client pane, the
+// record-toolbar glyphs and the update check on the timer's 20th tick.
+#include "tests/shell/main_window_fixture.h"
+
+#include "platform/base/version_info.h"
+#include "platform/http/http_client.h"
+#include "platform/launcher/launcher.h"
+#include "shell/hint_text.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QHelpEvent>
+#include <QStatusTipEvent>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+using datamodel::Program;
+
+// Answers every GET with a fixed body, or fails like a missing network.
+class FixedHttpClient final : public platform::http::HttpClient {
+public:
+    explicit FixedHttpClient(std::string body, bool fail = false) : body_(std::move(body)), fail_(fail) {}
+    platform::http::HttpResponse Get(std::string_view url, const platform::http::HttpRequestOptions&) override {
+        urls.emplace_back(url);
+        if (fail_) throw platform::http::EHttpError("Could not resolve host");
+        return {200, body_};
+    }
+    std::vector<std::string> urls;
+
+private:
+    std::string body_;
+    bool fail_;
+};
+
+class RecordingLauncher final : public platform::launcher::Launcher {
+public:
+    void OpenDocument(std::string_view path) override { requests.push_back("document " + std::string(path)); }
+    void OpenUrl(std::string_view url) override { requests.push_back("url " + std::string(url)); }
+    void ExploreFolder(std::string_view folder) override { requests.push_back("folder " + std::string(folder)); }
+    void StartProgram(std::string_view program, const std::vector<std::string>&) override {
+        requests.push_back("program " + std::string(program));
+    }
+    void PlaySound(std::string_view path) override { requests.push_back("sound " + std::string(path)); }
+    std::vector<std::string> requests;
+};
+
+class MainWindowStatusTest : public MainWindowTest {
+protected:
+    MainWindowStatusTest() {
+        WriteIniForDefaultDatabase();
+        StartMainWindow();
+    }
+    TqlMain& Main() { return *window_; }
+};
+
+TEST_F(MainWindowStatusTest, TimerIsCreatedOffAndStartsDoNotCount) {
+    EXPECT_FALSE(Main().TimerRunning());
+    EXPECT_EQ(Main().TimerStatusPane().ImageIndex(), kImageTimerOff);
+
+    Main().StartMessageTimer();
+    Main().StartMessageTimer();
+    Main().StopMessageTimer();
+    EXPECT_FALSE(Main().TimerRunning());
+    EXPECT_EQ(Main().TimerStatusPane().ImageIndex(), 151);
+
+    Main().StopMessageTimer();
+    Main().StopMessageTimer();
+    Main().StartMessageTimer();
+    EXPECT_TRUE(Main().TimerRunning());
+    EXPECT_EQ(Main().TimerStatusPane().ImageIndex(), 152);
+    Main().StopMessageTimer();
+}
+
+TEST_F(MainWindowStatusTest, ReturnCountSingularPluralAndEmpty) {
+    struct Case {
+        int32_t count;
+        const char* caption;
+        QPalette::ColorRole color;
+    };
+    for (const Case& c : {Case{1, "1 Return", QPalette::ToolTipBase}, Case{2, "2 Returns", QPalette::ToolTipBase},
+                          Case{0, "", QPalette::Button}, Case{1500, "1500 Returns", QPalette::ToolTipBase}}) {
+        Main().ShowReturnCount(c.count);
+        EXPECT_EQ(Main().ReturnCountPane().text().toStdString(), c.caption) << c.count;
+        EXPECT_EQ(Main().ReturnCountPane().palette().color(QPalette::Window), QApplication::palette().color(c.color))
+            << c.count;
+    }
+}
+
+TEST_F(MainWindowStatusTest, TinMatchingGlyphs) {
+    struct Case {
+        bool applies;
+        const char* code;
+        int32_t bulkId;
+        int image;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {true, "3", 17, 77,
+         "TIN Matching Result = 3~TIN and Name combination does not match IRS records|Bulk TIN Control # 17"},
+        {true, " 0 ", 4, 76, "TIN Matching Result = 0~TIN and Name combination matches IRS records|Bulk TIN Control # 4"},
+        {true, "", 9, 78, "TIN is ready for testing against IRS records|Bulk TIN Control # 9"},
+        {true, "5", 9, 78, "TIN is ready for testing against IRS records|Bulk TIN Control # 9"},
+        {true, "12", 2, 77, "TIN Matching Result = 12|Bulk TIN Control # 2"},
+        {true, "X", 2, 77, "TIN Matching Result = X|Bulk TIN Control # 2"},
+        {false, "3", 17, 79, "TIN Matching does not apply|"},
+        {true, "3", -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        Main().ShowTINMatchingStatus(c.applies, c.code, c.bulkId);
+        EXPECT_EQ(Main().TINStatusPane().ImageIndex(), c.image) << c.code << " " << c.bulkId;
+        EXPECT_EQ(Hint(Main().TINStatusPane()), c.hint) << c.code << " " << c.bulkId;
+    }
+}
+
+TEST_F(MainWindowStatusTest, BalloonKindFollowsTheTexts) {
+    struct Case {
+        const char* title;
+        const char* text;
+        BalloonKind kind;
+    };
+    const Case cases[] = {
+        {"Import", "3 records had an error", BalloonKind::Error},
+        {"Import", "Error in line 4", BalloonKind::Error},
+        {"WARNING: duplicates", "2 found", BalloonKind::Warning},
+        {"Export", "warning: file replaced", BalloonKind::Warning},
+        {"Warning and error", "both", BalloonKind::Error},
+        {"Export", "Done", BalloonKind::Information},
+    };
+    for (const Case& c : cases) {
+        Main().ShowTrayMessage(c.title, c.text);
+        const TrayBalloon& balloon = Main().LastBalloon();
+        EXPECT_TRUE(balloon.Shown) << c.title;
+        EXPECT_EQ(balloon.Kind, c.kind) << c.title << " / " << c.text;
+        EXPECT_EQ(balloon.Title, c.title);
+        EXPECT_EQ(balloon.Text, c.text);
+        EXPECT_EQ(balloon.DurationSeconds, 30);
+        if (!Main().HasTrayBalloons()) {
+            EXPECT_EQ(Main().MessagesPane().text().toStdString(), c.text);
+        }
+    }
+}
+
+TEST_F(MainWindowStatusTest, BalloonWithAnEmptyTitleOrTextHidesTheCurrentOne) {
+    for (const auto& [title, text] : {std::pair<const char*, const char*>{"", "text"}, {"title", ""}}) {
+        Main().ShowTrayMessage("Export", "Done");
+        ASSERT_TRUE(Main().LastBalloon().Shown);
+        Main().ShowTrayMessage(title, text);
+        EXPECT_FALSE(Main().LastBalloon().Shown);
+        if (!Main().HasTrayBalloons()) {
+            EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+        }
+    }
+}
+
+TEST_F(MainWindowStatusTest, LongOperationBelowTheThresholdShowsNothing) {
+    Main().ShowStatusMessage("before");
+    Main().AnnounceLongOperation("Importing", "Please wait", 200, 199);
+    EXPECT_FALSE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "before");
+
+    Main().AnnounceLongOperation("Importing", "Please wait", 200, 200);
+    EXPECT_TRUE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().LastBalloon().Title, "Importing");
+}
+
+TEST_F(MainWindowStatusTest, LongOperationOnASmallScreenShowsTheTitleOnTheMessagePane) {
+    platform::ui::SetScreenProfile(platform::ui::ScreenProfile{800, 600, 96, true});
+    Main().ShowTrayMessage("Earlier", "balloon");
+    Main().AnnounceLongOperation("Importing", "Please wait", 200, 500);
+    EXPECT_FALSE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Importing");
+}
+
+TEST_F(MainWindowStatusTest, MessagePaneColourAndClear) {
+    Main().SetMessageColor(datamodel::kMessageColorRed);
+    EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::WindowText), QColor(Qt::white));
+    Main().ShowStatusMessage("Withholding exceeds the amount paid");
+    Main().ClearStatusMessage();
+    EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+    EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(Main().MessagesPane().palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(MainWindowStatusTest, MeterShowsProgressOfLongLoops) {
+    Main().show();
+    EXPECT_FALSE(Main().Meter().isVisible());
+    datamodel::MainWindow().StartMeter(40);
+    EXPECT_TRUE(Main().Meter().isVisible());
+    EXPECT_EQ(Main().Meter().maximum(), 40);
+    EXPECT_EQ(Main().Meter().value(), 0);
+    datamodel::MainWindow().SetMeterProgress(10);
+    EXPECT_EQ(Main().Meter().text().toStdString(), "25%");
+    datamodel::MainWindow().HideMeter();
+    EXPECT_FALSE(Main().Meter().isVisible());
+}
+
+TEST_F(MainWindowStatusTest, WindowMenuListsTheFormWindows) {
+    QMenu* windowMenu = nullptr;
+    for (QAction* action : Main().menuBar()->actions())
+        if (action->text() == "Window") windowMenu = action->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    for (const char* title : {"1099-MISC - ACME01", "W-2 - ACME01"}) {
+        QMdiSubWindow* form = Main().MdiArea().addSubWindow(new QWidget);
+        form->setWindowTitle(title);
+        form->show();
+    }
+    emit windowMenu->aboutToShow();
+    std::vector<std::string> items;
+    for (QAction* action : windowMenu->actions())
+        if (!action->isSeparator()) items.push_back(action->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Cascade", "Tile", "1099-MISC - ACME01", "W-2 - ACME01"}));
+}
+
+TEST_F(MainWindowStatusTest, ActiveClientPane) {
+    Main().ShowClientOnLine();
+    EXPECT_EQ(Main().ClientOnLinePane().text().toStdString(), "NO CLIENT");
+    EXPECT_EQ(Hint(Main().ClientOnLinePane()), "NO CLIENT ACTIVE|No client on line");
+    Program.ActiveClientID = "ACME01";
+    Main().Timer1Timer();
+    EXPECT_EQ(Main().ClientOnLinePane().text().toStdString(), "ACME01");
+    EXPECT_EQ(Hint(Main().ClientOnLinePane()), "Active Client = ACME01|Client on line: ACME01");
+}
+
+TEST_F(MainWindowStatusTest, CapsLockWarningOnlyWhenOnAndHiddenWhenOffAgain) {
+    bool capsOn = false;
+    ShellEnvironment environment;
+    environment.CapsLockOn = [&capsOn] { return capsOn; };
+    TqlMain& main = RestartMainWindow(environment);
+    main.WarnCapsLock();
+    EXPECT_FALSE(main.LastBalloon().Shown);
+    capsOn = true;
+    main.WarnCapsLock();
+    EXPECT_TRUE(main.LastBalloon().Shown);
+    EXPECT_EQ(main.LastBalloon().Title, "Caps Lock is ON");
+    EXPECT_EQ(main.LastBalloon().Text, "Passwords are case sensitive");
+    main.CapsLockTimerExpired();
+    EXPECT_TRUE(main.LastBalloon().Shown);
+    capsOn = false;
+    main.CapsLockTimerExpired();
+    EXPECT_FALSE(main.LastBalloon().Shown);
+}
+
+TEST_F(MainWindowStatusTest, RecordToolbarGlyphsFollowThePreferences) {
+    auto image = [this](const char* name) { return Main().ToolButton(name)->property("imageIndex").toInt(); };
+    EXPECT_EQ(image("sbDeleteRecipient"), 3);
+    EXPECT_EQ(image("sbNewRecipient"), 1);
+    Program.PrefConfirmDeletes = false;
+    Program.PrefAutoInsert = true;
+    Main().UpdateToolbarGlyphs();
+    EXPECT_EQ(image("sbDeleteRecipient"), 49);
+    EXPECT_EQ(image("sbNewRecipient"), 50);
+}
+
+TEST_F(MainWindowStatusTest, ToolPanelCollapsesAndComesBack) {
+    Main().FormShow();
+    Main().CollapseToolPanel();
+    EXPECT_EQ(Main().ToolPanelWidth(), 1);
+    Main().RestoreToolPanel();
+    EXPECT_EQ(Main().ToolPanelWidth(), 150);
+}
+
+TEST_F(MainWindowStatusTest, PendingAddressOpensOnTheNextTick) {
+    RecordingLauncher launcher;
+    platform::launcher::ScopedLauncher useLauncher(launcher);
+    Main().SetPendingURL("https://mail.example.test/inbox");
+    EXPECT_TRUE(launcher.requests.empty());
+    Main().Timer1Timer();
+    Main().Timer1Timer();
+    EXPECT_EQ(launcher.requests, std::vector<std::string>{"url https://mail.example.test/inbox"});
+}
+
+TEST_F(MainWindowStatusTest, FormsAdvertisementOncePerRunAndOnlyWithItsPreference) {
+    Main().Timer1Timer();
+    Main().Timer1Timer();
+    EXPECT_EQ(Main().FormsAdvertisementShows(), 1);
+    // The advertisement's bracket leaves the timer running.
+    EXPECT_TRUE(Main().TimerRunning());
+    Main().StopMessageTimer();
+
+    TqlMain& main = RestartMainWindow();
+    Program.PrefFormsDivision = false;
+    main.Timer1Timer();
+    EXPECT_EQ(main.FormsAdvertisementShows(), 0);
+}
+
+void Enter(QWidget& widget) {
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&widget, &enter);
+}
+
+TEST_F(MainWindowStatusTest, HintsBuiltWhenTheMouseEnters) {
+    Enter(Main().MessagesPane());
+    EXPECT_EQ(Hint(Main().MessagesPane()), "Message Panel:~Helpful hints and messages display here|");
+    Main().ShowStatusMessage("3 returns printed");
+    Enter(Main().MessagesPane());
+    EXPECT_EQ(Hint(Main().MessagesPane()), "3 returns printed|");
+
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "");
+    Program.ActiveClientID = "ACME01";
+    Main().ShowReturnCount(2);
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "Total returns recorded for client \"ACME01\"|");
+    auto* form = new QWidget;
+    form->setProperty("Tag", 1);
+    Main().MdiArea().addSubWindow(form)->show();
+    Enter(Main().ReturnCountPane());
+    EXPECT_EQ(Hint(Main().ReturnCountPane()), "Total 1099-NEC returns recorded for client \"ACME01\"|");
+    Enter(Main().InformationPane());
+    EXPECT_EQ(Hint(Main().InformationPane()), "1099-NEC Instructions|IRS Instructions for Form 1099-NEC (Alt + F1)");
+    Enter(*Main().ToolButton("sbDueDates"));
+    EXPECT_EQ(Hint(*Main().ToolButton("sbDueDates")), "Click for 1099-NEC Due Dates (Ctrl + Alt + F1)");
+    Enter(*Main().ToolButton("sbIRSInformation"));
+    EXPECT_EQ(Hint(*Main().ToolButton("sbIRSInformation")), "Recent developments related to Form 1099-NEC");
+
+    Enter(Main().DateTimePane());
+    EXPECT_EQ(Hint(Main().DateTimePane()), "|Monday, January 01, 2024");
+    Enter(Main().CapsLockPane());
+    EXPECT_EQ(Hint(Main().CapsLockPane()), "CAPS Lock is OFF|");
+    Enter(Main().NumLockPane());
+    EXPECT_EQ(Hint(Main().NumLockPane()), "NUM Lock is OFF|");
+}
+
+TEST_F(MainWindowStatusTest, StatusTipsGoToTheMessagePaneAndTheOtherPanesStay) {
+    QStatusTipEvent tip("Windows calculator");
+    QCoreApplication::sendEvent(&Main(), &tip);
+    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Windows calculator");
+    EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowStatusTest, BalloonHintsFollowTheirPreferenceAndTheControlsState) {
+    QToolButton& calculator = *Main().ToolButton("sbCalculator");
+    QToolButton& dueDates = *Main().ToolButton("sbDueDates"); // disabled
+    auto filtered = [this](QWidget& widget) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+        return Main().eventFilter(&widget, &help);
+    };
+    EXPECT_FALSE(filtered(calculator));
+    EXPECT_TRUE(filtered(dueDates));
+    Program.PrefHintsEnabled = false;
+    EXPECT_TRUE(filtered(calculator));
+
+    QStatusTipEvent tip("Windows calculator");
+    QCoreApplication::sendEvent(&Main(), &tip);
+    EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+}
+
+TEST_F(MainWindowStatusTest, TheFirstMinimisingTellsWhereTheProgramWent) {
+    Main().TrayIconMinimizeApp();
+    EXPECT_TRUE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().LastBalloon().Title, "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(Main().LastBalloon().Text, "To restore Quillory, click the flag icon below.");
+    Main().ShowTrayMessage("", "");
+    Main().TrayIconMinimizeApp();
+    EXPECT_FALSE(Main().LastBalloon().Shown);
+}
+
+// The update check.
+class UpdateCheckTest : public MainWindowStatusTest {
+protected:
+    UpdateCheckTest() { platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", ""}); }
+    ~UpdateCheckTest() override { platform::ResetProgramVersionInfo(); }
+
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) Main().Timer1Timer();
+    }
+};
+
+TEST_F(UpdateCheckTest, AskedAtTheTwentiethTickOnlyAndOncePerRun) {
+    FixedHttpClient http("33.00D");
+    platform::http::ScopedHttpClient useHttp(http);
+    Ticks(19);
+    EXPECT_TRUE(http.urls.empty());
+    EXPECT_EQ(Main().TimerTag(), 19);
+    Ticks(1);
+    ASSERT_EQ(http.urls.size(), 1U);
+    EXPECT_NE(http.urls[0].find("CheckVersion.php"), std::string::npos);
+    EXPECT_NE(http.urls[0].find("Alias=RA2024"), std::string::npos);
+    EXPECT_TRUE(Main().UpdateCheckDone());
+    EXPECT_TRUE(Main().TimerRunning()); // started again after the check
+    Main().StopMessageTimer();
+    Ticks(40);
+    EXPECT_EQ(http.urls.size(), 1U);
+    EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+}
+
+TEST_F(UpdateCheckTest, NeverAskedWithThePreferenceOff) {
+    FixedHttpClient http("34.00");
+    platform::http::ScopedHttpClient useHttp(http);
+    Program.PrefCheckForUpdates = false;
+    Ticks(60);
+    EXPECT_TRUE(http.urls.empty());
+    EXPECT_FALSE(Main().UpdateCheckDone());
+}
+
+TEST_F(UpdateCheckTest, AnswersThatMeanUpToDate) {
+    for (const char* answer : {"?", "", "33.00D"}) {
+        FixedHttpClient http(answer);
+        platform::http::ScopedHttpClient useHttp(http);
+        RecordingLauncher launcher;
+        platform::launcher::ScopedLauncher useLauncher(launcher);
+        TqlMain& main = RestartMainWindow();
+        for (int i = 0; i < 20; ++i) main.Timer1Timer();
+        EXPECT_EQ(http.urls.size(), 1U) << answer;
+        EXPECT_FALSE(main.LastBalloon().Shown) << answer;
+        EXPECT_TRUE(main.MessagesPane().text().isEmpty()) << answer;
+        EXPECT_TRUE(launcher.requests.empty()) << answer;
+        main.StopMessageTimer();
+    }
+}
+
+TEST_F(UpdateCheckTest, ANewVersionIsAnnounced) {
+    FixedHttpClient http("34.00A");
+    platform::http::ScopedHttpClient useHttp(http);
+    RecordingLauncher launcher;
+    platform::launcher::ScopedLauncher useLauncher(launcher);
+    Ticks(20);
+    const std::string title = "A new version (34.00A) is available!";
+    EXPECT_TRUE(Main().LastBalloon().Shown);
+    EXPECT_EQ(Main().LastBalloon().Title, title);
+    EXPECT_EQ(Main().LastBalloon().Text, "(see \"About Quillory\" on the 'Help' menu)");
+    EXPECT_EQ(Main().MessagesPane().text().toStdString(), title);
+    EXPECT_EQ(launcher.requests, std::vector<std::string>{"sound " + AppFolder() + "/RESOURCES/alert.wav"});
+    Main().StopMessageTimer();
+}
+
+TEST_F(UpdateCheckTest, CaseMattersInTheComparison) {
+    FixedHttpClient http("33.00d");
+    platform::http::ScopedHttpClient useHttp(http);
+    Ticks(20);
+    EXPECT_EQ(Main().LastBalloon().Title, "A new version (33.00d) is available!");
+    Main().StopMessageTimer();
+}
+
+TEST_F(UpdateCheckTest, NoNetworkEndsSilentlyAndIsNotRetried) {
+    FixedHttpClient http("", true);
+    platform::http::ScopedHttpClient useHttp(http);
+    Ticks(20);
+    EXPECT_EQ(http.urls.size(), 1U);
+    EXPECT_TRUE(Main().UpdateCheckDone());
+    EXPECT_FALSE(Main().LastBalloon().Shown);
+    EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+    Main().StopMessageTimer();
+    Ticks(30);
+    EXPECT_EQ(http.urls.size(), 1U);
+}
+
+TEST_F(UpdateCheckTest, NoLocalVersionAsksNobody) {
+    platform::SetProgramVersionInfo(std::nullopt);
+    FixedHttpClient http("34.00");
+    platform::http::ScopedHttpClient useHttp(http);
+    Ticks(20);
+    EXPECT_TRUE(http.urls.empty());
+    EXPECT_TRUE(Main().UpdateCheckDone());
+    EXPECT_FALSE(Main().LastBalloon().Shown);
+    Main().StopMessageTimer();
+}
+
+} // namespace
+} // namespace shell::testing

@@ -1,0 +1,176 @@
+// Tests of the program start, headless: the 35 forms in their order with
+// the main window first and the data module second, the stand-ins' names
+// and captions, a run that ends when the main window closes, the forms
+// freed in the reverse order, a second copy that ends at once, and the
+// password prompt shown in the program's own password window.
+#include "shell/program_start.h"
+
+#include "datamodel/data_module.h"
+#include "shell/get_password_dialog.h"
+#include "shell/password_window_dialogs.h"
+#include "shell/stand_in_dialogs.h"
+#include "platform/ui/single_instance.h"
+#include "tests/shell/main_window_fixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+using datamodel::Program;
+
+class ProgramStartTest : public MainWindowTest {
+protected:
+    ProgramStartTest() { WriteIniForDefaultDatabase(); }
+
+    ProgramStartOptions Options() {
+        ProgramStartOptions options;
+        options.Environment.AppFolder = AppFolder();
+        options.InstanceFolder = instanceFolder_.Path().string();
+        options.Dialogs = &dialogs_;
+        options.Application = &application_;
+        return options;
+    }
+
+    platform::testing::TempDir instanceFolder_;
+};
+
+std::vector<std::string> ExpectedFormNames() {
+    std::vector<std::string> names;
+    for (const AutoCreatedForm& form : kAutoCreatedForms) names.push_back(FormObjectName(form.ClassName));
+    return names;
+}
+
+TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) {
+    std::vector<std::string> freed;
+    bool loopRan = false;
+    ProgramStartOptions options = Options();
+    options.RunLoop = [&](ApplicationForms& forms) {
+        loopRan = true;
+        EXPECT_EQ(forms.Count(), 35U);
+        const std::vector<std::string> names = forms.Names();
+        EXPECT_EQ(names, ExpectedFormNames());
+        EXPECT_EQ(names.front(), "qlMain");
+        EXPECT_EQ(names[1], "QLDM");
+        EXPECT_EQ(names[2], "fmGetPasswordDlg");
+        EXPECT_EQ(names[9], "fmPasswordDlg");
+        EXPECT_EQ(names.back(), "fmReceiptID");
+
+        TqlMain* main = forms.Find<TqlMain>("qlMain");
+        EXPECT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
+        EXPECT_EQ(datamodel::QLDM(), forms.Find<datamodel::TQLDM>("QLDM"));
+        EXPECT_EQ(forms.Find<TfmGetPasswordDlg>("fmGetPasswordDlg")->windowTitle().toStdString(), "Security");
+
+        // Every stand-in carries its object name and caption, hidden.
+        for (const AutoCreatedForm& form : kAutoCreatedForms) {
+            if (form.Kind != AutoFormKind::StandIn) continue;
+            const auto* dialog = forms.Find<StandInDialog>(FormObjectName(form.ClassName));
+            EXPECT_NE(dialog, nullptr) << form.ClassName;
+            if (dialog == nullptr) continue;
+            EXPECT_EQ(dialog->objectName().toStdString(), FormObjectName(form.ClassName));
+            EXPECT_EQ(dialog->windowTitle().toStdString(), form.Caption);
+            EXPECT_FALSE(dialog->isVisible());
+        }
+        EXPECT_EQ(forms.Find<StandInDialog>("fmXMLOptionsDlg")->windowTitle().toStdString(), "XML Output Options ");
+
+        forms.SetFreeObserver([&freed](const std::string& name) { freed.push_back(name); });
+        Program.PrefOkayToExit = false;
+        // This run is the database's only session: the reminder is offered.
+        dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
+                                  platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                                  platform::ui::DialogResult::No);
+        EXPECT_TRUE(main->close());
+        return 0;
+    };
+    EXPECT_EQ(RunProgram(std::move(options)), 0);
+    EXPECT_TRUE(loopRan);
+    std::vector<std::string> reversed = ExpectedFormNames();
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(freed, reversed);
+    EXPECT_EQ(datamodel::QLDM(), nullptr);
+    // The lock is let go at the end: a next start runs.
+    EXPECT_FALSE(platform::ui::AnotherInstanceRuns(kSingleInstanceName, instanceFolder_.Path().string()));
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+TEST_F(ProgramStartTest, TheFirstStartWelcomesAndTheSecondDoesNot) {
+    std::filesystem::remove(AppFolder() + "/VOV.INI");
+    ExpectWelcome();
+    ProgramStartOptions first = Options();
+    first.RunLoop = [](ApplicationForms&) { return 0; };
+    EXPECT_EQ(RunProgram(first), 0);
+    ASSERT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
+
+    ProgramStartOptions second = Options();
+    second.RunLoop = [](ApplicationForms&) { return 7; };
+    EXPECT_EQ(RunProgram(second), 7);
+}
+
+TEST_F(ProgramStartTest, ASecondCopyEndsAtOnceWithoutCreatingAnything) {
+    auto held = platform::ui::SingleInstanceLock::TryAcquire(kSingleInstanceName, instanceFolder_.Path().string());
+    ASSERT_NE(held, nullptr);
+    bool loopRan = false;
+    ProgramStartOptions options = Options();
+    options.RunLoop = [&loopRan](ApplicationForms&) {
+        loopRan = true;
+        return 0;
+    };
+    EXPECT_EQ(RunProgram(options), 0);
+    EXPECT_FALSE(loopRan);
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+    EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/2024DATA"));
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+// The password prompt of the program's dialog service.
+class PasswordWindowDialogsTest : public ::testing::Test {
+protected:
+    // Answers the next prompt from inside its modal loop.
+    void AnswerNextPrompt(std::string typed, bool ok) {
+        QTimer::singleShot(0, &window_, [this, typed, ok] {
+            captionShown_ = window_.windowTitle().toStdString();
+            QTest::keyClicks(window_.Password(), QString::fromStdString(typed));
+            if (ok) window_.OKBtn()->click();
+            else window_.CancelBtn()->click();
+        });
+    }
+
+    platform::ui::ScriptedDialogs inner_;
+    platform::ui::ScopedDialogs useInner_{inner_};
+    TfmGetPasswordDlg window_;
+    PasswordWindowDialogs dialogs_{inner_, [this]() -> TfmGetPasswordDlg& { return window_; }};
+    std::string captionShown_;
+};
+
+TEST_F(PasswordWindowDialogsTest, ShowsTheProgramsPasswordWindowWithTheRequestsCaption) {
+    AnswerNextPrompt("KV5839KV5839", true);
+    EXPECT_EQ(dialogs_.AskPassword({"RA2024 Password", "", ""}), std::optional<std::string>("KV5839KV5839"));
+    EXPECT_EQ(captionShown_, "RA2024 Password");
+    EXPECT_EQ(window_.windowTitle().toStdString(), "Security"); // restored on close
+
+    AnswerNextPrompt("typed", false);
+    EXPECT_EQ(dialogs_.AskPassword({"RA2024 Password", "", ""}), std::nullopt);
+}
+
+TEST_F(PasswordWindowDialogsTest, MessageBoxesGoToTheOtherService) {
+    inner_.ExpectMessageBox("Text", "Caption", platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                            platform::ui::DialogResult::No);
+    EXPECT_EQ(dialogs_.ShowMessageBox({"Text", "Caption", platform::ui::DialogButtons::YesNo, 1,
+                                       platform::ui::DialogIcon::Question}),
+              platform::ui::DialogResult::No);
+    inner_.Verify();
+}
+
+} // namespace
+} // namespace shell::testing
