@@ -8,6 +8,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "shell/hint_text.h"
+#include "shell/tips.h"
 #include "shell/menu_images.h"
 #include "shell/preferences_storage.h"
 #include "platform/settings/user_settings.h"
@@ -221,9 +222,8 @@ void TqlMain::BuildMenus() {
     helpDeskMenu_->setObjectName("muHelpDesk");
     helpMenu_ = bar->addMenu("Help");
     helpMenu_->setObjectName("muHelp");
-    // TODO(help menu): build shell::HelpMenu(*helpMenu_, *this) here once the
-    // Help menu is merged; until then the menu holds one disabled item.
-    helpMenu_->addAction("Help Topics")->setEnabled(false);
+    helpMenuCommands_ = std::make_unique<HelpMenu>(*helpMenu_, *this);
+    SetUpProgramTips(helpMenuCommands_->Tips());
 }
 
 void TqlMain::RefreshWindowMenu() {

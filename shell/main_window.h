@@ -99,6 +99,9 @@ struct ShellEnvironment {
     std::function<bool()> CapsLockOn;
     // Whether Num Lock is on; empty: off.
     std::function<bool()> NumLockOn;
+    // Shows the tip of the day at start when its show-at-start setting is
+    // on; empty: the Help menu's tips, modally, with the message timer off.
+    std::function<void()> ShowTipAtStart;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;
 };
@@ -158,6 +161,8 @@ public:
     void FormDestroy();
     // One tick of the message timer.
     void Timer1Timer();
+    // The tip of the day of the first tick, when its setting is on.
+    void ShowTipAtStart();
 
     // ---- MainWindowServices.
     void StopMessageTimer() override;
@@ -249,6 +254,8 @@ public:
     // ---- Widgets, by the names the program uses.
     QMenu& ModuleMenu() const { return *moduleMenu_; }
     QMenu& HelpMenuWidget() const { return *helpMenu_; }
+    // The Help menu's commands (the tip of the day's tips among them).
+    HelpMenu& HelpMenuCommands() const { return *helpMenuCommands_; }
     QAction& ExitAction() const { return *exitAction_; }
     QAction& ReallocateDatabaseAction() const { return *reallocateDatabaseAction_; }
     // The tool panel's button `name` ("sbClientManagement", ...); nullptr
@@ -311,6 +318,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* helpDeskMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    std::unique_ptr<HelpMenu> helpMenuCommands_;
     QAction* exitAction_ = nullptr;
     QAction* reallocateDatabaseAction_ = nullptr;
 

@@ -12,6 +12,8 @@
 #include "platform/ui/screen_profile.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
+#include "shell/about_window.h"
+#include "shell/tips.h"
 #include "shell/version_check.h"
 
 #include <QApplication>
@@ -237,6 +239,29 @@ void TqlMain::UpdateToolbarGlyphs() {
     }
 }
 
+void TqlMain::ShowTipAtStart() {
+    if (environment_.ShowTipAtStart) {
+        environment_.ShowTipAtStart();
+        return;
+    }
+    TTips& tips = helpMenuCommands_->Tips();
+    bool showAtStart = false;
+    try {
+        showAtStart = tips.ReadTipState();
+    } catch (const std::exception&) {
+        // An unreadable tip state shows no tip.
+    }
+    if (!showAtStart) return;
+    StopMessageTimer();
+    try {
+        tips.Execute(this);
+    } catch (...) {
+        StartMessageTimer();
+        throw;
+    }
+    StartMessageTimer();
+}
+
 void TqlMain::Timer1Timer() {
     // 1. The active client; the clock pane follows the wall clock.
     const platform::SystemTime now = platform::CurrentClock().LocalTime();
@@ -250,7 +275,7 @@ void TqlMain::Timer1Timer() {
     // 3. No printer-offset window can ask for a flashing caption yet.
     // 4. The forms advertisement, once per run. The forms-ordering window
     //    is not part of the program yet; its showing is counted.
-    if (!formsWindowShown_) {
+    if (qlAbout() == nullptr && !formsWindowShown_) {
         formsWindowShown_ = true;
         if (Program.PrefFormsDivision) {
             StopMessageTimer();
@@ -267,10 +292,9 @@ void TqlMain::Timer1Timer() {
     // 5.
     if (!pnFormsDivision_->isEnabled()) pnFormsDivision_->setEnabled(true);
     // 6. Tip of the day, once per run.
-    if (!tipsShown_) {
+    if (qlAbout() == nullptr && !tipsShown_) {
         tipsShown_ = true;
-        // TODO(help menu): show the Help menu's tip of the day here when its
-        // show-at-start setting is on, bracketed by the message timer.
+        ShowTipAtStart();
     }
     // 7. A pending web address.
     if (!pendingUrl_.empty()) {

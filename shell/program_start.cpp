@@ -10,39 +10,18 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_single_instance.h"
+#include "platform/widgets/qt_screen_probe.h"
+#include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QLabel>
+#include <QPointer>
 #include <QSocketNotifier>
 
 namespace shell {
-namespace {
-
-// The splash shown while the forms are created: frameless, centred, above
-// every other window.
-// TODO(about window): show the about window (TqlAbout) in its splash role
-// here once it is merged; it also stops a build without version data.
-std::unique_ptr<QLabel> MakeStartupSplash() {
-    auto splash = std::make_unique<QLabel>();
-    splash->setObjectName("qlAbout");
-    splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    splash->setAlignment(Qt::AlignCenter);
-    splash->setText("Quillory\n\nTax Form Preparation for 2024");
-    QFont font = splash->font();
-    font.setPointSize(font.pointSize() + 6);
-    font.setBold(true);
-    splash->setFont(font);
-    splash->setFixedSize(420, 220);
-    splash->setStyleSheet("background-color: #1f4e79; color: white;");
-    return splash;
-}
-
-} // namespace
 
 std::vector<std::string> ApplicationForms::Names() const {
     std::vector<std::string> names;
@@ -92,8 +71,12 @@ int RunProgram(ProgramStartOptions options) {
     }
     platform::ui::ScopedDialogs useDialogs(*options.Dialogs);
 
-    // 3-4. The splash, painted before the slow work begins.
-    std::unique_ptr<QLabel> splash = MakeStartupSplash();
+    platform::widgets::InstallQtScreenProbe();
+
+    // 3-4. The splash: the about window in its splash role, painted before
+    //      the slow work begins. A program without version data stops here.
+    //      The window frees itself when it closes (Qt owns it until then).
+    QPointer<TqlAbout> splash = new TqlAbout(nullptr);
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
@@ -103,7 +86,7 @@ int RunProgram(ProgramStartOptions options) {
     ApplicationForms forms;
     std::unique_ptr<QSocketNotifier> instanceWatcher;
     ShellEnvironment environment = options.Environment;
-    environment.Splash = splash.get();
+    environment.Splash = splash.data();
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
         const std::string name = FormObjectName(form.ClassName);
         switch (form.Kind) {
@@ -133,8 +116,11 @@ int RunProgram(ProgramStartOptions options) {
     // 6. The splash goes.
     TqlMain* main = forms.Find<TqlMain>("qlMain");
     if (main != nullptr) main->SetSplashWindow(nullptr);
-    splash->hide();
-    splash.reset();
+    if (splash != nullptr) {
+        splash->hide();
+        splash->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     if (main != nullptr) main->activateWindow();
 
     // 7. The message loop, until the main window closes.

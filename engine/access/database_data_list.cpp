@@ -78,8 +78,9 @@ bool TZODDatabaseDataList::FileExists(const std::string& fileName) const {
         files_->Open(fileName, platform::FileAccess::Read, platform::FileShare::ReadWrite);
         return true;
     } catch (const platform::EInOutError& error) {
-        // A file that others keep from us still exists.
-        return error.ErrorCode() != ENOENT;
+        // A file that others keep from us still exists; a path through a
+        // plain file names none.
+        return error.ErrorCode() != ENOENT && error.ErrorCode() != ENOTDIR;
     }
 }
 

@@ -42,6 +42,9 @@ protected:
         datamodel::Program = datamodel::ProgramValues{};
     }
 
+    // How often the first tick showed the tip of the day.
+    int tipShows_ = 0;
+
     std::string AppFolder() const { return appFolder_.Path().string(); }
     std::string DefaultDatabase() const { return AppFolder() + "/2024DATA/RA2024.zod"; }
 
@@ -61,6 +64,8 @@ protected:
     // Builds the main window on the temporary program folder.
     TqlMain& StartMainWindow(ShellEnvironment environment = {}) {
         environment.AppFolder = AppFolder();
+        // The tip window is modal: the tests count its showings instead.
+        if (!environment.ShowTipAtStart) environment.ShowTipAtStart = [this] { ++tipShows_; };
         window_ = std::make_unique<TqlMain>(std::move(environment));
         return *window_;
     }

@@ -8,6 +8,8 @@
 #include "platform/http/http_client.h"
 #include "platform/launcher/launcher.h"
 #include "shell/hint_text.h"
+#include "shell/version_check.h"
+#include "tests/support/fake_http_server.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -397,6 +399,26 @@ TEST_F(UpdateCheckTest, AskedAtTheTwentiethTickOnlyAndOncePerRun) {
     Ticks(40);
     EXPECT_EQ(http.urls.size(), 1U);
     EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+}
+
+// The real HTTP client against a local server standing in for the
+// maker's: the request line and the answer as the program sees them.
+TEST_F(UpdateCheckTest, TheVersionServerIsAskedOverHttp) {
+    qytest::FakeHttpServer server;
+    server.Serve("/CheckVersion.php", "34.00");
+    SetVersionCheckHost("http://127.0.0.1:" + std::to_string(server.Port()));
+    Ticks(20);
+    SetVersionCheckHost("");
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/CheckVersion.php?Alias=RA2024"});
+    EXPECT_EQ(Main().LastBalloon().Title, "A new version (34.00) is available!");
+    Main().StopMessageTimer();
+}
+
+TEST_F(MainWindowStatusTest, TheTipOfTheDayComesWithTheFirstTickOnly) {
+    Main().Timer1Timer();
+    Main().Timer1Timer();
+    EXPECT_EQ(tipShows_, 1);
+    Main().StopMessageTimer();
 }
 
 TEST_F(UpdateCheckTest, NeverAskedWithThePreferenceOff) {

@@ -6,6 +6,7 @@
 #include "shell/program_start.h"
 
 #include "datamodel/data_module.h"
+#include "platform/base/version_info.h"
 #include "shell/get_password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
@@ -130,6 +131,25 @@ TEST_F(ProgramStartTest, ASecondCopyEndsAtOnceWithoutCreatingAnything) {
     EXPECT_FALSE(loopRan);
     EXPECT_TRUE(dialogs_.Prompts().empty());
     EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/2024DATA"));
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+TEST_F(ProgramStartTest, WithoutVersionDataTheStartStopsBeforeTheMainWindow) {
+    platform::SetProgramVersionInfo(std::nullopt);
+    dialogs_.ExpectMessageBox("Version information unavailable?", "QUILLORY - Tax Form Preparation for 2024",
+                              platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::None,
+                              platform::ui::DialogResult::Ok);
+    bool loopRan = false;
+    ProgramStartOptions options = Options();
+    options.RunLoop = [&loopRan](ApplicationForms&) {
+        loopRan = true;
+        return 0;
+    };
+    EXPECT_THROW(RunProgram(options), platform::ui::ApplicationHalted);
+    platform::ResetProgramVersionInfo();
+    EXPECT_FALSE(loopRan);
+    EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
+    EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/2024DATA")) << "no main window was created";
     platform::ui::ReleaseHeldInstanceLock();
 }
 

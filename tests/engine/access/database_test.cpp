@@ -44,6 +44,14 @@ TEST_F(ConnectTest, ComponentChecksBeforeConnecting) {
     EXPECT_FALSE(missing->GetConnected());
 }
 
+TEST_F(ConnectTest, ExistsAnswersForTheFileItself) {
+    CreateFile(File("a.zod"));
+    EXPECT_TRUE(Component("A", File("a.zod"))->Exists());
+    EXPECT_FALSE(Component("B", File("missing.zod"))->Exists());
+    // A path below a plain file can hold no database.
+    EXPECT_FALSE(Component("C", File("a.zod") + "/inner.zod")->Exists());
+}
+
 TEST_F(ConnectTest, DuplicateNamesInOneSessionAreRefused) {
     auto first = Component("Main", File("a.zod"));
     auto second = Component("", File("a.zod"));
