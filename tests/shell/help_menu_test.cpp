@@ -385,7 +385,7 @@ TEST_F(HelpMenuTest, TipOfTheDayRunsWithTheMessageTimerOff) {
     platform::settings::ScopedUserSettings useStore(store);
     EXPECT_EQ(help_.Tips().TipsCount(), 42);
     bool timerRunningWhileShown = true;
-    testing::AnswerNextModal([&](QWidget* w) {
+    qytest::AnswerNextModal([&](QWidget* w) {
         timerRunningWhileShown = mainWindow_.TimerRunning();
         EXPECT_EQ(dynamic_cast<TTipForm*>(w)->TipText()->text().toStdString(), DefaultTips()[0]);
         dynamic_cast<TTipForm*>(w)->OkClick();
@@ -411,7 +411,7 @@ TEST_F(HelpMenuTest, DatabaseWindowShowsTheDataModulesYearDatabase) {
 
     datamodel::TQLDM dataModule;
     bool shown = false;
-    testing::AnswerNextModal([&](QWidget* w) {
+    qytest::AnswerNextModal([&](QWidget* w) {
         auto* window = dynamic_cast<TAboutQuilloryDB*>(w);
         ASSERT_NE(window, nullptr);
         shown = true;

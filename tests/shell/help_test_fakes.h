@@ -7,7 +7,7 @@
 #include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
 #include "shell/help_menu.h"
-#include "tests/shell/help_modal_answer.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 

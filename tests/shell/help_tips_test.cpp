@@ -8,7 +8,7 @@
 #include "platform/settings/settings_value.h"
 #include "platform/settings/user_settings.h"
 #include "tests/platform/files/temp_dir.h"
-#include "tests/shell/help_modal_answer.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST_F(TipsTest, WindowWithoutTipsSaysSoAndOffersNoNext) {
 TEST_F(TipsTest, ExecuteShowsTheNextTipAndWritesTheStateBack) {
     TipKey().SetValue("ShowAtStart", SettingsValue::OfInteger(1));
     TipKey().SetValue("LastTip", SettingsValue::OfInteger(41));
-    testing::AnswerNextModal([](QWidget* w) {
+    qytest::AnswerNextModal([](QWidget* w) {
         auto* form = dynamic_cast<TTipForm*>(w);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->windowTitle(), "Quillory's Tip of the Day");
@@ -151,7 +151,7 @@ TEST_F(TipsTest, ExecuteShowsTheNextTipAndWritesTheStateBack) {
     EXPECT_EQ(*Stored("ShowAtStart"), SettingsValue::OfInteger(0));
     EXPECT_EQ(*Stored("LastTip"), SettingsValue::OfInteger(2));
 
-    testing::AnswerNextModal([](QWidget* w) {
+    qytest::AnswerNextModal([](QWidget* w) {
         EXPECT_EQ(dynamic_cast<TTipForm*>(w)->Current(), 3);
         QTest::keyClick(w, Qt::Key_Escape);
     });

@@ -4,6 +4,7 @@
 // text and cancel; the wait window. Modal windows are answered from the
 // event loop they run in.
 #include "platform/widgets/qt_dialogs.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,7 @@
 namespace platform::ui {
 namespace {
 
-// Runs `answer` on the modal window once it shows, from the event loop of
-// its exec (a limited number of event-loop turns; then the test fails and
-// the window is closed, so that the test cannot hang).
-void AnswerNextModal(std::function<void(QWidget*)> answer, int turnsLeft = 1000) {
-    QTimer::singleShot(0, [answer = std::move(answer), turnsLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
-            answer(modal);
-        } else if (turnsLeft > 0) {
-            AnswerNextModal(std::move(answer), turnsLeft - 1);
-        } else {
-            ADD_FAILURE() << "no modal window appeared";
-        }
-    });
-}
+using qytest::AnswerNextModal;
 
 // The application object is the test program's one (widgets_test_application.cpp).
 class QtDialogsTest : public ::testing::Test {};

@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-namespace shell::testing {
+namespace qytest {
 
 // Runs `answer` on the modal window once it shows, from the event loop of
 // its exec (a bounded number of turns; then the test fails).
@@ -28,4 +28,4 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer, int turnsLeft 
     });
 }
 
-} // namespace shell::testing
+} // namespace qytest
