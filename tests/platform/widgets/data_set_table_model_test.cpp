@@ -144,6 +144,13 @@ TEST_F(DataSetTableModelTest, AnEditIsPostedAtOnceOrWhenTheDataSetMoves) {
     EXPECT_EQ(ds->storedPosts, loaded + 2);
     ds->First();
     EXPECT_TRUE(ds->FieldByName("Flag").AsBoolean());
+
+    // The view's check-box click sends the state as an enum value.
+    model.SetPostMode(TDataSetTableModel::TPostMode::Immediately);
+    ASSERT_TRUE(model.setData(model.index(1, 2), QVariant::fromValue(Qt::Unchecked), Qt::CheckStateRole));
+    EXPECT_EQ(Check(model, 1, 2), Qt::Unchecked);
+    model.PositionDataSet(1);
+    EXPECT_FALSE(ds->FieldByName("Flag").AsBoolean());
 }
 
 struct EditErrorCase {
