@@ -1,0 +1,96 @@
+// TDataSetTableModel: a Qt table model over a data set, for the grids of
+// the program's windows. Its columns are a list of fields (name, width in
+// characters, title, check-box flag); its rows are the data set's records
+// in the data set's current order, read by Refresh and kept as bookmarks
+// with their display values, so that painting never moves the data set.
+// PositionDataSet moves the data set to a row's record.
+//
+// With editing allowed, setData writes a field of a row's record: the data
+// set is positioned, put into edit mode and the field set; the record is
+// posted at once (TPostMode::Immediately) or left in edit mode until the
+// data set moves to another record or its owner posts it
+// (TPostMode::OnRowChange), as a grid does. Errors of the data set go
+// through its OnEditError and OnPostError handlers as it raises them; the
+// silent platform::EAbort is dropped, any other error is shown through the
+// dialog service.
+//
+// The data set must outlive the model. Qt's user-interface thread only.
+#pragma once
+
+#include "platform/dataset/data_set.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+struct TDataSetColumn {
+    std::string FieldName;
+    int Width = 10;           // in characters
+    std::string Title;
+    bool CheckBox = false;    // a Boolean field shown as a check box
+};
+
+class TDataSetTableModel : public QAbstractTableModel {
+public:
+    enum class TPostMode { Immediately, OnRowChange };
+
+    TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, QObject* parent = nullptr);
+
+    TDataSet& DataSet() const noexcept { return dataSet_; }
+    const std::vector<TDataSetColumn>& Columns() const noexcept { return columns_; }
+
+    bool EditingAllowed() const noexcept { return editingAllowed_; }
+    void SetEditingAllowed(bool value) noexcept { editingAllowed_ = value; }
+    TPostMode PostMode() const noexcept { return postMode_; }
+    void SetPostMode(TPostMode mode) noexcept { postMode_ = mode; }
+
+    // Re-reads every record of the data set (none when it is closed) and
+    // leaves it on the record it was on. Controls are disabled meanwhile.
+    void Refresh();
+    // Moves the data set to the record of `row`; nothing for a row out of
+    // range. A pending edit of another record is posted by the move, and
+    // the move's errors pass on.
+    void PositionDataSet(int row);
+    // The row of the data set's current record; -1 when it has none or the
+    // record was not read by the last Refresh.
+    int CurrentRow();
+    // Re-reads the values of `row` from the data set's current record (the
+    // data set must be on it).
+    void RefreshRowFromDataSet(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    struct Cell {
+        QString Text;
+        bool Checked = false;
+    };
+    struct Row {
+        TBookmark Bookmark;
+        std::vector<Cell> Cells;
+    };
+
+    std::vector<Cell> ReadCells() const;
+    bool WriteField(int row, int column, const QVariant& value, int role);
+
+    TDataSet& dataSet_;
+    std::vector<TDataSetColumn> columns_;
+    std::vector<Row> rows_;
+    bool editingAllowed_ = false;
+    TPostMode postMode_ = TPostMode::Immediately;
+};
+
+// Shows an error of a data-aware window: nothing for platform::EAbort,
+// the message in the error dialog for any other exception. Call it inside
+// a catch block.
+void ShowDataSetError() noexcept;
+
+} // namespace platform::ui
