@@ -13,6 +13,7 @@
 #include "platform/widgets/qt_screen_probe.h"
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
+#include "shell/master_lookup_dialog.h"
 #include "shell/password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
@@ -98,9 +99,17 @@ int RunProgram(ProgramStartOptions options) {
                 instanceWatcher = platform::ui::WatchSingleInstance(*lock, main);
             break;
         }
-        case AutoFormKind::DataModule:
-            forms.Add(name, std::make_unique<datamodel::TQLDM>()).QLDMCreate();
+        case AutoFormKind::DataModule: {
+            datamodel::TQLDM& dataModule = forms.Add(name, std::make_unique<datamodel::TQLDM>());
+            // The masters' lookup windows, over the main window.
+            if (TqlMain* main = forms.Find<TqlMain>("qlMain")) {
+                const MasterLookupHelp help{main->HelpFile(), main->InstallationHint()};
+                dataModule.SetRecipientLookup(RecipientLookup(main, help));
+                dataModule.SetEmployeeLookup(EmployeeLookup(main, help));
+            }
+            dataModule.QLDMCreate();
             break;
+        }
         case AutoFormKind::GetPasswordDialog:
             forms.Add(name, std::move(passwordWindow));
             break;

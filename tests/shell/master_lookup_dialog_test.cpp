@@ -11,7 +11,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/installation_advice.h"
 #include "tests/datamodel/year_database_fixture.h"
-#include "tests/shell/help_modal_answer.h"
+#include "tests/support/qt_modal_answer.h"
 #include "tests/shell/help_test_fakes.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ protected:
     // Runs `lookup` on `table`, answering its window with `answer`.
     static bool RunLookup(const datamodel::TQLDM::MasterLookup& lookup, zod::TZODTable& table,
                           std::function<void(TMasterLookupDialog&)> answer) {
-        testing::AnswerNextModal([answer = std::move(answer)](QWidget* modal) {
+        qytest::AnswerNextModal([answer = std::move(answer)](QWidget* modal) {
             auto* dialog = dynamic_cast<TMasterLookupDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
@@ -252,7 +252,7 @@ TEST_F(MasterLookupTest, TheDataModuleFillsAReturnFromTheChosenEmployee) {
     zod::TZODTable& w2 = Table("T0W20001");
     w2.Open();
     dm_->SetEmployeeLookup(EmployeeLookup(nullptr, help_));
-    testing::AnswerNextModal([](QWidget* modal) {
+    qytest::AnswerNextModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<TMasterLookupDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->SetSearchColumn(1); // LastName
