@@ -273,7 +273,15 @@ void TqlMain::LoadPreferences() {
         TqlMain* window;
         ~GlyphRefresh() { window->UpdateToolbarGlyphs(); }
     } refresh{this};
-    shell::LoadSettings(platform::settings::UserSettings(), settings_, request);
+    platform::settings::SettingsStore& store = platform::settings::UserSettings();
+    shell::LoadSettings(store, settings_, request);
+    // A damaged settings file was set aside and the defaults are in use:
+    // the user hears why the preferences are gone.
+    if (!store.LoadProblem().empty()) {
+        SendSplashBack();
+        datamodel::ShowMessageBox(store.LoadProblem(), datamodel::LoadStr(datamodel::kStrProgramTitle),
+                                  kCreateButtonsOk, 0, kCreateIconExclamation);
+    }
 }
 
 void TqlMain::ReadDatabaseIni() {

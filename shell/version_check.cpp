@@ -4,6 +4,7 @@
 #include "datamodel/text_routines.h"
 #include "platform/base/version_info.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -33,7 +34,18 @@ void SetVersionCheckHost(std::string hostWithScheme) {
 }
 
 std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options) {
-    return platform::http::CurrentHttpClient().Get(VersionCheckUrl(), options).Body;
+    std::string body = platform::http::CurrentHttpClient().Get(VersionCheckUrl(), options).Body;
+    // One line end after the text is the server's way of ending a line.
+    if (body.ends_with("\r\n"))
+        body.resize(body.size() - 2);
+    else if (body.ends_with('\n'))
+        body.pop_back();
+    // A version is one short line of printable text; anything else (an
+    // error page, a damaged answer) is not understood.
+    const bool printable = std::all_of(body.begin(), body.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+    if (body.size() > kMaxVersionAnswerLength || !printable)
+        throw platform::http::EHttpError("The version server's answer could not be read.");
+    return body;
 }
 
 bool VersionIsCurrent(std::string_view answer, std::string_view localVersion) {

@@ -10,6 +10,7 @@
 
 #include "platform/http/http_client.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,13 @@ std::string VersionCheckUrl();
 // "http://127.0.0.1:PORT"); "" restores kDefaultVersionCheckHost.
 void SetVersionCheckHost(std::string hostWithScheme);
 
+// The longest answer read as a version text.
+inline constexpr size_t kMaxVersionAnswerLength = 32;
+
 // GETs VersionCheckUrl() through the current HTTP client and answers the
-// body as received. The client's EHttpError passes on.
+// body without one final line end. A body longer than
+// kMaxVersionAnswerLength or holding other than printable ASCII raises
+// EHttpError, as the client's own failures do.
 std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options);
 
 // Whether `answer` of the server means that the program is current: the

@@ -210,7 +210,14 @@ TEST_F(AboutWindowTest, VersionCheckAddressAndLocalVersion) {
 
     testing::HelpFixedHttpClient client(" 33.01 \r\n");
     platform::http::ScopedHttpClient useClient(client);
-    EXPECT_EQ(FetchNewestVersion({}), " 33.01 \r\n") << "the body as received";
+    EXPECT_EQ(FetchNewestVersion({}), " 33.01 ") << "the body without its line end";
+    for (const std::string& unreadable : {std::string("33.01\n\n"),
+                                          std::string("<html><head><title>502 Bad Gateway</title></head></html>"),
+                                          std::string("33\0.01", 6)}) {
+        testing::HelpFixedHttpClient damaged(unreadable);
+        platform::http::ScopedHttpClient useDamaged(damaged);
+        EXPECT_THROW(FetchNewestVersion({}), platform::http::EHttpError) << unreadable;
+    }
     client.SetFailing(true);
     EXPECT_THROW(FetchNewestVersion({}), platform::http::EHttpError);
 }
@@ -297,7 +304,7 @@ TEST_F(AboutWindowTest, NewerVersionOnAnInstalledCopyRunsTheDownloadWithTheTimer
     ExpectProceed(DialogResult::Yes);
     about->lbCheckForUpdatesClick();
     ASSERT_EQ(downloads.size(), 1U);
-    EXPECT_EQ(downloads[0].NewVersion, "33.00E\r\n");
+    EXPECT_EQ(downloads[0].NewVersion, "33.00E");
     EXPECT_EQ(downloads[0].Year, "2024");
     EXPECT_EQ(downloads[0].TempFolder, "/opt/quillory/TEMP");
     EXPECT_TRUE(downloads[0].ServerInstallation);

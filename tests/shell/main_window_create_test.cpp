@@ -91,6 +91,33 @@ TEST_F(MainWindowCreateTest, AMovedDatabaseIsReportedAndTheDefaultTakesItsPlace)
     EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
 }
 
+TEST_F(MainWindowCreateTest, ADamagedIniReadsAsAFirstStart) {
+    {
+        std::ofstream ini(AppFolder() + "/VOV.INI", std::ios::binary);
+        ini << std::string("\x00\xff[datab\x01ses\nRA2024\n=\n\xfe\xfe", 19);
+    }
+    ExpectWelcome();
+    StartMainWindow();
+    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+}
+
+TEST_F(MainWindowCreateTest, ADamagedSettingsFileIsSetAsideAndTheDefaultsApply) {
+    WriteIniForDefaultDatabase();
+    const std::string file = settingsFolder_.File("damaged.qys");
+    std::ofstream(file, std::ios::binary) << "not a settings file \x01\x02";
+    useStore_.reset();
+    store_ = std::make_unique<platform::settings::SettingsStore>(file);
+    useStore_ = std::make_unique<platform::settings::ScopedUserSettings>(*store_);
+    ASSERT_FALSE(store_->LoadProblem().empty());
+    dialogs_.ExpectMessageBox(store_->LoadProblem(), "QUILLORY - Tax Form Preparation for 2024", DialogButtons::Ok,
+                              DialogIcon::Warning, DialogResult::Ok);
+    StartMainWindow();
+    EXPECT_EQ(Program.PrintMethod, "G");
+    EXPECT_TRUE(Program.PrefOkayToExit);
+    EXPECT_TRUE(std::filesystem::exists(file + ".corrupt-1")) << "the damaged file is kept";
+}
+
 TEST_F(MainWindowCreateTest, ADatabaseElsewhereThatExistsIsKept) {
     ExpectWelcome();
     StartMainWindow();

@@ -431,7 +431,11 @@ TEST_F(UpdateCheckTest, NeverAskedWithThePreferenceOff) {
 }
 
 TEST_F(UpdateCheckTest, AnswersThatMeanUpToDate) {
-    for (const char* answer : {"?", "", "33.00D"}) {
+    // A line end after the text is the server's; an answer that is no
+    // version (an error page, bytes of a damaged answer) is not understood
+    // and ends the check silently.
+    for (const char* answer : {"?", "", "33.00D", "33.00D\n", "33.00D\r\n", "<html><body>Service Unavailable</body></html>",
+                               "34.00\x01\xff"}) {
         FixedHttpClient http(answer);
         platform::http::ScopedHttpClient useHttp(http);
         RecordingLauncher launcher;
