@@ -410,6 +410,9 @@ private:
     bool destroyed_ = false;
 };
 
+// The forms-overlay file: "FORMS/2024/GDIFORMS.ZOD" below Program.AppFolder.
+std::string FormsOverlayFileName();
+
 // The program's data module; nullptr while none exists.
 TQLDM* QLDM();
 

@@ -39,8 +39,6 @@ namespace {
 constexpr std::string_view kOpenProgramCaption = "Quillory 2024";
 constexpr std::string_view kOpenDatabaseId = "RA2024";
 constexpr std::string_view kOpenCrLf = "\r\n";
-// The forms-overlay file below the program folder.
-constexpr std::string_view kOpenFormsOverlayFile = "/FORMS/2024/GDIFORMS.ZOD";
 // A prior-year master of more rows than this shows the import notice.
 constexpr int kOpenMasterNoticeThreshold = 500;
 constexpr std::string_view kOpenNoticeTitle = "Initializing";
@@ -354,7 +352,7 @@ void TQLDM::ZEVIRezuZaduBasePassword(bool& continueConnect) {
 }
 
 void TQLDM::QLDMCreate() {
-    formsOverlay_->SetDatabaseFileName(Program.AppFolder + std::string(kOpenFormsOverlayFile));
+    formsOverlay_->SetDatabaseFileName(FormsOverlayFileName());
     formsOverlay_->MultiUser = true;
     formsOverlay_->Password = std::string(kCurrentYearPassword);
     cfspStates_.clear();

@@ -21,13 +21,6 @@ namespace {
 
 constexpr std::string_view kOverlayCrLf2 = "\r\n\r\n";
 
-// The overlay file below the program's folder.
-std::string OverlayFileName() {
-    std::string name = Program.AppFolder;
-    if (!name.empty() && name.back() != '/') name += '/';
-    return name + "FORMS/2024/GDIFORMS.ZOD";
-}
-
 std::string OverlayOpenFailureText(std::string_view fileName, std::string_view errorMessage) {
     const std::string_view title = LoadStr(kStrProgramTitle);
     std::string text = "The following error occured while attempting to open ";
@@ -59,10 +52,16 @@ void OverlayCopyImage(platform::TField& field, platform::TMemoryStream& stream) 
 
 } // namespace
 
+std::string FormsOverlayFileName() {
+    std::string name = Program.AppFolder;
+    if (!name.empty() && name.back() != '/') name += '/';
+    return name + "FORMS/2024/GDIFORMS.ZOD";
+}
+
 bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile) {
     zod::TZODDatabase& overlay = *formsOverlay_;
     if (overlay.GetDatabaseFileName().empty()) {
-        overlay.SetDatabaseFileName(OverlayFileName());
+        overlay.SetDatabaseFileName(FormsOverlayFileName());
         overlay.Password = std::string(kCurrentYearPassword);
     }
     zod::TZODTable& forms = *gdiForms_;
