@@ -172,7 +172,7 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (pending != nullptr) {
         std::memcpy(bytes.data(), pending->data(), bytes.size());
     } else {
-        read = file_->ReadBuffer(bytes.data(), GetPageOffset(pageNo), PageSize());
+        read = ReadCommittedPage(pageNo, bytes);
     }
     if (!read) {
         page.SetPageVersion(kFreedPageVersion);
@@ -181,6 +181,54 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (GetEncrypted() && !IsMapPage(pageNo)) DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
     page.SetReadFromDisk(true);
     return true;
+}
+
+// Another process writes its commit's pages in place (FlushCommit) while
+// this one may read without any table lock (a table being opened, the
+// headers re-read after a rollback, the table list): such a read could meet
+// a page half written, or a page that the commit links to and has not
+// written yet. Every commit sets State 1 in the header before its first
+// page and raises ChangeCounter after its last, all under the header lock.
+// So the page is taken when ChangeCounter and State, read after it, still
+// show the finished commit they showed at some moment before it (the last
+// look, commitStampSeen_, else a look just before); a page whose read a
+// commit may have overlapped is read once more that way, then under the
+// header lock, which waits for that commit to end (or, when its process
+// died, plays its journal back first). Alone on the file, or holding the
+// header lock, no other commit can run.
+bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> bytes) {
+    const int64_t offset = GetPageOffset(pageNo);
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    if (!MultiUser() || headerLockCount_ > 0) return file_->ReadBuffer(bytes.data(), offset, size);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!commitStampSeen_) commitStampSeen_ = ReadCommitStamp();
+        if (!commitStampSeen_ || (*commitStampSeen_)[4] != kStateConsistent) break;
+        const bool read = file_->ReadBuffer(bytes.data(), offset, size);
+        const std::optional<std::array<uint8_t, 5>> after = ReadCommitStamp();
+        if (after == commitStampSeen_) return read;
+        commitStampSeen_ = after;
+    }
+    commitStampSeen_.reset();
+    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+        throw EZODException(kErrDiskReadPageLocked, "Database is locked");
+    bool read = false;
+    try {
+        read = file_->ReadBuffer(bytes.data(), offset, size);
+    } catch (...) {
+        UnlockHeader();
+        throw;
+    }
+    UnlockHeader();
+    return read;
+}
+
+std::optional<std::array<uint8_t, 5>> TZODDiskPageManager::ReadCommitStamp() {
+    static_assert(TZODDatabaseHeader::StateOffset == TZODDatabaseHeader::ChangeCounterOffset + 4);
+    std::array<uint8_t, 5> stamp{};
+    if (!file_->ReadBuffer(stamp.data(), layout_.SignatureOffset + TZODDatabaseHeader::ChangeCounterOffset,
+                           static_cast<int32_t>(stamp.size())))
+        return std::nullopt;
+    return stamp;
 }
 
 void TZODDiskPageManager::WritePage(TZODPage& page) {
