@@ -42,7 +42,9 @@
 //      a finished commit wrote, never a page another process's commit is
 //      writing: a read that such a commit may have overlapped (the header's
 //      ChangeCounter or State moved, or State 1) is done again, at last
-//      under the header lock (ReadCommittedPage).
+//      under the header lock (ReadCommittedPage). Only a commit whose
+//      process died midway leaves its pages to be read as found until the
+//      next LockHeader plays its journal back.
 // Writes made outside commits: page allocation (the free-space maps, then
 // the header, in place and unsynced; the next commit's sync makes them
 // durable). A crash or a failed write may lose part of an allocation that no

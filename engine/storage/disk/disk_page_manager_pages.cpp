@@ -8,6 +8,7 @@
 #include "engine/storage/disk/disk_page_manager_errors.h"
 #include "engine/storage/file/retry_with_sleep.h"
 #include "engine/storage/format/little_endian.h"
+#include "engine/storage/format/lock_byte_map.h"
 #include "engine/storage/format/page_data_coding.h"
 #include "engine/storage/format/page_types.h"
 
@@ -193,8 +194,13 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
 // show the finished commit they showed at some moment before it (the last
 // look, commitStampSeen_, else a look just before); a page whose read a
 // commit may have overlapped is read once more that way, then under the
-// header lock, which waits for that commit to end (or, when its process
-// died, plays its journal back first). Alone on the file, or holding the
+// header lock, which waits for that commit to end. That lock byte is taken
+// without LockHeader's playback of a dead process's journal: the page may
+// be one the cache holds, which a playback would drop under the caller. A
+// commit whose process died midway (State 1 with nobody holding the lock)
+// leaves the page to be read as found, as a read-only opener does; the
+// next LockHeader plays the journal back, and the restored page version
+// makes the cache read the page again. Alone on the file, or holding the
 // header lock, no other commit can run.
 bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> bytes) {
     const int64_t offset = GetPageOffset(pageNo);
@@ -209,16 +215,18 @@ bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> b
         commitStampSeen_ = after;
     }
     commitStampSeen_.reset();
-    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+    const int64_t lockPosition = HeaderLockPosition(layout_);
+    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs,
+                        [this, lockPosition] { return file_->LockByte(1, lockPosition); }, clock_))
         throw EZODException(kErrDiskReadPageLocked, "Database is locked");
     bool read = false;
     try {
         read = file_->ReadBuffer(bytes.data(), offset, size);
     } catch (...) {
-        UnlockHeader();
+        file_->UnlockByte(1, lockPosition);
         throw;
     }
-    UnlockHeader();
+    file_->UnlockByte(1, lockPosition);
     return read;
 }
 

@@ -150,9 +150,11 @@ TEST_P(DiskPageManagerCommitReadTest, APageIsNotReadWhileAnotherProcessWritesIts
     // The reader waits for the header lock and gives up with the header
     // lock's error rather than take the page as it finds it.
     EXPECT_EQ(NativeCodeOf([&] { PageFill(reader_, pageNo_); }), kErrDiskReadPageLocked);
-    setState(kStateConsistent);
+    // A writer that died inside its commit leaves State 1 and no lock: the
+    // page is read as found.
     ASSERT_TRUE(writer_.UnlockHeader());
     EXPECT_EQ(PageFill(reader_, pageNo_), 0x01);
+    setState(kStateConsistent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DiskPageManagerCommitReadTest,
