@@ -32,9 +32,11 @@ namespace {
 
 constexpr char kTable[] = "Filers";
 constexpr char kPassword[] = "race-secret";
-// Writes of a page or more go to the file in two halves, 50 yields apart.
+// Writes of a page or more go to the file in two halves, 200 yields apart.
 constexpr int32_t kTornWriteSize = 4096;
-constexpr int kTornWritePauses = 50;
+constexpr int kTornWritePauses = 200;
+// Readers step through the whole table every this many rounds.
+constexpr int kScanEvery = 100;
 
 // A private folder for one test, on tmpfs when the system has one.
 class RaceTempDir {
@@ -143,7 +145,8 @@ int WriterRun(const std::string& path, int child, int rounds, int perRound, Star
 // A reader: `rounds` times opens the table afresh (its files are read with
 // no table lock yet), rolls back an empty transaction (the open table's
 // header is re-read after the locks are gone), looks the small tables up,
-// and counts the records under the read lock.
+// counts the records under the read lock and, now and then, steps through
+// them all.
 int ReaderRun(const std::string& path, int rounds, StartGate& gate) {
     gate.WaitInChild();
     RaceProcess race(path, false);
@@ -165,6 +168,12 @@ int ReaderRun(const std::string& path, int rounds, StartGate& gate) {
             run("counting", [&] {
                 if (cursor->TableData->InternalGetRecordCount(*cursor) < 0) throw std::runtime_error("negative count");
             });
+            if (round % kScanEvery == 0)
+                run("scanning", [&] {
+                    cursor->SetToBegin();
+                    while (cursor->Step(gmNext) == grOK) {
+                    }
+                });
             race.process.Drop(*cursor);
         } catch (const EZODException& error) {
             if (!IsLockRefusal(error)) throw std::runtime_error(std::string(step) + ": " + error.what());
