@@ -194,6 +194,7 @@ void TZODDiskPageManager::Close() {
     readOnly_ = false;
     exclusive_ = false;
     trustedCounters_.reset();
+    commitStampSeen_.reset();
     SetMultiUser(false);
     DropUnusedSharedPages();
 }

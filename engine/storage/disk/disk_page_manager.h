@@ -38,6 +38,13 @@
 //      matches: every commit that returns has raised the ChangeCounter.
 //   4. A read-only opener never rolls back: a hot journal makes it report
 //      NeedsRepair, and it reads the file as it finds it.
+//   5. In multi-user work a page read from the file (ReadPage) holds what
+//      a finished commit wrote, never a page another process's commit is
+//      writing: a read that such a commit may have overlapped (the header's
+//      ChangeCounter or State moved, or State 1) is done again, at last
+//      under the header lock (ReadCommittedPage). Only a commit whose
+//      process died midway leaves its pages to be read as found until the
+//      next LockHeader plays its journal back.
 // Writes made outside commits: page allocation (the free-space maps, then
 // the header, in place and unsynced; the next commit's sync makes them
 // durable). A crash or a failed write may lose part of an allocation that no
@@ -76,6 +83,7 @@
 #include "platform/clock/clock.h"
 #include "platform/files/file.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -204,6 +212,9 @@ public:
     void AfterPageRead(int32_t sessionID, TZODPage& page) override;
     void AllocatePage(TZODPage& page) override;
     void DeallocatePage(int32_t pageNo) override;
+    // In multi-user work a page another process's commit may be writing is
+    // read again once that commit ended (invariant 5); raises 20236
+    // "Database is locked" when the header lock cannot be had for that.
     bool ReadPage(TZODPage& page) override;
     void WritePage(TZODPage& page) override;
     void FreePage(int32_t sessionID, int32_t pageNo) override;
@@ -278,6 +289,16 @@ private:
     template <typename Work>
     void RunAsCommit(int32_t lockErrorCode, Work work);
 
+    // Page `pageNo` from the file as the last finished commit left it:
+    // never a page another process is writing in place. Answers false when
+    // the read stops short; raises kErrDiskReadPageLocked when a commit of
+    // another process has to be waited out and the header lock cannot be
+    // had (how, beside its definition in disk_page_manager_pages.cpp).
+    bool ReadCommittedPage(int32_t pageNo, std::span<uint8_t> bytes);
+    // ChangeCounter and State as the file's header holds them now; empty
+    // when they cannot be read.
+    std::optional<std::array<uint8_t, 5>> ReadCommitStamp();
+
     // Raw page bytes through the write set.
     std::vector<uint8_t>& WriteSetPage(int32_t pageNo);
     void ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode);
@@ -304,6 +325,9 @@ private:
     int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
     bool exclusive_ = false;
     bool readOnly_ = false;
+    // ChangeCounter and State as ReadCommittedPage last saw them in the
+    // file (raw header bytes 38..42); empty when not known.
+    std::optional<std::array<uint8_t, 5>> commitStampSeen_;
     // The counters of the last header write of an allocation that
     // succeeded, on a file opened exclusively; empty after any other header
     // read (see ReadHeaderCounters).

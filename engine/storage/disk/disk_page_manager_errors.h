@@ -15,6 +15,9 @@ inline constexpr int32_t kErrDiskOpenInUse = 10462;          // "Error - databas
 inline constexpr int32_t kErrDiskOpenLocked = 20230;         // "Database is locked"
 inline constexpr int32_t kErrDiskPageCountLocked = 20236;    // "Database is locked"
 inline constexpr int32_t kErrDiskCommitLocked = 20213;       // "Database is locked"
+// A page read that waits out another process's commit under the header
+// lock and cannot get it: the same condition as the page count's.
+inline constexpr int32_t kErrDiskReadPageLocked = kErrDiskPageCountLocked; // "Database is locked"
 
 // Header blocks: closed file, then read / write failures.
 inline constexpr int32_t kErrReadHeaderClosed = 10459;       // "Error - database file is not opened."

@@ -8,6 +8,7 @@
 #include "engine/storage/disk/disk_page_manager_errors.h"
 #include "engine/storage/file/retry_with_sleep.h"
 #include "engine/storage/format/little_endian.h"
+#include "engine/storage/format/lock_byte_map.h"
 #include "engine/storage/format/page_data_coding.h"
 #include "engine/storage/format/page_types.h"
 
@@ -172,7 +173,7 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (pending != nullptr) {
         std::memcpy(bytes.data(), pending->data(), bytes.size());
     } else {
-        read = file_->ReadBuffer(bytes.data(), GetPageOffset(pageNo), PageSize());
+        read = ReadCommittedPage(pageNo, bytes);
     }
     if (!read) {
         page.SetPageVersion(kFreedPageVersion);
@@ -181,6 +182,61 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (GetEncrypted() && !IsMapPage(pageNo)) DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
     page.SetReadFromDisk(true);
     return true;
+}
+
+// Another process writes its commit's pages in place (FlushCommit) while
+// this one may read without any table lock (a table being opened, the
+// headers re-read after a rollback, the table list): such a read could meet
+// a page half written, or a page that the commit links to and has not
+// written yet. Every commit sets State 1 in the header before its first
+// page and raises ChangeCounter after its last, all under the header lock.
+// So the page is taken when ChangeCounter and State, read after it, still
+// show the finished commit they showed at some moment before it (the last
+// look, commitStampSeen_, else a look just before); a page whose read a
+// commit may have overlapped is read once more that way, then under the
+// header lock, which waits for that commit to end. That lock byte is taken
+// without LockHeader's playback of a dead process's journal: the page may
+// be one the cache holds, which a playback would drop under the caller. A
+// commit whose process died midway (State 1 with nobody holding the lock)
+// leaves the page to be read as found, as a read-only opener does; the
+// next LockHeader plays the journal back, and the restored page version
+// makes the cache read the page again. Alone on the file, or holding the
+// header lock, no other commit can run.
+bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> bytes) {
+    const int64_t offset = GetPageOffset(pageNo);
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    if (!MultiUser() || headerLockCount_ > 0) return file_->ReadBuffer(bytes.data(), offset, size);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!commitStampSeen_) commitStampSeen_ = ReadCommitStamp();
+        if (!commitStampSeen_ || (*commitStampSeen_)[4] != kStateConsistent) break;
+        const bool read = file_->ReadBuffer(bytes.data(), offset, size);
+        const std::optional<std::array<uint8_t, 5>> after = ReadCommitStamp();
+        if (after == commitStampSeen_) return read;
+        commitStampSeen_ = after;
+    }
+    commitStampSeen_.reset();
+    const int64_t lockPosition = HeaderLockPosition(layout_);
+    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs,
+                        [this, lockPosition] { return file_->LockByte(1, lockPosition); }, clock_))
+        throw EZODException(kErrDiskReadPageLocked, "Database is locked");
+    bool read = false;
+    try {
+        read = file_->ReadBuffer(bytes.data(), offset, size);
+    } catch (...) {
+        file_->UnlockByte(1, lockPosition);
+        throw;
+    }
+    file_->UnlockByte(1, lockPosition);
+    return read;
+}
+
+std::optional<std::array<uint8_t, 5>> TZODDiskPageManager::ReadCommitStamp() {
+    static_assert(TZODDatabaseHeader::StateOffset == TZODDatabaseHeader::ChangeCounterOffset + 4);
+    std::array<uint8_t, 5> stamp{};
+    if (!file_->ReadBuffer(stamp.data(), layout_.SignatureOffset + TZODDatabaseHeader::ChangeCounterOffset,
+                           static_cast<int32_t>(stamp.size())))
+        return std::nullopt;
+    return stamp;
 }
 
 void TZODDiskPageManager::WritePage(TZODPage& page) {

@@ -31,6 +31,10 @@ namespace zod {
 
 struct TZODDatabaseHeader {
     static constexpr int32_t StoredSize = 76;
+    // Where ChangeCounter and State lie (see the table above): a reader
+    // that only watches for commits reads these 5 bytes.
+    static constexpr int32_t ChangeCounterOffset = 38;
+    static constexpr int32_t StateOffset = 42;
 
     // Defaults are those of a page manager before Create or Open: the
     // signature, BlockSize 76, Version 6.2, no pages, LastUsedPageNo -1,
