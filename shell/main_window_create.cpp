@@ -23,9 +23,11 @@
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/private_fonts.h"
 #include "shell/hint_text.h"
+#include "shell/menu_images.h"
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QSystemTrayIcon>
 
 #include <algorithm>
 #include <exception>

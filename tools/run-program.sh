@@ -3,5 +3,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
-bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DQY_SANITIZE=OFF
+bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DQY_SANITIZE=OFF -DQY_UNITY=ON
 exec "$root/build/app/quillory" "$@"

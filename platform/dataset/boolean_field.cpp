@@ -2,6 +2,7 @@
 #include "platform/dataset/boolean_field.h"
 
 #include "platform/base/format.h"
+#include "platform/dataset/data_set.h"
 #include "platform/dataset/database_error.h"
 #include "platform/dataset/variant_values.h"
 #include "platform/text/ansi_case.h"

@@ -4,6 +4,7 @@
 // as a failure except for text (empty). Pure functions; any thread.
 #pragma once
 
+#include "platform/base/exception.h"
 #include "platform/dataset/dataset_types.h"
 #include "platform/datetime/date_time.h"
 #include "platform/variant/variant.h"

@@ -4,6 +4,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/sql_table.h"
+#include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_live_rows.h"
 #include "engine/sql/statements/dml_write_bracket.h"
