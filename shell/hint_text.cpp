@@ -2,6 +2,8 @@
 #include "shell/hint_text.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProxyStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -44,5 +46,43 @@ void SetHint(QAction& action, std::string_view hint) {
 std::string Hint(const QWidget& widget) { return widget.property(kHintTextProperty).toString().toStdString(); }
 
 std::string Hint(const QAction& action) { return action.property(kHintTextProperty).toString().toStdString(); }
+
+namespace {
+
+int32_t hintShowDelayMs = 1000;
+int32_t hintHideDelayMs = 30000;
+
+// The application's style with the program's wake-up delay of balloons.
+class HintDelayStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay) return hintShowDelayMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+QPoint HintBalloonPosition(const QRect& control, uint8_t corner) {
+    switch (corner) {
+    case 0: return control.bottomLeft();
+    case 1: return control.bottomRight();
+    case 2: return control.topLeft();
+    default: return control.topRight();
+    }
+}
+
+void SetHintDelays(int32_t showDelaySeconds, int32_t hideDelaySeconds) {
+    hintShowDelayMs = showDelaySeconds * 1000;
+    hintHideDelayMs = hideDelaySeconds * 1000;
+    // The application owns its style; the proxy reads the delays above, so
+    // it is installed once.
+    if (dynamic_cast<HintDelayStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new HintDelayStyle);
+}
+
+int32_t HintShowDelayMs() { return hintShowDelayMs; }
+int32_t HintHideDelayMs() { return hintHideDelayMs; }
 
 } // namespace shell

@@ -5,6 +5,10 @@
 // thread.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,5 +31,19 @@ void SetHint(QAction& action, std::string_view hint);
 // The hint last set with SetHint; "" when none.
 std::string Hint(const QWidget& widget);
 std::string Hint(const QAction& action);
+
+// Where a balloon hint of a control whose global rectangle is `control`
+// shows: corner 0 below the control at its left edge, 1 below at its right
+// edge, 2 above at its left edge, 3 above at its right edge (any other
+// value as 3).
+QPoint HintBalloonPosition(const QRect& control, uint8_t corner);
+
+// Installs the program's hint delays on the application's style: a
+// balloon shows after `showDelaySeconds` and stays up to
+// `hideDelaySeconds`. Needs a QApplication; call again to change them.
+void SetHintDelays(int32_t showDelaySeconds, int32_t hideDelaySeconds);
+// The delays in force, in milliseconds.
+int32_t HintShowDelayMs();
+int32_t HintHideDelayMs();
 
 } // namespace shell

@@ -277,6 +277,7 @@ void TqlMain::LoadPreferences() {
     } refresh{this};
     platform::settings::SettingsStore& store = platform::settings::UserSettings();
     shell::LoadSettings(store, settings_, request);
+    SetHintDelays(Program.PrefHintShowDelay, Program.PrefHintHideDelay);
     // A damaged settings file was set aside and the defaults are in use:
     // the user hears why the preferences are gone.
     if (!store.LoadProblem().empty()) {

@@ -88,7 +88,17 @@ bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
             QToolTip::hideText();
             return true;
         }
-        return false;
+        if (widget == nullptr || widget->toolTip().isEmpty()) return false;
+        // The balloon at the preferred corner of the control, for the
+        // preferred time. A corner beyond the last one is the last one,
+        // also in the preference itself.
+        uint8_t& corner = datamodel::Program.PrefHintCorner;
+        if (corner > 3) corner = 3;
+        const QRect control(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        SetHintDelays(datamodel::Program.PrefHintShowDelay, datamodel::Program.PrefHintHideDelay);
+        QToolTip::showText(HintBalloonPosition(control, corner), widget->toolTip(), const_cast<QWidget*>(widget),
+                           QRect(), HintHideDelayMs());
+        return true;
     }
     if (type == QEvent::Enter || type == QEvent::MouseMove) {
         if (watched == pnDateTime_ && type == QEvent::Enter) pnDateTimeMouseEnter();

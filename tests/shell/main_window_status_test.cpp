@@ -22,7 +22,9 @@
 #include <QStatusBar>
 #include <QHelpEvent>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <string>
 #include <vector>
@@ -346,20 +348,52 @@ TEST_F(MainWindowStatusTest, StatusTipsGoToTheMessagePaneAndTheOtherPanesStay) {
 }
 
 TEST_F(MainWindowStatusTest, BalloonHintsFollowTheirPreferenceAndTheControlsState) {
-    QToolButton& calculator = *Main().ToolButton("sbCalculator");
-    QToolButton& dueDates = *Main().ToolButton("sbDueDates"); // disabled
+    QToolButton& calculator = *Main().ToolButton("sbCalculator");          // long part only
+    QToolButton& applications = *Main().ToolButton("sbIRSApplications"); // a balloon text
+    QToolButton& dueDates = *Main().ToolButton("sbDueDates");            // disabled
     auto filtered = [this](QWidget& widget) {
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
         return Main().eventFilter(&widget, &help);
     };
-    EXPECT_FALSE(filtered(calculator));
-    EXPECT_TRUE(filtered(dueDates));
+    EXPECT_FALSE(filtered(calculator)) << "nothing to show in a balloon";
+    EXPECT_TRUE(filtered(applications));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), applications.toolTip());
+    EXPECT_TRUE(filtered(dueDates)) << "no balloon over a disabled control";
+
+    // A corner beyond the last is the last, also in the preference.
+    Program.PrefHintCorner = 9;
+    EXPECT_TRUE(filtered(applications));
+    EXPECT_EQ(Program.PrefHintCorner, 3);
+    QToolTip::hideText();
+
+    // Without hints the event is taken and no balloon is asked for: the
+    // one shown last keeps its text.
     Program.PrefHintsEnabled = false;
-    EXPECT_TRUE(filtered(calculator));
+    QToolTip::showText(QPoint(0, 0), "before");
+    EXPECT_TRUE(filtered(applications));
+    EXPECT_NE(QToolTip::text(), applications.toolTip());
 
     QStatusTipEvent tip("Windows calculator");
     QCoreApplication::sendEvent(&Main(), &tip);
     EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
+}
+
+TEST(HintBalloonTest, CornersAndDelays) {
+    const QRect control(100, 200, 40, 20);
+    struct Case {
+        uint8_t corner;
+        QPoint at;
+    };
+    for (const Case& c : {Case{0, control.bottomLeft()}, Case{1, control.bottomRight()}, Case{2, control.topLeft()},
+                          Case{3, control.topRight()}, Case{200, control.topRight()}})
+        EXPECT_EQ(HintBalloonPosition(control, c.corner), c.at) << int(c.corner);
+
+    SetHintDelays(2, 45);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 2000);
+    EXPECT_EQ(HintHideDelayMs(), 45000);
+    SetHintDelays(1, 30);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000);
 }
 
 TEST_F(MainWindowStatusTest, TheFirstMinimisingTellsWhereTheProgramWent) {
