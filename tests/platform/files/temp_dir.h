@@ -1,5 +1,7 @@
 // A private folder under the system's temporary folder for one test, removed
-// with everything in it when the test ends.
+// with everything in it when the test ends. Tests of several processes on
+// one file ask for it in memory (tmpfs) when the system has one, where file
+// locks and syncs cost little.
 #pragma once
 
 #include <cstdlib>
@@ -10,10 +12,16 @@
 
 namespace platform::testing {
 
+enum class TempPlace { System, Memory };
+
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qy-files-XXXXXX").string();
+    explicit TempDir(TempPlace place = TempPlace::System) {
+        std::error_code error;
+        const std::filesystem::path base = place == TempPlace::Memory && std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "qy-files-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
     }

@@ -15,6 +15,7 @@
 // program does: the holder is another process.
 #include "tests/engine/storage/disk/disk_fixture.h"
 #include "tests/engine/storage/disk/process_runner.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/engine/storage/disk/tearing_file_system.h"
 
 #include "engine/foundation/core/ezod_exception.h"
@@ -38,30 +39,6 @@ constexpr int kTornWritePauses = 200;
 // Readers step through the whole table every this many rounds.
 constexpr int kScanEvery = 100;
 
-// A private folder for one test, on tmpfs when the system has one.
-class RaceTempDir {
-public:
-    RaceTempDir() {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "qy-race-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~RaceTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    RaceTempDir(const RaceTempDir&) = delete;
-    RaceTempDir& operator=(const RaceTempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The table lock refusals a child may meet while others hold the table,
 // the tables lock or the header; anything else ends the child.
@@ -221,7 +198,7 @@ protected:
         return count;
     }
 
-    RaceTempDir dir_;
+    platform::testing::TempDir dir_{platform::testing::TempPlace::Memory};
     std::string path_;
     platform::OsFileSystem files_;
     platform::ManualClock clock_;

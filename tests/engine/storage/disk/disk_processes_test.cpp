@@ -19,6 +19,7 @@
 // budget while one commit runs. The outcome never depends on the timing.
 #include "tests/engine/storage/disk/disk_fixture.h"
 #include "tests/engine/storage/disk/process_runner.h"
+#include "tests/platform/files/temp_dir.h"
 
 #include "engine/storage/disk/disk_record_manager.h"
 
@@ -34,30 +35,6 @@ namespace {
 
 constexpr char kTable[] = "Filers";
 
-// A private folder for one test, on tmpfs when the system has one.
-class ProcessTempDir {
-public:
-    ProcessTempDir() {
-        std::error_code error;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
-                                                             : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "qy-processes-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~ProcessTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ProcessTempDir(const ProcessTempDir&) = delete;
-    ProcessTempDir& operator=(const ProcessTempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One record as the parent reads it back.
 struct FilerRow {
@@ -161,7 +138,7 @@ protected:
             << "child " << child << " exit " << end.ExitCode << " signal " << end.Signal << ": " << end.Report;
     }
 
-    ProcessTempDir dir_;
+    platform::testing::TempDir dir_{platform::testing::TempPlace::Memory};
     std::string path_;
     platform::OsFileSystem files_;
     platform::ManualClock clock_;
