@@ -24,8 +24,7 @@ target_include_directories(qy_options INTERFACE ${PROJECT_SOURCE_DIR})
 # With QY_UNITY, compiles the library's sources in batches, each batch one
 # translation unit, which spares parsing the same headers once per file.
 # Names in anonymous namespaces must then differ between the files of a
-# directory. Test executables are not batched (their test fixtures reuse
-# short names freely); the precompiled header serves them instead.
+# directory. Test executables are batched as well (see qy_test).
 function(qy_unity target)
   if(QY_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QY_UNITY_BATCH})
@@ -69,11 +68,18 @@ function(qy_test_pch_target)
     <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <span> <string> <string_view> <vector>)
 endfunction()
 
-# qy_test(<name> LIBS <libs...>)
+# Test sources per unity batch: smaller than the libraries' batches, since
+# a test file's fixtures and helpers are large and a failing batch is
+# recompiled whole.
+set(QY_TEST_UNITY_BATCH 8)
+
+# qy_test(<name> [NO_UNITY] LIBS <libs...>)
 # Builds the .cpp files of the current test directory into one GoogleTest
-# executable and registers it with ctest. No sources, no test.
+# executable and registers it with ctest. No sources, no test. With
+# QY_UNITY the sources are batched too, unless NO_UNITY says that the
+# directory's files reuse names in their anonymous namespaces.
 function(qy_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -83,6 +89,9 @@ function(qy_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM qy_test_pch)
   target_compile_options(${name} PRIVATE -Winvalid-pch ${QY_TEST_OPT})
+  if(QY_UNITY AND NOT ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QY_TEST_UNITY_BATCH})
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QY_SOURCE_DIR=${PROJECT_SOURCE_DIR};QY_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
