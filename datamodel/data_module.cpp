@@ -5,6 +5,7 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/string_resources.h"
+#include "datamodel/table_schema.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/query.h"
@@ -27,24 +28,6 @@ constexpr std::string_view kDataModuleW3cTable = "TW3C";
 constexpr std::string_view kDataModule1094CTable = "T94C";
 constexpr std::string_view kDataModule1095BDetailPrefix = "T5BD";
 constexpr std::string_view kDataModule1095CDetailPrefix = "T5CD";
-
-// The writer of each form's return table, by table prefix; the companion
-// tables some forms need are made apart, before it.
-struct DataModuleFormWriter {
-    std::string_view prefix;
-    PerClientTableWriter writer;
-};
-
-constexpr DataModuleFormWriter kDataModuleFormWriters[] = {
-    {"T003", CreateT003Table}, {"T00X", CreateT00XTable}, {"T002", CreateT002Table}, {"T0FP", CreateT0FPTable},
-    {"T008", CreateT008Table}, {"T004", CreateT004Table}, {"T00B", CreateT00BTable}, {"T005", CreateT005Table},
-    {"T00P", CreateT00PTable}, {"T001", CreateT001Table}, {"T00F", CreateT00FTable}, {"T006", CreateT006Table},
-    {"T0MC", CreateT0MCTable}, {"T00T", CreateT00TTable}, {"T00A", CreateT00ATable}, {"T0NE", CreateT0NETable},
-    {"T00D", CreateT00DTable}, {"T007", CreateT007Table}, {"T00Q", CreateT00QTable}, {"T009", CreateT009Table},
-    {"T00S", CreateT00STable}, {"T00M", CreateT00MTable}, {"T00N", CreateT00NTable}, {"T00Z", CreateT00ZTable},
-    {"T00L", CreateT00LTable}, {"T00V", CreateT00VTable}, {"T00K", CreateT00KTable}, {"T00W", CreateT00WTable},
-    {"T0W2", CreateT0W2Table}, {"TW2C", CreateTW2CTable}, {"T5BM", CreateT5BMTable}, {"T5CM", CreateT5CMTable},
-};
 
 bool DataModuleIsFormPrefix(std::string_view prefix) {
     for (const TFormTypeInfo& form : FormTypes)
@@ -199,13 +182,10 @@ void TQLDM::EnsureCompanionTables(std::string_view prefix, std::string_view suff
 }
 
 void TQLDM::RunFormTableWriter(std::string_view prefix, std::string_view suffix) {
+    // Every form's writer builds the schema of its prefix.
     if (!DataModuleIsFormPrefix(prefix)) return;
-    for (const DataModuleFormWriter& entry : kDataModuleFormWriters) {
-        if (entry.prefix == prefix) {
-            entry.writer(currentYear_->GetDatabaseName(), suffix);
-            return;
-        }
-    }
+    if (const TableSchema* schema = FindTableSchema(prefix))
+        CreateTableFromSchema(*schema, currentYear_->GetDatabaseName(), suffix);
 }
 
 void TQLDM::StartTransaction() {

@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ private:
 class AccessTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        ReleaseConnections();
         // Every test leaves only "MEMORY" and "TEMP" behind.
         EXPECT_EQ(DatabaseDataList().Count(), 2u);
     }
@@ -153,7 +155,21 @@ protected:
         creator->CreateDatabase();
     }
 
+    // A connected multi-user, silent component of `session` (default when
+    // nullptr) over `file`, kept until ReleaseConnections.
+    TZODDatabase* ConnectMultiUser(const std::string& name, const std::string& file, TZODSession* session) {
+        auto database = Component(name, file, session);
+        database->MultiUser = true;
+        database->SilentMode = true;
+        database->Open();
+        components_.push_back(std::move(database));
+        return components_.back().get();
+    }
+    // Frees the components ConnectMultiUser made (their data sets first).
+    void ReleaseConnections() { components_.clear(); }
+
     platform::testing::TempDir folder_;
+    std::vector<std::unique_ptr<TZODDatabase>> components_;
 };
 
 } // namespace zod::testing

@@ -33,19 +33,14 @@ protected:
     }
     void TearDown() override {
         tables_.clear();
-        components_.clear();
+        ReleaseConnections();
         DatabaseDataList().SetClock(nullptr);
         AccessTest::TearDown();
     }
 
     // A connected multi-user component of `session` (default when nullptr).
     TZODDatabase* Connect(const std::string& name, TZODSession* session) {
-        auto database = Component(name, file_, session);
-        database->MultiUser = true;
-        database->SilentMode = true;
-        database->Open();
-        components_.push_back(std::move(database));
-        return components_.back().get();
+        return ConnectMultiUser(name, file_, session);
     }
 
     // A closed table component named `tableName` of database `databaseName`.
@@ -122,7 +117,6 @@ protected:
     platform::ManualClock clock_;
     std::string file_;
     TZODDatabase* main_ = nullptr;
-    std::vector<std::unique_ptr<TZODDatabase>> components_;
     std::vector<std::unique_ptr<TZODTable>> tables_;
 };
 
