@@ -109,6 +109,13 @@ public:
     // Gives the file `from` the name `to`, replacing a file of that name in
     // one step. Raises EInOutError (ENOENT when `from` does not exist).
     virtual void Rename(const std::string& from, const std::string& to) = 0;
+
+    // The size in bytes of the file `path`, or -1 when there is no such
+    // file; opens nothing where the system can tell without (a wrapper
+    // passes the question on, so that it counts as no call). The default
+    // opens the file for reading and asks its handle. Raises EInOutError
+    // when the file exists but cannot be looked at.
+    virtual int64_t SizeOf(const std::string& path);
 };
 
 } // namespace platform

@@ -44,6 +44,8 @@ public:
     std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) override;
     void Delete(const std::string& path) override;
     void Rename(const std::string& from, const std::string& to) override;
+    // One stat of the path.
+    int64_t SizeOf(const std::string& path) override;
 };
 
 } // namespace platform

@@ -244,4 +244,13 @@ void OsFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", from, errno);
 }
 
+int64_t OsFileSystem::SizeOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return -1;
+        throw EInOutError("Cannot read file attributes", path, errno);
+    }
+    return static_cast<int64_t>(status.st_size);
+}
+
 } // namespace platform

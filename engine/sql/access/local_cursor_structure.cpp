@@ -5,12 +5,14 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/access/access_errors.h"
 #include "engine/sql/access/structure_errors.h"
+#include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/disk/disk_table_data.h"
 #include "engine/storage/disk/system_files_errors.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/table/table_data.h"
 #include "platform/text/ansi_case.h"
 
+#include <optional>
 #include <string>
 
 namespace zod {
@@ -26,8 +28,14 @@ void TZODLocalCursor::CreateTable(TZODFieldDefs& fieldDefs, TZODIndexDefs& index
     TZODDatabaseLock lock(*DatabaseData);
     CloseTable();
     try {
-        // A table of that name is replaced.
-        if (DatabaseData->TableExists(TableName)) DeleteTable();
+        // A table of that name is replaced. In a database file the old
+        // table's deletion and the new table's creation are one commit: a
+        // replacement that fails at any step leaves the old table as it was.
+        std::optional<TZODDiskStructureChange> change;
+        if (DatabaseData->TableExists(TableName)) {
+            if (auto* disk = dynamic_cast<TZODDiskDatabaseData*>(DatabaseData)) change.emplace(*disk);
+            DeleteTable();
+        }
         TZODTableData* table = DatabaseData->GetTableData(*this);
         try {
             table->CreateTable(this, fieldDefs, indexDefs, constraintDefs);
@@ -36,6 +44,7 @@ void TZODLocalCursor::CreateTable(TZODFieldDefs& fieldDefs, TZODIndexDefs& index
             throw;
         }
         ReleaseUnusedTable(table);
+        if (change) change->Commit();
     } catch (...) {
         CloseTable();
         throw;

@@ -13,7 +13,6 @@
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/temporary/temporary_database_data.h"
-#include "platform/text/code_page.h"
 
 #include <utility>
 
@@ -32,22 +31,6 @@ TZODStringList SplitZodTableNames(std::string_view text) {
         start = end + 1;
     }
     return names;
-}
-
-// A BLOB field's bytes as a typed value, as expressions read them: MEMO
-// as text, WIDEMEMO as wide text, other BLOBs as bytes with the one
-// terminating byte that BLOB values carry.
-void SetBlobValue(TZODVariant& value, uint8_t baseType, const std::string& bytes) {
-    if (baseType == bdtMemo) {
-        value.Clear(bdtString);
-        value.SetAsString(bytes);
-    } else if (baseType == bdtWideMemo) {
-        value.Clear(bdtWideString);
-        value.SetAsWideString(platform::AnsiToWide(bytes));
-    } else {
-        const std::string terminated = bytes + '\0';
-        value.SetBuffer(terminated.data(), static_cast<int32_t>(terminated.size()), true, baseType);
-    }
 }
 
 bool ZodTableListHas(const TZODStringList& list, const std::string& name) {
@@ -253,7 +236,7 @@ void TZODSQLTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool store
                 value.Clear(def.BaseType);
                 return;
             }
-            SetBlobValue(value, def.BaseType, cursor.ReadBlob(tableNo));
+            SetBlobFieldValue(value, def.BaseType, cursor.ReadBlob(tableNo));
             return;
         }
     }

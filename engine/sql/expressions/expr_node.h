@@ -11,7 +11,7 @@
 // node's value or a record buffer without copying. Nodes that keep every
 // per-evaluation datum in the state (KeepsStateApart) may be evaluated by
 // several states at once; the rest (aggregates, subqueries, RAND, system
-// values, MEMO fields) keep data of their own. The virtual operations below
+// values, BLOB fields) keep data of their own. The virtual operations below
 // are the nodes' whole protocol: binding to the data they read (a cursor's
 // record buffer, or the current rows of operators), evaluation, type
 // determination, aggregate accumulation, and the analysis operations of

@@ -10,7 +10,6 @@
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "platform/text/ansi_case.h"
-#include "platform/text/code_page.h"
 
 namespace zod {
 namespace {
@@ -141,13 +140,7 @@ void TZODExprNodeField::SetRecordBuffer(uint8_t* buffer, bool outerSide) {
 void TZODExprNodeField::ReadBlobValue(uint8_t* record, TZODVariant& value) {
     std::string bytes;
     Cursor->ReadBlobField(record, FieldIndex, bytes);
-    if (BaseType == bdtWideMemo) {
-        value.Clear(bdtWideString);
-        value.SetAsWideString(platform::AnsiToWide(bytes));
-    } else {
-        value.Clear(bdtString);
-        value.SetAsString(bytes);
-    }
+    SetBlobFieldValue(value, BaseType, bytes);
 }
 
 TZODVariant& TZODExprNodeField::Evaluate(TZODEvalState* state) {
@@ -162,7 +155,8 @@ TZODVariant& TZODExprNodeField::Evaluate(TZODEvalState* state) {
         return value;
     }
     if (IsFieldNull(record, FieldIndex)) return value;
-    if (BaseType == bdtMemo || BaseType == bdtWideMemo) {
+    // A BLOB field's record bytes only refer to its value in the table.
+    if (IsBlobBaseType(BaseType)) {
         ReadBlobValue(record, value);
         return value;
     }
@@ -171,9 +165,9 @@ TZODVariant& TZODExprNodeField::Evaluate(TZODEvalState* state) {
 }
 
 bool TZODExprNodeField::KeepsStateApart() const {
-    // Operator columns are the operator's current row; MEMO values are read
+    // Operator columns are the operator's current row; BLOB values are read
     // through the cursor's BLOB stream.
-    return Cursor != nullptr && AO == nullptr && BaseType != bdtMemo && BaseType != bdtWideMemo;
+    return Cursor != nullptr && AO == nullptr && !IsBlobBaseType(BaseType);
 }
 
 uint8_t TZODExprNodeField::GetDataType() {

@@ -3,7 +3,8 @@
 // CHECK constraints and conditions pushed down to a table) or to a column
 // of a relational-algebra operator (SQL statements). The value of a field
 // bound to a record buffer refers to the buffer's bytes without copying,
-// except MEMO and WIDEMEMO fields, which the cursor reads whole from its
+// except BLOB fields (BLOB, GRAPHIC, MEMO, FORMATTEDMEMO, WIDEMEMO), whose
+// record bytes only refer to the value: the cursor reads it whole from its
 // table's BLOB stream.
 //
 // Binding to a cursor looks the name up among the cursor's field
@@ -31,16 +32,17 @@ public:
     const char* ClassName() const override { return "TZODExprNodeField"; }
 
     // The field's value of the current record: NULL when its null flag is
-    // set; a MEMO or WIDEMEMO read whole through the bound cursor
-    // (TZODCursor::ReadBlobField, whose errors pass on); any other type
-    // borrowing the record's bytes.
+    // set; a BLOB field read whole through the bound cursor
+    // (TZODCursor::ReadBlobField, whose errors pass on) into the value
+    // SetBlobFieldValue (record_fields.h) makes; any other type borrowing
+    // the record's bytes.
     // Without a record buffer the bound operator's column value. Raises
     // 30196 "Dataset and AO not assigned" when neither is there.
     TZODVariant& GetValue() override { return Evaluate(nullptr); }
     // The same for an evaluation state: its record buffer of the field's
     // side when it has one, its slot for the value.
     TZODVariant& Evaluate(TZODEvalState* state) override;
-    // True for a field read from a cursor's record that is no MEMO.
+    // True for a field read from a cursor's record that is no BLOB field.
     bool KeepsStateApart() const override;
     // Binds to the first of `op` and `otherOp` whose column search finds
     // the field; an outer reference not found there binds to `cursor`.

@@ -11,8 +11,9 @@
 //    (opening a LASTAUTOINC table, creating a subquery node). An expression
 //    receives it when it is made (expression.h); the query, the cursor and
 //    the statement layer implement it.
-// MEMO and WIDEMEMO fields are read through the cursor they are bound to
-// (TZODCursor::ReadBlobField), not through these interfaces.
+// BLOB fields (MEMO and WIDEMEMO among them) are read through the cursor
+// they are bound to (TZODCursor::ReadBlobField), not through these
+// interfaces.
 //
 // Thread safety: the interfaces are used by one thread at a time, like the
 // objects that implement them.

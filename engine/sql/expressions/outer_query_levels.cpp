@@ -7,7 +7,6 @@
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/record_fields.h"
-#include "platform/text/code_page.h"
 
 namespace zod {
 
@@ -95,16 +94,10 @@ void TZODOuterQueryLevels::GetFieldValue(TZODVariant& value, int32_t fieldNo, bo
     TZODCursor& cursor = *level.Cursor;
     value.SetNull();
     if (cursor.RecordBuffer == nullptr || IsFieldNull(cursor.RecordBuffer, column.CursorField)) return;
-    if (def->BaseType == bdtMemo || def->BaseType == bdtWideMemo) {
+    if (IsBlobBaseType(def->BaseType)) {
         std::string bytes;
         cursor.ReadBlobField(cursor.RecordBuffer, column.CursorField, bytes);
-        if (def->BaseType == bdtWideMemo) {
-            value.Clear(bdtWideString);
-            value.SetAsWideString(platform::AnsiToWide(bytes));
-        } else {
-            value.Clear(bdtString);
-            value.SetAsString(bytes);
-        }
+        SetBlobFieldValue(value, def->BaseType, bytes);
         return;
     }
     ReadRecordField(*def, column.CursorField, cursor.RecordBuffer, value, true);

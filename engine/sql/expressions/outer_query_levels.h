@@ -46,7 +46,7 @@ public:
                        TZODIntegerArray* found, bool makeVisible) override;
     // The column calls below take a number FindFields gave (precondition).
     // The value of the level's current row (a cursor level: its current
-    // record; a MEMO read whole). Raises the operator's or the cursor's
+    // record; a BLOB field read whole). Raises the operator's or the cursor's
     // errors.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
     std::string GetFieldLinkName(int32_t fieldNo) override;

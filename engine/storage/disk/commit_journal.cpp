@@ -215,6 +215,24 @@ std::optional<TZODCommitJournalRecord> TZODCommitJournal::Read() {
     }
 }
 
+bool TZODCommitJournal::HasContent() {
+    try {
+        return files_.SizeOf(path_) > 0;
+    } catch (const platform::EInOutError& error) {
+        Raise(kErrJournalRead, path_, error.what());
+    }
+}
+
+void TZODCommitJournal::RemoveIfEmpty() {
+    try {
+        if (files_.SizeOf(path_) != 0) return;
+        files_.Delete(path_);
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() == ENOENT) return;
+        Raise(kErrJournalWrite, path_, error.what());
+    }
+}
+
 void TZODCommitJournal::Invalidate(bool durable) {
     try {
         std::unique_ptr<platform::File> file;

@@ -108,6 +108,14 @@ public:
     // commit journal '%s': %s" when it exists but cannot be read.
     std::optional<TZODCommitJournalRecord> Read();
 
+    // Whether the journal exists and holds any byte: one look at its size,
+    // no open. Raises EZODException 10482 when the size cannot be had.
+    bool HasContent();
+
+    // Deletes the journal when it exists and is empty. Raises EZODException
+    // 10481 when the file system fails.
+    void RemoveIfEmpty();
+
     // Empties the journal when it exists; with `durable`, syncs the emptying
     // (needed after a rollback, whose journal would otherwise match again).
     // Raises EZODException 10481 when the file system fails.

@@ -14,6 +14,7 @@
 #include "engine/storage/table/base_session.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 namespace zod {
@@ -170,6 +171,7 @@ void TZODDiskDatabaseData::CloseDatabase() noexcept {
     const bool wasOpen = diskPages_ != nullptr;
     diskPages_.reset();
     PageManager = nullptr;
+    tablesLockCount_ = 0; // the byte went with the file handle
     SingleUserHold = false;
     if (wasOpen) ReadOnly = readOnlyAsked_;
 }
@@ -297,19 +299,94 @@ void TZODDiskDatabaseData::ReloadTableList() {
     if (tableList_) tableList_->LoadTableList();
 }
 
+// ---- Structure changes
+
+void TZODDiskDatabaseData::ApplyStructureChanges() {
+    TZODDatabaseLock lock(*this);
+    if (structureChangeOpen_) return;
+    if (diskPages_ == nullptr) throw EZODException(kErrDiskObjectIDNotOpen, "Error - database file is not opened.");
+    try {
+        diskPages_->ApplyChanges(TZODPageManager::SystemSessionID);
+    } catch (...) {
+        CancelStructureChanges();
+        throw;
+    }
+}
+
+void TZODDiskDatabaseData::CancelStructureChanges() noexcept {
+    TZODDatabaseLock lock(*this);
+    try {
+        if (diskPages_ != nullptr) {
+            // Forgotten first: should giving back an added page fail below,
+            // a later commit of session -2 must not free pages of tables
+            // that live on.
+            if (TZODPageSessionRecord* session = diskPages_->FindSession(TZODPageManager::SystemSessionID))
+                session->FreedPages.SetSize(0);
+            diskPages_->CancelChanges(TZODPageManager::SystemSessionID);
+        }
+        if (tableList_) tableList_->LoadTableList();
+    } catch (...) {
+        // The caller's error is the one to report.
+    }
+}
+
+TZODDiskStructureChange::TZODDiskStructureChange(TZODDiskDatabaseData& database)
+    : database_(database), lock_(database) {
+    assert(!database_.structureChangeOpen_);
+    database_.LockTables();
+    database_.structureChangeOpen_ = true;
+}
+
+TZODDiskStructureChange::~TZODDiskStructureChange() {
+    if (ended_) return;
+    database_.structureChangeOpen_ = false;
+    database_.CancelStructureChanges();
+    try {
+        database_.UnlockTables();
+    } catch (...) {
+        // The failed step's error is the one to report.
+    }
+}
+
+void TZODDiskStructureChange::Commit() {
+    ended_ = true;
+    database_.structureChangeOpen_ = false;
+    try {
+        database_.ApplyStructureChanges();
+    } catch (...) {
+        try {
+            database_.UnlockTables();
+        } catch (...) {
+            // The commit's error is the one to report.
+        }
+        throw;
+    }
+    database_.UnlockTables();
+}
+
 // ---- Tables lock and file maintenance
 
 bool TZODDiskDatabaseData::LockTables() {
     TZODDatabaseLock lock(*this);
     TZODDiskPageManager* pages = diskPages_.get();
+    if (pages != nullptr && tablesLockCount_ > 0) {
+        ++tablesLockCount_;
+        return true;
+    }
     if (pages == nullptr ||
         !RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [pages] { return pages->LockTables(); }, clock_))
         throw EZODException(kErrDiskTablesLocked, "Database tables are locked");
+    tablesLockCount_ = 1;
     return true;
 }
 
 bool TZODDiskDatabaseData::UnlockTables() {
     TZODDatabaseLock lock(*this);
+    if (diskPages_ != nullptr && tablesLockCount_ > 1) {
+        --tablesLockCount_;
+        return true;
+    }
+    tablesLockCount_ = 0;
     if (diskPages_ == nullptr || !diskPages_->UnlockTables())
         throw EZODException(kErrDiskCannotUnlockTables, "Cannot unlock database tables");
     return true;

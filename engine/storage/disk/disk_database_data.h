@@ -6,7 +6,9 @@
 // gives every connection its SessionID, keeps the table list, takes the
 // database-wide tables lock and commits and rolls back a session's page
 // changes together with the table locks that make a commit safe. Its tables
-// are TZODDiskTableData objects.
+// are TZODDiskTableData objects. A structure change of the tables (session
+// -2) reaches the file as one commit, or several steps of one as one
+// commit (TZODDiskStructureChange), and a failed one leaves nothing behind.
 //
 // System directory entries: 1 the first page of the table list file, 2 the
 // first page of the active sessions file.
@@ -153,9 +155,25 @@ public:
     // were cancelled). Nothing while closed.
     void ReloadTableList();
 
+    // ---- Structure changes (the work of session -2).
+    // Applies the structure changes of session -2 as one commit; while a
+    // TZODDiskStructureChange is open, nothing: it applies them when it
+    // ends. A commit that fails drops them all (CancelStructureChanges) and
+    // raises the page manager's errors; 30399 "Error - database file is not
+    // opened." while closed.
+    void ApplyStructureChanges();
+    // Drops the structure changes of session -2 not applied yet and
+    // re-reads the table list, so that nothing of a failed change stays
+    // behind for a later commit: the pages it meant to free stay in use
+    // even when the pages it added cannot be given back (they leak then).
+    // Never raises; the caller's error is the one to report.
+    void CancelStructureChanges() noexcept;
+
     // ---- The database-wide tables lock.
     // Takes it, trying 4500 times 20 ms apart; 20210 "Database tables are
-    // locked" when that fails.
+    // locked" when that fails. Counted, as the file's byte cannot be taken
+    // twice: the first call takes the byte, the UnlockTables that brings
+    // the count back to 0 releases it.
     bool LockTables();
     // Releases it; 20211 "Cannot unlock database tables" when that fails.
     bool UnlockTables();
@@ -180,6 +198,8 @@ public:
     bool SingleUserHold = false;
 
 private:
+    friend class TZODDiskStructureChange;
+
     // The table list, or "Pointer is nil" with `code`.
     TZODTableListFile& TableList(int32_t code) const;
 
@@ -192,6 +212,38 @@ private:
     std::unique_ptr<TZODDatabaseTableLockManager> lockManager_;
     // ReadOnly as the session layer set it before the file was opened.
     bool readOnlyAsked_ = false;
+    // LockTables calls not yet matched by UnlockTables.
+    int32_t tablesLockCount_ = 0;
+    // A TZODDiskStructureChange is open: ApplyStructureChanges keeps the
+    // changes for it.
+    bool structureChangeOpen_ = false;
+};
+
+// One structure change of several steps that reaches the file whole or not
+// at all (a table replaced: the old one deleted, the new one created). From
+// construction to Commit it holds the database's critical section and the
+// tables lock, and the steps' ApplyStructureChanges keep their changes for
+// it. Commit applies them as one commit; a guard ended without Commit (a
+// step failed) drops them, and the file stays as it was. Guards do not
+// nest.
+class TZODDiskStructureChange {
+public:
+    // Raises LockTables' 20210.
+    explicit TZODDiskStructureChange(TZODDiskDatabaseData& database);
+    // Drops the changes unless Commit ran; never raises.
+    ~TZODDiskStructureChange();
+    TZODDiskStructureChange(const TZODDiskStructureChange&) = delete;
+    TZODDiskStructureChange& operator=(const TZODDiskStructureChange&) = delete;
+
+    // Applies the changes of the steps as one commit and releases the
+    // tables lock. Raises what ApplyStructureChanges raises (the changes
+    // are dropped then) and UnlockTables' 20211.
+    void Commit();
+
+private:
+    TZODDiskDatabaseData& database_;
+    TZODDatabaseLock lock_;
+    bool ended_ = false;
 };
 
 } // namespace zod

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 
 namespace zod {
@@ -166,6 +167,9 @@ void TZODDiskPageManager::Open(const std::string& fileName, const TZODPassword& 
                     needsRepair = NeedsRepair(header_);
                 }
             }
+            // A read-only opener of a file that needs repair reads it as an
+            // interrupted commit may have left it.
+            if (!readOnly_ || !needsRepair) CheckAllocationCounters(header_, layout_.FirstPageOffset, file_->GetSize());
             MakeFreeSpaceManager();
         } catch (...) {
             UnlockHeader();
@@ -179,6 +183,7 @@ void TZODDiskPageManager::Open(const std::string& fileName, const TZODPassword& 
 }
 
 void TZODDiskPageManager::Close() {
+    RemoveIdleJournal();
     // Destroying the file object closes its handle; a failure to close is
     // not reported and the file counts as closed.
     file_ = std::make_unique<TZODDatabaseFile>(files_, clock_);
@@ -193,6 +198,7 @@ void TZODDiskPageManager::Close() {
     layout_ = TZODFileLayout{};
     readOnly_ = false;
     exclusive_ = false;
+    leaveFileAlone_ = false;
     trustedCounters_.reset();
     commitStampSeen_.reset();
     SetMultiUser(false);
@@ -248,28 +254,94 @@ void TZODDiskPageManager::WriteReservedBlock() {
 
 // --- Journal playback --------------------------------------------------------
 
-bool TZODDiskPageManager::RecoverFromJournal(bool rollBack) {
-    if (!journal_) return false;
-    const std::optional<TZODCommitJournalRecord> record = journal_->Read();
-    if (!record || record->ChangeCounter != header_.ChangeCounter) return false;
-    // A journal of another geometry or placement cannot belong to this file.
-    if (record->PageSize != PageSize() || record->HeaderOffset != layout_.SignatureOffset ||
-        record->HeaderImage.size() != static_cast<size_t>(TZODDatabaseHeader::StoredSize))
+bool TZODDiskPageManager::JournalFitsFile(const TZODCommitJournalRecord& record) {
+    // The geometry and the header's place of this file...
+    if (record.PageSize != PageSize() || record.HeaderOffset != layout_.SignatureOffset ||
+        record.HeaderImage.size() != static_cast<size_t>(TZODDatabaseHeader::StoredSize))
         return false;
-    if (!rollBack) return true;
-    PlayBack(*record);
+    std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
+    std::copy(record.HeaderImage.begin(), record.HeaderImage.end(), bytes.begin());
+    const TZODDatabaseHeader image = TZODDatabaseHeader::Decode(bytes);
+    if (image.Signature != header_.Signature || image.PageSize != header_.PageSize ||
+        image.BlockSize != header_.BlockSize)
+        return false;
+    // ...and sizes the file can have had: a commit grows the file beyond
+    // its old size only with pages the playback cuts off again, and cuts it
+    // only by pages the journal holds; each page image lies on a page of
+    // the old file.
+    const int64_t pageSize = PageSize();
+    const int64_t fileSize = file_->GetSize();
+    const int64_t restorable = fileSize + static_cast<int64_t>(record.Pages.size()) * pageSize;
+    if (record.OriginalFileSize < layout_.FirstPageOffset || record.OriginalFileSize > restorable) return false;
+    for (const TZODJournalPage& page : record.Pages) {
+        if (page.FileOffset < layout_.FirstPageOffset || page.FileOffset >= record.OriginalFileSize ||
+            (page.FileOffset - layout_.FirstPageOffset) % pageSize != 0 ||
+            page.Bytes.size() != static_cast<size_t>(pageSize))
+            return false;
+    }
     return true;
 }
 
+TZODDiskPageManager::JournalFinding
+TZODDiskPageManager::ExamineJournal(std::optional<TZODCommitJournalRecord>& record) {
+    assert(headerLockCount_ > 0);
+    record.reset();
+    if (!journal_ || !journal_->HasContent()) return JournalFinding::Empty;
+    record = journal_->Read();
+    if (!record || record->ChangeCounter != header_.ChangeCounter) return JournalFinding::Retired;
+    return JournalFitsFile(*record) ? JournalFinding::Hot : JournalFinding::Unfit;
+}
+
+void TZODDiskPageManager::ResolveJournal() {
+    std::optional<TZODCommitJournalRecord> record;
+    switch (ExamineJournal(record)) {
+    case JournalFinding::Hot:
+        if (header_.State == kStateCommitting) {
+            PlayBack(*record);
+        } else {
+            // The committer died before it wrote anything to the database;
+            // the journal goes durably, or a power loss could bring it back
+            // to be played over later work.
+            journal_->Invalidate(true);
+        }
+        break;
+    case JournalFinding::Retired:
+        journal_->Invalidate(false);
+        break;
+    case JournalFinding::Empty:
+    case JournalFinding::Unfit:
+        break;
+    }
+}
+
+bool TZODDiskPageManager::RecoverFromJournal(bool rollBack) {
+    std::optional<TZODCommitJournalRecord> record;
+    switch (ExamineJournal(record)) {
+    case JournalFinding::Hot:
+        if (rollBack) PlayBack(*record);
+        return true;
+    case JournalFinding::Retired:
+        if (rollBack) journal_->Invalidate(false);
+        return false;
+    case JournalFinding::Empty:
+    case JournalFinding::Unfit:
+        return false;
+    }
+    return false;
+}
+
 void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
+    assert(headerLockCount_ > 0 && !writeSet_);
     try {
         for (const TZODJournalPage& page : record.Pages)
             file_->WriteBuffer(page.Bytes.data(), kErrJournalRollback, page.FileOffset,
                                static_cast<int32_t>(page.Bytes.size()));
+        // A page image running past the old end is cut back.
+        file_->SetSize(record.OriginalFileSize);
+        // The header last: until it is back, a process dying here leaves
+        // State 1 for the next header lock to play the journal back again.
         file_->WriteBuffer(record.HeaderImage.data(), kErrJournalRollback, record.HeaderOffset,
                            static_cast<int32_t>(record.HeaderImage.size()));
-        // Last, so that a page image running past the old end is cut back.
-        file_->SetSize(record.OriginalFileSize);
         // The restored file must be durable before its journal goes.
         file_->FlushFileBuffers();
         journal_->Invalidate(true);
@@ -281,8 +353,27 @@ void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
     std::copy(record.HeaderImage.begin(), record.HeaderImage.end(), bytes.begin());
     header_ = TZODDatabaseHeader::Decode(bytes);
     trustedCounters_.reset();
-    // Cached pages may hold what the interrupted commit wrote.
-    DropUnusedSharedPages();
+    // Cached pages may hold what the interrupted commit wrote; the page
+    // being read, if any, is read again after this by its reader.
+    DropUnusedSharedPages(pageBeingRead_);
+}
+
+void TZODDiskPageManager::RemoveIdleJournal() noexcept {
+    if (!file_->IsOpen() || readOnly_ || !freeSpace_ || !journal_ || headerLockCount_ > 0 || writeSet_ ||
+        leaveFileAlone_)
+        return;
+    try {
+        // One attempt: a process committing now keeps the journal, and
+        // removes it when it closes in turn.
+        if (!LockHeader()) return;
+        try {
+            journal_->RemoveIfEmpty();
+        } catch (...) {
+        }
+        UnlockHeader();
+    } catch (...) {
+        headerLockCount_ = 0;
+    }
 }
 
 } // namespace zod

@@ -27,24 +27,45 @@
 //      clear it on every path).
 //   2. The database file is overwritten by a commit only after its journal
 //      is durable; the new ChangeCounter is durable only after every page.
-//   3. A valid journal whose ChangeCounter equals the header's describes a
-//      commit that may be partly on disk: it is played back (PlayBack)
-//      before the file is used: at Open whatever State reads (after a power
-//      loss the State 1 header may be lost while pages were kept), and
-//      whenever the header lock is newly taken and the header shows State 1
-//      (another process died inside a commit; its locks vanished with it,
-//      its writes did not). A commit that fails with an engine error plays
-//      its own journal back at once. A journal of an older commit never
-//      matches: every commit that returns has raised the ChangeCounter.
-//   4. A read-only opener never rolls back: a hot journal makes it report
+//   3. A committer holds the header lock from the moment it begins until
+//      its journal is emptied or played back. So whoever newly takes the
+//      header lock and finds a journal with content knows that its writer
+//      is gone: it died, or finished and failed to empty it.
+//   4. The first writable process to take the header lock after a
+//      committer died settles its journal before it does anything else
+//      under that lock (ResolveJournal): a journal whose ChangeCounter the
+//      header still holds and whose header shows State 1 is played back
+//      (pages may be half written); with State 2 the committer died before
+//      its first write to the database, and the journal is emptied unplayed;
+//      a journal of a finished commit, or a torn one (its writer died
+//      before its sync, before the database was touched), is emptied. Page
+//      allocation, the only change made outside commits, also happens under
+//      the header lock, so no live process's work can lie between a
+//      committer's death and the settling of its journal: a playback never
+//      undoes a live process's allocation or commit.
+//   5. Open, under the header lock, plays back a journal the header still
+//      matches whatever State reads: after a power loss the State 1 header
+//      may be lost while pages were kept, and every process then starts
+//      with Open; without a power loss invariant 4 has emptied any journal
+//      a live process could have met.
+//   6. A journal that the header matches but that cannot belong to the file
+//      as it stands (another page size or header place, a page image
+//      outside the file, an old file size beyond what the journal could
+//      restore) is refused: neither played back nor emptied; the file opens
+//      as it is and the next commit replaces the journal.
+//   7. A process that closes the file cleanly deletes the journal when it is
+//      empty, under the header lock (the next commit creates it again).
+//   8. A read-only opener never rolls back: a hot journal makes it report
 //      NeedsRepair, and it reads the file as it finds it.
-//   5. In multi-user work a page read from the file (ReadPage) holds what
+//   9. In multi-user work a page read from the file (ReadPage) holds what
 //      a finished commit wrote, never a page another process's commit is
 //      writing: a read that such a commit may have overlapped (the header's
 //      ChangeCounter or State moved, or State 1) is done again, at last
-//      under the header lock (ReadCommittedPage). Only a commit whose
-//      process died midway leaves its pages to be read as found until the
-//      next LockHeader plays its journal back.
+//      under the header lock (ReadCommittedPage), whose taking settles the
+//      journal of a committer that died midway (invariant 4). So a writable
+//      process never reads, changes and commits again what a dead commit
+//      half wrote. Only a read-only process reads such pages as found (it
+//      can neither play the journal back nor write what it read).
 // Writes made outside commits: page allocation (the free-space maps, then
 // the header, in place and unsynced; the next commit's sync makes them
 // durable). A crash or a failed write may lose part of an allocation that no
@@ -160,8 +181,8 @@ public:
     bool UnlockTables();
     // Counted: the byte is taken only by the first LockHeader and released
     // by the UnlockHeader that brings the count back to 0 (the others
-    // answer true). Newly taking it re-reads the header and, when it shows
-    // State 1 on a writable file, plays back a hot journal (invariant 3).
+    // answer true). Newly taking it on a writable file re-reads the header
+    // and settles a journal left by a dead committer (invariant 4).
     bool LockHeader();
     bool UnlockHeader() override;
     bool LockObjectID();
@@ -213,7 +234,7 @@ public:
     void AllocatePage(TZODPage& page) override;
     void DeallocatePage(int32_t pageNo) override;
     // In multi-user work a page another process's commit may be writing is
-    // read again once that commit ended (invariant 5); raises 20236
+    // read again once that commit ended (invariant 9); raises 20236
     // "Database is locked" when the header lock cannot be had for that.
     bool ReadPage(TZODPage& page) override;
     void WritePage(TZODPage& page) override;
@@ -272,11 +293,25 @@ private:
     void RequireOpen(int32_t code) const;
     void MakeFreeSpaceManager();
 
-    // Journal playback. Answers whether a hot journal was found (and, when
-    // `rollBack`, played back). Precondition: the header lock is held and
-    // header_ was just read.
+    // The journal beside the file, as judged under the header lock with
+    // header_ just read (invariants 4 to 6).
+    enum class JournalFinding : uint8_t {
+        Empty,   // no journal, or an empty one
+        Hot,     // a commit's, which the header still matches
+        Retired, // of a finished commit, or torn: not a journal
+        Unfit,   // matches the header, cannot belong to the file as it is
+    };
+    JournalFinding ExamineJournal(std::optional<TZODCommitJournalRecord>& record);
+    // Whether `record` can be played back over the file as it stands.
+    bool JournalFitsFile(const TZODCommitJournalRecord& record);
+    // Settles the journal under a header lock newly taken (invariant 4).
+    void ResolveJournal();
+    // Open's journal step (invariant 5). Answers whether a hot journal was
+    // found (and, when `rollBack`, played back).
     bool RecoverFromJournal(bool rollBack);
     void PlayBack(const TZODCommitJournalRecord& record);
+    // Close's removal of an empty journal (invariant 7); never raises.
+    void RemoveIdleJournal() noexcept;
 
     // Commit machinery.
     void BeginCommit();
@@ -325,6 +360,12 @@ private:
     int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
     bool exclusive_ = false;
     bool readOnly_ = false;
+    // The cached page ReadPage is filling: a playback run meanwhile (the
+    // header lock taken to read it) must not destroy it under the reader.
+    const TZODPage* pageBeingRead_ = nullptr;
+    // A commit ended by something other than an engine error (the process
+    // may be going down): Close leaves the journal alone.
+    bool leaveFileAlone_ = false;
     // ChangeCounter and State as ReadCommittedPage last saw them in the
     // file (raw header bytes 38..42); empty when not known.
     std::optional<std::array<uint8_t, 5>> commitStampSeen_;

@@ -56,14 +56,16 @@ bool TZODDiskPageManager::LockHeader() {
     if (!file_->LockByte(1, position)) return false;
     headerLockCount_ = 1;
     heldHeaderLockPosition_ = position;
-    // Another process may have died inside a commit: its State 1 stays on
-    // disk while its lock vanished with it. Play its journal back before
-    // anything reads the file under this lock. (Open does the same once the
-    // layout is known; freeSpace_ is set from then on.)
+    // Another process may have died inside a commit: its journal stays
+    // while its lock vanished with it. Settle the journal before anything
+    // reads or changes the file under this lock (invariant 4). Open does
+    // the same once the layout is known; freeSpace_ is set from then on.
+    // Opened exclusively, nobody else can have left one since Open, but
+    // this process's own commit that ended without its rollback.
     if (freeSpace_ && !readOnly_ && !writeSet_) {
         try {
             ReadHeader();
-            if (header_.State == kStateCommitting) RecoverFromJournal(true);
+            if (!exclusive_ || header_.State == kStateCommitting) ResolveJournal();
         } catch (...) {
             UnlockHeader();
             throw;

@@ -110,7 +110,10 @@ void TZODDiskPageManager::SetPageVersionOnDisk(int32_t pageNo, int32_t version) 
 // --- Page cache overrides --------------------------------------------------------
 
 int32_t TZODDiskPageManager::GetTotalPageCount() {
-    if (!LockHeader()) throw EZODException(kErrDiskPageCountLocked, "Database is locked");
+    // Another process holds the header lock for the length of its commit:
+    // the count waits for it as a commit would.
+    if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+        throw EZODException(kErrDiskPageCountLocked, "Database is locked");
     try {
         ReadHeader();
     } catch (...) {
@@ -173,6 +176,12 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (pending != nullptr) {
         std::memcpy(bytes.data(), pending->data(), bytes.size());
     } else {
+        struct Reading {
+            const TZODPage*& slot;
+            const TZODPage* saved;
+            ~Reading() { slot = saved; }
+        } reading{pageBeingRead_, pageBeingRead_};
+        pageBeingRead_ = &page;
         read = ReadCommittedPage(pageNo, bytes);
     }
     if (!read) {
@@ -194,14 +203,15 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
 // show the finished commit they showed at some moment before it (the last
 // look, commitStampSeen_, else a look just before); a page whose read a
 // commit may have overlapped is read once more that way, then under the
-// header lock, which waits for that commit to end. That lock byte is taken
-// without LockHeader's playback of a dead process's journal: the page may
-// be one the cache holds, which a playback would drop under the caller. A
-// commit whose process died midway (State 1 with nobody holding the lock)
-// leaves the page to be read as found, as a read-only opener does; the
-// next LockHeader plays the journal back, and the restored page version
-// makes the cache read the page again. Alone on the file, or holding the
-// header lock, no other commit can run.
+// header lock, which waits for that commit to end. Taken by a writable
+// process, that lock settles the journal of a committer that died midway
+// (LockHeader, invariant 4) before the page is read: what a dead commit
+// half wrote is never read, changed and committed again on top of its
+// playback. The playback drops the cache's unused pages but the one being
+// read (pageBeingRead_), which its reader fills right after. A read-only
+// process cannot play a journal back: it takes the lock byte alone and
+// reads the page as found, as a read-only opener does. Alone on the file,
+// or holding the header lock, no other commit can run.
 bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> bytes) {
     const int64_t offset = GetPageOffset(pageNo);
     const int32_t size = static_cast<int32_t>(bytes.size());
@@ -215,6 +225,19 @@ bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> b
         commitStampSeen_ = after;
     }
     commitStampSeen_.reset();
+    if (!readOnly_ && freeSpace_) {
+        if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
+            throw EZODException(kErrDiskReadPageLocked, "Database is locked");
+        bool read = false;
+        try {
+            read = file_->ReadBuffer(bytes.data(), offset, size);
+        } catch (...) {
+            UnlockQuietly();
+            throw;
+        }
+        UnlockHeader();
+        return read;
+    }
     const int64_t lockPosition = HeaderLockPosition(layout_);
     if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs,
                         [this, lockPosition] { return file_->LockByte(1, lockPosition); }, clock_))
@@ -423,7 +446,9 @@ void TZODDiskPageManager::RunAsCommit(int32_t lockErrorCode, Work work) {
         throw;
     } catch (...) {
         // Anything else (out of memory, the process being torn down) leaves
-        // the file alone: a hot journal is played back by the next opener.
+        // the file alone, now and at Close: a hot journal is played back by
+        // the next process that takes the header lock or opens the file.
+        leaveFileAlone_ = true;
         AbortCommit(false);
         UnlockQuietly();
         throw;

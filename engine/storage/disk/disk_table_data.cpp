@@ -156,22 +156,6 @@ void TZODDiskTableData::ApplyCursorChanges(TZODCursor& cursor) {
 
 namespace {
 
-// Applies the structure changes of session -2; a failure drops them all and
-// re-reads the table list, so that nothing of them stays behind.
-void ApplyStructureChanges(TZODDiskDatabaseData& database, TZODDiskPageManager& pages) {
-    try {
-        pages.ApplyChanges(TZODPageManager::SystemSessionID);
-    } catch (...) {
-        try {
-            pages.CancelChanges(TZODPageManager::SystemSessionID);
-            database.ReloadTableList();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        throw;
-    }
-}
-
 // Releases the database's tables lock on a failure path.
 void UnlockTablesQuietly(TZODDiskDatabaseData& database) noexcept {
     try {
@@ -221,14 +205,9 @@ void TZODDiskTableData::CreateTable(TZODCursor* cursor, TZODFieldDefs& fieldDefs
             throw;
         }
         FreeFiles();
-        ApplyStructureChanges(diskDatabase_, pages);
+        diskDatabase_.ApplyStructureChanges();
     } catch (...) {
-        try {
-            pages.CancelChanges(TZODPageManager::SystemSessionID);
-            diskDatabase_.ReloadTableList();
-        } catch (...) {
-            // The first error is the one to report.
-        }
+        diskDatabase_.CancelStructureChanges();
         FreeManagers();
         TableID = -1;
         UnlockTablesQuietly(diskDatabase_);
@@ -291,12 +270,25 @@ void TZODDiskTableData::ConnectCursor(TZODCursor& cursor) {
         TZODTableData::ConnectCursor(cursor);
         if (!connected) {
             const uint8_t type = cursor.Exclusive ? ltExclusive : ltOpen;
-            if (!LockTable(CursorSessionID(&cursor), type, true, kOpenLockDelayMs, kOpenLockTries)) {
+            // A cursor whose lock is refused or fails goes from the list
+            // again: its owner will not disconnect a cursor that never
+            // opened, and a stale entry would outlive it.
+            auto forget = [&] {
                 TZODTableData::DisconnectCursor(cursor);
                 if (Cursors.empty()) {
                     FreeManagers();
                     FreeFiles();
                 }
+            };
+            bool locked = false;
+            try {
+                locked = LockTable(CursorSessionID(&cursor), type, true, kOpenLockDelayMs, kOpenLockTries);
+            } catch (...) {
+                forget();
+                throw;
+            }
+            if (!locked) {
+                forget();
                 if (type == ltExclusive)
                     throw EZODException::CreateFmt(
                         kErrDiskTableExclusiveByUser,
@@ -377,11 +369,14 @@ void TZODDiskTableData::DeleteTable(TZODCursor* cursor, bool force) {
     }
     try {
         DisconnectCursor(c);
+        if (failure) std::rethrow_exception(failure);
         diskDatabase_.RemoveTableFromList(TableName);
-        ApplyStructureChanges(diskDatabase_, DiskPages());
+        diskDatabase_.ApplyStructureChanges();
         TableID = -1;
     } catch (...) {
         if (!failure) failure = std::current_exception();
+        // A deletion that failed at any step leaves the table as it was.
+        diskDatabase_.CancelStructureChanges();
     }
     restore();
     if (failure) std::rethrow_exception(failure);
@@ -425,6 +420,18 @@ void TZODDiskTableData::EmptyTable(TZODCursor* cursor) {
         ApplyChanges(sessionID, CursorInTransaction(&c));
     } catch (...) {
         failure = std::current_exception();
+        // Nothing of an emptying that failed midway may reach the file with
+        // the session's next commit: its changes go, and the table takes
+        // its state from the file again. Inside a transaction they are the
+        // transaction's, which its rollback undoes.
+        if (!CursorInTransaction(&c)) {
+            try {
+                CancelChanges(sessionID, false);
+                ReadTableHeader(sessionID);
+            } catch (...) {
+                // The first error is the one to report.
+            }
+        }
     }
     try {
         if (exclusiveTaken) UnlockTable(sessionID, ltExclusive, false);
@@ -449,9 +456,10 @@ void TZODDiskTableData::RenameTable(std::string_view newName, TZODCursor* cursor
         ConnectCursor(c);
         DisconnectCursor(c);
         diskDatabase_.RenameTableInList(TableName, newName);
-        ApplyStructureChanges(diskDatabase_, DiskPages());
+        diskDatabase_.ApplyStructureChanges();
         TZODTableData::RenameTable(newName, &c);
     } catch (...) {
+        diskDatabase_.CancelStructureChanges();
         c.Exclusive = savedExclusive;
         TablesLocked = false;
         UnlockTablesQuietly(diskDatabase_);
@@ -476,8 +484,13 @@ void TZODDiskTableData::RenameField(std::string_view oldName, std::string_view n
     TZODDatabaseLock lock(DatabaseData);
     RequireOpen(HeaderFile.get());
     TZODTableData::RenameField(oldName, newName);
-    SaveMetadata(TZODPageManager::SystemSessionID);
-    ApplyStructureChanges(diskDatabase_, DiskPages());
+    try {
+        SaveMetadata(TZODPageManager::SystemSessionID);
+        diskDatabase_.ApplyStructureChanges();
+    } catch (...) {
+        diskDatabase_.CancelStructureChanges();
+        throw;
+    }
 }
 
 int32_t TZODDiskTableData::AddIndex(TZODIndexDef& indexDef, TZODCursor* cursor) {

@@ -158,10 +158,13 @@ public:
                      TZODConstraintDefs& constraintDefs) override;
     // Opens the table exclusively for `cursor` (which must not be
     // connected), drops its indexes, BLOBs, records and files, disconnects
-    // and removes the table from the table list. Raises 20017 when other
-    // cursors have it open and !force, 20208 / 20242 when it is open
-    // elsewhere, 20210 for the tables lock; the table list entry goes even
-    // when dropping the storage failed.
+    // and removes the table from the table list, all as one commit of
+    // session -2. Raises 20017 when other cursors have it open and !force,
+    // 20208 / 20242 when it is open elsewhere, 20210 for the tables lock,
+    // 20236 "Database is locked" when another connection keeps the header
+    // lock past the retry budget, and the errors of dropping the storage
+    // and of the commit; after any failure the file and the table list are
+    // as they were.
     void DeleteTable(TZODCursor* cursor, bool force) override;
     // Opens the table exclusively for `cursor`, removes every record, BLOB
     // and index key, resets the autoincrement values, writes the header
@@ -169,7 +172,9 @@ public:
     // has the table open stays connected; it takes an exclusive lock for
     // the time being: 20242 while other cursors of the process have the
     // table open (unless it was opened exclusively), 20208 while another
-    // connection has it open.
+    // connection has it open. Outside a transaction an emptying that fails
+    // midway drops its changes (none reaches the file with the session's
+    // next commit) and the table reads its state from the file again.
     void EmptyTable(TZODCursor* cursor) override;
     // Proves by an exclusive open that nobody has the table open, then
     // renames the table list entry and the object. Raises 20208 / 20242

@@ -100,9 +100,7 @@ void TZODDiskTableData::FreeFiles() noexcept {
 
 void TZODDiskTableData::LoadMetadata(int32_t sessionID) {
     if (!MetadataFile) RaiseNoHeaderFile();
-    const TZODInternalDBTransactedAccessFile::SizeInfo size = MetadataFile->GetSize(sessionID, true);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(size.UncompressedSize, 0)));
-    MetadataFile->ReadFile(sessionID, bytes, true);
+    const std::vector<uint8_t> bytes = MetadataFile->ReadContent(sessionID, true);
     platform::TMemoryStream stream;
     if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
     stream.SetPosition(0);
@@ -156,10 +154,8 @@ void TZODDiskTableData::ReadTableHeader(int32_t sessionID) {
     const TZODDTPCTableInfo& info = cache.Table(sessionID, TableID);
     const bool locked = info.ReadLockCount + info.WriteLockCount > 0;
     const bool checkCurrent = !(locked && info.HasStamp);
-    const TZODInternalDBTransactedAccessFile::SizeInfo size = HeaderFile->GetSize(sessionID, checkCurrent);
-    std::vector<uint8_t> record(static_cast<size_t>(std::max(size.UncompressedSize, 0)));
+    const std::vector<uint8_t> record = HeaderFile->ReadContent(sessionID, checkCurrent);
     if (record.size() < 4) RaiseInvalidHeader();
-    HeaderFile->ReadFile(sessionID, record, checkCurrent);
     int32_t offset = 0;
     FieldManager->LoadAutoIncValues(record, offset);
     if (record.size() < static_cast<size_t>(offset) + 8) RaiseInvalidHeader();

@@ -18,6 +18,8 @@ inline constexpr int32_t kErrFreeSpaceUpdateEntryAddress = 30431;
 inline constexpr int32_t kErrFreeSpaceAlreadyUsed = 30425;       // "Page: %d already used"
 inline constexpr int32_t kErrFreeSpaceAlreadyFree = 30427;       // "Page: %d already free"
 inline constexpr int32_t kErrFreeSpaceMapPage = 30434;           // "Cannot delete PFS or EAM page. PageNo=%d"
+// "Cannot add pages. The database file would pass %d pages. TotalPageCount=%d"
+inline constexpr int32_t kErrFreeSpaceFileFull = 30433;
 
 // "Wrong page type. Found '%s', but expecting: '%s'", by the step that read
 // the map page.

@@ -4,6 +4,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/disk/free_space_errors.h"
 #include "engine/storage/file/retry_with_sleep.h"
+#include "engine/storage/format/format_errors.h"
 #include "engine/storage/format/page_header.h"
 #include "engine/storage/format/page_types.h"
 
@@ -76,7 +77,13 @@ void TZODDatabaseFreeSpaceManager::FreePage(int32_t pageNo) {
 }
 
 void TZODDatabaseFreeSpaceManager::LoadFromHeader() {
-    header_ = store_.ReadHeaderCounters();
+    const TZODFreeSpaceCounters read = store_.ReadHeaderCounters();
+    // The counters come from the file: ones that contradict each other would
+    // send the growth of the file, or the walks over the maps, anywhere.
+    // (An empty file holds -1 and 0.)
+    if (read.TotalPageCount < 0 || read.LastUsedPageNo < -1 || read.LastUsedPageNo >= read.TotalPageCount)
+        throw EZODException(kErrInvalidDatabaseFormat, "Invalid database format");
+    header_ = read;
     counters_ = header_;
     // Another process may have changed any map page since the last call.
     pfs_.PageNo = -1;
@@ -134,14 +141,23 @@ int32_t TZODDatabaseFreeSpaceManager::ExtendFile() {
     const int32_t oldLastPFS = wasEmpty ? -1 : geometry_.LastPFSIndex(counters_.TotalPageCount);
     const int32_t oldLastEAM = wasEmpty ? -1 : geometry_.LastEAMIndex(counters_.TotalPageCount);
 
-    int32_t newPage = counters_.LastUsedPageNo + 1;
-    while (IsMapPage(newPage)) ++newPage;
+    // In 64 bits: a file whose pages would pass the largest page number is
+    // refused before anything grows.
+    constexpr int64_t kMaxPageCount = INT32_MAX;
+    const int64_t total = counters_.TotalPageCount;
+    int64_t newPage = int64_t{counters_.LastUsedPageNo} + 1;
+    while (newPage < kMaxPageCount && IsMapPage(static_cast<int32_t>(newPage))) ++newPage;
 
-    int32_t increment = geometry_.GrowthIncrement(counters_.TotalPageCount);
-    if (newPage >= counters_.TotalPageCount + increment) increment = newPage - counters_.TotalPageCount + 1;
+    int64_t increment = geometry_.GrowthIncrement(counters_.TotalPageCount);
+    if (newPage >= total + increment) increment = newPage - total + 1;
     // The file never ends on a map page.
-    while (IsMapPage(counters_.TotalPageCount + increment - 1)) ++increment;
-    counters_.TotalPageCount = store_.GrowFile(increment);
+    while (total + increment <= kMaxPageCount && IsMapPage(static_cast<int32_t>(total + increment - 1))) ++increment;
+    if (total + increment > kMaxPageCount) {
+        throw EZODException::CreateFmt(kErrFreeSpaceFileFull,
+                                       "Cannot add pages. The database file would pass %d pages. TotalPageCount=%d",
+                                       static_cast<int32_t>(kMaxPageCount), counters_.TotalPageCount);
+    }
+    counters_.TotalPageCount = store_.GrowFile(static_cast<int32_t>(increment));
     header_.TotalPageCount = counters_.TotalPageCount;
 
     const int32_t newLastPFS = geometry_.LastPFSIndex(counters_.TotalPageCount);
@@ -161,14 +177,14 @@ int32_t TZODDatabaseFreeSpaceManager::ExtendFile() {
     pfs_.PageNo = -1;
     eam_.PageNo = -1;
 
-    counters_.LastUsedPageNo = newPage;
+    counters_.LastUsedPageNo = static_cast<int32_t>(newPage);
     // A PFS page that survived an earlier cut may still have the bit of an
     // EAM page that was cut with the pages after it; setting it again is
     // not an error.
     for (int32_t k = oldLastEAM + 1; k <= newLastEAM; ++k) SetPFSBit(geometry_.EAMPageNo(k), true, false);
     for (int32_t k = oldLastPFS + 1; k <= newLastPFS; ++k) UpdateEAMEntry(geometry_.PFSPageNo(k));
-    SetPageState(newPage, true);
-    return newPage;
+    SetPageState(counters_.LastUsedPageNo, true);
+    return counters_.LastUsedPageNo;
 }
 
 void TZODDatabaseFreeSpaceManager::SetPageState(int32_t pageNo, bool used) {

@@ -41,7 +41,9 @@ public:
     // `extentPageCount` pages (both from the file header); loads the working
     // copies from `store`. `clock` paces the header lock retries (borrowed,
     // outlives this object). Raises 20237 "Invalid database format" for
-    // sizes no file can have, and whatever the store's header read raises.
+    // sizes no file can have and for header counters that contradict each
+    // other (TotalPageCount < 0, or LastUsedPageNo outside -1 ..
+    // TotalPageCount - 1), and whatever the store's header read raises.
     TZODDatabaseFreeSpaceManager(TZODFreeSpacePageStore& store, int32_t pageSize, int32_t extentPageCount,
                                  platform::Clock& clock = platform::CurrentClock());
 
@@ -51,13 +53,17 @@ public:
     // Finds a free page (growing the file when there is none), records it as
     // used and answers its number; the page belongs to the caller from then
     // on. Raises 20231 "Database is locked" when the header lock is not
-    // obtained; map page errors as listed in free_space_errors.h. The
+    // obtained; 20237 for header counters that contradict each other (as
+    // the constructor); 30433 "Cannot add pages. The database file would
+    // pass %d pages. TotalPageCount=%d" when the file would need more than
+    // 2^31 - 1 pages; map page errors as listed in free_space_errors.h. The
     // working copies are written back and the header lock released on every
     // path.
     int32_t AllocatePage();
 
     // Records page `pageNo` as free and cuts whole growth increments of free
     // pages off the end of the file. Raises 20232 "Database is locked";
+    // 20237 for header counters that contradict each other;
     // 30434 "Cannot delete PFS or EAM page. PageNo=%d" for a map page;
     // 30430 "Page: %d cannot be addressed. TotalPageCount=%d" outside the
     // file; 30427 "Page: %d already free" for a free page.

@@ -75,6 +75,15 @@ private:
                                    links);
 }
 
+// The chain holds fewer bytes than the header says (or the header says a
+// negative size).
+[[noreturn]] void RaiseShortChain(int64_t wanted, int64_t copied, int64_t readSize) {
+    throw EZODException::CreateFmt(kErrInternalFileShortChain,
+                                   "Cannot read internal file. Wanted %d bytes, read %d bytes. ReadSize=%d",
+                                   static_cast<int32_t>(wanted), static_cast<int32_t>(copied),
+                                   static_cast<int32_t>(readSize));
+}
+
 // Notes `pageNo` as part of a walk; a page met twice means the chain loops.
 void Visit(std::unordered_set<int32_t>& visited, int32_t pageNo, int32_t links) {
     if (pageNo < 0 || !visited.insert(pageNo).second) RaiseBrokenTransactedChain(links);
@@ -273,6 +282,42 @@ void TZODInternalDBTransactedAccessFile::WriteFile(int32_t sessionID, std::span<
     }
 }
 
+template <typename Take>
+int64_t TZODInternalDBTransactedAccessFile::WalkStoredBytes(int32_t sessionID, int64_t wanted, bool checkCurrent,
+                                                            Take take) {
+    std::unordered_set<int32_t> visited;
+    int32_t pageNo = startPageNo_;
+    int32_t offset = kInternalFileHeaderSize;
+    int64_t copied = 0;
+    for (int32_t links = 0; pageNo != kNoPageNo && copied < wanted; ++links) {
+        Visit(visited, pageNo, links);
+        HeldPage page(pageManager_, TakePage(sessionID, pageNo, checkCurrent));
+        const int64_t n = std::min<int64_t>(page->DataSize() - offset, wanted - copied);
+        take(page->DataArea() + offset, static_cast<size_t>(n), copied);
+        copied += n;
+        pageNo = page->NextPageNo();
+        offset = 0;
+    }
+    return copied;
+}
+
+std::vector<uint8_t> TZODInternalDBTransactedAccessFile::Decompress(uint8_t compression,
+                                                                    std::span<const uint8_t> stored,
+                                                                    int32_t uncompressedSize) {
+    HeapBuffer plain;
+    int32_t plainSize = uncompressedSize;
+    bool done = false;
+    try {
+        done = DecompressBuffer(compression, stored, plain, plainSize);
+    } catch (const EZODException&) {
+        done = false;
+    }
+    if (!done || plainSize != uncompressedSize) {
+        throw EZODException(kErrInternalFileDecompression, "Table file decompression error. Possible table corruption");
+    }
+    return std::vector<uint8_t>(plain.get(), plain.get() + plainSize);
+}
+
 void TZODInternalDBTransactedAccessFile::ReadFile(int32_t sessionID, std::span<uint8_t> out, bool checkCurrent) {
     CheckOpen("ReadFile");
     const SizeInfo size = GetSize(sessionID, checkCurrent);
@@ -284,48 +329,39 @@ void TZODInternalDBTransactedAccessFile::ReadFile(int32_t sessionID, std::span<u
     }
     if (count == 0) return;
 
+    if (size.Compression == caNone) {
+        const int64_t copied = WalkStoredBytes(sessionID, count, checkCurrent,
+                                               [&](const uint8_t* bytes, size_t n, int64_t at) {
+                                                   std::memcpy(out.data() + at, bytes, n);
+                                               });
+        if (copied < count) RaiseShortChain(count, copied, count);
+        return;
+    }
+    // The stored bytes grow with the chain, not with the size the header
+    // claims.
+    std::vector<uint8_t> stored;
+    WalkStoredBytes(sessionID, size.StoredSize, checkCurrent,
+                    [&](const uint8_t* bytes, size_t n, int64_t) { stored.insert(stored.end(), bytes, bytes + n); });
+    if (size.StoredSize < 0 || static_cast<int64_t>(stored.size()) < size.StoredSize)
+        RaiseShortChain(size.StoredSize, static_cast<int64_t>(stored.size()), count);
+    const std::vector<uint8_t> plain = Decompress(size.Compression, stored, size.UncompressedSize);
+    std::memcpy(out.data(), plain.data(), out.size());
+}
+
+std::vector<uint8_t> TZODInternalDBTransactedAccessFile::ReadContent(int32_t sessionID, bool checkCurrent) {
+    CheckOpen("ReadContent");
+    const SizeInfo size = GetSize(sessionID, checkCurrent);
     const bool isCompressed = size.Compression != caNone;
-    const int64_t wanted = isCompressed ? size.StoredSize : count;
-    std::vector<uint8_t> storedBytes;
-    std::span<uint8_t> target = out;
-    if (isCompressed) {
-        storedBytes.resize(static_cast<size_t>(std::max<int64_t>(wanted, 0)));
-        target = storedBytes;
-    }
-
-    std::unordered_set<int32_t> visited;
-    int32_t pageNo = startPageNo_;
-    int32_t offset = kInternalFileHeaderSize;
-    int64_t copied = 0;
-    for (int32_t links = 0; pageNo != kNoPageNo && copied < wanted; ++links) {
-        Visit(visited, pageNo, links);
-        HeldPage page(pageManager_, TakePage(sessionID, pageNo, checkCurrent));
-        const int64_t n = std::min<int64_t>(page->DataSize() - offset, wanted - copied);
-        std::memcpy(target.data() + copied, page->DataArea() + offset, static_cast<size_t>(n));
-        copied += n;
-        pageNo = page->NextPageNo();
-        offset = 0;
-    }
-    if (copied < wanted || wanted < 0) {
-        throw EZODException::CreateFmt(kErrInternalFileShortChain,
-                                       "Cannot read internal file. Wanted %d bytes, read %d bytes. ReadSize=%d",
-                                       static_cast<int32_t>(wanted), static_cast<int32_t>(copied),
-                                       static_cast<int32_t>(count));
-    }
-    if (!isCompressed) return;
-
-    HeapBuffer plain;
-    int32_t plainSize = size.UncompressedSize;
-    bool done = false;
-    try {
-        done = DecompressBuffer(size.Compression, storedBytes, plain, plainSize);
-    } catch (const EZODException&) {
-        done = false;
-    }
-    if (!done || plainSize != size.UncompressedSize) {
-        throw EZODException(kErrInternalFileDecompression, "Table file decompression error. Possible table corruption");
-    }
-    std::memcpy(out.data(), plain.get(), out.size());
+    const int64_t wanted = isCompressed ? size.StoredSize : size.UncompressedSize;
+    if (size.UncompressedSize < 0 || wanted < 0) RaiseShortChain(wanted, 0, size.UncompressedSize);
+    if (size.UncompressedSize == 0) return {};
+    std::vector<uint8_t> stored;
+    WalkStoredBytes(sessionID, wanted, checkCurrent,
+                    [&](const uint8_t* bytes, size_t n, int64_t) { stored.insert(stored.end(), bytes, bytes + n); });
+    if (static_cast<int64_t>(stored.size()) < wanted)
+        RaiseShortChain(wanted, static_cast<int64_t>(stored.size()), size.UncompressedSize);
+    if (!isCompressed) return stored;
+    return Decompress(size.Compression, stored, size.UncompressedSize);
 }
 
 void TZODInternalDBTransactedAccessFile::Reinitialize(int32_t sessionID) {

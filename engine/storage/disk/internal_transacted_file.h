@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 namespace zod {
 
@@ -84,6 +85,15 @@ public:
     // for a chain that loops.
     void ReadFile(int32_t sessionID, std::span<uint8_t> out, bool checkCurrent);
 
+    // The whole (uncompressed) content, UncompressedSize bytes. Sizes come
+    // from the file's own header, which may be damaged: the stored bytes are
+    // gathered page by page as the chain is walked, so that no buffer grows
+    // past what the chain holds, and a header that claims more raises 30388
+    // as soon as the chain ends (a negative size too). Raises 30389 on a
+    // closed file; 20189 when a compressed content cannot be decompressed to
+    // its size; 20300 for a chain that loops.
+    std::vector<uint8_t> ReadContent(int32_t sessionID, bool checkCurrent);
+
     // Replaces the content by `data`, compressed with `compression` at
     // `compressionLevel` when compression is not 0 (an empty content is
     // stored uncompressed: there is nothing to compress). Raises 30389 on a
@@ -109,6 +119,16 @@ private:
     // holds the pages met before (kept), and a page met twice raises 20300.
     void FreeChainFrom(int32_t sessionID, int32_t pageNo, int32_t linksBefore, std::unordered_set<int32_t>& visited);
     int32_t PagesFor(int32_t storedSize) const;
+    // Hands the first `wanted` stored bytes (those after the header) to
+    // `take(bytes, count, at)` page by page, `at` counting from 0; answers
+    // how many bytes the chain held, at most `wanted`. Raises 20300 for a
+    // chain that loops.
+    template <typename Take>
+    int64_t WalkStoredBytes(int32_t sessionID, int64_t wanted, bool checkCurrent, Take take);
+    // The stored bytes of a compressed content, decompressed to
+    // `uncompressedSize` bytes (20189 otherwise).
+    static std::vector<uint8_t> Decompress(uint8_t compression, std::span<const uint8_t> stored,
+                                           int32_t uncompressedSize);
 
     TZODPageManager& pageManager_;
     int32_t startPageNo_ = -1;

@@ -56,11 +56,8 @@ void TZODSystemDirectory::CreateDirectory() {
 
 void TZODSystemDirectory::OpenDirectory() {
     file_->Open(SystemDirectoryPageNo);
-    const int32_t size = file_->GetSize(kSystemDirectorySystemSession, true).UncompressedSize;
-    const int32_t count = size > 0 ? size / kSystemDirectoryEntrySize : 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count) * kSystemDirectoryEntrySize);
-    file_->ReadFile(kSystemDirectorySystemSession, bytes, true);
-    entries_ = DecodeSystemDirectory(bytes);
+    // Whole entries only; a trailing part of one is ignored.
+    entries_ = DecodeSystemDirectory(file_->ReadContent(kSystemDirectorySystemSession, true));
 }
 
 void TZODSystemDirectory::SaveDirectory() {

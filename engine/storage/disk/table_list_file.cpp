@@ -91,11 +91,8 @@ void TZODTableListFile::CloseTableList() { file_.reset(); }
 
 void TZODTableListFile::LoadTableList() {
     auto& file = File("LoadTableList");
-    const int32_t size = file.GetSize(kTableListFileSystemSession, true).UncompressedSize;
-    const int32_t count = size > 0 ? size / kTableListEntrySize : 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count) * kTableListEntrySize);
-    file.ReadFile(kTableListFileSystemSession, bytes, true);
-    entries_ = DecodeTableList(bytes);
+    // Whole entries only; a trailing part of one is ignored.
+    entries_ = DecodeTableList(file.ReadContent(kTableListFileSystemSession, true));
 }
 
 void TZODTableListFile::SaveTableList() {

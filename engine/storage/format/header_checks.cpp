@@ -41,4 +41,13 @@ void CheckReservedBlockSize(int16_t reservedBlockSize) {
     if (reservedBlockSize < TZODReservedBlock::StoredSize) RaiseInvalidFormat();
 }
 
+void CheckAllocationCounters(const TZODDatabaseHeader& header, int64_t firstPageOffset, int64_t fileSize) {
+    const int32_t total = header.TotalPageCount;
+    const int32_t lastUsed = header.LastUsedPageNo;
+    if (total < 0 || lastUsed < -1 || lastUsed >= total) RaiseInvalidFormat();
+    // 64 bits: total < 2^31 and PageSize < 2^15.
+    const int64_t lastPageStart = firstPageOffset + (static_cast<int64_t>(total) - 1) * header.PageSize;
+    if (total > 0 && fileSize <= lastPageStart) RaiseInvalidFormat();
+}
+
 } // namespace zod

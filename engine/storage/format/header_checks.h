@@ -13,6 +13,8 @@
 //      CheckPassword (password_check_block.h)     30445
 //   5. CheckCheckBlockSize                         20237
 //   6. read block 3's BlockSize; CheckReservedBlockSize   20237
+//   7. (a hot journal played back, the header read again)
+//      CheckAllocationCounters                     20237
 #pragma once
 
 #include "engine/storage/format/database_header.h"
@@ -47,5 +49,20 @@ void CheckCheckBlockSize(const TZODPasswordCheckBlock& block);
 // Raises EZODException 20237 "Invalid database format" when block 3's
 // BlockSize is below 20 (NextObjectID would overlap the block).
 void CheckReservedBlockSize(int16_t reservedBlockSize);
+
+// Raises EZODException 20237 "Invalid database format" unless block 1's
+// allocation counters fit each other and a file of `fileSize` bytes whose
+// page 0 begins at `firstPageOffset`:
+//   TotalPageCount >= 0 and -1 <= LastUsedPageNo < TotalPageCount (an empty
+//   file holds -1 and 0);
+//   the file reaches into the last page TotalPageCount declares:
+//   fileSize > firstPageOffset + (TotalPageCount - 1) x PageSize.
+// A file longer than its pages is accepted (an allocation whose header write
+// was lost leaves one: the free-space manager reconciles the counters with
+// its map), and so is a last page cut short; a file shorter by whole pages
+// has lost pages the header counts, and a damaged counter would make the
+// first allocation grow the file to its value.
+// Precondition: CheckHeaderGeometry passed.
+void CheckAllocationCounters(const TZODDatabaseHeader& header, int64_t firstPageOffset, int64_t fileSize);
 
 } // namespace zod

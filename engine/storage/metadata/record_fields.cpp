@@ -6,9 +6,11 @@
 #include "engine/foundation/types/value_conversion.h"
 #include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/metadata_errors.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace zod {
 namespace {
@@ -106,6 +108,22 @@ void WriteRecordField(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer,
     std::memcpy(p, source, used);
     std::memset(p + used, 0, fieldSize - used);
     SetFieldNull(buffer, fieldNo, false);
+}
+
+void SetBlobFieldValue(TZODVariant& value, uint8_t base, std::string_view bytes) {
+    if (base == bdtMemo) {
+        value.Clear(bdtString);
+        value.SetAsString(bytes);
+        return;
+    }
+    if (base == bdtWideMemo) {
+        value.Clear(bdtWideString);
+        value.SetAsWideString(platform::AnsiToWide(bytes));
+        return;
+    }
+    std::string terminated(bytes);
+    terminated.push_back('\0');
+    value.SetBuffer(terminated.data(), static_cast<int32_t>(terminated.size()), true, base);
 }
 
 void ClearUnusedBytes(const TZODFieldDefs& defs, uint8_t* buffer) {

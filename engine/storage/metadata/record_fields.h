@@ -9,7 +9,7 @@
 // BYTES and VARBYTES MemoryDataSize raw bytes; every other type its value
 // in the buffer form of value_buffer.h. BLOB fields (BLOB, MEMO, WIDEMEMO)
 // hold a BLOB reference that only the table layer reads; their values go
-// through BLOB streams.
+// through BLOB streams (SetBlobFieldValue makes their typed values).
 //
 // Pure functions on the caller's memory; safe from any thread for distinct
 // buffers.
@@ -19,6 +19,7 @@
 #include "engine/storage/metadata/field_def.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace zod {
 
@@ -57,6 +58,16 @@ void ReadRecordField(const TZODFieldDef& def, int32_t fieldNo, const uint8_t* bu
 // BLOB field, and the conversion errors 30051/30052 of value_conversion.h
 // (the buffer is then unchanged). Same preconditions as ReadRecordField.
 void WriteRecordField(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer, const TZODVariant& value);
+
+// The typed value of a BLOB field of base type `base` whose BLOB stream
+// holds `bytes`, as the SQL engine's readers of BLOB fields give it (so
+// that the value written back through the stream stores the same bytes):
+// MEMO as text, WIDEMEMO as wide text (its stream holds ANSI text), every
+// other BLOB type as the bytes followed by the one zero byte BLOB values
+// carry, zero bytes inside kept. Empty bytes give a NULL text for MEMO and
+// WIDEMEMO, the zero byte alone for the other types. The value owns its
+// buffer. Precondition: IsBlobBaseType(base).
+void SetBlobFieldValue(TZODVariant& value, uint8_t base, std::string_view bytes);
 
 // Zero-fills every byte after the terminator of each text field (one-byte
 // and two-byte text alike) and the whole data of NULL text fields, so that

@@ -125,10 +125,10 @@ void TZODPageManager::DropSharedPage(TZODPage* page) {
 
 void TZODPageManager::DropChangedPage(TZODSortedPageList& changed, TZODPage* page) { Detach(changed.Remove(*page)); }
 
-bool TZODPageManager::DropUnusedSharedPages() {
+bool TZODPageManager::DropUnusedSharedPages(const TZODPage* keep) {
     for (TZODPage* page = sharedPages_.LeastRecentlyUsed(); page != nullptr;) {
         TZODPage* next = sharedPages_.NextMoreRecent(*page);
-        if (page->useCount_ == 0) sharedPages_.Remove(*page); // destroyed here
+        if (page->useCount_ == 0 && page != keep) sharedPages_.Remove(*page); // destroyed here
         page = next;
     }
     return sharedPages_.Count() > 0;

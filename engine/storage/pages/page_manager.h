@@ -209,9 +209,9 @@ protected:
     void SetPageGeometry(uint16_t pageSize, uint16_t headerSize);
     void SetTotalPageCount(int32_t count) { totalPageCount_ = count; }
     // Destroys every page of SharedPages that is not in use (for descendants
-    // that replace their whole storage). Answers whether any shared page
-    // remains (in use).
-    bool DropUnusedSharedPages();
+    // that replace their whole storage), but `keep` (a page being read).
+    // Answers whether any shared page remains (in use).
+    bool DropUnusedSharedPages(const TZODPage* keep = nullptr);
 
 private:
     // Removes `page` from SharedPages; destroys it when unused, else keeps

@@ -272,9 +272,12 @@ TEST_F(RepairTest, AWorkFileThatCannotBeDeletedIsReported) {
     Fill(40, 0);
     auto database = Main();
     database->OnRepairProgress = [](TZODDatabase&, int, bool& continueWork) { continueWork = false; };
-    faults_.FailCall(platform::FileCall::Delete, 1, EACCES);
+    // Every delete fails: the work database's empty journal, which its
+    // close removes quietly, and then the work file itself.
+    faults_.FailCall(platform::FileCall::Delete, 1, EACCES, 1000);
     std::string errors;
     database->RepairDatabase(errors);
+    faults_.ClearFaults();
     EXPECT_EQ(errors.substr(0, std::string(kTerminated).size()), kTerminated);
     EXPECT_NE(errors.find("Cannot delete work file '" + WorkFile() + "'"), std::string::npos) << errors;
     EXPECT_TRUE(std::filesystem::exists(WorkFile()));

@@ -3,14 +3,23 @@
 // condition or along the index the scan may use), values read from the row
 // as it was, the row form with a correlated subquery, table-name
 // qualifiers, the grammar's errors, atomic updates retried 15 times on the
-// clock before the error passes on, BLOB values, and updates inside
+// clock before the error passes on, BLOB values (also BLOB fields of every
+// type read on the right of SET, byte for byte), and updates inside
 // transactions.
 #include "tests/engine/sql/statements/dml_test_support.h"
 
+#include "engine/foundation/types/zod_variant.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_write_bracket.h"
+#include "engine/storage/metadata/record_fields.h"
 
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace zod::testing {
 namespace {
@@ -149,6 +158,156 @@ TEST_P(DmlUpdateTest, BlobValuesChangeAndKeepTheirOthers) {
     EXPECT_EQ(Sorted("SELECT A, M, N FROM T"), (Rows{{"1", "new 1", "NULL"}, {"2", "NULL", "new 2"}}));
     if (GetParam() == DmlEngine::Memory) {
         EXPECT_EQ(db_->MemoryBlobBlocks("T"), blocks - 1);
+    }
+}
+
+// The BLOB fields B and B2 of one record of table T (nullopt: NULL), read
+// from the stored table byte for byte.
+struct StoredBlobs {
+    std::optional<std::string> B;
+    std::optional<std::string> B2;
+    bool operator==(const StoredBlobs&) const = default;
+};
+using StoredBlobRows = std::map<int32_t, StoredBlobs>;
+
+void PrintTo(const StoredBlobs& row, std::ostream* os) {
+    auto print = [os](const std::optional<std::string>& value) {
+        if (!value.has_value()) {
+            *os << "NULL";
+            return;
+        }
+        *os << value->size() << " bytes " << ::testing::PrintToString(value->substr(0, 24));
+    };
+    *os << "B ";
+    print(row.B);
+    *os << ", B2 ";
+    print(row.B2);
+}
+
+// Table T (K INTEGER, B and B2 of one BLOB type) of `db`, by K.
+StoredBlobRows ReadStoredBlobs(DmlConnection& db) {
+    StoredBlobRows rows;
+    const std::unique_ptr<TZODSQLTable> table = db.OpenTable("T");
+    TZODLocalCursor& cursor = *table->Cursor();
+    auto blob = [&](const char* name) -> std::optional<std::string> {
+        const int32_t tableNo = cursor.VisibleFieldDefs.GetFieldDef(table->FieldByName(name)).TableFieldNo;
+        if (IsFieldNull(cursor.RecordBuffer, tableNo)) return std::nullopt;
+        return cursor.ReadBlob(tableNo);
+    };
+    for (table->First(); !table->Eof(); table->Next()) {
+        TZODVariant key;
+        table->GetFieldValue(key, table->FieldByName("K"), false);
+        rows[key.GetAsInteger()] = StoredBlobs{blob("B"), blob("B2")};
+    }
+    return rows;
+}
+
+// Empties T and stores `rows` into it through the table, so that the bytes
+// need no SQL literal.
+void StoreBlobs(DmlConnection& db, const StoredBlobRows& rows) {
+    db.Exec("DELETE FROM T");
+    const std::unique_ptr<TZODSQLTable> table = db.OpenTable("T");
+    auto bytes = [](const std::optional<std::string>& value) {
+        TZODVariant v;
+        if (value.has_value()) {
+            const std::string terminated = *value + '\0';
+            v.SetBuffer(terminated.data(), static_cast<int32_t>(terminated.size()), true, bdtBlob);
+        }
+        return v;
+    };
+    for (const auto& [key, row] : rows) {
+        table->Insert();
+        TZODVariant k(bdtInteger);
+        k.SetAsInteger(key);
+        table->SetFieldValue(k, table->FieldByName("K"));
+        table->SetFieldValue(bytes(row.B), table->FieldByName("B"));
+        table->SetFieldValue(bytes(row.B2), table->FieldByName("B2"));
+        table->Post();
+    }
+}
+
+// A BLOB field read on the right of SET from the row being changed is read
+// through the table's BLOB stream, as SELECT reads it: the value stored is
+// the one read, byte for byte, and NULL stays NULL, for every BLOB type
+// (the binary ones with zero and high bytes, values of many BLOB blocks).
+TEST_P(DmlUpdateTest, BlobFieldsReadFromTheRowKeepTheirBytes) {
+    std::string binaryLarge(20000, '\0');
+    for (size_t i = 0; i < binaryLarge.size(); ++i) binaryLarge[i] = static_cast<char>((i * 7 + i / 256) % 256);
+    const std::string binarySmall("\0\x01\xFF\x80 bytes \0\0 end\xFE\0", 19);
+    std::string textLarge(20000, ' ');
+    for (size_t i = 0; i < textLarge.size(); ++i) textLarge[i] = static_cast<char>('a' + i % 26);
+
+    struct TypeCase {
+        const char* Name;
+        uint8_t Type;
+        bool Binary;
+    };
+    const TypeCase types[] = {
+        {"BLOB", adtBlob, true},
+        {"GRAPHIC", adtGraphic, true},
+        {"MEMO", adtMemo, false},
+        {"FORMATTEDMEMO", adtFormattedMemo, false},
+        {"WIDEMEMO", adtWideMemo, false},
+    };
+    // What a statement does to the rows it changes.
+    enum class Effect { Keep, CopyBToB2, Swap };
+    struct StatementCase {
+        const char* Sql;
+        std::set<int32_t> Changed;
+        Effect Change;
+    };
+    const StatementCase statements[] = {
+        {"UPDATE T SET B = B", {1, 2, 3}, Effect::Keep},
+        {"UPDATE T SET B = B WHERE K >= 2", {2, 3}, Effect::Keep},
+        {"UPDATE T SET B = B WHERE B IS NOT NULL", {1, 3}, Effect::Keep},
+        {"UPDATE T SET B = B, B2 = B2 WHERE K = 1", {1}, Effect::Keep},
+        {"UPDATE T SET B2 = B", {1, 2, 3}, Effect::CopyBToB2},
+        {"UPDATE T SET B2 = B WHERE B2 IS NOT NULL", {1, 2}, Effect::CopyBToB2},
+        {"UPDATE T SET B = B2, B2 = B WHERE K <> 1", {2, 3}, Effect::Swap},
+        // T.B read from the row by a subquery, and by a subquery inside it
+        // (through the levels of the queries around it).
+        {"UPDATE T SET B2 = B WHERE EXISTS (SELECT * FROM U WHERE U.K = T.K AND T.B IS NOT NULL)", {1, 3},
+         Effect::CopyBToB2},
+        {"UPDATE T SET B2 = B WHERE EXISTS (SELECT * FROM U WHERE U.K = T.K AND EXISTS (SELECT * FROM U V "
+         "WHERE V.K = U.K AND T.B IS NOT NULL))",
+         {1, 3}, Effect::CopyBToB2},
+    };
+
+    for (size_t t = 0; t < std::size(types); ++t) {
+        const TypeCase& type = types[t];
+        SCOPED_TRACE(type.Name);
+        // A database of its own for each type.
+        const std::string path = "/db/blob_" + std::to_string(t) + ".zdb";
+        if (GetParam() == DmlEngine::Disk) CreateDmlDatabaseFile(files_, path, clock_);
+        DmlConnection db(GetParam(), files_, path, clock_);
+        db.MakeTable("T", {{"K", adtInteger}, {"B", type.Type}, {"B2", type.Type}});
+        db.MakeTable("U", {{"K", adtInteger}});
+        db.Exec("INSERT INTO U VALUES (1), (2), (3)");
+        const StoredBlobRows initial = {
+            {1, {type.Binary ? binaryLarge : textLarge, type.Binary ? binarySmall : "second"}},
+            {2, {std::nullopt, type.Binary ? binarySmall : "only b2"}},
+            {3, {type.Binary ? binarySmall : "third", std::nullopt}},
+        };
+        for (const StatementCase& statement : statements) {
+            SCOPED_TRACE(statement.Sql);
+            StoreBlobs(db, initial);
+            ASSERT_EQ(ReadStoredBlobs(db), initial);
+            const int64_t blocks = db.MemoryBlobBlocks("T");
+            StoredBlobRows expected = initial;
+            for (const int32_t key : statement.Changed) {
+                StoredBlobs& row = expected[key];
+                if (statement.Change == Effect::CopyBToB2) row.B2 = row.B;
+                if (statement.Change == Effect::Swap) std::swap(row.B, row.B2);
+            }
+            int64_t affected = -1;
+            EXPECT_NO_THROW(affected = db.Exec(statement.Sql));
+            EXPECT_EQ(affected, static_cast<int64_t>(statement.Changed.size()));
+            EXPECT_EQ(ReadStoredBlobs(db), expected);
+            // Storing a value as it was takes as many BLOB blocks as before.
+            if (statement.Change == Effect::Keep) {
+                EXPECT_EQ(db.MemoryBlobBlocks("T"), blocks);
+            }
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // Which journals an Open plays back: one whose ChangeCounter matches the
 // header undoes the commit it belongs to whatever State reads (after a power
 // loss the State 1 header may be lost while pages were kept); a journal of
-// another commit, a damaged one or one of another file is left alone.
+// another commit or a damaged one is emptied unplayed; one of another file
+// is left alone.
 #include "disk_page_manager_test_support.h"
 
 #include "engine/storage/disk/commit_journal.h"
@@ -23,15 +24,16 @@ struct JournalCase {
     int32_t pageSizeDelta;
     bool restored;        // the page comes back to its committed fill
     bool needsRepair;
+    bool journalKept;     // the journal is left as it was
 };
 
 TEST(DiskJournalPlaybackTest, OnlyAMatchingValidJournalIsPlayedBack) {
     const std::vector<JournalCase> cases = {
-        {"matching, state 1", 0, kStateCommitting, false, 0, true, false},
-        {"matching, state 2 (state 1 header lost)", 0, kStateConsistent, false, 0, true, false},
-        {"older commit's journal", -1, kStateConsistent, false, 0, false, false},
-        {"damaged journal, state 1", 0, kStateCommitting, true, 0, false, true},
-        {"journal of another page size", 0, kStateCommitting, false, 512, false, true},
+        {"matching, state 1", 0, kStateCommitting, false, 0, true, false, false},
+        {"matching, state 2 (state 1 header lost)", 0, kStateConsistent, false, 0, true, false, false},
+        {"older commit's journal", -1, kStateConsistent, false, 0, false, false, false},
+        {"damaged journal, state 1", 0, kStateCommitting, true, 0, false, true, false},
+        {"journal of another page size", 0, kStateCommitting, false, 512, false, true, true},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,8 +78,10 @@ TEST(DiskJournalPlaybackTest, OnlyAMatchingValidJournalIsPlayedBack) {
         EXPECT_EQ(PageFill(pages, pageNo), c.restored ? 0x21 : 0x66);
         const int64_t size = static_cast<int64_t>(files.Contents(kName).size());
         EXPECT_EQ(size, c.restored ? originalSize : originalSize + kTestPageSize);
-        // A played-back journal is emptied; the others stay as they were.
-        EXPECT_EQ(files.Contents(CommitJournalPath(kName)).empty(), c.restored);
+        // A played-back or retired journal is emptied; one that cannot
+        // belong to the file stays as it was.
+        EXPECT_EQ(files.Contents(CommitJournalPath(kName)) == journal, c.journalKept);
+        EXPECT_EQ(files.Contents(CommitJournalPath(kName)).empty(), !c.journalKept);
     }
 }
 

@@ -1,6 +1,7 @@
 // Field values in a record buffer: null flags, the bytes of every base
 // type at the field's offset, conversion to the field's type, text cut to
-// the field's size, and the fields whose values only BLOB streams reach.
+// the field's size, the fields whose values only BLOB streams reach, and
+// the values made of those streams' bytes.
 #include "engine/storage/metadata/record_fields.h"
 
 #include "engine/storage/metadata/field_defs.h"
@@ -223,6 +224,39 @@ TEST(RecordFields, BlobFieldsAreLeftToBlobStreams) {
         text.SetAsString("text");
         EXPECT_EQ(EngineErrorCode([&] { r.Write(text); }), 10591);
     }
+}
+
+// The value made of a BLOB stream's bytes gives the same bytes back as the
+// text that the SQL engine writes into the stream again.
+TEST(RecordFields, BlobStreamBytesMakeValuesThatGiveThemBack) {
+    const std::string binary("\0\x01\xFF\x80 bytes \0 end\0", 15);
+    const std::string text = "text \xE9\xFC 1252";
+    struct Case {
+        uint8_t Type;
+        std::string Bytes;
+        uint8_t ValueType;
+    };
+    const Case cases[] = {
+        {adtBlob, binary, bdtBlob},
+        {adtGraphic, binary, bdtBlob},
+        {adtMemo, text, bdtString},
+        {adtFormattedMemo, text, bdtString},
+        {adtWideMemo, text, bdtWideString},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Type));
+        TZODVariant value;
+        SetBlobFieldValue(value, AdvancedTypeToBaseType(c.Type), c.Bytes);
+        ASSERT_FALSE(value.IsNull());
+        EXPECT_EQ(value.DataType(), c.ValueType);
+        EXPECT_EQ(value.GetAsString(), c.Bytes);
+        // A value owns its bytes: the stream's buffer may go.
+        EXPECT_FALSE(value.BufferBorrowed());
+    }
+    TZODVariant blob;
+    SetBlobFieldValue(blob, bdtBlob, binary);
+    EXPECT_EQ(blob.DataSize(), static_cast<int32_t>(binary.size()) + 1) << "the bytes and one zero byte";
+    EXPECT_EQ(blob.Data()[binary.size()], 0);
 }
 
 TEST(RecordFields, ClearUnusedBytesMakesEqualRecordsEqual) {

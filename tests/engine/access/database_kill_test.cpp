@@ -1,0 +1,391 @@
+// Several processes on one database file while one of them is killed
+// (SIGKILL) inside a commit, at a step chosen through the killing file
+// system. The others stay connected: one allocates pages for its own
+// transactions before and after the kill, and right after it reads and
+// rewrites a row beside those the killed commit changed; another process
+// connects; then they commit. Then a new process checks the file:
+// every acknowledged row exact (tag, MEMO and BLOB bytes), the killed
+// transaction wholly there or wholly absent, every key found through each
+// index, the record count equal to the rows, no engine error, the file
+// not asking for repair, a further insert taken, and RepairDatabase on a
+// copy of the file reporting nothing.
+//
+// The files live in memory (/dev/shm) when the system has it. Children wait
+// for each other's locks on the system clock.
+#include "tests/engine/access/process_kill_fixture.h"
+#include "tests/platform/files/temp_dir.h"
+
+#include "platform/files/os_file_system.h"
+
+#include <gtest/gtest.h>
+
+namespace zod::testing {
+namespace {
+
+class DatabaseKillTest : public ::testing::Test {
+protected:
+    void SetUp() override { file_ = dir_.File("year.zod"); }
+    void TearDown() override { EXPECT_EQ(DatabaseDataList().Count(), 2u); }
+
+    // A new file holding the Items tables `tables`, the first with rows
+    // `seeded` in version 1 (BLOBs of `seededLength` bytes). Nothing of it
+    // stays open.
+    void CreateDatabase(const std::vector<std::string>& tables, const std::vector<int32_t>& seeded = {},
+                        size_t seededLength = 0) {
+        {
+            TZODDatabase creator;
+            creator.SetDatabaseName("Creator");
+            creator.SetDatabaseFileName(file_);
+            creator.MaxConnections = 16;
+            creator.CreateDatabase();
+        }
+        TZODDatabase setup;
+        setup.SetDatabaseName("Setup");
+        setup.SetDatabaseFileName(file_);
+        setup.SilentMode = true;
+        setup.Open();
+        for (const std::string& table : tables) CreateItemsTable("Setup", table);
+        if (!seeded.empty()) {
+            TZODTable table;
+            table.SetDatabaseName("Setup");
+            table.SetTableName(tables.front());
+            table.Open();
+            for (int32_t key : seeded) InsertItem(table, key, 1, seededLength);
+            table.Close();
+        }
+        setup.Close();
+    }
+
+    // Everything found wrong in the file against the expected rows of
+    // each table (empty: the file is as expected).
+    std::vector<std::string> Differences(const std::map<std::string, ItemsModel>& expected) {
+        std::vector<std::string> tables;
+        for (const auto& [name, model] : expected) tables.push_back(name);
+        const FileContents contents = ReadFile(file_, tables, false);
+        std::vector<std::string> differences = contents.Problems;
+        for (const auto& [name, model] : expected) {
+            const auto rows = contents.Items.find(name);
+            if (rows == contents.Items.end()) continue;
+            for (const std::string& difference : CompareItems(rows->second, model))
+                differences.push_back(name + ": " + difference);
+        }
+        return differences;
+    }
+
+    // The checks after the contents' check: a copy of the file repairs
+    // without a word, and a new process inserts a row into `table`, which
+    // a new reader then finds with the expected rows.
+    void CheckRepairAndFurtherInsert(std::map<std::string, ItemsModel> expected, const std::string& table) {
+        EXPECT_EQ(RepairCopy(file_, dir_.File("copy.zod")), "");
+        constexpr int32_t kAfter = 900000;
+        ScriptedProcess after({[&] {
+            UseFilesInChild(nullptr);
+            auto database = ConnectInChild("After", file_);
+            auto items = OpenTableInChild("After", table);
+            InsertItem(*items, kAfter, 1);
+            items->Close();
+            database->Close();
+        }});
+        ASSERT_TRUE(after.Started());
+        EXPECT_EQ(after.Step(), "ok");
+        after.Finish();
+        expected[table].Versions[kAfter] = 1;
+        EXPECT_EQ(Joined(Differences(expected)), "");
+    }
+
+    platform::testing::TempDir dir_{platform::testing::TempPlace::Memory};
+    std::string file_;
+};
+
+// The state every child keeps between its steps.
+struct ChildState {
+    platform::OsFileSystem Os;
+    KillingFileSystem Killing{Os};
+    std::unique_ptr<TZODDatabase> Database;
+    std::unique_ptr<TZODTable> Table;
+    std::unique_ptr<TZODTable> Second;
+
+    void Connect(const std::string& file, const std::string& table, bool killable) {
+        UseFilesInChild(killable ? &Killing : nullptr);
+        Database = ConnectInChild("Main", file);
+        Table = OpenTableInChild("Main", table);
+    }
+    void Disconnect() {
+        Table->Close();
+        Table.reset();
+        Database->Close();
+        Database.reset();
+    }
+    // Inserts each row in a transaction of its own.
+    void InsertCommitted(const std::vector<int32_t>& keys) {
+        for (int32_t key : keys) {
+            Database->StartTransaction();
+            InsertItem(*Table, key, 1);
+            Database->Commit(false);
+        }
+    }
+};
+
+// The failed assertions of the running test so far.
+int FailedParts() {
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result.total_part_count(); ++i) failed += result.GetTestPartResult(i).failed() ? 1 : 0;
+    return failed;
+}
+
+std::vector<int32_t> Keys(int32_t first, int32_t last) {
+    std::vector<int32_t> keys;
+    for (int32_t key = first; key <= last; ++key) keys.push_back(key);
+    return keys;
+}
+
+// Process P dies after its journal was written, before the journal's sync
+// and before anything of the commit reached the database file: the
+// journal matches the header. Q, connected all along, then allocates pages
+// for its own transaction in place; R connects, which must not give P's
+// free-space map back (Q's pages would come free and be handed out again);
+// Q commits and others commit after it.
+TEST_F(DatabaseKillTest, AConnectAfterACommitKilledAtTheJournalsSyncKeepsWhatLiveProcessesAllocated) {
+    constexpr size_t kLarge = 20000; // several pages
+    CreateDatabase({"Entries"});
+    const std::string file = file_;
+
+    auto a = std::make_shared<ChildState>();
+    auto q = std::make_shared<ChildState>();
+    auto p = std::make_shared<ChildState>();
+    auto r = std::make_shared<ChildState>();
+    auto s = std::make_shared<ChildState>();
+    ScriptedProcess processA({[=] {
+        a->Connect(file, "Entries", false);
+        a->Database->StartTransaction();
+        InsertItem(*a->Table, 1, 1, kLarge);
+        a->Database->Commit(false);
+        a->Disconnect();
+    }});
+    ScriptedProcess processQ({
+        [=] { q->Connect(file, "Entries", false); },
+        [=] {
+            q->Database->StartTransaction();
+            InsertItem(*q->Table, 3, 1, kLarge);
+        },
+        [=] { q->Database->Commit(false); },
+        [=] { q->InsertCommitted(Keys(9, 12)); },
+        [=] { q->Disconnect(); },
+    });
+    ScriptedProcess processP({
+        [=] {
+            p->Connect(file, "Entries", true);
+            p->Database->StartTransaction();
+            DeleteItem(*p->Table, 1);
+            InsertItem(*p->Table, 2, 1, kLarge);
+        },
+        [=] {
+            p->Killing.Arm({KilledFile::Journal, KilledCall::Sync, 1});
+            p->Database->Commit(false);
+        },
+    });
+    ScriptedProcess processR({[=] {
+        r->Connect(file, "Entries", false);
+        r->Disconnect();
+    }});
+    ScriptedProcess processS({[=] {
+        s->Connect(file, "Entries", false);
+        s->InsertCommitted(Keys(4, 8));
+        s->Disconnect();
+    }});
+    for (ScriptedProcess* process : {&processA, &processQ, &processP, &processR, &processS})
+        ASSERT_TRUE(process->Started());
+
+    ASSERT_EQ(processA.Step(), "ok");
+    ASSERT_EQ(processQ.Step(), "ok");
+    ASSERT_EQ(processP.Step(), "ok");
+    ASSERT_EQ(processP.Step(), "ended") << "P's commit ended without the kill";
+    ASSERT_EQ(processP.Finish().Signal, SIGKILL);
+    EXPECT_EQ(processQ.Step(), "ok") << "Q's insert";
+    EXPECT_EQ(processR.Step(), "ok") << "R's connect";
+    EXPECT_EQ(processQ.Step(), "ok") << "Q's commit";
+    EXPECT_EQ(processS.Step(), "ok") << "S's commits";
+    EXPECT_EQ(processQ.Step(), "ok") << "Q's later commits";
+    EXPECT_EQ(processQ.Step(), "ok") << "Q's disconnect";
+    for (ScriptedProcess* process : {&processA, &processQ, &processR, &processS}) {
+        const ChildEnd end = process->Finish();
+        EXPECT_TRUE(end.Exited && end.ExitCode == 0) << "exit " << end.ExitCode << " signal " << end.Signal;
+    }
+
+    // P's transaction is absent: nothing of it reached the file.
+    std::map<std::string, ItemsModel> expected;
+    ItemsModel& entries = expected["Entries"];
+    for (int32_t key : {1, 3}) {
+        entries.Versions[key] = 1;
+        entries.DataLengths[key] = kLarge;
+    }
+    for (int32_t key : Keys(4, 12)) entries.Versions[key] = 1;
+    EXPECT_EQ(Joined(Differences(expected)), "");
+    CheckRepairAndFurtherInsert(expected, "Entries");
+}
+
+// ---- A kill at each step of a commit in turn.
+
+// Every call of a commit that a kill can come before, by file and kind.
+struct CallKind {
+    const char* Name;
+    KilledFile File;
+    KilledCall Call;
+};
+
+constexpr CallKind kCallKinds[] = {
+    {"journal open", KilledFile::Journal, KilledCall::Open},
+    {"journal write", KilledFile::Journal, KilledCall::Write},
+    {"journal size", KilledFile::Journal, KilledCall::SetSize},
+    {"journal sync", KilledFile::Journal, KilledCall::Sync},
+    {"database write", KilledFile::Database, KilledCall::Write},
+    {"database size", KilledFile::Database, KilledCall::SetSize},
+    {"database sync", KilledFile::Database, KilledCall::Sync},
+};
+
+// The rows of the run below: Entries holds 1..6 when the victim starts,
+// with BLOBs of several pages; its transaction deletes 2, rewrites 3 as
+// version 2 and inserts 7 and 8. After the kill a helper rewrites 5 as
+// version 2. The helpers' rows go into Others.
+constexpr size_t kSeededLength = 20000;
+
+ItemsModel EntriesWithout() {
+    ItemsModel model;
+    for (int32_t key : Keys(1, 6)) {
+        model.Versions[key] = 1;
+        model.DataLengths[key] = kSeededLength;
+    }
+    model.Versions[5] = 2;
+    return model;
+}
+
+ItemsModel EntriesWith() {
+    ItemsModel model = EntriesWithout();
+    model.Versions.erase(2);
+    model.Versions[3] = 2;
+    model.Versions[7] = 1;
+    model.Versions[8] = 1;
+    return model;
+}
+
+ItemsModel OthersAcknowledged() {
+    ItemsModel model;
+    for (int32_t key : Keys(101, 110)) model.Versions[key] = 1;
+    for (int32_t key : Keys(201, 203)) model.Versions[key] = 1;
+    return model;
+}
+
+TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndTheOthersCommitsIntact) {
+    constexpr uint64_t kMostCalls = 400;
+    std::map<std::string, int> kills;
+    std::string failedPoints;
+    for (const CallKind& kind : kCallKinds) {
+        for (uint64_t nth = 1;; ++nth) {
+            const int failedBefore = FailedParts();
+            ASSERT_LT(nth, kMostCalls) << kind.Name << ": the commit never ended";
+            SCOPED_TRACE(std::string(kind.Name) + " " + std::to_string(nth));
+            std::error_code ignored;
+            std::filesystem::remove(file_, ignored);
+            std::filesystem::remove(file_ + "-journal", ignored);
+            CreateDatabase({"Entries", "Others"}, Keys(1, 6), kSeededLength);
+            const std::string file = file_;
+            const KillPoint point{kind.File, kind.Call, nth};
+
+            auto h = std::make_shared<ChildState>();
+            auto v = std::make_shared<ChildState>();
+            auto g = std::make_shared<ChildState>();
+            ScriptedProcess helper({
+                [=] {
+                    h->Connect(file, "Others", false);
+                    h->InsertCommitted(Keys(101, 103));
+                    h->Database->StartTransaction();
+                    for (int32_t key : Keys(104, 106)) InsertItem(*h->Table, key, 1);
+                },
+                [=] {
+                    // Reads and rewrites a row beside the ones the killed
+                    // commit changed, before anything else, and allocates.
+                    h->Second = OpenTableInChild("Main", "Entries");
+                    UpdateItem(*h->Second, 5, 2);
+                    InsertItem(*h->Table, 107, 1);
+                },
+                [=] {
+                    h->Database->Commit(false);
+                    h->Second->Close();
+                    h->Second.reset();
+                },
+                [=] {
+                    h->InsertCommitted(Keys(108, 110));
+                    h->Disconnect();
+                },
+            });
+            ScriptedProcess victim({
+                [=] {
+                    v->Connect(file, "Entries", true);
+                    v->Database->StartTransaction();
+                    DeleteItem(*v->Table, 2);
+                    UpdateItem(*v->Table, 3, 2);
+                    InsertItem(*v->Table, 7, 1);
+                    InsertItem(*v->Table, 8, 1);
+                },
+                [=] {
+                    v->Killing.Arm(point);
+                    v->Database->Commit(false);
+                },
+                [=] { v->Disconnect(); },
+            });
+            ScriptedProcess late({
+                [=] { g->Connect(file, "Others", false); },
+                [=] {
+                    g->InsertCommitted(Keys(201, 203));
+                    g->Disconnect();
+                },
+            });
+            ASSERT_TRUE(helper.Started() && victim.Started() && late.Started());
+
+            ASSERT_EQ(helper.Step(), "ok");
+            ASSERT_EQ(victim.Step(), "ok");
+            const std::string commit = victim.Step();
+            const bool killed = commit == "ended";
+            if (killed) {
+                ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+                ++kills[kind.Name];
+            } else {
+                ASSERT_EQ(commit, "ok");
+                EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+            }
+            EXPECT_EQ(helper.Step(), "ok") << "the helper's rewrite and insert after the kill";
+            EXPECT_EQ(late.Step(), "ok") << "the late process's connect";
+            EXPECT_EQ(helper.Step(), "ok") << "the helper's commit";
+            EXPECT_EQ(late.Step(), "ok") << "the late process's commits";
+            EXPECT_EQ(helper.Step(), "ok") << "the helper's later commits";
+            for (ScriptedProcess* process : {&helper, &victim, &late}) process->Finish();
+
+            std::map<std::string, ItemsModel> absent{{"Entries", EntriesWithout()}, {"Others", OthersAcknowledged()}};
+            std::map<std::string, ItemsModel> present{{"Entries", EntriesWith()}, {"Others", OthersAcknowledged()}};
+            const std::vector<std::string> withoutVictim = Differences(absent);
+            const std::vector<std::string> withVictim = Differences(present);
+            if (!killed) {
+                EXPECT_EQ(Joined(withVictim), "");
+            } else {
+                EXPECT_TRUE(withVictim.empty() || withoutVictim.empty())
+                    << "against the file without the killed transaction:" << Joined(withoutVictim)
+                    << "\nagainst the file with it:" << Joined(withVictim);
+            }
+            CheckRepairAndFurtherInsert(withVictim.empty() ? present : absent, "Others");
+            // A kind's first failing kill point stands for the ones after it.
+            if (FailedParts() > failedBefore) {
+                failedPoints += std::string(" ") + kind.Name + " " + std::to_string(nth) + ";";
+                break;
+            }
+            if (!killed) break;
+        }
+    }
+    EXPECT_EQ(failedPoints, "") << "kill points whose run failed";
+    // The enumeration reached the commit's writes and syncs of both files.
+    for (const char* kind : {"journal write", "journal sync", "database write", "database sync"})
+        EXPECT_GT(kills[kind], 0) << kind;
+}
+
+} // namespace
+} // namespace zod::testing
