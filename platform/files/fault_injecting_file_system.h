@@ -53,6 +53,7 @@ public:
     void Rename(const std::string& from, const std::string& to) override;
     // Asks the wrapped file system; never fails and counts as no call.
     int64_t SizeOf(const std::string& path) override { return inner_.SizeOf(path); }
+    void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
 
     // The `nth` (1-based) next call of `kind`, and the `times` - 1 calls of
     // that kind after it, raise EInOutError with `errorCode`; the call does

@@ -116,6 +116,11 @@ public:
     // opens the file for reading and asks its handle. Raises EInOutError
     // when the file exists but cannot be looked at.
     virtual int64_t SizeOf(const std::string& path);
+
+    // Makes the folder entry of the file `path` durable (a file just made
+    // survives a power loss under its name). The default does nothing, for
+    // file systems without folders. Raises EInOutError.
+    virtual void SyncFolderOf(const std::string& path);
 };
 
 } // namespace platform

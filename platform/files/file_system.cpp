@@ -1,5 +1,6 @@
-// The file seam's one shared behaviour: the size of a file by its name,
-// through a handle, for file systems that cannot tell without opening.
+// The file seam's shared defaults: the size of a file by its name, through
+// a handle, for file systems that cannot tell without opening; no folder to
+// sync.
 #include "platform/files/file.h"
 
 #include "platform/files/file_errors.h"
@@ -20,5 +21,7 @@ int64_t FileSystem::SizeOf(const std::string& path) {
     file->Close();
     return size;
 }
+
+void FileSystem::SyncFolderOf(const std::string&) {}
 
 } // namespace platform

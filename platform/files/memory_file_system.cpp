@@ -173,6 +173,18 @@ void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
     images_[to] = std::move(image);
 }
 
+int64_t MemoryFileSystem::SizeOf(const std::string& path) {
+    std::shared_ptr<Image> image;
+    {
+        const std::lock_guard guard(mutex_);
+        const auto it = images_.find(path);
+        if (it == images_.end()) return -1;
+        image = it->second;
+    }
+    const std::lock_guard guard(image->mutex);
+    return static_cast<int64_t>(image->data.size());
+}
+
 bool MemoryFileSystem::Exists(const std::string& path) const {
     const std::lock_guard guard(mutex_);
     return images_.count(path) != 0;

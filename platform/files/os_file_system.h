@@ -46,6 +46,8 @@ public:
     void Rename(const std::string& from, const std::string& to) override;
     // One stat of the path.
     int64_t SizeOf(const std::string& path) override;
+    // fsync of the folder that holds `path`.
+    void SyncFolderOf(const std::string& path) override;
 };
 
 } // namespace platform

@@ -244,6 +244,19 @@ void OsFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", from, errno);
 }
 
+void OsFileSystem::SyncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw EInOutError("Cannot open folder", folder, errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; their entries are as durable
+    // as they make them.
+    if (result != 0 && error != EINVAL && error != EROFS) throw EInOutError("Cannot flush folder", folder, error);
+}
+
 int64_t OsFileSystem::SizeOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {

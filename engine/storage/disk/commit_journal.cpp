@@ -169,11 +169,13 @@ void TZODCommitJournal::Write(const TZODCommitJournalRecord& record) {
         Raise(kErrJournalWrite, path_, "the commit is too large for one journal");
     try {
         std::unique_ptr<platform::File> file;
+        bool created = false;
         try {
             file = files_.Open(path_, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
         } catch (const platform::EInOutError& error) {
             if (error.ErrorCode() != ENOENT) throw;
             file = files_.Create(path_);
+            created = true;
         }
         // The pieces go to the file in runs (see JournalChunkWriter); the
         // bytes are those of EncodeCommitJournal.
@@ -186,6 +188,9 @@ void TZODCommitJournal::Write(const TZODCommitJournalRecord& record) {
         // them.
         file->Sync();
         file->Close();
+        // A journal just made must also be found under its name after a
+        // power loss.
+        if (created) files_.SyncFolderOf(path_);
     } catch (const platform::EInOutError& error) {
         Raise(kErrJournalWrite, path_, error.what());
     }

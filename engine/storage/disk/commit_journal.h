@@ -99,8 +99,9 @@ public:
 
     // Replaces the journal's contents by `record` and makes them durable
     // (the sync is what lets the commit overwrite the database afterwards).
-    // Creates the file when it does not exist. Raises EZODException 10481
-    // "Cannot write commit journal '%s': %s" when the file system fails.
+    // Creates the file when it does not exist, its folder entry synced too.
+    // Raises EZODException 10481 "Cannot write commit journal '%s': %s"
+    // when the file system fails.
     void Write(const TZODCommitJournalRecord& record);
 
     // The valid record in the journal; nullopt when there is no journal or

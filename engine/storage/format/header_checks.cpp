@@ -45,9 +45,13 @@ void CheckAllocationCounters(const TZODDatabaseHeader& header, int64_t firstPage
     const int32_t total = header.TotalPageCount;
     const int32_t lastUsed = header.LastUsedPageNo;
     if (total < 0 || lastUsed < -1 || lastUsed >= total) RaiseInvalidFormat();
-    // 64 bits: total < 2^31 and PageSize < 2^15.
-    const int64_t lastPageStart = firstPageOffset + (static_cast<int64_t>(total) - 1) * header.PageSize;
-    if (total > 0 && fileSize <= lastPageStart) RaiseInvalidFormat();
+    // 64 bits: total < 2^31 and PageSize < 2^15. A partial last page
+    // counts as present.
+    const int64_t pageSize = header.PageSize;
+    const int64_t bytes = std::max<int64_t>(fileSize - firstPageOffset, 0);
+    const int64_t pagesInFile = (bytes + pageSize - 1) / pageSize;
+    const int64_t oneGrowth = std::max<int64_t>(total / 10, header.ExtentPageCount) + 2;
+    if (total - pagesInFile > oneGrowth) RaiseInvalidFormat();
 }
 
 } // namespace zod

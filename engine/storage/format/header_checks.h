@@ -55,13 +55,17 @@ void CheckReservedBlockSize(int16_t reservedBlockSize);
 // page 0 begins at `firstPageOffset`:
 //   TotalPageCount >= 0 and -1 <= LastUsedPageNo < TotalPageCount (an empty
 //   file holds -1 and 0);
-//   the file reaches into the last page TotalPageCount declares:
-//   fileSize > firstPageOffset + (TotalPageCount - 1) x PageSize.
+//   the file lacks at most one growth step of the pages TotalPageCount
+//   declares: max(TotalPageCount / 10, ExtentPageCount) + 2 whole pages.
 // A file longer than its pages is accepted (an allocation whose header write
 // was lost leaves one: the free-space manager reconciles the counters with
-// its map), and so is a last page cut short; a file shorter by whole pages
-// has lost pages the header counts, and a damaged counter would make the
-// first allocation grow the file to its value.
+// its map), and so is a last page cut short. So is a file that lacks the
+// pages of one growth: the growth sets the size and then writes the header,
+// in place and unsynced, and a power loss may keep the header only; those
+// pages were never committed (a commit syncs the file), and writing them
+// extends the file again. A file shorter than that has lost pages, or its
+// counter is damaged and would make the first allocation grow the file to
+// its value.
 // Precondition: CheckHeaderGeometry passed.
 void CheckAllocationCounters(const TZODDatabaseHeader& header, int64_t firstPageOffset, int64_t fileSize);
 

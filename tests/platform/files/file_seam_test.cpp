@@ -180,6 +180,21 @@ TEST_P(FileSeamTest, DeleteAndRename) {
     EXPECT_EQ(ErrnoOf([&] { Files().Rename(a, b); }), ENOENT);
 }
 
+TEST_P(FileSeamTest, SizeByNameWithoutAHandle) {
+    const std::string path = MakeFile("sized.db", "twelve bytes");
+    EXPECT_EQ(Files().SizeOf(path), 12);
+    // The size is asked while an exclusive handle holds the file.
+    auto file = Files().Create(Name("held.db"));
+    file->WriteAt("abc", 3, 0);
+    EXPECT_EQ(Files().SizeOf(Name("held.db")), 3);
+    EXPECT_EQ(Files().SizeOf(Name("missing.db")), -1);
+    MakeFile("empty.db", "");
+    EXPECT_EQ(Files().SizeOf(Name("empty.db")), 0);
+    // A folder entry synced leaves the file as it is.
+    Files().SyncFolderOf(path);
+    EXPECT_EQ(Files().SizeOf(path), 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, FileSeamTest, ::testing::Values(Kind::Os, Kind::Memory),
                          [](const auto& info) { return info.param == Kind::Os ? "Os" : "Memory"; });
 
@@ -192,6 +207,12 @@ TEST(OsFileSystemTest, CreateReplacesAReadOnlyFile) {
     auto file = files.Create(path);
     EXPECT_EQ(file->GetSize(), 0);
     file->WriteAt("z", 1, 0);
+}
+
+TEST(OsFileSystemTest, SyncingTheFolderOfAFileInAMissingFolderFails) {
+    TempDir dir;
+    OsFileSystem files;
+    EXPECT_EQ(ErrnoOf([&] { files.SyncFolderOf(dir.File("no-such-folder/file.db")); }), ENOENT);
 }
 
 TEST(OsFileSystemTest, LockHeldByAnotherProcessCannotBeTaken) {

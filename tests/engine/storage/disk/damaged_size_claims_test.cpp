@@ -175,7 +175,7 @@ TEST_F(DamagedSizeClaims, HeaderCountersThatContradictTheFileAreRefusedAtOpen) {
         {"last used page at the page count", total, total},
         {"last used page below -1", -2, total},
         {"page count 2^31 - 1", lastUsed, INT32_MAX},
-        {"page count one page past the file", lastUsed, total + 1},
+        {"page count past the file by more than one growth", lastUsed, total + total / 10 + 12},
         {"negative page count", -1, -5},
     };
     const std::vector<uint8_t> intact = Image();
@@ -202,6 +202,7 @@ TEST_F(DamagedSizeClaims, AFileALittleLongerOrShorterThanItsHeaderOpensAndTakesC
         {"pages beyond the declared ones", pageSize_ * 5 / 2, header_.LastUsedPageNo, header_.TotalPageCount},
         {"page count below the pages in the file", 0, header_.LastUsedPageNo, header_.LastUsedPageNo + 1},
         {"last page cut short", -100, header_.LastUsedPageNo, header_.TotalPageCount},
+        {"a growth whose size was lost and header kept", 0, header_.LastUsedPageNo, header_.TotalPageCount + 9},
     };
     const std::vector<uint8_t> intact = Image();
     ASSERT_EQ(static_cast<int64_t>(intact.size()), declared);

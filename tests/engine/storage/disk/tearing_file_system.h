@@ -34,6 +34,7 @@ public:
     void Delete(const std::string& path) override { inner_.Delete(path); }
     void Rename(const std::string& from, const std::string& to) override { inner_.Rename(from, to); }
     int64_t SizeOf(const std::string& path) override { return inner_.SizeOf(path); }
+    void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
 
 private:
     class Handle : public platform::File {
