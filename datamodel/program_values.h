@@ -32,24 +32,28 @@ inline constexpr std::string_view kSupportTelephoneNumber = "1-800-555-0142";
 
 struct ProgramValues {
     // --- Program folders (full paths without a final separator) ---
-    std::string AppFolder;       // folder of the program file
+    std::string AppFolder;       // folder of the program file; what ships with it, read-only
+    // The user's data folder: everything the program writes lies below it
+    // (the working folders from DataFolder on, except UserGuideFolder and
+    // ResourcesFolder, and "VOV.INI").
+    std::string UserDataFolder;
     std::string WindowsFolder;   // the system's own folder
     std::string WindowsDrive;    // drive letter of WindowsFolder, "C" when unknown
     std::string SystemFolder;    // the system's library folder
-    std::string DataFolder;      // AppFolder + "\2024DATA"
-    std::string BackupFolder;    // AppFolder + "\BACKUP"
-    std::string PdfFolder;       // AppFolder + "\PDF"
-    std::string ExportFolder;    // AppFolder + "\EXPORT"
-    std::string PMailFolder;     // AppFolder + "\PMAIL"
-    std::string TempFolder;      // AppFolder + "\TEMP"
+    std::string DataFolder;      // UserDataFolder + "\2024DATA"
+    std::string BackupFolder;    // UserDataFolder + "\BACKUP"
+    std::string PdfFolder;       // UserDataFolder + "\PDF"
+    std::string ExportFolder;    // UserDataFolder + "\EXPORT"
+    std::string PMailFolder;     // UserDataFolder + "\PMAIL"
+    std::string TempFolder;      // UserDataFolder + "\TEMP"
     std::string UserGuideFolder; // AppFolder + "\USERGUIDE"
     std::string ResourcesFolder; // AppFolder + "\RESOURCES"
-    std::string IrsFolder;       // AppFolder + "\IRS"
-    std::string AirFolder;       // AppFolder + "\AIR"
-    std::string ScenariosFolder; // AppFolder + "\SCENARIOS"
-    std::string SsaW2Folder;     // AppFolder + "\SSA_W2"
-    std::string SsaW2cFolder;    // AppFolder + "\SSA_W2C"
-    std::string BulkTinFolder;   // AppFolder + "\BULK_TIN"
+    std::string IrsFolder;       // UserDataFolder + "\IRS"
+    std::string AirFolder;       // UserDataFolder + "\AIR"
+    std::string ScenariosFolder; // UserDataFolder + "\SCENARIOS"
+    std::string SsaW2Folder;     // UserDataFolder + "\SSA_W2"
+    std::string SsaW2cFolder;    // UserDataFolder + "\SSA_W2C"
+    std::string BulkTinFolder;   // UserDataFolder + "\BULK_TIN"
     // Full path of the current-year database file.
     std::string CurrentDatabaseFile;
     // Full path of the prior-year database file, read when data is carried

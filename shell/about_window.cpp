@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/icon_routines.h"
+#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "shell/help_menu.h"
 #include "shell/help_web_pages.h"
@@ -40,13 +41,18 @@ TqlAbout* g_aboutWindow = nullptr;
 
 constexpr std::string_view kAboutTaxYear = "2024";
 
-void AboutInformationBox(std::string_view text) {
+// An information box over the about window: the window stays above every
+// other one, so it steps aside while the box shows and comes back after.
+void AboutInformationBox(QWidget& about, std::string_view text) {
     platform::ui::MessageBoxRequest request;
     request.Text = std::string(text);
     request.Caption = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
     request.Buttons = platform::ui::DialogButtons::Ok;
     request.Icon = platform::ui::DialogIcon::Information;
+    const bool shown = about.isVisible();
+    about.hide();
     platform::ui::CurrentDialogs().ShowMessageBox(request);
+    if (shown) about.show();
 }
 
 std::string AboutProgramText(const QString& text) {
@@ -234,12 +240,13 @@ bool TqlAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == webAddress_ && press) return true; // a click on the address does nothing
     if (!aboutRole_) return QDialog::eventFilter(watched, event);
     if (watched == checkForUpdates_ && press) {
-        lbCheckForUpdatesClick();
+        // The click's errors (offline, say) end here, shown.
+        platform::ui::RunGuarded([this] { lbCheckForUpdatesClick(); });
         return true;
     }
     if (watched == taxYear_) {
         if (press) {
-            lbTaxYearClick();
+            platform::ui::RunGuarded([this] { lbTaxYearClick(); });
             return true;
         }
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -255,8 +262,8 @@ void TqlAbout::lbTaxYearClick() {
     if (!aboutRole_) return;
     const std::string helpFile =
         datamodel::TrimStr(context_.HelpFile).empty() ? std::string("NOT INSTALLED PROPERLY?") : context_.HelpFile;
-    AboutInformationBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: " + datamodel::Program.AppFolder + "\r\n" +
-                       "C-USER: " + helpFile);
+    AboutInformationBox(*this, "INSTALLATION FOLDERS:\r\n\r\nSERVER: " + datamodel::Program.AppFolder +
+                                   "\r\nC-USER: " + helpFile);
 }
 
 void TqlAbout::lbCheckForUpdatesClick() {
@@ -294,10 +301,11 @@ void TqlAbout::lbCheckForUpdatesClick() {
 
     if (newest.empty()) return;
     if (VersionIsCurrent(newest, AboutProgramText(version_->text()))) {
-        AboutInformationBox(kUpToDate);
+        AboutInformationBox(*this, kUpToDate);
         return;
     }
     if (!datamodel::Program.InstalledProgram) {
+        hide(); // the advice must not open under this window, which closes after it
         CheckInstallation("Unable to install Service Pack " + newest, context_.InstallationHint);
         close();
         return;

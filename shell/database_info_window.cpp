@@ -11,6 +11,7 @@
 #include "platform/settings/ini_file.h"
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "shell/data_folder.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -50,7 +51,7 @@ TAboutQuilloryDB* dbInfoWindow() noexcept { return g_dbInfoWindow; }
 TAboutQuilloryDB::TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutQuilloryDB"));
     setWindowTitle(platform::ui::DialogText("About Quillory's " + std::string("2024") + " Database"));
-    const platform::settings::IniFile ini(datamodel::Program.AppFolder + "/VOV.INI");
+    const platform::settings::IniFile ini(DatabaseIniFile());
     databaseFile_ = ini.ReadString("databases", "RA2024", kMissingAlias);
 
     picture_ = DbInfoLine(this, "Image1");

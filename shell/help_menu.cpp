@@ -11,6 +11,7 @@
 #include "platform/launcher/launcher.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "shell/database_info_window.h"
 #include "shell/help_web_pages.h"
@@ -136,14 +137,16 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
     // the check mark before it runs the command.
     QAction* cfsp = AddItem("muMainHelpCFSPClick", "CF/SF, FIPS Codes", nullptr);
     cfsp->setCheckable(true);
-    connections_.push_back(QObject::connect(cfsp, &QAction::triggered, [this](bool checked) {
-        ToggleReferenceWindow("muMainHelpCFSPClick", "TqlStateInformation", checked);
-    }));
+    connections_.push_back(
+        QObject::connect(cfsp, &QAction::triggered, platform::ui::GuardedHandler([this](bool checked) {
+            ToggleReferenceWindow("muMainHelpCFSPClick", "TqlStateInformation", checked);
+        })));
     QAction* countries = AddItem("muMainHelpCountryCodesClick", "Country Codes", nullptr);
     countries->setCheckable(true);
-    connections_.push_back(QObject::connect(countries, &QAction::triggered, [this](bool checked) {
-        ToggleReferenceWindow("muMainHelpCountryCodesClick", "TqlCountryCodes", checked);
-    }));
+    connections_.push_back(
+        QObject::connect(countries, &QAction::triggered, platform::ui::GuardedHandler([this](bool checked) {
+            ToggleReferenceWindow("muMainHelpCountryCodesClick", "TqlCountryCodes", checked);
+        })));
     AddItem("muMainHelpSampleTextFilesClick", "Sample Import Text Files (TXT)",
             &HelpMenu::muMainHelpSampleTextFilesClick);
     AddItem("muMainHelpSampleSpreadsheetsClick", "Sample Import Spreadsheets (CSV)",
@@ -167,7 +170,9 @@ QAction* HelpMenu::AddItem(const char* handlerName, std::string_view caption, vo
     QAction* action = menu_.addAction(HelpMenuText(caption));
     action->setObjectName(QString::fromLatin1(handlerName));
     if (handler != nullptr)
-        connections_.push_back(QObject::connect(action, &QAction::triggered, [this, handler] { (this->*handler)(); }));
+        // A failing command shows its error and the program goes on.
+        connections_.push_back(QObject::connect(
+            action, &QAction::triggered, platform::ui::GuardedHandler([this, handler](bool) { (this->*handler)(); })));
     actions_.emplace(handlerName, action);
     return action;
 }

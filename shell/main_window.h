@@ -87,6 +87,9 @@ inline constexpr QEvent::Type kFormHintsChangedEvent = static_cast<QEvent::Type>
 struct ShellEnvironment {
     // The program's folder; empty: the folder of the running program file.
     std::string AppFolder;
+    // The data folder named on the command line (shell/data_folder.h);
+    // empty: the one the environment names, else the user's default.
+    std::string DataFolder;
     // The data module's side of the exit path; empty members use
     // datamodel::QLDM() (a missing data module reads as not connected, no
     // sessions).

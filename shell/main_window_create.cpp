@@ -22,6 +22,7 @@
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/private_fonts.h"
+#include "shell/data_folder.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 
@@ -161,6 +162,18 @@ void TqlMain::FormCreate() {
         CreateFullFolder(environment_.AppFolder.empty() ? RunningProgramFolder() : environment_.AppFolder);
     SetHint(*pnQLInstalled_, "~" + Program.AppFolder + "~" + Hint(*pnQLInstalled_));
 
+    // 13a. The user's data folder, which everything written goes below; one
+    // that cannot be made or written to ends the program before anything
+    // is written.
+    Program.UserDataFolder = ChooseDataFolder(environment_.DataFolder);
+    if (const std::string problem = PrepareDataFolder(Program.UserDataFolder); !problem.empty()) {
+        SendSplashBack();
+        platform::ui::CurrentDialogs().ShowMessageBox({problem, ApplicationTitle(), platform::ui::DialogButtons::Ok, 1,
+                                                       platform::ui::DialogIcon::Error});
+        platform::ui::CurrentApplication().Halt(1);
+        return;
+    }
+
     // 14. The help file.
     helpFile_ = Program.AppFolder + "/Help/Tax Form Preparation/QLTFP24.CHM";
     if (platform::ui::CurrentHelpViewer().Available()) helpTopicsImage_ = 42;
@@ -225,28 +238,30 @@ void TqlMain::FormCreate() {
 }
 
 void TqlMain::CreateFolders() {
-    const std::string& app = Program.AppFolder;
-    Program.DataFolder = app + "/" + std::string(kDataFolderName);
-    Program.BackupFolder = app + "/BACKUP";
-    Program.PdfFolder = app + "/PDF";
-    Program.ExportFolder = app + "/EXPORT";
-    Program.PMailFolder = app + "/PMAIL";
-    Program.TempFolder = app + "/TEMP";
-    Program.UserGuideFolder = app + "/USERGUIDE";
-    Program.ResourcesFolder = app + "/RESOURCES";
-    Program.IrsFolder = app + "/IRS";
-    Program.AirFolder = app + "/AIR";
-    Program.ScenariosFolder = app + "/SCENARIOS";
-    Program.SsaW2Folder = app + "/SSA_W2";
-    Program.SsaW2cFolder = app + "/SSA_W2C";
-    Program.BulkTinFolder = app + "/BULK_TIN";
+    // The user guides and resources ship with the program: read-only, in
+    // its folder, never made.
+    Program.UserGuideFolder = Program.AppFolder + "/USERGUIDE";
+    Program.ResourcesFolder = Program.AppFolder + "/RESOURCES";
+    // The working folders lie in the user's data folder.
+    const std::string& data = Program.UserDataFolder;
+    Program.DataFolder = data + "/" + std::string(kDataFolderName);
+    Program.BackupFolder = data + "/BACKUP";
+    Program.PdfFolder = data + "/PDF";
+    Program.ExportFolder = data + "/EXPORT";
+    Program.PMailFolder = data + "/PMAIL";
+    Program.TempFolder = data + "/TEMP";
+    Program.IrsFolder = data + "/IRS";
+    Program.AirFolder = data + "/AIR";
+    Program.ScenariosFolder = data + "/SCENARIOS";
+    Program.SsaW2Folder = data + "/SSA_W2";
+    Program.SsaW2cFolder = data + "/SSA_W2C";
+    Program.BulkTinFolder = data + "/BULK_TIN";
     // One folder each, no parents; a folder that cannot be made stays
     // missing without a message.
     for (const std::string* folder :
          {&Program.DataFolder, &Program.BackupFolder, &Program.PdfFolder, &Program.ExportFolder, &Program.PMailFolder,
-          &Program.TempFolder, &Program.UserGuideFolder, &Program.ResourcesFolder, &Program.IrsFolder,
-          &Program.AirFolder, &Program.ScenariosFolder, &Program.SsaW2Folder, &Program.SsaW2cFolder,
-          &Program.BulkTinFolder})
+          &Program.TempFolder, &Program.IrsFolder, &Program.AirFolder, &Program.ScenariosFolder, &Program.SsaW2Folder,
+          &Program.SsaW2cFolder, &Program.BulkTinFolder})
         datamodel::ForceFolder(*folder);
 }
 
@@ -288,7 +303,7 @@ void TqlMain::LoadPreferences() {
 }
 
 void TqlMain::ReadDatabaseIni() {
-    platform::settings::IniFile ini(Program.AppFolder + "/" + std::string(kDatabaseIniFile));
+    platform::settings::IniFile ini(DatabaseIniFile());
     const std::string defaultFile = zodDatabase1_->GetDatabaseFileName();
     Program.CurrentDatabaseFile = ini.ReadString("databases", "RA2024", "");
     if (!Program.CurrentDatabaseFile.empty() && !CreateFileExists(Program.CurrentDatabaseFile)) {
@@ -310,12 +325,17 @@ void TqlMain::ReadDatabaseIni() {
         ini.WriteString("databases", "DU2023", Program.PriorYearDatabaseFile);
 }
 
+// The splash stays above every window, so lowering it would still cover the
+// message that follows: it is hidden for the message instead, and shown
+// again by RepaintSplash when the start goes on under it.
 void TqlMain::SendSplashBack() {
-    if (environment_.Splash != nullptr && environment_.Splash->isVisible()) environment_.Splash->lower();
+    if (environment_.Splash != nullptr && environment_.Splash->isVisible()) environment_.Splash->hide();
 }
 
 void TqlMain::RepaintSplash() {
-    if (environment_.Splash != nullptr && environment_.Splash->isVisible()) environment_.Splash->repaint();
+    if (environment_.Splash == nullptr) return;
+    if (!environment_.Splash->isVisible()) environment_.Splash->show();
+    environment_.Splash->repaint();
 }
 
 void TqlMain::FormShow() {

@@ -1,6 +1,7 @@
 // TqlMain's hints that are built when the mouse enters a pane or button,
-// the long part of a control's hint shown on the message pane, and the
-// tray notice of the first minimising.
+// the long part of a control's hint shown on the message pane, the tray
+// notice of the first minimising (gone again once the window is back), and
+// the click on the "Order Forms" pane.
 #include "shell/main_window.h"
 
 #include "datamodel/program_values.h"
@@ -9,8 +10,10 @@
 #include "platform/datetime/date_time_text.h"
 #include "shell/hint_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -72,14 +75,25 @@ void TqlMain::NumLockMouseMove() {
     SetHint(*numLock_, std::string("NUM Lock is ") + (on ? "ON|" : "OFF|"));
 }
 
+namespace {
+constexpr std::string_view kRestoreHint = "To restore Quillory, click the flag icon below.";
+} // namespace
+
 void TqlMain::TrayIconMinimizeApp() {
     if (trayHintShown_) return;
     trayHintShown_ = true;
-    ShowTrayMessage(ApplicationTitle(), "To restore Quillory, click the flag icon below.");
+    ShowTrayMessage(ApplicationTitle(), kRestoreHint);
 }
 
 bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A click on the "Order Forms" pane runs the Help menu's forms ordering
+    // item.
+    if (type == QEvent::MouseButtonRelease && watched == pnFormsDivision_ && pnFormsDivision_->isEnabled() &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && helpMenuCommands_ != nullptr) {
+        if (QAction* item = helpMenuCommands_->Action("muMainHelpZelmFormsClick")) item->trigger();
+        return true;
+    }
     // Balloon hints show only while the preference allows them and over an
     // enabled control.
     if (type == QEvent::ToolTip) {
@@ -133,7 +147,17 @@ bool TqlMain::event(QEvent* event) {
 
 void TqlMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) TrayIconMinimizeApp();
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (windowState() & Qt::WindowMinimized) {
+        TrayIconMinimizeApp();
+        return;
+    }
+    // Back from minimised (the tray icon, a later start): the hint on how
+    // to restore the window has served and goes, unless another message
+    // replaced it meanwhile.
+    const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && lastBalloon_.Shown && lastBalloon_.Text == kRestoreHint)
+        ShowTrayMessage("", "");
 }
 
 } // namespace shell

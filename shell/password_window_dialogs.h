@@ -1,7 +1,7 @@
-// PasswordWindowDialogs: the program's dialog service. Message boxes, the
-// wait window and beeps go to another service (the Qt dialogs); password
-// prompts show the program's own password window, TfmGetPasswordDlg, with
-// the request's caption. User-interface thread.
+// PasswordWindowDialogs: the program's dialog service. Message boxes, text
+// prompts, the wait window and beeps go to another service (the Qt
+// dialogs); password prompts show the program's own password window,
+// TfmGetPasswordDlg, with the request's caption. User-interface thread.
 #pragma once
 
 #include "platform/ui/dialogs.h"
@@ -21,6 +21,11 @@ public:
 
     platform::ui::DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
         return inner_.ShowMessageBox(request);
+    }
+    // Text prompts go to the other service too: without this the base
+    // class's windowless answer (cancel) would end every text prompt.
+    std::optional<std::string> AskText(const platform::ui::TextRequest& request) override {
+        return inner_.AskText(request);
     }
     // Shows the password window modally with the request's caption (and its
     // label as the prompt line when given); the trimmed text typed when

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree.
-#   tools/build.sh <build-dir> [extra cmake arguments]
+# Configures and builds one build tree: every target, or only the one named.
+#   tools/build.sh [--target <name>] <build-dir> [extra cmake arguments]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+target=()
+if [ "${1:-}" = "--target" ]; then
+  target=(--target "$2"); shift 2
+fi
 dir="$1"; shift
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
@@ -12,4 +16,4 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
   cmake "$dir" "$@" >/dev/null
 fi
-cmake --build "$dir" -- -j"$(nproc)"
+cmake --build "$dir" "${target[@]}" -- -j"$(nproc)"

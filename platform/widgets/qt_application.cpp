@@ -1,11 +1,25 @@
-// The application service over Qt's event loop (see qt_application.h).
+// The application service over Qt's event loop and the program's guarded
+// Qt application (see qt_application.h).
 #include "platform/widgets/qt_application.h"
+
+#include "platform/base/exception.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
 
 namespace platform::ui {
+
+namespace {
+
+// What the error dialog says for an exception that carries no message.
+constexpr std::string_view kUnknownEventError = "An unexpected error occurred";
+
+} // namespace
 
 void QtApplication::Terminate() {
     terminated_ = true;
@@ -14,5 +28,40 @@ void QtApplication::Terminate() {
 }
 
 void QtApplication::Halt(int exitCode) { std::exit(exitCode); }
+
+void ShowEventHandlerError() noexcept {
+    std::string message;
+    try {
+        throw;
+    } catch (const EAbort&) {
+        // The user has been told already.
+        return;
+    } catch (const std::exception& error) {
+        try {
+            message = error.what();
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    if (message.empty()) message = std::string(kUnknownEventError);
+    try {
+        CurrentDialogs().ShowMessageBox(MessageDialog(DialogType::Error, std::move(message), DialogButtons::Ok));
+    } catch (...) {
+        // The error dialog itself failed: the loop goes on regardless.
+    }
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver) noexcept {
+    try {
+        return deliver();
+    } catch (...) {
+        ShowEventHandlerError();
+        return false;
+    }
+}
+
+bool QtGuardedApplication::notify(QObject* receiver, QEvent* event) {
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
 
 } // namespace platform::ui

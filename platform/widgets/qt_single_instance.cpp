@@ -10,12 +10,12 @@
 namespace platform::ui {
 
 void BringWindowForward(QWidget& window) {
-    if (window.isMinimized()) {
-        window.showNormal();
-    } else {
-        window.show();
-        window.raise();
-    }
+    // Only the minimised flag goes: a window minimised from its maximised
+    // state keeps the maximised flag and comes back maximised, and a
+    // maximised window that was merely covered stays maximised.
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
     window.activateWindow();
 }
 

@@ -1,7 +1,8 @@
 // Bringing the first copy's main window forward when a later copy starts:
 // watches the single-instance lock's socket with Qt's event loop and, for
-// each request, shows the window normally when it is minimised, else
-// raises and activates it. Qt's user-interface thread only.
+// each request, brings the window back from minimised to the state it had
+// before (normal or maximised), raises and activates it. Qt's
+// user-interface thread only.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,8 @@ namespace platform::ui {
 
 class SingleInstanceLock;
 
-// Restores `window` when minimised, else brings it to the front.
+// Restores `window` to its normal or maximised state when minimised, and
+// brings it to the front.
 void BringWindowForward(QWidget& window);
 
 // Serves `lock`'s requests from the event loop with BringWindowForward on

@@ -28,7 +28,9 @@ class DatabaseInfoWindowTest : public ::testing::Test {
 protected:
     DatabaseInfoWindowTest() {
         datamodel::Program = datamodel::ProgramValues{};
-        datamodel::Program.AppFolder = folder_.Path().string();
+        // "VOV.INI" is read from the data folder, not from the program's.
+        datamodel::Program.AppFolder = (folder_.Path() / "program").string();
+        datamodel::Program.UserDataFolder = folder_.Path().string();
         std::filesystem::create_directory(folder_.Path() / "2024DATA");
         file_ = (folder_.Path() / "2024DATA" / "RA2024.zod").string();
         database_.SetDatabaseName("HelpInfoDb");
@@ -37,7 +39,8 @@ protected:
         database_.MultiUser = true;
         database_.SilentMode = true;
         database_.CreateDatabase();
-        platform::settings::IniFile(datamodel::Program.AppFolder + "/VOV.INI").WriteString("databases", "RA2024", file_);
+        platform::settings::IniFile(datamodel::Program.UserDataFolder + "/VOV.INI")
+            .WriteString("databases", "RA2024", file_);
     }
     ~DatabaseInfoWindowTest() override {
         window_.reset();

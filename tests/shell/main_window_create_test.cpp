@@ -26,9 +26,11 @@ using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
-const char* const kProgramFolders[] = {"2024DATA", "BACKUP",    "PDF",    "EXPORT",  "PMAIL",
-                                       "TEMP",     "USERGUIDE", "RESOURCES", "IRS",  "AIR",
-                                       "SCENARIOS", "SSA_W2",   "SSA_W2C", "BULK_TIN"};
+// The working folders the program makes in its data folder.
+const char* const kProgramFolders[] = {"2024DATA", "BACKUP",    "PDF",    "EXPORT",  "PMAIL",   "TEMP",
+                                       "IRS",      "AIR",       "SCENARIOS", "SSA_W2", "SSA_W2C", "BULK_TIN"};
+// The folders that ship with the program: named, never made.
+const char* const kShippedFolders[] = {"USERGUIDE", "RESOURCES"};
 
 class MainWindowCreateTest : public MainWindowTest {
 protected:
@@ -48,7 +50,12 @@ TEST_F(MainWindowCreateTest, FirstStartMakesFoldersDatabaseAndIniAndWelcomesOnce
 
     for (const char* folder : kProgramFolders)
         EXPECT_TRUE(std::filesystem::is_directory(AppFolder() + "/" + folder)) << folder;
+    for (const char* folder : kShippedFolders)
+        EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/" + folder)) << folder;
+    EXPECT_EQ(Program.UserGuideFolder, AppFolder() + "/USERGUIDE");
+    EXPECT_EQ(Program.ResourcesFolder, AppFolder() + "/RESOURCES");
     EXPECT_EQ(Program.AppFolder, AppFolder());
+    EXPECT_EQ(Program.UserDataFolder, AppFolder());
     EXPECT_EQ(Program.DataFolder, AppFolder() + "/2024DATA");
     EXPECT_EQ(Program.BulkTinFolder, AppFolder() + "/BULK_TIN");
     EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
@@ -232,19 +239,6 @@ TEST_F(MainWindowCreateTest, ReallocateItemCaptionAndHint) {
     EXPECT_EQ(main.ReallocateDatabaseAction().text().toStdString(), "Quillory's 2024 Database");
     EXPECT_EQ(Hint(main.ReallocateDatabaseAction()), "Specify a new folder for RA2024.zod");
 }
-
-// Answers every message box with its first button and records it.
-class AnsweringDialogs final : public platform::ui::Dialogs {
-public:
-    DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
-        boxes.push_back(request);
-        return platform::ui::ButtonAt(request.Buttons, 1);
-    }
-    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest&) override { return std::nullopt; }
-    void ShowWait(std::string_view) override {}
-    void HideWait() override {}
-    std::vector<platform::ui::MessageBoxRequest> boxes;
-};
 
 TEST_F(MainWindowCreateTest, AYearDatabaseThatCannotBeCreatedEndsTheProgram) {
     // A folder where the database's commit journal should go: the file

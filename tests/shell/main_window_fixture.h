@@ -21,9 +21,26 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace shell::testing {
+
+// Answers every message box with its first button and records it: for the
+// starts that end the program, where the messages are looked at afterwards.
+class AnsweringDialogs final : public platform::ui::Dialogs {
+public:
+    platform::ui::DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        return platform::ui::ButtonAt(request.Buttons, 1);
+    }
+    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest&) override { return std::nullopt; }
+    void ShowWait(std::string_view) override {}
+    void HideWait() override {}
+    std::vector<platform::ui::MessageBoxRequest> boxes;
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -61,9 +78,11 @@ protected:
                                   platform::ui::DialogResult::Ok);
     }
 
-    // Builds the main window on the temporary program folder.
+    // Builds the main window on the temporary program folder, which is also
+    // its data folder unless the test names another.
     TqlMain& StartMainWindow(ShellEnvironment environment = {}) {
         environment.AppFolder = AppFolder();
+        if (environment.DataFolder.empty()) environment.DataFolder = AppFolder();
         // The tip window is modal: the tests count its showings instead.
         if (!environment.ShowTipAtStart) environment.ShowTipAtStart = [this] { ++tipShows_; };
         window_ = std::make_unique<TqlMain>(std::move(environment));

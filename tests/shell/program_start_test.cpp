@@ -35,6 +35,7 @@ protected:
     ProgramStartOptions Options() {
         ProgramStartOptions options;
         options.Environment.AppFolder = AppFolder();
+        options.Environment.DataFolder = AppFolder();
         options.InstanceFolder = instanceFolder_.Path().string();
         options.Dialogs = &dialogs_;
         options.Application = &application_;

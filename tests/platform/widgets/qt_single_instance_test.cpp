@@ -1,5 +1,6 @@
-// A later start brings the first copy's minimised main window back, through
-// the event loop's watch on the single-instance socket.
+// A later start brings the first copy's minimised main window back, in the
+// normal or maximised state it had, through the event loop's watch on the
+// single-instance socket.
 #include "platform/widgets/qt_single_instance.h"
 
 #include "platform/files/temp_files.h"
@@ -47,6 +48,26 @@ TEST_F(QtSingleInstanceTest, LaterStartRestoresTheMinimisedWindow) {
     EXPECT_TRUE(AskRunningInstanceToComeForward(name, folder_));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 10000));
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QtSingleInstanceTest, LaterStartBringsBackTheStateTheWindowHadBeforeMinimising) {
+    const std::string name = "QUILLORY - Taxform Preparation for 2024";
+    auto lock = SingleInstanceLock::TryAcquire(name, folder_);
+    ASSERT_NE(lock, nullptr);
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        QWidget window;
+        if (maximised) window.showMaximized();
+        else window.showNormal();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        auto watcher = WatchSingleInstance(*lock, window);
+
+        EXPECT_TRUE(AskRunningInstanceToComeForward(name, folder_));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 10000));
+        EXPECT_EQ(window.isMaximized(), maximised);
+        EXPECT_TRUE(window.isVisible());
+    }
 }
 
 TEST_F(QtSingleInstanceTest, TerminateEndsTheRunningLoop) {

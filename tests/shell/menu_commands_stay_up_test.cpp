@@ -1,0 +1,158 @@
+// Menu commands that fail as a new user meets them (documents and help
+// missing, the remote-support program and the task manager absent) end in
+// the error dialog: the application's message loop shows the error and the
+// program goes on. Each item is triggered as a click delivers it, through
+// the message loop.
+#include "platform/base/version_info.h"
+#include "platform/launcher/desktop_launcher.h"
+#include "platform/launcher/launcher.h"
+#include "shell/about_window.h"
+#include "shell/installation_advice.h"
+#include "shell/version_check.h"
+#include "tests/shell/main_window_fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTest>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+class MenuCommandsStayUpTest : public testing::MainWindowTest {
+protected:
+    // A later start: no welcome.
+    MenuCommandsStayUpTest() { WriteIniForDefaultDatabase(); }
+
+    // The item `caption` of the menu `menuTitle` of the window's menu bar.
+    // Shows the window as the program start does.
+    TqlMain& Start() {
+        TqlMain& main = StartMainWindow();
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        return main;
+    }
+
+    // The program is still up: its window shown, nothing asked it to end.
+    void ExpectStillRunning(TqlMain& main) {
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_FALSE(application_.Terminated());
+    }
+
+    static QAction* MenuItem(TqlMain& main, const QString& menuTitle, const QString& caption) {
+        for (QAction* menuAction : main.menuBar()->actions()) {
+            if (menuAction->menu() == nullptr || menuAction->text() != menuTitle) continue;
+            for (QAction* item : menuAction->menu()->actions())
+                if (item->text() == caption) return item;
+        }
+        return nullptr;
+    }
+
+    // Triggers `item` from the message loop, as a click on it does.
+    static void Click(QAction& item) {
+        QMetaObject::invokeMethod(&item, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents(&item, QEvent::MetaCall);
+    }
+
+    void ExpectError(const std::string& message) {
+        dialogs_.ExpectMessageBox(message, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    }
+
+    // The desktop's launcher, finding no program on its empty search path.
+    platform::launcher::DesktopLauncher launcher_{""};
+    platform::launcher::ScopedLauncher useLauncher_{launcher_};
+};
+
+TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoesOn) {
+    TqlMain& main = Start();
+    const std::string guides = datamodel::Program.UserGuideFolder + "/";
+    const std::string noProgram = std::generic_category().message(ENOENT);
+    struct Case {
+        const char* caption;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"User Manual: Quillory", "File not found: " + guides + "QLHELP.PDF"},
+        {"User Manual: Import Mapping Utility", "File not found: " + guides + "IMPMAP.PDF"},
+        {"IRS General Instructions", "File not found: " + guides + "1099GI.PDF"},
+        {"Form W-7", "File not found: " + guides + "W7.PDF"},
+        {"Form W-9", "File not found: " + guides + "W9.PDF"},
+        {"Form W-9S", "File not found: " + guides + "W9S.PDF"},
+        {"Form SS-4", "File not found: " + guides + "SS4.PDF"},
+        {"Exit TeamViewer", "TeamViewer is not running"},
+        {"Windows Task Manager", noProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QAction* item = MenuItem(main, "Help", c.caption);
+        ASSERT_NE(item, nullptr);
+        ExpectError(c.error);
+        Click(*item);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "the error was shown";
+        ExpectStillRunning(main);
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty());
+}
+
+TEST_F(MenuCommandsStayUpTest, HelpTopicsWithoutTheHelpFileAdvisesThenShowsTheError) {
+    TqlMain& main = Start();
+    QAction* topics = MenuItem(main, "Help", "Help Topics");
+    ASSERT_NE(topics, nullptr);
+    dialogs_.ExpectMessageBox(InstallationAdviceText(main.InstallationHint()), "Unable to load HTML Help!",
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    ExpectError("Unable to open help file " + main.HelpFile());
+    Click(*topics);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    ExpectStillRunning(main);
+}
+
+TEST_F(MenuCommandsStayUpTest, CheckForUpdatesOfflineSaysItFailedToConnect) {
+    platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", "Copyright 2024 Quillory"});
+    // Nothing listens on this port: the connection is refused at once.
+    SetVersionCheckHost("http://127.0.0.1:1");
+    struct Restore {
+        ~Restore() {
+            delete qlAbout();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SetVersionCheckHost("");
+            platform::ResetProgramVersionInfo();
+        }
+    } restore;
+    TqlMain& main = Start();
+    QAction* about = MenuItem(main, "Help", "About Quillory (Check for Updates)");
+    ASSERT_NE(about, nullptr);
+    Click(*about);
+    TqlAbout* window = qlAbout();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* link = window->findChild<QLabel*>(QStringLiteral("lbCheckForUpdates"));
+    ASSERT_NE(link, nullptr);
+
+    dialogs_.ExpectMessageBox(TqlAbout::kProceedQuestion, TqlAbout::kProceedCaption, DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    ExpectError(std::string(TqlAbout::kFailedToConnect));
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    ExpectStillRunning(main);
+    ASSERT_EQ(qlAbout(), window) << "the about window stays open after the error";
+    EXPECT_TRUE(window->isVisible());
+    const QPixmap picture = window->grab();
+    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(QY_SHELL_TEST_OUTPUT_DIR) +
+                                                    "/about_window_after_failed_update_check.png"),
+                             "PNG"));
+}
+
+} // namespace
+} // namespace shell
