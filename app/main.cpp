@@ -1,13 +1,29 @@
-// Program entry: makes the Qt application and runs the program start
-// (shell/program_start.h), which owns everything else. The guarded
-// application shows an error leaving any window's event handler and goes on.
-// The one option of our own, --data-folder <folder>, names the user's data
-// folder (shell/data_folder.h).
+// Program entry: makes the Qt application and the desktop's real services
+// (message boxes and prompts, the application's end, help, HTTP, the
+// launcher, the clock, the screen, the user's settings, installed programs
+// and printers), then runs the program start (shell/program_start.h) with
+// them, which owns everything else. The guarded application shows an error
+// leaving any window's event handler and goes on. The one option of our
+// own, --data-folder <folder>, names the user's data folder
+// (shell/data_folder.h).
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
 
+#include "platform/base/exception.h"
+#include "platform/clock/clock.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/print/printer.h"
+#include "platform/settings/installed_programs.h"
+#include "platform/settings/settings_store.h"
+#include "platform/settings/user_settings.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/ui/services.h"
 #include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_desktop_launcher.h"
+#include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_screen_probe.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +31,41 @@ int main(int argc, char** argv) {
     platform::ui::QtGuardedApplication application(argc, argv);
     // Qt has taken its own options out of argv by now.
     const std::vector<std::string> arguments(argv, argv + argc);
+
+    platform::ui::QtDialogs dialogs;
+    platform::ui::QtApplication ending;
+    platform::widgets::QtDesktopLauncher launcher;
+    platform::ui::DesktopHelpViewer help(launcher);
+    platform::http::CurlHttpClient http;
+    platform::widgets::QtScreenProbe screen;
+    std::unique_ptr<platform::settings::SettingsStore> opened;
+    try {
+        opened = std::make_unique<platform::settings::SettingsStore>(platform::settings::UserSettingsFilePath());
+    } catch (const platform::Exception& error) {
+        // A settings file that cannot be read at all (a damaged one is set
+        // aside by the store itself): nothing can be kept, so say why.
+        dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error, error.what(),
+                                                           platform::ui::DialogButtons::Ok));
+        return 1;
+    }
+    platform::settings::SettingsStore& settings = *opened;
+    platform::settings::DesktopInstalledPrograms installedPrograms;
+    platform::print::Printer printer{platform::print::PrinterList(settings)};
+    const platform::ui::Services services{
+        .dialogs = dialogs,
+        .application = ending,
+        .help = help,
+        .http = http,
+        .launcher = launcher,
+        .clock = platform::SystemClock(),
+        .screen = screen,
+        .settings = settings,
+        .installedPrograms = installedPrograms,
+        .printer = printer,
+    };
+
     shell::ProgramStartOptions options;
     options.Environment.DataFolder = shell::DataFolderOptionValue(arguments);
-    return shell::RunProgram(std::move(options));
+    options.ProgramPasswordWindow = true;
+    return shell::RunProgram(services, std::move(options));
 }

@@ -20,6 +20,16 @@ if(QY_SANITIZE)
 endif()
 target_include_directories(qy_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# The standard headers every precompiled header holds, and the test
+# framework's that the tests' headers add.
+set(QY_PCH_STANDARD_HEADERS
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <span> <string> <string_view> <vector>)
+set(QY_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuilloryTaxYear.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/QuilloryQtPch.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/QuilloryHeaderCheck.cmake)
+
 # qy_unity(<target>)
 # With QY_UNITY, compiles the library's sources in batches, each batch one
 # translation unit, which spares parsing the same headers once per file.
@@ -34,7 +44,9 @@ endfunction()
 # qy_library(<name> DEPS <libs...>)
 # Builds the .cpp files of the current source directory into static library
 # <name>. A directory without sources yields an interface library, so that
-# headers-only directories link the same way.
+# headers-only directories link the same way. A library that uses Qt Widgets
+# compiles with the Qt precompiled header. With QY_CHECK_HEADERS, each header
+# of the directory is also compiled on its own (qy_check_headers).
 function(qy_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -42,10 +54,14 @@ function(qy_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qy_options ${ARG_DEPS})
     qy_unity(${name})
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+      qy_qt_pch(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE qy_options ${ARG_DEPS})
   endif()
+  qy_check_headers(${name} LIBS ${name})
 endfunction()
 
 # Test code is compiled without optimisation: it is most of what a build
@@ -63,9 +79,7 @@ function(qy_test_pch_target)
   add_library(qy_test_pch STATIC ${source})
   target_link_libraries(qy_test_pch PRIVATE qy_options GTest::gtest GTest::gmock)
   target_compile_options(qy_test_pch PRIVATE ${QY_TEST_OPT})
-  target_precompile_headers(qy_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <span> <string> <string_view> <vector>)
+  target_precompile_headers(qy_test_pch PRIVATE ${QY_PCH_TEST_HEADERS} ${QY_PCH_STANDARD_HEADERS})
 endfunction()
 
 # Test sources per unity batch: smaller than the libraries' batches, since
@@ -77,7 +91,9 @@ set(QY_TEST_UNITY_BATCH 8)
 # Builds the .cpp files of the current test directory into one GoogleTest
 # executable and registers it with ctest. No sources, no test. With
 # QY_UNITY the sources are batched too, unless NO_UNITY says that the
-# directory's files reuse names in their anonymous namespaces.
+# directory's files reuse names in their anonymous namespaces. Tests that
+# link Qt compile with the Qt tests' precompiled header, the others with
+# qy_test_pch's.
 function(qy_test name)
   cmake_parse_arguments(ARG "NO_UNITY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -87,10 +103,24 @@ function(qy_test name)
   qy_test_pch_target()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_precompile_headers(${name} REUSE_FROM qy_test_pch)
+  if(ARG_LIBS MATCHES "Qt6::")
+    qy_qt_test_pch(${name})
+  else()
+    target_precompile_headers(${name} REUSE_FROM qy_test_pch)
+  endif()
+  get_target_property(pch_target ${name} PRECOMPILE_HEADERS_REUSE_FROM)
   target_compile_options(${name} PRIVATE -Winvalid-pch ${QY_TEST_OPT})
   if(QY_UNITY AND NOT ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QY_TEST_UNITY_BATCH})
+  endif()
+  set(check_libs ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(ARG_LIBS MATCHES "Qt6::")
+    list(APPEND check_libs qy_qt_options)
+  endif()
+  if(pch_target)
+    qy_check_headers(${name} PCH ${pch_target} LIBS ${check_libs})
+  else()
+    qy_check_headers(${name} LIBS ${check_libs})
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES

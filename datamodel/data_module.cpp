@@ -12,13 +12,11 @@
 #include "engine/access/table.h"
 #include "platform/dataset/data_link.h"
 
-#include <stdexcept>
+#include <utility>
 
 namespace datamodel {
 
 namespace {
-
-TQLDM* dataModuleInstance = nullptr;
 
 // The companion tables of the forms that have them.
 constexpr std::string_view kDataModuleW2cPrefix = "TW2C";
@@ -37,10 +35,14 @@ bool DataModuleIsFormPrefix(std::string_view prefix) {
 
 } // namespace
 
-TQLDM::TQLDM() {
-    if (dataModuleInstance != nullptr) throw std::logic_error("the data module exists already");
-    auto database = [](std::string_view name, int32_t maxConnections) {
-        auto db = std::make_unique<zod::TZODDatabase>();
+TQLDM::TQLDM(TQLDMCollaborators collaborators)
+    : program_(collaborators.Program), mainWindow_(collaborators.MainWindow), dialogs_(collaborators.Dialogs),
+      application_(collaborators.Application), recipientLookup_(std::move(collaborators.RecipientLookup)),
+      employeeLookup_(std::move(collaborators.EmployeeLookup)) {
+    // The databases' password prompts and repair questions go through the
+    // program's dialogs.
+    auto database = [this](std::string_view name, int32_t maxConnections) {
+        auto db = std::make_unique<zod::TZODDatabase>(dialogs_);
         db->SetDatabaseName(std::string(name));
         db->MultiUser = true;
         db->MaxConnections = maxConnections;
@@ -110,7 +112,6 @@ TQLDM::TQLDM() {
     pa1667DS_ = source(*pa1667_);
 
     BindSharedTableEvents();
-    dataModuleInstance = this;
 }
 
 TQLDM::~TQLDM() {
@@ -140,7 +141,6 @@ TQLDM::~TQLDM() {
     formsOverlay_.reset();
     priorYear_.reset();
     currentYear_.reset();
-    dataModuleInstance = nullptr;
 }
 
 void TQLDM::SetCurrentYearDatabaseFile(std::string fileName) {
@@ -160,7 +160,7 @@ bool TQLDM::EnsureFormTable(std::string_view prefix, std::string_view suffix) {
     if (currentYear_->TableExists(tableName)) return true;
     RunFormTableWriter(prefix, suffix);
     if (currentYear_->TableExists(tableName)) return true;
-    ErrorAbort(std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
+    ErrorAbort(dialogs_, std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
 }
 
 void TQLDM::EnsureCompanionTables(std::string_view prefix, std::string_view suffix) {
@@ -199,7 +199,5 @@ void TQLDM::Commit() {
 void TQLDM::Rollback() {
     if (currentYear_->InTransaction()) currentYear_->Rollback();
 }
-
-TQLDM* QLDM() { return dataModuleInstance; }
 
 } // namespace datamodel

@@ -4,11 +4,15 @@
 // other part of the program leans on: making sure a client's return table
 // exists (EnsureFormTable) and the transaction helpers.
 //
-// The program creates one data module, runs QLDMCreate (the open sequence
-// of the year database: password, shared tables, reference lists, prior-year
-// carry-forward, session row) and reaches it through QLDM(). It owns three
+// The program start creates one data module with its collaborators (the
+// run's ProgramValues, the main window's services, the dialog and
+// application services and the masters' lookups, all borrowed: they must
+// outlive it), runs QLDMCreate (the open sequence of the year database:
+// password, shared tables, reference lists, prior-year carry-forward,
+// session row) and hands the module to what uses it. It owns three
 // databases: the current year, the prior year (read while carrying data
-// forward) and the read-only forms-overlay images.
+// forward) and the read-only forms-overlay images, and the print blocks
+// that its filer services fill for the print code.
 //
 // Transactions: StartTransaction, Commit and Rollback do not nest. A start
 // while a transaction runs joins it, and the first Commit or Rollback ends
@@ -19,6 +23,8 @@
 // User-interface thread only.
 #pragma once
 
+#include "platform/dataset/data_set.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,11 +34,14 @@
 #include <vector>
 
 namespace platform {
-class TDataSet;
 class TDataSource;
 namespace print {
 class TMetafile;
 } // namespace print
+namespace ui {
+class Application;
+class Dialogs;
+} // namespace ui
 } // namespace platform
 
 namespace zod {
@@ -68,12 +77,35 @@ struct TIndiciaRecord {
 // The blocks the filer services and LoadIndicia fill, read by the print
 // code: the filer block of printed forms, the four-line filer block of the
 // 1099-R image, the indicia block and the Intelligent Mail barcode ids.
-inline TClientAddressRecord FilerAddress;
-inline TClientAddressRecord FilerAddress4;
-inline TIndiciaRecord IndiciaInfo;
-inline std::string IndiciaBarcodeId;
-inline std::string IndiciaServiceTypeId;
-inline std::string IndiciaMailerId;
+// The data module owns one (TQLDM::PrintBlocks).
+struct TPrintBlocks {
+    TClientAddressRecord FilerAddress;
+    TClientAddressRecord FilerAddress4;
+    TIndiciaRecord IndiciaInfo;
+    std::string IndiciaBarcodeId;
+    std::string IndiciaServiceTypeId;
+    std::string IndiciaMailerId;
+};
+
+class MainWindowServices;
+struct ProgramValues;
+
+// A lookup over a master: shows the table's rows for a choice, leaves the
+// table on the chosen row and answers true, or answers false when the user
+// cancels. The windows supply the real dialogs.
+using MasterLookup = std::function<bool(zod::TZODTable& master)>;
+
+// What the data module works with and does not own. Each reference must
+// outlive the module. A lookup left empty is a module that cannot fill a
+// return from that master: the fill raises (see FillFromRecipientLookup).
+struct TQLDMCollaborators {
+    ProgramValues& Program;
+    MainWindowServices& MainWindow;
+    platform::ui::Dialogs& Dialogs;
+    platform::ui::Application& Application;
+    MasterLookup RecipientLookup;
+    MasterLookup EmployeeLookup;
+};
 
 namespace testing {
 class SessionRowAccess;
@@ -81,12 +113,11 @@ class SessionRowAccess;
 
 class TQLDM {
 public:
-    // Builds every component, disconnected and closed, binds the shared
-    // tables' event handlers and becomes the global instance; a second live
-    // data module is a mistake of the program (std::logic_error). Nothing
-    // is connected until QLDMCreate.
-    TQLDM();
-    // Runs QLDMDestroy and stops being the global instance.
+    // Builds every component, disconnected and closed, and binds the shared
+    // tables' event handlers over `collaborators`. Nothing is connected
+    // until QLDMCreate.
+    explicit TQLDM(TQLDMCollaborators collaborators);
+    // Runs QLDMDestroy.
     ~TQLDM();
     TQLDM(const TQLDM&) = delete;
     TQLDM& operator=(const TQLDM&) = delete;
@@ -95,7 +126,7 @@ public:
     // Points the forms-overlay database at its file (not connected), makes
     // the empty CfspStates list, runs OpenCurrentYearDatabase and starts
     // the main window's message timer (also when the open failed). Needs
-    // Program.AppFolder, CurrentDatabaseFile, SessionGuid and the
+    // Program().AppFolder, CurrentDatabaseFile, SessionGuid and the
     // preferences set.
     void QLDMCreate();
     // Deletes this session's row when ActiveUsers is open (rolled back on
@@ -103,6 +134,12 @@ public:
     // databases. Runs once; the destructor calls it when the program has
     // not.
     void QLDMDestroy();
+
+    // ---- Collaborators.
+    ProgramValues& Program() { return program_; }
+    MainWindowServices& MainWindow() { return mainWindow_; }
+    platform::ui::Dialogs& Dialogs() { return dialogs_; }
+    platform::ui::Application& Application() { return application_; }
 
     // ---- Components.
     // The current-year database: DatabaseName "ZEVIRezuZadu", multi-user,
@@ -169,7 +206,7 @@ public:
     bool ALEGroupUnlimited() const { return aleGroupUnlimited_; }
 
     // ---- The year database (data_module_open.cpp).
-    // The open sequence: connects Program.CurrentDatabaseFile, refuses a
+    // The open sequence: connects Program().CurrentDatabaseFile, refuses a
     // read-only file, checks the application password, creates the missing
     // shared tables, fills the empty reference lists, carries the one-row
     // tables and the masters forward from the prior year and registers the
@@ -229,12 +266,7 @@ public:
 
     // ---- Taxpayer masters (Recipient: payees keyed by TIN; Employee: W-2
     // employees keyed by TIN).
-    // A lookup over a master: shows the table's rows for a choice, leaves
-    // the table on the chosen row and answers true, or answers false when
-    // the user cancels. The windows install the real dialogs.
-    using MasterLookup = std::function<bool(zod::TZODTable& master)>;
-    void SetRecipientLookup(MasterLookup lookup) { recipientLookup_ = std::move(lookup); }
-    void SetEmployeeLookup(MasterLookup lookup) { employeeLookup_ = std::move(lookup); }
+    using MasterLookup = datamodel::MasterLookup;
     // Posts the taxpayer of the return `returnTable` stands on (its Counter
     // must equal `counter`) into the master: a new row for a new TIN, the
     // row edited when a copied field differs, nothing when all are equal.
@@ -248,7 +280,10 @@ public:
     // which is put into insert mode when browsing; a return in edit mode
     // asks before it is overwritten. A read-only return ends with the error
     // box and the silent abort. True when an entry was copied; the return
-    // stays in insert or edit mode.
+    // stays in insert or edit mode. A module made without the lookup raises
+    // zod::EZODException 30339 "The method 'FillFromRecipientLookup' (or
+    // 'FillFromEmployeeLookup') not overrided in class 'TQLDM'" before
+    // touching the return.
     bool FillFromRecipientLookup(platform::TDataSet& returnTable);
     bool FillFromEmployeeLookup(platform::TDataSet& returnTable);
     // True when the master holds every taxpayer of every client; false at
@@ -289,8 +324,11 @@ public:
     std::string GetCountryName(std::string_view code);
     // True for a combined-filing state code (any case) and for "".
     bool IsCFSPState(std::string_view state) const;
-    // Fills IndiciaInfo and the three barcode ids from the first Indicia row.
+    // Fills IndiciaInfo and the three barcode ids of PrintBlocks from the
+    // first Indicia row.
     void LoadIndicia();
+    // The blocks the print code reads.
+    TPrintBlocks& PrintBlocks() { return printBlocks_; }
     // "E", "A", "R", "C", "F": the endorsement line; empty for another code.
     static std::string EndorsementText(std::string_view code);
     // The endorsement of the current Indicia row's ASE.
@@ -324,6 +362,9 @@ private:
     // Binds the shared tables' event handlers and calculated fields
     // (data_module_events.cpp).
     void BindSharedTableEvents();
+    // The shared post-error handler (DataSetErrorHandler) over this
+    // module's dialogs and main window.
+    platform::TDataSetErrorEvent ErrorHandler();
     // Writes this session's row into ActiveUsers (open; taking over the row
     // the previous run of this user left), saves "LastSession" and sets
     // SessionRegistered. A failed write is rolled back and reported in a
@@ -399,21 +440,25 @@ private:
     std::unique_ptr<platform::TDataSource> sponsorsDS_;
     std::unique_ptr<platform::TDataSource> pa1667DS_;
 
+    ProgramValues& program_;
+    MainWindowServices& mainWindow_;
+    platform::ui::Dialogs& dialogs_;
+    platform::ui::Application& application_;
     MasterLookup recipientLookup_;
     MasterLookup employeeLookup_;
+    TPrintBlocks printBlocks_;
     std::vector<std::string> cfspStates_;
     bool connectFailed_ = false;
     bool sessionRegistered_ = false;
     bool recipientMasterCurrent_ = false;
     bool employeeMasterCurrent_ = false;
     bool aleGroupUnlimited_ = false;
+    // The shared error handler's guard while it refreshes a table.
+    bool errorHandlerRefreshing_ = false;
     bool destroyed_ = false;
 };
 
-// The forms-overlay file: "FORMS/2024/GDIFORMS.ZOD" below Program.AppFolder.
-std::string FormsOverlayFileName();
-
-// The program's data module; nullptr while none exists.
-TQLDM* QLDM();
+// The forms-overlay file: "FORMS/2024/GDIFORMS.ZOD" below `appFolder`.
+std::string FormsOverlayFileName(std::string_view appFolder);
 
 } // namespace datamodel

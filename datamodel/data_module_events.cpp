@@ -46,39 +46,42 @@ platform::TDataSetNotifyEvent EventsFieldsOf(SharedTableLayout layout) {
 
 void TQLDM::BindSharedTableEvents() {
     client_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Client);
-    client_->AfterInsert = ClientAfterInsert;
-    client_->AfterPost = ClientAfterPost;
-    client_->OnCalcFields = ClientCalcFields;
+    client_->AfterInsert = [this](platform::TDataSet& dataSet) { ClientAfterInsert(dataSet, program_); };
+    client_->AfterPost = [this](platform::TDataSet& dataSet) { ClientAfterPost(dataSet, program_, mainWindow_); };
+    client_->OnCalcFields = [this](platform::TDataSet& dataSet) { ClientCalcFields(dataSet, program_); };
 
+    const platform::TDataSetErrorEvent errorHandler = ErrorHandler();
     for (zod::TZODTable* table : {client_.get(), csid_.get(), aleGroup_.get(), sponsors_.get()}) {
-        table->OnDeleteError = DataSetErrorHandler;
-        table->OnEditError = DataSetErrorHandler;
-        table->OnPostError = DataSetErrorHandler;
+        table->OnDeleteError = errorHandler;
+        table->OnEditError = errorHandler;
+        table->OnPostError = errorHandler;
     }
     for (zod::TZODTable* table : {transmitter_.get(), recipient_.get(), employee_.get(), indicia_.get(),
                                   transmissions_.get(), acaTransmitter_.get()}) {
-        table->OnEditError = DataSetErrorHandler;
-        table->OnPostError = DataSetErrorHandler;
+        table->OnEditError = errorHandler;
+        table->OnPostError = errorHandler;
     }
 
     transmitter_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Transmitter);
     transmitter_->AfterInsert = TransmitterAfterInsert;
-    transmitter_->OnCalcFields = TransmitterCalcFields;
+    transmitter_->OnCalcFields = [this](platform::TDataSet& dataSet) { TransmitterCalcFields(dataSet, program_); };
 
     aleGroup_->BeforeOpen = EventsFieldsOf(SharedTableLayout::ALEGroup);
     aleGroup_->BeforeInsert = [this](platform::TDataSet& dataSet) {
-        ALEGroupBeforeInsert(dataSet, aleGroupUnlimited_);
+        ALEGroupBeforeInsert(dataSet, dialogs_, aleGroupUnlimited_);
     };
-    aleGroup_->AfterInsert = ALEGroupAfterInsert;
-    aleGroup_->BeforePost = ALEGroupBeforePost;
+    aleGroup_->AfterInsert = [this](platform::TDataSet& dataSet) { ALEGroupAfterInsert(dataSet, program_); };
+    aleGroup_->BeforePost = [this](platform::TDataSet& dataSet) { ALEGroupBeforePost(dataSet, dialogs_, mainWindow_); };
     aleGroup_->OnCalcFields = ALEGroupCalcFields;
 
-    transmissions_->BeforeDelete = TransmissionsBeforeDelete;
+    transmissions_->BeforeDelete = [this](platform::TDataSet& dataSet) {
+        TransmissionsBeforeDelete(dataSet, dialogs_, program_);
+    };
     transmissions_->AfterDelete = TransmissionsAfterDelete;
 
     sponsors_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Sponsors);
     sponsors_->AfterInsert = SponsorsAfterInsert;
-    sponsors_->BeforePost = SponsorsBeforePost;
+    sponsors_->BeforePost = [this](platform::TDataSet& dataSet) { SponsorsBeforePost(dataSet, dialogs_); };
     sponsors_->OnCalcFields = SponsorsCalcFields;
 
     pa1667_->BeforeOpen = EventsFieldsOf(SharedTableLayout::PA1667);
@@ -96,7 +99,13 @@ void TQLDM::DetachPostErrorHandler(std::string_view tableName) {
 }
 
 void TQLDM::AttachPostErrorHandler(std::string_view tableName) {
-    if (zod::TZODTable* table = EventsPostErrorTable(*this, tableName)) table->OnPostError = DataSetErrorHandler;
+    if (zod::TZODTable* table = EventsPostErrorTable(*this, tableName)) table->OnPostError = ErrorHandler();
+}
+
+platform::TDataSetErrorEvent TQLDM::ErrorHandler() {
+    return [this](platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action) {
+        DataSetErrorHandler(dataSet, error, action, dialogs_, mainWindow_, errorHandlerRefreshing_);
+    };
 }
 
 } // namespace datamodel

@@ -173,14 +173,14 @@ void TQLDM::BuildCfspStates() {
 void TQLDM::LoadIndicia() {
     zod::TZODTable& indicia = *indicia_;
     indicia.First();
-    IndiciaBarcodeId = FilerTrimmed(indicia, "IMBBID");
-    IndiciaServiceTypeId = FilerTrimmed(indicia, "IMBSID");
-    IndiciaMailerId = FilerTrimmed(indicia, "IMBMID");
-    IndiciaInfo = TIndiciaRecord{};
-    IndiciaInfo.Active = FilerFlag(indicia, "Active");
-    if (!IndiciaInfo.Active) return;
-    const std::array<std::string*, 5> lines = {&IndiciaInfo.Line1, &IndiciaInfo.Line2, &IndiciaInfo.Line3,
-                                               &IndiciaInfo.Line4, &IndiciaInfo.Line5};
+    printBlocks_.IndiciaBarcodeId = FilerTrimmed(indicia, "IMBBID");
+    printBlocks_.IndiciaServiceTypeId = FilerTrimmed(indicia, "IMBSID");
+    printBlocks_.IndiciaMailerId = FilerTrimmed(indicia, "IMBMID");
+    TIndiciaRecord& info = printBlocks_.IndiciaInfo;
+    info = TIndiciaRecord{};
+    info.Active = FilerFlag(indicia, "Active");
+    if (!info.Active) return;
+    const std::array<std::string*, 5> lines = {&info.Line1, &info.Line2, &info.Line3, &info.Line4, &info.Line5};
     size_t next = 0;
     for (const char* field : {"Line1", "Line2", "Line3", "Line4", "Line5"}) {
         std::string line = FilerTrimmed(indicia, field);

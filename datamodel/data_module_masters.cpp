@@ -6,7 +6,10 @@
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
+#include "engine/foundation/core/core_errors.h"
+#include "engine/foundation/core/ezod_exception.h"
 #include "platform/dataset/data_set.h"
+#include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 #include "platform/variant/variant.h"
 
@@ -28,16 +31,9 @@ constexpr std::array<std::string_view, 18> kEmployeeFields = {
     "Foreign", "Street", "Street2",   "City",          "State",        "Zip",
     "ZipExt", "DeliveryPoint", "ForeignState", "ForeignPostalCode", "CountryCode", "Email"};
 
-std::string MasterTrimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n\f\v");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 bool MasterFieldBlank(platform::TDataSet& dataSet, std::string_view name) {
     platform::TField* field = dataSet.FindField(name);
-    return field == nullptr || MasterTrimmed(field->AsString()).empty();
+    return field == nullptr || platform::TrimView(field->AsString()).empty();
 }
 
 // True when every field both data sets have holds the same value.
@@ -69,15 +65,21 @@ void CopyMasterFields(platform::TDataSet& source, platform::TDataSet& target, st
 // Restarts the message timer when the master write ends.
 class TimerOffWhileWriting {
 public:
-    TimerOffWhileWriting() { MainWindow().StopMessageTimer(); }
-    ~TimerOffWhileWriting() { MainWindow().StartMessageTimer(); }
+    explicit TimerOffWhileWriting(MainWindowServices& mainWindow) : mainWindow_(mainWindow) {
+        mainWindow_.StopMessageTimer();
+    }
+    ~TimerOffWhileWriting() { mainWindow_.StartMessageTimer(); }
     TimerOffWhileWriting(const TimerOffWhileWriting&) = delete;
     TimerOffWhileWriting& operator=(const TimerOffWhileWriting&) = delete;
+
+private:
+    MainWindowServices& mainWindow_;
 };
 
 // The shared posting of a return's taxpayer into a master; answers true
 // when the master was written.
-bool PostToMaster(platform::TDataSet& returnTable, int32_t counter, zod::TZODTable& master,
+bool PostToMaster(MainWindowServices& mainWindow, platform::TDataSet& returnTable, int32_t counter,
+                  zod::TZODTable& master,
                   std::string_view indexName, std::span<const std::string_view> fields,
                   std::span<const std::string_view> required) {
     if (!returnTable.Active()) return false;
@@ -92,7 +94,7 @@ bool PostToMaster(platform::TDataSet& returnTable, int32_t counter, zod::TZODTab
     const bool found = master.FindKey(key);
     if (found && SameMasterFields(returnTable, master, fields)) return false;
 
-    TimerOffWhileWriting timerOff;
+    TimerOffWhileWriting timerOff(mainWindow);
     try {
         if (found)
             master.Edit();
@@ -110,21 +112,26 @@ bool PostToMaster(platform::TDataSet& returnTable, int32_t counter, zod::TZODTab
     }
 }
 
-// The shared filling of a return from a master entry; `question` names
-// what an existing return would lose.
-bool FillFromMaster(platform::TDataSet& returnTable, zod::TZODTable& master,
-                    const TQLDM::MasterLookup& lookup, std::span<const std::string_view> fields,
-                    std::string_view overwritten) {
-    if (!master.Active() || !lookup) return false;
+// The shared filling of a return from a master entry; `overwritten` names
+// what an existing return would lose. A missing lookup raises 30339 naming
+// `operation`.
+bool FillFromMaster(platform::ui::Dialogs& dialogs, platform::TDataSet& returnTable, zod::TZODTable& master,
+                    const MasterLookup& lookup, std::span<const std::string_view> fields,
+                    std::string_view overwritten, const char* operation) {
+    if (!lookup) {
+        throw zod::EZODException::CreateFmt(zod::kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'",
+                                            operation, "TQLDM");
+    }
+    if (!master.Active()) return false;
     if (!lookup(master)) return false;
-    if (!returnTable.CanModify()) ErrorAbort("File is locked and cannot be altered");
+    if (!returnTable.CanModify()) ErrorAbort(dialogs, "File is locked and cannot be altered");
     if (returnTable.State() == platform::dsBrowse) returnTable.Insert();
     if (returnTable.State() == platform::dsEdit) {
         const std::string question = std::string("You are currently in an \"Edit\" mode!\r\n\r\n") +
                                      std::string(overwritten) + " information will be overwritten!\r\n\r\n" +
                                      "Are you sure?";
         // Yes and No, No preselected, the warning icon.
-        if (ShowMessageBox(question, "Warning", 4, 2, 3) != IDYES) return false;
+        if (ShowMessageBox(dialogs, question, "Warning", 4, 2, 3) != IDYES) return false;
     }
     if (returnTable.State() != platform::dsInsert && returnTable.State() != platform::dsEdit) return false;
     CopyMasterFields(master, returnTable, fields);
@@ -148,34 +155,37 @@ std::string MasterReturnTableName(platform::TDataSet& dataSet) {
 
 void TQLDM::PostToRecipientMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 2> required = {"TIN", "Name1"};
-    if (PostToMaster(returnTable, counter, Recipient(), "RECIPIENT", kRecipientFields, required))
+    if (PostToMaster(mainWindow_, returnTable, counter, Recipient(), "RECIPIENT", kRecipientFields, required))
         recipientMasterCurrent_ = false;
 }
 
 void TQLDM::PostToEmployeeMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 3> required = {"TIN", "LastName", "FirstName"};
-    if (PostToMaster(returnTable, counter, Employee(), "EMPLOYEE", kEmployeeFields, required))
+    if (PostToMaster(mainWindow_, returnTable, counter, Employee(), "EMPLOYEE", kEmployeeFields, required))
         employeeMasterCurrent_ = false;
 }
 
 bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
     zod::TZODTable& master = Recipient();
-    if (!FillFromMaster(returnTable, master, recipientLookup_, kRecipientFields, "Taxpayer")) return false;
+    if (!FillFromMaster(dialogs_, returnTable, master, recipientLookup_, kRecipientFields, "Taxpayer",
+                        "FillFromRecipientLookup"))
+        return false;
     if (TakesStateWithholdingNotice(MasterReturnTableName(returnTable))) {
         platform::TField* withhold = master.FindField("Withhold");
         if (withhold != nullptr && withhold->AsBoolean()) {
-            platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
-            MainWindow().SetMessageColor(kMessageColorRed);
-            MainWindow().ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
+            dialogs_.Beep(platform::ui::DialogBeep::Default);
+            mainWindow_.SetMessageColor(kMessageColorRed);
+            mainWindow_.ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
         } else {
-            MainWindow().ClearStatusMessage();
+            mainWindow_.ClearStatusMessage();
         }
     }
     return true;
 }
 
 bool TQLDM::FillFromEmployeeLookup(platform::TDataSet& returnTable) {
-    return FillFromMaster(returnTable, Employee(), employeeLookup_, kEmployeeFields, "Employee");
+    return FillFromMaster(dialogs_, returnTable, Employee(), employeeLookup_, kEmployeeFields, "Employee",
+                          "FillFromEmployeeLookup");
 }
 
 } // namespace datamodel

@@ -21,6 +21,7 @@
 #include "engine/access/table.h"
 #include "engine/storage/format/lock_byte_map.h"
 #include "platform/base/exception.h"
+#include "quillory/tax_year.h"
 #include "platform/dataset/data_set.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -36,8 +37,8 @@ namespace datamodel {
 
 namespace {
 
-constexpr std::string_view kOpenProgramCaption = "Quillory 2024";
-constexpr std::string_view kOpenDatabaseId = "RA2024";
+constexpr std::string_view kOpenProgramCaption = quillory::kProgramYearName;
+constexpr std::string_view kOpenDatabaseId = quillory::kYearDatabaseAlias;
 constexpr std::string_view kOpenCrLf = "\r\n";
 // A prior-year master of more rows than this shows the import notice.
 constexpr int kOpenMasterNoticeThreshold = 500;
@@ -51,18 +52,23 @@ constexpr int32_t kOpenOkButton = 1;
 constexpr int32_t kOpenFirstDefault = 0;
 constexpr int32_t kOpenErrorIcon = 1;
 
-void ShowOpenError(std::string_view text, std::string_view caption) {
-    ShowMessageBox(text, caption, kOpenOkButton, kOpenFirstDefault, kOpenErrorIcon);
+void ShowOpenError(platform::ui::Dialogs& dialogs, std::string_view text, std::string_view caption) {
+    ShowMessageBox(dialogs, text, caption, kOpenOkButton, kOpenFirstDefault, kOpenErrorIcon);
 }
 
 // The hourglass for the whole open sequence; the default cursor comes back
 // however the sequence ends.
 class OpenSequenceBusyCursor {
 public:
-    OpenSequenceBusyCursor() { MainWindow().SetBusyCursor(true); }
-    ~OpenSequenceBusyCursor() { MainWindow().SetBusyCursor(false); }
+    explicit OpenSequenceBusyCursor(MainWindowServices& mainWindow) : mainWindow_(mainWindow) {
+        mainWindow_.SetBusyCursor(true);
+    }
+    ~OpenSequenceBusyCursor() { mainWindow_.SetBusyCursor(false); }
     OpenSequenceBusyCursor(const OpenSequenceBusyCursor&) = delete;
     OpenSequenceBusyCursor& operator=(const OpenSequenceBusyCursor&) = delete;
+
+private:
+    MainWindowServices& mainWindow_;
 };
 
 // A transaction of the current-year database that is rolled back unless
@@ -203,7 +209,7 @@ void CopyPriorYearRows(TQLDM& dm, zod::TZODTable& target, std::string_view notic
         return; // no prior year: nothing to copy
     }
     if (!notice.empty() && source->RecordCount() > kOpenMasterNoticeThreshold)
-        MainWindow().ShowTrayMessage(kOpenNoticeTitle, notice);
+        dm.MainWindow().ShowTrayMessage(kOpenNoticeTitle, notice);
     try {
         source->First();
         OpenSequenceTransaction transaction(dm);
@@ -221,7 +227,7 @@ void CopyPriorYearRows(TQLDM& dm, zod::TZODTable& target, std::string_view notic
     } catch (const platform::Exception&) {
         // Rolled back; the target keeps what it had.
     }
-    if (!notice.empty()) MainWindow().ShowTrayMessage("", "");
+    if (!notice.empty()) dm.MainWindow().ShowTrayMessage("", "");
 }
 
 // How long a first start waits for another one that is filling the same
@@ -322,10 +328,12 @@ void TQLDM::BindYearDatabaseEvents() {
     currentYear_->OnPassword = [this](zod::TZODDatabase&, bool& continueConnect) {
         ZEVIRezuZaduBasePassword(continueConnect);
     };
-    currentYear_->OnNeedRepair = [](zod::TZODDatabase&, bool& doRepair) {
-        doRepair = ConfirmProceed("Database needs to be repaired.");
+    currentYear_->OnNeedRepair = [this](zod::TZODDatabase&, bool& doRepair) {
+        doRepair = ConfirmProceed(dialogs_, "Database needs to be repaired.");
     };
-    currentYear_->AfterRepair = [](zod::TZODDatabase&) { ShowInformation("Database has been repaired.", -1, -1); };
+    currentYear_->AfterRepair = [this](zod::TZODDatabase&) {
+        ShowInformation(dialogs_, mainWindow_, "Database has been repaired.", -1, -1);
+    };
     // Opening RollForwardTable connects the prior-year database afresh. A
     // prior year that cannot be reached is no question to the user: the
     // connection is silent, and the table's opening then fails for its
@@ -333,7 +341,7 @@ void TQLDM::BindYearDatabaseEvents() {
     rollForward_->BeforeOpen = [this](platform::TDataSet& dataSet) {
         if (dataSet.Active()) dataSet.Close();
         if (priorYear_->GetConnected()) priorYear_->Close();
-        priorYear_->SetDatabaseFileName(Program.PriorYearDatabaseFile);
+        priorYear_->SetDatabaseFileName(program_.PriorYearDatabaseFile);
         priorYear_->Password = std::string(kPriorYearPassword);
         priorYear_->SilentMode = true;
         try {
@@ -345,26 +353,26 @@ void TQLDM::BindYearDatabaseEvents() {
 }
 
 void TQLDM::ZEVIRezuZaduBasePassword(bool& continueConnect) {
-    std::optional<std::string> typed = platform::ui::CurrentDialogs().AskPassword({"Authentication", "", ""});
+    std::optional<std::string> typed = dialogs_.AskPassword({"Authentication", "", ""});
     if (!typed) EndProgram();
     currentYear_->Password = TrimStr(*typed);
     continueConnect = true;
 }
 
 void TQLDM::QLDMCreate() {
-    formsOverlay_->SetDatabaseFileName(FormsOverlayFileName());
+    formsOverlay_->SetDatabaseFileName(FormsOverlayFileName(program_.AppFolder));
     formsOverlay_->MultiUser = true;
     formsOverlay_->Password = std::string(kCurrentYearPassword);
     cfspStates_.clear();
     OpenCurrentYearDatabase();
-    MainWindow().StartMessageTimer();
+    mainWindow_.StartMessageTimer();
 }
 
 void TQLDM::CheckApplicationPassword() {
     const std::string stored = TrimStr(programSettings_->FieldByName("ApplicationPassword").AsString());
     if (stored.empty()) return;
     const std::optional<std::string> typed =
-        platform::ui::CurrentDialogs().AskPassword({std::string(kOpenProgramCaption), "", ""});
+        dialogs_.AskPassword({std::string(kOpenProgramCaption), "", ""});
     const std::string entered = typed ? TrimStr(*typed) : std::string();
     if (entered == stored) return;
     if (currentYear_->GetConnected()) currentYear_->Close();
@@ -372,12 +380,12 @@ void TQLDM::CheckApplicationPassword() {
     text += kOpenCrLf;
     text += kOpenCrLf;
     text += "Access denied!";
-    ShowOpenError(text, kOpenProgramCaption);
+    ShowOpenError(dialogs_, text, kOpenProgramCaption);
     EndProgram();
 }
 
 void TQLDM::OpenCurrentYearDatabase() {
-    OpenSequenceBusyCursor busy;
+    OpenSequenceBusyCursor busy(mainWindow_);
     connectFailed_ = false;
     // Bound at every open, so that the backup command's reopening finds
     // them as the first open did.
@@ -385,23 +393,23 @@ void TQLDM::OpenCurrentYearDatabase() {
 
     // Connection.
     if (currentYear_->GetConnected()) currentYear_->Close();
-    currentYear_->SetDatabaseFileName(Program.CurrentDatabaseFile);
+    currentYear_->SetDatabaseFileName(program_.CurrentDatabaseFile);
     currentYear_->Password = std::string(kCurrentYearPassword);
     try {
         currentYear_->Open();
     } catch (const platform::Exception& error) {
         connectFailed_ = true;
-        MainWindow().SetBusyCursor(false);
-        ShowOpenError(ConnectionErrorText(Program.CurrentDatabaseFile, error.Message()),
-                      "RA2024 Database Connection Error");
+        mainWindow_.SetBusyCursor(false);
+        ShowOpenError(dialogs_, ConnectionErrorText(program_.CurrentDatabaseFile, error.Message()),
+                      std::string(quillory::kYearDatabaseAlias) + " Database Connection Error");
         return;
     }
     if (currentYear_->ReadOnly) {
         std::string text = "You must have administrative rights to database";
         text += kOpenCrLf;
         text += kOpenCrLf;
-        text += Program.CurrentDatabaseFile;
-        ShowOpenError(text, "DATABASE IS READ ONLY");
+        text += program_.CurrentDatabaseFile;
+        ShowOpenError(dialogs_, text, "DATABASE IS READ ONLY");
         EndProgram();
     }
 
@@ -521,7 +529,7 @@ void TQLDM::QLDMDestroy() {
 
 void TQLDM::EndProgram() {
     QLDMDestroy();
-    platform::ui::CurrentApplication().Halt(1);
+    application_.Halt(1);
     std::abort(); // Halt does not return
 }
 

@@ -12,6 +12,7 @@
 #include "platform/base/stream.h"
 #include "platform/dataset/binary_fields.h"
 #include "platform/print/metafile.h"
+#include "quillory/tax_year.h"
 
 #include <string>
 #include <string_view>
@@ -52,16 +53,16 @@ void OverlayCopyImage(platform::TField& field, platform::TMemoryStream& stream) 
 
 } // namespace
 
-std::string FormsOverlayFileName() {
-    std::string name = Program.AppFolder;
+std::string FormsOverlayFileName(std::string_view appFolder) {
+    std::string name(appFolder);
     if (!name.empty() && name.back() != '/') name += '/';
-    return name + "FORMS/2024/GDIFORMS.ZOD";
+    return name + "FORMS/" + std::string(quillory::kTaxYear) + "/GDIFORMS.ZOD";
 }
 
 bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile) {
     zod::TZODDatabase& overlay = *formsOverlay_;
     if (overlay.GetDatabaseFileName().empty()) {
-        overlay.SetDatabaseFileName(FormsOverlayFileName());
+        overlay.SetDatabaseFileName(FormsOverlayFileName(program_.AppFolder));
         overlay.Password = std::string(kCurrentYearPassword);
     }
     zod::TZODTable& forms = *gdiForms_;
@@ -69,7 +70,7 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
         try {
             forms.Open();
         } catch (const platform::Exception& error) {
-            ShowMessageBox(OverlayOpenFailureText(overlay.GetDatabaseFileName(), error.Message()),
+            ShowMessageBox(dialogs_, OverlayOpenFailureText(overlay.GetDatabaseFileName(), error.Message()),
                            LoadStr(kStrProgramTitle), 1, 0, 1);
             if (forms.Active()) forms.Close();
             EndProgram();
@@ -81,7 +82,7 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
     if (!forms.GotoKey()) {
         // Never print this form's values over the image of another form.
         metafile.Clear();
-        if (AskYesNo(OverlayMissingQuestion(formId))) EndProgram();
+        if (AskYesNo(dialogs_, OverlayMissingQuestion(formId))) EndProgram();
         return false;
     }
     try {

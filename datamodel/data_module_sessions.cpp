@@ -62,7 +62,7 @@ void TQLDM::RegisterSession() {
     zod::TZODTable& users = *activeUsers_;
     users.First();
     // Without a last session there is no row of an earlier run to find.
-    if (Program.PrefLastSession.empty()) Program.PrefLastSession = Program.SessionGuid;
+    if (program_.PrefLastSession.empty()) program_.PrefLastSession = program_.SessionGuid;
     const std::string userName = GetLogonUserName();
     StartTransaction();
     try {
@@ -70,7 +70,7 @@ void TQLDM::RegisterSession() {
         // by a run that did not end normally: it is taken over.
         bool editing = false;
         for (users.First(); !users.Eof(); users.Next()) {
-            if (SessionRowMatches(users, userName, Program.PrefLastSession)) {
+            if (SessionRowMatches(users, userName, program_.PrefLastSession)) {
                 users.Edit();
                 editing = true;
                 break;
@@ -80,7 +80,7 @@ void TQLDM::RegisterSession() {
         users.FieldByName("UserID").SetAsString(userName);
         users.FieldByName("ClientID").SetAsString("");
         users.FieldByName("LogonDate").SetAsDateTime(platform::Now());
-        users.FieldByName("MyGuid").SetAsString(Program.SessionGuid);
+        users.FieldByName("MyGuid").SetAsString(program_.SessionGuid);
         users.FieldByName("LogOff").SetAsBoolean(false);
         users.FieldByName("MsgFrom").SetAsString("");
         users.Post();
@@ -90,7 +90,8 @@ void TQLDM::RegisterSession() {
         Rollback();
         // Without its row this run is invisible to the other users' backup
         // and database moves: say so, and try again at the next open.
-        ShowMessageBox("Unable to register this session in the list of active users.\r\n\r\n" + error.Message(),
+        ShowMessageBox(dialogs_,
+                       "Unable to register this session in the list of active users.\r\n\r\n" + error.Message(),
                        "Warning", kSessionWarningButtons, kSessionWarningDefaultButton, kSessionWarningIcon);
         return;
     } catch (...) {
@@ -100,7 +101,7 @@ void TQLDM::RegisterSession() {
     }
     // The settings store now names this run as the last session, so that
     // the next run on this machine finds this row if it is left behind.
-    MainWindow().SaveSettings("LastSession");
+    mainWindow_.SaveSettings("LastSession");
     sessionRegistered_ = true;
 }
 
@@ -111,7 +112,7 @@ void TQLDM::DeleteSessionRowAtExit() {
     StartTransaction();
     try {
         for (users.First(); !users.Eof(); users.Next()) {
-            if (SessionRowMatches(users, userName, Program.SessionGuid)) {
+            if (SessionRowMatches(users, userName, program_.SessionGuid)) {
                 users.Delete();
                 Commit();
                 return;
@@ -131,7 +132,7 @@ void TQLDM::DeleteSession() {
     zod::TZODQuery& query = *workQuery_;
     query.ClearSQL();
     query.AddSQL(platform::Format(LoadStr(kStrDeleteWhereEquals), "ACTIVEUSERS", "MYGUID",
-                                  SessionQuotedLiteral(Program.SessionGuid)));
+                                  SessionQuotedLiteral(program_.SessionGuid)));
     query.ExecSQL();
 }
 

@@ -5,10 +5,10 @@
 
 #include "datamodel/aca_file_names.h"
 #include "engine/access/table.h"
+#include "platform/text/ansi_case.h"
 #include "platform/variant/variant.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -40,12 +40,6 @@ public:
 private:
     zod::TZODTable& table_;
 };
-
-std::string TransmissionUpperCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 
 bool TransmissionNotesBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
@@ -89,7 +83,7 @@ bool TQLDM::AddTransmission(std::string_view id, std::string_view taxYear, std::
     if (!table->Active()) table->Open();
     table->Insert();
     const size_t nameStart = TransmissionFileNameStart(fileName);
-    table->FieldByName("Id").SetAsString(TransmissionUpperCase(id));
+    table->FieldByName("Id").SetAsString(platform::AnsiUpperCase(id));
     table->FieldByName("TaxYear").SetAsString(taxYear);
     table->FieldByName("FormType").SetAsString(ACAFormTypeText(formCode));
     table->FieldByName("FilePath").SetAsString(fileName.substr(0, nameStart));

@@ -2,14 +2,12 @@
 // program's main window, which lives in a layer above them: the message
 // timer bracket, tray balloons, the long-operation notice, saving a group
 // of preferences, the platform name, the status message and the progress
-// meter. The program installs its main window's implementation; until then
-// (and in headless runs) a harmless one answers: the timer calls and
-// messages go nowhere, SaveSettings does nothing and the platform name is
-// "WINNT". Tests install a recording fake
+// meter. The main window implements it; the data module and the routines
+// that need it receive it by reference (a constructor argument or a
+// parameter), and it must outlive them. Tests hand in a recording fake
 // (tests/datamodel/recording_main_window_services.h).
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use. One user-interface thread.
+// One user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -70,23 +68,6 @@ public:
     // Posts Alt + `letter` to the active window, so that the control with
     // that accelerator takes the focus once the current event is done.
     virtual void PostAltKey(char letter) = 0;
-};
-
-// The service in use: the headless one unless the program or a test
-// installed another.
-MainWindowServices& MainWindow();
-void SetMainWindow(MainWindowServices* services); // nullptr restores the headless one
-
-// Installs a service for a scope and restores the previous one.
-class ScopedMainWindow {
-public:
-    explicit ScopedMainWindow(MainWindowServices& services);
-    ~ScopedMainWindow();
-    ScopedMainWindow(const ScopedMainWindow&) = delete;
-    ScopedMainWindow& operator=(const ScopedMainWindow&) = delete;
-
-private:
-    MainWindowServices* previous_;
 };
 
 } // namespace datamodel

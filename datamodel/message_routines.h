@@ -3,10 +3,11 @@
 // operation (the silent platform::EAbort after the error window), and the
 // single-instance test of the program start.
 //
-// Every prompt goes through the dialog service (platform/ui/dialogs.h);
-// ShowInformation also brackets its dialog with the main window's message
-// timer (main_window_services.h). One user-interface thread; the dialogs
-// are modal.
+// Every prompt goes through the dialog service the caller hands in
+// (platform/ui/dialogs.h); ShowInformation also brackets its dialog with
+// the message timer of the main window it is given
+// (main_window_services.h). One user-interface thread; the dialogs are
+// modal.
 #pragma once
 
 #include "platform/base/format.h"
@@ -19,6 +20,8 @@
 #include <string_view>
 
 namespace datamodel {
+
+class MainWindowServices;
 
 // The button ids that message boxes and dialogs answer.
 inline constexpr int32_t IDOK = 1;
@@ -58,28 +61,30 @@ inline constexpr std::array<int32_t, 5> MsgDefaultButtonFlags = {1, 1, 2, 3, 4};
 // range raises std::out_of_range (a mistake of the caller's code).
 
 // Text and caption as given; the box stays above all other windows.
-int32_t ShowMessageBox(std::string_view text, std::string_view caption, int32_t buttons, int32_t defaultButton,
-                       int32_t icon);
+int32_t ShowMessageBox(platform::ui::Dialogs& dialogs, std::string_view text, std::string_view caption, int32_t buttons,
+                       int32_t defaultButton, int32_t icon);
 // Text and caption are string resources.
-int32_t MessageBoxRes(int32_t textId, int32_t captionId, int32_t buttons, int32_t defaultButton, int32_t icon);
+int32_t MessageBoxRes(platform::ui::Dialogs& dialogs, int32_t textId, int32_t captionId, int32_t buttons,
+                      int32_t defaultButton, int32_t icon);
 // Text from a string resource, caption as given.
-int32_t MessageBoxResText(int32_t textId, std::string_view caption, int32_t buttons, int32_t defaultButton,
-                          int32_t icon);
+int32_t MessageBoxResText(platform::ui::Dialogs& dialogs, int32_t textId, std::string_view caption, int32_t buttons,
+                          int32_t defaultButton, int32_t icon);
 // Both string resources are format strings, filled with their argument
 // lists (platform::Format). A directive without a fitting argument raises
 // platform::EConvertError before anything is shown.
-int32_t MessageBoxResFmt(int32_t textId, int32_t captionId, int32_t buttons, int32_t defaultButton, int32_t icon,
-                         std::span<const platform::FormatArg> textArgs,
+int32_t MessageBoxResFmt(platform::ui::Dialogs& dialogs, int32_t textId, int32_t captionId, int32_t buttons,
+                         int32_t defaultButton, int32_t icon, std::span<const platform::FormatArg> textArgs,
                          std::span<const platform::FormatArg> captionArgs);
-int32_t MessageBoxResFmt(int32_t textId, int32_t captionId, int32_t buttons, int32_t defaultButton, int32_t icon,
-                         std::initializer_list<platform::FormatArg> textArgs,
+int32_t MessageBoxResFmt(platform::ui::Dialogs& dialogs, int32_t textId, int32_t captionId, int32_t buttons,
+                         int32_t defaultButton, int32_t icon, std::initializer_list<platform::FormatArg> textArgs,
                          std::initializer_list<platform::FormatArg> captionArgs);
 // Text and caption formatted from the given format strings, as above.
-int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionFormat, int32_t buttons,
-                      int32_t defaultButton, int32_t icon, std::span<const platform::FormatArg> textArgs,
-                      std::span<const platform::FormatArg> captionArgs);
-int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionFormat, int32_t buttons,
-                      int32_t defaultButton, int32_t icon, std::initializer_list<platform::FormatArg> textArgs,
+int32_t MessageBoxFmt(platform::ui::Dialogs& dialogs, std::string_view textFormat, std::string_view captionFormat,
+                      int32_t buttons, int32_t defaultButton, int32_t icon,
+                      std::span<const platform::FormatArg> textArgs, std::span<const platform::FormatArg> captionArgs);
+int32_t MessageBoxFmt(platform::ui::Dialogs& dialogs, std::string_view textFormat, std::string_view captionFormat,
+                      int32_t buttons, int32_t defaultButton, int32_t icon,
+                      std::initializer_list<platform::FormatArg> textArgs,
                       std::initializer_list<platform::FormatArg> captionArgs);
 
 // --- Standard confirmations ---
@@ -89,66 +94,61 @@ int32_t MessageBoxFmt(std::string_view textFormat, std::string_view captionForma
 // Yes was pressed; the others answer the pressed button's id. Those marked
 // "beep" sound the default beep first.
 
-bool ConfirmCancelChanges();                                         // beep
-bool ConfirmCancelProcess();                                         // beep
-bool ConfirmDeleteReturns();                                         // beep
+bool ConfirmCancelChanges(platform::ui::Dialogs& dialogs);                                                // beep
+bool ConfirmCancelProcess(platform::ui::Dialogs& dialogs);                                                // beep
+bool ConfirmDeleteReturns(platform::ui::Dialogs& dialogs);                                                // beep
 // Shows nothing and answers true when `ask` is false.
-bool ConfirmDelete(std::string_view what, bool ask = true);          // beep
-bool ConfirmAddDuplicate(std::string_view label, std::string_view value); // beep
+bool ConfirmDelete(platform::ui::Dialogs& dialogs, std::string_view what, bool ask = true);               // beep
+bool ConfirmAddDuplicate(platform::ui::Dialogs& dialogs, std::string_view label, std::string_view value); // beep
 // Yes, No, Abort: posting anyway, not posting, stopping.
-int32_t ConfirmPostDuplicateTIN(std::string_view tin);               // beep
-int32_t ConfirmAbortUnfinished(std::string_view what);
-int32_t ConfirmVerifyFile(std::string_view fileName);
-int32_t ConfirmImport(std::string_view text);
-bool ConfirmProceed(std::string_view text);
-bool ConfirmRestore(std::string_view text);
-bool AskYesNo(std::string_view question);                            // beep
-int32_t AskYesNoCancel(std::string_view question);                   // beep
-bool AskAddAnother(std::string_view what);
-bool ConfirmOperatorAbort();                                         // beep
-bool ConfirmRestoreCurrency();                                       // beep
+int32_t ConfirmPostDuplicateTIN(platform::ui::Dialogs& dialogs, std::string_view tin);                    // beep
+int32_t ConfirmAbortUnfinished(platform::ui::Dialogs& dialogs, std::string_view what);
+int32_t ConfirmVerifyFile(platform::ui::Dialogs& dialogs, std::string_view fileName);
+int32_t ConfirmImport(platform::ui::Dialogs& dialogs, std::string_view text);
+bool ConfirmProceed(platform::ui::Dialogs& dialogs, std::string_view text);
+bool ConfirmRestore(platform::ui::Dialogs& dialogs, std::string_view text);
+bool AskYesNo(platform::ui::Dialogs& dialogs, std::string_view question);                                 // beep
+int32_t AskYesNoCancel(platform::ui::Dialogs& dialogs, std::string_view question);                        // beep
+bool AskAddAnother(platform::ui::Dialogs& dialogs, std::string_view what);
+bool ConfirmOperatorAbort(platform::ui::Dialogs& dialogs);                                                // beep
+bool ConfirmRestoreCurrency(platform::ui::Dialogs& dialogs);                                              // beep
 
 // --- Notices ---
 // An information dialog with OK at x, y (-1, -1 centres it), after the
 // default beep. The main window's message timer is stopped while it shows
 // and started again afterwards, also when the dialog fails.
-void ShowInformation(std::string_view message, int32_t x = -1, int32_t y = -1);
+void ShowInformation(platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, std::string_view message,
+                     int32_t x = -1, int32_t y = -1);
 // An error dialog with OK at x, y, after the default beep; the timer is not
 // touched.
-void ShowErrorMessage(std::string_view message, int32_t x = -1, int32_t y = -1);
+void ShowErrorMessage(platform::ui::Dialogs& dialogs, std::string_view message, int32_t x = -1, int32_t y = -1);
 
 // --- Raise helpers ---
 // Sound the error beep, show the message in the error dialog (centred, OK)
 // and raise platform::EAbort, the silent abort: the user has been told.
 // The message gets a final "." unless it ends in "." or "!" (an empty
 // message becomes ".").
-[[noreturn]] void ErrorAbort(std::string_view message);
+[[noreturn]] void ErrorAbort(platform::ui::Dialogs& dialogs, std::string_view message);
 // The message is string resource `id`.
-[[noreturn]] void ErrorAbortRes(int32_t id);
+[[noreturn]] void ErrorAbortRes(platform::ui::Dialogs& dialogs, int32_t id);
 // The message is string resource `id` (or `format`) filled with `args`; a
 // directive without a fitting argument raises platform::EConvertError
 // instead.
-[[noreturn]] void ErrorAbortResFmtArgs(int32_t id, std::span<const platform::FormatArg> args);
-[[noreturn]] void ErrorAbortFmtArgs(std::string_view format, std::span<const platform::FormatArg> args);
+[[noreturn]] void ErrorAbortResFmtArgs(platform::ui::Dialogs& dialogs, int32_t id,
+                                       std::span<const platform::FormatArg> args);
+[[noreturn]] void ErrorAbortFmtArgs(platform::ui::Dialogs& dialogs, std::string_view format,
+                                    std::span<const platform::FormatArg> args);
 
 template <typename... Args>
-[[noreturn]] void ErrorAbortResFmt(int32_t id, const Args&... args) {
+[[noreturn]] void ErrorAbortResFmt(platform::ui::Dialogs& dialogs, int32_t id, const Args&... args) {
     const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-    ErrorAbortResFmtArgs(id, std::span<const platform::FormatArg>(list, sizeof...(Args)));
+    ErrorAbortResFmtArgs(dialogs, id, std::span<const platform::FormatArg>(list, sizeof...(Args)));
 }
 
 template <typename... Args>
-[[noreturn]] void ErrorAbortFmt(std::string_view format, const Args&... args) {
+[[noreturn]] void ErrorAbortFmt(platform::ui::Dialogs& dialogs, std::string_view format, const Args&... args) {
     const platform::FormatArg list[] = {platform::FormatArg(args)..., platform::FormatArg(0)};
-    ErrorAbortFmtArgs(format, std::span<const platform::FormatArg>(list, sizeof...(Args)));
+    ErrorAbortFmtArgs(dialogs, format, std::span<const platform::FormatArg>(list, sizeof...(Args)));
 }
-
-// --- Single instance ---
-// The program start's test, with the name `title`: false in the first
-// copy, which keeps the lock for its whole run and from then on is brought
-// forward by later starts (platform/ui/single_instance.h); true in a later
-// copy, after it has asked the first to come forward (the caller then ends
-// the program). Also false when no lock can be made at all.
-bool CheckPrevInstance(std::string_view title);
 
 } // namespace datamodel

@@ -2,7 +2,7 @@
 #include "datamodel/printer_routines.h"
 
 #include "datamodel/message_routines.h"
-#include "platform/print/current_printer.h"
+#include "platform/print/printer.h"
 #include "platform/print/printer_errors.h"
 
 #include <optional>
@@ -20,8 +20,8 @@ std::string PrinterErrorText(const EPrinterError& error) {
 
 } // namespace
 
-void GetPrinterInfo(std::string_view printerName, TPrinterInfo& info) {
-    platform::print::Printer& printer = platform::print::CurrentPrinter();
+void GetPrinterInfo(platform::ui::Dialogs& dialogs, platform::print::Printer& printer, std::string_view printerName,
+                    TPrinterInfo& info) {
     printer.SetPrinterIndex(printer.Printers().IndexOf(printerName));
     const std::string device = printer.SelectedName();
 
@@ -29,13 +29,13 @@ void GetPrinterInfo(std::string_view printerName, TPrinterInfo& info) {
     try {
         connection.emplace(printer.Printers().Open(device));
     } catch (const EPrinterError& error) {
-        ErrorAbort(PrinterErrorText(error) + " (Zelm.GetPrinterInfo)");
+        ErrorAbort(dialogs, PrinterErrorText(error) + " (Zelm.GetPrinterInfo)");
     }
     platform::print::PrinterDescription description;
     try {
         description = connection->ReadDescription();
     } catch (const EPrinterError& error) {
-        ErrorAbort(PrinterErrorText(error) + " (GetPrinter)");
+        ErrorAbort(dialogs, PrinterErrorText(error) + " (GetPrinter)");
     }
 
     info.PrinterIndex = printer.PrinterIndex();
@@ -52,9 +52,8 @@ void GetPrinterInfo(std::string_view printerName, TPrinterInfo& info) {
     info.IsDirect = (description.Attributes & platform::print::kPrinterAttributeDirect) != 0;
 }
 
-std::string GetCurrentPrinterName() {
+std::string GetCurrentPrinterName(platform::print::Printer& printer) {
     try {
-        platform::print::Printer& printer = platform::print::CurrentPrinter();
         if (printer.PrinterIndex() < 0 || printer.PrinterIndex() >= printer.Printers().Count()) return {};
         return printer.SelectedName();
     } catch (...) {
@@ -62,12 +61,11 @@ std::string GetCurrentPrinterName() {
     }
 }
 
-void SetPaperSize(int32_t size) {
+void SetPaperSize(platform::print::Printer& printer, int32_t size) {
     int16_t paper;
     if (size == 0) paper = platform::print::DMPAPER_LEGAL;
     else if (size == 1) paper = platform::print::DMPAPER_LETTER;
     else return;
-    platform::print::Printer& printer = platform::print::CurrentPrinter();
     platform::print::DeviceMode& mode = printer.DeviceSettings();
     mode.PaperSize = paper;
     mode.Fields |= platform::print::DM_PAPERSIZE;

@@ -1,12 +1,19 @@
 // The printer helpers of the program: the description of one printer
 // (TPrinterInfo, GetPrinterInfo), the name of the selected printer, and the
-// paper size of the selected printer. They work on the process-wide printer
-// object (platform/print/current_printer.h). User-interface thread only.
+// paper size of the selected printer. They work on the printer object the
+// caller hands in (platform/print/printer.h). User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace platform::print {
+class Printer;
+} // namespace platform::print
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
 
 namespace datamodel {
 
@@ -32,21 +39,23 @@ struct TPrinterInfo {
 // the printer's description as the spooler gives it now. This system runs
 // on the "WINNT" branch of the platform names, so Location is the printer's
 // configured location (never replaced by the comment).
-// Failures end the operation through ErrorAbort (message_routines.h), with
+// Failures end the operation through ErrorAbort (message_routines.h) over
+// `dialogs`, with
 // the error text "(Error <n>) <system text>" followed by
 // " (Zelm.GetPrinterInfo)" when the printer cannot be opened (it was
 // removed since the list was read), or " (GetPrinter)" when its description
 // cannot be read; `info` is then left as it was up to that point.
-void GetPrinterInfo(std::string_view printerName, TPrinterInfo& info);
+void GetPrinterInfo(platform::ui::Dialogs& dialogs, platform::print::Printer& printer, std::string_view printerName,
+                    TPrinterInfo& info);
 
 // The name of the printer selected in the printer object; empty when none
 // is selected or the printer list cannot be read. Never raises.
-std::string GetCurrentPrinterName();
+std::string GetCurrentPrinterName(platform::print::Printer& printer);
 
 // On the selected printer's device settings: `size` 0 sets legal paper,
 // 1 letter paper, each with DM_PAPERSIZE in the field mask, and the printer
 // is re-selected so that the change takes effect; any other value changes
 // nothing.
-void SetPaperSize(int32_t size);
+void SetPaperSize(platform::print::Printer& printer, int32_t size);
 
 } // namespace datamodel

@@ -1,15 +1,16 @@
 // The process-wide values of the program: the program folders and the
 // current database file, the session's GUID, the active client and the
 // file-name prefixes built from it, a few run flags, and the preference
-// variables (Pref...) with PrintMethod. They live for the whole run in the
-// one instance `Program`; the main window sets the folders and loads the
-// preferences while it is created, and every layer reads them from there.
+// variables (Pref...) with PrintMethod. The program start makes one
+// instance per run and hands it by reference to what reads or writes it
+// (the main window, the data module, the preference storage, the Help
+// menu); the main window sets the folders and loads the preferences while
+// it is created. Tests make their own.
 //
 // Initial values: folders and names empty, flags as the program starts,
 // and every preference at the default that an empty settings store gives
 // (those whose default is a folder or a printer are empty until the
-// preferences are loaded). `Program = ProgramValues{}` restores them all
-// (tests do, between cases).
+// preferences are loaded).
 //
 // One user-interface thread reads and writes them.
 #pragma once
@@ -40,7 +41,7 @@ struct ProgramValues {
     std::string WindowsFolder;   // the system's own folder
     std::string WindowsDrive;    // drive letter of WindowsFolder, "C" when unknown
     std::string SystemFolder;    // the system's library folder
-    std::string DataFolder;      // UserDataFolder + "\2024DATA"
+    std::string DataFolder;      // UserDataFolder + "\" + kYearDataFolder
     std::string BackupFolder;    // UserDataFolder + "\BACKUP"
     std::string PdfFolder;       // UserDataFolder + "\PDF"
     std::string ExportFolder;    // UserDataFolder + "\EXPORT"
@@ -155,7 +156,7 @@ struct ProgramValues {
     int32_t PrefTimeDelay = 10;
 
     std::string PrefDOSDirectory;    // default AppFolder
-    std::string PrefTextDirectory;   // default AppFolder + "\SCHEMA\2024\TEXT"
+    std::string PrefTextDirectory;   // default AppFolder + "\SCHEMA\<tax year>\TEXT"
     std::string PrefRIRIDEDirectory; // default WindowsDrive + ":\"
 
     // Print offsets per form type, in inches.
@@ -164,8 +165,5 @@ struct ProgramValues {
     FormOffsets PrefGDIRowOffsets{};
     FormOffsets PrefGDIColOffsets{};
 };
-
-// The values of this process.
-inline ProgramValues Program;
 
 } // namespace datamodel

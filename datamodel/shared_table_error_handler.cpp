@@ -23,62 +23,58 @@ constexpr int32_t kErrorHandlerDefaultFirst = 0;
 constexpr int32_t kErrorHandlerIconInformation = 2;
 
 // Offers to try the locked operation again; true for Retry.
-bool ErrorHandlerAskRetry(int32_t textId) {
-    return ShowMessageBox(LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsRetryCancel,
+bool ErrorHandlerAskRetry(platform::ui::Dialogs& dialogs, int32_t textId) {
+    return ShowMessageBox(dialogs, LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsRetryCancel,
                           kErrorHandlerDefaultFirst, kErrorHandlerIconInformation) == IDRETRY;
 }
 
-// Set while the handler refreshes a data set. A data set still editing the
-// refused row posts it again before it refreshes; the error of that post
-// comes back here and is dropped without a second message.
-bool errorHandlerRefreshing = false;
-
 // Tells that another user changed the record and shows the record as it is
 // stored now; a failing refresh changes nothing more.
-void ErrorHandlerShowChanged(platform::TDataSet& dataSet, int32_t textId) {
-    ShowMessageBox(LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsOk, kErrorHandlerDefaultFirst,
+void ErrorHandlerShowChanged(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, int32_t textId,
+                             bool& refreshing) {
+    ShowMessageBox(dialogs, LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsOk, kErrorHandlerDefaultFirst,
                    kErrorHandlerIconInformation);
-    errorHandlerRefreshing = true;
+    refreshing = true;
     try {
         dataSet.Refresh();
     } catch (...) {
         // The user has been told; the old record stays shown.
     }
-    errorHandlerRefreshing = false;
+    refreshing = false;
 }
 
 } // namespace
 
-void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error,
-                         platform::TDataAction& action) {
-    MainWindow().SetBusyCursor(false);
+void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
+                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing) {
+    mainWindow.SetBusyCursor(false);
     action = platform::daAbort;
-    if (errorHandlerRefreshing) return;
+    if (refreshing) return;
     const auto* engineError = dynamic_cast<const zod::EZODEngineError*>(&error);
     if (engineError == nullptr) {
-        ShowErrorMessage(error.what());
+        ShowErrorMessage(dialogs, error.what());
         return;
     }
     switch (engineError->ErrorCode()) {
     case zod::eecTableLocked:
-        if (ErrorHandlerAskRetry(kStrTableIsLocked)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, kStrTableIsLocked)) action = platform::daRetry;
         break;
     case zod::eecRecordLocked:
-        if (ErrorHandlerAskRetry(kStrRecordIsLocked)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, kStrRecordIsLocked)) action = platform::daRetry;
         break;
     case zod::eecPrepareFailed:
-        ShowErrorMessage(kErrorHandlerConstraint);
+        ShowErrorMessage(dialogs, kErrorHandlerConstraint);
         break;
     case zod::eecDeleteDeleted:
     case zod::eecUpdateDeleted:
-        ErrorHandlerShowChanged(dataSet, kStrRecordDeletedByOther);
+        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordDeletedByOther, refreshing);
         break;
     case zod::eecDeleteModified:
     case zod::eecUpdateModified:
-        ErrorHandlerShowChanged(dataSet, kStrRecordModifiedByOther);
+        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordModifiedByOther, refreshing);
         break;
     default:
-        ShowErrorMessage(error.what());
+        ShowErrorMessage(dialogs, error.what());
         break;
     }
 }

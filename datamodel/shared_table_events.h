@@ -1,8 +1,9 @@
 // The event handlers of the data module's shared tables, internal to the
 // data model: the data module binds them to its table components
 // (data_module_events.cpp); tests may call them directly. Each takes the
-// standard data-set event arguments and works on the row the data set
-// stands on.
+// standard data-set event arguments, then what it reads or tells besides
+// the row (the run's ProgramValues, the dialog service, the main window's
+// services), and works on the row the data set stands on.
 //
 // Failures: the checks end with the silent abort (platform::EAbort) after
 // their message (ErrorAbort, message_routines.h); the engine's and the
@@ -13,10 +14,17 @@
 
 #include "platform/dataset/data_set.h"
 
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
 #include <string>
 #include <string_view>
 
 namespace datamodel {
+
+class MainWindowServices;
+struct ProgramValues;
 
 // ---- Field layouts (shared_table_fields.cpp).
 // The calculated fields one shared table carries besides its stored
@@ -32,12 +40,12 @@ void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layo
 
 // ---- Calculated fields (shared_table_fields.cpp).
 // ACAContact, DGEContact (names joined with blanks) and TaxPayerID (the TIN
-// formatted by its type, without dashes when Program.PrefSuppressDashes).
-void ClientCalcFields(platform::TDataSet& dataSet);
+// formatted by its type, without dashes when PrefSuppressDashes).
+void ClientCalcFields(platform::TDataSet& dataSet, const ProgramValues& program);
 // SubmitterEIN, and for each of Zip, CompanyZip and SubmitterZip the code
 // and extension fields: a trimmed nine-character value gives "ddddd-dddd"
 // and its last four; anything else is shown unchanged, without extension.
-void TransmitterCalcFields(platform::TDataSet& dataSet);
+void TransmitterCalcFields(platform::TDataSet& dataSet, const ProgramValues& program);
 // EIN: the TIN with its dash, always.
 void ALEGroupCalcFields(platform::TDataSet& dataSet);
 // TaxpayerID: the EIN with its dash; empty for a blank EIN.
@@ -49,15 +57,15 @@ void PA1667CalcFields(platform::TDataSet& dataSet);
 // ---- Defaults of new rows (shared_table_rows.cpp).
 // A new filer: TaxYear "2024", every password empty, LockedForms 64 "0",
 // TINType "EIN", the W-2, W-3, 1098 and 1099-K defaults, and
-// SuppressInstructionsA from Program.PrefSuppressA.
-void ClientAfterInsert(platform::TDataSet& dataSet);
+// SuppressInstructionsA from PrefSuppressA.
+void ClientAfterInsert(platform::TDataSet& dataSet, const ProgramValues& program);
 // Makes the posted row's SuppressInstructionsA the preference for the next
 // new filer, saving the "Desktop" preferences when it changed.
-void ClientAfterPost(platform::TDataSet& dataSet);
+void ClientAfterPost(platform::TDataSet& dataSet, ProgramValues& program, MainWindowServices& mainWindow);
 // ForeignEntity False, PreferredMethod "2", PreparerCode "S".
 void TransmitterAfterInsert(platform::TDataSet& dataSet);
-// ClientID = Program.ActiveClientID.
-void ALEGroupAfterInsert(platform::TDataSet& dataSet);
+// ClientID = ActiveClientID.
+void ALEGroupAfterInsert(platform::TDataSet& dataSet, const ProgramValues& program);
 // Foreign False.
 void SponsorsAfterInsert(platform::TDataSet& dataSet);
 
@@ -67,22 +75,23 @@ inline constexpr int kMaxALEGroupMembers = 30;
 // Unless `unlimited`, refuses a new member when the data set (filtered to
 // the client) holds kMaxALEGroupMembers rows or more: "A maximum of 30 ALE
 // Group members is allowed."
-void ALEGroupBeforeInsert(platform::TDataSet& dataSet, bool unlimited);
+void ALEGroupBeforeInsert(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, bool unlimited);
 // Name1, TIN and MFTE are required, checked in that order; each failure
 // posts its Alt key ("A", "E", "M") to the active window first.
-void ALEGroupBeforePost(platform::TDataSet& dataSet);
+void ALEGroupBeforePost(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow);
 // Id, Name1, EIN, Street1, then CountryCode for a foreign sponsor or City,
 // State and Zip for another: the first blank one refuses the post with
 // 'Field "<label>" requires input.'
-void SponsorsBeforePost(platform::TDataSet& dataSet);
+void SponsorsBeforePost(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs);
 
 // ---- The ACA transmission log (shared_table_transmissions.cpp).
 // Keeps a production row with a receipt id (message, silent abort);
 // otherwise deletes the row's transmittal and manifest files: without
-// asking when they lie in Program.AirFolder, else after a Yes to the
+// asking when they lie in AirFolder, else after a Yes to the
 // question (Cancel keeps the row, No keeps the files). Missing files are
 // skipped; another failure to delete passes on and keeps the row.
-void TransmissionsBeforeDelete(platform::TDataSet& dataSet);
+void TransmissionsBeforeDelete(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs,
+                               const ProgramValues& program);
 // Closes and reopens the data set when its last row is gone.
 void TransmissionsAfterDelete(platform::TDataSet& dataSet);
 // `folder` ending in a folder separator: unchanged when it ends in "\" or
@@ -93,7 +102,12 @@ std::string WithTrailingSeparator(std::string_view folder);
 // The shared OnPostError / OnEditError / OnDeleteError handler: turns the
 // engine's lock and conflict errors into messages (a lock may be retried),
 // shows any other error, and drops the failed operation silently.
-void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error,
-                         platform::TDataAction& action);
+// `refreshing` is the guard its owner (the data module) keeps for all its
+// tables: set while the handler refreshes a data set after a conflict. A
+// data set still editing the refused row posts it again before it
+// refreshes; the error of that post comes back here and is dropped without
+// a second message.
+void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
+                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing);
 
 } // namespace datamodel

@@ -106,18 +106,18 @@ void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layo
     for (auto& field : fields) dataSet.AddField(std::move(field));
 }
 
-void ClientCalcFields(platform::TDataSet& dataSet) {
+void ClientCalcFields(platform::TDataSet& dataSet, const ProgramValues& program) {
     auto text = [&](std::string_view name) { return FieldsText(dataSet, name); };
     FieldsSetText(dataSet, "ACAContact",
                   JoinWithBlanks(text("ACAFirstName"), text("ACAMiddleInitial"), text("ACALastName"),
                                  text("ACASuffix")));
     FieldsSetText(dataSet, "DGEContact",
                   JoinWithBlanks(text("DFirstName"), text("DMiddleInitial"), text("DLastName"), text("DSuffix")));
-    FieldsSetText(dataSet, "TaxPayerID", FormatTIN(text("TINType"), text("TIN"), Program.PrefSuppressDashes));
+    FieldsSetText(dataSet, "TaxPayerID", FormatTIN(text("TINType"), text("TIN"), program.PrefSuppressDashes));
 }
 
-void TransmitterCalcFields(platform::TDataSet& dataSet) {
-    FieldsSetText(dataSet, "SubmitterEIN", FormatTIN("EIN", FieldsText(dataSet, "EIN"), Program.PrefSuppressDashes));
+void TransmitterCalcFields(platform::TDataSet& dataSet, const ProgramValues& program) {
+    FieldsSetText(dataSet, "SubmitterEIN", FormatTIN("EIN", FieldsText(dataSet, "EIN"), program.PrefSuppressDashes));
     FieldsSplitZip(dataSet, "Zip", "ZipCode", "ZipExt");
     FieldsSplitZip(dataSet, "CompanyZip", "CompanyZipCode", "CompanyZipExt");
     FieldsSplitZip(dataSet, "SubmitterZip", "SubmitterZipCode", "SubmitterZipExt");

@@ -9,6 +9,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
+#include "quillory/tax_year.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ namespace {
 
 // The product alias whose last four characters are the tax year of a new
 // filer.
-constexpr std::string_view kRowsProductAlias = "RA2024";
+constexpr std::string_view kRowsProductAlias = quillory::kYearDatabaseAlias;
 // One lock flag per form type; a new filer has none locked.
 constexpr size_t kRowsLockedFormsLength = 64;
 
@@ -69,14 +70,15 @@ bool RowsBlank(platform::TDataSet& dataSet, std::string_view field) {
 
 // Moves the focus to the control of Alt + `letter`, then refuses the post
 // with `what` + " is required.".
-[[noreturn]] void RowsRequire(char letter, std::string_view what) {
-    MainWindow().PostAltKey(letter);
-    ErrorAbort(std::string(what) + std::string(LoadStr(kStrIsRequired)));
+[[noreturn]] void RowsRequire(platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, char letter,
+                              std::string_view what) {
+    mainWindow.PostAltKey(letter);
+    ErrorAbort(dialogs, std::string(what) + std::string(LoadStr(kStrIsRequired)));
 }
 
 } // namespace
 
-void ClientAfterInsert(platform::TDataSet& dataSet) {
+void ClientAfterInsert(platform::TDataSet& dataSet, const ProgramValues& program) {
     RowsSetText(dataSet, "TaxYear", kRowsProductAlias.substr(kRowsProductAlias.size() - 4));
     for (const std::string_view field : kRowsClientFalse) RowsSetBool(dataSet, field, false);
     for (const std::string_view field : kRowsClientTrue) RowsSetBool(dataSet, field, true);
@@ -84,14 +86,14 @@ void ClientAfterInsert(platform::TDataSet& dataSet) {
     for (const std::string_view field : kRowsClientZero) dataSet.FieldByName(field).SetAsFloat(0.0);
     for (const RowsTextDefault& entry : kRowsClientTexts) RowsSetText(dataSet, entry.field, entry.value);
     RowsSetText(dataSet, "LockedForms", std::string(kRowsLockedFormsLength, '0'));
-    RowsSetBool(dataSet, "SuppressInstructionsA", Program.PrefSuppressA);
+    RowsSetBool(dataSet, "SuppressInstructionsA", program.PrefSuppressA);
 }
 
-void ClientAfterPost(platform::TDataSet& dataSet) {
+void ClientAfterPost(platform::TDataSet& dataSet, ProgramValues& program, MainWindowServices& mainWindow) {
     const bool suppress = dataSet.FieldByName("SuppressInstructionsA").AsBoolean();
-    if (suppress == Program.PrefSuppressA) return;
-    Program.PrefSuppressA = suppress;
-    MainWindow().SaveSettings("Desktop");
+    if (suppress == program.PrefSuppressA) return;
+    program.PrefSuppressA = suppress;
+    mainWindow.SaveSettings("Desktop");
 }
 
 void TransmitterAfterInsert(platform::TDataSet& dataSet) {
@@ -100,24 +102,27 @@ void TransmitterAfterInsert(platform::TDataSet& dataSet) {
     RowsSetText(dataSet, "PreparerCode", "S");
 }
 
-void ALEGroupAfterInsert(platform::TDataSet& dataSet) { RowsSetText(dataSet, "ClientID", Program.ActiveClientID); }
+void ALEGroupAfterInsert(platform::TDataSet& dataSet, const ProgramValues& program) {
+    RowsSetText(dataSet, "ClientID", program.ActiveClientID);
+}
 
 void SponsorsAfterInsert(platform::TDataSet& dataSet) { RowsSetBool(dataSet, "Foreign", false); }
 
-void ALEGroupBeforeInsert(platform::TDataSet& dataSet, bool unlimited) {
+void ALEGroupBeforeInsert(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, bool unlimited) {
     if (unlimited || dataSet.RecordCount() < kMaxALEGroupMembers) return;
-    ErrorAbort("A maximum of " + std::to_string(kMaxALEGroupMembers) + " ALE Group members is allowed");
+    ErrorAbort(dialogs, "A maximum of " + std::to_string(kMaxALEGroupMembers) + " ALE Group members is allowed");
 }
 
-void ALEGroupBeforePost(platform::TDataSet& dataSet) {
-    if (RowsBlank(dataSet, "Name1")) RowsRequire('A', "Member name");
-    if (RowsBlank(dataSet, "TIN")) RowsRequire('E', "EIN");
-    if (dataSet.FieldByName("MFTE").AsInteger() == 0) RowsRequire('M', "Average monthly employee count");
+void ALEGroupBeforePost(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow) {
+    if (RowsBlank(dataSet, "Name1")) RowsRequire(dialogs, mainWindow, 'A', "Member name");
+    if (RowsBlank(dataSet, "TIN")) RowsRequire(dialogs, mainWindow, 'E', "EIN");
+    if (dataSet.FieldByName("MFTE").AsInteger() == 0)
+        RowsRequire(dialogs, mainWindow, 'M', "Average monthly employee count");
 }
 
-void SponsorsBeforePost(platform::TDataSet& dataSet) {
+void SponsorsBeforePost(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs) {
     auto require = [&](std::string_view field, std::string_view label) {
-        if (RowsBlank(dataSet, field)) ErrorAbortResFmt(kStrFieldRequiresInput, std::string(label));
+        if (RowsBlank(dataSet, field)) ErrorAbortResFmt(dialogs, kStrFieldRequiresInput, std::string(label));
     };
     require("Id", LoadStr(kStrLabelSponsorId));
     require("Name1", LoadStr(kStrLabelNameLine1));

@@ -46,17 +46,18 @@ std::string WithTrailingSeparator(std::string_view folder) {
     return result;
 }
 
-void TransmissionsBeforeDelete(platform::TDataSet& dataSet) {
+void TransmissionsBeforeDelete(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs,
+                               const ProgramValues& program) {
     const std::string fileSpec = dataSet.FieldByName("FileSpec").AsString();
     if (dataSet.FieldByName("FType").AsString() == "P" && HasText(dataSet.FieldByName("ReceiptID").AsString())) {
-        ShowMessageBox("A Receipt ID exists on transmittal\r\n\r\n" + fileSpec, "Production File Not Deleted!",
+        ShowMessageBox(dialogs, "A Receipt ID exists on transmittal\r\n\r\n" + fileSpec, "Production File Not Deleted!",
                        kTransmissionsButtonsOk, kTransmissionsDefaultFirst, kTransmissionsIconError);
         throw platform::EAbort();
     }
     const std::string filePath = dataSet.FieldByName("FilePath").AsString();
-    bool removeFiles = WithTrailingSeparator(filePath) == WithTrailingSeparator(Program.AirFolder);
+    bool removeFiles = WithTrailingSeparator(filePath) == WithTrailingSeparator(program.AirFolder);
     if (!removeFiles) {
-        const int32_t answer = ShowMessageBox("Remove the associated transmittal (above) as well?", fileSpec,
+        const int32_t answer = ShowMessageBox(dialogs, "Remove the associated transmittal (above) as well?", fileSpec,
                                               kTransmissionsButtonsYesNoCancel, kTransmissionsDefaultThird,
                                               kTransmissionsIconQuestion);
         if (answer == IDCANCEL) throw platform::EAbort();

@@ -1,6 +1,8 @@
 // The program's string table (see string_resources.h), sorted by number.
 #include "datamodel/string_resources.h"
 
+#include "quillory/tax_year.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -14,7 +16,7 @@ struct StringResource {
 };
 
 constexpr StringResource kStringResources[] = {
-    {kStrProgramTitle, "QUILLORY - Tax Form Preparation for 2024"},
+    {kStrProgramTitle, quillory::kProgramTitle},
     {kStrShortDateFormat, "MM/DD/YY"},
     {kStrFormsDivision, "Quillory Forms Division"},
     {kStrAccessDenied, "Access denied!"},

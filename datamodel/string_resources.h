@@ -9,7 +9,7 @@
 namespace datamodel {
 
 // Numbers of the texts the code names.
-inline constexpr int32_t kStrProgramTitle = 100;      // "QUILLORY - Tax Form Preparation for 2024"
+inline constexpr int32_t kStrProgramTitle = 100;      // quillory::kProgramTitle
 inline constexpr int32_t kStrShortDateFormat = 121;   // "MM/DD/YY"
 inline constexpr int32_t kStrFormsDivision = 150;     // "Quillory Forms Division"
 inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"

@@ -6,6 +6,7 @@
 #include "platform/base/stream.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/file_handle.h"
+#include "platform/text/trim.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,13 +16,6 @@
 namespace datamodel {
 
 namespace {
-
-// The text without the characters up to and including blank at both ends.
-std::string_view SystemRoutinesTrim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
 
 constexpr std::string_view kSystemRoutinesPrintDirectAdvice =
     "Your printer is probably configured to print direct.  Check the \"Spool Settings...\" on the \"Details\" "
@@ -36,9 +30,9 @@ std::string GetLogonUserName() { return LogonUserNameFrom(platform::LogonUserNam
 
 std::string LogonUserNameFrom(std::string_view systemName) {
     systemName = systemName.substr(0, systemName.find('\0'));
-    std::string_view name = SystemRoutinesTrim(systemName);
+    std::string_view name = platform::TrimView(systemName);
     if (name.empty()) return "UNKNOWN";
-    if (name.size() > kLogonUserNameMaxLength) name = SystemRoutinesTrim(name.substr(0, kLogonUserNameMaxLength));
+    if (name.size() > kLogonUserNameMaxLength) name = platform::TrimView(name.substr(0, kLogonUserNameMaxLength));
     return std::string(name);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/format_settings.h"
 #include "platform/datetime/number_text.h"
+#include "platform/text/trim.h"
 
 #include <array>
 #include <charconv>
@@ -21,20 +22,11 @@ namespace {
 
 // The words that title-casing writes with a small first letter between
 // blanks, in the order they are applied.
-bool TextIsTrimmable(char ch) { return static_cast<unsigned char>(ch) <= 32; }
 bool TextIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool TextIsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
-std::string_view TextTrimmed(std::string_view s) {
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && TextIsTrimmable(s[first])) ++first;
-    while (last > first && TextIsTrimmable(s[last - 1])) --last;
-    return s.substr(first, last - first);
-}
-
 void TextTrimInPlace(std::string& s) {
-    const std::string_view trimmed = TextTrimmed(s);
+    const std::string_view trimmed = platform::TrimView(s);
     if (trimmed.size() == s.size()) return;
     const std::size_t first = static_cast<std::size_t>(trimmed.data() - s.data());
     s.erase(first + trimmed.size());
@@ -134,9 +126,7 @@ std::string PadLeftZeros(int width, std::string_view s) { return TextRightAligne
 
 // ---- Trimming and cleaning ------------------------------------------------
 
-std::string TrimStr(std::string_view s) { return std::string(TextTrimmed(s)); }
-
-bool HasText(std::string_view s) { return !TextTrimmed(s).empty(); }
+bool HasText(std::string_view s) { return !platform::TrimView(s).empty(); }
 
 void TrimAtNull(std::string& s) {
     const std::size_t at = s.find('\0');
@@ -259,9 +249,9 @@ void CleanAddressText(std::string& s) {
 }
 
 std::string JoinWithBlanks(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
-    std::string result(TextTrimmed(a));
+    std::string result(platform::TrimView(a));
     for (const std::string_view part : {b, c, d}) {
-        const std::string_view trimmed = TextTrimmed(part);
+        const std::string_view trimmed = platform::TrimView(part);
         if (trimmed.empty()) continue;
         result.push_back(' ');
         result.append(trimmed);
@@ -389,7 +379,7 @@ std::string SuppressLeadingZeros(std::string_view s) {
         if (ch != '0' && ch != ',') break;
         ch = ' ';
     }
-    const std::string_view trimmed = TextTrimmed(result);
+    const std::string_view trimmed = platform::TrimView(result);
     if (trimmed == ".00") {
         const std::size_t at = static_cast<std::size_t>(trimmed.data() - result.data());
         if (at > 0 && result[at - 1] == ' ') result[at - 1] = '0';
@@ -427,18 +417,18 @@ std::string FormatPhone(std::string_view s) {
 // ---- Addresses ------------------------------------------------------------
 
 std::string FormatZip(std::string_view zip, std::string_view zipExt) {
-    std::string result(TextTrimmed(zip));
-    const std::string_view ext = TextTrimmed(zipExt);
+    std::string result(platform::TrimView(zip));
+    const std::string_view ext = platform::TrimView(zipExt);
     if (!ext.empty()) result.append("-").append(ext);
     return result;
 }
 
 std::string FormatCityStateZip(std::string_view city, std::string_view state, std::string_view zip,
                                std::string_view zipExt, int maxLen) {
-    city = TextTrimmed(city);
-    state = TextTrimmed(state);
-    zip = TextTrimmed(zip);
-    zipExt = TextTrimmed(zipExt);
+    city = platform::TrimView(city);
+    state = platform::TrimView(state);
+    zip = platform::TrimView(zip);
+    zipExt = platform::TrimView(zipExt);
     const std::string_view separator = state.empty() ? "" : " ";
     const std::string_view dash = state.empty() ? "" : "-";
 
@@ -471,8 +461,8 @@ std::string FormatCityStateZipFull(std::string_view city, std::string_view state
 
 std::string FormatCityStateZip32(std::string_view city, std::string_view state, std::string_view zip,
                                  std::string_view zipExt) {
-    city = TextTrimmed(city);
-    zipExt = TextTrimmed(zipExt);
+    city = platform::TrimView(city);
+    zipExt = platform::TrimView(zipExt);
     const int needed = static_cast<int>(zipExt.size() + city.size()) + (zipExt.empty() ? 0 : 1) + 10;
     if (needed > 32) {
         const int keep = static_cast<int>(city.size()) - (needed - 32);
@@ -482,9 +472,9 @@ std::string FormatCityStateZip32(std::string_view city, std::string_view state, 
 }
 
 std::string FitCityStateZip(std::string_view city, std::string_view state, std::string_view zip, int maxLen) {
-    city = TextTrimmed(city);
-    state = TextTrimmed(state);
-    zip = TextTrimmed(zip);
+    city = platform::TrimView(city);
+    state = platform::TrimView(state);
+    zip = platform::TrimView(zip);
     const long long room = static_cast<long long>(maxLen) - static_cast<long long>(state.size()) -
                            static_cast<long long>(zip.size());
     if (room > 0) city = city.substr(0, static_cast<std::size_t>(room));
@@ -511,13 +501,13 @@ void ParseCsvLine(std::string_view line, std::vector<std::string>& list) {
         if (ch == '"') {
             quoted = !quoted;
         } else if (ch == ',' && !quoted) {
-            list.emplace_back(TextTrimmed(field));
+            list.emplace_back(platform::TrimView(field));
             field.clear();
         } else {
             field.push_back(ch);
         }
     }
-    list.emplace_back(TextTrimmed(field));
+    list.emplace_back(platform::TrimView(field));
 }
 
 std::string NextWeekdayText(int days, platform::TDateTime baseDate) {

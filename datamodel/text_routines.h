@@ -15,6 +15,7 @@
 
 #include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
+#include "platform/text/trim.h"
 
 #include <string>
 #include <string_view>
@@ -57,8 +58,9 @@ std::string PadLeftZeros(int width, std::string_view s);
 
 // ---- Trimming and cleaning ------------------------------------------------
 
-// `s` without leading and trailing characters of code 32 or lower.
-std::string TrimStr(std::string_view s);
+// `s` without leading and trailing characters of code 32 or lower (the
+// platform's routine, platform/text/trim.h).
+using platform::TrimStr;
 // True when `s` holds a character above code 32.
 bool HasText(std::string_view s);
 // Cuts `s` before its first character of code 0.

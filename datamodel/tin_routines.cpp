@@ -5,18 +5,13 @@
 #include "datamodel/text_routines.h"
 #include "platform/base/format.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 #include <array>
 
 namespace datamodel {
 
 namespace {
-
-std::string_view TinTrimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
 
 // The last four characters of the TIN zero-padded to nine.
 std::string TinLastFour(std::string_view tin) { return PadLeftZeros(9, tin).substr(5); }
@@ -46,7 +41,7 @@ std::string TinShift(std::string_view s, unsigned seed, bool encode) {
 } // namespace
 
 std::string FormatTIN(std::string_view tinType, std::string_view tin, bool noDashes) {
-    if (noDashes || TinTrimmed(tin).empty()) return std::string(tin);
+    if (noDashes || platform::TrimView(tin).empty()) return std::string(tin);
     if (tinType == "N/A") return {};
     const bool ein = tinType == "EIN";
     if (!ein && tinType != "SSN") return std::string(tin);
@@ -62,14 +57,14 @@ std::string FormatTIN(std::string_view tinType, std::string_view tin, bool noDas
 
 std::string TruncateTIN(std::string_view tinType, std::string_view tin) {
     if (tinType == "N/A") return {};
-    if (TinTrimmed(tin).empty()) return std::string(tin);
+    if (platform::TrimView(tin).empty()) return std::string(tin);
     if (tinType == "EIN") return "XX-XXX" + TinLastFour(tin);
     if (tinType == "SSN") return "XXX-XX-" + TinLastFour(tin);
     return std::string(tin);
 }
 
 std::string TruncateSSN(std::string_view ssn, bool appliedFor) {
-    if (TinTrimmed(ssn).empty()) return appliedFor ? std::string(kAppliedForText) : std::string();
+    if (platform::TrimView(ssn).empty()) return appliedFor ? std::string(kAppliedForText) : std::string();
     return "XXX-XX-" + TinLastFour(ssn);
 }
 
@@ -77,7 +72,7 @@ std::string FormatEmployeeTIN(std::string_view tinType, std::string_view tin, bo
                               bool unformatted) {
     if (unformatted) return std::string(tin);
     std::string result = FormatTIN(tinType, tin);
-    if (TinTrimmed(result).empty()) return appliedFor ? std::string(kAppliedForText) : "000-00-0000";
+    if (platform::TrimView(result).empty()) return appliedFor ? std::string(kAppliedForText) : "000-00-0000";
     return result;
 }
 
@@ -85,7 +80,7 @@ bool IsInvalidTIN(std::string_view tin) {
     static constexpr std::array<std::string_view, 12> kNeverIssued = {
         "000000000", "111111111", "222222222", "333333333", "444444444", "555555555",
         "666666666", "777777777", "888888888", "999999999", "123456789", "987654321"};
-    const std::string_view trimmed = TinTrimmed(tin);
+    const std::string_view trimmed = platform::TrimView(tin);
     if (trimmed.empty()) return false;
     const std::string_view first = trimmed.substr(0, 9);
     if (first.size() < 9) return true;
@@ -113,7 +108,7 @@ std::string ShiftEncode(std::string_view s, int seed) { return TinShift(s, stati
 std::string ShiftDecode(std::string_view s, int seed) { return TinShift(s, static_cast<unsigned>(seed), false); }
 
 uint16_t HashPassword(std::string_view s) {
-    const std::string upper = platform::AnsiUpperCase(TinTrimmed(s));
+    const std::string upper = platform::AnsiUpperCase(platform::TrimView(s));
     unsigned sum = 0;
     unsigned position = 0;
     for (const char ch : upper) sum += static_cast<unsigned char>(ch) * ++position;

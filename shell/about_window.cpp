@@ -1,19 +1,25 @@
 // The about window: its two roles, the version and tax-year labels, the
-// burst animation, closing on clicks and keys, and the check for updates.
+// burst animation, closing on clicks and keys, and the check for updates
+// (asked beside the window, answered when the server replies).
 #include "shell/about_window.h"
 
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
+#include "engine/foundation/core/core_errors.h"
+#include "engine/foundation/core/ezod_exception.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/base/version_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "quillory/tax_year.h"
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/background_version_check.h"
 #include "shell/help_menu.h"
 #include "shell/help_web_pages.h"
 #include "shell/version_check.h"
@@ -39,11 +45,11 @@ namespace {
 
 TqlAbout* g_aboutWindow = nullptr;
 
-constexpr std::string_view kAboutTaxYear = "2024";
+constexpr std::string_view kAboutTaxYear = quillory::kTaxYear;
 
 // An information box over the about window: the window stays above every
 // other one, so it steps aside while the box shows and comes back after.
-void AboutInformationBox(QWidget& about, std::string_view text) {
+void AboutInformationBox(platform::ui::Dialogs& dialogs, QWidget& about, std::string_view text) {
     platform::ui::MessageBoxRequest request;
     request.Text = std::string(text);
     request.Caption = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
@@ -51,21 +57,18 @@ void AboutInformationBox(QWidget& about, std::string_view text) {
     request.Icon = platform::ui::DialogIcon::Information;
     const bool shown = about.isVisible();
     about.hide();
-    platform::ui::CurrentDialogs().ShowMessageBox(request);
+    dialogs.ShowMessageBox(request);
     if (shown) about.show();
 }
 
-std::string AboutProgramText(const QString& text) {
-    const QByteArray latin = text.toLatin1();
-    return std::string(latin.constData(), static_cast<size_t>(latin.size()));
-}
+std::string AboutProgramText(const QString& text) { return platform::ui::FromQString(text); }
 
 } // namespace
 
 TqlAbout* qlAbout() noexcept { return g_aboutWindow; }
 
-TqlAbout::TqlAbout(QWidget* parent, AboutWindowContext context)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+TqlAbout::TqlAbout(const platform::ui::Services& services, QWidget* parent, AboutWindowContext context)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), services_(services),
       context_(std::move(context)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("qlAbout"));
@@ -122,22 +125,37 @@ TqlAbout::TqlAbout(QWidget* parent, AboutWindowContext context)
         version_->setText(platform::ui::DialogText(info->ProductVersion + info->ServicePack));
     }
     if (AboutProgramText(version_->text()) == kVersionPlaceholder) {
-        platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+        services_.dialogs.Beep(platform::ui::DialogBeep::Default);
         platform::ui::MessageBoxRequest request;
         request.Text = std::string(kVersionUnavailable);
         request.Caption = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
-        platform::ui::CurrentDialogs().ShowMessageBox(request);
-        platform::ui::CurrentApplication().Halt(1);
+        services_.dialogs.ShowMessageBox(request);
+        services_.application.Halt(1);
     }
     ShowPicture();
     g_aboutWindow = this;
 }
 
 TqlAbout::~TqlAbout() {
+    CancelUpdateCheck();
     if (g_aboutWindow == this) g_aboutWindow = nullptr;
 }
 
 void TqlAbout::SetContext(AboutWindowContext context) { context_ = std::move(context); }
+
+datamodel::ProgramValues& TqlAbout::ProgramOf(const char* operation) const {
+    if (context_.Program == nullptr)
+        throw zod::EZODException::CreateFmt(zod::kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'",
+                                            operation, "TqlAbout");
+    return *context_.Program;
+}
+
+datamodel::MainWindowServices& TqlAbout::MainWindowOf(const char* operation) const {
+    if (context_.MainWindow == nullptr)
+        throw zod::EZODException::CreateFmt(zod::kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'",
+                                            operation, "TqlAbout");
+    return *context_.MainWindow;
+}
 
 void TqlAbout::SetAboutRole() {
     aboutRole_ = true;
@@ -148,14 +166,15 @@ void TqlAbout::SetAboutRole() {
     ShowMarquee(true);
 }
 
-TqlAbout* TqlAbout::ShowAboutWindow(QWidget* owner, AboutWindowContext context) {
+TqlAbout* TqlAbout::ShowAboutWindow(const platform::ui::Services& services, QWidget* owner,
+                                     AboutWindowContext context) {
     if (TqlAbout* open = qlAbout()) {
         open->lower();
         open->raise();
         return open;
     }
     // The window frees itself when it closes (WA_DeleteOnClose).
-    auto* window = new TqlAbout(owner, std::move(context));
+    auto* window = new TqlAbout(services, owner, std::move(context));
     window->SetAboutRole();
     window->show();
     return window;
@@ -173,6 +192,8 @@ void TqlAbout::showEvent(QShowEvent* event) {
 
 void TqlAbout::closeEvent(QCloseEvent* event) {
     timer_->stop();
+    // A late answer must not reach a window that closed.
+    CancelUpdateCheck();
     if (g_aboutWindow == this) g_aboutWindow = nullptr;
     QDialog::closeEvent(event);
 }
@@ -241,12 +262,12 @@ bool TqlAbout::eventFilter(QObject* watched, QEvent* event) {
     if (!aboutRole_) return QDialog::eventFilter(watched, event);
     if (watched == checkForUpdates_ && press) {
         // The click's errors (offline, say) end here, shown.
-        platform::ui::RunGuarded([this] { lbCheckForUpdatesClick(); });
+        platform::ui::RunGuarded(services_.dialogs, [this] { lbCheckForUpdatesClick(); });
         return true;
     }
     if (watched == taxYear_) {
         if (press) {
-            platform::ui::RunGuarded([this] { lbTaxYearClick(); });
+            platform::ui::RunGuarded(services_.dialogs, [this] { lbTaxYearClick(); });
             return true;
         }
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -262,67 +283,81 @@ void TqlAbout::lbTaxYearClick() {
     if (!aboutRole_) return;
     const std::string helpFile =
         datamodel::TrimStr(context_.HelpFile).empty() ? std::string("NOT INSTALLED PROPERLY?") : context_.HelpFile;
-    AboutInformationBox(*this, "INSTALLATION FOLDERS:\r\n\r\nSERVER: " + datamodel::Program.AppFolder +
+    AboutInformationBox(services_.dialogs, *this, "INSTALLATION FOLDERS:\r\n\r\nSERVER: " + ProgramOf("lbTaxYearClick").AppFolder +
                                    "\r\nC-USER: " + helpFile);
 }
 
+bool TqlAbout::UpdateCheckRunning() const { return updateCheck_ != nullptr && updateCheck_->Running(); }
+
 void TqlAbout::lbCheckForUpdatesClick() {
-    if (!aboutRole_) return;
+    if (!aboutRole_ || UpdateCheckRunning()) return;
+    datamodel::MainWindowServices& mainWindow = MainWindowOf("lbCheckForUpdatesClick");
+    ProgramOf("lbCheckForUpdatesClick");
     hide();
     platform::ui::MessageBoxRequest question;
     question.Text = std::string(kProceedQuestion);
     question.Caption = std::string(kProceedCaption);
     question.Buttons = platform::ui::DialogButtons::YesNo;
     question.Icon = platform::ui::DialogIcon::Question;
-    const platform::ui::DialogResult answer = platform::ui::CurrentDialogs().ShowMessageBox(question);
+    const platform::ui::DialogResult answer = services_.dialogs.ShowMessageBox(question);
     show();
     if (answer != platform::ui::DialogResult::Yes) return;
 
     ShowMarquee(false);
-    datamodel::MainWindow().SetBusyCursor(true);
-    QCoreApplication::processEvents();
+    mainWindow.SetBusyCursor(true);
     platform::http::HttpRequestOptions options;
     options.ConnectTimeoutSeconds = 10;
     options.IgnoreCertificateNameAndDate = true;
     options.FollowRedirections = true;
     options.KeepAlive = true;
-    std::string newest;
-    try {
-        newest = FetchNewestVersion(options);
-    } catch (const platform::Exception&) {
-        ShowMarquee(true);
-        datamodel::MainWindow().SetBusyCursor(false);
-        show();
-        throw platform::Exception(std::string(kFailedToConnect));
-    }
+    // The request runs beside the window; the answer comes back here, on
+    // this thread, unless the window closed first.
+    if (updateCheck_ == nullptr) updateCheck_ = new BackgroundVersionCheck(this); // owned by the window
+    updateCheck_->Start(services_.http, VersionCheckUrl(), options,
+                        [this](const BackgroundVersionCheck::Answer& reply) {
+                            platform::ui::RunGuarded(services_.dialogs,
+                                                     [&] { UpdateCheckAnswered(reply.Reached, reply.Newest); });
+                        });
+}
+
+void TqlAbout::CancelUpdateCheck() {
+    if (!UpdateCheckRunning()) return;
+    updateCheck_->Cancel();
+    if (context_.MainWindow != nullptr) context_.MainWindow->SetBusyCursor(false);
+}
+
+void TqlAbout::UpdateCheckAnswered(bool reached, const std::string& newest) {
+    datamodel::ProgramValues& program = ProgramOf("lbCheckForUpdatesClick");
+    datamodel::MainWindowServices& mainWindow = MainWindowOf("lbCheckForUpdatesClick");
     ShowMarquee(true);
-    datamodel::MainWindow().SetBusyCursor(false);
+    mainWindow.SetBusyCursor(false);
     show();
+    if (!reached) throw platform::Exception(std::string(kFailedToConnect));
 
     if (newest.empty()) return;
     if (VersionIsCurrent(newest, AboutProgramText(version_->text()))) {
-        AboutInformationBox(*this, kUpToDate);
+        AboutInformationBox(services_.dialogs, *this, kUpToDate);
         return;
     }
-    if (!datamodel::Program.InstalledProgram) {
+    if (!program.InstalledProgram) {
         hide(); // the advice must not open under this window, which closes after it
-        CheckInstallation("Unable to install Service Pack " + newest, context_.InstallationHint);
+        CheckInstallation(services_.dialogs, program.InstalledProgram, "Unable to install Service Pack " + newest, context_.InstallationHint);
         close();
         return;
     }
     if (!context_.DownloadServicePack) return;
-    const ServicePackRequest request{newest, std::string(kAboutTaxYear), datamodel::Program.TempFolder,
-                                     datamodel::Program.ServerInstallation};
-    datamodel::MainWindow().StopMessageTimer();
+    const ServicePackRequest request{newest, std::string(kAboutTaxYear), program.TempFolder,
+                                     program.ServerInstallation};
+    mainWindow.StopMessageTimer();
     lower();
     try {
         context_.DownloadServicePack(parentWidget(), request);
     } catch (...) {
-        datamodel::MainWindow().StartMessageTimer();
+        mainWindow.StartMessageTimer();
         raise();
         throw;
     }
-    datamodel::MainWindow().StartMessageTimer();
+    mainWindow.StartMessageTimer();
     raise();
 }
 

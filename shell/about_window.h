@@ -15,6 +15,8 @@
 // parent. Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
+#include "platform/ui/services.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -32,12 +34,21 @@ class QShowEvent;
 class QTimer;
 
 namespace shell {
+class BackgroundVersionCheck;
+} // namespace shell
+
+namespace datamodel {
+class MainWindowServices;
+struct ProgramValues;
+} // namespace datamodel
+
+namespace shell {
 
 // What the service-pack download receives when a newer version exists.
 struct ServicePackRequest {
     std::string NewVersion;
-    std::string Year;       // "2024"
-    std::string TempFolder; // Program.TempFolder
+    std::string Year;       // quillory::kTaxYear
+    std::string TempFolder; // ProgramValues::TempFolder
     bool ServerInstallation = false;
 };
 
@@ -54,6 +65,11 @@ struct AboutWindowContext {
     std::string HelpFile;
     // Runs the service-pack download; without one nothing is downloaded.
     ServicePackDownload DownloadServicePack;
+    // The run's values and the main window's services, not owned (they
+    // outlive the window). The splash needs neither; the about role's
+    // commands raise zod::EZODException 30339 without them.
+    datamodel::ProgramValues* Program = nullptr;
+    datamodel::MainWindowServices* MainWindow = nullptr;
 };
 
 class TqlAbout : public QDialog {
@@ -80,7 +96,9 @@ public:
     // information unavailable?" and halts the program (exit code 1) through
     // the application service, which does not return (a test's service
     // raises instead). Becomes qlAbout().
-    explicit TqlAbout(QWidget* parent = nullptr, AboutWindowContext context = {});
+    // `services` must outlive the window.
+    explicit TqlAbout(const platform::ui::Services& services, QWidget* parent = nullptr,
+                      AboutWindowContext context = {});
     ~TqlAbout() override;
     TqlAbout(const TqlAbout&) = delete;
     TqlAbout& operator=(const TqlAbout&) = delete;
@@ -95,16 +113,23 @@ public:
     // Help > About: brings the open about window forward (sent to the back,
     // then to the front), or creates one owned by `owner`, sets the About
     // role and shows it (not modal). Answers the window.
-    static TqlAbout* ShowAboutWindow(QWidget* owner, AboutWindowContext context = {});
+    static TqlAbout* ShowAboutWindow(const platform::ui::Services& services, QWidget* owner,
+                                     AboutWindowContext context = {});
 
     // One tick of the 100 ms timer (Timer1Timer): the burst animation and
     // the marquee.
     void Tick();
 
     // The check for updates (lbCheckForUpdatesClick); nothing outside the
-    // About role. Raises platform::Exception "Failed to connect." when the
-    // server cannot be reached; may close (and so free) the window.
+    // About role, nor while a check is in flight. After the user's consent
+    // the server is asked beside the window (BackgroundVersionCheck), which
+    // goes on taking clicks and keys; the answer is handled when it comes:
+    // "Failed to connect." shown as the error of an event handler when the
+    // server cannot be reached, else the boxes below, and the handling may
+    // close (and so free) the window. Closing the window drops the answer.
     void lbCheckForUpdatesClick();
+    // A check for updates was asked and its answer is not handled yet.
+    bool UpdateCheckRunning() const;
     // The tax-year label's click in the About role: the installation
     // folders.
     void lbTaxYearClick();
@@ -130,10 +155,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The context's values and main window; 30339 naming `operation` when
+    // the window was made without them.
+    datamodel::ProgramValues& ProgramOf(const char* operation) const;
+    datamodel::MainWindowServices& MainWindowOf(const char* operation) const;
     void ShowBurstIcon(int icon);
     void ShowMarquee(bool shown);
     void ShowPicture();
+    // The server's answer to lbCheckForUpdatesClick (`reached` false: no
+    // answer); may raise "Failed to connect." and close the window.
+    void UpdateCheckAnswered(bool reached, const std::string& newest);
+    // Drops the answer of a check in flight, and the busy cursor with it.
+    void CancelUpdateCheck();
 
+    platform::ui::Services services_;
     AboutWindowContext context_;
     bool aboutRole_ = false;
     int delay_ = 0;
@@ -149,6 +184,7 @@ private:
     QLabel* webAddress_ = nullptr;
     QLabel* marquee_ = nullptr;
     QTimer* timer_ = nullptr;
+    BackgroundVersionCheck* updateCheck_ = nullptr;
 };
 
 // The open about window; nullptr when none.

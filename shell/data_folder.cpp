@@ -98,6 +98,8 @@ std::string PrepareDataFolder(const std::string& folder) {
     return {};
 }
 
-std::string DatabaseIniFile() { return datamodel::Program.UserDataFolder + "/" + std::string(kDatabaseIniFile); }
+std::string DatabaseIniFile(std::string_view userDataFolder) {
+    return std::string(userDataFolder) + "/" + std::string(kDatabaseIniFile);
+}
 
 } // namespace shell

@@ -44,7 +44,8 @@ std::string ChooseDataFolder(std::string_view commandLineFolder,
 // the program shows the user.
 std::string PrepareDataFolder(const std::string& folder);
 
-// "VOV.INI" in the data folder Program.UserDataFolder.
-std::string DatabaseIniFile();
+// "VOV.INI" in the user's data folder `userDataFolder`
+// (ProgramValues::UserDataFolder).
+std::string DatabaseIniFile(std::string_view userDataFolder);
 
 } // namespace shell

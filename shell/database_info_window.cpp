@@ -11,7 +11,9 @@
 #include "platform/settings/ini_file.h"
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/data_folder.h"
+#include "quillory/tax_year.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -40,7 +42,7 @@ std::string DbInfoNameOf(const std::string& path) {
 
 QLabel* DbInfoLine(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent); // owned by the window
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(platform::ui::ToQString(name));
     return label;
 }
 
@@ -48,11 +50,12 @@ QLabel* DbInfoLine(QWidget* parent, const char* name) {
 
 TAboutQuilloryDB* dbInfoWindow() noexcept { return g_dbInfoWindow; }
 
-TAboutQuilloryDB::TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database) : QDialog(parent) {
+TAboutQuilloryDB::TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database, std::string_view userDataFolder)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("AboutQuilloryDB"));
-    setWindowTitle(platform::ui::DialogText("About Quillory's " + std::string("2024") + " Database"));
-    const platform::settings::IniFile ini(DatabaseIniFile());
-    databaseFile_ = ini.ReadString("databases", "RA2024", kMissingAlias);
+    setWindowTitle(platform::ui::DialogText("About Quillory's " + std::string(quillory::kTaxYear) + " Database"));
+    const platform::settings::IniFile ini(DatabaseIniFile(userDataFolder));
+    databaseFile_ = ini.ReadString("databases", quillory::kYearDatabaseAlias, kMissingAlias);
 
     picture_ = DbInfoLine(this, "Image1");
     picture_->setMinimumSize(32, 32);
@@ -91,7 +94,7 @@ void TAboutQuilloryDB::FillLines(zod::TZODDatabase& database) {
     std::string engine = zod::TZODDataSet::GetCurrentVersion();
     if (database.MultiUser) engine += kNetworkReady;
     engine_->setText(platform::ui::DialogText(engine));
-    alias_->setText(QStringLiteral("RA2024"));
+    alias_->setText(platform::ui::ToQString(quillory::kYearDatabaseAlias));
 
     const std::string folder = DbInfoFolderOf(databaseFile_);
     folder_->setText(platform::ui::DialogText(folder));

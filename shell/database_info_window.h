@@ -40,10 +40,10 @@ public:
     static constexpr int kTimerIntervalMs = 1000;
 
     // FormCreate and the lines of the window for `database` (the data
-    // module's year database); reads "VOV.INI" in the data folder
-    // (DatabaseIniFile). A "VOV.INI" that exists but cannot be read raises
-    // EInOutError; the table list's engine errors pass on.
-    TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database);
+    // module's year database); reads "VOV.INI" in the user's data folder
+    // `userDataFolder` (DatabaseIniFile). A "VOV.INI" that exists but cannot
+    // be read raises EInOutError; the table list's engine errors pass on.
+    TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database, std::string_view userDataFolder);
     ~TAboutQuilloryDB() override;
     TAboutQuilloryDB(const TAboutQuilloryDB&) = delete;
     TAboutQuilloryDB& operator=(const TAboutQuilloryDB&) = delete;

@@ -20,7 +20,8 @@
 
 namespace shell {
 
-TfmGetPasswordDlg::TfmGetPasswordDlg(QWidget* parent) : QDialog(parent) {
+TfmGetPasswordDlg::TfmGetPasswordDlg(platform::ui::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
     // Every widget below is owned by the dialog.
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
@@ -73,7 +74,7 @@ std::string TfmGetPasswordDlg::PasswordText() const { return ProgramText(passwor
 void TfmGetPasswordDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+    dialogs_.Beep(platform::ui::DialogBeep::Default);
     password_->clear();
     okButton_->setEnabled(false);
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());

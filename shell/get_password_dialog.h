@@ -5,6 +5,8 @@
 // only; a QApplication must exist.
 #pragma once
 
+#include "platform/ui/dialogs.h"
+
 #include <QDialog>
 
 #include <string>
@@ -25,7 +27,8 @@ public:
     static constexpr std::string_view kGroupCaption = " Password required ";
     static constexpr int kMaxPasswordLength = 32;
 
-    explicit TfmGetPasswordDlg(QWidget* parent = nullptr);
+    // The window's beeps go through `dialogs`, which must outlive it.
+    explicit TfmGetPasswordDlg(platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TfmGetPasswordDlg() override;
     TfmGetPasswordDlg(const TfmGetPasswordDlg&) = delete;
     TfmGetPasswordDlg& operator=(const TfmGetPasswordDlg&) = delete;
@@ -53,6 +56,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    platform::ui::Dialogs& dialogs_;
     void PasswordChanged();
     void RestoreCaptions();
 

@@ -13,6 +13,8 @@
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "quillory/tax_year.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/database_info_window.h"
 #include "shell/help_web_pages.h"
 
@@ -52,8 +54,7 @@ std::string HelpCaptionWithoutAccelerator(const QString& caption) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    const QByteArray latin = text.toLatin1();
-    return std::string(latin.constData(), static_cast<size_t>(latin.size()));
+    return platform::ui::FromQString(text);
 }
 
 bool HelpDocumentExists(const std::string& path) {
@@ -61,18 +62,20 @@ bool HelpDocumentExists(const std::string& path) {
     return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
 }
 
-void HelpShowMessage(std::string text, std::string caption, platform::ui::DialogIcon icon) {
+void HelpShowMessage(platform::ui::Dialogs& dialogs, std::string text, std::string caption,
+                     platform::ui::DialogIcon icon) {
     platform::ui::MessageBoxRequest request;
     request.Text = std::move(text);
     request.Caption = std::move(caption);
     request.Buttons = platform::ui::DialogButtons::Ok;
     request.Icon = icon;
-    platform::ui::CurrentDialogs().ShowMessageBox(request);
+    dialogs.ShowMessageBox(request);
 }
 
 } // namespace
 
-HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
+HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host, const platform::ui::Services& services)
+    : menu_(menu), host_(host), services_(services), tips_(services.settings) {
     SetUpProgramTips(tips_);
     menu_.setToolTipsVisible(true);
 
@@ -138,13 +141,13 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
     QAction* cfsp = AddItem("muMainHelpCFSPClick", "CF/SF, FIPS Codes", nullptr);
     cfsp->setCheckable(true);
     connections_.push_back(
-        QObject::connect(cfsp, &QAction::triggered, platform::ui::GuardedHandler([this](bool checked) {
+        QObject::connect(cfsp, &QAction::triggered, platform::ui::GuardedHandler(services_.dialogs, [this](bool checked) {
             ToggleReferenceWindow("muMainHelpCFSPClick", "TqlStateInformation", checked);
         })));
     QAction* countries = AddItem("muMainHelpCountryCodesClick", "Country Codes", nullptr);
     countries->setCheckable(true);
     connections_.push_back(
-        QObject::connect(countries, &QAction::triggered, platform::ui::GuardedHandler([this](bool checked) {
+        QObject::connect(countries, &QAction::triggered, platform::ui::GuardedHandler(services_.dialogs, [this](bool checked) {
             ToggleReferenceWindow("muMainHelpCountryCodesClick", "TqlCountryCodes", checked);
         })));
     AddItem("muMainHelpSampleTextFilesClick", "Sample Import Text Files (TXT)",
@@ -154,8 +157,8 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host) : menu_(menu), host_(host) {
     AddSeparator();
     AddItem("muMainHelpTipoftheDayClick", "Tip of the Day", &HelpMenu::muMainHelpTipoftheDayClick);
     AddItem("muMainHelpAboutAAClick", "About Quillory (Check for Updates)", &HelpMenu::muMainHelpAboutAAClick);
-    AddItem("muMainHelpAboutDBClick", "About Quillory's Database (2024)", &HelpMenu::muMainHelpAboutDBClick);
-    AddItem("muMainHelpLocatePriorYearClick", "Locate Prior Year Database (2023)",
+    AddItem("muMainHelpAboutDBClick", "About Quillory's Database (" + std::string(quillory::kTaxYear) + ")", &HelpMenu::muMainHelpAboutDBClick);
+    AddItem("muMainHelpLocatePriorYearClick", "Locate Prior Year Database (" + std::string(quillory::kPriorTaxYear) + ")",
             &HelpMenu::muMainHelpLocatePriorYearClick)
         ->setEnabled(false);
 
@@ -168,11 +171,11 @@ HelpMenu::~HelpMenu() {
 
 QAction* HelpMenu::AddItem(const char* handlerName, std::string_view caption, void (HelpMenu::*handler)()) {
     QAction* action = menu_.addAction(HelpMenuText(caption));
-    action->setObjectName(QString::fromLatin1(handlerName));
+    action->setObjectName(platform::ui::ToQString(handlerName));
     if (handler != nullptr)
         // A failing command shows its error and the program goes on.
         connections_.push_back(QObject::connect(
-            action, &QAction::triggered, platform::ui::GuardedHandler([this, handler](bool) { (this->*handler)(); })));
+            action, &QAction::triggered, platform::ui::GuardedHandler(services_.dialogs, [this, handler](bool) { (this->*handler)(); })));
     actions_.emplace(handlerName, action);
     return action;
 }
@@ -185,7 +188,7 @@ QAction* HelpMenu::Action(std::string_view handlerName) {
 }
 
 void HelpMenu::Refresh() {
-    datamodel::MainWindow().ShowTrayMessage("", "");
+    host_.MainWindow().ShowTrayMessage("", "");
     if (TqlAbout* about = qlAbout(); about != nullptr && about->AboutRole()) about->close();
 
     Action("muMainHelpCFSPClick")->setChecked(host_.ReferenceWindowVisible("TqlStateInformation"));
@@ -207,25 +210,25 @@ void HelpMenu::Refresh() {
     Action("muMainHelpZelmHomePageClick")->setToolTip(platform::ui::DialogText(WebPageAddress(kHomePage)));
     Action("muMainHelpEMailSupportClick")->setToolTip(platform::ui::DialogText(kSupportAddress));
     Action("muMainHelpAboutDBClick")
-        ->setText(HelpMenuText("About " + std::string("Quillory") + "'s Database (" + std::string("2024") + ")"));
+        ->setText(HelpMenuText("About " + std::string("Quillory") + "'s Database (" + std::string(quillory::kTaxYear) + ")"));
     Action("muMainHelpLocatePriorYearClick")
-        ->setText(HelpMenuText("Locate Prior Year Database (" + std::string("2023") + ")"));
+        ->setText(HelpMenuText("Locate Prior Year Database (" + std::string(quillory::kPriorTaxYear) + ")"));
 }
 
 // ---- Shared steps
 
 void HelpMenu::OpenWebPage(std::string_view page) {
-    platform::launcher::CurrentLauncher().OpenUrl(WebPageAddress(page));
+    services_.launcher.OpenUrl(WebPageAddress(page));
 }
 
 void HelpMenu::OpenUserGuide(std::string_view fileName) {
-    platform::launcher::CurrentLauncher().OpenDocument(datamodel::Program.UserGuideFolder + "/" +
+    services_.launcher.OpenDocument(host_.Program().UserGuideFolder + "/" +
                                                        std::string(fileName));
 }
 
 void HelpMenu::ShowHelpContext(int context) {
-    CheckInstallation(kHelpUnavailableCaption, host_.InstallationHint());
-    platform::ui::CurrentHelpViewer().ShowContext(host_.HelpFile(), context);
+    CheckInstallation(services_.dialogs, host_.Program().InstalledProgram, kHelpUnavailableCaption, host_.InstallationHint());
+    services_.help.ShowContext(host_.HelpFile(), context);
 }
 
 // ---- Help and manuals
@@ -233,11 +236,11 @@ void HelpMenu::ShowHelpContext(int context) {
 void HelpMenu::muMainHelpQuickStartGuideClick() { OpenWebPage(kQuickStartGuide); }
 
 void HelpMenu::muMainHelpTopicsClick() {
-    CheckInstallation(kHelpUnavailableCaption, host_.InstallationHint());
+    CheckInstallation(services_.dialogs, host_.Program().InstalledProgram, kHelpUnavailableCaption, host_.InstallationHint());
     if (!host_.ActiveFormName().empty())
-        platform::ui::CurrentHelpViewer().ShowContext(host_.HelpFile(), kContextFormWindows);
+        services_.help.ShowContext(host_.HelpFile(), kContextFormWindows);
     else
-        platform::ui::CurrentHelpViewer().ShowContents(host_.HelpFile());
+        services_.help.ShowContents(host_.HelpFile());
 }
 
 void HelpMenu::muMainHelpUserManualsTaxPreparationClick() { OpenUserGuide("QLHELP.PDF"); }
@@ -252,9 +255,9 @@ void HelpMenu::muMainHelpUserManualsIRSGeneralClick() { OpenUserGuide("1099GI.PD
 void HelpMenu::pnInformationClick() {
     const std::string formName = host_.ActiveFormName();
     if (formName.empty()) return;
-    const std::string path = datamodel::Program.AppFolder + "/INSTRUCTIONS/2024/" + formName + ".PDF";
+    const std::string path = host_.Program().AppFolder + "/INSTRUCTIONS/" + std::string(quillory::kTaxYear) + "/" + formName + ".PDF";
     if (!HelpDocumentExists(path)) throw platform::Exception("File not found: \r\n" + path);
-    platform::launcher::CurrentLauncher().OpenDocument(path);
+    services_.launcher.OpenDocument(path);
 }
 
 void HelpMenu::muMainHelpDueDatesClick() {}
@@ -266,14 +269,14 @@ void HelpMenu::muMainHelpUserManualsGetAcrobatReaderClick() { OpenWebPage(kPdfRe
 void HelpMenu::muMainHelpEMailSupportClick() {}
 
 void HelpMenu::muMainHelpFAQClick() {
-    platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
+    platform::ui::Dialogs& dialogs = services_.dialogs;
     dialogs.Beep(platform::ui::DialogBeep::Default);
     const std::optional<std::string> answer =
         dialogs.AskText({"Search FAQ Knowledge Base", "Enter keyword(s) to search for:", ""});
     if (!answer) return;
     const std::string keywords = datamodel::TrimStr(*answer);
     const std::string page = WebPageAddress(kFaqPage);
-    platform::launcher::CurrentLauncher().OpenUrl(keywords.empty() ? page
+    services_.launcher.OpenUrl(keywords.empty() ? page
                                                                    : page + std::string(kFilterTextQuery) + keywords);
 }
 
@@ -295,14 +298,14 @@ void HelpMenu::muMainHelpEndTaskTeamviewerClick() {
     if (found == nullptr) throw platform::Exception(std::string(kHelpRemoteSupportProgram) + " is not running");
     try {
         found->close();
-        datamodel::MainWindow().ShowTrayMessage(kHelpRemoteSupportProgram, "Task successfully ended");
+        host_.MainWindow().ShowTrayMessage(kHelpRemoteSupportProgram, "Task successfully ended");
     } catch (const platform::Exception&) {
         // Ending the remote support is best effort.
     }
 }
 
 void HelpMenu::muMainHelpWindowsTaskManagerClick() {
-    platform::launcher::CurrentLauncher().StartProgram(kHelpTaskManagerProgram, {});
+    services_.launcher.StartProgram(kHelpTaskManagerProgram, {});
 }
 
 void HelpMenu::muMainHelpFIRESystemClick() { ShowHelpContext(kContextFireSystem); }
@@ -336,7 +339,7 @@ void HelpMenu::muMainHelpZelmFormsClick() {
         presetFormsSearchText_.clear();
     }
     if (searchText != "VB94D") {
-        platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
+        platform::ui::Dialogs& dialogs = services_.dialogs;
         dialogs.Beep(platform::ui::DialogBeep::Default);
         const std::optional<std::string> answer = dialogs.AskText(
             {HelpCaptionWithoutAccelerator(Action("muMainHelpZelmFormsClick")->text()), prompt, searchText});
@@ -345,14 +348,14 @@ void HelpMenu::muMainHelpZelmFormsClick() {
     }
     const std::string trimmed = datamodel::TrimStr(searchText);
     const std::string page = WebPageAddress(kFormsOrderingPage);
-    platform::launcher::CurrentLauncher().OpenUrl(trimmed.empty() ? page
+    services_.launcher.OpenUrl(trimmed.empty() ? page
                                                                   : page + std::string(kFilterTextQuery) + trimmed);
 }
 
 // ---- IRS forms and the Postal Service
 
 void HelpMenu::muMainHelpForm8809Click() {
-    HelpShowMessage("The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
+    HelpShowMessage(services_.dialogs, "The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
                     "for creating 'Extension of Time to File' electronic transmittals.",
                     "Did you know?", platform::ui::DialogIcon::Information);
     OpenUserGuide("8809.PDF");
@@ -378,7 +381,7 @@ void HelpMenu::muMainHelpSampleTextFilesClick() { ShowSampleFiles(false); }
 void HelpMenu::muMainHelpSampleSpreadsheetsClick() { ShowSampleFiles(true); }
 
 void HelpMenu::ShowSampleFiles(bool spreadsheets) {
-    platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
+    platform::ui::Dialogs& dialogs = services_.dialogs;
     if (!sampleFilesExplained_) {
         sampleFilesExplained_ = true;
         dialogs.Beep(platform::ui::DialogBeep::Default);
@@ -389,44 +392,45 @@ void HelpMenu::ShowSampleFiles(bool spreadsheets) {
                 "Refer to \"Help Topics -> Appendix A\" on the \"Help\" menu.",
             platform::ui::DialogButtons::Ok));
     }
-    const std::string folder = datamodel::Program.AppFolder +
-                               (spreadsheets ? "/SCHEMA/2024/SPREADSHEETS/" : "/SCHEMA/2024/TEXT");
-    datamodel::MainWindow().SetBusyCursor(true);
+    const std::string folder = host_.Program().AppFolder +
+                               "/SCHEMA/" + std::string(quillory::kTaxYear) + (spreadsheets ? "/SPREADSHEETS/" : "/TEXT");
+    host_.MainWindow().SetBusyCursor(true);
     try {
-        platform::launcher::CurrentLauncher().ExploreFolder(folder);
+        services_.launcher.ExploreFolder(folder);
     } catch (const platform::launcher::ELaunchError& error) {
-        datamodel::MainWindow().SetBusyCursor(false);
+        host_.MainWindow().SetBusyCursor(false);
         dialogs.Beep(platform::ui::DialogBeep::Default);
         dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error,
                                                            "Error:\r\n" + error.Message(),
                                                            platform::ui::DialogButtons::Ok));
         return;
     }
-    datamodel::MainWindow().SetBusyCursor(false);
+    host_.MainWindow().SetBusyCursor(false);
 }
 
 // ---- Windows of this menu
 
 void HelpMenu::muMainHelpTipoftheDayClick() {
-    datamodel::MainWindow().StopMessageTimer();
+    host_.MainWindow().StopMessageTimer();
     try {
         tips_.Execute(host_.HostWindow());
     } catch (...) {
-        datamodel::MainWindow().StartMessageTimer();
+        host_.MainWindow().StartMessageTimer();
         throw;
     }
-    datamodel::MainWindow().StartMessageTimer();
+    host_.MainWindow().StartMessageTimer();
 }
 
 void HelpMenu::muMainHelpAboutAAClick() {
-    TqlAbout::ShowAboutWindow(host_.HostWindow(),
-                              AboutWindowContext{host_.InstallationHint(), host_.HelpFile(), downloadServicePack_});
+    TqlAbout::ShowAboutWindow(services_, host_.HostWindow(),
+                              AboutWindowContext{host_.InstallationHint(), host_.HelpFile(), downloadServicePack_,
+                                                 &host_.Program(), &host_.MainWindow()});
 }
 
 void HelpMenu::muMainHelpAboutDBClick() {
-    datamodel::TQLDM* dataModule = datamodel::QLDM();
-    if (dataModule == nullptr) return;
-    auto window = std::make_unique<TAboutQuilloryDB>(host_.HostWindow(), dataModule->ZEVIRezuZaduBase());
+    zod::TZODDatabase* database = host_.YearDatabase();
+    if (database == nullptr) return;
+    auto window = std::make_unique<TAboutQuilloryDB>(host_.HostWindow(), *database, host_.Program().UserDataFolder);
     window->exec();
 }
 

@@ -16,6 +16,7 @@
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
+#include "platform/ui/services.h"
 #include "shell/about_window.h"
 #include "shell/tips.h"
 
@@ -31,6 +32,14 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace datamodel {
+class MainWindowServices;
+struct ProgramValues;
+} // namespace datamodel
+namespace zod {
+class TZODDatabase;
+} // namespace zod
+
 namespace shell {
 
 class HelpMenuHost {
@@ -43,6 +52,9 @@ public:
     virtual bool ReferenceWindowVisible(std::string_view className) = 0; // "TqlStateInformation", "TqlCountryCodes"
     virtual void ShowReferenceWindow(std::string_view className, bool show) = 0;
     virtual std::string ClientTaxCode() = 0;       // MMREFTaxCode of the current Client row, "" when none
+    virtual datamodel::ProgramValues& Program() = 0;           // the run's values (folders, installation)
+    virtual datamodel::MainWindowServices& MainWindow() = 0;   // the timer, tray and cursor services
+    virtual zod::TZODDatabase* YearDatabase() = 0; // the current-year database; nullptr without a data module
 };
 
 class HelpMenu {
@@ -56,7 +68,8 @@ public:
     static constexpr int kContextEFileAca = 4430;
     static constexpr std::string_view kHelpUnavailableCaption = "Unable to load HTML Help!";
 
-    HelpMenu(QMenu& menu, HelpMenuHost& host);     // fills `menu` with the Help items, in menu order, with their captions; connects them
+    // `services` must outlive the menu.
+    HelpMenu(QMenu& menu, HelpMenuHost& host, const platform::ui::Services& services);     // fills `menu` with the Help items, in menu order, with their captions; connects them
     // Disconnects the items, which stay in the menu.
     ~HelpMenu();
     HelpMenu(const HelpMenu&) = delete;
@@ -143,6 +156,7 @@ private:
 
     QMenu& menu_;
     HelpMenuHost& host_;
+    platform::ui::Services services_;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::vector<QMetaObject::Connection> connections_;
     TTips tips_;
@@ -151,7 +165,9 @@ private:
     bool sampleFilesExplained_ = false;
 };
 
-// The installation advice; shows only when Program.InstalledProgram is false.
-void CheckInstallation(std::string_view caption, std::string_view installationHint);
+// The installation advice; shows only when `installedProgram` is false
+// (ProgramValues::InstalledProgram).
+void CheckInstallation(platform::ui::Dialogs& dialogs, bool installedProgram, std::string_view caption,
+                       std::string_view installationHint);
 
 } // namespace shell

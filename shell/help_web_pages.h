@@ -5,6 +5,8 @@
 // Constant data; any thread.
 #pragma once
 
+#include "quillory/tax_year.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,10 @@ inline constexpr std::string_view kHomePage = "www.quillory.example";
 inline constexpr std::string_view kFormsOrderingPage = "forms.quillory.example/catalog";
 inline constexpr std::string_view kFaqPage = "www.quillory.example/faq";
 inline constexpr std::string_view kSupportPage = "www.quillory.example/support";
-inline constexpr std::string_view kQuickStartGuide = "www.quillory.example/docs/QuickStart2024.pdf";
+inline constexpr std::string_view kQuickStartGuidePrefix = "www.quillory.example/docs/QuickStart";
+inline constexpr std::string_view kQuickStartGuideSuffix = ".pdf";
+inline constexpr std::string_view kQuickStartGuide =
+    quillory::kJoined<kQuickStartGuidePrefix, quillory::kTaxYear, kQuickStartGuideSuffix>;
 inline constexpr std::string_view kMailingListPage = "www.quillory.example/mailing-list";
 inline constexpr std::string_view kPdfReaderPage = "get.adobe.com/reader/";
 inline constexpr std::string_view kPostalServicePage = "www.usps.com";

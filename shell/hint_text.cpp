@@ -1,6 +1,8 @@
 // Hint texts of controls (see hint_text.h).
 #include "shell/hint_text.h"
 
+#include "platform/widgets/qt_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QProxyStyle>
@@ -32,20 +34,20 @@ std::string ShownHint(std::string_view hint) {
 }
 
 void SetHint(QWidget& widget, std::string_view hint) {
-    widget.setProperty(kHintTextProperty, QString::fromStdString(std::string(hint)));
-    widget.setToolTip(QString::fromStdString(ShownHint(hint)));
-    widget.setStatusTip(QString::fromStdString(LongHint(hint)));
+    widget.setProperty(kHintTextProperty, platform::ui::ToQString(hint));
+    widget.setToolTip(platform::ui::ToQString(ShownHint(hint)));
+    widget.setStatusTip(platform::ui::ToQString(LongHint(hint)));
 }
 
 void SetHint(QAction& action, std::string_view hint) {
-    action.setProperty(kHintTextProperty, QString::fromStdString(std::string(hint)));
-    action.setToolTip(QString::fromStdString(ShownHint(hint)));
-    action.setStatusTip(QString::fromStdString(LongHint(hint)));
+    action.setProperty(kHintTextProperty, platform::ui::ToQString(hint));
+    action.setToolTip(platform::ui::ToQString(ShownHint(hint)));
+    action.setStatusTip(platform::ui::ToQString(LongHint(hint)));
 }
 
-std::string Hint(const QWidget& widget) { return widget.property(kHintTextProperty).toString().toStdString(); }
+std::string Hint(const QWidget& widget) { return platform::ui::FromQString(widget.property(kHintTextProperty).toString()); }
 
-std::string Hint(const QAction& action) { return action.property(kHintTextProperty).toString().toStdString(); }
+std::string Hint(const QAction& action) { return platform::ui::FromQString(action.property(kHintTextProperty).toString()); }
 
 namespace {
 

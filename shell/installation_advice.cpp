@@ -1,7 +1,6 @@
 // The installation advice's text and message.
 #include "shell/installation_advice.h"
 
-#include "datamodel/program_values.h"
 #include "platform/ui/dialogs.h"
 #include "shell/help_menu.h"
 
@@ -19,14 +18,15 @@ std::string InstallationAdviceText(std::string_view installationHint) {
            "\r\n" + "3) Restart " + "Quillory " + "and try again.";
 }
 
-void CheckInstallation(std::string_view caption, std::string_view installationHint) {
-    if (datamodel::Program.InstalledProgram) return;
+void CheckInstallation(platform::ui::Dialogs& dialogs, bool installedProgram, std::string_view caption,
+                       std::string_view installationHint) {
+    if (installedProgram) return;
     platform::ui::MessageBoxRequest request;
     request.Text = InstallationAdviceText(installationHint);
     request.Caption = std::string(caption);
     request.Buttons = platform::ui::DialogButtons::Ok;
     request.Icon = platform::ui::DialogIcon::Warning;
-    platform::ui::CurrentDialogs().ShowMessageBox(request);
+    dialogs.ShowMessageBox(request);
 }
 
 } // namespace shell

@@ -7,11 +7,15 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
+#include "shell/background_version_check.h"
 #include "shell/hint_text.h"
 #include "shell/tips.h"
 #include "shell/menu_images.h"
 #include "shell/preferences_storage.h"
 #include "platform/settings/user_settings.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +85,7 @@ constexpr int kToolButtonWidth = 148;
 
 QLabel* MakeTextPane(QWidget* parent, std::string_view name) {
     auto* pane = new QLabel(parent);
-    pane->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    pane->setObjectName(platform::ui::ToQString(name));
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
     pane->setAutoFillBackground(true);
@@ -90,7 +94,7 @@ QLabel* MakeTextPane(QWidget* parent, std::string_view name) {
 
 GlyphPane* MakeGlyphPane(QWidget* parent, std::string_view name, int image) {
     auto* pane = new GlyphPane(parent);
-    pane->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    pane->setObjectName(platform::ui::ToQString(name));
     pane->SetImageIndex(image);
     return pane;
 }
@@ -138,14 +142,17 @@ void GlyphPane::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = contentsRect();
     const int top = area.top() + (area.height() - kMenuImageSize) / 2;
-    if (imageIndex_ >= 0) painter.drawPixmap(area.left() + 3, top, MenuImagePixmap(imageIndex_));
+    if (imageIndex_ >= 0)
+        painter.drawPixmap(area.left() + 3, top, MenuImagePixmap(imageIndex_, kMenuImageSize, devicePixelRatioF()));
     if (!caption_.isEmpty()) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(area.adjusted(kMenuImageSize + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
     }
 }
 
-TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environment)) {
+TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValues& program,
+                 ShellEnvironment environment)
+    : services_(services), program_(program), environment_(std::move(environment)) {
     setObjectName("qlMain");
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MdiArea");
@@ -157,9 +164,11 @@ TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environm
     workspace.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
     mdiArea_->setBackground(QBrush(workspace));
     setCentralWidget(mdiArea_);
+    setWindowIcon(ProgramIcon());
     BuildMenus();
     BuildToolPanel();
     BuildStatusBar();
+    WatchHints();
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
@@ -178,58 +187,55 @@ TqlMain::TqlMain(ShellEnvironment environment) : environment_(std::move(environm
         });
     }
 
-    // Every balloon hint of the program passes the preferences check.
-    QApplication::instance()->installEventFilter(this);
-    datamodel::SetMainWindow(this);
     try {
         FormCreate();
     } catch (...) {
         // No destructor runs for a window that was never made: undo what
         // the program would otherwise still reach.
         FormDestroy();
-        QApplication::instance()->removeEventFilter(this);
-        if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
         throw;
     }
 }
 
 TqlMain::~TqlMain() {
-    QApplication::instance()->removeEventFilter(this);
+    // A late answer of the update check must not reach a window on its way
+    // out (the check's worker is joined when its object goes with the
+    // window's children).
+    if (updateCheck_ != nullptr) updateCheck_->Cancel();
     FormDestroy();
-    if (&datamodel::MainWindow() == this) datamodel::SetMainWindow(nullptr);
 }
 
 void TqlMain::BuildMenus() {
     QMenuBar* bar = menuBar();
-    moduleMenu_ = bar->addMenu("Module");
+    moduleMenu_ = bar->addMenu(QStringLiteral("Module"));
     moduleMenu_->setObjectName("muMainModule");
-    reallocateMenu_ = moduleMenu_->addMenu("Reallocate");
-    reallocateDatabaseAction_ = reallocateMenu_->addAction("Database");
+    reallocateMenu_ = moduleMenu_->addMenu(QStringLiteral("Reallocate"));
+    reallocateDatabaseAction_ = reallocateMenu_->addAction(QStringLiteral("Database"));
     reallocateDatabaseAction_->setObjectName("muReallocateDatabase");
     moduleMenu_->addSeparator();
-    exitAction_ = moduleMenu_->addAction("Exit Quillory");
+    exitAction_ = moduleMenu_->addAction(QStringLiteral("Exit Quillory"));
     exitAction_->setObjectName("muMainModuleExit");
     QObject::connect(exitAction_, &QAction::triggered, this, [this] { close(); });
 
-    preferencesMenu_ = bar->addMenu("Preferences");
+    preferencesMenu_ = bar->addMenu(QStringLiteral("Preferences"));
     preferencesMenu_->setObjectName("muPreferences");
-    formsMenu_ = bar->addMenu("Forms");
+    formsMenu_ = bar->addMenu(QStringLiteral("Forms"));
     formsMenu_->setObjectName("muForms");
-    windowMenu_ = bar->addMenu("Window");
+    windowMenu_ = bar->addMenu(QStringLiteral("Window"));
     windowMenu_->setObjectName("muWindow");
     QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { RefreshWindowMenu(); });
-    helpDeskMenu_ = bar->addMenu("Help Desk");
+    helpDeskMenu_ = bar->addMenu(QStringLiteral("Help Desk"));
     helpDeskMenu_->setObjectName("muHelpDesk");
-    helpMenu_ = bar->addMenu("Help");
+    helpMenu_ = bar->addMenu(QStringLiteral("Help"));
     helpMenu_->setObjectName("muHelp");
-    helpMenuCommands_ = std::make_unique<HelpMenu>(*helpMenu_, *this);
+    helpMenuCommands_ = std::make_unique<HelpMenu>(*helpMenu_, *this, services_);
     SetUpProgramTips(helpMenuCommands_->Tips());
 }
 
 void TqlMain::RefreshWindowMenu() {
     windowMenu_->clear();
-    windowMenu_->addAction("Cascade", mdiArea_, &QMdiArea::cascadeSubWindows);
-    windowMenu_->addAction("Tile", mdiArea_, &QMdiArea::tileSubWindows);
+    windowMenu_->addAction(QStringLiteral("Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
+    windowMenu_->addAction(QStringLiteral("Tile"), mdiArea_, &QMdiArea::tileSubWindows);
     const auto windows = mdiArea_->subWindowList();
     if (!windows.isEmpty()) windowMenu_->addSeparator();
     for (QMdiSubWindow* window : windows) {
@@ -252,8 +258,8 @@ void TqlMain::BuildToolPanel() {
     layout->setSpacing(1);
     for (const MainToolButtonInfo& info : kMainToolButtons) {
         auto* button = new QToolButton(toolPanel_);
-        button->setObjectName(QString::fromUtf8(info.Name.data(), static_cast<qsizetype>(info.Name.size())));
-        button->setText(QString::fromUtf8(info.Caption.data(), static_cast<qsizetype>(info.Caption.size())));
+        button->setObjectName(platform::ui::ToQString(info.Name));
+        button->setText(platform::ui::ToQString(info.Caption));
         button->setIcon(MenuImage(info.Image));
         button->setProperty("imageIndex", info.Image);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -270,9 +276,6 @@ void TqlMain::BuildToolPanel() {
     toolDock_->setWidget(toolPanel_);
     addDockWidget(Qt::RightDockWidgetArea, toolDock_);
 
-    for (const char* name : {"sbInformation", "sbDueDates", "sbIRSInformation"})
-        if (QToolButton* button = ToolButton(name)) button->installEventFilter(this);
-
     if (QToolButton* exit = ToolButton("sbExit")) {
         // Closes the active form window, or the main window when none is open.
         QObject::connect(exit, &QToolButton::clicked, this, [this] {
@@ -280,11 +283,18 @@ void TqlMain::BuildToolPanel() {
             else close();
         });
     }
+    if (QToolButton* applications = ToolButton("sbIRSApplications")) {
+        // The IRS e-Services page, as the Help menu's command opens it; a
+        // failure is shown and the program goes on.
+        QObject::connect(applications, &QToolButton::clicked, this,
+                         platform::ui::GuardedHandler(services_.dialogs,
+                                                      [this](bool) { helpMenuCommands_->sbIRSApplicationsClick(); }));
+    }
 }
 
 QToolButton* TqlMain::ToolButton(std::string_view name) const {
     for (QToolButton* button : toolButtons_)
-        if (button->objectName().toStdString() == name) return button;
+        if (platform::ui::FromQString(button->objectName()) == name) return button;
     return nullptr;
 }
 
@@ -293,7 +303,7 @@ void TqlMain::BuildStatusBar() {
     bar->setObjectName("StatusBar");
     bar->setSizeGripEnabled(false);
     pnDateTime_ = MakeTextPane(bar, "pnDateTime");
-    pnDateTime_->setFixedWidth(pnDateTime_->fontMetrics().horizontalAdvance("99/99/9999XX"));
+    pnDateTime_->setFixedWidth(pnDateTime_->fontMetrics().horizontalAdvance(QStringLiteral("99/99/9999XX")));
     pnDateTime_->setAlignment(Qt::AlignCenter);
     pnClientOnLine_ = MakeTextPane(bar, "pnClientOnLine");
     QFont bold = pnClientOnLine_->font();
@@ -301,10 +311,10 @@ void TqlMain::BuildStatusBar() {
     pnClientOnLine_->setFont(bold);
     pnClientOnLine_->setAlignment(Qt::AlignCenter);
     capsLock_ = MakeTextPane(bar, "CapsLock");
-    capsLock_->setText("CAPS");
+    capsLock_->setText(QStringLiteral("CAPS"));
     capsLock_->setEnabled(false);
     numLock_ = MakeTextPane(bar, "NumLock");
-    numLock_->setText("NUM");
+    numLock_->setText(QStringLiteral("NUM"));
     numLock_->setEnabled(false);
     pnTINStatus_ = MakeGlyphPane(bar, "pnTINStatus", -1);
     pnTimerStatus_ = MakeGlyphPane(bar, "pnTimerStatus", kImageTimerOff);
@@ -315,7 +325,7 @@ void TqlMain::BuildStatusBar() {
     SetHint(*pnSocialMedia_, "Follow Quillory|Follow Quillory on social media for news and tips");
     pnInformation_ = MakeGlyphPane(bar, "pnInformation", 37);
     pnFormsDivision_ = MakeTextPane(bar, "pnFormsDivision");
-    pnFormsDivision_->setText("Order Forms");
+    pnFormsDivision_->setText(QStringLiteral("Order Forms"));
     pnFormsDivision_->setFixedWidth(82);
     pnFormsDivision_->setAlignment(Qt::AlignCenter);
     SetHint(*pnFormsDivision_,
@@ -339,11 +349,6 @@ void TqlMain::BuildStatusBar() {
                                                          pnReturnCount_, pnCurrentUser_, meter_})
         bar->addWidget(pane);
     bar->addWidget(pnMessages_, 1);
-    for (QWidget* watched : std::initializer_list<QWidget*>{pnDateTime_, pnMessages_, pnReturnCount_, pnInformation_,
-                                                            capsLock_, numLock_}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
-    }
 }
 
 int32_t TqlMain::FormWindowCount() const { return static_cast<int32_t>(mdiArea_->subWindowList().size()); }
@@ -361,28 +366,22 @@ WindowsState TqlMain::CurrentWindowsState() const {
 }
 
 bool TqlMain::DatabaseConnected() {
-    if (environment_.DatabaseConnected) return environment_.DatabaseConnected();
-    datamodel::TQLDM* module = datamodel::QLDM();
-    return module != nullptr && module->ZEVIRezuZaduBase().GetConnected();
+    return environment_.DatabaseConnected && environment_.DatabaseConnected();
 }
 
 int32_t TqlMain::CountSessions() {
-    if (environment_.CountSessions) return environment_.CountSessions();
-    datamodel::TQLDM* module = datamodel::QLDM();
-    return module == nullptr ? 0 : module->CountSessions();
+    return environment_.CountSessions ? environment_.CountSessions() : 0;
 }
 
+zod::TZODDatabase* TqlMain::YearDatabase() { return environment_.YearDatabase ? environment_.YearDatabase() : nullptr; }
+
 void TqlMain::SaveSettings(std::string_view section) {
-    shell::SaveSettings(platform::settings::UserSettings(), section, settings_, CurrentWindowsState());
+    shell::SaveSettings(services_.settings, program_, section, settings_, CurrentWindowsState());
     UpdateToolbarGlyphs();
 }
 
 void TqlMain::SetPriorYearDatabaseFile(std::string_view path) {
-    std::size_t first = 0;
-    std::size_t last = path.size();
-    while (first < last && static_cast<unsigned char>(path[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ') --last;
-    datamodel::Program.PriorYearDatabaseFile = std::string(path.substr(first, last - first));
+    program_.PriorYearDatabaseFile = platform::TrimStr(path);
 }
 
 void TqlMain::StartMeter(int32_t totalParts) {
@@ -436,7 +435,7 @@ QWidget* MainWindowFindTopLevel(std::string_view className) {
     std::string name(className);
     if (!name.empty() && name.front() == 'T') name.erase(0, 1);
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName().toStdString() == name) return widget;
+        if (platform::ui::FromQString(widget->objectName()) == name) return widget;
     return nullptr;
 }
 

@@ -4,8 +4,9 @@
 // the session GUID, the preferences and "VOV.INI"); it carries the menus,
 // the right-hand tool panel and the status bar with its panes and progress
 // meter; it runs the deferred jobs of the one-second message timer; and it
-// is the program's MainWindowServices (installed for its lifetime) and the
-// Help menu's host. Its exit path asks for confirmation, saves settings and
+// is the program's MainWindowServices (handed to the data module) and the
+// Help menu's host. It works on the run's ProgramValues, which it is handed
+// when it is made, and keeps the run's number and date formats. Its exit path asks for confirmation, saves settings and
 // offers the backup.
 //
 // Files: main_window.cpp (layout, services of other layers),
@@ -16,9 +17,13 @@
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
+#include "platform/ui/services.h"
 #include "datamodel/main_window_services.h"
+#include "datamodel/program_values.h"
+#include "platform/datetime/format_settings.h"
 #include "shell/help_menu.h"
 #include "shell/preferences_storage.h"
+#include "quillory/tax_year.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -50,20 +55,23 @@ class TZODDatabase;
 
 namespace shell {
 
+class BackgroundVersionCheck;
+class ControlHints;
+
 // The application's title: "Tax Form Preparation for 2024" while the
 // program starts, the program title once the main window is created.
 std::string& ApplicationTitle();
-inline constexpr std::string_view kStartupApplicationTitle = "Tax Form Preparation for 2024";
+inline constexpr std::string_view kStartupApplicationTitle = quillory::kTaxFormPreparationTitle;
 
 // The year and database tags the main window builds its texts from.
-inline constexpr std::string_view kTaxYear = "2024";
-inline constexpr std::string_view kDatabaseFileName = "RA2024.zod";
-inline constexpr std::string_view kDataFolderName = "2024DATA";
+inline constexpr std::string_view kTaxYear = quillory::kTaxYear;
+inline constexpr std::string_view kDatabaseFileName = quillory::kYearDatabaseFileName;
+inline constexpr std::string_view kDataFolderName = quillory::kYearDataFolder;
 inline constexpr std::string_view kDatabaseIniFile = "VOV.INI";
 // The display name of the server installation and of the workstation
 // setup in the desktop's list of installed programs.
-inline constexpr std::string_view kServerSetupName = "Quillory 2024 Tax Form Preparation";
-inline constexpr std::string_view kWorkstationSetupName = "Quillory 2024 Tax Form Preparation Workstation";
+inline constexpr std::string_view kServerSetupName = quillory::kServerSetupName;
+inline constexpr std::string_view kWorkstationSetupName = quillory::kWorkstationSetupName;
 // The three private fonts of the resources folder, in registration order.
 inline constexpr std::array<std::string_view, 3> kPrivateFontFiles = {"ZelmTax.ttf", "usps4cb.ttf", "ZelmOCRA.ttf"};
 
@@ -90,13 +98,15 @@ struct ShellEnvironment {
     // The data folder named on the command line (shell/data_folder.h);
     // empty: the one the environment names, else the user's default.
     std::string DataFolder;
-    // The data module's side of the exit path; empty members use
-    // datamodel::QLDM() (a missing data module reads as not connected, no
-    // sessions).
+    // The data module's side of the exit path and of Help > About the
+    // database; the program start fills them over the data module it makes
+    // after the window. Empty members: no data module (not connected, no
+    // sessions, nothing to delete or disconnect, no database to describe).
     std::function<bool()> DatabaseConnected;
     std::function<int32_t()> CountSessions;
     std::function<void()> DeleteSession;
     std::function<void()> DisconnectDatabases;
+    std::function<zod::TZODDatabase*()> YearDatabase;
     // Whether Caps Lock is on; empty: off (the window system gives Qt no
     // portable way to ask).
     std::function<bool()> CapsLockOn;
@@ -145,12 +155,14 @@ struct TrayBalloon {
 
 class TqlMain : public QMainWindow, public datamodel::MainWindowServices, public HelpMenuHost {
 public:
-    // Builds the window and runs the creation handler (FormCreate); installs
-    // itself as the program's main-window services. A year database that
-    // cannot be created is shown and halts the program through the
-    // application service.
-    explicit TqlMain(ShellEnvironment environment = {});
-    // Runs the destroy handler (FormDestroy) and uninstalls the services.
+    // Builds the window and runs the creation handler (FormCreate) over
+    // `program`; the window reaches the desktop through `services`. Both
+    // must outlive the window. A year database that cannot
+    // be created is shown and halts the program through the application
+    // service.
+    TqlMain(const platform::ui::Services& services, datamodel::ProgramValues& program,
+            ShellEnvironment environment = {});
+    // Runs the destroy handler (FormDestroy).
     ~TqlMain() override;
     TqlMain(const TqlMain&) = delete;
     TqlMain& operator=(const TqlMain&) = delete;
@@ -186,6 +198,9 @@ public:
 
     // ---- HelpMenuHost.
     QWidget* HostWindow() override { return this; }
+    datamodel::ProgramValues& Program() override { return program_; }
+    datamodel::MainWindowServices& MainWindow() override { return *this; }
+    zod::TZODDatabase* YearDatabase() override;
     std::string ActiveFormName() override;
     std::string InstallationHint() override;
     std::string HelpFile() override { return helpFile_; }
@@ -225,10 +240,11 @@ public:
     void NumLockMouseMove();
     // The first minimising of the run tells where the program went.
     void TrayIconMinimizeApp();
-    // Builds the hints above on mouse entry, and lets a balloon hint show
-    // only while PrefHintsEnabled is set and its control is enabled
-    // (installed on the application).
+    // The "Order Forms" pane's click (installed on that pane). The hints
+    // above are built, and balloons checked against the preferences, by
+    // the window's ControlHints (HintFilter), on the hinted controls only.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    ControlHints& HintFilter() const { return *controlHints_; }
 
     // ---- State for the program and tests.
     QMdiArea& MdiArea() const { return *mdiArea_; }
@@ -237,6 +253,8 @@ public:
     bool TimerRunning() const;
     int32_t TimerTag() const noexcept { return timerTag_; }
     bool UpdateCheckDone() const noexcept { return updateCheckDone_; }
+    // The update check asked the server and its answer is not handled yet.
+    bool UpdateCheckRunning() const;
     const TrayBalloon& LastBalloon() const noexcept { return lastBalloon_; }
     // Whether a system tray with balloons is used (else the message pane).
     bool HasTrayBalloons() const;
@@ -244,6 +262,8 @@ public:
     int32_t ToolPanelWidth() const;
     int32_t HelpTopicsImage() const noexcept { return helpTopicsImage_; }
     const ShellSettings& Settings() const noexcept { return settings_; }
+    // The run's number and date formats, fixed while the window is created.
+    const platform::TFormatSettings& Formats() const noexcept { return formats_; }
     // The backup window shown by the exit path: the description and source
     // file it was given; std::nullopt until it was shown.
     struct BackupRequest {
@@ -297,6 +317,8 @@ private:
     WindowsState CurrentWindowsState() const;
     bool DatabaseConnected();
     int32_t CountSessions();
+    // main_window_hints.cpp
+    void WatchHints();
     // main_window_create.cpp
     void CheckInstallation();
     void CreateFolders();
@@ -307,11 +329,15 @@ private:
     void RepaintSplash();
     // main_window_status.cpp
     void RunUpdateCheck();
+    void FinishUpdateCheck(const std::string& local, std::string answer);
     // main_window_exit.cpp
     void OfferBackup();
 
+    platform::ui::Services services_;
+    datamodel::ProgramValues& program_;
     ShellEnvironment environment_;
     ShellSettings settings_;
+    platform::TFormatSettings formats_;
 
     QMdiArea* mdiArea_ = nullptr;
     QMenu* moduleMenu_ = nullptr;
@@ -345,6 +371,7 @@ private:
     QProgressBar* meter_ = nullptr;
     QLabel* pnMessages_ = nullptr;
 
+    ControlHints* controlHints_ = nullptr;
     QTimer* timer1_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
 
@@ -364,6 +391,7 @@ private:
     int32_t timerTag_ = 0;
     bool capsLockWarningShown_ = false;
     bool updateCheckDone_ = false;
+    BackgroundVersionCheck* updateCheck_ = nullptr;
     bool formsWindowShown_ = false;
     bool tipsShown_ = false;
     bool trayHintShown_ = false;

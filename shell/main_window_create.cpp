@@ -8,6 +8,7 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "datamodel/random_guid.h"
+#include "quillory/tax_year.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/system_routines.h"
 #include "engine/access/database.h"
@@ -16,12 +17,15 @@
 #include "platform/settings/ini_file.h"
 #include "platform/settings/installed_programs.h"
 #include "platform/settings/user_settings.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/icon_routines.h"
 #include "platform/widgets/private_fonts.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/data_folder.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
@@ -38,7 +42,6 @@
 namespace shell {
 namespace {
 
-using datamodel::Program;
 
 // ShowMessageBox's indexes: buttons 1 OK; icons 2 information, 3
 // exclamation; default button 0 the first.
@@ -46,23 +49,9 @@ constexpr int32_t kCreateButtonsOk = 1;
 constexpr int32_t kCreateIconInformation = 2;
 constexpr int32_t kCreateIconExclamation = 3;
 
-bool CreateEqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool CreateFileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-std::string CreateTrimmed(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return std::string(text.substr(first, last - first));
 }
 
 // The folder expanded to its full form, without a final separator.
@@ -75,8 +64,7 @@ std::string CreateFullFolder(std::string folder) {
 }
 
 // An information dialog with OK, after the default beep.
-void CreateInformationDialog(std::string text) {
-    auto& dialogs = platform::ui::CurrentDialogs();
+void CreateInformationDialog(platform::ui::Dialogs& dialogs, std::string text) {
     dialogs.Beep(platform::ui::DialogBeep::Default);
     dialogs.ShowMessageBox(
         platform::ui::MessageDialog(platform::ui::DialogType::Information, std::move(text), platform::ui::DialogButtons::Ok));
@@ -85,22 +73,22 @@ void CreateInformationDialog(std::string text) {
 } // namespace
 
 void TqlMain::CheckInstallation() {
-    Program.InstalledProgram = false;
-    Program.ServerInstallation = false;
-    const std::vector<std::string> names = platform::settings::InstalledProgramDisplayNames();
+    program_.InstalledProgram = false;
+    program_.ServerInstallation = false;
+    const std::vector<std::string> names = services_.installedPrograms.DisplayNames();
     // Every entry is looked at; a later match changes nothing more.
     for (const std::string& name : names) {
-        if (CreateEqualsNoCase(name, kServerSetupName)) {
-            Program.InstalledProgram = true;
-            Program.ServerInstallation = true;
+        if (platform::AnsiSameText(name, kServerSetupName)) {
+            program_.InstalledProgram = true;
+            program_.ServerInstallation = true;
             pnQLInstalled_->SetImageIndex(kImageServerInstallation);
             SetHint(*pnQLInstalled_, "Server Installation|Quillory is installed on the server");
         }
     }
-    if (Program.InstalledProgram) return;
+    if (program_.InstalledProgram) return;
     for (const std::string& name : names) {
-        if (CreateEqualsNoCase(name, kWorkstationSetupName)) {
-            Program.InstalledProgram = true;
+        if (platform::AnsiSameText(name, kWorkstationSetupName)) {
+            program_.InstalledProgram = true;
             pnQLInstalled_->SetImageIndex(kImageWorkstationInstallation);
             SetHint(*pnQLInstalled_, "Workstation Installation|Quillory is set up on this workstation");
         }
@@ -118,28 +106,28 @@ void TqlMain::FormCreate() {
     // 4. This run's session GUID.
     platform::TGUID guid;
     datamodel::CreateRandomGuid(guid);
-    Program.SessionGuid = platform::GuidToString(guid);
+    program_.SessionGuid = platform::GuidToString(guid);
 
     // 5. The current-user pane.
     const std::string user = datamodel::GetLogonUserName();
-    pnCurrentUser_->SetCaption(QString::fromStdString(user));
+    pnCurrentUser_->SetCaption(platform::ui::ToQString(user));
     pnCurrentUser_->setFixedWidth(pnCurrentUser_->fontMetrics().horizontalAdvance(
-                                      QString(static_cast<qsizetype>(user.size() + 1), QChar('W'))) +
+                                      QString(static_cast<qsizetype>(user.size() + 1), QChar(u'W'))) +
                                   kMenuImageSize + 8);
-    SetHint(*pnCurrentUser_, "Session ID = " + Program.SessionGuid + "~~Logged User: " + user + "|");
+    SetHint(*pnCurrentUser_, "Session ID = " + program_.SessionGuid + "~~Logged User: " + user + "|");
 
     // 6. Nothing to read: the system's version record has no counterpart.
     // 7. The reallocate-database item.
-    reallocateDatabaseAction_->setText(QString("Quillory's %1 Database").arg(QString::fromUtf8(kTaxYear.data(), 4)));
-    SetHint(*reallocateDatabaseAction_, "Specify a new folder for RA2024.zod");
+    reallocateDatabaseAction_->setText(platform::ui::ToQString("Quillory's " + std::string(kTaxYear) + " Database"));
+    SetHint(*reallocateDatabaseAction_, "Specify a new folder for " + std::string(quillory::kYearDatabaseFileName));
 
     // 8. Display colours.
-    const platform::ui::ScreenProfile screen = platform::ui::CurrentScreenProfile();
-    Program.TrueColorDisplay = screen.TrueColor;
+    const platform::ui::ScreenProfile screen = services_.screen.Primary();
+    program_.TrueColorDisplay = screen.TrueColor;
     if (!screen.TrueColor) settings_.ShowBackground = false;
 
     // 9. Number and date formats, fixed for the whole run.
-    platform::TFormatSettings& formats = platform::FormatSettings();
+    platform::TFormatSettings& formats = formats_;
     formats = platform::USFormatSettings();
     formats.DateSeparator = '/';
     formats.ShortDateFormat = std::string(datamodel::LoadStr(datamodel::kStrShortDateFormat));
@@ -150,44 +138,44 @@ void TqlMain::FormCreate() {
     formats.DecimalSeparator = '.';
 
     // 10. Printer fonts not sent yet.
-    Program.LaserFontsPending = true;
+    program_.LaserFontsPending = true;
 
     // 12. Status panes, title and caption.
     ClearStatusPanes();
     ApplicationTitle() = std::string(datamodel::LoadStr(datamodel::kStrProgramTitle));
-    setWindowTitle(QString::fromStdString(ApplicationTitle()));
+    setWindowTitle(platform::ui::ToQString(ApplicationTitle()));
 
     // 13. The program folder; the installation hint names it.
-    Program.AppFolder =
+    program_.AppFolder =
         CreateFullFolder(environment_.AppFolder.empty() ? RunningProgramFolder() : environment_.AppFolder);
-    SetHint(*pnQLInstalled_, "~" + Program.AppFolder + "~" + Hint(*pnQLInstalled_));
+    SetHint(*pnQLInstalled_, "~" + program_.AppFolder + "~" + Hint(*pnQLInstalled_));
 
     // 13a. The user's data folder, which everything written goes below; one
     // that cannot be made or written to ends the program before anything
     // is written.
-    Program.UserDataFolder = ChooseDataFolder(environment_.DataFolder);
-    if (const std::string problem = PrepareDataFolder(Program.UserDataFolder); !problem.empty()) {
+    program_.UserDataFolder = ChooseDataFolder(environment_.DataFolder);
+    if (const std::string problem = PrepareDataFolder(program_.UserDataFolder); !problem.empty()) {
         SendSplashBack();
-        platform::ui::CurrentDialogs().ShowMessageBox({problem, ApplicationTitle(), platform::ui::DialogButtons::Ok, 1,
+        services_.dialogs.ShowMessageBox({problem, ApplicationTitle(), platform::ui::DialogButtons::Ok, 1,
                                                        platform::ui::DialogIcon::Error});
-        platform::ui::CurrentApplication().Halt(1);
+        services_.application.Halt(1);
         return;
     }
 
     // 14. The help file.
-    helpFile_ = Program.AppFolder + "/Help/Tax Form Preparation/QLTFP24.CHM";
-    if (platform::ui::CurrentHelpViewer().Available()) helpTopicsImage_ = 42;
+    helpFile_ = program_.AppFolder + "/Help/Tax Form Preparation/QLTFP24.CHM";
+    if (services_.help.Available()) helpTopicsImage_ = 42;
 
     // 15. The system's own folders have no counterpart here.
-    Program.WindowsFolder.clear();
-    Program.WindowsDrive = "C";
-    Program.SystemFolder.clear();
+    program_.WindowsFolder.clear();
+    program_.WindowsDrive = "C";
+    program_.SystemFolder.clear();
 
     // 16-17. Folders, and the year database component.
     CreateFolders();
-    zodDatabase1_ = std::make_unique<zod::TZODDatabase>();
-    zodDatabase1_->SetDatabaseName("RA2024");
-    zodDatabase1_->SetDatabaseFileName(CreateFullFolder(Program.DataFolder) + "/" + std::string(kDatabaseFileName));
+    zodDatabase1_ = std::make_unique<zod::TZODDatabase>(services_.dialogs);
+    zodDatabase1_->SetDatabaseName(std::string(quillory::kYearDatabaseAlias));
+    zodDatabase1_->SetDatabaseFileName(CreateFullFolder(program_.DataFolder) + "/" + std::string(kDatabaseFileName));
     zodDatabase1_->Password = "KV5839KV5839";
     zodDatabase1_->MultiUser = true;
     zodDatabase1_->PageSize = 4096;
@@ -196,7 +184,7 @@ void TqlMain::FormCreate() {
 
     // 18. Private fonts; failures are ignored.
     for (std::string_view font : kPrivateFontFiles) {
-        const std::string path = Program.ResourcesFolder + "/" + std::string(font);
+        const std::string path = program_.ResourcesFolder + "/" + std::string(font);
         if (platform::widgets::AddPrivateFont(path)) registeredFonts_.push_back(path);
     }
 
@@ -214,11 +202,11 @@ void TqlMain::FormCreate() {
     if (!icon.isNull()) setWindowIcon(icon);
 
     // 23. Small-screen advice, once.
-    if (screen.Width <= 800 && screen.Height <= 600 && !Program.PrefTaskBarMessage8X6) {
+    if (screen.Width <= 800 && screen.Height <= 600 && !program_.PrefTaskBarMessage8X6) {
         SendSplashBack();
-        CreateInformationDialog("Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
+        CreateInformationDialog(services_.dialogs, "Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
                                 "Refer to \"Help Topics, Appendix B - Display Issues\", on the 'Help' menu.");
-        Program.PrefTaskBarMessage8X6 = true;
+        program_.PrefTaskBarMessage8X6 = true;
         SaveSettings("Desktop");
         RepaintSplash();
     }
@@ -226,11 +214,10 @@ void TqlMain::FormCreate() {
     // 24. Welcome, on the first run.
     if (firstRun_) {
         SendSplashBack();
-        CreateInformationDialog("Welcome to \r\n\r\n" + ApplicationTitle() +
+        CreateInformationDialog(services_.dialogs, "Welcome to \r\n\r\n" + ApplicationTitle() +
                                 "\r\n\r\nUser manuals are available in PDF format on the \"Help\" menu.");
         firstRun_ = false;
         setWindowState(windowState() | Qt::WindowMaximized);
-        QCoreApplication::processEvents();
     }
 
     // 25. Tray icon hint.
@@ -240,28 +227,28 @@ void TqlMain::FormCreate() {
 void TqlMain::CreateFolders() {
     // The user guides and resources ship with the program: read-only, in
     // its folder, never made.
-    Program.UserGuideFolder = Program.AppFolder + "/USERGUIDE";
-    Program.ResourcesFolder = Program.AppFolder + "/RESOURCES";
+    program_.UserGuideFolder = program_.AppFolder + "/USERGUIDE";
+    program_.ResourcesFolder = program_.AppFolder + "/RESOURCES";
     // The working folders lie in the user's data folder.
-    const std::string& data = Program.UserDataFolder;
-    Program.DataFolder = data + "/" + std::string(kDataFolderName);
-    Program.BackupFolder = data + "/BACKUP";
-    Program.PdfFolder = data + "/PDF";
-    Program.ExportFolder = data + "/EXPORT";
-    Program.PMailFolder = data + "/PMAIL";
-    Program.TempFolder = data + "/TEMP";
-    Program.IrsFolder = data + "/IRS";
-    Program.AirFolder = data + "/AIR";
-    Program.ScenariosFolder = data + "/SCENARIOS";
-    Program.SsaW2Folder = data + "/SSA_W2";
-    Program.SsaW2cFolder = data + "/SSA_W2C";
-    Program.BulkTinFolder = data + "/BULK_TIN";
+    const std::string& data = program_.UserDataFolder;
+    program_.DataFolder = data + "/" + std::string(kDataFolderName);
+    program_.BackupFolder = data + "/BACKUP";
+    program_.PdfFolder = data + "/PDF";
+    program_.ExportFolder = data + "/EXPORT";
+    program_.PMailFolder = data + "/PMAIL";
+    program_.TempFolder = data + "/TEMP";
+    program_.IrsFolder = data + "/IRS";
+    program_.AirFolder = data + "/AIR";
+    program_.ScenariosFolder = data + "/SCENARIOS";
+    program_.SsaW2Folder = data + "/SSA_W2";
+    program_.SsaW2cFolder = data + "/SSA_W2C";
+    program_.BulkTinFolder = data + "/BULK_TIN";
     // One folder each, no parents; a folder that cannot be made stays
     // missing without a message.
     for (const std::string* folder :
-         {&Program.DataFolder, &Program.BackupFolder, &Program.PdfFolder, &Program.ExportFolder, &Program.PMailFolder,
-          &Program.TempFolder, &Program.IrsFolder, &Program.AirFolder, &Program.ScenariosFolder, &Program.SsaW2Folder,
-          &Program.SsaW2cFolder, &Program.BulkTinFolder})
+         {&program_.DataFolder, &program_.BackupFolder, &program_.PdfFolder, &program_.ExportFolder,
+          &program_.PMailFolder, &program_.TempFolder, &program_.IrsFolder, &program_.AirFolder,
+          &program_.ScenariosFolder, &program_.SsaW2Folder, &program_.SsaW2cFolder, &program_.BulkTinFolder})
         datamodel::ForceFolder(*folder);
 }
 
@@ -275,54 +262,54 @@ void TqlMain::CreateYearDatabase() {
         // The application shows what escaped and ends the process at once;
         // "VOV.INI" has not been touched.
         SendSplashBack();
-        auto& dialogs = platform::ui::CurrentDialogs();
+        auto& dialogs = services_.dialogs;
         dialogs.ShowMessageBox({e.what(), ApplicationTitle(), platform::ui::DialogButtons::Ok, 1,
                                 platform::ui::DialogIcon::Error});
-        platform::ui::CurrentApplication().Halt(1);
+        services_.application.Halt(1);
     }
 }
 
 void TqlMain::LoadPreferences() {
     LoadSettingsRequest request;
-    if (Program.PriorYearDatabaseFile.empty())
+    if (program_.PriorYearDatabaseFile.empty())
         request.SetPriorYearDatabaseFile = [this](const std::string& path) { SetPriorYearDatabaseFile(path); };
     struct GlyphRefresh {
         TqlMain* window;
         ~GlyphRefresh() { window->UpdateToolbarGlyphs(); }
     } refresh{this};
-    platform::settings::SettingsStore& store = platform::settings::UserSettings();
-    shell::LoadSettings(store, settings_, request);
-    SetHintDelays(Program.PrefHintShowDelay, Program.PrefHintHideDelay);
+    platform::settings::SettingsStore& store = services_.settings;
+    shell::LoadSettings(store, services_.printer, program_, settings_, request);
+    SetHintDelays(program_.PrefHintShowDelay, program_.PrefHintHideDelay);
     // A damaged settings file was set aside and the defaults are in use:
     // the user hears why the preferences are gone.
     if (!store.LoadProblem().empty()) {
         SendSplashBack();
-        datamodel::ShowMessageBox(store.LoadProblem(), datamodel::LoadStr(datamodel::kStrProgramTitle),
+        datamodel::ShowMessageBox(services_.dialogs, store.LoadProblem(), datamodel::LoadStr(datamodel::kStrProgramTitle),
                                   kCreateButtonsOk, 0, kCreateIconExclamation);
     }
 }
 
 void TqlMain::ReadDatabaseIni() {
-    platform::settings::IniFile ini(DatabaseIniFile());
+    platform::settings::IniFile ini(DatabaseIniFile(program_.UserDataFolder));
     const std::string defaultFile = zodDatabase1_->GetDatabaseFileName();
-    Program.CurrentDatabaseFile = ini.ReadString("databases", "RA2024", "");
-    if (!Program.CurrentDatabaseFile.empty() && !CreateFileExists(Program.CurrentDatabaseFile)) {
+    program_.CurrentDatabaseFile = ini.ReadString("databases", quillory::kYearDatabaseAlias, "");
+    if (!program_.CurrentDatabaseFile.empty() && !CreateFileExists(program_.CurrentDatabaseFile)) {
         SendSplashBack();
-        datamodel::ShowMessageBox("RA2024: " + Program.CurrentDatabaseFile, "Database Not Found", kCreateButtonsOk, 0,
+        datamodel::ShowMessageBox(services_.dialogs, std::string(quillory::kYearDatabaseAlias) + ": " + program_.CurrentDatabaseFile, "Database Not Found", kCreateButtonsOk, 0,
                                   kCreateIconExclamation);
-        datamodel::ShowMessageBox(defaultFile + "\r\n(see the \"Reallocate\" selection on the \"Module\" menu)",
+        datamodel::ShowMessageBox(services_.dialogs, defaultFile + "\r\n(see the \"Reallocate\" selection on the \"Module\" menu)",
                                   "Reallocating Database", kCreateButtonsOk, 0, kCreateIconInformation);
-        Program.CurrentDatabaseFile.clear();
+        program_.CurrentDatabaseFile.clear();
     }
-    if (Program.CurrentDatabaseFile.empty()) {
-        Program.CurrentDatabaseFile = defaultFile;
+    if (program_.CurrentDatabaseFile.empty()) {
+        program_.CurrentDatabaseFile = defaultFile;
         firstRun_ = true;
-        ini.WriteString("databases", "RA2024", Program.CurrentDatabaseFile);
+        ini.WriteString("databases", quillory::kYearDatabaseAlias, program_.CurrentDatabaseFile);
     }
-    const std::string priorYear = CreateTrimmed(ini.ReadString("databases", "DU2023", ""));
+    const std::string priorYear = platform::TrimStr(ini.ReadString("databases", quillory::kPriorYearTag, ""));
     if (CreateFileExists(priorYear)) SetPriorYearDatabaseFile(priorYear);
-    if (!Program.PriorYearDatabaseFile.empty() && Program.PriorYearDatabaseFile != priorYear)
-        ini.WriteString("databases", "DU2023", Program.PriorYearDatabaseFile);
+    if (!program_.PriorYearDatabaseFile.empty() && program_.PriorYearDatabaseFile != priorYear)
+        ini.WriteString("databases", quillory::kPriorYearTag, program_.PriorYearDatabaseFile);
 }
 
 // The splash stays above every window, so lowering it would still cover the
@@ -340,10 +327,10 @@ void TqlMain::RepaintSplash() {
 
 void TqlMain::FormShow() {
     savedToolPanelWidth_ = toolPanel_->maximumWidth();
-    const platform::ui::ScreenProfile screen = platform::ui::CurrentScreenProfile();
+    const platform::ui::ScreenProfile screen = services_.screen.Primary();
     if (screen.PixelsPerInch > 120) {
         SendSplashBack();
-        datamodel::ShowMessageBox("Quillory runs best for fonts sized at 96 DPI.\r\n\r\nNOTE: Fonts are currently sized at " +
+        datamodel::ShowMessageBox(services_.dialogs, "Quillory runs best for fonts sized at 96 DPI.\r\n\r\nNOTE: Fonts are currently sized at " +
                                       std::to_string(screen.PixelsPerInch) + " DPI.\r\n\r\n" +
                                       "See 'Help Topics, App. B' - Display Issues, on the 'Help' menu.",
                                   "Large Fonts Detected", kCreateButtonsOk, 0, kCreateIconExclamation);

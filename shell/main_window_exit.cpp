@@ -13,7 +13,6 @@
 namespace shell {
 namespace {
 
-using datamodel::Program;
 using platform::ui::DialogButtons;
 using platform::ui::DialogResult;
 
@@ -22,11 +21,11 @@ using platform::ui::DialogResult;
 bool TqlMain::FormCloseQuery() {
     // 1-2. Balloon away; the help viewer closed (it never raises).
     HideBalloon();
-    platform::ui::CurrentHelpViewer().Quit(helpFile_);
+    services_.help.Quit(helpFile_);
 
     // 3. The exit confirmation; anything but Yes keeps the program running.
-    if (Program.PrefOkayToExit) {
-        const DialogResult answer = platform::ui::CurrentDialogs().ShowMessageBox(
+    if (program_.PrefOkayToExit) {
+        const DialogResult answer = services_.dialogs.ShowMessageBox(
             {"Are you sure you want to exit Quillory?", "Confirm", DialogButtons::YesNo, 1,
              platform::ui::DialogIcon::Question});
         if (answer != DialogResult::Yes) {
@@ -47,13 +46,13 @@ bool TqlMain::FormCloseQuery() {
 
     // 7-8.
     StopMessageTimer();
-    if (!Program.SkipBackupReminder && Program.PrefBackupReminder && CountSessions() == 1 && FormWindowCount() <= 1)
+    if (!program_.SkipBackupReminder && program_.PrefBackupReminder && CountSessions() == 1 && FormWindowCount() <= 1)
         OfferBackup();
     return true;
 }
 
 void TqlMain::OfferBackup() {
-    auto& dialogs = platform::ui::CurrentDialogs();
+    auto& dialogs = services_.dialogs;
     dialogs.Beep(platform::ui::DialogBeep::Default);
     const DialogResult answer = dialogs.ShowMessageBox(platform::ui::MessageDialog(
         platform::ui::DialogType::Confirmation,
@@ -63,21 +62,13 @@ void TqlMain::OfferBackup() {
 
     SetBusyCursor(true);
     try {
-        if (environment_.DeleteSession) {
-            environment_.DeleteSession();
-        } else if (datamodel::TQLDM* module = datamodel::QLDM()) {
-            module->DeleteSession();
-        }
-        if (environment_.DisconnectDatabases) {
-            environment_.DisconnectDatabases();
-        } else if (datamodel::TQLDM* module = datamodel::QLDM()) {
-            module->DisconnectDatabases();
-        }
+        if (environment_.DeleteSession) environment_.DeleteSession();
+        if (environment_.DisconnectDatabases) environment_.DisconnectDatabases();
         // The backup window is not part of the program yet: what it would
         // be given is recorded.
-        const std::string backupFolder = Program.PrefBackupFolder;
-        backupShown_ = BackupRequest{std::string(kTaxYear), Program.CurrentDatabaseFile};
-        if (Program.PrefBackupFolder != backupFolder) SaveSettings("Import");
+        const std::string backupFolder = program_.PrefBackupFolder;
+        backupShown_ = BackupRequest{std::string(kTaxYear), program_.CurrentDatabaseFile};
+        if (program_.PrefBackupFolder != backupFolder) SaveSettings("Import");
     } catch (...) {
         SetBusyCursor(false);
         throw;

@@ -1,4 +1,5 @@
-// TqlMain's hints that are built when the mouse enters a pane or button,
+// TqlMain's hints that are built when the mouse enters a pane or button
+// (through the window's ControlHints, on the hinted controls only),
 // the long part of a control's hint shown on the message pane, the tray
 // notice of the first minimising (gone again once the window is back), and
 // the click on the "Order Forms" pane.
@@ -8,13 +9,14 @@
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/control_hints.h"
 #include "shell/hint_text.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
@@ -22,13 +24,13 @@
 namespace shell {
 
 void TqlMain::pnDateTimeMouseEnter() {
-    const platform::SystemTime now = platform::CurrentClock().LocalTime();
+    const platform::SystemTime now = services_.clock.LocalTime();
     const platform::TDateTime today = platform::EncodeDate(now.Year, now.Month, now.Day);
     SetHint(*pnDateTime_, "|" + platform::FormatDateTime("dddddd", today));
 }
 
 void TqlMain::pnMessagesMouseEnter() {
-    const std::string caption = pnMessages_->text().toStdString();
+    const std::string caption = platform::ui::FromQString(pnMessages_->text());
     SetHint(*pnMessages_, caption.empty() ? std::string("Message Panel:~Helpful hints and messages display here|")
                                           : caption + "|");
 }
@@ -40,7 +42,7 @@ void TqlMain::pnReturnCountMouseEnter() {
     }
     const std::string form = ActiveFormName();
     SetHint(*pnReturnCount_, "Total " + (form.empty() ? std::string() : form + " ") + "returns recorded for client \"" +
-                                 datamodel::Program.ActiveClientID + "\"|");
+                                 program_.ActiveClientID + "\"|");
 }
 
 void TqlMain::pnInformationMouseEnter() {
@@ -85,45 +87,42 @@ void TqlMain::TrayIconMinimizeApp() {
     ShowTrayMessage(ApplicationTitle(), kRestoreHint);
 }
 
+void TqlMain::WatchHints() {
+    // One filter per control that carries a hint, and only there: the
+    // builders below run once per entry of the mouse.
+    controlHints_ = new ControlHints(program_, this); // owned by the window
+    using When = ControlHints::BuildWhen;
+    controlHints_->AddBuilder(*pnDateTime_, When::MouseEnters, [this] { pnDateTimeMouseEnter(); });
+    controlHints_->AddBuilder(*pnMessages_, When::MouseEnters, [this] { pnMessagesMouseEnter(); });
+    controlHints_->AddBuilder(*pnReturnCount_, When::MouseEnters, [this] { pnReturnCountMouseEnter(); });
+    controlHints_->AddBuilder(*pnInformation_, When::MouseEnters, [this] { pnInformationMouseEnter(); });
+    controlHints_->AddBuilder(*capsLock_, When::MouseEntersOrMoves, [this] { CapsLockMouseMove(); });
+    controlHints_->AddBuilder(*numLock_, When::MouseEntersOrMoves, [this] { NumLockMouseMove(); });
+    if (QToolButton* button = ToolButton("sbInformation"))
+        controlHints_->AddBuilder(*button, When::MouseEnters, [this] { pnInformationMouseEnter(); });
+    if (QToolButton* button = ToolButton("sbDueDates"))
+        controlHints_->AddBuilder(*button, When::MouseEnters, [this] { sbDueDatesMouseEnter(); });
+    if (QToolButton* button = ToolButton("sbIRSInformation"))
+        controlHints_->AddBuilder(*button, When::MouseEnters, [this] { sbIRSInformationMouseEnter(); });
+    // The controls whose hints are fixed or set by the status services,
+    // and the menus that show their items' hints.
+    for (QWidget* control : std::initializer_list<QWidget*>{pnClientOnLine_, pnTINStatus_, pnTimerStatus_,
+                                                            pnQLInstalled_, pnSocialMedia_, pnFormsDivision_,
+                                                            pnCurrentUser_, helpMenu_, moduleMenu_})
+        controlHints_->Watch(*control);
+    for (QToolButton* button : toolButtons_)
+        if (!Hint(*button).empty()) controlHints_->Watch(*button);
+    // The "Order Forms" pane's click.
+    pnFormsDivision_->installEventFilter(this);
+}
+
 bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
     // A click on the "Order Forms" pane runs the Help menu's forms ordering
     // item.
-    if (type == QEvent::MouseButtonRelease && watched == pnFormsDivision_ && pnFormsDivision_->isEnabled() &&
+    if (event->type() == QEvent::MouseButtonRelease && watched == pnFormsDivision_ && pnFormsDivision_->isEnabled() &&
         static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && helpMenuCommands_ != nullptr) {
         if (QAction* item = helpMenuCommands_->Action("muMainHelpZelmFormsClick")) item->trigger();
         return true;
-    }
-    // Balloon hints show only while the preference allows them and over an
-    // enabled control.
-    if (type == QEvent::ToolTip) {
-        const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (!datamodel::Program.PrefHintsEnabled || (widget != nullptr && !widget->isEnabled())) {
-            QToolTip::hideText();
-            return true;
-        }
-        if (widget == nullptr || widget->toolTip().isEmpty()) return false;
-        // The balloon at the preferred corner of the control, for the
-        // preferred time. A corner beyond the last one is the last one,
-        // also in the preference itself.
-        uint8_t& corner = datamodel::Program.PrefHintCorner;
-        if (corner > 3) corner = 3;
-        const QRect control(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-        SetHintDelays(datamodel::Program.PrefHintShowDelay, datamodel::Program.PrefHintHideDelay);
-        QToolTip::showText(HintBalloonPosition(control, corner), widget->toolTip(), const_cast<QWidget*>(widget),
-                           QRect(), HintHideDelayMs());
-        return true;
-    }
-    if (type == QEvent::Enter || type == QEvent::MouseMove) {
-        if (watched == pnDateTime_ && type == QEvent::Enter) pnDateTimeMouseEnter();
-        else if (watched == pnMessages_ && type == QEvent::Enter) pnMessagesMouseEnter();
-        else if (watched == pnReturnCount_ && type == QEvent::Enter) pnReturnCountMouseEnter();
-        else if ((watched == pnInformation_ || watched == ToolButton("sbInformation")) && type == QEvent::Enter)
-            pnInformationMouseEnter();
-        else if (watched == ToolButton("sbDueDates") && type == QEvent::Enter) sbDueDatesMouseEnter();
-        else if (watched == ToolButton("sbIRSInformation") && type == QEvent::Enter) sbIRSInformationMouseEnter();
-        else if (watched == capsLock_) CapsLockMouseMove();
-        else if (watched == numLock_) NumLockMouseMove();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -138,7 +137,7 @@ bool TqlMain::event(QEvent* event) {
             palette.setColor(QPalette::Window, face);
             palette.setColor(QPalette::WindowText, Qt::black);
             pnMessages_->setPalette(palette);
-            pnMessages_->setText(datamodel::Program.PrefHintsEnabled ? tip : QString());
+            pnMessages_->setText(program_.PrefHintsEnabled ? tip : QString());
         }
         return true;
     }

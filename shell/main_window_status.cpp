@@ -1,18 +1,24 @@
 // TqlMain's status services: the message pane, tray balloons, the return
 // count, active-client and TIN-matching panes, the Caps Lock warning, the
 // record-toolbar glyphs, and the one-second message timer with its
-// deferred jobs (the once-per-run update check among them).
+// deferred jobs (the once-per-run update check among them, which asks the
+// server beside the window and handles the answer when it comes).
 #include "shell/main_window.h"
 
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen_profile.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 #include "shell/about_window.h"
+#include "shell/background_version_check.h"
 #include "shell/tips.h"
 #include "shell/version_check.h"
 
@@ -25,39 +31,19 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 
 namespace shell {
 namespace {
 
-using datamodel::Program;
 
-std::string StatusUpper(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
-
-std::string StatusTrimmed(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return std::string(text.substr(first, last - first));
-}
 
 void StatusSetColors(QWidget& widget, const QColor& fill, const QColor& text) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, fill);
     palette.setColor(QPalette::WindowText, text);
     widget.setPalette(palette);
-}
-
-QString StatusQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -76,8 +62,10 @@ void TqlMain::StartMessageTimer() {
 }
 
 void TqlMain::ShowStatusMessage(std::string_view text) {
-    pnMessages_->setText(StatusQString(text));
-    QCoreApplication::processEvents();
+    pnMessages_->setText(platform::ui::ToQString(text));
+    // Painted now: the work that follows keeps the event loop busy. No
+    // click or key is taken meanwhile, so none re-enters a handler.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TqlMain::ClearStatusMessage() {
@@ -87,7 +75,7 @@ void TqlMain::ClearStatusMessage() {
     font.setBold(false);
     pnMessages_->setFont(font);
     pnMessages_->clear();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TqlMain::SetMessageColor(uint32_t color) {
@@ -111,9 +99,9 @@ void TqlMain::ShowTrayMessage(std::string_view title, std::string_view text) {
     // balloon always lasts 30 seconds.
     const int32_t duration = 30;
     const bool both = !title.empty() && !text.empty();
-    if (platform::ui::CurrentScreenProfile().Width <= 800 && !both) pnMessages_->clear();
+    if (services_.screen.Primary().Width <= 800 && !both) pnMessages_->clear();
     if (both) {
-        const std::string upper = StatusUpper(title) + "\n" + StatusUpper(text);
+        const std::string upper = platform::AnsiUpperCase(title) + "\n" + platform::AnsiUpperCase(text);
         BalloonKind kind = BalloonKind::Information;
         if (upper.find("ERROR") != std::string::npos) kind = BalloonKind::Error;
         else if (upper.find("WARNING") != std::string::npos) kind = BalloonKind::Warning;
@@ -127,7 +115,7 @@ void TqlMain::ShowTrayMessage(std::string_view title, std::string_view text) {
                                                       : lastBalloon_.Kind == BalloonKind::Warning
                                                           ? QSystemTrayIcon::Warning
                                                           : QSystemTrayIcon::Information;
-            trayIcon_->showMessage(StatusQString(title), StatusQString(text), icon, duration * 1000);
+            trayIcon_->showMessage(platform::ui::ToQString(title), platform::ui::ToQString(text), icon, duration * 1000);
         } else {
             HideBalloon();
         }
@@ -141,19 +129,19 @@ void TqlMain::ShowTrayMessage(std::string_view title, std::string_view text) {
 void TqlMain::AnnounceLongOperation(std::string_view title, std::string_view text, int32_t threshold,
                                     int32_t count) {
     if (count >= threshold) {
-        if (platform::ui::CurrentScreenProfile().Width < 801) {
+        if (services_.screen.Primary().Width < 801) {
             HideBalloon();
-            pnMessages_->setText(StatusQString(title));
+            pnMessages_->setText(platform::ui::ToQString(title));
         } else {
             ShowTrayMessage(title, text);
         }
     }
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TqlMain::ShowReturnCount(int32_t count) {
     if (count > 0) {
-        pnReturnCount_->setText(QString::number(count) + (count > 1 ? " Returns" : " Return"));
+        pnReturnCount_->setText(QString::number(count) + (count > 1 ? QStringLiteral(" Returns") : QStringLiteral(" Return")));
         StatusSetColors(*pnReturnCount_, QApplication::palette().color(QPalette::ToolTipBase), Qt::black);
     } else {
         pnReturnCount_->clear();
@@ -162,12 +150,12 @@ void TqlMain::ShowReturnCount(int32_t count) {
 }
 
 void TqlMain::ShowClientOnLine() {
-    const std::string& id = Program.ActiveClientID;
+    const std::string& id = program_.ActiveClientID;
     const std::string caption = id.empty() ? std::string("NO CLIENT") : id;
-    pnClientOnLine_->setText(QString::fromStdString(caption));
+    pnClientOnLine_->setText(platform::ui::ToQString(caption));
     SetHint(*pnClientOnLine_, id.empty() ? std::string("NO CLIENT ACTIVE|No client on line")
                                          : "Active Client = " + id + "|Client on line: " + id);
-    pnClientOnLine_->setFixedWidth(pnClientOnLine_->fontMetrics().horizontalAdvance(QString::fromStdString(caption + "XX")));
+    pnClientOnLine_->setFixedWidth(pnClientOnLine_->fontMetrics().horizontalAdvance(platform::ui::ToQString(caption + "XX")));
 }
 
 void TqlMain::ClearStatusPanes() {
@@ -190,7 +178,7 @@ void TqlMain::ShowTINMatchingStatus(bool applies, std::string_view resultCode, i
         SetHint(*pnTINStatus_, "");
         return;
     }
-    const std::string code = StatusTrimmed(resultCode);
+    const std::string code = platform::TrimStr(resultCode);
     std::string hint;
     if (code.empty() || code == "5") {
         pnTINStatus_->SetImageIndex(kImageTinReady);
@@ -223,12 +211,12 @@ void TqlMain::CapsLockTimerExpired() {
 
 void TqlMain::UpdateToolbarGlyphs() {
     if (QToolButton* button = ToolButton("sbDeleteRecipient")) {
-        const int image = Program.PrefConfirmDeletes ? 3 : 49;
+        const int image = program_.PrefConfirmDeletes ? 3 : 49;
         button->setIcon(MenuImage(image));
         button->setProperty("imageIndex", image);
     }
     if (QToolButton* button = ToolButton("sbNewRecipient")) {
-        const int image = Program.PrefAutoInsert ? 50 : 1;
+        const int image = program_.PrefAutoInsert ? 50 : 1;
         button->setIcon(MenuImage(image));
         button->setProperty("imageIndex", image);
     }
@@ -264,24 +252,24 @@ void TqlMain::ShowTipAtStart() {
 
 void TqlMain::Timer1Timer() {
     // 1. The active client; the clock pane follows the wall clock.
-    const platform::SystemTime now = platform::CurrentClock().LocalTime();
+    const platform::SystemTime now = services_.clock.LocalTime();
     char date[16];
     std::snprintf(date, sizeof date, "%02u/%02u/%04u", static_cast<unsigned>(now.Month) % 100,
                   static_cast<unsigned>(now.Day) % 100, static_cast<unsigned>(now.Year) % 10000);
-    pnDateTime_->setText(date);
+    pnDateTime_->setText(platform::ui::ToQString(date));
     ShowClientOnLine();
     // 2. The update check, once per run.
-    if (Program.PrefCheckForUpdates && !updateCheckDone_) RunUpdateCheck();
+    if (program_.PrefCheckForUpdates && !updateCheckDone_) RunUpdateCheck();
     // 3. No printer-offset window can ask for a flashing caption yet.
     // 4. The forms advertisement, once per run. The forms-ordering window
     //    is not part of the program yet; its showing is counted.
     if (qlAbout() == nullptr && !formsWindowShown_) {
         formsWindowShown_ = true;
-        if (Program.PrefFormsDivision) {
+        if (program_.PrefFormsDivision) {
             StopMessageTimer();
             try {
                 ++formsAdvertisementShows_;
-                platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+                services_.dialogs.Beep(platform::ui::DialogBeep::Default);
                 SaveSettings("Desktop");
             } catch (const std::exception&) {
                 // Errors of the forms-ordering window are swallowed.
@@ -301,14 +289,18 @@ void TqlMain::Timer1Timer() {
         const std::string url = std::move(pendingUrl_);
         pendingUrl_.clear();
         try {
-            platform::launcher::CurrentLauncher().OpenUrl(url);
+            services_.launcher.OpenUrl(url);
         } catch (const std::exception&) {
             // The browser reports its own failures.
         }
     }
 }
 
+bool TqlMain::UpdateCheckRunning() const { return updateCheck_ != nullptr && updateCheck_->Running(); }
+
 void TqlMain::RunUpdateCheck() {
+    // One check at a time: the ticks while it is in flight do not count.
+    if (UpdateCheckRunning()) return;
     timerTag_ += 1;
     if (timerTag_ > 20) timerTag_ = 0;
     if (timerTag_ < 20) return;
@@ -320,34 +312,36 @@ void TqlMain::RunUpdateCheck() {
     } catch (const std::exception&) {
         local.clear();
     }
+    // Without a version of its own the program asks nobody.
     if (local.empty()) {
-        updateCheckDone_ = true;
-        StartMessageTimer();
+        FinishUpdateCheck(local, {});
+        return;
     }
-    std::string answer;
-    if (!TimerRunning()) {
-        try {
-            ShowStatusMessage("Checking for updates...");
-            platform::http::HttpRequestOptions options;
-            options.ConnectTimeoutSeconds = 10;
-            answer = FetchNewestVersion(options);
-            StartMessageTimer();
-            QCoreApplication::processEvents();
-        } catch (const std::exception&) {
-            // No network or no server: silent, and not retried in this run.
-            updateCheckDone_ = true;
-            StartMessageTimer();
-        }
-    }
+    ShowStatusMessage("Checking for updates...");
+    platform::http::HttpRequestOptions options;
+    options.ConnectTimeoutSeconds = 10;
+    // The request runs beside the window, which goes on taking clicks and
+    // keys; the message timer stays off until the answer is handled.
+    if (updateCheck_ == nullptr) updateCheck_ = new BackgroundVersionCheck(this); // owned by the window
+    updateCheck_->Start(services_.http, VersionCheckUrl(), options,
+                        [this, local](const BackgroundVersionCheck::Answer& answer) {
+                            platform::ui::RunGuarded(services_.dialogs, [&] {
+                                // No network or no server: silent, and not
+                                // retried in this run.
+                                FinishUpdateCheck(local, answer.Reached ? answer.Newest : std::string());
+                            });
+                        });
+}
+
+void TqlMain::FinishUpdateCheck(const std::string& local, std::string answer) {
     updateCheckDone_ = true;
     StartMessageTimer();
     ClearStatusMessage();
 
-    if (local.empty()) answer.clear();
     if (answer.empty() || answer == "?") answer = local;
     if (answer != local) {
         try {
-            platform::launcher::CurrentLauncher().PlaySound(Program.ResourcesFolder + "/alert.wav");
+            services_.launcher.PlaySound(program_.ResourcesFolder + "/alert.wav");
         } catch (const std::exception&) {
             // No sound is no reason to stop.
         }
@@ -356,7 +350,6 @@ void TqlMain::RunUpdateCheck() {
         ShowStatusMessage(title);
     }
     SetBusyCursor(false);
-    QCoreApplication::processEvents();
 }
 
 } // namespace shell

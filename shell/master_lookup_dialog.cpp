@@ -6,8 +6,9 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
-#include "platform/text/code_page.h"
+#include "platform/text/ansi_case.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/help_menu.h"
 
 #include <QComboBox>
@@ -31,33 +32,16 @@
 namespace shell {
 namespace {
 
-QString LookupText(std::string_view text) {
-    const std::u16string wide = platform::AnsiToWide(text);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
-
-std::string LookupProgramText(const QString& text) {
-    return platform::WideToAnsi(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
-}
-
 // The first field of a ";"-separated field list.
 std::string_view LookupLeadingField(std::string_view fields) {
     const size_t end = fields.find(';');
     return end == std::string_view::npos ? fields : fields.substr(0, end);
 }
 
-bool LookupSameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-datamodel::TQLDM::MasterLookup LookupFunction(QWidget* owner, TMasterLookupConfig (*config)(),
-                                              MasterLookupHelp help) {
-    return [owner = QPointer<QWidget>(owner), config, help = std::move(help)](zod::TZODTable& master) {
-        TMasterLookupDialog dialog(master, config(), help, owner.data());
+datamodel::TQLDM::MasterLookup LookupFunction(const platform::ui::Services& services, QWidget* owner,
+                                              TMasterLookupConfig (*config)(), MasterLookupHelp help) {
+    return [services, owner = QPointer<QWidget>(owner), config, help = std::move(help)](zod::TZODTable& master) {
+        TMasterLookupDialog dialog(master, config(), help, services, owner.data());
         return dialog.Choose();
     };
 }
@@ -93,10 +77,10 @@ TMasterLookupConfig EmployeeLookupConfig() {
 }
 
 TMasterLookupDialog::TMasterLookupDialog(zod::TZODTable& table, TMasterLookupConfig config, MasterLookupHelp help,
-                                         QWidget* owner)
-    : QDialog(owner), table_(table), config_(std::move(config)), help_(std::move(help)),
+                                         const platform::ui::Services& services, QWidget* owner)
+    : QDialog(owner), table_(table), config_(std::move(config)), help_(std::move(help)), services_(services),
       originalIndexName_(table.GetIndexName()), originalIndexFieldNames_(table.GetIndexFieldNames()) {
-    model_ = std::make_unique<platform::ui::TDataSetTableModel>(table_, config_.Columns);
+    model_ = std::make_unique<platform::ui::TDataSetTableModel>(table_, config_.Columns, services_.dialogs);
     model_->SetEditingAllowed(config_.EditingAllowed);
     model_->SetPostMode(platform::ui::TDataSetTableModel::TPostMode::OnRowChange);
 
@@ -107,7 +91,7 @@ TMasterLookupDialog::TMasterLookupDialog(zod::TZODTable& table, TMasterLookupCon
         const std::string& field = config_.Columns[static_cast<size_t>(column)].FieldName;
         for (const auto& def : table_.IndexDefs()) {
             if ((def->Options & platform::ixDescending) != 0 || (def->Options & platform::ixExpression) != 0) continue;
-            if (!LookupSameName(LookupLeadingField(def->Fields), field)) continue;
+            if (!platform::AnsiSameText(LookupLeadingField(def->Fields), field)) continue;
             searchEntries_.push_back({column, def->Name});
             break;
         }
@@ -117,7 +101,7 @@ TMasterLookupDialog::TMasterLookupDialog(zod::TZODTable& table, TMasterLookupCon
     // Start on the entry of the table's index, else on the first.
     int start = searchEntries_.empty() ? -1 : 0;
     for (size_t i = 0; i < searchEntries_.size(); ++i)
-        if (LookupSameName(searchEntries_[i].IndexName, originalIndexName_)) start = static_cast<int>(i);
+        if (platform::AnsiSameText(searchEntries_[i].IndexName, originalIndexName_)) start = static_cast<int>(i);
     if (start >= 0) {
         SetSearchColumn(start);
     } else {
@@ -132,7 +116,7 @@ TMasterLookupDialog::~TMasterLookupDialog() {
 }
 
 void TMasterLookupDialog::BuildControls() {
-    setWindowTitle(LookupText(kCaption));
+    setWindowTitle(platform::ui::ToQString(kCaption));
 
     auto* search = new QGroupBox(this);
     auto* searchLayout = new QHBoxLayout(search);
@@ -145,7 +129,7 @@ void TMasterLookupDialog::BuildControls() {
     searchBy_ = new QComboBox(search);
     searchBy_->setObjectName(QStringLiteral("SearchBy"));
     for (const SearchEntry& entry : searchEntries_)
-        searchBy_->addItem(LookupText(config_.Columns[static_cast<size_t>(entry.Column)].Title));
+        searchBy_->addItem(platform::ui::ToQString(config_.Columns[static_cast<size_t>(entry.Column)].Title));
     byLabel->setBuddy(searchBy_);
     searchLayout->addWidget(searchLabel);
     searchLayout->addWidget(searchEdit_, 1);
@@ -170,11 +154,11 @@ void TMasterLookupDialog::BuildControls() {
     grid_->verticalHeader()->hide();
     SizeColumns();
 
-    selectButton_ = new QPushButton(LookupText(kSelectCaption), this);
+    selectButton_ = new QPushButton(platform::ui::ToQString(kSelectCaption), this);
     selectButton_->setDefault(true);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
-    deleteButton_ = new QPushButton(LookupText(kDeleteCaption), this);
-    helpButton_ = new QPushButton(LookupText(kHelpCaption), this);
+    deleteButton_ = new QPushButton(platform::ui::ToQString(kDeleteCaption), this);
+    helpButton_ = new QPushButton(platform::ui::ToQString(kHelpCaption), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(deleteButton_);
     buttons->addWidget(helpButton_);
@@ -194,7 +178,7 @@ void TMasterLookupDialog::BuildControls() {
     resize(std::min(width + 40, 1000), kHeight);
 
     connect(searchEdit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Search(LookupProgramText(text)); });
+            [this](const QString& text) { Search(platform::ui::FromQString(text)); });
     connect(searchBy_, &QComboBox::activated, this, [this](int entry) { SetSearchColumn(entry); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { TitleClick(column); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -217,7 +201,7 @@ void TMasterLookupDialog::SizeColumns() {
     for (int column = 0; column < static_cast<int>(config_.Columns.size()); ++column) {
         const platform::ui::TDataSetColumn& spec = config_.Columns[static_cast<size_t>(column)];
         const int dataWidth = spec.Width * charWidth + 14;
-        const int titleWidth = titleMetrics.horizontalAdvance(LookupText(spec.Title)) + 12;
+        const int titleWidth = titleMetrics.horizontalAdvance(platform::ui::ToQString(spec.Title)) + 12;
         grid_->setColumnWidth(column, std::max(dataWidth, titleWidth));
     }
 }
@@ -239,7 +223,7 @@ void TMasterLookupDialog::SetSearchColumn(int entry) {
         searchEntry_ = entry;
         model_->Refresh();
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
     searchBy_->setCurrentIndex(searchEntry_);
     searchEdit_->clear();
@@ -263,7 +247,7 @@ void TMasterLookupDialog::Search(std::string_view text) {
         const std::array<platform::Variant, 1> key = {platform::Variant::FromString(std::string(text))};
         table_.FindNearest(key);
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
     ShowCurrentRow();
 }
@@ -273,15 +257,15 @@ void TMasterLookupDialog::DeleteClick() {
     try {
         PostPendingEdit();
         model_->PositionDataSet(grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0);
-        if (!datamodel::ConfirmDelete(config_.DeleteName(table_))) return;
+        if (!datamodel::ConfirmDelete(services_.dialogs, config_.DeleteName(table_))) return;
         table_.Delete();
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
     try {
         model_->Refresh();
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
     ShowCurrentRow();
     UpdateButtons();
@@ -289,10 +273,10 @@ void TMasterLookupDialog::DeleteClick() {
 
 void TMasterLookupDialog::HelpClick() {
     try {
-        CheckInstallation(kHelpUnavailableCaption, help_.InstallationHint);
-        platform::ui::CurrentHelpViewer().ShowContext(help_.HelpFile, kHelpContext);
+        CheckInstallation(services_.dialogs, help_.InstalledProgram, kHelpUnavailableCaption, help_.InstallationHint);
+        services_.help.ShowContext(help_.HelpFile, kHelpContext);
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
 }
 
@@ -300,7 +284,7 @@ void TMasterLookupDialog::done(int result) {
     try {
         PostPendingEdit();
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
         try {
             table_.Cancel();
         } catch (...) {
@@ -314,7 +298,7 @@ void TMasterLookupDialog::done(int result) {
             try {
                 model_->PositionDataSet(current.row());
             } catch (...) {
-                platform::ui::ShowDataSetError();
+                platform::ui::ShowDataSetError(services_.dialogs);
                 result = QDialog::Rejected;
             }
         }
@@ -326,7 +310,7 @@ void TMasterLookupDialog::done(int result) {
         else
             table_.SetIndexName(originalIndexName_);
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
     }
     QDialog::done(result);
 }
@@ -352,7 +336,7 @@ void TMasterLookupDialog::GridRowChanged(int row) {
     try {
         model_->PositionDataSet(row);
     } catch (...) {
-        platform::ui::ShowDataSetError();
+        platform::ui::ShowDataSetError(services_.dialogs);
         ShowCurrentRow();
     }
 }
@@ -364,12 +348,14 @@ void TMasterLookupDialog::UpdateButtons() {
     searchEdit_->setEnabled(rows && searchEntry_ >= 0);
 }
 
-datamodel::TQLDM::MasterLookup RecipientLookup(QWidget* owner, MasterLookupHelp help) {
-    return LookupFunction(owner, &RecipientLookupConfig, std::move(help));
+datamodel::TQLDM::MasterLookup RecipientLookup(const platform::ui::Services& services, QWidget* owner,
+                                               MasterLookupHelp help) {
+    return LookupFunction(services, owner, &RecipientLookupConfig, std::move(help));
 }
 
-datamodel::TQLDM::MasterLookup EmployeeLookup(QWidget* owner, MasterLookupHelp help) {
-    return LookupFunction(owner, &EmployeeLookupConfig, std::move(help));
+datamodel::TQLDM::MasterLookup EmployeeLookup(const platform::ui::Services& services, QWidget* owner,
+                                              MasterLookupHelp help) {
+    return LookupFunction(services, owner, &EmployeeLookupConfig, std::move(help));
 }
 
 } // namespace shell

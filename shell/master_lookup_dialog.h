@@ -4,7 +4,7 @@
 // configurations in use are the recipient list (editable, with the
 // withholding check box) and the employee list (read-only);
 // RecipientLookup and EmployeeLookup wrap them as the data module's lookup
-// functions (TQLDM::SetRecipientLookup / SetEmployeeLookup).
+// functions (handed to the data module when it is made).
 //
 // The dialog works on the table it is given: the grid's current row is the
 // table's current record, the search moves the table with FindNearest on
@@ -19,6 +19,8 @@
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
+
+#include "platform/ui/services.h"
 
 #include "datamodel/data_module.h"
 #include "platform/widgets/data_set_table_model.h"
@@ -46,6 +48,7 @@ namespace shell {
 struct MasterLookupHelp {
     std::string HelpFile;          // the help file's installed location ("" when none)
     std::string InstallationHint;  // the installation glyph's hint ("~folder~" prefix included)
+    bool InstalledProgram = true;  // ProgramValues::InstalledProgram: no installation advice
 };
 
 // The columns of a lookup window and what it allows.
@@ -75,8 +78,9 @@ public:
     static constexpr int kHeight = 209;
 
     // `table` must be open and outlive the dialog.
+    // `services` must outlive the dialog.
     TMasterLookupDialog(zod::TZODTable& table, TMasterLookupConfig config, MasterLookupHelp help,
-                        QWidget* owner = nullptr);
+                        const platform::ui::Services& services, QWidget* owner = nullptr);
     ~TMasterLookupDialog() override;
     TMasterLookupDialog(const TMasterLookupDialog&) = delete;
     TMasterLookupDialog& operator=(const TMasterLookupDialog&) = delete;
@@ -135,6 +139,7 @@ private:
     zod::TZODTable& table_;
     TMasterLookupConfig config_;
     MasterLookupHelp help_;
+    platform::ui::Services services_;
     std::string originalIndexName_;
     std::string originalIndexFieldNames_;
     std::vector<SearchEntry> searchEntries_;
@@ -153,7 +158,10 @@ private:
 // The data module's lookup functions: each shows its dialog modally over
 // `owner` on the table it is given and answers true with the table on the
 // chosen row, false when cancelled.
-datamodel::TQLDM::MasterLookup RecipientLookup(QWidget* owner, MasterLookupHelp help = {});
-datamodel::TQLDM::MasterLookup EmployeeLookup(QWidget* owner, MasterLookupHelp help = {});
+// `services` must outlive the functions.
+datamodel::TQLDM::MasterLookup RecipientLookup(const platform::ui::Services& services, QWidget* owner,
+                                               MasterLookupHelp help = {});
+datamodel::TQLDM::MasterLookup EmployeeLookup(const platform::ui::Services& services, QWidget* owner,
+                                              MasterLookupHelp help = {});
 
 } // namespace shell

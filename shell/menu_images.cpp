@@ -1,34 +1,124 @@
-// Generated pictures of the main window's image list (see menu_images.h).
+// The program's pictures (see menu_images.h): the table generated from
+// resources/icons/icon_table.txt, icons built from the rendered PNG files
+// in this library's resources, and the generated tiles of unknown numbers.
 #include "shell/menu_images.h"
+
+#include "datamodel/form_registry.h"
+#include "platform/widgets/qt_text.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QString>
+
+#include <charconv>
+
+// Q_INIT_RESOURCE must name the resource from the global namespace; calling
+// it also keeps the linker from dropping the resources of this static
+// library.
+static void InitMenuIconResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(menu_icons);
+        return true;
+    }();
+    (void)done;
+}
 
 namespace shell {
+namespace {
 
-QPixmap MenuImagePixmap(int index, int size) {
-    if (index < 0) return {};
-    QPixmap pixmap(size, size);
+constexpr IconTableEntry kIconTable[] = {
+#include "menu_icon_table.inc"
+};
+
+constexpr int kOpenFormImage = 130;
+
+// ":/menu-icons/<size>/<picture>.png" of a row: the icon's name, with
+// ".disabled" or ".locked" for a modified picture.
+QString PicturePath(const IconTableEntry& entry, int size) {
+    QString picture = platform::ui::ToQString(entry.IconName);
+    if (entry.Modifier == IconModifier::Disabled) picture += QStringLiteral(".disabled");
+    if (entry.Modifier == IconModifier::Locked) picture += QStringLiteral(".locked");
+    return QStringLiteral(":/menu-icons/%1/%2.png").arg(size).arg(picture);
+}
+
+QIcon EntryIcon(const IconTableEntry& entry) {
+    InitMenuIconResources();
+    QIcon icon;
+    for (int size : kMenuIconSizes) icon.addFile(PicturePath(entry, size), QSize(size, size));
+    return icon;
+}
+
+// The generated picture of a number the table does not list: a tile in a
+// hue of its own with the number on it.
+QPixmap NumberTile(int index, int size, qreal devicePixelRatio) {
+    const int pixels = qRound(size * devicePixelRatio);
+    QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    // Hues spread by a step prime to 360, so neighbouring numbers differ.
-    const QColor fill = QColor::fromHsv((index * 47) % 360, 150, 210);
-    painter.setPen(fill.darker(160));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), 3, 3);
-    QFont font = painter.font();
-    font.setPixelSize(size * 7 / 16);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::number(index));
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Hues spread by a step prime to 360, so neighbouring numbers differ.
+        const QColor fill = QColor::fromHsv((index * 47) % 360, 150, 210);
+        painter.setPen(fill.darker(160));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, pixels - 1.0, pixels - 1.0), pixels / 5.0, pixels / 5.0);
+        QFont font = painter.font();
+        font.setPixelSize(pixels * 7 / 16);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, pixels, pixels), Qt::AlignCenter, QString::number(index));
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+QIcon NumberTileIcon(int index) {
+    QIcon icon;
+    for (int size : kMenuIconSizes) icon.addPixmap(NumberTile(index, size, 1.0));
+    return icon;
+}
+
+} // namespace
+
+std::span<const IconTableEntry> IconTable() { return kIconTable; }
+
+const IconTableEntry* FindIconEntry(IconKind kind, int number) {
+    for (const IconTableEntry& entry : kIconTable)
+        if (entry.Kind == kind && entry.Number == number) return &entry;
+    return nullptr;
+}
+
+QIcon TableIcon(IconKind kind, int number) {
+    const IconTableEntry* entry = FindIconEntry(kind, number);
+    return entry == nullptr ? QIcon() : EntryIcon(*entry);
 }
 
 QIcon MenuImage(int index) {
     if (index < 0) return {};
-    return QIcon(MenuImagePixmap(index));
+    if (const IconTableEntry* entry = FindIconEntry(IconKind::Image, index)) return EntryIcon(*entry);
+    return NumberTileIcon(index);
+}
+
+QPixmap MenuImagePixmap(int index, int size, qreal devicePixelRatio) {
+    if (index < 0) return {};
+    if (const IconTableEntry* entry = FindIconEntry(IconKind::Image, index))
+        return EntryIcon(*entry).pixmap(QSize(size, size), devicePixelRatio);
+    return NumberTile(index, size, devicePixelRatio);
+}
+
+QIcon ProgramIcon() { return TableIcon(IconKind::Resource, 1); }
+
+QIcon FormIcon(std::string_view formName) {
+    const datamodel::TFormTypeInfo* form = datamodel::FormTypeByNumber(datamodel::FindFormTypeByName(formName));
+    int family = -1;
+    if (form != nullptr) {
+        const std::string_view code = form->Family;
+        if (std::from_chars(code.data(), code.data() + code.size(), family).ec != std::errc()) family = -1;
+    }
+    const QIcon icon = TableIcon(IconKind::Form, family);
+    return icon.isNull() ? MenuImage(kOpenFormImage) : icon;
 }
 
 } // namespace shell

@@ -22,7 +22,9 @@
 
 namespace shell {
 
-TfmPasswordDlg::TfmPasswordDlg(QWidget* parent, CapsLockProbe capsLockOn) : QDialog(parent) {
+TfmPasswordDlg::TfmPasswordDlg(datamodel::MainWindowServices& mainWindow, platform::ui::Dialogs& dialogs,
+                               QWidget* parent, CapsLockProbe capsLockOn)
+    : QDialog(parent), dialogs_(dialogs), mainWindow_(mainWindow) {
     SetCapsLockProbe(std::move(capsLockOn));
 
     // Every widget below is owned by the dialog.
@@ -83,9 +85,9 @@ void TfmPasswordDlg::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     if (capsLockOn_()) {
         capsLockWarningShown_ = true;
-        datamodel::MainWindow().ShowTrayMessage(kCapsLockTitle, kCapsLockText);
+        mainWindow_.ShowTrayMessage(kCapsLockTitle, kCapsLockText);
     }
-    platform::ui::CurrentDialogs().Beep(platform::ui::DialogBeep::Default);
+    dialogs_.Beep(platform::ui::DialogBeep::Default);
     password_->clear();
     verify_->clear();
     okButton_->setEnabled(false);
@@ -99,9 +101,11 @@ void TfmPasswordDlg::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous()) return;
     // An empty title and text take the balloon down.
-    datamodel::MainWindow().ShowTrayMessage("", "");
+    mainWindow_.ShowTrayMessage("", "");
     capsLockWarningShown_ = false;
-    QCoreApplication::processEvents();
+    // What the dialog covered is painted before the work that follows; no
+    // click or key is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfmPasswordDlg::PasswordChanged() {

@@ -7,6 +7,8 @@
 // exist.
 #pragma once
 
+#include "platform/ui/dialogs.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -17,6 +19,10 @@ class QHideEvent;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+
+namespace datamodel {
+class MainWindowServices;
+} // namespace datamodel
 
 namespace shell {
 
@@ -32,7 +38,10 @@ public:
     // default answers false.
     using CapsLockProbe = std::function<bool()>;
 
-    explicit TfmPasswordDlg(QWidget* parent = nullptr, CapsLockProbe capsLockOn = {});
+    // `mainWindow` shows the Caps Lock balloon; it must outlive the dialog.
+    // Its beeps go through `dialogs`, which must outlive it too.
+    TfmPasswordDlg(datamodel::MainWindowServices& mainWindow, platform::ui::Dialogs& dialogs,
+                   QWidget* parent = nullptr, CapsLockProbe capsLockOn = {});
     ~TfmPasswordDlg() override;
     TfmPasswordDlg(const TfmPasswordDlg&) = delete;
     TfmPasswordDlg& operator=(const TfmPasswordDlg&) = delete;
@@ -59,9 +68,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    platform::ui::Dialogs& dialogs_;
     void PasswordChanged();
     void VerifyChanged();
 
+    datamodel::MainWindowServices& mainWindow_;
     QLineEdit* password_ = nullptr;
     QLineEdit* verify_ = nullptr;
     QPushButton* okButton_ = nullptr;

@@ -11,7 +11,7 @@
 #include "platform/base/float_text.h"
 #include "platform/base/logon_user_name.h"
 #include "platform/datetime/number_text.h"
-#include "platform/print/current_printer.h"
+#include "platform/print/printer.h"
 #include "platform/settings/reg_ini_file.h"
 
 #include <array>
@@ -19,7 +19,6 @@
 namespace shell {
 namespace {
 
-using datamodel::Program;
 using datamodel::ProgramValues;
 using platform::settings::RegIniFile;
 using platform::settings::SettingsStore;
@@ -34,6 +33,10 @@ struct BoolPreference {
     bool Default;
     SavedWith Group;
 };
+
+// The value name of the forms-division switch carries the tax year.
+constexpr std::string_view kFormsDivisionPrefix = "FormsDivision";
+constexpr std::string_view kFormsDivisionKey = quillory::kJoined<kFormsDivisionPrefix, quillory::kTaxYear>;
 
 // The Boolean preferences read one after the other at the start of a load,
 // in reading order. MAPIMail and WEBMail are corrected after WEBMail.
@@ -60,7 +63,7 @@ constexpr std::array<BoolPreference, 27> kDesktopBooleans{{
     {"Desktop", "AutoInsert", &ProgramValues::PrefAutoInsert, false, SavedWith::Desktop},
     {"Desktop", "Background", &ProgramValues::PrefBackground, true, SavedWith::Desktop},
     {"Desktop", "BackupReminder", &ProgramValues::PrefBackupReminder, true, SavedWith::Desktop},
-    {"Desktop", "FormsDivision2024", &ProgramValues::PrefFormsDivision, true, SavedWith::Desktop},
+    {"Desktop", kFormsDivisionKey, &ProgramValues::PrefFormsDivision, true, SavedWith::Desktop},
     {"Desktop", "ZipCodesDotCom", &ProgramValues::PrefZipCodesDotCom, true, SavedWith::Desktop},
     {"Windows", "OkayToExit", &ProgramValues::PrefOkayToExit, true, SavedWith::Windows},
     {"Desktop", "IntegratedBrowserDlg", &ProgramValues::PrefIntegratedBrowserDlg, true, SavedWith::Desktop},
@@ -88,7 +91,11 @@ struct PrinterName {
     std::string_view Name;
     std::string ProgramValues::*Variable;
 };
-constexpr std::string_view kPrinterYearSection = "Printer\\RA2024";
+constexpr std::string_view kPrinterSectionPrefix = "Printer\\";
+constexpr std::string_view kPrinterYearSection = quillory::kJoined<kPrinterSectionPrefix, kYearTag>;
+// The section of the text import folder.
+constexpr std::string_view kImportSectionPrefix = "Import\\";
+constexpr std::string_view kImportYearSection = quillory::kJoined<kImportSectionPrefix, kYearTag>;
 constexpr std::array<PrinterName, 6> kPrinterNames{{
     {"DotReport", &ProgramValues::PrefDotReportPrinter},
     {"DotForm", &ProgramValues::PrefDotFormPrinter},
@@ -123,9 +130,9 @@ std::string PrintMethodOf(std::string_view text) {
     return "G";
 }
 
-bool IsInstalledPrinter(std::string_view name) {
+bool IsInstalledPrinter(platform::print::Printer& printers, std::string_view name) {
     try {
-        return platform::print::CurrentPrinter().Printers().IndexOf(name) >= 0;
+        return printers.Printers().IndexOf(name) >= 0;
     } catch (const platform::Exception&) {
         // No printer list to be had: the name falls back to the selected
         // printer's, as for a removed printer.
@@ -133,50 +140,50 @@ bool IsInstalledPrinter(std::string_view name) {
     }
 }
 
-void ReadDownloadDirectory(SettingsStore& store) {
+void ReadDownloadDirectory(SettingsStore& store, ProgramValues& program) {
     // The browser's download folder lives outside the program's own key;
     // a missing key is only read, never created.
     constexpr std::string_view kBrowserKey = "Software\\Microsoft";
     if (!store.KeyExists(kBrowserKey)) return;
     RegIniFile browser(store, kBrowserKey);
-    Program.PrefDownloadDirectory = browser.ReadString("Internet Explorer", "Download Directory", "");
+    program.PrefDownloadDirectory = browser.ReadString("Internet Explorer", "Download Directory", "");
 }
 
-void ReadPrinterPreferences(const RegIniFile& ini) {
-    Program.PrintMethod = PrintMethodOf(ini.ReadString("Printer", "ConfigLGD", "G"));
-    Program.PrefAdjustClipping = ini.ReadBool("Printer", "AdjustClipping", true);
-    Program.PrefNewJobPerPage = ini.ReadBool("Printer", "NewJobPerPage", false);
-    Program.PrefBatchSize = ini.ReadInteger("Printer", "BatchSize", 1);
-    Program.PrefVReg = ini.ReadInteger("Printer", "VReg", 0);
-    Program.PrefW2Width = ReadByte(ini, "Printer", "W2Width", 1);
-    Program.PrefW2Offset = ReadByte(ini, "Printer", "W2Offset", 3);
-    Program.PrefOHOffset = ini.ReadInteger("Printer", "OHOffset", 0);
-    Program.PrefOVOffset = ini.ReadInteger("Printer", "OVOffset", 0);
+void ReadPrinterPreferences(const RegIniFile& ini, ProgramValues& program, platform::print::Printer& printers) {
+    program.PrintMethod = PrintMethodOf(ini.ReadString("Printer", "ConfigLGD", "G"));
+    program.PrefAdjustClipping = ini.ReadBool("Printer", "AdjustClipping", true);
+    program.PrefNewJobPerPage = ini.ReadBool("Printer", "NewJobPerPage", false);
+    program.PrefBatchSize = ini.ReadInteger("Printer", "BatchSize", 1);
+    program.PrefVReg = ini.ReadInteger("Printer", "VReg", 0);
+    program.PrefW2Width = ReadByte(ini, "Printer", "W2Width", 1);
+    program.PrefW2Offset = ReadByte(ini, "Printer", "W2Offset", 3);
+    program.PrefOHOffset = ini.ReadInteger("Printer", "OHOffset", 0);
+    program.PrefOVOffset = ini.ReadInteger("Printer", "OVOffset", 0);
     for (const PrinterName& printer : kPrinterNames) {
         // The selected printer may change between the reads.
-        const std::string selected = datamodel::GetCurrentPrinterName();
-        Program.*printer.Variable = ini.ReadString(kPrinterYearSection, printer.Name, selected);
+        const std::string selected = datamodel::GetCurrentPrinterName(printers);
+        program.*printer.Variable = ini.ReadString(kPrinterYearSection, printer.Name, selected);
     }
     for (const PrinterBoolean& flag : kPrinterBooleans) {
-        Program.*flag.Variable = ini.ReadBool("Printer", flag.Name, flag.Default);
+        program.*flag.Variable = ini.ReadBool("Printer", flag.Name, flag.Default);
     }
-    Program.PrefTimeDelay = ini.ReadInteger("Printer", "TimeDelay", 10);
-    Program.PrefDOSDirectory = ini.ReadString("Import", "DOSDirectory", Program.AppFolder);
-    Program.PrefTextDirectory =
-        ini.ReadString("Import\\RA2024", "TextDirectory", Program.AppFolder + "\\SCHEMA\\2024\\TEXT");
-    Program.PrefRIRIDEDirectory = ini.ReadString("Import", "RIRIDEDirectory", Program.WindowsDrive + ":\\");
+    program.PrefTimeDelay = ini.ReadInteger("Printer", "TimeDelay", 10);
+    program.PrefDOSDirectory = ini.ReadString("Import", "DOSDirectory", program.AppFolder);
+    program.PrefTextDirectory =
+        ini.ReadString(kImportYearSection, "TextDirectory", program.AppFolder + "\\SCHEMA\\" + std::string(quillory::kTaxYear) + "\\TEXT");
+    program.PrefRIRIDEDirectory = ini.ReadString("Import", "RIRIDEDirectory", program.WindowsDrive + ":\\");
 }
 
-void CorrectPrinterPreferences() {
-    if (Program.PrefW2Offset > 3) Program.PrefW2Offset = 0;
-    if (Program.PrefVReg < 0 || Program.PrefVReg > 75) Program.PrefVReg = 0;
+void CorrectPrinterPreferences(ProgramValues& program, platform::print::Printer& printers) {
+    if (program.PrefW2Offset > 3) program.PrefW2Offset = 0;
+    if (program.PrefVReg < 0 || program.PrefVReg > 75) program.PrefVReg = 0;
     for (const PrinterName& printer : kPrinterNames) {
-        std::string& name = Program.*printer.Variable;
-        if (!IsInstalledPrinter(name)) name = datamodel::GetCurrentPrinterName();
+        std::string& name = program.*printer.Variable;
+        if (!IsInstalledPrinter(printers, name)) name = datamodel::GetCurrentPrinterName(printers);
     }
 }
 
-void ReadOffsets(const RegIniFile& ini) {
+void ReadOffsets(const RegIniFile& ini, ProgramValues& program) {
     for (int form = 0; form < datamodel::kOffsetFormCount; ++form) {
         const std::string_view formName = datamodel::FormTypes[static_cast<size_t>(form)].FormName;
         std::array<long double, kOffsetArrays.size()> values{};
@@ -188,7 +195,7 @@ void ReadOffsets(const RegIniFile& ini) {
         // One bad text voids the whole form's offsets, never the others'.
         if (!allNumbers) values.fill(0);
         for (size_t i = 0; i < kOffsetArrays.size(); ++i) {
-            (Program.*kOffsetArrays[i].Variable)[static_cast<size_t>(form)] = values[i];
+            (program.*kOffsetArrays[i].Variable)[static_cast<size_t>(form)] = values[i];
         }
     }
 }
@@ -205,13 +212,13 @@ private:
     LoadSettingsRequest& request_;
 };
 
-void WriteOffsets(RegIniFile& ini) {
+void WriteOffsets(RegIniFile& ini, const ProgramValues& program) {
     for (int form = 0; form < datamodel::kOffsetFormCount; ++form) {
         const std::string_view formName = datamodel::FormTypes[static_cast<size_t>(form)].FormName;
         try {
             for (const OffsetArray& offsets : kOffsetArrays) {
                 ini.WriteString(offsets.Section, formName,
-                                OffsetText((Program.*offsets.Variable)[static_cast<size_t>(form)]));
+                                OffsetText((program.*offsets.Variable)[static_cast<size_t>(form)]));
             }
         } catch (const platform::Exception&) {
             // A form whose values cannot be written gets the neutral text;
@@ -222,17 +229,17 @@ void WriteOffsets(RegIniFile& ini) {
     }
 }
 
-void WriteDesktop(RegIniFile& ini, const ShellSettings& settings) {
+void WriteDesktop(RegIniFile& ini, const ProgramValues& program, const ShellSettings& settings) {
     for (const BoolPreference& flag : kDesktopBooleans) {
-        if (flag.Group == SavedWith::Desktop) ini.WriteBool(flag.Section, flag.Name, Program.*flag.Variable);
+        if (flag.Group == SavedWith::Desktop) ini.WriteBool(flag.Section, flag.Name, program.*flag.Variable);
     }
-    ini.WriteBool("Hints", "Enabled", Program.PrefHintsEnabled);
-    ini.WriteInteger("Hints", "Shape", Program.PrefHintShape);
-    ini.WriteInteger("Hints", "Corner", Program.PrefHintCorner);
-    ini.WriteInteger("Hints", "ShowDelay", Program.PrefHintShowDelay);
-    ini.WriteInteger("Hints", "HideDelay", Program.PrefHintHideDelay);
-    ini.WriteString("Accuwage", kYearTag, Program.PrefAccuwageFolder);
-    ini.WriteString("Import", kYearTag, Program.PrefImportFolder);
+    ini.WriteBool("Hints", "Enabled", program.PrefHintsEnabled);
+    ini.WriteInteger("Hints", "Shape", program.PrefHintShape);
+    ini.WriteInteger("Hints", "Corner", program.PrefHintCorner);
+    ini.WriteInteger("Hints", "ShowDelay", program.PrefHintShowDelay);
+    ini.WriteInteger("Hints", "HideDelay", program.PrefHintHideDelay);
+    ini.WriteString("Accuwage", kYearTag, program.PrefAccuwageFolder);
+    ini.WriteString("Import", kYearTag, program.PrefImportFolder);
 
     const BalloonHintSettings& hint = settings.BalloonHint;
     ini.WriteInteger("Hints", "BColor", hint.Color);
@@ -245,25 +252,25 @@ void WriteDesktop(RegIniFile& ini, const ShellSettings& settings) {
     ini.WriteInteger("FocusColors", "FGColor", focus.ForegroundColor);
     ini.WriteBool("FocusColors", "Active", focus.Active);
 
-    ini.WriteString("Printer", "ConfigLGD", Program.PrintMethod);
-    ini.WriteBool("Printer", "AdjustClipping", Program.PrefAdjustClipping);
-    ini.WriteBool("Printer", "NewJobPerPage", Program.PrefNewJobPerPage);
-    ini.WriteInteger("Printer", "BatchSize", Program.PrefBatchSize);
-    ini.WriteInteger("Printer", "VReg", Program.PrefVReg);
-    ini.WriteInteger("Printer", "W2Width", Program.PrefW2Width);
-    ini.WriteInteger("Printer", "W2Offset", Program.PrefW2Offset);
-    ini.WriteInteger("Printer", "OHOffset", Program.PrefOHOffset);
-    ini.WriteInteger("Printer", "OVOffset", Program.PrefOVOffset);
+    ini.WriteString("Printer", "ConfigLGD", program.PrintMethod);
+    ini.WriteBool("Printer", "AdjustClipping", program.PrefAdjustClipping);
+    ini.WriteBool("Printer", "NewJobPerPage", program.PrefNewJobPerPage);
+    ini.WriteInteger("Printer", "BatchSize", program.PrefBatchSize);
+    ini.WriteInteger("Printer", "VReg", program.PrefVReg);
+    ini.WriteInteger("Printer", "W2Width", program.PrefW2Width);
+    ini.WriteInteger("Printer", "W2Offset", program.PrefW2Offset);
+    ini.WriteInteger("Printer", "OHOffset", program.PrefOHOffset);
+    ini.WriteInteger("Printer", "OVOffset", program.PrefOVOffset);
     for (const PrinterName& printer : kPrinterNames) {
-        ini.WriteString(kPrinterYearSection, printer.Name, Program.*printer.Variable);
+        ini.WriteString(kPrinterYearSection, printer.Name, program.*printer.Variable);
     }
-    for (const PrinterBoolean& flag : kPrinterBooleans) ini.WriteBool("Printer", flag.Name, Program.*flag.Variable);
-    ini.WriteInteger("Printer", "TimeDelay", Program.PrefTimeDelay);
-    WriteOffsets(ini);
+    for (const PrinterBoolean& flag : kPrinterBooleans) ini.WriteBool("Printer", flag.Name, program.*flag.Variable);
+    ini.WriteInteger("Printer", "TimeDelay", program.PrefTimeDelay);
+    WriteOffsets(ini, program);
 }
 
-void WriteWindows(RegIniFile& ini, const WindowsState& windows) {
-    ini.WriteBool("Windows", "OkayToExit", Program.PrefOkayToExit);
+void WriteWindows(RegIniFile& ini, const ProgramValues& program, const WindowsState& windows) {
+    ini.WriteBool("Windows", "OkayToExit", program.PrefOkayToExit);
     if (windows.StateCodes) {
         ini.WriteInteger("StateInfo", "Left", windows.StateCodes->Left);
         ini.WriteInteger("StateInfo", "Top", windows.StateCodes->Top);
@@ -274,34 +281,35 @@ void WriteWindows(RegIniFile& ini, const WindowsState& windows) {
         ini.WriteInteger("LocateClient", "Width", list.Width);
         ini.WriteInteger("LocateClient", "Height", list.Height);
         ini.WriteString("LocateClient", "Index", list.IndexName);
-        ini.WriteString("LocateClient", "ClientOnLine", Program.ActiveClientID);
+        ini.WriteString("LocateClient", "ClientOnLine", program.ActiveClientID);
         ini.WriteString("LocateClient", "UserName", platform::LogonUserName());
-        ini.WriteString("LocateClient", "Filter", Program.ClientListFilter);
+        ini.WriteString("LocateClient", "Filter", program.ClientListFilter);
         ini.WriteBool("LocateClient", "StayOnTop", list.StayOnTop);
         ini.WriteInteger("LocateClient\\LastForm", kYearTag, list.LastFormType);
     }
 }
 
-void WriteImport(RegIniFile& ini) {
-    ini.WriteString("Import", "DOSDirectory", Program.PrefDOSDirectory);
-    if (datamodel::StripBackslash(Program.PrefTextDirectory) != datamodel::StripBackslash(Program.BackupFolder)) {
-        ini.WriteString("Import\\RA2024", "TextDirectory", Program.PrefTextDirectory);
+void WriteImport(RegIniFile& ini, const ProgramValues& program) {
+    ini.WriteString("Import", "DOSDirectory", program.PrefDOSDirectory);
+    if (datamodel::StripBackslash(program.PrefTextDirectory) != datamodel::StripBackslash(program.BackupFolder)) {
+        ini.WriteString(kImportYearSection, "TextDirectory", program.PrefTextDirectory);
     }
-    ini.WriteString("Import", "RIRIDEDirectory", Program.PrefRIRIDEDirectory);
-    ini.WriteString("Database", kYearTag, Program.CurrentDatabaseFile);
-    ini.WriteString("Backup", kYearTag, Program.PrefBackupFolder);
-    ini.WriteString("ClientBackup", kYearTag, Program.PrefClientBackupFolder);
-    ini.WriteString("RODURID", kYearTag, Program.PrefPdfOutputFolder);
+    ini.WriteString("Import", "RIRIDEDirectory", program.PrefRIRIDEDirectory);
+    ini.WriteString("Database", kYearTag, program.CurrentDatabaseFile);
+    ini.WriteString("Backup", kYearTag, program.PrefBackupFolder);
+    ini.WriteString("ClientBackup", kYearTag, program.PrefClientBackupFolder);
+    ini.WriteString("RODURID", kYearTag, program.PrefPdfOutputFolder);
 }
 
 } // namespace
 
-void LoadSettings(SettingsStore& store, ShellSettings& settings, LoadSettingsRequest& request) {
+void LoadSettings(SettingsStore& store, platform::print::Printer& printers, ProgramValues& program,
+                  ShellSettings& settings, LoadSettingsRequest& request) {
     const ReloadRequestReset resetRequest(request);
-    if (Program.PrefDownloadDirectory.empty()) ReadDownloadDirectory(store);
+    if (program.PrefDownloadDirectory.empty()) ReadDownloadDirectory(store, program);
 
     RegIniFile ini(store, kPreferencesRootKey);
-    Program.PrefCustomLayout = ini.ReadBool(kCustomLayoutSection, kCustomLayoutValue, false);
+    program.PrefCustomLayout = ini.ReadBool(kCustomLayoutSection, kCustomLayoutValue, false);
     if (request.ReloadCustomOnly) return;
 
     if (request.SetPriorYearDatabaseFile) {
@@ -309,24 +317,24 @@ void LoadSettings(SettingsStore& store, ShellSettings& settings, LoadSettingsReq
     }
 
     for (const BoolPreference& flag : kDesktopBooleans) {
-        Program.*flag.Variable = ini.ReadBool(flag.Section, flag.Name, flag.Default);
+        program.*flag.Variable = ini.ReadBool(flag.Section, flag.Name, flag.Default);
         // Mail goes one way only; the web wins.
-        if (flag.Variable == &ProgramValues::PrefWEBMail && Program.PrefMAPIMail && Program.PrefWEBMail) {
-            Program.PrefMAPIMail = false;
+        if (flag.Variable == &ProgramValues::PrefWEBMail && program.PrefMAPIMail && program.PrefWEBMail) {
+            program.PrefMAPIMail = false;
         }
     }
 
-    Program.PrefHintsEnabled = ini.ReadBool("Hints", "Enabled", true);
-    Program.PrefHintShape = ReadByte(ini, "Hints", "Shape", 0);
-    Program.PrefHintCorner = ReadByte(ini, "Hints", "Corner", 3);
-    Program.PrefHintShowDelay = ReadByte(ini, "Hints", "ShowDelay", 1);
-    Program.PrefHintHideDelay = ReadByte(ini, "Hints", "HideDelay", 30);
-    Program.PrefAccuwageFolder = ini.ReadString("Accuwage", kYearTag, "");
-    Program.PrefImportFolder = ini.ReadString("Import", kYearTag, "");
-    Program.PrefBackupFolder = ini.ReadString("Backup", kYearTag, Program.BackupFolder);
-    Program.PrefClientBackupFolder = ini.ReadString("ClientBackup", kYearTag, Program.BackupFolder);
-    Program.PrefPdfOutputFolder = ini.ReadString("RODURID", kYearTag, Program.PdfFolder);
-    Program.PrefLastSession = ini.ReadString("LastSession", kYearTag, "");
+    program.PrefHintsEnabled = ini.ReadBool("Hints", "Enabled", true);
+    program.PrefHintShape = ReadByte(ini, "Hints", "Shape", 0);
+    program.PrefHintCorner = ReadByte(ini, "Hints", "Corner", 3);
+    program.PrefHintShowDelay = ReadByte(ini, "Hints", "ShowDelay", 1);
+    program.PrefHintHideDelay = ReadByte(ini, "Hints", "HideDelay", 30);
+    program.PrefAccuwageFolder = ini.ReadString("Accuwage", kYearTag, "");
+    program.PrefImportFolder = ini.ReadString("Import", kYearTag, "");
+    program.PrefBackupFolder = ini.ReadString("Backup", kYearTag, program.BackupFolder);
+    program.PrefClientBackupFolder = ini.ReadString("ClientBackup", kYearTag, program.BackupFolder);
+    program.PrefPdfOutputFolder = ini.ReadString("RODURID", kYearTag, program.PdfFolder);
+    program.PrefLastSession = ini.ReadString("LastSession", kYearTag, "");
 
     BalloonHintSettings& hint = settings.BalloonHint;
     hint.Color = ini.ReadInteger("Hints", "BColor", kSystemColorInfoBackground);
@@ -340,21 +348,21 @@ void LoadSettings(SettingsStore& store, ShellSettings& settings, LoadSettingsReq
     focus.ForegroundColor = ini.ReadInteger("FocusColors", "FGColor", 0);
     focus.Active = ini.ReadBool("FocusColors", "Active", true);
 
-    settings.ShowBackground = Program.TrueColorDisplay && Program.PrefBackground;
+    settings.ShowBackground = program.TrueColorDisplay && program.PrefBackground;
 
-    ReadPrinterPreferences(ini);
-    CorrectPrinterPreferences();
-    ReadOffsets(ini);
+    ReadPrinterPreferences(ini, program, printers);
+    CorrectPrinterPreferences(program, printers);
+    ReadOffsets(ini, program);
 }
 
-void SaveSettings(SettingsStore& store, std::string_view section, const ShellSettings& settings,
-                  const WindowsState& windows) {
+void SaveSettings(SettingsStore& store, const ProgramValues& program, std::string_view section,
+                  const ShellSettings& settings, const WindowsState& windows) {
     RegIniFile ini(store, kPreferencesRootKey);
     const bool all = section == "*";
-    if (section == "LastSession") ini.WriteString("LastSession", kYearTag, Program.SessionGuid);
-    if (all || section == "Desktop") WriteDesktop(ini, settings);
-    if (all || section == "Windows") WriteWindows(ini, windows);
-    if (all || section == "Import") WriteImport(ini);
+    if (section == "LastSession") ini.WriteString("LastSession", kYearTag, program.SessionGuid);
+    if (all || section == "Desktop") WriteDesktop(ini, program, settings);
+    if (all || section == "Windows") WriteWindows(ini, program, windows);
+    if (all || section == "Import") WriteImport(ini, program);
     ini.UpdateFile();
 }
 

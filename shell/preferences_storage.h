@@ -1,7 +1,8 @@
 // Preferences storage: the main window's LoadSettings and SaveSettings as
 // free functions. They move the user's preferences between the settings
 // store (below the key "QUILLORY", one sub-key per section, every value a
-// string) and the preference variables of datamodel::Program, plus the
+// string) and the preference variables of the run's datamodel::ProgramValues
+// (a parameter), plus the
 // settings of two main-window components (balloon hints, focus colours)
 // that the caller keeps in a ShellSettings and applies itself.
 //
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "platform/settings/settings_store.h"
+#include "quillory/tax_year.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,18 +24,27 @@
 #include <string>
 #include <string_view>
 
+namespace datamodel {
+struct ProgramValues;
+} // namespace datamodel
+
+namespace platform::print {
+class Printer;
+} // namespace platform::print
+
 namespace shell {
 
 // The root key of the program's preferences, directly below the store's
 // root, and the year tags used as value names and last parts of section
 // paths: this year's build and the prior year's.
 inline constexpr std::string_view kPreferencesRootKey = "QUILLORY";
-inline constexpr std::string_view kYearTag = "RA2024";
-inline constexpr std::string_view kPriorYearTag = "DU2023";
+inline constexpr std::string_view kYearTag = quillory::kYearDatabaseAlias;
+inline constexpr std::string_view kPriorYearTag = quillory::kPriorYearTag;
 
 // The section and value of the GDI print dialog's customer-layout switch
 // (PrefCustomLayout). LoadSettings reads it; the print dialog writes it.
-inline constexpr std::string_view kCustomLayoutSection = "Custom\\RA2024";
+inline constexpr std::string_view kCustomLayoutPrefix = "Custom\\";
+inline constexpr std::string_view kCustomLayoutSection = quillory::kJoined<kCustomLayoutPrefix, kYearTag>;
 inline constexpr std::string_view kCustomLayoutValue = "CustomLayout";
 
 // Colours are stored as the windowing library's colour integers: system
@@ -124,8 +135,7 @@ struct WindowsState {
     std::optional<ClientListWindowState> ClientList;
 };
 
-// Reads every preference from `store` into datamodel::Program and
-// `settings`. Missing or malformed values give the defaults and the
+// Reads every preference from `store` into `program` and `settings`. Missing or malformed values give the defaults and the
 // corrections (MAPI and web mail never both on, print method "D", "G" or
 // "L", VReg 0..75, W2Offset 0..3, printers that are no longer installed
 // replaced by the selected one, a form's four offsets all 0 when one is not
@@ -134,14 +144,16 @@ struct WindowsState {
 // has a non-string type; the values read before it keep their new
 // contents, those after it are unchanged. The caller refreshes its toolbar
 // glyphs afterwards in any case.
-void LoadSettings(platform::settings::SettingsStore& store, ShellSettings& settings, LoadSettingsRequest& request);
+// `printers` names the printers a stored printer name must be one of.
+void LoadSettings(platform::settings::SettingsStore& store, platform::print::Printer& printers,
+                  datamodel::ProgramValues& program, ShellSettings& settings, LoadSettingsRequest& request);
 
 // Writes one group of preferences: "LastSession", "Desktop", "Windows",
 // "Import", or "*" for Desktop, Windows and Import. The name is compared
 // exactly; any other text writes nothing. Raises ERegistryException when a
 // write fails, EInOutError when the store's file cannot be written.
-void SaveSettings(platform::settings::SettingsStore& store, std::string_view section,
-                  const ShellSettings& settings, const WindowsState& windows = {});
+void SaveSettings(platform::settings::SettingsStore& store, const datamodel::ProgramValues& program,
+                  std::string_view section, const ShellSettings& settings, const WindowsState& windows = {});
 
 // The stored text of a print offset: up to 15 significant digits, "." as
 // the decimal point.

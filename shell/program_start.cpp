@@ -4,9 +4,10 @@
 #include "shell/program_start.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/single_instance.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_single_instance.h"
@@ -14,15 +15,22 @@
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
 #include "shell/master_lookup_dialog.h"
+#include "shell/menu_images.h"
 #include "shell/password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QSocketNotifier>
+
+#include <stdexcept>
+#include <string>
 
 namespace shell {
+
+ApplicationForms::ApplicationForms() = default;
+
+ApplicationForms::~ApplicationForms() { FreeAll(); }
 
 std::vector<std::string> ApplicationForms::Names() const {
     std::vector<std::string> names;
@@ -36,63 +44,107 @@ void ApplicationForms::FreeAll() {
         if (observer_) observer_(entries_.back().Name);
         // Moved out first, so that a destructor that looks at the list no
         // longer finds the form being freed.
-        std::shared_ptr<void> form = std::move(entries_.back().Object);
+        Form form = std::move(entries_.back().Object);
         entries_.pop_back();
-        form.reset();
+        std::visit([](auto& owned) { owned.reset(); }, form);
     }
 }
 
-int RunProgram(ProgramStartOptions options) {
+namespace {
+
+// The main window, which the forms after it are handed; made first of all
+// forms, so a missing one is a mistake in the list of forms.
+TqlMain& MadeMainWindow(const ApplicationForms& forms) {
+    TqlMain* main = forms.Find<TqlMain>("qlMain");
+    if (main == nullptr) throw std::logic_error("the main window is made before the forms that use it");
+    return *main;
+}
+
+} // namespace
+
+int RunProgram(const platform::ui::Services& services, ProgramStartOptions options) {
     // 2. One copy per machine and user: a later copy brings the first
-    //    forward and ends.
+    //    forward and ends. The caller has made the application by now, so
+    //    its event loop serves the later copies' requests.
     if (platform::ui::AnotherInstanceRuns(kSingleInstanceName, options.InstanceFolder)) return 0;
     struct InstanceRelease {
         ~InstanceRelease() { platform::ui::ReleaseHeldInstanceLock(); }
     } instanceRelease;
 
-    std::unique_ptr<platform::ui::QtApplication> qtApplication;
-    if (options.Application == nullptr) {
-        qtApplication = std::make_unique<platform::ui::QtApplication>();
-        options.Application = qtApplication.get();
-    }
-    platform::ui::ScopedApplication useApplication(*options.Application);
-
-    // The password window is made first, so that the dialog service can
-    // show it to the data module; it takes its place in the list of forms
-    // below.
-    auto passwordWindow = std::make_unique<TfmGetPasswordDlg>();
+    // The password window is made first, so that the dialogs handed to the
+    // forms can show it to the data module; it takes its place in the list
+    // of forms below.
+    auto passwordWindow = std::make_unique<TfmGetPasswordDlg>(services.dialogs);
     TfmGetPasswordDlg* passwordWindowPointer = passwordWindow.get();
-    std::unique_ptr<platform::ui::QtDialogs> qtDialogs;
     std::unique_ptr<PasswordWindowDialogs> programDialogs;
-    if (options.Dialogs == nullptr) {
-        qtDialogs = std::make_unique<platform::ui::QtDialogs>();
+    if (options.ProgramPasswordWindow)
         programDialogs = std::make_unique<PasswordWindowDialogs>(
-            *qtDialogs, [passwordWindowPointer]() -> TfmGetPasswordDlg& { return *passwordWindowPointer; });
-        options.Dialogs = programDialogs.get();
-    }
-    platform::ui::ScopedDialogs useDialogs(*options.Dialogs);
+            services.dialogs, [passwordWindowPointer]() -> TfmGetPasswordDlg& { return *passwordWindowPointer; });
+    const platform::ui::Services formServices{
+        .dialogs = programDialogs != nullptr ? *programDialogs : services.dialogs,
+        .application = services.application,
+        .help = services.help,
+        .http = services.http,
+        .launcher = services.launcher,
+        .clock = services.clock,
+        .screen = services.screen,
+        .settings = services.settings,
+        .installedPrograms = services.installedPrograms,
+        .printer = services.printer,
+    };
 
-    platform::widgets::InstallQtScreenProbe();
+    QApplication::setWindowIcon(ProgramIcon());
 
     // 3-4. The splash: the about window in its splash role, painted before
     //      the slow work begins. A program without version data stops here.
     //      The window frees itself when it closes (Qt owns it until then).
-    QPointer<TqlAbout> splash = new TqlAbout(nullptr);
+    QPointer<TqlAbout> splash = new TqlAbout(formServices, nullptr);
     splash->show();
     splash->repaint();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ApplicationTitle() = std::string(kStartupApplicationTitle);
 
-    // 5. The forms, in their order.
+    // 5. The forms, in their order. The run's values outlive them; the main
+    //    window, made before the data module, reaches the module through
+    //    the environment's functions, which find it among the forms (and no
+    //    longer once it is freed).
+    datamodel::ProgramValues program;
     ApplicationForms forms;
-    std::unique_ptr<QSocketNotifier> instanceWatcher;
+    std::string dataModuleName;
+    const auto dataModule = [&forms, &dataModuleName]() -> datamodel::TQLDM* {
+        return dataModuleName.empty() ? nullptr : forms.Find<datamodel::TQLDM>(dataModuleName);
+    };
+    std::unique_ptr<QObject> instanceWatcher;
     ShellEnvironment environment = options.Environment;
     environment.Splash = splash.data();
+    if (!environment.DatabaseConnected)
+        environment.DatabaseConnected = [dataModule] {
+            datamodel::TQLDM* module = dataModule();
+            return module != nullptr && module->ZEVIRezuZaduBase().GetConnected();
+        };
+    if (!environment.CountSessions)
+        environment.CountSessions = [dataModule] {
+            datamodel::TQLDM* module = dataModule();
+            return module != nullptr ? module->CountSessions() : 0;
+        };
+    if (!environment.DeleteSession)
+        environment.DeleteSession = [dataModule] {
+            if (datamodel::TQLDM* module = dataModule()) module->DeleteSession();
+        };
+    if (!environment.DisconnectDatabases)
+        environment.DisconnectDatabases = [dataModule] {
+            if (datamodel::TQLDM* module = dataModule()) module->DisconnectDatabases();
+        };
+    if (!environment.YearDatabase)
+        environment.YearDatabase = [dataModule]() -> zod::TZODDatabase* {
+            datamodel::TQLDM* module = dataModule();
+            return module != nullptr ? &module->ZEVIRezuZaduBase() : nullptr;
+        };
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
         const std::string name = FormObjectName(form.ClassName);
         switch (form.Kind) {
         case AutoFormKind::MainWindow: {
-            TqlMain& main = forms.Add(name, std::make_unique<TqlMain>(environment));
+            TqlMain& main = forms.Add(name, std::make_unique<TqlMain>(formServices, program, environment));
             main.setWindowState(Qt::WindowMaximized);
             main.show();
             if (platform::ui::SingleInstanceLock* lock = platform::ui::HeldInstanceLock())
@@ -100,21 +152,22 @@ int RunProgram(ProgramStartOptions options) {
             break;
         }
         case AutoFormKind::DataModule: {
-            datamodel::TQLDM& dataModule = forms.Add(name, std::make_unique<datamodel::TQLDM>());
+            TqlMain& main = MadeMainWindow(forms);
             // The masters' lookup windows, over the main window.
-            if (TqlMain* main = forms.Find<TqlMain>("qlMain")) {
-                const MasterLookupHelp help{main->HelpFile(), main->InstallationHint()};
-                dataModule.SetRecipientLookup(RecipientLookup(main, help));
-                dataModule.SetEmployeeLookup(EmployeeLookup(main, help));
-            }
-            dataModule.QLDMCreate();
+            const MasterLookupHelp help{main.HelpFile(), main.InstallationHint(), program.InstalledProgram};
+            datamodel::TQLDM& made = forms.Add(
+                name, std::make_unique<datamodel::TQLDM>(datamodel::TQLDMCollaborators{
+                          program, main, formServices.dialogs, formServices.application,
+                          RecipientLookup(formServices, &main, help), EmployeeLookup(formServices, &main, help)}));
+            dataModuleName = name;
+            made.QLDMCreate();
             break;
         }
         case AutoFormKind::GetPasswordDialog:
             forms.Add(name, std::move(passwordWindow));
             break;
         case AutoFormKind::PasswordDialog:
-            forms.Add(name, std::make_unique<TfmPasswordDlg>());
+            forms.Add(name, std::make_unique<TfmPasswordDlg>(MadeMainWindow(forms), formServices.dialogs));
             break;
         case AutoFormKind::StandIn:
             forms.Add(name, std::make_unique<StandInDialog>(form));

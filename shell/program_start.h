@@ -5,45 +5,58 @@
 // Qt's user-interface thread; the QApplication must exist.
 #pragma once
 
+#include "platform/ui/services.h"
+#include "quillory/tax_year.h"
 #include "shell/main_window.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
-namespace platform::ui {
-class Application;
-class Dialogs;
-} // namespace platform::ui
+namespace datamodel {
+class TQLDM;
+} // namespace datamodel
 
 namespace shell {
 
+class StandInDialog;
+class TfmGetPasswordDlg;
+class TfmPasswordDlg;
+
 // The name of the single-instance lock.
-inline constexpr std::string_view kSingleInstanceName = "QUILLORY - Taxform Preparation for 2024";
+inline constexpr std::string_view kSingleInstanceName = quillory::kSingleInstanceName;
 
 // The forms the program owns for its whole run, by object name, in the
-// order they were created. Freeing goes in the reverse order.
+// order they were created, each with its own type. Freeing goes in the
+// reverse order.
 class ApplicationForms {
 public:
-    ApplicationForms() = default;
-    ~ApplicationForms() { FreeAll(); }
+    using Form = std::variant<std::unique_ptr<TqlMain>, std::unique_ptr<datamodel::TQLDM>,
+                              std::unique_ptr<TfmGetPasswordDlg>, std::unique_ptr<TfmPasswordDlg>,
+                              std::unique_ptr<StandInDialog>>;
+
+    ApplicationForms();
+    ~ApplicationForms();
     ApplicationForms(const ApplicationForms&) = delete;
     ApplicationForms& operator=(const ApplicationForms&) = delete;
 
     template <typename T>
     T& Add(std::string name, std::unique_ptr<T> form) {
         T& added = *form;
-        entries_.push_back({std::move(name), std::shared_ptr<void>(std::move(form))});
+        entries_.push_back({std::move(name), Form(std::move(form))});
         return added;
     }
-    // The form named `name`, as the type it was added with; nullptr when
-    // there is none.
+    // The form named `name` when it is a T; nullptr otherwise.
     template <typename T>
     T* Find(std::string_view name) const {
-        for (const Entry& entry : entries_)
-            if (entry.Name == name) return static_cast<T*>(entry.Object.get());
+        for (const Entry& entry : entries_) {
+            if (entry.Name != name) continue;
+            const auto* form = std::get_if<std::unique_ptr<T>>(&entry.Object);
+            return form != nullptr ? form->get() : nullptr;
+        }
         return nullptr;
     }
     std::vector<std::string> Names() const;
@@ -56,7 +69,7 @@ public:
 private:
     struct Entry {
         std::string Name;
-        std::shared_ptr<void> Object;
+        Form Object;
     };
     std::vector<Entry> entries_;
     std::function<void(const std::string&)> observer_;
@@ -68,11 +81,10 @@ struct ProgramStartOptions {
     // The folder of the single-instance lock; empty: the user's runtime
     // folder.
     std::string InstanceFolder;
-    // The dialog service; nullptr: Qt's message boxes with the program's
-    // password window.
-    platform::ui::Dialogs* Dialogs = nullptr;
-    // The application service; nullptr: the one over Qt's event loop.
-    platform::ui::Application* Application = nullptr;
+    // Password prompts show the program's own password window (over the
+    // dialog service's other windows); off, they go to the dialog service
+    // as they are (tests script them there).
+    bool ProgramPasswordWindow = false;
     // Runs the message loop; empty: QApplication::exec. Tests drive the
     // program here and close the main window.
     std::function<int(ApplicationForms&)> RunLoop;
@@ -80,6 +92,8 @@ struct ProgramStartOptions {
 
 // Runs the program; answers the exit code (0 also when another copy runs
 // and was asked to come forward).
-int RunProgram(ProgramStartOptions options);
+// `services` are the desktop's, handed to every form; they must outlive
+// the call.
+int RunProgram(const platform::ui::Services& services, ProgramStartOptions options);
 
 } // namespace shell

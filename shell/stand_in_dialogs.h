@@ -6,6 +6,8 @@
 // program. User-interface thread; a QApplication must exist.
 #pragma once
 
+#include "quillory/tax_year.h"
+
 #include <QDialog>
 
 #include <array>
@@ -26,7 +28,7 @@ struct AutoCreatedForm {
 
 // The 35 forms in the order of creation (the program frees them in reverse).
 inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
-    {"TqlMain", "QUILLORY - Tax Form Preparation for 2024", AutoFormKind::MainWindow},
+    {"TqlMain", quillory::kProgramTitle, AutoFormKind::MainWindow},
     {"TQLDM", "", AutoFormKind::DataModule},
     {"TfmGetPasswordDlg", "Security", AutoFormKind::GetPasswordDialog},
     {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::StandIn},

@@ -5,6 +5,7 @@
 #include "platform/settings/settings_value.h"
 #include "platform/settings/user_settings.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "quillory/tax_year.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <memory>
@@ -23,6 +25,10 @@
 namespace shell {
 
 namespace {
+
+// The tip area at least; it grows to hold the tallest tip.
+constexpr int kMinimumTipWidth = 360;
+constexpr int kMinimumTipHeight = 90;
 
 constexpr std::string_view kShowAtStartValue = "ShowAtStart";
 constexpr std::string_view kLastTipValue = "LastTip";
@@ -57,7 +63,7 @@ TTipForm::TTipForm(QWidget* parent) : QDialog(parent) {
     tipText_ = new QLabel(this);
     tipText_->setObjectName(QStringLiteral("lbTip"));
     tipText_->setWordWrap(true);
-    tipText_->setMinimumSize(360, 90);
+    tipText_->setMinimumSize(kMinimumTipWidth, kMinimumTipHeight);
     tipText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     tipText_->setFrameShape(QFrame::StyledPanel);
     tipText_->setAutoFillBackground(true);
@@ -85,13 +91,33 @@ TTipForm::TTipForm(QWidget* parent) : QDialog(parent) {
 
 TTipForm::~TTipForm() = default;
 
+void TTipForm::SetTips(std::vector<std::string> tips) {
+    tips_ = std::move(tips);
+    FitTallestTip();
+}
+
+void TTipForm::FitTallestTip() {
+    // Word-wrapped text needs more lines the narrower it is: the tallest
+    // tip at the narrowest the area gets is the height it keeps. A shown
+    // window does not grow by itself when "Next Tip" brings a longer tip.
+    const QString shown = tipText_->text();
+    const int width = tipText_->minimumWidth();
+    int tallest = 0;
+    for (const std::string& tip : tips_) {
+        tipText_->setText(platform::ui::DialogText(tip));
+        tallest = std::max(tallest, tipText_->heightForWidth(width));
+    }
+    tipText_->setText(shown);
+    tipText_->setMinimumHeight(std::max(tallest, kMinimumTipHeight));
+}
+
 void TTipForm::StartAt(uint16_t n) {
     if (tips_.empty()) return;
     current_ = static_cast<uint16_t>(n % static_cast<uint16_t>(tips_.size()));
 }
 
 void TTipForm::showEvent(QShowEvent* event) {
-    if (tips_.empty()) tips_.emplace_back(kNoTips);
+    if (tips_.empty()) SetTips({std::string(kNoTips)});
     next_->setEnabled(tips_.size() > 1);
     ShowCurrent();
     QDialog::showEvent(event);
@@ -111,10 +137,11 @@ void TTipForm::ShowCurrent() {
 
 // ---- TTips
 
-TTips::TTips() : tipBackground_(QApplication::palette().color(QPalette::Base)) {}
+TTips::TTips(platform::settings::SettingsStore& settings)
+    : settings_(settings), tipBackground_(QApplication::palette().color(QPalette::Base)) {}
 
 bool TTips::ReadTipState() {
-    platform::settings::SettingsKey& key = platform::settings::UserSettings().CreateKey(registryKey_);
+    platform::settings::SettingsKey& key = settings_.CreateKey(registryKey_);
     const std::optional<int64_t> showAtStart = TipsStoredInteger(key.FindValue(kShowAtStartValue));
     const std::optional<int64_t> lastTip = TipsStoredInteger(key.FindValue(kLastTipValue));
     theLastTip_ = lastTip ? static_cast<uint16_t>(*lastTip + 1) : 0;
@@ -122,7 +149,7 @@ bool TTips::ReadTipState() {
 }
 
 void TTips::WriteTipState(bool showAtStart, uint16_t lastTip) {
-    platform::settings::SettingsStore& store = platform::settings::UserSettings();
+    platform::settings::SettingsStore& store = settings_;
     platform::settings::SettingsKey& key = store.CreateKey(registryKey_);
     key.SetValue(kShowAtStartValue, platform::settings::SettingsValue::OfInteger(showAtStart ? 1 : 0));
     key.SetValue(kLastTipValue, platform::settings::SettingsValue::OfInteger(lastTip));
@@ -148,7 +175,7 @@ void SetUpProgramTips(TTips& tips) {
     tips.SetTips(DefaultTips());
     tips.SetRegistryKey("QUILLORY\\Tips");
     tips.SetTitle("Quillory's Tip of the Day");
-    tips.SetHeader("Tax Form Preparation for 2024");
+    tips.SetHeader(std::string(quillory::kTaxFormPreparationTitle));
 }
 
 } // namespace shell

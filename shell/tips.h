@@ -12,6 +12,8 @@
 // window.
 #pragma once
 
+#include "platform/settings/settings_store.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -39,8 +41,9 @@ public:
     TTipForm(const TTipForm&) = delete;
     TTipForm& operator=(const TTipForm&) = delete;
 
-    // The tips to show (copied).
-    void SetTips(std::vector<std::string> tips) { tips_ = std::move(tips); }
+    // The tips to show (copied). The tip area grows to hold the tallest of
+    // them, so that stepping through the tips never cuts one.
+    void SetTips(std::vector<std::string> tips);
     const std::vector<std::string>& Tips() const noexcept { return tips_; }
     // Starts at tip `n` mod the number of tips (as 16-bit values); nothing
     // without tips.
@@ -65,6 +68,7 @@ protected:
 
 private:
     void ShowCurrent();
+    void FitTallestTip();
 
     std::vector<std::string> tips_;
     uint16_t current_ = 0;
@@ -82,7 +86,8 @@ public:
     static constexpr std::string_view kDefaultHeader = "Header information area";
 
     // No tips; the defaults above; the window colour as tip background.
-    TTips();
+    // The tips remember their state in `settings`, which must outlive them.
+    explicit TTips(platform::settings::SettingsStore& settings);
 
     // Assigning copies the list.
     void SetTips(std::vector<std::string> tips) { tips_ = std::move(tips); }
@@ -116,6 +121,7 @@ public:
 
 private:
     std::vector<std::string> tips_;
+    platform::settings::SettingsStore& settings_;
     std::string registryKey_{kDefaultRegistryKey};
     std::string title_{kDefaultTitle};
     std::string header_{kDefaultHeader};

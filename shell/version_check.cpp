@@ -33,8 +33,9 @@ void SetVersionCheckHost(std::string hostWithScheme) {
     VersionCheckHostSetting() = hostWithScheme.empty() ? std::string(kDefaultVersionCheckHost) : std::move(hostWithScheme);
 }
 
-std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options) {
-    std::string body = platform::http::CurrentHttpClient().Get(VersionCheckUrl(), options).Body;
+std::string FetchNewestVersion(platform::http::HttpClient& client, std::string_view url,
+                               const platform::http::HttpRequestOptions& options) {
+    std::string body = client.Get(url, options).Body;
     // One line end after the text is the server's way of ending a line.
     if (body.ends_with("\r\n"))
         body.resize(body.size() - 2);
@@ -46,6 +47,10 @@ std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options
     if (body.size() > kMaxVersionAnswerLength || !printable)
         throw platform::http::EHttpError("The version server's answer could not be read.");
     return body;
+}
+
+std::string FetchNewestVersion(platform::http::HttpClient& client, const platform::http::HttpRequestOptions& options) {
+    return FetchNewestVersion(client, VersionCheckUrl(), options);
 }
 
 bool VersionIsCurrent(std::string_view answer, std::string_view localVersion) {

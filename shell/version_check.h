@@ -1,14 +1,18 @@
 // The version check: the program's own version text and the request that
 // asks the maker's server for the newest one. The about window's "Check for
-// Updates" link and the main window's timer both use it.
+// Updates" link and the main window's timer both use it, through
+// BackgroundVersionCheck (background_version_check.h), so that the request
+// never holds up the user-interface thread.
 //
 // The server answers a GET of VersionCheckUrl() with the newest version's
 // text (for example "33.00D"), or "?" when it does not know the alias.
 //
-// User-interface thread only (the host setting is not synchronised).
+// The host setting belongs to the user-interface thread (it is not
+// synchronised); FetchNewestVersion with an address may run on any thread.
 #pragma once
 
 #include "platform/http/http_client.h"
+#include "quillory/tax_year.h"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +23,7 @@ namespace shell {
 // The server the program asks, with its scheme.
 inline constexpr std::string_view kDefaultVersionCheckHost = "https://www.quillory.example";
 // The alias of this year's program, sent as the query value "Alias".
-inline constexpr std::string_view kVersionCheckAlias = "RA2024";
+inline constexpr std::string_view kVersionCheckAlias = quillory::kYearDatabaseAlias;
 
 // The running program's version: "ProductVersion" followed directly by
 // "ServicePack" of the program's version data ("33.00" and "D" read
@@ -37,11 +41,14 @@ void SetVersionCheckHost(std::string hostWithScheme);
 // The longest answer read as a version text.
 inline constexpr size_t kMaxVersionAnswerLength = 32;
 
-// GETs VersionCheckUrl() through the current HTTP client and answers the
-// body without one final line end. A body longer than
+// GETs `url` (VersionCheckUrl() when not given) through `client` and
+// answers the body without one final line end. A body longer than
 // kMaxVersionAnswerLength or holding other than printable ASCII raises
-// EHttpError, as the client's own failures do.
-std::string FetchNewestVersion(const platform::http::HttpRequestOptions& options);
+// EHttpError, as the client's own failures do. Blocks until the client
+// answers: the user-interface thread goes through BackgroundVersionCheck.
+std::string FetchNewestVersion(platform::http::HttpClient& client, std::string_view url,
+                               const platform::http::HttpRequestOptions& options);
+std::string FetchNewestVersion(platform::http::HttpClient& client, const platform::http::HttpRequestOptions& options);
 
 // Whether `answer` of the server means that the program is current: the
 // trimmed answer is "?" or equals the trimmed `localVersion` (exact,

@@ -4,11 +4,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libjpeg-dev
   libssl-dev libcurl4-openssl-dev
-  qt6-base-dev
+  qt6-base-dev breeze-icon-theme librsvg2-bin
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
 )
 

@@ -6,6 +6,7 @@
 #include "engine/storage/metadata/constraint_defs.h"
 #include "engine/storage/metadata/field_defs.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 #include <string>
 
@@ -23,9 +24,7 @@ std::string DefsConvNormalizedList(std::string_view text) {
     while (start <= text.size()) {
         size_t end = text.find(';', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view name = text.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        const std::string_view name = platform::TrimView(text.substr(start, end - start), " ");
         if (start > 0) out += ';';
         out += platform::AnsiUpperCase(name);
         start = end + 1;

@@ -43,7 +43,10 @@ TZODSession& SessionForOwner(platform::TComponent* owner) {
 
 } // namespace
 
-TZODDatabase::TZODDatabase(platform::TComponent* owner) : platform::TComponent(owner) {
+TZODDatabase::TZODDatabase(platform::TComponent* owner) : TZODDatabase(NoWindowDialogs(), owner) {}
+
+TZODDatabase::TZODDatabase(platform::ui::Dialogs& dialogs, platform::TComponent* owner)
+    : platform::TComponent(owner), dialogs_(&dialogs) {
     TZODSession& joined = SessionForOwner(owner);
     session_ = &joined;
     sessionName_ = joined.GetSessionName();
@@ -198,12 +201,7 @@ bool TZODDatabase::AskNewPassword() {
     if (OnPassword) {
         OnPassword(*this, continueConnect);
     } else if (!SilentMode) {
-        std::optional<std::string> typed =
-            platform::ui::CurrentDialogs().AskPassword({"Database authentication", "", "Password:"});
-        if (typed) {
-            Password = std::move(*typed);
-            continueConnect = true;
-        }
+        continueConnect = ShowPasswordDialog(*dialogs_, Password, "");
     }
     return continueConnect;
 }
@@ -220,7 +218,7 @@ bool TZODDatabase::DecideRepair() {
     if (!localSession_->NeedRepair || SilentMode || inRepair_) return false;
     const TZODDiskDatabaseData* disk = localSession_->DiskData();
     if (disk == nullptr || disk->DiskPages() == nullptr) return false;
-    platform::ui::Dialogs& dialogs = platform::ui::CurrentDialogs();
+    platform::ui::Dialogs& dialogs = *dialogs_;
     if (disk->DiskPages()->GetDatabaseHeader().Version < kFirstCurrentVersion) {
         dialogs.ShowMessageBox({"Database file you are opening is of old format. It will be converted to the current "
                                 "Korvane Database format now. It is recommended to make a backup of the database "
@@ -257,7 +255,7 @@ void TZODDatabase::RepairAtConnect() {
     }
     inRepair_ = wasInRepair;
     if (!errors.empty())
-        platform::ui::CurrentDialogs().ShowMessageBox(
+        dialogs_->ShowMessageBox(
             {errors, "Warning", platform::ui::DialogButtons::Ok, 1, platform::ui::DialogIcon::Warning});
     ConnectOnce();
 }

@@ -41,6 +41,7 @@
 #pragma once
 
 #include "engine/access/engine_dialogs.h"
+#include "platform/ui/dialogs.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/storage/metadata/string_list.h"
 #include "platform/base/component.h"
@@ -78,13 +79,23 @@ public:
     // A disconnected component of `owner`, registered in its session: the
     // owner when it is a session, else the session of the owner that names
     // itself automatically, else the default session.
+    // A database made without a dialog service has no windows: its password
+    // prompt is cancelled and its questions take their default answers, as
+    // platform::ui::HeadlessDialogs gives them.
     explicit TZODDatabase(platform::TComponent* owner = nullptr);
+    // The same, whose password prompt, repair questions and wait windows
+    // (and those of its tables' copies, imports and restructures) go
+    // through `dialogs`, which must outlive the database.
+    explicit TZODDatabase(platform::ui::Dialogs& dialogs, platform::TComponent* owner = nullptr);
     // A temporary component of `session` (see TZODSession::OpenDatabase).
     TZODDatabase(TZODSession* session, TemporaryTag);
     // Disconnects (errors are dropped) and leaves the session.
     ~TZODDatabase() override;
     TZODDatabase(const TZODDatabase&) = delete;
     TZODDatabase& operator=(const TZODDatabase&) = delete;
+
+    // The dialog service of the database's windows.
+    platform::ui::Dialogs& DialogService() const { return *dialogs_; }
 
     // ---- Connection.
     bool GetConnected() const { return localSession_ != nullptr; }
@@ -260,6 +271,7 @@ private:
     std::string databaseFileName_;
     std::string sessionName_;
     std::unique_ptr<TZODWaitWindow> waitWindow_;
+    platform::ui::Dialogs* dialogs_;
 };
 
 } // namespace zod

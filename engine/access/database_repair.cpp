@@ -84,7 +84,7 @@ void TZODDatabase::RepairBefore() {
         return;
     }
     if (SilentMode) return;
-    waitWindow_ = std::make_unique<TZODWaitWindow>();
+    waitWindow_ = std::make_unique<TZODWaitWindow>(*dialogs_);
     waitWindow_->SetProgress(0);
     waitWindow_->Start(kRepairWaitText);
     waitWindow_->Show();

@@ -9,12 +9,17 @@
 
 namespace zod {
 
-bool ShowPasswordDialog(std::string& databasePassword, std::string_view name) {
+platform::ui::Dialogs& NoWindowDialogs() {
+    static platform::ui::HeadlessDialogs dialogs;
+    return dialogs;
+}
+
+bool ShowPasswordDialog(platform::ui::Dialogs& dialogs, std::string& databasePassword, std::string_view name) {
     platform::ui::PasswordRequest request;
     request.Caption = std::string(kPasswordDialogCaption);
     request.Name = std::string(name);
     request.Label = std::string(kPasswordDialogLabel);
-    std::optional<std::string> answer = platform::ui::CurrentDialogs().AskPassword(request);
+    std::optional<std::string> answer = dialogs.AskPassword(request);
     if (!answer) return false;
     databasePassword = std::move(*answer);
     return true;
@@ -43,7 +48,7 @@ void TZODWaitWindow::Start(std::string_view text) {
 void TZODWaitWindow::Show() {
     timerEnabled_ = false;
     background_ = false;
-    platform::ui::CurrentDialogs().ShowWait(text_);
+    dialogs_.ShowWait(text_);
     shown_ = true;
 }
 
@@ -58,7 +63,7 @@ void TZODWaitWindow::SetProgress(int32_t percent) { progress_ = std::clamp(perce
 
 void TZODWaitWindow::SetText(std::string_view text) {
     text_ = std::string(text);
-    if (shown_) platform::ui::CurrentDialogs().ShowWait(text_);
+    if (shown_) dialogs_.ShowWait(text_);
 }
 
 void TZODWaitWindow::EnterBackgroundMode() {
@@ -82,7 +87,7 @@ void TZODWaitWindow::Finish() {
 
 void TZODWaitWindow::Hide() {
     shown_ = false;
-    platform::ui::CurrentDialogs().HideWait();
+    dialogs_.HideWait();
 }
 
 } // namespace zod

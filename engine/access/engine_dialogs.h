@@ -19,17 +19,25 @@
 #include <string>
 #include <string_view>
 
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
 namespace zod {
 
 // The password window's texts.
 inline constexpr std::string_view kPasswordDialogCaption = "Database authentication";
 inline constexpr std::string_view kPasswordDialogLabel = "Password:";
 
+// The dialogs of components made without a dialog service: a stateless
+// platform::ui::HeadlessDialogs shared by the process.
+platform::ui::Dialogs& NoWindowDialogs();
+
 // Asks for a database's password with `name` shown above the edit (a
 // database passes an empty name). On OK stores the entered text in
 // `databasePassword` and answers true; Cancel or closing the window answers
 // false and leaves the password as it was.
-bool ShowPasswordDialog(std::string& databasePassword, std::string_view name);
+bool ShowPasswordDialog(platform::ui::Dialogs& dialogs, std::string& databasePassword, std::string_view name);
 
 class TZODWaitWindow {
 public:
@@ -42,7 +50,8 @@ public:
     static constexpr uint32_t kShowDelayMs = 500;
     static constexpr int32_t kShowProgressLimit = 50;
 
-    TZODWaitWindow() = default;
+    // The window shows through `dialogs`, which must outlive it.
+    explicit TZODWaitWindow(platform::ui::Dialogs& dialogs) : dialogs_(dialogs) {}
     // Closes the window when it is still shown.
     ~TZODWaitWindow();
     TZODWaitWindow(const TZODWaitWindow&) = delete;
@@ -80,6 +89,7 @@ public:
     const std::string& Text() const { return text_; }
 
 private:
+    platform::ui::Dialogs& dialogs_;
     void Hide();
 
     std::string text_{kInitialText};

@@ -63,7 +63,8 @@ void TZODTable::DoBulkBefore(BulkOperation operation) {
         return;
     }
     if (BulkQuiet()) return;
-    waitWindow_ = std::make_unique<TZODWaitWindow>();
+    waitWindow_ = std::make_unique<TZODWaitWindow>(Database() != nullptr ? Database()->DialogService()
+                                                                          : NoWindowDialogs());
     waitWindow_->SetProgress(0);
     waitWindow_->Start(BulkText(static_cast<int>(operation)));
     if (operation == BulkOperation::Copy) waitWindow_->Poll();

@@ -6,6 +6,8 @@
 // starting work, as tests do).
 #pragma once
 
+#include "quillory/tax_year.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -48,7 +50,7 @@ void SetCurrentClock(Clock* clock); // nullptr restores SystemClock()
 // waiting, Advance moves it by hand.
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(SystemTime start = {2024, 1, 1, 1, 0, 0, 0, 0}) : now_(start) {}
+    explicit ManualClock(SystemTime start = {quillory::kTaxYearNumber, 1, 1, 1, 0, 0, 0, 0}) : now_(start) {}
 
     uint32_t GetTickCount() override { return static_cast<uint32_t>(ticks_); }
     void Sleep(uint32_t milliseconds) override {

@@ -7,6 +7,7 @@
 #include "platform/dataset/field_factory.h"
 #include "platform/dataset/variant_values.h"
 #include "platform/datetime/number_text.h"
+#include "platform/text/trim.h"
 
 #include <array>
 #include <cmath>
@@ -85,9 +86,7 @@ std::vector<TField*> TDataSet::GetFieldList(std::string_view fieldNames) const {
     while (start <= fieldNames.size()) {
         size_t end = fieldNames.find(';', start);
         if (end == std::string_view::npos) end = fieldNames.size();
-        std::string_view name = fieldNames.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        const std::string_view name = TrimView(fieldNames.substr(start, end - start), " ");
         if (!name.empty()) list.push_back(&FieldByName(name));
         start = end + 1;
     }

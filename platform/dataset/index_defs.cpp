@@ -5,6 +5,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/database_error.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 namespace platform {
 
@@ -18,9 +19,7 @@ std::string NormalizeIndexFieldList(std::string_view fields) {
     while (start <= fields.size()) {
         size_t end = fields.find(';', start);
         if (end == std::string_view::npos) end = fields.size();
-        std::string_view name = fields.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        const std::string_view name = TrimView(fields.substr(start, end - start), " ");
         if (!out.empty() || start > 0) out += ';';
         out += name;
         start = end + 1;

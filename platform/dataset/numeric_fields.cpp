@@ -7,6 +7,7 @@
 #include "platform/dataset/database_error.h"
 #include "platform/dataset/variant_values.h"
 #include "platform/datetime/number_text.h"
+#include "platform/text/trim.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,11 +30,6 @@ int64_t RoundToInt64(const TField& field, double value) {
     return static_cast<int64_t>(std::nearbyint(value));
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 } // namespace
 
@@ -89,7 +85,7 @@ std::string TIntegerField::AsString() const {
 }
 
 void TIntegerField::SetAsString(std::string_view value) {
-    if (TrimBlanks(value).empty()) {
+    if (TrimView(value, " ").empty()) {
         Clear();
         return;
     }
@@ -155,18 +151,18 @@ std::string TFloatField::GetText(bool displayText) const {
     double v = 0;
     if (!GetValue(v)) return {};
     if (!displayText || !currency_) return FloatToStr(v);
-    const TFormatSettings& fs = FormatSettings();
+    const TFormatSettings& fs = USFormatSettings();
     const std::string amount = FloatToTextNumber(std::fabs(static_cast<long double>(v)), fs.CurrencyDecimals,
                                                  fs.DecimalSeparator, fs.ThousandSeparator);
     return v < 0 ? "(" + fs.CurrencyString + amount + ")" : fs.CurrencyString + amount;
 }
 
 void TFloatField::SetAsString(std::string_view value) {
-    if (TrimBlanks(value).empty()) {
+    if (TrimView(value, " ").empty()) {
         Clear();
         return;
     }
-    SetAsFloat(static_cast<double>(StrToFloat(value, FormatSettings().DecimalSeparator)));
+    SetAsFloat(static_cast<double>(StrToFloat(value, USFormatSettings().DecimalSeparator)));
 }
 
 int32_t TFloatField::AsInteger() const {
@@ -239,7 +235,7 @@ std::string TBCDField::AsString() const {
 }
 
 void TBCDField::SetAsString(std::string_view value) {
-    if (TrimBlanks(value).empty()) {
+    if (TrimView(value, " ").empty()) {
         Clear();
         return;
     }

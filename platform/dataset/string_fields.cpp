@@ -53,7 +53,7 @@ int64_t TStringField::AsLargeInt() const {
 void TStringField::SetAsLargeInt(int64_t value) { SetAsString(IntToStr(value)); }
 double TStringField::AsFloat() const {
     std::string value;
-    return GetValue(value) ? static_cast<double>(StrToFloat(value, FormatSettings().DecimalSeparator)) : 0.0;
+    return GetValue(value) ? static_cast<double>(StrToFloat(value, USFormatSettings().DecimalSeparator)) : 0.0;
 }
 void TStringField::SetAsFloat(double value) { SetAsString(FloatToStr(value)); }
 TCurrency TStringField::AsCurrency() const {

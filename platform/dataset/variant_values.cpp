@@ -73,7 +73,7 @@ int64_t VarToInt64(const Variant& value) {
     if (VariantText(value, text)) {
         int64_t n = 0;
         if (TryStrToInt64(text, n)) return n;
-        return RoundHalfEven(static_cast<double>(StrToFloat(text, FormatSettings().DecimalSeparator)));
+        return RoundHalfEven(static_cast<double>(StrToFloat(text, USFormatSettings().DecimalSeparator)));
     }
     throw EVariantError();
 }
@@ -85,7 +85,7 @@ double VarToDouble(const Variant& value) {
     if (t == varCurrency) return CurrencyToDouble(value.Integer());
     if (IsFloatType(t)) return value.Float();
     std::string text;
-    if (VariantText(value, text)) return static_cast<double>(StrToFloat(text, FormatSettings().DecimalSeparator));
+    if (VariantText(value, text)) return static_cast<double>(StrToFloat(text, USFormatSettings().DecimalSeparator));
     throw EVariantError();
 }
 
@@ -124,7 +124,7 @@ bool VarToBool(const Variant& value) {
     if (VariantText(value, text)) {
         if (AnsiSameText(text, "True")) return true;
         if (AnsiSameText(text, "False")) return false;
-        return static_cast<double>(StrToFloat(text, FormatSettings().DecimalSeparator)) != 0.0;
+        return static_cast<double>(StrToFloat(text, USFormatSettings().DecimalSeparator)) != 0.0;
     }
     throw EVariantError();
 }

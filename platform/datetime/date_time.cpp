@@ -1,61 +1,28 @@
 // Calendar arithmetic of the platform's date-time value (see date_time.h).
 //
-// Internally a day is counted as a serial number with 0001-01-01 = 1, so
-// that 1899-12-30 (TDateTime 0) is 693594; conversions between the serial
-// and year/month/day use whole 400-, 100-, 4- and 1-year cycles in integers.
+// Days are counted by <chrono>'s civil calendar: a day of the value is the
+// number of days since sys_days of 1899-12-30, and year_month_day and
+// weekday convert it; only the time of day is our own arithmetic.
 #include "platform/datetime/date_time.h"
 
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
 namespace platform {
 namespace {
 
-constexpr int64_t kSerialOfZero = 693594;     // serial of 1899-12-30
-constexpr int64_t kDaysPer400Years = 146097;
-constexpr int64_t kDaysPer100Years = 36524;
-constexpr int64_t kDaysPer4Years = 1461;
+namespace chrono = std::chrono;
+
+constexpr chrono::sys_days kDayZero{chrono::year{1899} / chrono::December / 30};
 constexpr int64_t kMsPerDay = 86400000;
 
-// Days before the first of each month in a common year.
-constexpr int kDaysBeforeMonth[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-
-// Serial number of a valid date (0001-01-01 = 1).
-int64_t SerialOf(int year, int month, int day) {
-    const int64_t y = year - 1;
-    int64_t serial = y * 365 + y / 4 - y / 100 + y / 400;
-    serial += kDaysBeforeMonth[month - 1];
-    if (month > 2 && IsLeapYear(year)) ++serial;
-    return serial + day;
-}
-
-// Year, month and day of a serial number >= 1.
-void CivilOf(int64_t serial, int& year, int& month, int& day) {
-    int64_t n = serial - 1; // days since 0001-01-01
-    const int64_t cycles400 = n / kDaysPer400Years;
-    n %= kDaysPer400Years;
-    int64_t cycles100 = n / kDaysPer100Years;
-    if (cycles100 == 4) cycles100 = 3; // last day of a leap 400th year
-    n -= cycles100 * kDaysPer100Years;
-    const int64_t cycles4 = n / kDaysPer4Years;
-    n %= kDaysPer4Years;
-    int64_t years = n / 365;
-    if (years == 4) years = 3; // last day of a leap 4th year
-    n -= years * 365;
-    year = static_cast<int>(cycles400 * 400 + cycles100 * 100 + cycles4 * 4 + years + 1);
-    const bool leap = IsLeapYear(year);
-    int m = 1;
-    while (m < 12) {
-        const int before = kDaysBeforeMonth[m] + (leap && m >= 2 ? 1 : 0);
-        if (n < before) break;
-        ++m;
-    }
-    month = m;
-    day = static_cast<int>(n - (kDaysBeforeMonth[m - 1] + (leap && m > 2 ? 1 : 0))) + 1;
-}
+// The Gregorian calendar repeats every 400 years, so any int maps onto a
+// year that std::chrono::year can hold with the same leap-ness.
+constexpr chrono::year CalendarYear(int year) { return chrono::year{year % 400}; }
 
 // The day of a value (integer part towards zero), when it lies in range.
 bool DayOf(TDateTime value, int64_t& day) {
@@ -66,20 +33,25 @@ bool DayOf(TDateTime value, int64_t& day) {
     return true;
 }
 
+chrono::sys_days SysDayOf(int64_t day) { return kDayZero + chrono::days{day}; }
+
 } // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) { return CalendarYear(year).is_leap(); }
 
 int DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) return 0;
-    if (month == 2 && IsLeapYear(year)) return 29;
-    return kDaysBeforeMonth[month] - kDaysBeforeMonth[month - 1];
+    const chrono::year_month_day_last last{CalendarYear(year) / chrono::month{static_cast<unsigned>(month)} /
+                                           chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& value) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12) return false;
-    if (day < 1 || day > DaysInMonth(year, month)) return false;
-    value = static_cast<TDateTime>(SerialOf(year, month, day) - kSerialOfZero);
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    const chrono::year_month_day date{chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
+                                      chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) return false;
+    value = static_cast<TDateTime>((chrono::sys_days{date} - kDayZero).count());
     return true;
 }
 
@@ -111,7 +83,10 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day) {
         year = month = day = 0;
         return;
     }
-    CivilOf(d + kSerialOfZero, year, month, day);
+    const chrono::year_month_day date{SysDayOf(d)};
+    year = static_cast<int>(date.year());
+    month = static_cast<int>(static_cast<unsigned>(date.month()));
+    day = static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec) {
@@ -132,8 +107,8 @@ void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec) {
 int DayOfWeek(TDateTime value) {
     int64_t d = 0;
     if (!DayOf(value, d)) return 0;
-    // Day 0 (1899-12-30) was a Saturday.
-    return static_cast<int>(((d + 6) % 7 + 7) % 7) + 1;
+    // c_encoding counts from Sunday = 0.
+    return static_cast<int>(chrono::weekday{SysDayOf(d)}.c_encoding()) + 1;
 }
 
 TDateTime Now() {

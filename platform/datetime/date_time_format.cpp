@@ -2,6 +2,8 @@
 // shorthands of date_time_text.h).
 #include "platform/datetime/date_time_text.h"
 
+#include "platform/text/ansi_case.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -12,13 +14,11 @@ namespace {
 // Named formats expand into further formats at most this many levels deep.
 constexpr int kMaxNesting = 2;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when `word` (lower case) stands at `pos` of `format`, in any case.
 bool WordAt(std::string_view format, size_t pos, std::string_view word) {
     if (format.size() - pos < word.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (Lower(format[pos + i]) != word[i]) return false;
+        if (AnsiLowerChar(format[pos + i]) != word[i]) return false;
     return true;
 }
 
@@ -37,7 +37,7 @@ bool TwelveHourClockFollows(std::string_view format, size_t pos) {
             pos = SkipQuoted(format, pos);
             continue;
         }
-        if (Lower(c) == 'a' && (WordAt(format, pos, "am/pm") || WordAt(format, pos, "a/p") || WordAt(format, pos, "ampm")))
+        if (AnsiLowerChar(c) == 'a' && (WordAt(format, pos, "am/pm") || WordAt(format, pos, "a/p") || WordAt(format, pos, "ampm")))
             return true;
         ++pos;
     }
@@ -70,7 +70,7 @@ public:
         size_t i = 0;
         while (i < format.size()) {
             const char c = format[i];
-            const char lc = Lower(c);
+            const char lc = AnsiLowerChar(c);
             if (c == '\'' || c == '"') {
                 const size_t close = format.find(c, i + 1);
                 const size_t end = close == std::string_view::npos ? format.size() : close;
@@ -150,9 +150,9 @@ public:
 private:
     // Letters in a row equal (in any case) to the one at `pos`.
     static int RunLength(std::string_view format, size_t pos) {
-        const char lc = Lower(format[pos]);
+        const char lc = AnsiLowerChar(format[pos]);
         size_t end = pos + 1;
-        while (end < format.size() && Lower(format[end]) == lc) ++end;
+        while (end < format.size() && AnsiLowerChar(format[end]) == lc) ++end;
         return static_cast<int>(end - pos);
     }
 

@@ -5,13 +5,12 @@
 
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
+#include "platform/text/ansi_case.h"
 
 #include <cstddef>
 
 namespace platform {
 namespace {
-
-char LowerParsedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A cursor over the text being read.
 class Scanner {
@@ -34,7 +33,7 @@ public:
     bool TakeWord(std::string_view word) {
         if (word.empty() || text_.size() - pos_ < word.size()) return false;
         for (size_t i = 0; i < word.size(); ++i)
-            if (LowerParsedChar(text_[pos_ + i]) != LowerParsedChar(word[i])) return false;
+            if (AnsiLowerChar(text_[pos_ + i]) != AnsiLowerChar(word[i])) return false;
         pos_ += word.size();
         return true;
     }
@@ -79,7 +78,7 @@ void DateOrder(std::string_view format, Part (&order)[3]) {
             i = close;
             continue;
         }
-        switch (LowerParsedChar(c)) {
+        switch (AnsiLowerChar(c)) {
         case 'm':
             add(Part::Month);
             break;

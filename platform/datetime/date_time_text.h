@@ -1,5 +1,5 @@
 // Date-time values written as text by a format, and date and time text read
-// back, following a TFormatSettings (by default the process-wide one).
+// back, following a TFormatSettings (by default the fixed United States one).
 //
 // Format specifiers of FormatDateTime (letters in any case; anything else is
 // copied as it stands):
@@ -40,17 +40,17 @@
 namespace platform {
 
 // `value` written by `format` (see the table above). Never raises.
-std::string FormatDateTime(std::string_view format, TDateTime value, const TFormatSettings& fs = FormatSettings());
+std::string FormatDateTime(std::string_view format, TDateTime value, const TFormatSettings& fs = USFormatSettings());
 
 // The date of `value` in fs.ShortDateFormat ("01/15/24"). Never raises.
-std::string DateToStr(TDateTime value, const TFormatSettings& fs = FormatSettings());
+std::string DateToStr(TDateTime value, const TFormatSettings& fs = USFormatSettings());
 
 // The time of `value` in fs.LongTimeFormat ("1:05:09 PM"). Never raises.
-std::string TimeToStr(TDateTime value, const TFormatSettings& fs = FormatSettings());
+std::string TimeToStr(TDateTime value, const TFormatSettings& fs = USFormatSettings());
 
 // The short date, then a blank and the long time unless the time is exactly
 // midnight ("01/15/24 1:05:09 PM", "01/15/24"). Never raises.
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs = FormatSettings());
+std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs = USFormatSettings());
 
 // Reads a date: two or three numbers of one to four digits separated by
 // fs.DateSeparator, in the month/day/year order of fs.ShortDateFormat, with
@@ -60,8 +60,8 @@ std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs = FormatSet
 // (the current century when the window is 0).
 // Returns the date at 00:00. Raises EConvertError "'<text>' is not a valid
 // date" for any other text or an impossible date.
-TDateTime StrToDate(std::string_view text, const TFormatSettings& fs = FormatSettings());
-bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& fs = FormatSettings());
+TDateTime StrToDate(std::string_view text, const TFormatSettings& fs = USFormatSettings());
+bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& fs = USFormatSettings());
 
 // Reads a time "h:nn[:ss[.zzz]] [AM|PM]": hours, minutes and seconds of one
 // or two digits separated by fs.TimeSeparator, a fraction of a second of one
@@ -70,13 +70,13 @@ bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings
 // 12 AM being midnight); blanks allowed before, after and before the word.
 // Returns the fraction of the day. Raises EConvertError "'<text>' is not a
 // valid time" for any other text or an impossible time.
-TDateTime StrToTime(std::string_view text, const TFormatSettings& fs = FormatSettings());
-bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings& fs = FormatSettings());
+TDateTime StrToTime(std::string_view text, const TFormatSettings& fs = USFormatSettings());
+bool TryStrToTime(std::string_view text, TDateTime& value, const TFormatSettings& fs = USFormatSettings());
 
 // Reads a date as StrToDate, optionally followed by blanks and a time as
 // StrToTime. Returns both joined (ComposeDateTime). Raises EConvertError
 // "'<text>' is not a valid date and time" otherwise.
-TDateTime StrToDateTime(std::string_view text, const TFormatSettings& fs = FormatSettings());
-bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSettings& fs = FormatSettings());
+TDateTime StrToDateTime(std::string_view text, const TFormatSettings& fs = USFormatSettings());
+bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSettings& fs = USFormatSettings());
 
 } // namespace platform

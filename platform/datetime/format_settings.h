@@ -1,11 +1,10 @@
 // The number, currency, date and time conventions that text conversions
-// follow. The program fixes them to the United States ones at start-up,
+// follow. The conversions default to the fixed United States ones,
 // whatever the system locale; nothing here reads the machine's locale.
+// Whoever needs other conventions keeps a TFormatSettings value of its own
+// (the main window keeps the run's) and passes it to each conversion.
 //
-// USFormatSettings() is immutable and safe from any thread. FormatSettings()
-// is the process-wide copy that the conversions use by default: the UI thread
-// alone may change it (and tests that change it restore it); other threads
-// only read it.
+// USFormatSettings() is immutable and safe from any thread.
 #pragma once
 
 #include <array>
@@ -58,8 +57,5 @@ struct TFormatSettings {
 
 // The fixed United States settings (the values above). Never changes.
 const TFormatSettings& USFormatSettings();
-
-// The process-wide settings, initialised to USFormatSettings().
-TFormatSettings& FormatSettings();
 
 } // namespace platform

@@ -33,7 +33,7 @@ bool TryStrToInt64(std::string_view text, int64_t& value);
 
 // The general text of `value` with 15 significant digits ("1.5", "1E20",
 // "-0.001") and fs.DecimalSeparator (see FloatToTextGeneral).
-std::string FloatToStr(long double value, const TFormatSettings& fs = FormatSettings());
+std::string FloatToStr(long double value, const TFormatSettings& fs = USFormatSettings());
 
 // Reads a floating-point number: blanks, an optional sign, digits with at
 // most one `decimalSeparator` among them (at least one digit), an optional
@@ -50,20 +50,20 @@ bool TryStrToFloat(std::string_view text, long double& value, char decimalSepara
 // A currency amount held as ten-thousandths in a 64-bit integer, written as
 // plain decimal text: no currency sign, no grouping, fs.DecimalSeparator, no
 // trailing zeros in the fraction ("12.5", "-0.0001", "1234567.8912", "0").
-std::string CurrToStr(int64_t scaled, const TFormatSettings& fs = FormatSettings());
+std::string CurrToStr(int64_t scaled, const TFormatSettings& fs = USFormatSettings());
 
 // Reads text of the StrToFloat form (with fs.DecimalSeparator) as an amount
 // in ten-thousandths, rounded exactly to four decimals, halves away from
 // zero. Raises EConvertError "'<text>' is not a valid floating point value"
 // for bad text and for amounts beyond the 64-bit range
 // (±922337203685477.5807).
-int64_t StrToCurr(std::string_view text, const TFormatSettings& fs = FormatSettings());
+int64_t StrToCurr(std::string_view text, const TFormatSettings& fs = USFormatSettings());
 
 // As StrToCurr; returns false (leaving `value` untouched) instead of raising.
-bool TryStrToCurr(std::string_view text, int64_t& value, const TFormatSettings& fs = FormatSettings());
+bool TryStrToCurr(std::string_view text, int64_t& value, const TFormatSettings& fs = USFormatSettings());
 
 // "-1" or "0"; with `useBoolStrs` fs.TrueBoolStr or fs.FalseBoolStr
 // ("True" / "False").
-std::string BoolToStr(bool value, bool useBoolStrs = false, const TFormatSettings& fs = FormatSettings());
+std::string BoolToStr(bool value, bool useBoolStrs = false, const TFormatSettings& fs = USFormatSettings());
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <mutex>
+#include <stop_token>
 #include <string>
 
 namespace platform::http {
@@ -57,6 +58,13 @@ CURLcode CurlInstallDateTolerantVerify(CURL*, void* sslContext, void*) {
     return CURLE_OK;
 }
 
+// Progress callback: a non-zero answer makes curl abandon the transfer
+// (CURLE_ABORTED_BY_CALLBACK). Curl calls it at least about once a second,
+// also while it waits for the connection or the answer.
+int CurlStopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
 std::string_view CurlFailureText(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -69,6 +77,7 @@ std::string_view CurlFailureText(CURLcode code) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE: return "Secure connection failed.";
     case CURLE_TOO_MANY_REDIRECTS: return "Too many redirections.";
+    case CURLE_ABORTED_BY_CALLBACK: return "Request cancelled.";
     default: return "Request failed.";
     }
 }
@@ -87,6 +96,7 @@ struct CurlRequestBuffersRelease {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     }
 };
 
@@ -139,6 +149,12 @@ HttpResponse CurlHttpClient::Get(std::string_view url, const HttpRequestOptions&
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
+    std::stop_token stop = options.Stop;
+    if (stop.stop_possible()) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CurlStopWhenAsked);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
     if (!options.KeepAlive) {
         headers.list = curl_slist_append(headers.list, "Connection: close");

@@ -10,10 +10,12 @@
 //   - time-out: "Connection timed out."
 //   - certificate or secure-channel failure: "Secure connection failed."
 //   - too many redirections: "Too many redirections."
+//   - the request's stop token asked to stop: "Request cancelled."
 //   - anything else: "Request failed."
 //   - a status of 400 or more: the server's status line, for example
 //     "HTTP/1.1 404 Not Found".
-// One thread per object.
+// One thread at a time per object (any thread; a request may run beside
+// the user-interface thread).
 #pragma once
 
 #include "platform/http/http_client.h"

@@ -1,19 +1,20 @@
 // The HTTP client service: plain GET requests of small text answers (the
 // version check). The program's implementation runs on libcurl; tests
 // point it at a local fake server (tests/support/fake_http_server.h) or
-// install a recording client.
+// hand in a recording client.
 //
 // A request that cannot be made (no network, refused connection, time-out,
 // a status of 400 or more) raises EHttpError with a message in the
 // system's words; the answer body is returned as received.
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use. One user-interface thread.
+// A client must outlive the objects it was handed to (services.h of
+// platform/ui). Get may be called from any one thread at a time.
 #pragma once
 
 #include "platform/base/exception.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct HttpRequestOptions {
     // Follow redirections, also between plain and encrypted connections.
     bool FollowRedirections = true;
     bool KeepAlive = true;
+    // Asked from another thread, ends the request within about a second
+    // with EHttpError "Request cancelled."; the default never asks.
+    std::stop_token Stop{};
 };
 
 struct HttpResponse {
@@ -45,21 +49,6 @@ public:
     // GET `url`; raises EHttpError when no answer with a status below 400
     // arrives.
     virtual HttpResponse Get(std::string_view url, const HttpRequestOptions& options) = 0;
-};
-
-// The client in use: the libcurl client unless a test installed another.
-HttpClient& CurrentHttpClient();
-void SetCurrentHttpClient(HttpClient* client); // nullptr restores the libcurl client
-
-class ScopedHttpClient {
-public:
-    explicit ScopedHttpClient(HttpClient& client);
-    ~ScopedHttpClient();
-    ScopedHttpClient(const ScopedHttpClient&) = delete;
-    ScopedHttpClient& operator=(const ScopedHttpClient&) = delete;
-
-private:
-    HttpClient* previous_;
 };
 
 } // namespace platform::http

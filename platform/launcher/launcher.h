@@ -2,14 +2,14 @@
 // desktop's own programs (the default browser, the PDF viewer, the file
 // manager) and starts other programs, without waiting for them. The
 // program's implementation uses xdg-open and a detached process; tests
-// install RecordingLauncher (recording_launcher.h), which records every
+// hand in RecordingLauncher (recording_launcher.h), which records every
 // request and starts nothing.
 //
 // A request that cannot be handed over (no such file, no program to open
 // it) raises ELaunchError with the system's message.
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use. One user-interface thread.
+// A launcher must outlive the objects it was handed to. One
+// user-interface thread.
 #pragma once
 
 #include "platform/base/exception.h"
@@ -40,20 +40,6 @@ public:
     virtual void StartProgram(std::string_view program, const std::vector<std::string>& arguments) = 0;
     // Plays a sound file asynchronously; nothing when the file is missing.
     virtual void PlaySound(std::string_view path) = 0;
-};
-
-Launcher& CurrentLauncher();
-void SetCurrentLauncher(Launcher* launcher); // nullptr restores the desktop launcher
-
-class ScopedLauncher {
-public:
-    explicit ScopedLauncher(Launcher& launcher);
-    ~ScopedLauncher();
-    ScopedLauncher(const ScopedLauncher&) = delete;
-    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
-
-private:
-    Launcher* previous_;
 };
 
 } // namespace platform::launcher

@@ -4,17 +4,15 @@
 #include "platform/datetime/number_text.h"
 #include "platform/settings/atomic_file.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 #include <optional>
 
 namespace platform::settings {
 namespace {
 
-std::string_view IniTrim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+// An INI line keeps every character but its surrounding blanks and tabs.
+std::string_view IniTrim(std::string_view text) { return TrimView(text, " \t"); }
 
 // One line of the file and what it is.
 struct IniLine {

@@ -21,8 +21,6 @@ namespace platform::settings {
 
 namespace {
 
-std::optional<std::vector<std::string>> g_replacedProgramNames;
-
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
@@ -68,8 +66,7 @@ std::vector<std::pair<std::string, std::filesystem::path>> DesktopEntries(const 
 
 } // namespace
 
-std::vector<std::string> InstalledProgramDisplayNames() {
-    if (g_replacedProgramNames) return *g_replacedProgramNames;
+std::vector<std::string> DesktopInstalledPrograms::DisplayNames() {
     std::vector<std::string> names;
     std::set<std::string> decidedIds;
     for (const std::filesystem::path& folder : XdgDataFolders()) {
@@ -86,10 +83,6 @@ std::vector<std::string> InstalledProgramDisplayNames() {
         }
     }
     return names;
-}
-
-void SetInstalledProgramDisplayNames(std::optional<std::vector<std::string>> names) {
-    g_replacedProgramNames = std::move(names);
 }
 
 } // namespace platform::settings

@@ -1,16 +1,10 @@
-// The user's configuration folder and the process-wide settings store.
+// The user's configuration folder.
 #include "platform/settings/user_settings.h"
 
 #include <cstdlib>
 #include <memory>
 
 namespace platform::settings {
-namespace {
-
-SettingsStore* installedUserSettings = nullptr;
-
-} // namespace
-
 std::string UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
@@ -25,17 +19,5 @@ std::string UserConfigFolder() {
 }
 
 std::string UserSettingsFilePath() { return UserConfigFolder() + "/settings.qys"; }
-
-SettingsStore& UserSettings() {
-    if (installedUserSettings) return *installedUserSettings;
-    static std::unique_ptr<SettingsStore> own = std::make_unique<SettingsStore>(UserSettingsFilePath());
-    return *own;
-}
-
-ScopedUserSettings::ScopedUserSettings(SettingsStore& store) : previous_(installedUserSettings) {
-    installedUserSettings = &store;
-}
-
-ScopedUserSettings::~ScopedUserSettings() { installedUserSettings = previous_; }
 
 } // namespace platform::settings

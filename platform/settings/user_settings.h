@@ -1,11 +1,6 @@
-// Where the current user's settings live, and the process-wide settings
-// store through which the program reaches them (the stand-in for the
-// registry's current-user root).
-//
-// The store is opened on first use at UserSettingsFilePath(); tests (or a
-// program that wants another place) install their own store for a scope
-// with ScopedUserSettings. Installation is not synchronised with use; one
-// user-interface thread.
+// Where the current user's settings live: the program opens its settings
+// store (the stand-in for the registry's current-user root) at
+// UserSettingsFilePath() and hands it down (platform/ui/services.h).
 #pragma once
 
 #include "platform/settings/settings_store.h"
@@ -21,22 +16,5 @@ std::string UserConfigFolder();
 
 // UserConfigFolder() + "/settings.qys".
 std::string UserSettingsFilePath();
-
-// The store in use: the installed one, else the user's own store, opened
-// on first use (raising EInOutError when its file cannot be read).
-SettingsStore& UserSettings();
-
-// Installs `store` as UserSettings() for a scope and restores the previous
-// one.
-class ScopedUserSettings {
-public:
-    explicit ScopedUserSettings(SettingsStore& store);
-    ~ScopedUserSettings();
-    ScopedUserSettings(const ScopedUserSettings&) = delete;
-    ScopedUserSettings& operator=(const ScopedUserSettings&) = delete;
-
-private:
-    SettingsStore* previous_;
-};
 
 } // namespace platform::settings

@@ -1,13 +1,13 @@
 // The application service: how the program ends itself. Terminate asks the
 // message loop to end after the current event, so that windows close and
 // their owners clean up in order; Halt ends the process at once with an exit
-// code, as the start-up does when it cannot go on. The program installs the
-// implementation over its event loop; headless runs get one that records
-// the request to terminate and exits the process on Halt; tests install
-// RecordingApplication (recording_application.h), which ends nothing.
+// code, as the start-up does when it cannot go on. The program hands the
+// implementation over its event loop down to what needs it; headless runs
+// use HeadlessApplication; tests hand in RecordingApplication
+// (recording_application.h), which ends nothing.
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use. One user-interface thread.
+// A service must outlive the objects it was handed to. One user-interface
+// thread.
 #pragma once
 
 namespace platform::ui {
@@ -27,21 +27,16 @@ public:
     virtual void Halt(int exitCode) = 0;
 };
 
-// The service in use: the headless one unless the program or a test
-// installed another.
-Application& CurrentApplication();
-void SetCurrentApplication(Application* application); // nullptr restores the headless one
-
-// Installs a service for a scope and restores the previous one.
-class ScopedApplication {
+// The service of runs without a message loop: Terminate only records the
+// request, Halt exits the process.
+class HeadlessApplication final : public Application {
 public:
-    explicit ScopedApplication(Application& application);
-    ~ScopedApplication();
-    ScopedApplication(const ScopedApplication&) = delete;
-    ScopedApplication& operator=(const ScopedApplication&) = delete;
+    void Terminate() override { terminated_ = true; }
+    bool Terminated() const override { return terminated_; }
+    void Halt(int exitCode) override;
 
 private:
-    Application* previous_;
+    bool terminated_ = false;
 };
 
 } // namespace platform::ui

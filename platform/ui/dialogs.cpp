@@ -1,4 +1,4 @@
-// The dialog service in use, and the headless service: message boxes are
+// The headless dialog service: message boxes are
 // written to the error stream and answered with their default button,
 // password prompts are cancelled, the wait window and the beep are no-ops.
 // Also the button sets of the message boxes and the captions and icons of
@@ -12,27 +12,16 @@
 
 namespace platform::ui {
 
-namespace {
-
-class HeadlessDialogs final : public Dialogs {
-public:
-    DialogResult ShowMessageBox(const MessageBoxRequest& request) override {
-        std::cerr << request.Caption << ": " << request.Text << '\n';
-        return ButtonAt(request.Buttons, request.DefaultButton);
-    }
-    std::optional<std::string> AskPassword(const PasswordRequest&) override { return std::nullopt; }
-    void ShowWait(std::string_view) override {}
-    void HideWait() override {}
-};
-
-HeadlessDialogs& Headless() {
-    static HeadlessDialogs dialogs;
-    return dialogs;
+DialogResult HeadlessDialogs::ShowMessageBox(const MessageBoxRequest& request) {
+    std::cerr << request.Caption << ": " << request.Text << '\n';
+    return ButtonAt(request.Buttons, request.DefaultButton);
 }
 
-Dialogs* g_current = nullptr;
+std::optional<std::string> HeadlessDialogs::AskPassword(const PasswordRequest&) { return std::nullopt; }
 
-} // namespace
+void HeadlessDialogs::ShowWait(std::string_view) {}
+
+void HeadlessDialogs::HideWait() {}
 
 std::span<const DialogResult> ButtonResults(DialogButtons buttons) {
     static constexpr DialogResult kOk[] = {DialogResult::Ok};
@@ -100,13 +89,5 @@ MessageBoxRequest MessageDialog(DialogType type, std::string text, DialogButtons
     request.Y = y;
     return request;
 }
-
-Dialogs& CurrentDialogs() { return g_current != nullptr ? *g_current : Headless(); }
-
-void SetCurrentDialogs(Dialogs* dialogs) { g_current = dialogs; }
-
-ScopedDialogs::ScopedDialogs(Dialogs& dialogs) : previous_(g_current) { g_current = &dialogs; }
-
-ScopedDialogs::~ScopedDialogs() { g_current = previous_; }
 
 } // namespace platform::ui

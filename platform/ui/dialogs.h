@@ -1,14 +1,14 @@
 // The dialog service: every message box, password prompt and wait window
 // of the program goes through it, so that the program's logic never talks
-// to a window system directly. The program installs the implementation
-// that shows real windows; headless runs get one that answers with each
-// prompt's default and writes messages to the error stream; tests install
-// a scripted answerer (scripted_dialogs.h) that checks and records every
-// prompt and fails on one it did not expect.
+// to a window system directly. Each window and component receives the
+// service it uses when it is made (services.h): the program hands down the
+// one that shows real windows; headless runs use HeadlessDialogs, which
+// answers with each prompt's default and writes messages to the error
+// stream; tests hand in a scripted answerer (scripted_dialogs.h) that
+// checks and records every prompt and fails on one it did not expect.
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use (install it before starting work, as the program
-// and the tests do). One user-interface thread.
+// A service must outlive the objects it was handed to. One user-interface
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -116,21 +116,15 @@ public:
     virtual void Beep(DialogBeep sound) { (void)sound; }
 };
 
-// The service in use: the headless one unless the program or a test
-// installed another.
-Dialogs& CurrentDialogs();
-void SetCurrentDialogs(Dialogs* dialogs); // nullptr restores the headless one
-
-// Installs a service for a scope and restores the previous one.
-class ScopedDialogs {
+// The service of runs without windows: message boxes are written to the
+// error stream and answered with their default button, password and text
+// prompts are cancelled, the wait window and the beep do nothing.
+class HeadlessDialogs final : public Dialogs {
 public:
-    explicit ScopedDialogs(Dialogs& dialogs);
-    ~ScopedDialogs();
-    ScopedDialogs(const ScopedDialogs&) = delete;
-    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
-
-private:
-    Dialogs* previous_;
+    DialogResult ShowMessageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> AskPassword(const PasswordRequest& request) override;
+    void ShowWait(std::string_view text) override;
+    void HideWait() override;
 };
 
 } // namespace platform::ui

@@ -2,16 +2,20 @@
 // by context number, closing the viewer). The program's implementation
 // hands the help file to the desktop (through the launcher) and opens its
 // contents, since the topic-level viewer of the help file's format is not
-// on this platform; tests install RecordingHelpViewer
+// on this platform; tests hand in RecordingHelpViewer
 // (recording_help_viewer.h), which records each request with its file and
 // context.
 //
-// The installed service must outlive its use; installation is not
-// synchronised with use. One user-interface thread.
+// A viewer must outlive the objects it was handed to. One user-interface
+// thread.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+namespace platform::launcher {
+class Launcher;
+} // namespace platform::launcher
 
 namespace platform::ui {
 
@@ -26,18 +30,24 @@ public:
     virtual void Quit(std::string_view helpFile) = 0;
 };
 
-HelpViewer& CurrentHelpViewer();
-void SetCurrentHelpViewer(HelpViewer* viewer); // nullptr restores the desktop viewer
-
-class ScopedHelpViewer {
+// The desktop's viewer: no viewer of the help file's format exists here, so
+// it hands the help file as a whole to the launcher (which opens it with
+// whatever program the desktop associates with it) for contents and topics
+// alike. A missing help file raises platform::Exception "Unable to open help
+// file " + file; the launcher's ELaunchError passes through. Quit does
+// nothing. `launcher` must outlive the viewer.
+class DesktopHelpViewer final : public HelpViewer {
 public:
-    explicit ScopedHelpViewer(HelpViewer& viewer);
-    ~ScopedHelpViewer();
-    ScopedHelpViewer(const ScopedHelpViewer&) = delete;
-    ScopedHelpViewer& operator=(const ScopedHelpViewer&) = delete;
+    explicit DesktopHelpViewer(platform::launcher::Launcher& launcher) : launcher_(launcher) {}
+    bool Available() override { return false; }
+    void ShowContents(std::string_view helpFile) override { OpenHelpFile(helpFile); }
+    void ShowContext(std::string_view helpFile, int32_t) override { OpenHelpFile(helpFile); }
+    void Quit(std::string_view) override {}
 
 private:
-    HelpViewer* previous_;
+    void OpenHelpFile(std::string_view helpFile);
+
+    platform::launcher::Launcher& launcher_;
 };
 
 } // namespace platform::ui

@@ -1,11 +1,10 @@
 // The screen the program runs on, as the start-up checks see it: size in
 // pixels, the font scaling in pixels per inch and whether it shows more
-// than 256 colours. The program's implementation asks the window system;
-// tests install a profile of their own.
+// than 256 colours. The program hands down a probe that asks the window
+// system (platform/widgets/qt_screen_probe.h); tests hand in a fixed one.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace platform::ui {
 
@@ -16,14 +15,23 @@ struct ScreenProfile {
     bool TrueColor = true;
 };
 
-// The profile in use: the one set by SetScreenProfile, else what the
-// installed probe answers (the window system once a QApplication runs),
-// else the defaults above.
-ScreenProfile CurrentScreenProfile();
-// Fixes the profile (tests); std::nullopt returns to the probe.
-void SetScreenProfile(std::optional<ScreenProfile> profile);
-// The window system's probe, installed by the Qt layer.
-using ScreenProbe = ScreenProfile (*)();
-void SetScreenProbe(ScreenProbe probe);
+class ScreenProbe {
+public:
+    virtual ~ScreenProbe() = default;
+    // The primary screen's profile now.
+    virtual ScreenProfile Primary() = 0;
+};
+
+// A screen that never changes: the defaults of ScreenProfile unless told.
+class FixedScreenProbe final : public ScreenProbe {
+public:
+    FixedScreenProbe() = default;
+    explicit FixedScreenProbe(const ScreenProfile& profile) : profile_(profile) {}
+    ScreenProfile Primary() override { return profile_; }
+    void Set(const ScreenProfile& profile) { profile_ = profile; }
+
+private:
+    ScreenProfile profile_;
+};
 
 } // namespace platform::ui

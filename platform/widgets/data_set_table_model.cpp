@@ -3,8 +3,8 @@
 #include "platform/widgets/data_set_table_model.h"
 
 #include "platform/base/exception.h"
-#include "platform/text/code_page.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_text.h"
 
 #include <exception>
 #include <string_view>
@@ -12,16 +12,6 @@
 
 namespace platform::ui {
 namespace {
-
-QString DataSetModelText(std::string_view text) {
-    const std::u16string wide = AnsiToWide(text);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
-
-std::string DataSetModelProgramText(const QString& text) {
-    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                          static_cast<size_t>(text.size())));
-}
 
 // Keeps the data set's controls disabled for a scope.
 class DataSetModelControlsOff {
@@ -37,22 +27,23 @@ private:
 
 } // namespace
 
-void ShowDataSetError() noexcept {
+void ShowDataSetError(Dialogs& dialogs) noexcept {
     try {
         throw;
     } catch (const EAbort&) {
         // The user has been told already.
     } catch (const std::exception& error) {
         try {
-            CurrentDialogs().ShowMessageBox(MessageDialog(DialogType::Error, error.what(), DialogButtons::Ok));
+            dialogs.ShowMessageBox(MessageDialog(DialogType::Error, error.what(), DialogButtons::Ok));
         } catch (...) {
         }
     } catch (...) {
     }
 }
 
-TDataSetTableModel::TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)) {
+TDataSetTableModel::TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, Dialogs& dialogs,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), dataSet_(dataSet), columns_(std::move(columns)), dialogs_(dialogs) {
     Refresh();
 }
 
@@ -65,7 +56,7 @@ std::vector<TDataSetTableModel::Cell> TDataSetTableModel::ReadCells() const {
             if (column.CheckBox)
                 cell.Checked = field->AsBoolean();
             else
-                cell.Text = DataSetModelText(field->DisplayText());
+                cell.Text = ToQString(field->DisplayText());
         }
         cells.push_back(std::move(cell));
     }
@@ -142,7 +133,7 @@ QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
-        if (role == Qt::DisplayRole) return DataSetModelText(columns_[static_cast<size_t>(section)].Title);
+        if (role == Qt::DisplayRole) return ToQString(columns_[static_cast<size_t>(section)].Title);
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return {};
     }
@@ -176,7 +167,7 @@ bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value
             if (CurrentRow() == index.row()) RefreshRowFromDataSet(index.row());
         } catch (...) {
         }
-        ShowDataSetError();
+        ShowDataSetError(dialogs_);
         return false;
     }
 }
@@ -189,7 +180,7 @@ bool TDataSetTableModel::WriteField(int row, int column, const QVariant& value, 
     if (role == Qt::CheckStateRole)
         field.SetAsBoolean(value.toInt() == Qt::Checked);
     else
-        field.SetAsString(DataSetModelProgramText(value.toString()));
+        field.SetAsString(FromQString(value.toString()));
     if (postMode_ == TPostMode::Immediately) dataSet_.Post();
     RefreshRowFromDataSet(row);
     return true;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/dataset/data_set.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAbstractTableModel>
 
@@ -37,7 +38,10 @@ class TDataSetTableModel : public QAbstractTableModel {
 public:
     enum class TPostMode { Immediately, OnRowChange };
 
-    TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, QObject* parent = nullptr);
+    // Errors of writing a cell are shown through `dialogs`, which must
+    // outlive the model.
+    TDataSetTableModel(TDataSet& dataSet, std::vector<TDataSetColumn> columns, Dialogs& dialogs,
+                       QObject* parent = nullptr);
 
     TDataSet& DataSet() const noexcept { return dataSet_; }
     const std::vector<TDataSetColumn>& Columns() const noexcept { return columns_; }
@@ -83,6 +87,7 @@ private:
 
     TDataSet& dataSet_;
     std::vector<TDataSetColumn> columns_;
+    Dialogs& dialogs_;
     std::vector<Row> rows_;
     bool editingAllowed_ = false;
     TPostMode postMode_ = TPostMode::Immediately;
@@ -91,6 +96,6 @@ private:
 // Shows an error of a data-aware window: nothing for platform::EAbort,
 // the message in the error dialog for any other exception. Call it inside
 // a catch block.
-void ShowDataSetError() noexcept;
+void ShowDataSetError(Dialogs& dialogs) noexcept;
 
 } // namespace platform::ui

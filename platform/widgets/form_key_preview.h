@@ -5,8 +5,15 @@
 // turns into QChar(0) never reaches the control. Keys without a character
 // (arrows, function keys) pass untouched.
 //
-// It watches the application's events, so controls added to the form later
-// are covered too. User-interface thread only; a QApplication must exist.
+// It watches the form's own widget tree only (never the whole
+// application, so open forms do not see each other's events): its filter
+// is installed on the form and on each of its descendants, and a child
+// added to any of them later (ChildAdded, ChildPolished) gets it too,
+// with the child's own descendants. A control moved out of the form keeps
+// the filter but is no longer previewed.
+//
+// User-interface thread only; a QApplication must exist. The form may be
+// destroyed before the preview.
 #pragma once
 
 #include <QObject>
@@ -29,6 +36,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Installs the filter on `widget` and every widget below it.
+    void Watch(QWidget& widget);
+
     QPointer<QWidget> form_;
     std::function<bool()> enterIsTab_;
     std::function<bool()> autoReturn_;

@@ -99,12 +99,12 @@ void HandleFormKeyPress(QWidget* form, QChar& key, bool enterIsTab, bool autoRet
     QWidget* active = form->focusWidget();
     if (!active || IsMemo(active)) return;
 
-    if (enterIsTab && key == QChar('\r')) {
+    if (enterIsTab && key == QChar(u'\r')) {
         key = QChar(0);
         FocusNextControl(form);
         return;
     }
-    if (!autoReturn || key == QChar('\b')) return;
+    if (!autoReturn || key == QChar(u'\b')) return;
     auto* edit = qobject_cast<QLineEdit*>(active);
     if (!edit || WidgetTag(edit) != kAutoReturnTag) return;
     if (edit->text().trimmed().size() != edit->maxLength() - 1) return;

@@ -17,8 +17,13 @@ int FormIconId(int smallId, int largeId, const QStyle* style) {
 }
 
 QIcon LoadFormIcon(int smallId, int largeId) {
-    const QString path = QStringLiteral(":/icons/%1.ico").arg(FormIconId(smallId, largeId));
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    const int id = FormIconId(smallId, largeId);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        const QString path = QStringLiteral(":/icons/%1/%2.png").arg(id).arg(size);
+        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+    }
+    return icon;
 }
 
 } // namespace platform::ui

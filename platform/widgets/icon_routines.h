@@ -26,9 +26,10 @@ QIcon LoadSystemIcon(int index);
 // when null) exceeds 22 pixels, else `smallId`.
 int FormIconId(int smallId, int largeId, const QStyle* style = nullptr);
 
-// The program's icon resource FormIconId(smallId, largeId), read from the
-// Qt resource ":/icons/<id>.ico"; a null icon when there is no such
-// resource.
+// The program's icon resource FormIconId(smallId, largeId): the pictures
+// ":/icons/<id>/<size>.png" (16, 24, 32 and 48 pixels) of the program's Qt
+// resources, which the shell library carries (resources/icons); a null
+// icon when the program has no such resource.
 QIcon LoadFormIcon(int smallId, int largeId);
 
 } // namespace platform::ui

@@ -3,6 +3,8 @@
 // thread.
 #include "platform/widgets/private_fonts.h"
 
+#include "platform/widgets/qt_text.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
@@ -37,7 +39,7 @@ bool AddPrivateFont(std::string_view path) {
     if (path.empty() || QGuiApplication::instance() == nullptr ||
         !std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return false;
-    const int fontId = QFontDatabase::addApplicationFont(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    const int fontId = QFontDatabase::addApplicationFont(platform::ui::PathToQString(path));
     if (fontId < 0) return false;
     RegisteredPrivateFonts().push_back(PrivateFontEntry{std::string(path), fontId});
     return true;

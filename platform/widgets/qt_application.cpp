@@ -4,6 +4,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_dialogs.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ void QtApplication::Terminate() {
 
 void QtApplication::Halt(int exitCode) { std::exit(exitCode); }
 
-void ShowEventHandlerError() noexcept {
+void ShowEventHandlerError(Dialogs& dialogs) noexcept {
     std::string message;
     try {
         throw;
@@ -45,23 +46,31 @@ void ShowEventHandlerError() noexcept {
     }
     if (message.empty()) message = std::string(kUnknownEventError);
     try {
-        CurrentDialogs().ShowMessageBox(MessageDialog(DialogType::Error, std::move(message), DialogButtons::Ok));
+        dialogs.ShowMessageBox(MessageDialog(DialogType::Error, std::move(message), DialogButtons::Ok));
     } catch (...) {
         // The error dialog itself failed: the loop goes on regardless.
     }
 }
 
-bool DeliverGuarded(const std::function<bool()>& deliver) noexcept {
+bool DeliverGuarded(Dialogs& dialogs, const std::function<bool()>& deliver) noexcept {
     try {
         return deliver();
     } catch (...) {
-        ShowEventHandlerError();
+        ShowEventHandlerError(dialogs);
         return false;
     }
 }
 
+QtGuardedApplication::QtGuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv), ownErrors_(std::make_unique<QtDialogs>()), errors_(ownErrors_.get()) {}
+
+QtGuardedApplication::QtGuardedApplication(int& argc, char** argv, Dialogs& errors)
+    : QApplication(argc, argv), errors_(&errors) {}
+
+QtGuardedApplication::~QtGuardedApplication() = default;
+
 bool QtGuardedApplication::notify(QObject* receiver, QEvent* event) {
-    return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+    return DeliverGuarded(*errors_, [&] { return QApplication::notify(receiver, event); });
 }
 
 } // namespace platform::ui

@@ -18,10 +18,12 @@
 #pragma once
 
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace platform::ui {
@@ -36,42 +38,52 @@ private:
     bool terminated_ = false;
 };
 
-// Shows the exception being handled as an error of an event handler:
-// nothing for platform::EAbort, the message in the error dialog for any
-// other exception (a fixed text for one that is not a std::exception).
-// Call it inside a catch block.
-void ShowEventHandlerError() noexcept;
+// Shows the exception being handled as an error of an event handler
+// through `dialogs`: nothing for platform::EAbort, the message in the error
+// dialog for any other exception (a fixed text for one that is not a
+// std::exception). Call it inside a catch block.
+void ShowEventHandlerError(Dialogs& dialogs) noexcept;
 
 // Runs `deliver` (the delivery of one event) and returns its result; an
 // exception leaving it is shown by ShowEventHandlerError and the event
 // counts as not handled (false).
-bool DeliverGuarded(const std::function<bool()>& deliver) noexcept;
+bool DeliverGuarded(Dialogs& dialogs, const std::function<bool()>& deliver) noexcept;
 
 // Runs `handler` now; an exception leaving it is shown by
 // ShowEventHandlerError and ends here.
 template <class Handler>
-void RunGuarded(Handler&& handler) noexcept {
+void RunGuarded(Dialogs& dialogs, Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (...) {
-        ShowEventHandlerError();
+        ShowEventHandlerError(dialogs);
     }
 }
 
 // `handler` wrapped for a connection (any signal arguments are passed on):
-// an exception leaving it is shown by ShowEventHandlerError and ends there.
+// an exception leaving it is shown by ShowEventHandlerError through
+// `dialogs` (which must outlive the connection) and ends there.
 template <class Handler>
-auto GuardedHandler(Handler handler) {
-    return [handler = std::move(handler)](auto&&... arguments) mutable noexcept {
-        RunGuarded([&] { handler(std::forward<decltype(arguments)>(arguments)...); });
+auto GuardedHandler(Dialogs& dialogs, Handler handler) {
+    return [&dialogs, handler = std::move(handler)](auto&&... arguments) mutable noexcept {
+        RunGuarded(dialogs, [&] { handler(std::forward<decltype(arguments)>(arguments)...); });
     };
 }
 
+// The errors that reach the application object are shown in a message box
+// of its own dialog service (made once Qt runs), or of `errors` when given
+// (which must outlive the application).
 class QtGuardedApplication final : public QApplication {
 public:
-    QtGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    QtGuardedApplication(int& argc, char** argv);
+    QtGuardedApplication(int& argc, char** argv, Dialogs& errors);
+    ~QtGuardedApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::unique_ptr<Dialogs> ownErrors_;
+    Dialogs* errors_;
 };
 
 } // namespace platform::ui

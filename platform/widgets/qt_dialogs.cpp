@@ -1,7 +1,7 @@
 // The dialog service over Qt widgets (see qt_dialogs.h).
 #include "platform/widgets/qt_dialogs.h"
 
-#include "platform/text/code_page.h"
+#include "platform/widgets/qt_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,16 +55,10 @@ DialogResult EscapeResultOf(const MessageBoxRequest& request) {
     return DialogResult::None;
 }
 
-std::string ProgramText(const QString& text) {
-    return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                          static_cast<size_t>(text.size())));
-}
-
 } // namespace
 
 QString DialogText(std::string_view text) {
-    const std::u16string wide = AnsiToWide(text);
-    QString shown = QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+    QString shown = ToQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
@@ -139,14 +133,14 @@ DialogResult QtDialogs::ShowMessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> QtDialogs::AskPassword(const PasswordRequest& request) {
     std::unique_ptr<QDialog> dialog = BuildPasswordDialog(request, owner_);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-    const auto* edit = dialog->findChild<QLineEdit*>(kPasswordEditName);
-    return ProgramText(edit->text());
+    const auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(kPasswordEditName));
+    return FromQString(edit->text());
 }
 
 std::optional<std::string> QtDialogs::AskText(const TextRequest& request) {
     std::unique_ptr<QInputDialog> dialog = BuildTextDialog(request, owner_);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-    return ProgramText(dialog->textValue());
+    return FromQString(dialog->textValue());
 }
 
 void QtDialogs::ShowWait(std::string_view text) {
@@ -161,8 +155,9 @@ void QtDialogs::ShowWait(std::string_view text) {
     waitText_->setText(DialogText(text));
     wait_->show();
     wait_->raise();
-    // Paint it now: the work that follows keeps the event loop busy.
-    QApplication::processEvents();
+    // Paint it now: the work that follows keeps the event loop busy. No
+    // click or key is taken meanwhile, so none re-enters a handler.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtDialogs::HideWait() {

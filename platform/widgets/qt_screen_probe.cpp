@@ -1,17 +1,13 @@
 // The screen profile probe over QGuiApplication::primaryScreen().
 #include "platform/widgets/qt_screen_probe.h"
 
-#include "platform/ui/screen_profile.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtMath>
 
 namespace platform::widgets {
 
-namespace {
-
-platform::ui::ScreenProfile QtPrimaryScreenProfile() {
+platform::ui::ScreenProfile QtScreenProbe::Primary() {
     platform::ui::ScreenProfile profile;
     if (QGuiApplication::instance() == nullptr) return profile;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -23,9 +19,5 @@ platform::ui::ScreenProfile QtPrimaryScreenProfile() {
     profile.TrueColor = screen->depth() > 8;
     return profile;
 }
-
-} // namespace
-
-void InstallQtScreenProbe() { platform::ui::SetScreenProbe(&QtPrimaryScreenProfile); }
 
 } // namespace platform::widgets

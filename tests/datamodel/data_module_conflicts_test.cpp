@@ -84,6 +84,9 @@ protected:
         zod::DatabaseDataList().SetClock(nullptr);
     }
 
+    // The module's prompts go through the hook.
+    TQLDMCollaborators Collaborators() override { return {program_, mainWindow_, hooked_, application_, {}, {}}; }
+
     void ExpectInformation(std::string_view text, DialogButtons buttons, DialogResult answer) {
         dialogs_.ExpectMessageBox(text, "Information", buttons, DialogIcon::Information, answer);
     }
@@ -93,7 +96,6 @@ protected:
     std::unique_ptr<zod::TZODDatabase> otherDatabase_;
     zod::TZODTable other_;
     HookedDialogs hooked_{dialogs_};
-    platform::ui::ScopedDialogs scopeHooked_{hooked_};
 };
 
 TEST_F(SharedTableConflicts, ARecordLockOffersRetryUntilTheUserCancels) {
@@ -173,13 +175,13 @@ TEST_F(SharedTableConflicts, TheRefreshAfterAConflictDuringEditingShowsNoSecondM
     ExpectInformation("This record was modified by another user.", DialogButtons::Ok, DialogResult::Ok);
     platform::TDataAction action = platform::daFail;
     const std::unique_ptr<platform::EDatabaseError> error = EngineError(zod::eecUpdateModified, "");
-    DataSetErrorHandler(client, *error, action);
+    client.OnPostError(client, *error, action); // the module's handler, with its guard
     EXPECT_EQ(action, platform::daAbort);
     EXPECT_EQ(client.State(), platform::dsEdit);
     client.Cancel();
     // The guard is off again: the next conflict is shown.
     ExpectInformation("This record was deleted by another user.", DialogButtons::Ok, DialogResult::Ok);
-    DataSetErrorHandler(client, *EngineError(zod::eecDeleteDeleted, ""), action);
+    client.OnPostError(client, *EngineError(zod::eecDeleteDeleted, ""), action);
 }
 
 // The codes a second user of this test cannot produce, and errors that are
@@ -218,7 +220,8 @@ TEST_F(SharedTableConflicts, EveryOtherErrorIsShownAndDropsTheOperation) {
             expected = engine->what(); // the engine's own text
         dialogs_.ExpectMessageBox(expected, c.caption, c.buttons, c.icon, c.answer);
         platform::TDataAction action = platform::daFail;
-        DataSetErrorHandler(dm_->Client(), *error, action);
+        bool refreshing = false;
+        DataSetErrorHandler(dm_->Client(), *error, action, hooked_, mainWindow_, refreshing);
         EXPECT_EQ(action, c.action);
     }
 }

@@ -26,7 +26,7 @@ class SharedTableEvents : public SharedTablesTest {};
 TEST_F(SharedTableEvents, ANewFilerGetsTheDefaultsOfEveryFormFamily) {
     for (const bool suppress : {false, true}) {
         SCOPED_TRACE(suppress);
-        Program.PrefSuppressA = suppress;
+        program_.PrefSuppressA = suppress;
         zod::TZODTable& client = dm_->Client();
         client.Open();
         client.Append();
@@ -75,7 +75,7 @@ TEST_F(SharedTableEvents, TheLastFilerPostedSetsTheInstructionsPreference) {
     client.Edit();
     client.FieldByName("SuppressInstructionsA").SetAsBoolean(true);
     client.Post();
-    EXPECT_TRUE(Program.PrefSuppressA);
+    EXPECT_TRUE(program_.PrefSuppressA);
     EXPECT_EQ(mainWindow_.SavedSections(), std::vector<std::string>{"Desktop"});
 
     // The next new filer starts with it; posting it unchanged saves nothing.
@@ -100,7 +100,7 @@ TEST_F(SharedTableEvents, NewTransmittersSponsorsAndMembersGetTheirDefaults) {
     EXPECT_FALSE(sponsors.FieldByName("Foreign").AsBoolean());
     sponsors.Cancel();
 
-    Program.ActiveClientID = "C7";
+    program_.ActiveClientID = "C7";
     zod::TZODTable& members = dm_->ALEGroup();
     dm_->FilterALEGroupByClient("C7");
     members.Open();
@@ -144,7 +144,7 @@ TEST_F(SharedTableEvents, TransmitterSubmitterEinFollowsTheDashPreference) {
     transmitter.Open();
     AddRow(transmitter, {{"EIN", "123456789"}});
     EXPECT_EQ(transmitter.FieldByName("SubmitterEIN").AsString(), "12-3456789");
-    Program.PrefSuppressDashes = true;
+    program_.PrefSuppressDashes = true;
     transmitter.Refresh();
     EXPECT_EQ(transmitter.FieldByName("SubmitterEIN").AsString(), "123456789");
 }
@@ -164,14 +164,14 @@ TEST_F(SharedTableEvents, ClientContactsAndTaxpayerIdAreCalculated) {
     EXPECT_EQ(client.FieldByName("ACAContact").AsString(), "ANN B LEE JR");
     EXPECT_EQ(client.FieldByName("DGEContact").AsString(), "BO DIAZ");
     EXPECT_EQ(client.FieldByName("TaxPayerID").AsString(), "123-45-6789");
-    Program.PrefSuppressDashes = true;
+    program_.PrefSuppressDashes = true;
     client.Refresh();
     EXPECT_EQ(client.FieldByName("TaxPayerID").AsString(), "123456789");
 }
 
 TEST_F(SharedTableEvents, MemberAndSponsorEinsAlwaysShowTheirDash) {
-    Program.PrefSuppressDashes = true;
-    Program.ActiveClientID = "C1";
+    program_.PrefSuppressDashes = true;
+    program_.ActiveClientID = "C1";
     dm_->FilterALEGroupByClient("C1");
     zod::TZODTable& members = dm_->ALEGroup();
     members.Open();
@@ -259,7 +259,7 @@ class ALEGroupEvents : public SharedTablesTest {
 protected:
     void SetUp() override {
         SharedTablesTest::SetUp();
-        Program.ActiveClientID = "C1";
+        program_.ActiveClientID = "C1";
         dm_->FilterALEGroupByClient("C1");
         dm_->ALEGroup().Open();
     }
@@ -274,9 +274,9 @@ protected:
 TEST_F(ALEGroupEvents, TheThirtyFirstMemberOfAClientIsRefusedUnlessUnlimited) {
     zod::TZODTable& members = dm_->ALEGroup();
     // Another client's members do not count.
-    Program.ActiveClientID = "C2";
+    program_.ActiveClientID = "C2";
     for (int n = 1; n <= 3; ++n) AddMember(n);
-    Program.ActiveClientID = "C1";
+    program_.ActiveClientID = "C1";
     for (int n = 1; n <= 30; ++n) AddMember(n);
     EXPECT_EQ(members.RecordCount(), 30);
 
@@ -375,7 +375,7 @@ TEST_F(SharedTableEvents, FiltersShowOneClientsRowsAlsoForAnIdWithAQuote) {
     members.Open();
     for (const std::string& id : ids) {
         AddRow(csid, {{"ClientID", id}, {"State", "PA"}, {"StateID", id}});
-        Program.ActiveClientID = id;
+        program_.ActiveClientID = id;
         AddRow(members, {{"Name1", id}, {"TIN", "123456789"}, {"MFTE", "5"}});
     }
     for (const std::string& id : ids) {
@@ -399,14 +399,15 @@ protected:
         other_ = folder_.File("ELSEWHERE");
         std::filesystem::create_directory(air_);
         std::filesystem::create_directory(other_);
-        Program.AirFolder = air_;
+        program_.AirFolder = air_;
         dm_->Transmissions().Open();
     }
 
     // A log row for `fileSpec` in `folder` with both files written.
     void AddTransmittal(const std::string& folder, const std::string& fileSpec, const std::string& fType,
                         const std::string& receiptId = "") {
-        for (const std::string& name : {fileSpec, ManifestFileName(fileSpec)}) std::ofstream(folder + "/" + name) << "x";
+        for (const std::string& name : {fileSpec, ManifestFileName(fileSpec)})
+            std::ofstream(folder + "/" + name) << "x";
         AddRow(dm_->Transmissions(), {{"Id", "C1"},
                                       {"FilePath", folder + "/"},
                                       {"FileSpec", fileSpec},
@@ -438,7 +439,7 @@ TEST_F(TransmissionLogEvents, ATestTransmittalInTheAirFolderTakesItsFilesWithout
     EXPECT_EQ(log.RecordCount(), 1);
     // A production row without a receipt id goes the same way; the folder
     // is compared with a separator added to both sides.
-    Program.AirFolder = air_ + "/";
+    program_.AirFolder = air_ + "/";
     AddTransmittal(air_, "1094C_Request_P1.xml", "P", "  ");
     ASSERT_TRUE(log.Locate("FileSpec", TextValue("1094C_Request_P1.xml"), 0));
     log.Delete();

@@ -262,18 +262,15 @@ protected:
         YearDatabaseTest::SetUp();
         CreateIndiciaTable(kCurrentYearDatabaseName);
         dm_->Indicia().Open();
-        IndiciaInfo = TIndiciaRecord{"stale", "stale", "stale", "stale", "stale", true};
-        IndiciaBarcodeId = IndiciaServiceTypeId = IndiciaMailerId = "stale";
+        // What an earlier load left: every block is overwritten.
+        TPrintBlocks& blocks = dm_->PrintBlocks();
+        blocks.IndiciaInfo = TIndiciaRecord{"stale", "stale", "stale", "stale", "stale", true};
+        blocks.IndiciaBarcodeId = blocks.IndiciaServiceTypeId = blocks.IndiciaMailerId = "stale";
     }
-    void TearDown() override {
-        IndiciaInfo = {};
-        IndiciaBarcodeId.clear();
-        IndiciaServiceTypeId.clear();
-        IndiciaMailerId.clear();
-        YearDatabaseTest::TearDown();
-    }
-    static std::vector<std::string> InfoLines() {
-        return {IndiciaInfo.Line1, IndiciaInfo.Line2, IndiciaInfo.Line3, IndiciaInfo.Line4, IndiciaInfo.Line5};
+    const TPrintBlocks& Blocks() const { return dm_->PrintBlocks(); }
+    std::vector<std::string> InfoLines() const {
+        const TIndiciaRecord& info = Blocks().IndiciaInfo;
+        return {info.Line1, info.Line2, info.Line3, info.Line4, info.Line5};
     }
     static const FieldValues& Row() {
         static const FieldValues row = {{"Line1", ""},      {"Line2", " PRSRT STD "}, {"Line3", ""},
@@ -289,21 +286,21 @@ TEST_F(IndiciaTest, ActiveLinesMoveUpAndTheBarcodeIdsAreTrimmed) {
     AddRow(dm_->Indicia(), Row(), {{"Active", true}});
     AddRow(dm_->Indicia(), {{"Line1", "SECOND ROW"}, {"IMBBID", "99"}}, {{"Active", true}});
     dm_->LoadIndicia();
-    EXPECT_TRUE(IndiciaInfo.Active);
+    EXPECT_TRUE(Blocks().IndiciaInfo.Active);
     EXPECT_EQ(InfoLines(), (std::vector<std::string>{"PRSRT STD", "US POSTAGE", "PERMIT 12", "", ""}));
-    EXPECT_EQ(IndiciaBarcodeId, "7");
-    EXPECT_EQ(IndiciaServiceTypeId, "27");
-    EXPECT_EQ(IndiciaMailerId, "1234567");
+    EXPECT_EQ(Blocks().IndiciaBarcodeId, "7");
+    EXPECT_EQ(Blocks().IndiciaServiceTypeId, "27");
+    EXPECT_EQ(Blocks().IndiciaMailerId, "1234567");
     EXPECT_EQ(dm_->GetIndiciaEndorsement(), "RETURN SERVICE REQUESTED");
 }
 
 TEST_F(IndiciaTest, AnInactiveRowLeavesTheFiveLinesEmptyButKeepsTheBarcodeIds) {
     AddRow(dm_->Indicia(), Row(), {{"Active", false}});
     dm_->LoadIndicia();
-    EXPECT_FALSE(IndiciaInfo.Active);
+    EXPECT_FALSE(Blocks().IndiciaInfo.Active);
     EXPECT_EQ(InfoLines(), std::vector<std::string>(5));
-    EXPECT_EQ(IndiciaBarcodeId, "7");
-    EXPECT_EQ(IndiciaMailerId, "1234567");
+    EXPECT_EQ(Blocks().IndiciaBarcodeId, "7");
+    EXPECT_EQ(Blocks().IndiciaMailerId, "1234567");
 }
 
 TEST(EndorsementTextTest, OnlyTheFiveUpperCaseCodesHaveAText) {

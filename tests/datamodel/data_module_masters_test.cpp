@@ -7,6 +7,7 @@
 #include "tests/datamodel/year_database_fixture.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,11 +66,6 @@ protected:
     const MasterValues employee_ = {{"TIN", "987654321"}, {"FirstName", "BO"},    {"LastName", "DIAZ"},
                               {"Suffix", "JR"},     {"Street", "2 OAK"},    {"City", "YORK"},
                               {"State", "PA"},      {"ForeignState", ""}, {"CountryCode", ""}};
-
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs scopeDialogs_{dialogs_};
-    RecordingMainWindow mainWindow_;
-    ScopedMainWindow scopeMainWindow_{mainWindow_};
 };
 
 TEST_F(MastersTest, ANewPayeeIsAddedWithItsFieldsAndTheFlagCleared) {
@@ -201,8 +197,47 @@ TEST_F(MastersTest, AFieldOneTableLacksIsNeitherCopiedNorCompared) {
     EXPECT_EQ(MasterRow(master, "123456789", {"DeliveryPoint"}), (MasterValues{{"DeliveryPoint", "07"}}));
 }
 
+// A module made without the lookups cannot fill a return from a master: the
+// fill raises the engine's 30339 naming itself, before it touches the
+// return or shows anything.
+TEST_F(MastersTest, AFillWithoutItsLookupRaisesNamingTheFill) {
+    struct Case {
+        const char* table;
+        std::function<bool(TQLDM&, platform::TDataSet&)> fill;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"T0NE0001", [](TQLDM& dm, platform::TDataSet& t) { return dm.FillFromRecipientLookup(t); },
+         "FillFromRecipientLookup"},
+        {"T0W20001", [](TQLDM& dm, platform::TDataSet& t) { return dm.FillFromEmployeeLookup(t); },
+         "FillFromEmployeeLookup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        zod::TZODTable& table = Table(c.table);
+        table.Open();
+        try {
+            c.fill(*dm_, table);
+            ADD_FAILURE() << "no exception";
+        } catch (const zod::EZODException& error) {
+            EXPECT_EQ(error.NativeError(), 30339);
+            EXPECT_EQ(error.Message(), std::string("The method '") + c.operation +
+                                           "' not overrided in class 'TQLDM' - Native error: 30339");
+        }
+        EXPECT_EQ(table.State(), platform::dsBrowse);
+        EXPECT_EQ(table.RecordCount(), 0);
+    }
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+    EXPECT_TRUE(mainWindow_.Calls().empty());
+}
+
 class MasterFillTest : public MastersTest {
 protected:
+    // The module gets the scripted lookup for both masters.
+    TQLDMCollaborators Collaborators() override {
+        const MasterLookup lookup = [this](zod::TZODTable& master) { return Choose(master); };
+        return {program_, mainWindow_, dialogs_, application_, lookup, lookup};
+    }
     void SetUp() override {
         MastersTest::SetUp();
         AddMasterRow(dm_->Recipient(), payee_);
@@ -210,8 +245,6 @@ protected:
         dm_->Recipient().FieldByName("Withhold").SetAsBoolean(true);
         dm_->Recipient().Post();
         AddMasterRow(dm_->Employee(), employee_);
-        dm_->SetRecipientLookup([this](zod::TZODTable& master) { return Choose(master); });
-        dm_->SetEmployeeLookup([this](zod::TZODTable& master) { return Choose(master); });
     }
     void AddMasterRow(zod::TZODTable& master, const MasterValues& values) {
         master.Insert();

@@ -101,40 +101,46 @@ private:
 class OpenSequence : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program = ProgramValues{};
-        Program.AppFolder = folder_.Path().string();
-        Program.CurrentDatabaseFile = folder_.File("RA2024.zod");
-        Program.PriorYearDatabaseFile = folder_.File("RA2023.zod");
-        Program.SessionGuid = kOpenTestGuid;
+        program_.AppFolder = folder_.Path().string();
+        program_.CurrentDatabaseFile = folder_.File("RA2024.zod");
+        program_.PriorYearDatabaseFile = folder_.File("RA2023.zod");
+        program_.SessionGuid = kOpenTestGuid;
     }
     void TearDown() override {
         dm_.reset();
         dialogs_.Verify();
-        Program = ProgramValues{};
     }
 
     // A new, empty current-year file.
     void CreateCurrentYearFile(std::string_view password = kCurrentYearPassword) {
-        OpenTestDatabase creator("OpenTestCurrent", Program.CurrentDatabaseFile, password, true);
+        OpenTestDatabase creator("OpenTestCurrent", program_.CurrentDatabaseFile, password, true);
     }
 
     // A prior-year file made with the table writers; `fill` adds its rows.
     void CreatePriorYearFile(const std::function<void(OpenTestDatabase&)>& fill) {
-        OpenTestDatabase prior("OpenTestPrior", Program.PriorYearDatabaseFile, kPriorYearPassword, true);
+        OpenTestDatabase prior("OpenTestPrior", program_.PriorYearDatabaseFile, kPriorYearPassword, true);
         for (auto writer : {CreateSponsorTable, CreateIndiciaTable, CreateTransmitterTable, CreateACATransmitterTable,
                             CreateRecipientTable, CreateEmployeeTable})
             writer(prior.Name());
         if (fill) fill(prior);
     }
 
-    TQLDM& Module() {
-        if (!dm_) dm_ = std::make_unique<TQLDM>();
+    // The module (made once) over the fixture's services, or over the
+    // dialogs, application or main window a case makes of its own.
+    TQLDM& Module(platform::ui::Dialogs* dialogs = nullptr, platform::ui::Application* application = nullptr,
+                  MainWindowServices* window = nullptr) {
+        if (!dm_) {
+            dm_ = std::make_unique<TQLDM>(TQLDMCollaborators{program_, window != nullptr ? *window : mainWindow_,
+                                                             dialogs != nullptr ? *dialogs : dialogs_,
+                                                             application != nullptr ? *application : application_,
+                                                             {}, {}});
+        }
         return *dm_;
     }
 
-    // Creates the module and runs its creation handler.
-    TQLDM& Create() {
-        Module().QLDMCreate();
+    // Makes the module and runs its creation handler.
+    TQLDM& Create(platform::ui::Dialogs* dialogs = nullptr, MainWindowServices* window = nullptr) {
+        Module(dialogs, nullptr, window).QLDMCreate();
         return *dm_;
     }
 
@@ -148,17 +154,15 @@ protected:
     // Rows of `tableName` in the current-year file, read through a
     // component of the test's own.
     int CurrentRowCount(const std::string& tableName) {
-        OpenTestDatabase reader("OpenTestReader", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        OpenTestDatabase reader("OpenTestReader", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
         return reader.Table(tableName).RecordCount();
     }
 
     platform::testing::TempDir folder_;
+    ProgramValues program_;
     platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs dialogsInstalled_{dialogs_};
     platform::ui::RecordingApplication application_;
-    platform::ui::ScopedApplication applicationInstalled_{application_};
     RecordingMainWindow mainWindow_;
-    ScopedMainWindow mainWindowInstalled_{mainWindow_};
     std::unique_ptr<TQLDM> dm_;
 };
 
@@ -253,7 +257,7 @@ TEST_F(OpenSequence, ANewFileGetsEverySharedTableAndTheReferenceLists) {
     EXPECT_TRUE(dialogs_.Prompts().empty());
     EXPECT_TRUE(mainWindow_.TrayMessages().empty());
     EXPECT_FALSE(dm.DOVUYearDataBase().GetConnected());
-    EXPECT_EQ(dm.ZODCYearFormsConnection().GetDatabaseFileName(), Program.AppFolder + "/FORMS/2024/GDIFORMS.ZOD");
+    EXPECT_EQ(dm.ZODCYearFormsConnection().GetDatabaseFileName(), program_.AppFolder + "/FORMS/2024/GDIFORMS.ZOD");
     EXPECT_EQ(dm.ZODCYearFormsConnection().Password, "KV5839KV5839");
     EXPECT_FALSE(dm.ZODCYearFormsConnection().GetConnected());
 
@@ -269,7 +273,7 @@ TEST_F(OpenSequence, ANewFileGetsEverySharedTableAndTheReferenceLists) {
 TEST_F(OpenSequence, ListsThatHoldRowsAreLeftAlone) {
     CreateCurrentYearFile();
     {
-        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        OpenTestDatabase current("OpenTestCurrent", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
         CreateCountryTable(current.Name());
         current.AddRow("Country", {{"Code", "XX"}, {"Country", "Only Country"}});
         CreateCFSPPSTable(current.Name());
@@ -302,7 +306,7 @@ TEST_F(OpenSequence, AListFilledMeanwhileByAnotherConnectionIsNotFilledTwice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        std::filesystem::remove(Program.CurrentDatabaseFile);
+        std::filesystem::remove(program_.CurrentDatabaseFile);
         CreateCurrentYearFile();
         TQLDM& dm = Module();
         std::unique_ptr<OpenTestDatabase> other;
@@ -311,7 +315,7 @@ TEST_F(OpenSequence, AListFilledMeanwhileByAnotherConnectionIsNotFilledTwice) {
         // writes right after that.
         list.AfterOpen = [&](platform::TDataSet&) {
             if (other) return;
-            other = std::make_unique<OpenTestDatabase>("OpenTestOther", Program.CurrentDatabaseFile,
+            other = std::make_unique<OpenTestDatabase>("OpenTestOther", program_.CurrentDatabaseFile,
                                                        kCurrentYearPassword, false);
             other->AddRow(c.table, c.row);
         };
@@ -339,7 +343,7 @@ TEST_F(OpenSequence, AFillThatFailsIsRolledBack) {
     };
     CreateCurrentYearFile();
     {
-        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        OpenTestDatabase current("OpenTestCurrent", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
         ASSERT_TRUE(CreateTableFromSchema(
             listWithShortKey("States", "STATES", "Id",
                              {StringCol("Name", 20), StringCol("CFSP", 2), StringCol("FIPSCode", 2)}),
@@ -353,10 +357,10 @@ TEST_F(OpenSequence, AFillThatFailsIsRolledBack) {
     dm_.reset();
     EXPECT_EQ(CurrentRowCount("States"), 0);
 
-    std::filesystem::remove(Program.CurrentDatabaseFile);
+    std::filesystem::remove(program_.CurrentDatabaseFile);
     CreateCurrentYearFile();
     {
-        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        OpenTestDatabase current("OpenTestCurrent", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
         ASSERT_TRUE(CreateTableFromSchema(listWithShortKey("Country", "IX_COUNTRY", "Code", {StringCol("Country", 32)}),
                                           current.Name(), ""));
     }
@@ -386,19 +390,17 @@ TEST_F(OpenSequence, TheApplicationPasswordIsTrimmedAndCaseSensitive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(Program.CurrentDatabaseFile);
+        std::filesystem::remove(program_.CurrentDatabaseFile);
         CreateCurrentYearFile();
         {
-            OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+            OpenTestDatabase current("OpenTestCurrent", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
             CreateProgramSettingsTable(current.Name());
             current.AddRow("ProgramSettings", {{"DatabaseID", "RA2024"}, {"ApplicationPassword", "Secret "}});
         }
         platform::ui::ScriptedDialogs dialogs;
-        platform::ui::ScopedDialogs installed(dialogs);
         platform::ui::RecordingApplication application;
-        platform::ui::ScopedApplication applicationInstalled(application);
         dialogs.ExpectPassword("Quillory 2024", "", "", c.typed);
-        TQLDM& dm = Module();
+        TQLDM& dm = Module(&dialogs, &application);
         if (c.accepted) {
             dm.QLDMCreate();
             EXPECT_TRUE(application.Calls().empty());
@@ -423,7 +425,7 @@ TEST_F(OpenSequence, TheApplicationPasswordIsTrimmedAndCaseSensitive) {
 
 TEST_F(OpenSequence, AFailedConnectionIsReportedOnceAndTheProgramGoesOn) {
     // No file at all.
-    const std::string& file = Program.CurrentDatabaseFile;
+    const std::string& file = program_.CurrentDatabaseFile;
     dialogs_.ExpectMessageBox("Failed to connect to " + file + "\r\n\r\nDatabase file '" + file +
                                   "' does not exist\r\n\r\nContact technical support at 1-800-555-0142 for assistance.",
                               "RA2024 Database Connection Error", DialogButtons::Ok, DialogIcon::Error,
@@ -452,7 +454,7 @@ TEST_F(OpenSequence, AFailedConnectionIsReportedOnceAndTheProgramGoesOn) {
 
 TEST_F(OpenSequence, AReadOnlyDatabaseEndsTheProgram) {
     CreateCurrentYearFile();
-    dialogs_.ExpectMessageBox("You must have administrative rights to database\r\n\r\n" + Program.CurrentDatabaseFile,
+    dialogs_.ExpectMessageBox("You must have administrative rights to database\r\n\r\n" + program_.CurrentDatabaseFile,
                               "DATABASE IS READ ONLY", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     TQLDM& dm = Module();
     dm.ZEVIRezuZaduBase().ReadOnly = true; // the file opens read-only
@@ -462,7 +464,7 @@ TEST_F(OpenSequence, AReadOnlyDatabaseEndsTheProgram) {
     EXPECT_FALSE(dm.ZEVIRezuZaduBase().GetConnected());
     EXPECT_FALSE(mainWindow_.BusyCursor());
     dm_.reset();
-    OpenTestDatabase reader("OpenTestReader", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+    OpenTestDatabase reader("OpenTestReader", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
     EXPECT_TRUE(reader.TableNames().empty()) << "the sequence stopped before the first table";
 }
 
@@ -503,11 +505,10 @@ void MarkNotClosedCorrectly(const std::string& file) {
 TEST_F(OpenSequence, TheRepairEventsAskAndReport) {
     for (const bool repair : {true, false}) {
         SCOPED_TRACE(repair ? "repaired" : "not repaired");
-        std::filesystem::remove(Program.CurrentDatabaseFile);
+        std::filesystem::remove(program_.CurrentDatabaseFile);
         CreateCurrentYearFile();
-        MarkNotClosedCorrectly(Program.CurrentDatabaseFile);
+        MarkNotClosedCorrectly(program_.CurrentDatabaseFile);
         platform::ui::ScriptedDialogs dialogs;
-        platform::ui::ScopedDialogs installed(dialogs);
         dialogs.ExpectMessageBox("Database needs to be repaired.\r\n\r\nOkay to proceed?", "Confirm",
                                  DialogButtons::YesNo, DialogIcon::Question,
                                  repair ? DialogResult::Yes : DialogResult::No);
@@ -515,7 +516,7 @@ TEST_F(OpenSequence, TheRepairEventsAskAndReport) {
             dialogs.ExpectMessageBox("Database has been repaired.", "Information", DialogButtons::Ok,
                                      DialogIcon::Information, DialogResult::Ok);
         }
-        TQLDM& dm = Create();
+        TQLDM& dm = Create(&dialogs);
         EXPECT_TRUE(dm.ZEVIRezuZaduBase().GetConnected());
         EXPECT_EQ(dm.Country().RecordCount(), 270);
         dialogs.Verify();
@@ -579,13 +580,12 @@ TEST_F(OpenSequence, ThePriorYearIsCarriedForward) {
 TEST_F(OpenSequence, TheImportNoticeShowsFromFiveHundredAndOneRecipients) {
     for (const int count : {500, 501}) {
         SCOPED_TRACE(count);
-        std::filesystem::remove(Program.CurrentDatabaseFile);
-        std::filesystem::remove(Program.PriorYearDatabaseFile);
+        std::filesystem::remove(program_.CurrentDatabaseFile);
+        std::filesystem::remove(program_.PriorYearDatabaseFile);
         CreateCurrentYearFile();
         CreatePriorYearFile([count](OpenTestDatabase& prior) { AddRecipients(prior, count); });
         RecordingMainWindow window;
-        ScopedMainWindow installed(window);
-        TQLDM& dm = Create();
+        TQLDM& dm = Create(nullptr, &window);
         EXPECT_EQ(dm.Recipient().RecordCount(), count);
         std::vector<std::pair<std::string, std::string>> expected;
         if (count > 500) expected.emplace_back("Initializing", "Importing prior year recipient lookup table...");
@@ -600,7 +600,7 @@ TEST_F(OpenSequence, ABlankOneRowTableIsRefilledFromThePriorYearAtEveryOpen) {
     CreateCurrentYearFile();
     {
         // A transmitter row with nothing but one-character codes.
-        OpenTestDatabase current("OpenTestCurrent", Program.CurrentDatabaseFile, kCurrentYearPassword, false);
+        OpenTestDatabase current("OpenTestCurrent", program_.CurrentDatabaseFile, kCurrentYearPassword, false);
         CreateTransmitterTable(current.Name());
         current.AddRow("Transmitter", {{"PreferredMethod", "2"}, {"PreparerCode", "S"}});
     }
@@ -653,10 +653,10 @@ TEST_F(OpenSequence, AnUnusablePriorYearIsSkippedSilently) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(Program.CurrentDatabaseFile);
-        std::filesystem::remove(Program.PriorYearDatabaseFile);
+        std::filesystem::remove(program_.CurrentDatabaseFile);
+        std::filesystem::remove(program_.PriorYearDatabaseFile);
         CreateCurrentYearFile();
-        c.make(Program.PriorYearDatabaseFile);
+        c.make(program_.PriorYearDatabaseFile);
         TQLDM& dm = Create();
         EXPECT_EQ(dm.Recipient().RecordCount(), 0);
         EXPECT_EQ(dm.Sponsors().RecordCount(), 0);
@@ -675,7 +675,7 @@ TEST_F(OpenSequence, AnUnusablePriorYearIsSkippedSilently) {
 TEST_F(OpenSequence, APriorYearRowThatCannotBePostedIsLeftOut) {
     CreateCurrentYearFile();
     {
-        OpenTestDatabase prior("OpenTestPrior", Program.PriorYearDatabaseFile, kPriorYearPassword, true);
+        OpenTestDatabase prior("OpenTestPrior", program_.PriorYearDatabaseFile, kPriorYearPassword, true);
         TableSchema schema{.Name = "Recipient",
                            .Columns = {StringCol("TIN", 9), StringCol("Name1", 40), StringCol("Extra", 10)},
                            .Indexes = {}};
@@ -702,7 +702,7 @@ TEST_F(OpenSequence, DestructionLetsEveryDatabaseGo) {
     {
         // A forms-overlay file, so that its database can be connected.
         std::filesystem::create_directories(folder_.Path() / "FORMS" / "2024");
-        OpenTestDatabase overlay("OpenTestOverlay", Program.AppFolder + "/FORMS/2024/GDIFORMS.ZOD",
+        OpenTestDatabase overlay("OpenTestOverlay", program_.AppFolder + "/FORMS/2024/GDIFORMS.ZOD",
                                  kCurrentYearPassword, true);
     }
     CreatePriorYearFile({});

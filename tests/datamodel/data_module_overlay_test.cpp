@@ -81,8 +81,7 @@ class OverlayLoaderTest : public YearDatabaseTest {
 protected:
     void SetUp() override {
         YearDatabaseTest::SetUp();
-        Program = ProgramValues{};
-        Program.AppFolder = (folder_.Path() / "app").string();
+        program_.AppFolder = (folder_.Path() / "app").string();
         std::filesystem::create_directories(folder_.Path() / "app" / "FORMS" / "2024");
         overlayFile_ = (folder_.Path() / "app" / "FORMS" / "2024" / "GDIFORMS.ZOD").string();
         overlay_ = std::make_unique<OverlayDatabase>(overlayFile_);
@@ -94,7 +93,6 @@ protected:
     void TearDown() override {
         YearDatabaseTest::TearDown();
         overlay_.reset();
-        Program = ProgramValues{};
     }
     zod::TZODDatabase& Overlay() { return dm_->ZODCYearFormsConnection(); }
     static std::string MissingQuestion(const std::string& formId) {
@@ -103,10 +101,6 @@ protected:
                std::string(kSupportTelephoneNumber) + " for assistance.\r\n\r\nDo you want to cancel this application?";
     }
 
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs scopeDialogs_{dialogs_};
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScopedApplication scopeApplication_{application_};
     std::string overlayFile_;
     std::unique_ptr<OverlayDatabase> overlay_;
 };
@@ -134,7 +128,7 @@ TEST_F(OverlayLoaderTest, EachImageIsReadWithAConnectionOfItsOwn) {
 TEST_F(OverlayLoaderTest, AFileNameSetBeforeIsKept) {
     Overlay().SetDatabaseFileName(overlayFile_);
     Overlay().Password = std::string(kCurrentYearPassword);
-    Program.AppFolder = (folder_.Path() / "nowhere").string();
+    program_.AppFolder = (folder_.Path() / "nowhere").string();
     TMetafile metafile;
     EXPECT_TRUE(dm_->LoadFormOverlay("MIS2", metafile));
     EXPECT_EQ(metafile.Bytes(), TinyEmf(200));
@@ -171,7 +165,7 @@ TEST_F(OverlayLoaderTest, AMissingImageAnsweredYesEndsTheProgram) {
 }
 
 TEST_F(OverlayLoaderTest, AMissingOverlayFileShowsTheOpenErrorAndEndsTheProgram) {
-    Program.AppFolder = (folder_.Path() / "elsewhere").string();
+    program_.AppFolder = (folder_.Path() / "elsewhere").string();
     const std::string missingFile = (folder_.Path() / "elsewhere" / "FORMS" / "2024" / "GDIFORMS.ZOD").string();
     // The engine's own message for the file, as a probe of the same file
     // gets it.

@@ -78,15 +78,14 @@ class SessionRowsTest : public YearDatabaseTest {
 protected:
     void SetUp() override {
         YearDatabaseTest::SetUp();
-        Program = ProgramValues{};
-        Program.SessionGuid = std::string(kThisRunGuid);
+        program_.SessionGuid = std::string(kThisRunGuid);
         user_ = GetLogonUserName();
         CreateActiveUsersTable(kCurrentYearDatabaseName);
         dm_->ActiveUsers().Open();
     }
-    void TearDown() override {
-        YearDatabaseTest::TearDown();
-        Program = ProgramValues{};
+    // The module answers its prompts through the recording dialogs.
+    TQLDMCollaborators Collaborators() override {
+        return {program_, mainWindow_, sessionDialogs_, application_, {}, {}};
     }
 
     void Register() { SessionRowAccess::Register(*dm_); }
@@ -143,10 +142,7 @@ protected:
 
     platform::ManualClock clock_{platform::SystemTime{2025, 2, 1, 3, 9, 30, 15, 0}};
     platform::ScopedClock scopedClock_{clock_};
-    RecordingMainWindow mainWindow_;
-    ScopedMainWindow scopedMainWindow_{mainWindow_};
-    SessionDialogs dialogs_;
-    platform::ui::ScopedDialogs scopedDialogs_{dialogs_};
+    SessionDialogs sessionDialogs_;
     std::string user_;
 };
 
@@ -157,9 +153,9 @@ TEST_F(SessionRowsTest, TheFirstRunOnAMachineAppendsItsRowAndBecomesTheLastSessi
     Register();
 
     EXPECT_TRUE(dm_->SessionRegistered());
-    EXPECT_EQ(Program.PrefLastSession, kThisRunGuid);
+    EXPECT_EQ(program_.PrefLastSession, kThisRunGuid);
     EXPECT_EQ(mainWindow_.SavedSections(), std::vector<std::string>{"LastSession"});
-    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_TRUE(sessionDialogs_.boxes.empty());
     EXPECT_FALSE(Database().InTransaction());
     EXPECT_EQ(Rows(), (std::vector<SessionRow>{ThisRun(), {"SOMEONE", std::string(kOtherMachineGuid), "C0007"}}));
 
@@ -204,7 +200,7 @@ TEST_F(SessionRowsTest, OnlyThisUsersRowUnderTheLastSessionIsTakenOver) {
         SCOPED_TRACE(c.name);
         ClearRows();
         for (const SessionRow& row : resolve(c.before)) AddRow(row.user, row.guid, row.clientId);
-        Program.PrefLastSession = previous;
+        program_.PrefLastSession = previous;
         Register();
         EXPECT_TRUE(dm_->SessionRegistered());
         EXPECT_EQ(Rows(), resolve(c.after));
@@ -274,24 +270,24 @@ TEST_F(SessionRowsTest, AFailedRegistrationWarnsAndTheNextOpenTriesAgain) {
         SCOPED_TRACE(c.name);
         ClearRows();
         AddRow(user_, kPreviousRunGuid, "C0001");
-        Program.PrefLastSession = std::string(kPreviousRunGuid);
+        program_.PrefLastSession = std::string(kPreviousRunGuid);
         dm_->DeleteSession(); // clears the flag the case before set
-        dialogs_.boxes.clear();
+        sessionDialogs_.boxes.clear();
         const size_t savedBefore = mainWindow_.SavedSections().size();
         c.obstruct();
         const std::vector<SessionRow> before = Rows();
 
         ASSERT_NO_THROW(Register());
         EXPECT_FALSE(dm_->SessionRegistered());
-        ASSERT_EQ(dialogs_.boxes.size(), 1u);
-        const platform::ui::MessageBoxRequest& box = dialogs_.boxes[0];
+        ASSERT_EQ(sessionDialogs_.boxes.size(), 1u);
+        const platform::ui::MessageBoxRequest& box = sessionDialogs_.boxes[0];
         EXPECT_EQ(box.Text.rfind(kRegistrationWarning, 0), 0u) << box.Text;
         EXPECT_GT(box.Text.size(), kRegistrationWarning.size()) << "the engine's message follows";
         EXPECT_EQ(box.Caption, "Warning");
         EXPECT_EQ(box.Icon, platform::ui::DialogIcon::Warning);
         EXPECT_EQ(box.Buttons, platform::ui::DialogButtons::Ok);
         EXPECT_EQ(mainWindow_.SavedSections().size(), savedBefore) << "the last session stays the previous run";
-        EXPECT_EQ(Program.PrefLastSession, kPreviousRunGuid);
+        EXPECT_EQ(program_.PrefLastSession, kPreviousRunGuid);
         EXPECT_FALSE(Database().InTransaction());
         EXPECT_EQ(dm_->ActiveUsers().State(), platform::dsBrowse);
         EXPECT_EQ(Rows(), before);
@@ -299,7 +295,7 @@ TEST_F(SessionRowsTest, AFailedRegistrationWarnsAndTheNextOpenTriesAgain) {
         c.clear();
         Register();
         EXPECT_TRUE(dm_->SessionRegistered());
-        EXPECT_EQ(dialogs_.boxes.size(), 1u);
+        EXPECT_EQ(sessionDialogs_.boxes.size(), 1u);
         EXPECT_EQ(mainWindow_.SavedSections().size(), savedBefore + 1);
         EXPECT_EQ(Rows(), std::vector<SessionRow>{ThisRun()});
     }
@@ -342,8 +338,8 @@ TEST_F(SessionRowsTest, DeletingTheSessionRemovesOnlyThisRunsRow) {
 // cannot widen to other rows (taken as SQL, this text would match every
 // row with a GUID).
 TEST_F(SessionRowsTest, AQuoteInTheGuidDeletesOnlyTheRowOfThatGuid) {
-    Program.SessionGuid = "{A' OR MYGUID<>'";
-    AddRow(user_, Program.SessionGuid);
+    program_.SessionGuid = "{A' OR MYGUID<>'";
+    AddRow(user_, program_.SessionGuid);
     AddRow("SOMEONE", kOtherMachineGuid);
     AddRow("OTHER", "{A}");
     dm_->DeleteSession();
@@ -410,7 +406,6 @@ using zod::testing::StartGate;
 class SessionProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program = ProgramValues{};
         file_ = folder_.File("RA2024.zod");
         zod::TZODDatabase creator;
         creator.SetDatabaseName("Creator");
@@ -419,13 +414,11 @@ protected:
         std::unique_ptr<TQLDM> dm = Connect();
         CreateActiveUsersTable(kCurrentYearDatabaseName);
     }
-    void TearDown() override { Program = ProgramValues{}; }
-
     // A data module on the file with ActiveUsers open, in the calling
     // process, and this process's run GUID `guid`.
-    std::unique_ptr<TQLDM> Connect(std::string_view guid = {}) const {
-        Program.SessionGuid = std::string(guid);
-        auto dm = std::make_unique<TQLDM>();
+    std::unique_ptr<TQLDM> Connect(std::string_view guid = {}) {
+        program_.SessionGuid = std::string(guid);
+        auto dm = std::make_unique<TQLDM>(TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         dm->ZEVIRezuZaduBase().SilentMode = true;
         dm->SetCurrentYearDatabaseFile(file_);
         dm->ConnectCurrentYearDatabase();
@@ -435,6 +428,10 @@ protected:
 
     platform::testing::TempDir folder_;
     std::string file_;
+    ProgramValues program_;
+    RecordingMainWindow mainWindow_;
+    SessionDialogs dialogs_;
+    platform::ui::RecordingApplication application_;
 };
 
 // Each process registers its own row; each counts both; once one has

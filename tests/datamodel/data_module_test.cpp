@@ -49,8 +49,11 @@ protected:
     }
 };
 
-TEST_F(DataModule, ComponentsAndTheGlobalInstance) {
-    EXPECT_EQ(QLDM(), dm_.get());
+TEST_F(DataModule, ComponentsAndCollaborators) {
+    EXPECT_EQ(&dm_->Program(), &program_);
+    EXPECT_EQ(&dm_->MainWindow(), &mainWindow_);
+    EXPECT_EQ(&dm_->Dialogs(), &dialogs_);
+    EXPECT_EQ(&dm_->Application(), &application_);
     EXPECT_EQ(Database().GetDatabaseName(), "ZEVIRezuZadu");
     EXPECT_TRUE(Database().MultiUser);
     EXPECT_EQ(Database().MaxConnections, 500);
@@ -59,10 +62,6 @@ TEST_F(DataModule, ComponentsAndTheGlobalInstance) {
     EXPECT_TRUE(dm_->WorkTable().GetInMemory());
     EXPECT_EQ(dm_->WorkTable().GetDatabaseName(), "MEMORY");
     EXPECT_EQ(dm_->WorkTable().GetTableName(), "WORKTABLE");
-    EXPECT_THROW(TQLDM second, std::logic_error);
-    EXPECT_EQ(QLDM(), dm_.get());
-    dm_.reset();
-    EXPECT_EQ(QLDM(), nullptr);
 }
 
 // Every form with a table prefix has a writer: EnsureFormTable creates its
@@ -190,13 +189,11 @@ TEST_F(DataModule, EachMissingCompanionIsCreatedInOrderAndNothingIsReplaced) {
 // detail table's prefix, and the empty prefix of the forms without a table.
 TEST_F(DataModule, UnknownPrefixShowsTheErrorAndAbortsSilently) {
     for (const char* prefix : {"TXXX", "t0ne", "T5BD", ""}) {
-        platform::ui::ScriptedDialogs dialogs;
-        platform::ui::ScopedDialogs scope(dialogs);
         const std::string shown = std::string("Unable to create table ") + prefix + "C9.";
-        dialogs.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, shown, DialogButtons::Ok),
-                                      DialogResult::Ok);
+        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, shown, DialogButtons::Ok),
+                                       DialogResult::Ok);
         EXPECT_THROW(dm_->EnsureFormTable(prefix, "C9"), platform::EAbort) << prefix;
-        EXPECT_NO_THROW(dialogs.Verify()) << prefix;
+        EXPECT_NO_THROW(dialogs_.Verify()) << prefix;
     }
     EXPECT_TRUE(TableNames().empty());
 }
@@ -204,12 +201,10 @@ TEST_F(DataModule, UnknownPrefixShowsTheErrorAndAbortsSilently) {
 // A writer's own failure passes on unchanged, without an error box of the
 // data module's.
 TEST_F(DataModule, WriterFailurePassesOnWithoutAMessage) {
-    platform::ui::ScriptedDialogs dialogs;
-    platform::ui::ScopedDialogs scope(dialogs);
     dm_->StartTransaction();
     EXPECT_EQ(NativeCodeOf([&] { dm_->EnsureFormTable("T00A", "C1"); }), 20182);
     dm_->Rollback();
-    EXPECT_TRUE(dialogs.Prompts().empty());
+    EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 
 // ---- Transactions.

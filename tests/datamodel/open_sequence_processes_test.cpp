@@ -9,6 +9,9 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
 #include "tests/engine/storage/disk/process_runner.h"
 #include "tests/platform/files/temp_dir.h"
 
@@ -63,11 +66,14 @@ TEST_F(OpenSequenceProcesses, TwoFirstStartsFillEachListOnce) {
     auto start = [&](const std::string& guid) {
         return [&, guid](const std::function<void(const std::string&)>& report) {
             gate.WaitInChild();
-            Program = ProgramValues{};
-            Program.AppFolder = folder_.Path().string();
-            Program.CurrentDatabaseFile = file_;
-            Program.SessionGuid = guid;
-            TQLDM dm;
+            ProgramValues program;
+            program.AppFolder = folder_.Path().string();
+            program.CurrentDatabaseFile = file_;
+            program.SessionGuid = guid;
+            RecordingMainWindow mainWindow;
+            platform::ui::HeadlessDialogs dialogs;
+            platform::ui::HeadlessApplication application;
+            TQLDM dm({program, mainWindow, dialogs, application, {}, {}});
             dm.QLDMCreate();
             if (dm.ConnectFailed()) return 2;
             report(dm.SessionRegistered() ? "registered" : "unregistered");

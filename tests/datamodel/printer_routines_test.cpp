@@ -4,13 +4,14 @@
 #include "datamodel/printer_routines.h"
 
 #include "platform/base/exception.h"
-#include "platform/print/current_printer.h"
+#include "platform/print/printer.h"
 #include "platform/print/printer_description.h"
 #include "platform/ui/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace datamodel {
@@ -51,21 +52,18 @@ protected:
         laser.SetValue("Direct", SettingsValue::OfString("1"));
         store_.CreateKey("Printers\\Remote").SetValue("Server", SettingsValue::OfString("\\\\PRINTSRV"));
         printer_ = std::make_unique<Printer>(PrinterList(store_));
-        usePrinter_ = std::make_unique<platform::print::ScopedPrinter>(*printer_);
     }
 
     PrinterRoutinesFolder folder_;
     SettingsStore store_;
     std::unique_ptr<Printer> printer_;
-    std::unique_ptr<platform::print::ScopedPrinter> usePrinter_;
     platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
 };
 
 TEST_F(PrinterRoutinesTest, DescribesTheNamedPrinterAndSelectsIt) {
     TPrinterInfo info;
     info.Reserved = 77;
-    GetPrinterInfo("office laser", info);
+    GetPrinterInfo(dialogs_, *printer_, "office laser", info);
     EXPECT_EQ(info.PrinterIndex, 1);
     EXPECT_EQ(info.PrinterName, "Office Laser");
     EXPECT_EQ(info.ServerName, "LOCAL");
@@ -79,9 +77,9 @@ TEST_F(PrinterRoutinesTest, DescribesTheNamedPrinterAndSelectsIt) {
     EXPECT_FALSE(info.IsQueued);
     EXPECT_TRUE(info.IsDirect);
     EXPECT_EQ(info.Reserved, 77);
-    EXPECT_EQ(GetCurrentPrinterName(), "Office Laser");
+    EXPECT_EQ(GetCurrentPrinterName(*printer_), "Office Laser");
 
-    GetPrinterInfo("Remote", info);
+    GetPrinterInfo(dialogs_, *printer_, "Remote", info);
     EXPECT_EQ(info.ServerName, "\\\\PRINTSRV");
     EXPECT_EQ(info.Location, "");
     dialogs_.Verify();
@@ -89,13 +87,13 @@ TEST_F(PrinterRoutinesTest, DescribesTheNamedPrinterAndSelectsIt) {
 
 TEST_F(PrinterRoutinesTest, AnUnknownNameDescribesTheDefaultPrinter) {
     TPrinterInfo info;
-    GetPrinterInfo("Office Laser", info); // another printer selected first
-    GetPrinterInfo("No Such Printer", info);
+    GetPrinterInfo(dialogs_, *printer_, "Office Laser", info); // another printer selected first
+    GetPrinterInfo(dialogs_, *printer_, "No Such Printer", info);
     EXPECT_EQ(info.PrinterIndex, 0);
     EXPECT_EQ(info.PrinterName, "RODURID");
     EXPECT_TRUE(info.IsDefault);
     EXPECT_TRUE(info.IsQueued);
-    EXPECT_EQ(GetCurrentPrinterName(), "RODURID");
+    EXPECT_EQ(GetCurrentPrinterName(*printer_), "RODURID");
     dialogs_.Verify();
 }
 
@@ -121,7 +119,7 @@ TEST_F(PrinterRoutinesTest, FailuresEndTheOperationThroughTheErrorWindow) {
         c.breakIt(store_);
         dialogs_.ExpectMessageBox(c.message, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         TPrinterInfo info;
-        EXPECT_THROW(GetPrinterInfo("Office Laser", info), platform::EAbort);
+        EXPECT_THROW(GetPrinterInfo(dialogs_, *printer_, "Office Laser", info), platform::EAbort);
         EXPECT_EQ(info.PrinterName, "");
         dialogs_.Verify();
         store_.CreateKey("Printers\\Office Laser").DeleteValue("Port");
@@ -141,7 +139,7 @@ TEST_F(PrinterRoutinesTest, SetPaperSizeChangesTheSelectedPrintersPaper) {
         printer_->DeviceSettings().PaperSize = c.size == 0 ? DMPAPER_LETTER : DMPAPER_LEGAL;
         printer_->Reselect();
         printer_->DeviceSettings().Fields = 0;
-        SetPaperSize(c.size);
+        SetPaperSize(*printer_, c.size);
         EXPECT_EQ(printer_->DeviceSettings().PaperSize, c.paper);
         EXPECT_EQ(printer_->DeviceSettings().Fields, platform::print::DM_PAPERSIZE);
         EXPECT_EQ(printer_->PaperSize(), c.paper); // re-selected: in effect at once
@@ -151,10 +149,10 @@ TEST_F(PrinterRoutinesTest, SetPaperSizeChangesTheSelectedPrintersPaper) {
 
 TEST_F(PrinterRoutinesTest, SetPaperSizeOfAnyOtherValueChangesNothing) {
     printer_->SetPrinterIndex(0);
-    SetPaperSize(0);
+    SetPaperSize(*printer_, 0);
     printer_->DeviceSettings().Fields = 0;
     for (int32_t size : {2, -1, 5}) {
-        SetPaperSize(size);
+        SetPaperSize(*printer_, size);
         EXPECT_EQ(printer_->DeviceSettings().PaperSize, DMPAPER_LEGAL);
         EXPECT_EQ(printer_->DeviceSettings().Fields, 0u);
         EXPECT_EQ(printer_->PaperSize(), DMPAPER_LEGAL);

@@ -8,12 +8,16 @@
 // they report through their pipe and never touch the test framework.
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
+#include "datamodel/program_values.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"
 #include "engine/access/table.h"
 #include "platform/dataset/index_defs.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
 #include "tests/engine/storage/disk/process_runner.h"
 #include "tests/platform/files/temp_dir.h"
 
@@ -45,8 +49,8 @@ protected:
     }
 
     // A data module connected to the file, in the calling process.
-    std::unique_ptr<TQLDM> Connect() const {
-        auto dm = std::make_unique<TQLDM>();
+    std::unique_ptr<TQLDM> Connect() {
+        auto dm = std::make_unique<TQLDM>(TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         dm->ZEVIRezuZaduBase().SilentMode = true;
         dm->SetCurrentYearDatabaseFile(file_);
         dm->ConnectCurrentYearDatabase();
@@ -87,6 +91,11 @@ protected:
 
     platform::testing::TempDir folder_;
     std::string file_;
+    // The data module's services: no window and no prompt in these runs.
+    ProgramValues program_;
+    RecordingMainWindow mainWindow_;
+    platform::ui::HeadlessDialogs dialogs_;
+    platform::ui::HeadlessApplication application_;
 };
 
 // A process that found the table missing runs the writer after another
@@ -171,7 +180,8 @@ std::string ProvisioningStructureLine(const std::string& tableName, int columns,
 // The tables EnsureFormTable makes for `suffix` over every form with a
 // table: each form's own and its companions, with the structure their
 // schemas give.
-std::vector<std::pair<std::string, const TableSchema*>> ProvisioningExpectedTables(const std::vector<std::string>& suffixes) {
+std::vector<std::pair<std::string, const TableSchema*>>
+ProvisioningExpectedTables(const std::vector<std::string>& suffixes) {
     std::vector<std::pair<std::string, const TableSchema*>> tables;
     auto add = [&](std::string_view schemaName, std::string_view suffix) {
         const TableSchema* schema = FindTableSchema(schemaName);

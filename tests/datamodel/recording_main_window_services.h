@@ -3,7 +3,7 @@
 // "ShowTrayMessage(Title|Text)", "SaveSettings(Desktop)", ...), keeps the
 // message timer's state as the real main window does (one start re-enables
 // it whatever the stops before), and answers GetPlatformName with a
-// settable name ("WINNT" at first). Install it with datamodel::ScopedMainWindow.
+// settable name ("WINNT" at first). Tests hand it to what needs a main window.
 #pragma once
 
 #include "datamodel/main_window_services.h"

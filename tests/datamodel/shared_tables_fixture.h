@@ -1,8 +1,7 @@
 // Fixture of the shared-table event tests: a year database with the shared
 // tables the events work on (made by their writers), the data module over
-// it with its components still closed, scripted dialogs that must all be
-// answered, a recording main window, and the process-wide program values
-// reset before and after each test.
+// it with its components still closed, and the fixture's scripted dialogs
+// (which must all be answered), recording main window and program values.
 #pragma once
 
 #include "datamodel/message_routines.h"
@@ -22,7 +21,6 @@ namespace datamodel::testing {
 class SharedTablesTest : public YearDatabaseTest {
 protected:
     void SetUp() override {
-        Program = ProgramValues{};
         YearDatabaseTest::SetUp();
         const std::string_view year = kCurrentYearDatabaseName;
         CreateClientTable(year);
@@ -36,7 +34,6 @@ protected:
     void TearDown() override {
         EXPECT_NO_THROW(dialogs_.Verify());
         YearDatabaseTest::TearDown();
-        Program = ProgramValues{};
     }
 
     // Expects the error dialog of the raise helpers with `text`.
@@ -62,11 +59,6 @@ protected:
         }
         return false;
     }
-
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs scopeDialogs_{dialogs_};
-    RecordingMainWindow mainWindow_;
-    ScopedMainWindow scopeMainWindow_{mainWindow_};
 };
 
 } // namespace datamodel::testing

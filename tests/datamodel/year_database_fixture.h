@@ -1,13 +1,20 @@
 // Fixture of the data-module, table-writer and record-routine tests: a
-// fresh year database file in a private folder, a data module connected to
-// it, and table components over it.
+// fresh year database file in a private folder, the run's values, a
+// recording main window, scripted dialogs and a recording application
+// service of the fixture's own, a data module made over them and connected
+// to the file, and table components over it. A fixture whose module needs
+// the masters' lookups hands them in by overriding Collaborators.
 #pragma once
 
 #include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/engine_error.h"
 #include "engine/access/table.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "platform/ui/recording_application.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +37,7 @@ protected:
             creator.SetDatabaseFileName(file_);
             creator.CreateDatabase();
         }
-        dm_ = std::make_unique<TQLDM>();
+        dm_ = std::make_unique<TQLDM>(Collaborators());
         dm_->ZEVIRezuZaduBase().SilentMode = true;
         dm_->SetCurrentYearDatabaseFile(file_);
         dm_->ConnectCurrentYearDatabase();
@@ -39,6 +46,10 @@ protected:
         tables_.clear();
         dm_.reset();
     }
+
+    // What the data module is made with: the fixture's services, no
+    // lookups.
+    virtual TQLDMCollaborators Collaborators() { return {program_, mainWindow_, dialogs_, application_, {}, {}}; }
 
     zod::TZODDatabase& Database() { return dm_->ZEVIRezuZaduBase(); }
     const std::string& DatabaseName() { return Database().GetDatabaseName(); }
@@ -74,6 +85,10 @@ protected:
 
     platform::testing::TempDir folder_;
     std::string file_;
+    ProgramValues program_;
+    RecordingMainWindow mainWindow_;
+    platform::ui::ScriptedDialogs dialogs_;
+    platform::ui::RecordingApplication application_;
     std::unique_ptr<TQLDM> dm_;
     std::vector<std::unique_ptr<zod::TZODTable>> tables_;
 };

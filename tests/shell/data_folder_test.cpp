@@ -19,7 +19,6 @@
 namespace shell::testing {
 namespace {
 
-using datamodel::Program;
 
 struct ChoiceCase {
     const char* Name;
@@ -127,21 +126,21 @@ TEST_F(DataFolderStartTest, TheStartWritesIntoTheDataFolderAndNothingBesideThePr
     StartMainWindow(environment);
 
     const std::string data = DataFolder() + "/made/on/start";
-    EXPECT_EQ(Program.UserDataFolder, data);
-    EXPECT_EQ(Program.AppFolder, AppFolder());
+    EXPECT_EQ(program_.UserDataFolder, data);
+    EXPECT_EQ(program_.AppFolder, AppFolder());
     const std::string database = data + "/2024DATA/RA2024.zod";
     EXPECT_TRUE(std::filesystem::is_regular_file(database));
-    EXPECT_EQ(Program.CurrentDatabaseFile, database);
+    EXPECT_EQ(program_.CurrentDatabaseFile, database);
     EXPECT_EQ(platform::settings::IniFile(data + "/VOV.INI").ReadString("databases", "RA2024", ""), database);
-    EXPECT_EQ(DatabaseIniFile(), data + "/VOV.INI");
-    for (const std::string* folder : {&Program.BackupFolder, &Program.ExportFolder, &Program.PdfFolder,
-                                      &Program.TempFolder, &Program.BulkTinFolder}) {
+    EXPECT_EQ(DatabaseIniFile(program_.UserDataFolder), data + "/VOV.INI");
+    for (const std::string* folder : {&program_.BackupFolder, &program_.ExportFolder, &program_.PdfFolder,
+                                      &program_.TempFolder, &program_.BulkTinFolder}) {
         EXPECT_EQ(folder->rfind(data + "/", 0), 0U) << *folder;
         EXPECT_TRUE(std::filesystem::is_directory(*folder)) << *folder;
     }
     // What ships with the program is looked for beside it.
-    EXPECT_EQ(Program.ResourcesFolder, AppFolder() + "/RESOURCES");
-    EXPECT_EQ(Program.UserGuideFolder, AppFolder() + "/USERGUIDE");
+    EXPECT_EQ(program_.ResourcesFolder, AppFolder() + "/RESOURCES");
+    EXPECT_EQ(program_.UserGuideFolder, AppFolder() + "/USERGUIDE");
 
     std::vector<std::string> besideTheProgram;
     for (const auto& entry : std::filesystem::directory_iterator(AppFolder()))
@@ -150,7 +149,7 @@ TEST_F(DataFolderStartTest, TheStartWritesIntoTheDataFolderAndNothingBesideThePr
 
     // The next start finds its database through "VOV.INI" there: no welcome.
     RestartMainWindow(environment);
-    EXPECT_EQ(Program.CurrentDatabaseFile, database);
+    EXPECT_EQ(program_.CurrentDatabaseFile, database);
 }
 
 TEST_F(DataFolderStartTest, ADataFolderThatCannotBeUsedEndsTheStartWithAMessage) {
@@ -159,7 +158,7 @@ TEST_F(DataFolderStartTest, ADataFolderThatCannotBeUsedEndsTheStartWithAMessage)
     ShellEnvironment environment;
     environment.DataFolder = taken + "/quillory";
     AnsweringDialogs answering;
-    platform::ui::ScopedDialogs useAnswering(answering);
+    dialogsInUse_ = &answering;
 
     EXPECT_THROW(StartMainWindow(environment), platform::ui::ApplicationHalted);
 
@@ -172,7 +171,7 @@ TEST_F(DataFolderStartTest, ADataFolderThatCannotBeUsedEndsTheStartWithAMessage)
         << answering.boxes[0].Text;
     EXPECT_TRUE(std::filesystem::is_empty(AppFolder())) << "nothing is written beside the program";
     EXPECT_TRUE(std::filesystem::is_regular_file(taken));
-    EXPECT_TRUE(Program.DataFolder.empty()) << "no working folder was set up";
+    EXPECT_TRUE(program_.DataFolder.empty()) << "no working folder was set up";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/get_password_dialog.h"
 
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/qt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +32,24 @@ protected:
     }
 
     platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
-    TfmGetPasswordDlg dialog_;
+    TfmGetPasswordDlg dialog_{dialogs_};
 };
 
 TEST_F(GetPasswordDialogTest, LooksAsCreated) {
-    EXPECT_EQ(dialog_.windowTitle(), "Security");
-    EXPECT_EQ(dialog_.GroupBox1()->title(), " Password required ");
+    EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Security"));
+    EXPECT_EQ(dialog_.GroupBox1()->title(), QStringLiteral(" Password required "));
     EXPECT_EQ(dialog_.Password()->maxLength(), 32);
     EXPECT_EQ(dialog_.Password()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog_.Password()->font().family(), "Courier New");
+    EXPECT_EQ(dialog_.Password()->font().family(), QStringLiteral("Courier New"));
     EXPECT_TRUE(dialog_.Password()->font().bold());
     EXPECT_TRUE(dialog_.OKBtn()->isDefault());
-    EXPECT_EQ(dialog_.OKBtn()->text(), "OK");
-    EXPECT_EQ(dialog_.CancelBtn()->text(), "Cancel");
+    EXPECT_EQ(dialog_.OKBtn()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dialog_.CancelBtn()->text(), QStringLiteral("Cancel"));
 }
 
 TEST_F(GetPasswordDialogTest, ShowingBeepsClearsAndFocusesTheEdit) {
     Show();
-    QTest::keyClicks(dialog_.Password(), "earlier");
+    QTest::keyClicks(dialog_.Password(), QStringLiteral("earlier"));
     dialog_.reject();
     EXPECT_EQ(dialogs_.Beeps(), std::vector<DialogBeep>{DialogBeep::Default});
 
@@ -70,12 +70,12 @@ TEST_F(GetPasswordDialogTest, OkIsOfferedOnlyForTextBeyondBlanks) {
     Show();
     for (const Case& c : cases) {
         dialog_.Password()->clear();
-        QTest::keyClicks(dialog_.Password(), c.typed);
+        QTest::keyClicks(dialog_.Password(), platform::ui::ToQString(c.typed));
         EXPECT_EQ(dialog_.OKBtn()->isEnabled(), c.okEnabled) << '"' << c.typed << '"';
     }
     // Deleting back to blanks takes OK away again.
     dialog_.Password()->clear();
-    QTest::keyClicks(dialog_.Password(), " x");
+    QTest::keyClicks(dialog_.Password(), QStringLiteral(" x"));
     EXPECT_TRUE(dialog_.OKBtn()->isEnabled());
     QTest::keyClick(dialog_.Password(), Qt::Key_Backspace);
     EXPECT_FALSE(dialog_.OKBtn()->isEnabled());
@@ -88,14 +88,14 @@ TEST_F(GetPasswordDialogTest, OkIsOfferedOnlyForTextBeyondBlanks) {
 TEST_F(GetPasswordDialogTest, AcceptsAtMost32Characters) {
     Show();
     const std::string typed(40, 'k');
-    QTest::keyClicks(dialog_.Password(), typed.c_str());
+    QTest::keyClicks(dialog_.Password(), platform::ui::ToQString(typed));
     EXPECT_EQ(dialog_.PasswordText(), std::string(32, 'k'));
     dialog_.reject();
 }
 
 TEST_F(GetPasswordDialogTest, ShowModalAnswersOkWithTheTypedText) {
     QTimer::singleShot(0, &dialog_, [this] {
-        QTest::keyClicks(dialog_.Password(), " Open Sesame ");
+        QTest::keyClicks(dialog_.Password(), QStringLiteral(" Open Sesame "));
         QTest::keyClick(dialog_.Password(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog_.ShowModal(), QDialog::Accepted);
@@ -114,7 +114,7 @@ TEST_F(GetPasswordDialogTest, EveryCloseRestoresTheCaptionsForTheNextCaller) {
     const Case cases[] = {
         {"OK",
          [](TfmGetPasswordDlg& d) {
-             QTest::keyClicks(d.Password(), "pw");
+             QTest::keyClicks(d.Password(), QStringLiteral("pw"));
              QTest::mouseClick(d.OKBtn(), Qt::LeftButton);
          }},
         {"Cancel", [](TfmGetPasswordDlg& d) { QTest::mouseClick(d.CancelBtn(), Qt::LeftButton); }},
@@ -126,18 +126,18 @@ TEST_F(GetPasswordDialogTest, EveryCloseRestoresTheCaptionsForTheNextCaller) {
         dialog_.SetCaption("Client C042: 1099-NEC");
         dialog_.SetGroupCaption(" Smith & Co: Master Password Required ");
         Show();
-        EXPECT_EQ(dialog_.windowTitle(), "Client C042: 1099-NEC");
-        EXPECT_EQ(dialog_.GroupBox1()->title(), " Smith & Co: Master Password Required ");
+        EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Client C042: 1099-NEC"));
+        EXPECT_EQ(dialog_.GroupBox1()->title(), QStringLiteral(" Smith & Co: Master Password Required "));
         c.close(dialog_);
         EXPECT_FALSE(dialog_.isVisible());
-        EXPECT_EQ(dialog_.windowTitle(), "Security");
-        EXPECT_EQ(dialog_.GroupBox1()->title(), " Password required ");
+        EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Security"));
+        EXPECT_EQ(dialog_.GroupBox1()->title(), QStringLiteral(" Password required "));
         EXPECT_EQ(dialog_.PromptCaption(), "Client C042: 1099-NEC");
     }
     // The next caller sets only the caption and sees the standard prompt.
     dialog_.SetCaption("Browser Fill-in Security");
     Show();
-    EXPECT_EQ(dialog_.GroupBox1()->title(), " Password required ");
+    EXPECT_EQ(dialog_.GroupBox1()->title(), QStringLiteral(" Password required "));
     dialog_.reject();
 }
 

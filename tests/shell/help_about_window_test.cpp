@@ -11,6 +11,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/installation_advice.h"
 #include "shell/version_check.h"
+#include "tests/shell/test_services.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/shell/help_test_fakes.h"
 
@@ -36,9 +37,8 @@ std::string ProgramTitle() { return std::string(datamodel::LoadStr(datamodel::kS
 class AboutWindowTest : public ::testing::Test {
 protected:
     AboutWindowTest() {
-        datamodel::Program = datamodel::ProgramValues{};
-        datamodel::Program.AppFolder = "/opt/quillory";
-        datamodel::Program.TempFolder = "/opt/quillory/TEMP";
+        program_.AppFolder = "/opt/quillory";
+        program_.TempFolder = "/opt/quillory/TEMP";
         platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", "Copyright 2024 Quillory"});
     }
     ~AboutWindowTest() override {
@@ -46,38 +46,43 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ResetProgramVersionInfo();
         SetVersionCheckHost("");
-        datamodel::Program = datamodel::ProgramValues{};
         dialogs_.Verify();
     }
 
     // The window the Help menu opens, in its About role.
     TqlAbout* OpenAbout(AboutWindowContext context = {}) {
-        TqlAbout* about = TqlAbout::ShowAboutWindow(nullptr, std::move(context));
+        if (context.Program == nullptr) context.Program = &program_;
+        if (context.MainWindow == nullptr) context.MainWindow = &mainWindow_;
+        TqlAbout* about = TqlAbout::ShowAboutWindow(services_.Services(), nullptr, std::move(context));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
         return about;
     }
     // Frees windows that closed themselves.
     static void FreeClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The check runs beside the window: its answer is awaited (the window
+    // may close, and go, on it).
+    static void AwaitCheck(const QPointer<TqlAbout>& about) {
+        while (about && about->UpdateCheckRunning()) QTest::qWait(5);
+    }
 
     void ExpectProceed(DialogResult answer) {
         dialogs_.ExpectMessageBox(TqlAbout::kProceedQuestion, TqlAbout::kProceedCaption, DialogButtons::YesNo,
                                   DialogIcon::Question, answer);
     }
 
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScopedApplication useApplication_{application_};
+    testing::TestServices services_;
+    platform::ui::ScriptedDialogs& dialogs_ = services_.dialogs;
+    platform::ui::RecordingApplication& application_ = services_.application;
     datamodel::RecordingMainWindow mainWindow_;
-    datamodel::ScopedMainWindow useMainWindow_{mainWindow_};
+    datamodel::ProgramValues program_;
 };
 
 TEST_F(AboutWindowTest, SplashShowsVersionDataAndIgnoresClicksAndKeys) {
-    QPointer<TqlAbout> splash = new TqlAbout; // frees itself on close
+    QPointer<TqlAbout> splash = new TqlAbout(services_.Services()); // frees itself on close
     EXPECT_EQ(qlAbout(), splash.data());
-    EXPECT_EQ(splash->TaxYearLabel()->text(), "Reporting Year 2024");
-    EXPECT_EQ(splash->VersionLabel()->text(), "33.00D");
-    EXPECT_EQ(splash->CopyrightLabel()->text(), "Copyright 2024 Quillory");
+    EXPECT_EQ(splash->TaxYearLabel()->text(), QStringLiteral("Reporting Year 2024"));
+    EXPECT_EQ(splash->VersionLabel()->text(), QStringLiteral("33.00D"));
+    EXPECT_EQ(splash->CopyrightLabel()->text(), QStringLiteral("Copyright 2024 Quillory"));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     splash->show();
@@ -102,7 +107,7 @@ TEST_F(AboutWindowTest, MissingVersionDataBeepsSaysSoAndHalts) {
     dialogs_.ExpectMessageBox(TqlAbout::kVersionUnavailable, ProgramTitle(), DialogButtons::Ok, DialogIcon::None,
                               DialogResult::Ok);
     try {
-        auto splash = std::make_unique<TqlAbout>();
+        auto splash = std::make_unique<TqlAbout>(services_.Services());
         ADD_FAILURE() << "the window was created";
     } catch (const platform::ui::ApplicationHalted& halted) {
         EXPECT_EQ(halted.ExitCode(), 1);
@@ -121,7 +126,7 @@ TEST_F(AboutWindowTest, HelpMenuOpensOneWindowInTheAboutRole) {
     EXPECT_TRUE(first->MarqueeLabel()->isVisible());
     EXPECT_EQ(first->TaxYearLabel()->cursor().shape(), Qt::PointingHandCursor);
 
-    EXPECT_EQ(TqlAbout::ShowAboutWindow(nullptr), first);
+    EXPECT_EQ(TqlAbout::ShowAboutWindow(services_.Services(), nullptr), first);
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (dynamic_cast<TqlAbout*>(w) != nullptr) ++count;
@@ -156,7 +161,7 @@ TEST_F(AboutWindowTest, TaxYearShowsTheInstallationFolders) {
     dialogs_.ExpectMessageBox("INSTALLATION FOLDERS:\r\n\r\nSERVER: /opt/quillory\r\nC-USER: NOT INSTALLED PROPERLY?",
                               ProgramTitle(), DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     QTest::mouseClick(about->TaxYearLabel(), Qt::LeftButton);
-    about->SetContext({"", "/usr/share/quillory/QLTFP24.CHM", {}});
+    about->SetContext({"", "/usr/share/quillory/QLTFP24.CHM", {}, &program_, &mainWindow_});
     dialogs_.ExpectMessageBox(
         "INSTALLATION FOLDERS:\r\n\r\nSERVER: /opt/quillory\r\nC-USER: /usr/share/quillory/QLTFP24.CHM",
         ProgramTitle(), DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
@@ -209,30 +214,31 @@ TEST_F(AboutWindowTest, VersionCheckAddressAndLocalVersion) {
     EXPECT_FALSE(VersionIsCurrent("33.01", "33.00D"));
 
     testing::HelpFixedHttpClient client(" 33.01 \r\n");
-    platform::http::ScopedHttpClient useClient(client);
-    EXPECT_EQ(FetchNewestVersion({}), " 33.01 ") << "the body without its line end";
+    services_.httpInUse = &client;
+    EXPECT_EQ(FetchNewestVersion(client, {}), " 33.01 ") << "the body without its line end";
     for (const std::string& unreadable : {std::string("33.01\n\n"),
                                           std::string("<html><head><title>502 Bad Gateway</title></head></html>"),
                                           std::string("33\0.01", 6)}) {
         testing::HelpFixedHttpClient damaged(unreadable);
-        platform::http::ScopedHttpClient useDamaged(damaged);
-        EXPECT_THROW(FetchNewestVersion({}), platform::http::EHttpError) << unreadable;
+        services_.httpInUse = &damaged;
+        EXPECT_THROW(FetchNewestVersion(damaged, {}), platform::http::EHttpError) << unreadable;
     }
     client.SetFailing(true);
-    EXPECT_THROW(FetchNewestVersion({}), platform::http::EHttpError);
+    EXPECT_THROW(FetchNewestVersion(client, {}), platform::http::EHttpError);
 }
 
 TEST_F(AboutWindowTest, UpToDateForTheSameVersionAndForUnknown) {
     for (const char* answer : {"33.00D", " 33.00D\r\n", "?", " ? "}) {
         SCOPED_TRACE(answer);
         testing::HelpFixedHttpClient client(answer);
-        platform::http::ScopedHttpClient useClient(client);
+        services_.httpInUse = &client;
         SetVersionCheckHost("http://127.0.0.1:9");
         TqlAbout* about = OpenAbout();
         ExpectProceed(DialogResult::Yes);
         dialogs_.ExpectMessageBox(TqlAbout::kUpToDate, ProgramTitle(), DialogButtons::Ok, DialogIcon::Information,
                                   DialogResult::Ok);
         QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+        AwaitCheck(about);
         ASSERT_EQ(client.Urls(), (std::vector<std::string>{"http://127.0.0.1:9/CheckVersion.php?Alias=RA2024"}));
         EXPECT_EQ(client.LastOptions().ConnectTimeoutSeconds, 10);
         EXPECT_TRUE(client.LastOptions().IgnoreCertificateNameAndDate);
@@ -247,7 +253,7 @@ TEST_F(AboutWindowTest, UpToDateForTheSameVersionAndForUnknown) {
 
 TEST_F(AboutWindowTest, DeclinedOrEmptyAnswerEndsQuietly) {
     testing::HelpFixedHttpClient client("");
-    platform::http::ScopedHttpClient useClient(client);
+    services_.httpInUse = &client;
     TqlAbout* about = OpenAbout();
     ExpectProceed(DialogResult::No);
     about->lbCheckForUpdatesClick();
@@ -256,6 +262,7 @@ TEST_F(AboutWindowTest, DeclinedOrEmptyAnswerEndsQuietly) {
 
     ExpectProceed(DialogResult::Yes);
     about->lbCheckForUpdatesClick();
+    AwaitCheck(about);
     EXPECT_EQ(client.Urls().size(), 1U);
     EXPECT_TRUE(about->isVisible());
 }
@@ -263,15 +270,15 @@ TEST_F(AboutWindowTest, DeclinedOrEmptyAnswerEndsQuietly) {
 TEST_F(AboutWindowTest, UnreachableServerFailsToConnect) {
     testing::HelpFixedHttpClient client("33.00D");
     client.SetFailing(true);
-    platform::http::ScopedHttpClient useClient(client);
+    services_.httpInUse = &client;
     TqlAbout* about = OpenAbout();
     ExpectProceed(DialogResult::Yes);
-    try {
-        about->lbCheckForUpdatesClick();
-        ADD_FAILURE() << "no failure";
-    } catch (const platform::Exception& e) {
-        EXPECT_EQ(e.Message(), "Failed to connect.");
-    }
+    // The answer's failure is shown as the error of an event handler.
+    dialogs_.ExpectExactMessageBox(
+        platform::ui::MessageDialog(platform::ui::DialogType::Error, "Failed to connect.", DialogButtons::Ok),
+        DialogResult::Ok);
+    about->lbCheckForUpdatesClick();
+    AwaitCheck(about);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->MarqueeLabel()->isVisible());
     EXPECT_FALSE(mainWindow_.BusyCursor());
@@ -279,22 +286,23 @@ TEST_F(AboutWindowTest, UnreachableServerFailsToConnect) {
 
 TEST_F(AboutWindowTest, NewerVersionOnACopyNotInstalledGivesTheAdviceAndCloses) {
     testing::HelpFixedHttpClient client("33.00E");
-    platform::http::ScopedHttpClient useClient(client);
+    services_.httpInUse = &client;
     const std::string hint = "~/opt/quillory~(Bad Installation)|Quillory is not installed correctly";
     QPointer<TqlAbout> about = OpenAbout({hint, "", {}});
     ExpectProceed(DialogResult::Yes);
     dialogs_.ExpectMessageBox(InstallationAdviceText(hint), "Unable to install Service Pack 33.00E",
                               DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
     about->lbCheckForUpdatesClick();
+    AwaitCheck(about);
     FreeClosedWindows();
     EXPECT_TRUE(about.isNull());
 }
 
 TEST_F(AboutWindowTest, NewerVersionOnAnInstalledCopyRunsTheDownloadWithTheTimerOff) {
-    datamodel::Program.InstalledProgram = true;
-    datamodel::Program.ServerInstallation = true;
+    program_.InstalledProgram = true;
+    program_.ServerInstallation = true;
     testing::HelpFixedHttpClient client("33.00E\r\n");
-    platform::http::ScopedHttpClient useClient(client);
+    services_.httpInUse = &client;
     std::vector<ServicePackRequest> downloads;
     bool timerRunningDuringDownload = true;
     TqlAbout* about = OpenAbout({"", "", [&](QWidget*, const ServicePackRequest& request) {
@@ -303,6 +311,7 @@ TEST_F(AboutWindowTest, NewerVersionOnAnInstalledCopyRunsTheDownloadWithTheTimer
                                  }});
     ExpectProceed(DialogResult::Yes);
     about->lbCheckForUpdatesClick();
+    AwaitCheck(about);
     ASSERT_EQ(downloads.size(), 1U);
     EXPECT_EQ(downloads[0].NewVersion, "33.00E");
     EXPECT_EQ(downloads[0].Year, "2024");

@@ -9,6 +9,7 @@
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "platform/settings/ini_file.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,9 @@ namespace {
 class DatabaseInfoWindowTest : public ::testing::Test {
 protected:
     DatabaseInfoWindowTest() {
-        datamodel::Program = datamodel::ProgramValues{};
         // "VOV.INI" is read from the data folder, not from the program's.
-        datamodel::Program.AppFolder = (folder_.Path() / "program").string();
-        datamodel::Program.UserDataFolder = folder_.Path().string();
+        program_.AppFolder = (folder_.Path() / "program").string();
+        program_.UserDataFolder = folder_.Path().string();
         std::filesystem::create_directory(folder_.Path() / "2024DATA");
         file_ = (folder_.Path() / "2024DATA" / "RA2024.zod").string();
         database_.SetDatabaseName("HelpInfoDb");
@@ -39,17 +39,16 @@ protected:
         database_.MultiUser = true;
         database_.SilentMode = true;
         database_.CreateDatabase();
-        platform::settings::IniFile(datamodel::Program.UserDataFolder + "/VOV.INI")
+        platform::settings::IniFile(program_.UserDataFolder + "/VOV.INI")
             .WriteString("databases", "RA2024", file_);
     }
     ~DatabaseInfoWindowTest() override {
         window_.reset();
         database_.SetConnected(false);
-        datamodel::Program = datamodel::ProgramValues{};
     }
 
     TAboutQuilloryDB& Open() {
-        window_ = std::make_unique<TAboutQuilloryDB>(nullptr, database_);
+        window_ = std::make_unique<TAboutQuilloryDB>(nullptr, database_, program_.UserDataFolder);
         return *window_;
     }
     void Run(const char* sql) {
@@ -66,6 +65,7 @@ protected:
     }
 
     platform::testing::TempDir folder_;
+    datamodel::ProgramValues program_;
     std::string file_;
     zod::TZODDatabase database_;
     std::unique_ptr<TAboutQuilloryDB> window_;
@@ -77,18 +77,18 @@ TEST_F(DatabaseInfoWindowTest, ConnectedDatabaseLines) {
     Run("CREATE TABLE Country (Code CHAR(2))");
     TAboutQuilloryDB& window = Open();
     EXPECT_EQ(dbInfoWindow(), &window);
-    EXPECT_EQ(window.windowTitle(), "About Quillory's 2024 Database");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("About Quillory's 2024 Database"));
     EXPECT_EQ(window.DatabaseFile(), file_);
-    EXPECT_EQ(window.EngineLine()->text(), "6.20  (Network Ready)");
-    EXPECT_EQ(window.AliasLine()->text(), "RA2024");
-    EXPECT_EQ(window.FolderLine()->text().toStdString(), (folder_.Path() / "2024DATA").string() + "/");
+    EXPECT_EQ(window.EngineLine()->text(), QStringLiteral("6.20  (Network Ready)"));
+    EXPECT_EQ(window.AliasLine()->text(), QStringLiteral("RA2024"));
+    EXPECT_EQ(platform::ui::FromQString(window.FolderLine()->text()), (folder_.Path() / "2024DATA").string() + "/");
     EXPECT_EQ(window.FolderLine()->toolTip(), window.FolderLine()->text());
-    EXPECT_EQ(window.SizeLine()->text().toStdString(), ExpectedSize());
-    EXPECT_EQ(window.FileLine()->text(), "RA2024.zod [ No Transactions Pending ]");
-    EXPECT_EQ(window.TablesLine()->text(), "2");
+    EXPECT_EQ(platform::ui::FromQString(window.SizeLine()->text()), ExpectedSize());
+    EXPECT_EQ(window.FileLine()->text(), QStringLiteral("RA2024.zod [ No Transactions Pending ]"));
+    EXPECT_EQ(window.TablesLine()->text(), QStringLiteral("2"));
     EXPECT_EQ(window.PictureIcon(), TAboutQuilloryDB::kIconConnected);
-    EXPECT_EQ(window.Picture()->toolTip(), "You are connected");
-    EXPECT_EQ(window.StateLine()->text(), "");
+    EXPECT_EQ(window.Picture()->toolTip(), QStringLiteral("You are connected"));
+    EXPECT_TRUE(window.StateLine()->text().isEmpty());
     EXPECT_FALSE(window.Timer()->isActive());
     window_.reset();
     EXPECT_EQ(dbInfoWindow(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(DatabaseInfoWindowTest, ConnectedDatabaseLines) {
 TEST_F(DatabaseInfoWindowTest, TransactionIsShown) {
     database_.SetConnected(true);
     database_.StartTransaction();
-    EXPECT_EQ(Open().FileLine()->text(), "RA2024.zod  [ In Transaction ]");
+    EXPECT_EQ(Open().FileLine()->text(), QStringLiteral("RA2024.zod  [ In Transaction ]"));
     database_.Rollback();
 }
 
@@ -121,20 +121,20 @@ TEST_F(DatabaseInfoWindowTest, ReadOnlyAndExclusiveMarks) {
         database_.Exclusive = c.exclusive;
         database_.SetConnected(true);
         TAboutQuilloryDB& window = Open();
-        EXPECT_EQ(window.StateLine()->text(), c.state);
+        EXPECT_EQ(platform::ui::FromQString(window.StateLine()->text()), c.state);
         EXPECT_EQ(window.PictureIcon(), c.icon);
-        EXPECT_EQ(window.EngineLine()->text(), "6.20 ") << "single-user: not network ready";
-        EXPECT_EQ(window.TablesLine()->text(), "0");
+        EXPECT_EQ(window.EngineLine()->text(), QStringLiteral("6.20 ")) << "single-user: not network ready";
+        EXPECT_EQ(window.TablesLine()->text(), QStringLiteral("0"));
     }
 }
 
 TEST_F(DatabaseInfoWindowTest, NotConnectedPictureAlternatesEverySecond) {
     TAboutQuilloryDB& window = Open();
     EXPECT_EQ(window.PictureIcon(), TAboutQuilloryDB::kIconNotConnected);
-    EXPECT_EQ(window.Picture()->toolTip(), "You are not connected");
-    EXPECT_EQ(window.StateLine()->text(), "") << "the component has a password";
-    EXPECT_EQ(window.TablesLine()->text(), "");
-    EXPECT_EQ(window.FileLine()->text(), "RA2024.zod [ No Transactions Pending ]");
+    EXPECT_EQ(window.Picture()->toolTip(), QStringLiteral("You are not connected"));
+    EXPECT_EQ(window.StateLine()->text(), QString()) << "the component has a password";
+    EXPECT_EQ(window.TablesLine()->text(), QString());
+    EXPECT_EQ(window.FileLine()->text(), QStringLiteral("RA2024.zod [ No Transactions Pending ]"));
     EXPECT_TRUE(window.Timer()->isActive());
     EXPECT_EQ(window.Timer()->interval(), 1000);
     std::vector<int> icons;
@@ -147,16 +147,16 @@ TEST_F(DatabaseInfoWindowTest, NotConnectedPictureAlternatesEverySecond) {
     EXPECT_FALSE(window.Timer()->isActive()) << "closing stops the timer";
 
     database_.Password.clear();
-    EXPECT_EQ(Open().StateLine()->text(), "(NOT AUTHORIZED)");
+    EXPECT_EQ(Open().StateLine()->text(), QStringLiteral("(NOT AUTHORIZED)"));
 }
 
 TEST_F(DatabaseInfoWindowTest, MissingLocationFileIsNamedAsSuch) {
     std::filesystem::remove(folder_.Path() / "VOV.INI");
     TAboutQuilloryDB& window = Open();
     EXPECT_EQ(window.DatabaseFile(), "Cannot read alias from VOV.INI");
-    EXPECT_EQ(window.FolderLine()->text(), "");
-    EXPECT_EQ(window.SizeLine()->text(), "") << "the size of a file that cannot be opened is left empty";
-    EXPECT_EQ(window.FileLine()->text(), "Cannot read alias from VOV.INI [ No Transactions Pending ]");
+    EXPECT_EQ(window.FolderLine()->text(), QString());
+    EXPECT_EQ(window.SizeLine()->text(), QString()) << "the size of a file that cannot be opened is left empty";
+    EXPECT_EQ(window.FileLine()->text(), QStringLiteral("Cannot read alias from VOV.INI [ No Transactions Pending ]"));
 }
 
 } // namespace

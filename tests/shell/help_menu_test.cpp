@@ -6,11 +6,13 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
+#include "engine/access/database.h"
 #include "platform/base/exception.h"
 #include "platform/base/version_info.h"
 #include "platform/settings/settings_store.h"
 #include "platform/settings/user_settings.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/database_info_window.h"
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
@@ -18,6 +20,7 @@
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/help_test_fakes.h"
+#include "tests/shell/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +49,9 @@ constexpr const char* kHint = "~/opt/quillory~(Bad Installation)|Quillory is not
 class HelpMenuTest : public ::testing::Test {
 protected:
     HelpMenuTest() {
-        datamodel::Program = datamodel::ProgramValues{};
-        datamodel::Program.AppFolder = folder_.Path().string();
-        datamodel::Program.UserGuideFolder = datamodel::Program.AppFolder + "/USERGUIDE";
-        datamodel::Program.InstalledProgram = true;
+        host_.program.AppFolder = folder_.Path().string();
+        host_.program.UserGuideFolder = host_.program.AppFolder + "/USERGUIDE";
+        host_.program.InstalledProgram = true;
         host_.installationHint = kHint;
         platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", ""});
     }
@@ -57,30 +59,32 @@ protected:
         delete qlAbout();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ResetProgramVersionInfo();
-        datamodel::Program = datamodel::ProgramValues{};
         dialogs_.Verify();
     }
 
     std::vector<std::string> VisibleItems() {
         std::vector<std::string> items;
         for (QAction* action : menu_.actions())
-            if (!action->isSeparator() && action->isVisible()) items.push_back(action->text().toStdString());
+            if (!action->isSeparator() && action->isVisible()) items.push_back(platform::ui::FromQString(action->text()));
         return items;
     }
     std::string Url(std::string_view page) { return "url " + WebPageAddress(page); }
 
     platform::testing::TempDir folder_;
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
-    datamodel::RecordingMainWindow mainWindow_;
-    datamodel::ScopedMainWindow useMainWindow_{mainWindow_};
+    testing::TestServices services_;
+    platform::ui::ScriptedDialogs& dialogs_ = services_.dialogs;
     testing::HelpRecordingLauncher launcher_;
-    platform::launcher::ScopedLauncher useLauncher_{launcher_};
     testing::HelpRecordingViewer viewer_;
-    platform::ui::ScopedHelpViewer useViewer_{viewer_};
     testing::FakeHelpMenuHost host_;
+    datamodel::RecordingMainWindow& mainWindow_ = host_.mainWindow;
     QMenu menu_;
-    HelpMenu help_{menu_, host_};
+    HelpMenu help_{menu_, host_, UsingFakes()};
+
+    platform::ui::Services UsingFakes() {
+        services_.launcherInUse = &launcher_;
+        services_.helpInUse = &viewer_;
+        return services_.Services();
+    }
 };
 
 TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
@@ -127,7 +131,7 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     EXPECT_FALSE(help_.Action("pnInformationClick")->isEnabled());
     EXPECT_FALSE(help_.Action("muMainHelpDueDatesClick")->isEnabled());
     EXPECT_EQ(help_.Action("pnInformationClick")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F1));
-    EXPECT_EQ(help_.Action("muMainHelpZelmHomePageClick")->toolTip().toStdString(), WebPageAddress(kHomePage));
+    EXPECT_EQ(platform::ui::FromQString(help_.Action("muMainHelpZelmHomePageClick")->toolTip()), WebPageAddress(kHomePage));
     for (const char* later : {"muMainHelpEMailSupportClick", "muMainHelpHelpDeskSupportClick",
                               "muMainHelpLocatePriorYearClick"})
         EXPECT_FALSE(help_.Action(later)->isEnabled()) << later;
@@ -138,8 +142,8 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     host_.formName = "1099-MISC";
     host_.visible["TqlCountryCodes"] = true;
     emit menu_.aboutToShow();
-    EXPECT_EQ(help_.Action("pnInformationClick")->text(), "Instructions for Form 1099-MISC");
-    EXPECT_EQ(help_.Action("muMainHelpDueDatesClick")->text(), "Due Dates for Form 1099-MISC");
+    EXPECT_EQ(help_.Action("pnInformationClick")->text(), QStringLiteral("Instructions for Form 1099-MISC"));
+    EXPECT_EQ(help_.Action("muMainHelpDueDatesClick")->text(), QStringLiteral("Due Dates for Form 1099-MISC"));
     EXPECT_TRUE(help_.Action("pnInformationClick")->isVisible());
     EXPECT_TRUE(help_.Action("muMainHelpDueDatesClick")->isEnabled());
     EXPECT_TRUE(help_.Action("muMainHelpCountryCodesClick")->isChecked());
@@ -149,7 +153,7 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
 
 TEST_F(HelpMenuTest, ItemsOutliveTheMenuObjectHarmlessly) {
     QMenu menu;
-    auto help = std::make_unique<HelpMenu>(menu, host_);
+    auto help = std::make_unique<HelpMenu>(menu, host_, services_.Services());
     QAction* home = help->Action("muMainHelpZelmHomePageClick");
     help.reset();
     home->trigger();
@@ -177,11 +181,11 @@ TEST_F(HelpMenuTest, InstallationAdviceText) {
               0U)
         << "no \"(\", no extra line";
 
-    CheckInstallation("Caption", kHint); // installed: nothing
-    datamodel::Program.InstalledProgram = false;
+    CheckInstallation(dialogs_, host_.program.InstalledProgram, "Caption", kHint); // installed: nothing
+    host_.program.InstalledProgram = false;
     dialogs_.ExpectMessageBox(InstallationAdviceText(kHint), "Caption", DialogButtons::Ok, DialogIcon::Warning,
                               DialogResult::Ok);
-    CheckInstallation("Caption", kHint);
+    CheckInstallation(dialogs_, host_.program.InstalledProgram, "Caption", kHint);
 }
 
 TEST_F(HelpMenuTest, HelpTopicsOpensContentsOrTheFormWindowsContext) {
@@ -191,7 +195,7 @@ TEST_F(HelpMenuTest, HelpTopicsOpensContentsOrTheFormWindowsContext) {
     EXPECT_EQ(viewer_.Calls(), (std::vector<std::string>{"contents /opt/quillory/help/QLTFP24.CHM",
                                                          "context 2010 /opt/quillory/help/QLTFP24.CHM"}));
 
-    datamodel::Program.InstalledProgram = false;
+    host_.program.InstalledProgram = false;
     dialogs_.ExpectMessageBox(InstallationAdviceText(kHint), "Unable to load HTML Help!", DialogButtons::Ok,
                               DialogIcon::Warning, DialogResult::Ok);
     help_.muMainHelpTopicsClick();
@@ -204,7 +208,7 @@ TEST_F(HelpMenuTest, HelpContextsOfTheFilingCommands) {
         {&HelpMenu::muMainHelpSimpleEFILEACAClick, 4430}, {&HelpMenu::muMainHelpFIRESystemClick, 696},
         {&HelpMenu::muMainHelpSSABSOClick, 700},
     };
-    datamodel::Program.InstalledProgram = false;
+    host_.program.InstalledProgram = false;
     for (const auto& [handler, context] : cases) {
         dialogs_.ExpectMessageBox(InstallationAdviceText(kHint), "Unable to load HTML Help!", DialogButtons::Ok,
                                   DialogIcon::Warning, DialogResult::Ok);
@@ -225,13 +229,13 @@ TEST_F(HelpMenuTest, DocumentsOpenFromTheUserGuideFolder) {
     };
     for (const auto& [handler, file] : cases) {
         (help_.*handler)();
-        EXPECT_EQ(launcher_.Calls().back(), "document " + datamodel::Program.UserGuideFolder + "/" + file);
+        EXPECT_EQ(launcher_.Calls().back(), "document " + host_.program.UserGuideFolder + "/" + file);
     }
     dialogs_.ExpectMessageBox("The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
                               "for creating 'Extension of Time to File' electronic transmittals.",
                               "Did you know?", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     help_.muMainHelpForm8809Click();
-    EXPECT_EQ(launcher_.Calls().back(), "document " + datamodel::Program.UserGuideFolder + "/8809.PDF");
+    EXPECT_EQ(launcher_.Calls().back(), "document " + host_.program.UserGuideFolder + "/8809.PDF");
 
     launcher_.FailWith("No program opens this document");
     EXPECT_THROW(help_.muMainHelpUserManualsImportClick(), platform::launcher::ELaunchError);
@@ -267,14 +271,14 @@ TEST_F(HelpMenuTest, InstructionsOfTheActiveForm) {
     EXPECT_TRUE(launcher_.Calls().empty()) << "without a form window nothing happens";
 
     host_.formName = "1099-NEC";
-    const std::string path = datamodel::Program.AppFolder + "/INSTRUCTIONS/2024/1099-NEC.PDF";
+    const std::string path = host_.program.AppFolder + "/INSTRUCTIONS/2024/1099-NEC.PDF";
     try {
         help_.pnInformationClick();
         ADD_FAILURE() << "a missing file was opened";
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.Message(), "File not found: \r\n" + path);
     }
-    std::filesystem::create_directories(datamodel::Program.AppFolder + "/INSTRUCTIONS/2024");
+    std::filesystem::create_directories(host_.program.AppFolder + "/INSTRUCTIONS/2024");
     std::ofstream(path) << "%PDF-1.4\n";
     help_.Action("pnInformationClick")->setEnabled(true);
     help_.Action("pnInformationClick")->trigger();
@@ -369,8 +373,8 @@ TEST_F(HelpMenuTest, SampleFilesAreExplainedOncePerRun) {
     help_.muMainHelpSampleTextFilesClick();
     EXPECT_TRUE(help_.SampleFilesExplained());
     EXPECT_EQ(launcher_.Calls(),
-              (std::vector<std::string>{"folder " + datamodel::Program.AppFolder + "/SCHEMA/2024/SPREADSHEETS/",
-                                        "folder " + datamodel::Program.AppFolder + "/SCHEMA/2024/TEXT"}));
+              (std::vector<std::string>{"folder " + host_.program.AppFolder + "/SCHEMA/2024/SPREADSHEETS/",
+                                        "folder " + host_.program.AppFolder + "/SCHEMA/2024/TEXT"}));
     EXPECT_FALSE(mainWindow_.BusyCursor());
 
     launcher_.FailWith("No file manager");
@@ -381,13 +385,12 @@ TEST_F(HelpMenuTest, SampleFilesAreExplainedOncePerRun) {
 }
 
 TEST_F(HelpMenuTest, TipOfTheDayRunsWithTheMessageTimerOff) {
-    platform::settings::SettingsStore store(folder_.File("settings.qys"));
-    platform::settings::ScopedUserSettings useStore(store);
+    platform::settings::SettingsStore& store = *services_.store;
     EXPECT_EQ(help_.Tips().TipsCount(), 42);
     bool timerRunningWhileShown = true;
     qytest::AnswerNextModal([&](QWidget* w) {
         timerRunningWhileShown = mainWindow_.TimerRunning();
-        EXPECT_EQ(dynamic_cast<TTipForm*>(w)->TipText()->text().toStdString(), DefaultTips()[0]);
+        EXPECT_EQ(platform::ui::FromQString(dynamic_cast<TTipForm*>(w)->TipText()->text()), DefaultTips()[0]);
         dynamic_cast<TTipForm*>(w)->OkClick();
     });
     help_.muMainHelpTipoftheDayClick();
@@ -409,15 +412,19 @@ TEST_F(HelpMenuTest, DatabaseWindowShowsTheDataModulesYearDatabase) {
     help_.muMainHelpAboutDBClick(); // no data module: nothing to show
     EXPECT_EQ(dbInfoWindow(), nullptr);
 
-    datamodel::TQLDM dataModule;
+    // The data module's year database (multi-user), not connected yet.
+    zod::TZODDatabase yearDatabase;
+    yearDatabase.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    yearDatabase.MultiUser = true;
+    host_.yearDatabase = &yearDatabase;
     bool shown = false;
     qytest::AnswerNextModal([&](QWidget* w) {
         auto* window = dynamic_cast<TAboutQuilloryDB*>(w);
         ASSERT_NE(window, nullptr);
         shown = true;
-        EXPECT_EQ(window->windowTitle(), "About Quillory's 2024 Database");
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("About Quillory's 2024 Database"));
         EXPECT_EQ(window->PictureIcon(), TAboutQuilloryDB::kIconNotConnected);
-        EXPECT_EQ(window->EngineLine()->text(), "6.20  (Network Ready)");
+        EXPECT_EQ(window->EngineLine()->text(), QStringLiteral("6.20  (Network Ready)"));
         window->close();
     });
     help_.muMainHelpAboutDBClick();
@@ -433,7 +440,7 @@ TEST_F(HelpMenuTest, ExitRemoteSupportNeedsItsWindow) {
         EXPECT_EQ(e.Message(), "TeamViewer is not running");
     }
     QWidget helpDesk;
-    helpDesk.setWindowTitle("Help Desk Support");
+    helpDesk.setWindowTitle(QStringLiteral("Help Desk Support"));
     helpDesk.show();
     help_.muMainHelpEndTaskTeamviewerClick();
     EXPECT_FALSE(helpDesk.isVisible());

@@ -6,7 +6,9 @@
 #include "platform/http/http_client.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
+#include "datamodel/program_values.h"
 #include "shell/help_menu.h"
+#include "tests/datamodel/recording_main_window_services.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +98,14 @@ public:
         shown.push_back(std::string(className) + (show ? " shown" : " hidden"));
     }
     std::string ClientTaxCode() override { return taxCode; }
+    datamodel::ProgramValues& Program() override { return program; }
+    datamodel::MainWindowServices& MainWindow() override { return mainWindow; }
+    zod::TZODDatabase* YearDatabase() override { return yearDatabase; }
 
+    datamodel::ProgramValues program;
+    datamodel::RecordingMainWindow mainWindow;
+    // The data module's year database; nullptr: no data module.
+    zod::TZODDatabase* yearDatabase = nullptr;
     std::string formName;
     std::string installationHint = "~/opt/quillory~(Bad Installation)|Quillory is not installed correctly";
     std::string helpFile = "/opt/quillory/help/QLTFP24.CHM";

@@ -7,6 +7,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/settings/settings_value.h"
 #include "platform/settings/user_settings.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -35,8 +36,7 @@ protected:
 
     platform::testing::TempDir folder_;
     platform::settings::SettingsStore store_{folder_.File("settings.qys")};
-    platform::settings::ScopedUserSettings useStore_{store_};
-    TTips tips_;
+    TTips tips_{store_};
 };
 
 TEST_F(TipsTest, ProgramTipsAreFortyTwoDistinctSentences) {
@@ -52,7 +52,7 @@ TEST_F(TipsTest, ProgramTipsAreFortyTwoDistinctSentences) {
     EXPECT_EQ(tips_.Title(), "Quillory's Tip of the Day");
     EXPECT_EQ(tips_.Header(), "Tax Form Preparation for 2024");
 
-    const TTips plain;
+    const TTips plain(store_);
     EXPECT_EQ(plain.TipsCount(), 0);
     EXPECT_EQ(plain.RegistryKey(), "Zelm\\Tips");
     EXPECT_EQ(plain.Title(), "Tip of the Day");
@@ -108,11 +108,11 @@ TEST_F(TipsTest, WindowStartsModuloTheCountAndNextWraps) {
     form.StartAt(41);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.TipText()->text().toStdString(), DefaultTips()[41]);
+    EXPECT_EQ(platform::ui::FromQString(form.TipText()->text()), DefaultTips()[41]);
     EXPECT_TRUE(form.NextButton()->isEnabled());
     QTest::mouseClick(form.NextButton(), Qt::LeftButton);
     EXPECT_EQ(form.Current(), 0);
-    EXPECT_EQ(form.TipText()->text().toStdString(), DefaultTips()[0]);
+    EXPECT_EQ(platform::ui::FromQString(form.TipText()->text()), DefaultTips()[0]);
     QTest::mouseClick(form.NextButton(), Qt::LeftButton);
     EXPECT_EQ(form.Current(), 1);
 }
@@ -123,7 +123,7 @@ TEST_F(TipsTest, WindowWithoutTipsSaysSoAndOffersNoNext) {
     EXPECT_EQ(form.Current(), 0);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.TipText()->text(), "Sorry, there are no tips?");
+    EXPECT_EQ(form.TipText()->text(), QStringLiteral("Sorry, there are no tips?"));
     EXPECT_FALSE(form.NextButton()->isEnabled());
 
     TTipForm single;
@@ -138,8 +138,8 @@ TEST_F(TipsTest, ExecuteShowsTheNextTipAndWritesTheStateBack) {
     qytest::AnswerNextModal([](QWidget* w) {
         auto* form = dynamic_cast<TTipForm*>(w);
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->windowTitle(), "Quillory's Tip of the Day");
-        EXPECT_EQ(form->HeaderLabel()->text(), "Tax Form Preparation for 2024");
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Quillory's Tip of the Day"));
+        EXPECT_EQ(form->HeaderLabel()->text(), QStringLiteral("Tax Form Preparation for 2024"));
         EXPECT_TRUE(form->ShowOnStartup()->isChecked());
         EXPECT_EQ(form->Current(), 0);
         QTest::mouseClick(form->NextButton(), Qt::LeftButton);

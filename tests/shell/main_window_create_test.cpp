@@ -8,6 +8,7 @@
 #include "engine/access/database.h"
 #include "platform/datetime/format_settings.h"
 #include "platform/settings/ini_file.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 namespace shell::testing {
 namespace {
 
-using datamodel::Program;
 using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
@@ -52,24 +52,24 @@ TEST_F(MainWindowCreateTest, FirstStartMakesFoldersDatabaseAndIniAndWelcomesOnce
         EXPECT_TRUE(std::filesystem::is_directory(AppFolder() + "/" + folder)) << folder;
     for (const char* folder : kShippedFolders)
         EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/" + folder)) << folder;
-    EXPECT_EQ(Program.UserGuideFolder, AppFolder() + "/USERGUIDE");
-    EXPECT_EQ(Program.ResourcesFolder, AppFolder() + "/RESOURCES");
-    EXPECT_EQ(Program.AppFolder, AppFolder());
-    EXPECT_EQ(Program.UserDataFolder, AppFolder());
-    EXPECT_EQ(Program.DataFolder, AppFolder() + "/2024DATA");
-    EXPECT_EQ(Program.BulkTinFolder, AppFolder() + "/BULK_TIN");
+    EXPECT_EQ(program_.UserGuideFolder, AppFolder() + "/USERGUIDE");
+    EXPECT_EQ(program_.ResourcesFolder, AppFolder() + "/RESOURCES");
+    EXPECT_EQ(program_.AppFolder, AppFolder());
+    EXPECT_EQ(program_.UserDataFolder, AppFolder());
+    EXPECT_EQ(program_.DataFolder, AppFolder() + "/2024DATA");
+    EXPECT_EQ(program_.BulkTinFolder, AppFolder() + "/BULK_TIN");
     EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
     EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
     EXPECT_EQ(IniValue("DU2023"), "<missing>");
-    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
-    EXPECT_EQ(main.windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(platform::ui::FromQString(main.windowTitle()), "QUILLORY - Tax Form Preparation for 2024");
     EXPECT_EQ(ApplicationTitle(), "QUILLORY - Tax Form Preparation for 2024");
-    EXPECT_TRUE(Program.LaserFontsPending);
+    EXPECT_TRUE(program_.LaserFontsPending);
     ASSERT_NO_THROW(dialogs_.Verify());
 
     // The second start finds its database named: no welcome.
     RestartMainWindow();
-    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
 }
 
 TEST_F(MainWindowCreateTest, TheYearDatabaseIsMultiUserAndOpensWithItsPassword) {
@@ -94,7 +94,7 @@ TEST_F(MainWindowCreateTest, AMovedDatabaseIsReportedAndTheDefaultTakesItsPlace)
                               "Reallocating Database", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     ExpectWelcome();
     StartMainWindow();
-    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
     EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
 }
 
@@ -105,7 +105,7 @@ TEST_F(MainWindowCreateTest, ADamagedIniReadsAsAFirstStart) {
     }
     ExpectWelcome();
     StartMainWindow();
-    EXPECT_EQ(Program.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
     EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
 }
 
@@ -113,15 +113,13 @@ TEST_F(MainWindowCreateTest, ADamagedSettingsFileIsSetAsideAndTheDefaultsApply) 
     WriteIniForDefaultDatabase();
     const std::string file = settingsFolder_.File("damaged.qys");
     std::ofstream(file, std::ios::binary) << "not a settings file \x01\x02";
-    useStore_.reset();
-    store_ = std::make_unique<platform::settings::SettingsStore>(file);
-    useStore_ = std::make_unique<platform::settings::ScopedUserSettings>(*store_);
+    OpenSettings(file);
     ASSERT_FALSE(store_->LoadProblem().empty());
     dialogs_.ExpectMessageBox(store_->LoadProblem(), "QUILLORY - Tax Form Preparation for 2024", DialogButtons::Ok,
                               DialogIcon::Warning, DialogResult::Ok);
     StartMainWindow();
-    EXPECT_EQ(Program.PrintMethod, "G");
-    EXPECT_TRUE(Program.PrefOkayToExit);
+    EXPECT_EQ(program_.PrintMethod, "G");
+    EXPECT_TRUE(program_.PrefOkayToExit);
     EXPECT_TRUE(std::filesystem::exists(file + ".corrupt-1")) << "the damaged file is kept";
 }
 
@@ -132,7 +130,7 @@ TEST_F(MainWindowCreateTest, ADatabaseElsewhereThatExistsIsKept) {
     std::filesystem::copy_file(DefaultDatabase(), elsewhere);
     platform::settings::IniFile(AppFolder() + "/VOV.INI").WriteString("databases", "RA2024", elsewhere);
     RestartMainWindow();
-    EXPECT_EQ(Program.CurrentDatabaseFile, elsewhere);
+    EXPECT_EQ(program_.CurrentDatabaseFile, elsewhere);
     EXPECT_EQ(IniValue("RA2024"), elsewhere);
 }
 
@@ -141,11 +139,11 @@ TEST_F(MainWindowCreateTest, PriorYearDatabaseFromTheIniOnlyWhenItExists) {
     const std::string prior = AppFolder() + "/DU2023.zod";
     platform::settings::IniFile(AppFolder() + "/VOV.INI").WriteString("databases", "DU2023", "  " + prior + "  ");
     StartMainWindow();
-    EXPECT_EQ(Program.PriorYearDatabaseFile, "");
+    EXPECT_EQ(program_.PriorYearDatabaseFile, "");
 
     std::ofstream(prior) << "x";
     RestartMainWindow();
-    EXPECT_EQ(Program.PriorYearDatabaseFile, prior);
+    EXPECT_EQ(program_.PriorYearDatabaseFile, prior);
     // Different from the stored (blank-padded) text: written back trimmed.
     EXPECT_EQ(IniValue("DU2023"), prior);
 }
@@ -158,13 +156,13 @@ TEST_F(MainWindowCreateTest, SmallScreenAdviceOnceAndOnlyOnSmallScreens) {
     };
     for (const Case& c : {Case{1024, 768, false}, Case{800, 768, false}, Case{1024, 600, false}, Case{800, 600, true},
                           Case{640, 480, true}}) {
-        Program.PrefTaskBarMessage8X6 = false;
+        program_.PrefTaskBarMessage8X6 = false;
         (void)store_->DeleteKey("QUILLORY\\Desktop");
-        platform::ui::SetScreenProfile(platform::ui::ScreenProfile{c.width, c.height, 96, true});
+        screen_.Set(platform::ui::ScreenProfile{c.width, c.height, 96, true});
         if (c.advice) ExpectSmallScreenAdvice();
         RestartMainWindow();
         ASSERT_NO_THROW(dialogs_.Verify()) << c.width << "x" << c.height;
-        EXPECT_EQ(Program.PrefTaskBarMessage8X6, c.advice) << c.width << "x" << c.height;
+        EXPECT_EQ(program_.PrefTaskBarMessage8X6, c.advice) << c.width << "x" << c.height;
         if (c.advice) {
             EXPECT_EQ(StoredPreference("Desktop", "TaskBarMessage8X6"), "1");
             // Not again once it was shown.
@@ -178,11 +176,11 @@ TEST_F(MainWindowCreateTest, LargeFontsWarningAboveOneHundredTwentyPixelsPerInch
     WriteIniForDefaultDatabase();
     TqlMain& main = StartMainWindow();
     for (int ppi : {96, 120}) {
-        platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, ppi, true});
+        screen_.Set(platform::ui::ScreenProfile{1024, 768, ppi, true});
         main.FormShow();
         ASSERT_NO_THROW(dialogs_.Verify()) << ppi;
     }
-    platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, 144, true});
+    screen_.Set(platform::ui::ScreenProfile{1024, 768, 144, true});
     dialogs_.ExpectMessageBox("Quillory runs best for fonts sized at 96 DPI.\r\n\r\n"
                               "NOTE: Fonts are currently sized at 144 DPI.\r\n\r\n"
                               "See 'Help Topics, App. B' - Display Issues, on the 'Help' menu.",
@@ -205,10 +203,10 @@ TEST_F(MainWindowCreateTest, InstallationCheck) {
         {{"Quillory 2024 Tax Form Preparation (old)"}, false, false, 82},
     };
     for (const Case& c : cases) {
-        platform::settings::SetInstalledProgramDisplayNames(c.names);
+        installedPrograms_.Set(c.names);
         TqlMain& main = RestartMainWindow();
-        EXPECT_EQ(Program.InstalledProgram, c.installed) << c.image;
-        EXPECT_EQ(Program.ServerInstallation, c.server) << c.image;
+        EXPECT_EQ(program_.InstalledProgram, c.installed) << c.image;
+        EXPECT_EQ(program_.ServerInstallation, c.server) << c.image;
         EXPECT_EQ(main.InstalledPane().ImageIndex(), c.image);
         EXPECT_EQ(main.InstallationHint().rfind("~" + AppFolder() + "~", 0), 0U) << main.InstallationHint();
     }
@@ -218,25 +216,26 @@ TEST_F(MainWindowCreateTest, InstallationCheck) {
 
 TEST_F(MainWindowCreateTest, SessionGuidUserPaneAndFixedFormats) {
     WriteIniForDefaultDatabase();
-    platform::FormatSettings().DecimalSeparator = ',';
-    platform::FormatSettings().ShortDateFormat = "DD.MM.YYYY";
     TqlMain& main = StartMainWindow();
-    const std::string first = Program.SessionGuid;
+    const std::string first = program_.SessionGuid;
     ASSERT_EQ(first.size(), 38U);
     EXPECT_EQ(first.front(), '{');
     EXPECT_EQ(first.back(), '}');
     EXPECT_EQ(Hint(main.CurrentUserPane()).rfind("Session ID = " + first + "~~Logged User: ", 0), 0U);
-    EXPECT_EQ(platform::FormatSettings().DecimalSeparator, '.');
-    EXPECT_EQ(platform::FormatSettings().ShortDateFormat, "MM/DD/YY");
-    EXPECT_EQ(platform::FormatSettings().CurrencyString, "$");
+    // The run's formats are the United States ones, whatever the machine.
+    EXPECT_EQ(main.Formats().DecimalSeparator, '.');
+    EXPECT_EQ(main.Formats().ThousandSeparator, ',');
+    EXPECT_EQ(main.Formats().ShortDateFormat, "MM/DD/YY");
+    EXPECT_EQ(main.Formats().DateSeparator, '/');
+    EXPECT_EQ(main.Formats().CurrencyString, "$");
     RestartMainWindow();
-    EXPECT_NE(Program.SessionGuid, first);
+    EXPECT_NE(program_.SessionGuid, first);
 }
 
 TEST_F(MainWindowCreateTest, ReallocateItemCaptionAndHint) {
     WriteIniForDefaultDatabase();
     TqlMain& main = StartMainWindow();
-    EXPECT_EQ(main.ReallocateDatabaseAction().text().toStdString(), "Quillory's 2024 Database");
+    EXPECT_EQ(platform::ui::FromQString(main.ReallocateDatabaseAction().text()), "Quillory's 2024 Database");
     EXPECT_EQ(Hint(main.ReallocateDatabaseAction()), "Specify a new folder for RA2024.zod");
 }
 
@@ -245,7 +244,7 @@ TEST_F(MainWindowCreateTest, AYearDatabaseThatCannotBeCreatedEndsTheProgram) {
     // cannot be made.
     std::filesystem::create_directories(AppFolder() + "/2024DATA/RA2024.zod-journal");
     AnsweringDialogs answering;
-    platform::ui::ScopedDialogs useAnswering(answering);
+    dialogsInUse_ = &answering;
     EXPECT_THROW(StartMainWindow(), platform::ui::ApplicationHalted);
     EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
     ASSERT_EQ(answering.boxes.size(), 1U);
@@ -253,9 +252,6 @@ TEST_F(MainWindowCreateTest, AYearDatabaseThatCannotBeCreatedEndsTheProgram) {
     EXPECT_EQ(answering.boxes[0].Icon, DialogIcon::Error);
     EXPECT_NE(answering.boxes[0].Text.find("RA2024.zod"), std::string::npos) << answering.boxes[0].Text;
     EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/VOV.INI"));
-    // The window that was never made is no longer the program's main window.
-    datamodel::MainWindow().StopMessageTimer();
-    datamodel::MainWindow().ShowStatusMessage("after");
 }
 
 } // namespace

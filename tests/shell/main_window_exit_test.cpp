@@ -20,7 +20,6 @@
 namespace shell::testing {
 namespace {
 
-using datamodel::Program;
 using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
@@ -88,7 +87,7 @@ TEST_F(MainWindowExitTest, YesSavesWindowsAndImportAndStopsTheTimer) {
 
 TEST_F(MainWindowExitTest, WithoutTheConfirmationPreferenceTheExitGoesStraightOn) {
     TqlMain& main = StartWithDataModule();
-    Program.PrefOkayToExit = false;
+    program_.PrefOkayToExit = false;
     sessions = 3;
     EXPECT_TRUE(main.FormCloseQuery());
     EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "0");
@@ -120,9 +119,9 @@ TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {
         TqlMain& fresh = StartWithDataModule();
         connected = c.connected;
         sessions = c.sessions;
-        Program.SkipBackupReminder = c.skip;
-        Program.PrefBackupReminder = c.preference;
-        Program.PrefOkayToExit = false;
+        program_.SkipBackupReminder = c.skip;
+        program_.PrefBackupReminder = c.preference;
+        program_.PrefOkayToExit = false;
         OpenFormWindows(fresh, c.formWindows);
         if (c.offered) ExpectBackupReminder(DialogResult::No);
         EXPECT_TRUE(fresh.FormCloseQuery()) << c.name;
@@ -135,7 +134,7 @@ TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {
 
 TEST_F(MainWindowExitTest, AcceptedBackupDeletesTheSessionDisconnectsAndShowsTheBackupWindow) {
     TqlMain& main = StartWithDataModule();
-    Program.PrefOkayToExit = false;
+    program_.PrefOkayToExit = false;
     ExpectBackupReminder(DialogResult::Yes);
     EXPECT_TRUE(main.FormCloseQuery());
     EXPECT_EQ(calls, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases"}));
@@ -168,7 +167,7 @@ TEST_F(MainWindowExitTest, ExitItemAndExitButtonAskTheSameQuestion) {
 
 TEST_F(MainWindowExitTest, WithoutADataModuleTheDatabaseCountsAsNotConnected) {
     TqlMain& main = StartMainWindow();
-    Program.PrefOkayToExit = false;
+    program_.PrefOkayToExit = false;
     EXPECT_TRUE(main.FormCloseQuery());
     EXPECT_FALSE(main.BackupShown().has_value());
 }
@@ -189,15 +188,17 @@ TEST_F(MainWindowExitTest, PrivateFontsAreRegisteredInOrderAndRemovedWithTheWind
     EXPECT_EQ(platform::widgets::PrivateFonts(), before);
 }
 
-TEST_F(MainWindowExitTest, TheWindowIsTheProgramsMainWindowServicesWhileItLives) {
+// What the window hands on as the main window's services (to the data
+// module, the Help menu) is the window itself.
+TEST_F(MainWindowExitTest, TheWindowIsTheMainWindowServicesItHandsOn) {
     StartMainWindow();
-    EXPECT_EQ(&datamodel::MainWindow(), static_cast<datamodel::MainWindowServices*>(window_.get()));
+    datamodel::MainWindowServices& services = window_->MainWindow();
+    EXPECT_EQ(&services, static_cast<datamodel::MainWindowServices*>(window_.get()));
     window_->StartMessageTimer();
-    datamodel::MainWindow().StopMessageTimer();
+    services.StopMessageTimer();
     EXPECT_FALSE(window_->TimerRunning());
-    window_.reset();
-    EXPECT_NE(&datamodel::MainWindow(), nullptr);
-    datamodel::MainWindow().StartMessageTimer(); // the headless service again: harmless
+    services.StartMessageTimer();
+    EXPECT_TRUE(window_->TimerRunning());
 }
 
 } // namespace

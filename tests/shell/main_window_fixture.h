@@ -1,19 +1,12 @@
-// A fixture for the main window's tests: a temporary program folder, a
-// private settings store, the manual clock, scripted dialogs, a recording
-// application service, a fixed screen, no installed programs and fresh
-// process-wide values. StartMainWindow builds the real window under the
+// A fixture for the main window's tests: a temporary program folder, the
+// run's values, and the window's own services (TestServices), reached by
+// the names the tests use. StartMainWindow builds the real window under the
 // offscreen platform.
 #pragma once
 
 #include "datamodel/program_values.h"
-#include "platform/clock/clock.h"
-#include "platform/settings/installed_programs.h"
-#include "platform/settings/settings_store.h"
-#include "platform/settings/user_settings.h"
-#include "platform/ui/recording_application.h"
-#include "platform/ui/screen_profile.h"
-#include "platform/ui/scripted_dialogs.h"
 #include "shell/main_window.h"
+#include "tests/shell/test_services.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +37,9 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() {
-        datamodel::Program = datamodel::ProgramValues{};
-        platform::settings::SetInstalledProgramDisplayNames(std::vector<std::string>{});
-        platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, 96, true});
-        store_ = std::make_unique<platform::settings::SettingsStore>(settingsFolder_.File("settings.qys"));
-        useStore_ = std::make_unique<platform::settings::ScopedUserSettings>(*store_);
-    }
+    MainWindowTest() { OpenSettings(); }
     void TearDown() override { EXPECT_NO_THROW(dialogs_.Verify()); }
-    ~MainWindowTest() override {
-        window_.reset();
-        platform::settings::SetInstalledProgramDisplayNames(std::nullopt);
-        platform::ui::SetScreenProfile(std::nullopt);
-        datamodel::Program = datamodel::ProgramValues{};
-    }
+    ~MainWindowTest() override { window_.reset(); }
 
     // How often the first tick showed the tip of the day.
     int tipShows_ = 0;
@@ -78,6 +60,13 @@ protected:
                                   platform::ui::DialogResult::Ok);
     }
 
+    // (Re)opens the private settings store (at `file`, else the fixture's
+    // own file); a window made later is handed the new store.
+    void OpenSettings(const std::string& file = {}) { services_.OpenSettings(file); }
+
+    // The services a window is handed (see TestServices).
+    platform::ui::Services Services() { return services_.Services(); }
+
     // Builds the main window on the temporary program folder, which is also
     // its data folder unless the test names another.
     TqlMain& StartMainWindow(ShellEnvironment environment = {}) {
@@ -85,13 +74,14 @@ protected:
         if (environment.DataFolder.empty()) environment.DataFolder = AppFolder();
         // The tip window is modal: the tests count its showings instead.
         if (!environment.ShowTipAtStart) environment.ShowTipAtStart = [this] { ++tipShows_; };
-        window_ = std::make_unique<TqlMain>(std::move(environment));
+        window_ = std::make_unique<TqlMain>(Services(), program_, std::move(environment));
         return *window_;
     }
     // A second start in the same folder: the first window is destroyed
-    // first.
+    // first; the run's values start afresh, as in a new process.
     TqlMain& RestartMainWindow(ShellEnvironment environment = {}) {
         window_.reset();
+        program_ = datamodel::ProgramValues{};
         return StartMainWindow(std::move(environment));
     }
 
@@ -105,15 +95,23 @@ protected:
     }
 
     platform::testing::TempDir appFolder_;
-    platform::testing::TempDir settingsFolder_;
-    std::unique_ptr<platform::settings::SettingsStore> store_;
-    std::unique_ptr<platform::settings::ScopedUserSettings> useStore_;
-    platform::ManualClock clock_;
-    platform::ScopedClock useClock_{clock_};
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScopedApplication useApplication_{application_};
+    TestServices services_;
+    platform::testing::TempDir& settingsFolder_ = services_.settingsFolder;
+    std::unique_ptr<platform::settings::SettingsStore>& store_ = services_.store;
+    std::unique_ptr<platform::print::Printer>& printer_ = services_.printer;
+    platform::ManualClock& clock_ = services_.clock;
+    platform::ui::ScriptedDialogs& dialogs_ = services_.dialogs;
+    platform::ui::RecordingApplication& application_ = services_.application;
+    platform::launcher::RecordingLauncher& launcher_ = services_.launcher;
+    platform::ui::RecordingHelpViewer& help_ = services_.help;
+    platform::http::CurlHttpClient& http_ = services_.http;
+    platform::ui::FixedScreenProbe& screen_ = services_.screen;
+    platform::settings::FixedInstalledPrograms& installedPrograms_ = services_.installedPrograms;
+    platform::ui::Dialogs*& dialogsInUse_ = services_.dialogsInUse;
+    platform::launcher::Launcher*& launcherInUse_ = services_.launcherInUse;
+    platform::ui::HelpViewer*& helpInUse_ = services_.helpInUse;
+    platform::http::HttpClient*& httpInUse_ = services_.httpInUse;
+    datamodel::ProgramValues program_;
     std::unique_ptr<TqlMain> window_;
 };
 

@@ -1,8 +1,12 @@
 // A picture of the real main window under the offscreen platform, saved as
-// main_window.png in the test build folder (the path is printed), with the
-// checks of what it must show: the caption, the six menus, the tool panel's
-// buttons and the status bar's panes.
+// main_window@x<scale>.png in the test build folder (the path is printed),
+// with the checks of what it must show: the caption, the six menus, the
+// tool panel's buttons and the status bar's panes, and the layout checks
+// of what a person would notice (overlapping or cut controls). The test
+// runs at display scales 1 and 1.5 (see CMakeLists.txt).
+#include "platform/widgets/qt_text.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/window_screenshot.h"
 
 #include <QAction>
 #include <QImage>
@@ -13,7 +17,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ class MainWindowScreenshotTest : public MainWindowTest {};
 
 TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
     WriteIniForDefaultDatabase();
-    datamodel::Program.ActiveClientID = "ACME01";
+    program_.ActiveClientID = "ACME01";
     TqlMain& main = StartMainWindow();
     main.resize(1280, 800);
     main.show();
@@ -37,11 +40,8 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
     main.ShowStatusMessage("Ready");
     QCoreApplication::processEvents();
 
-    const QPixmap picture = main.grab();
-    const std::string path = std::string(QY_SHELL_TEST_OUTPUT_DIR) + "/main_window.png";
-    ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-    std::printf("main window picture: %s\n", path.c_str());
-    const QImage image = picture.toImage();
+    ExpectWindowLooksRight(main, "main_window");
+    const QImage image = main.grab().toImage();
     EXPECT_GE(image.width(), 1000);
     // Not one flat colour: something was drawn.
     std::set<QRgb> colours;
@@ -49,10 +49,10 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
         for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 20U);
 
-    EXPECT_EQ(main.windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
+    EXPECT_EQ(platform::ui::FromQString(main.windowTitle()), "QUILLORY - Tax Form Preparation for 2024");
 
     std::vector<std::string> menus;
-    for (QAction* action : main.menuBar()->actions()) menus.push_back(action->text().toStdString());
+    for (QAction* action : main.menuBar()->actions()) menus.push_back(platform::ui::FromQString(action->text()));
     EXPECT_EQ(menus, (std::vector<std::string>{"Module", "Preferences", "Forms", "Window", "Help Desk", "Help"}));
 
     struct Button {
@@ -76,8 +76,8 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
     ASSERT_EQ(main.ToolButtons().size(), std::size(buttons));
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const QToolButton* button = main.ToolButtons()[i];
-        EXPECT_EQ(button->objectName().toStdString(), buttons[i].name);
-        EXPECT_EQ(button->text().toStdString(), buttons[i].caption);
+        EXPECT_EQ(platform::ui::FromQString(button->objectName()), buttons[i].name);
+        EXPECT_EQ(platform::ui::FromQString(button->text()), buttons[i].caption);
         EXPECT_EQ(button->isEnabled(), buttons[i].enabled) << buttons[i].name;
         EXPECT_TRUE(button->isVisible()) << buttons[i].name;
         EXPECT_EQ(button->width(), 148) << buttons[i].name;
@@ -90,22 +90,22 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
                                  "pnMessages"};
     int left = -1;
     for (const char* name : panes) {
-        const QWidget* pane = main.statusBar()->findChild<QWidget*>(name);
+        const QWidget* pane = main.statusBar()->findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(pane, nullptr) << name;
         EXPECT_TRUE(pane->isVisible()) << name;
         EXPECT_GT(pane->x(), left) << name << " is out of order";
         left = pane->x();
     }
     EXPECT_FALSE(main.Meter().isVisible());
-    EXPECT_EQ(main.DateTimePane().text().toStdString(), "01/01/2024"); // the manual clock's day
-    EXPECT_EQ(main.ClientOnLinePane().text().toStdString(), "ACME01");
-    EXPECT_EQ(main.ReturnCountPane().text().toStdString(), "12 Returns");
-    EXPECT_EQ(main.FormsDivisionPane().text().toStdString(), "Order Forms");
+    EXPECT_EQ(platform::ui::FromQString(main.DateTimePane().text()), "01/01/2024"); // the manual clock's day
+    EXPECT_EQ(platform::ui::FromQString(main.ClientOnLinePane().text()), "ACME01");
+    EXPECT_EQ(platform::ui::FromQString(main.ReturnCountPane().text()), "12 Returns");
+    EXPECT_EQ(platform::ui::FromQString(main.FormsDivisionPane().text()), "Order Forms");
     EXPECT_EQ(main.TimerStatusPane().ImageIndex(), 152);
     EXPECT_EQ(main.TINStatusPane().ImageIndex(), 76);
     EXPECT_EQ(main.InformationPane().ImageIndex(), 37);
     EXPECT_EQ(main.CurrentUserPane().ImageIndex(), 55);
-    EXPECT_EQ(main.MessagesPane().text().toStdString(), "Ready");
+    EXPECT_EQ(platform::ui::FromQString(main.MessagesPane().text()), "Ready");
     main.StopMessageTimer();
 }
 

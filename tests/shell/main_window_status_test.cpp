@@ -7,6 +7,8 @@
 #include "platform/base/version_info.h"
 #include "platform/http/http_client.h"
 #include "platform/launcher/launcher.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/control_hints.h"
 #include "shell/hint_text.h"
 #include "shell/version_check.h"
 #include "tests/support/fake_http_server.h"
@@ -23,6 +25,7 @@
 #include <QHelpEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -32,7 +35,6 @@
 namespace shell::testing {
 namespace {
 
-using datamodel::Program;
 
 // Answers every GET with a fixed body, or fails like a missing network.
 class FixedHttpClient final : public platform::http::HttpClient {
@@ -98,7 +100,7 @@ TEST_F(MainWindowStatusTest, ReturnCountSingularPluralAndEmpty) {
     for (const Case& c : {Case{1, "1 Return", QPalette::ToolTipBase}, Case{2, "2 Returns", QPalette::ToolTipBase},
                           Case{0, "", QPalette::Button}, Case{1500, "1500 Returns", QPalette::ToolTipBase}}) {
         Main().ShowReturnCount(c.count);
-        EXPECT_EQ(Main().ReturnCountPane().text().toStdString(), c.caption) << c.count;
+        EXPECT_EQ(platform::ui::FromQString(Main().ReturnCountPane().text()), c.caption) << c.count;
         EXPECT_EQ(Main().ReturnCountPane().palette().color(QPalette::Window), QApplication::palette().color(c.color))
             << c.count;
     }
@@ -153,7 +155,7 @@ TEST_F(MainWindowStatusTest, BalloonKindFollowsTheTexts) {
         EXPECT_EQ(balloon.Text, c.text);
         EXPECT_EQ(balloon.DurationSeconds, 30);
         if (!Main().HasTrayBalloons()) {
-            EXPECT_EQ(Main().MessagesPane().text().toStdString(), c.text);
+            EXPECT_EQ(platform::ui::FromQString(Main().MessagesPane().text()), c.text);
         }
     }
 }
@@ -174,7 +176,7 @@ TEST_F(MainWindowStatusTest, LongOperationBelowTheThresholdShowsNothing) {
     Main().ShowStatusMessage("before");
     Main().AnnounceLongOperation("Importing", "Please wait", 200, 199);
     EXPECT_FALSE(Main().LastBalloon().Shown);
-    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "before");
+    EXPECT_EQ(platform::ui::FromQString(Main().MessagesPane().text()), "before");
 
     Main().AnnounceLongOperation("Importing", "Please wait", 200, 200);
     EXPECT_TRUE(Main().LastBalloon().Shown);
@@ -182,11 +184,11 @@ TEST_F(MainWindowStatusTest, LongOperationBelowTheThresholdShowsNothing) {
 }
 
 TEST_F(MainWindowStatusTest, LongOperationOnASmallScreenShowsTheTitleOnTheMessagePane) {
-    platform::ui::SetScreenProfile(platform::ui::ScreenProfile{800, 600, 96, true});
+    screen_.Set(platform::ui::ScreenProfile{800, 600, 96, true});
     Main().ShowTrayMessage("Earlier", "balloon");
     Main().AnnounceLongOperation("Importing", "Please wait", 200, 500);
     EXPECT_FALSE(Main().LastBalloon().Shown);
-    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Importing");
+    EXPECT_EQ(platform::ui::FromQString(Main().MessagesPane().text()), "Importing");
 }
 
 TEST_F(MainWindowStatusTest, MessagePaneColourAndClear) {
@@ -203,40 +205,41 @@ TEST_F(MainWindowStatusTest, MessagePaneColourAndClear) {
 TEST_F(MainWindowStatusTest, MeterShowsProgressOfLongLoops) {
     Main().show();
     EXPECT_FALSE(Main().Meter().isVisible());
-    datamodel::MainWindow().StartMeter(40);
+    datamodel::MainWindowServices& services = Main();
+    services.StartMeter(40);
     EXPECT_TRUE(Main().Meter().isVisible());
     EXPECT_EQ(Main().Meter().maximum(), 40);
     EXPECT_EQ(Main().Meter().value(), 0);
-    datamodel::MainWindow().SetMeterProgress(10);
-    EXPECT_EQ(Main().Meter().text().toStdString(), "25%");
-    datamodel::MainWindow().HideMeter();
+    services.SetMeterProgress(10);
+    EXPECT_EQ(platform::ui::FromQString(Main().Meter().text()), "25%");
+    services.HideMeter();
     EXPECT_FALSE(Main().Meter().isVisible());
 }
 
 TEST_F(MainWindowStatusTest, WindowMenuListsTheFormWindows) {
     QMenu* windowMenu = nullptr;
     for (QAction* action : Main().menuBar()->actions())
-        if (action->text() == "Window") windowMenu = action->menu();
+        if (action->text() == QStringLiteral("Window")) windowMenu = action->menu();
     ASSERT_NE(windowMenu, nullptr);
     for (const char* title : {"1099-MISC - ACME01", "W-2 - ACME01"}) {
         QMdiSubWindow* form = Main().MdiArea().addSubWindow(new QWidget);
-        form->setWindowTitle(title);
+        form->setWindowTitle(platform::ui::ToQString(title));
         form->show();
     }
     emit windowMenu->aboutToShow();
     std::vector<std::string> items;
     for (QAction* action : windowMenu->actions())
-        if (!action->isSeparator()) items.push_back(action->text().toStdString());
+        if (!action->isSeparator()) items.push_back(platform::ui::FromQString(action->text()));
     EXPECT_EQ(items, (std::vector<std::string>{"Cascade", "Tile", "1099-MISC - ACME01", "W-2 - ACME01"}));
 }
 
 TEST_F(MainWindowStatusTest, ActiveClientPane) {
     Main().ShowClientOnLine();
-    EXPECT_EQ(Main().ClientOnLinePane().text().toStdString(), "NO CLIENT");
+    EXPECT_EQ(platform::ui::FromQString(Main().ClientOnLinePane().text()), "NO CLIENT");
     EXPECT_EQ(Hint(Main().ClientOnLinePane()), "NO CLIENT ACTIVE|No client on line");
-    Program.ActiveClientID = "ACME01";
+    program_.ActiveClientID = "ACME01";
     Main().Timer1Timer();
-    EXPECT_EQ(Main().ClientOnLinePane().text().toStdString(), "ACME01");
+    EXPECT_EQ(platform::ui::FromQString(Main().ClientOnLinePane().text()), "ACME01");
     EXPECT_EQ(Hint(Main().ClientOnLinePane()), "Active Client = ACME01|Client on line: ACME01");
 }
 
@@ -263,8 +266,8 @@ TEST_F(MainWindowStatusTest, RecordToolbarGlyphsFollowThePreferences) {
     auto image = [this](const char* name) { return Main().ToolButton(name)->property("imageIndex").toInt(); };
     EXPECT_EQ(image("sbDeleteRecipient"), 3);
     EXPECT_EQ(image("sbNewRecipient"), 1);
-    Program.PrefConfirmDeletes = false;
-    Program.PrefAutoInsert = true;
+    program_.PrefConfirmDeletes = false;
+    program_.PrefAutoInsert = true;
     Main().UpdateToolbarGlyphs();
     EXPECT_EQ(image("sbDeleteRecipient"), 49);
     EXPECT_EQ(image("sbNewRecipient"), 50);
@@ -280,7 +283,7 @@ TEST_F(MainWindowStatusTest, ToolPanelCollapsesAndComesBack) {
 
 TEST_F(MainWindowStatusTest, PendingAddressOpensOnTheNextTick) {
     RecordingLauncher launcher;
-    platform::launcher::ScopedLauncher useLauncher(launcher);
+    launcherInUse_ = &launcher;
     Main().SetPendingURL("https://mail.example.test/inbox");
     EXPECT_TRUE(launcher.requests.empty());
     Main().Timer1Timer();
@@ -297,7 +300,7 @@ TEST_F(MainWindowStatusTest, FormsAdvertisementOncePerRunAndOnlyWithItsPreferenc
     Main().StopMessageTimer();
 
     TqlMain& main = RestartMainWindow();
-    Program.PrefFormsDivision = false;
+    program_.PrefFormsDivision = false;
     main.Timer1Timer();
     EXPECT_EQ(main.FormsAdvertisementShows(), 0);
 }
@@ -316,7 +319,7 @@ TEST_F(MainWindowStatusTest, HintsBuiltWhenTheMouseEnters) {
 
     Enter(Main().ReturnCountPane());
     EXPECT_EQ(Hint(Main().ReturnCountPane()), "");
-    Program.ActiveClientID = "ACME01";
+    program_.ActiveClientID = "ACME01";
     Main().ShowReturnCount(2);
     Enter(Main().ReturnCountPane());
     EXPECT_EQ(Hint(Main().ReturnCountPane()), "Total returns recorded for client \"ACME01\"|");
@@ -341,9 +344,9 @@ TEST_F(MainWindowStatusTest, HintsBuiltWhenTheMouseEnters) {
 }
 
 TEST_F(MainWindowStatusTest, StatusTipsGoToTheMessagePaneAndTheOtherPanesStay) {
-    QStatusTipEvent tip("Windows calculator");
+    QStatusTipEvent tip(QStringLiteral("Windows calculator"));
     QCoreApplication::sendEvent(&Main(), &tip);
-    EXPECT_EQ(Main().MessagesPane().text().toStdString(), "Windows calculator");
+    EXPECT_EQ(platform::ui::FromQString(Main().MessagesPane().text()), "Windows calculator");
     EXPECT_TRUE(Main().statusBar()->currentMessage().isEmpty());
 }
 
@@ -353,7 +356,7 @@ TEST_F(MainWindowStatusTest, BalloonHintsFollowTheirPreferenceAndTheControlsStat
     QToolButton& dueDates = *Main().ToolButton("sbDueDates");            // disabled
     auto filtered = [this](QWidget& widget) {
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
-        return Main().eventFilter(&widget, &help);
+        return Main().HintFilter().eventFilter(&widget, &help);
     };
     EXPECT_FALSE(filtered(calculator)) << "nothing to show in a balloon";
     EXPECT_TRUE(filtered(applications));
@@ -362,19 +365,19 @@ TEST_F(MainWindowStatusTest, BalloonHintsFollowTheirPreferenceAndTheControlsStat
     EXPECT_TRUE(filtered(dueDates)) << "no balloon over a disabled control";
 
     // A corner beyond the last is the last, also in the preference.
-    Program.PrefHintCorner = 9;
+    program_.PrefHintCorner = 9;
     EXPECT_TRUE(filtered(applications));
-    EXPECT_EQ(Program.PrefHintCorner, 3);
+    EXPECT_EQ(program_.PrefHintCorner, 3);
     QToolTip::hideText();
 
     // Without hints the event is taken and no balloon is asked for: the
     // one shown last keeps its text.
-    Program.PrefHintsEnabled = false;
-    QToolTip::showText(QPoint(0, 0), "before");
+    program_.PrefHintsEnabled = false;
+    QToolTip::showText(QPoint(0, 0), QStringLiteral("before"));
     EXPECT_TRUE(filtered(applications));
     EXPECT_NE(QToolTip::text(), applications.toolTip());
 
-    QStatusTipEvent tip("Windows calculator");
+    QStatusTipEvent tip(QStringLiteral("Windows calculator"));
     QCoreApplication::sendEvent(&Main(), &tip);
     EXPECT_TRUE(Main().MessagesPane().text().isEmpty());
 }
@@ -412,14 +415,19 @@ protected:
     UpdateCheckTest() { platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", ""}); }
     ~UpdateCheckTest() override { platform::ResetProgramVersionInfo(); }
 
+    // Ticks of the message timer; a check that one starts runs beside the
+    // window, and its answer is awaited.
     void Ticks(int count) {
-        for (int i = 0; i < count; ++i) Main().Timer1Timer();
+        for (int i = 0; i < count; ++i) {
+            Main().Timer1Timer();
+            while (Main().UpdateCheckRunning()) QTest::qWait(5);
+        }
     }
 };
 
 TEST_F(UpdateCheckTest, AskedAtTheTwentiethTickOnlyAndOncePerRun) {
     FixedHttpClient http("33.00D");
-    platform::http::ScopedHttpClient useHttp(http);
+    httpInUse_ = &http;
     Ticks(19);
     EXPECT_TRUE(http.urls.empty());
     EXPECT_EQ(Main().TimerTag(), 19);
@@ -457,8 +465,8 @@ TEST_F(MainWindowStatusTest, TheTipOfTheDayComesWithTheFirstTickOnly) {
 
 TEST_F(UpdateCheckTest, NeverAskedWithThePreferenceOff) {
     FixedHttpClient http("34.00");
-    platform::http::ScopedHttpClient useHttp(http);
-    Program.PrefCheckForUpdates = false;
+    httpInUse_ = &http;
+    program_.PrefCheckForUpdates = false;
     Ticks(60);
     EXPECT_TRUE(http.urls.empty());
     EXPECT_FALSE(Main().UpdateCheckDone());
@@ -471,11 +479,11 @@ TEST_F(UpdateCheckTest, AnswersThatMeanUpToDate) {
     for (const char* answer : {"?", "", "33.00D", "33.00D\n", "33.00D\r\n", "<html><body>Service Unavailable</body></html>",
                                "34.00\x01\xff"}) {
         FixedHttpClient http(answer);
-        platform::http::ScopedHttpClient useHttp(http);
+        httpInUse_ = &http;
         RecordingLauncher launcher;
-        platform::launcher::ScopedLauncher useLauncher(launcher);
+        launcherInUse_ = &launcher;
         TqlMain& main = RestartMainWindow();
-        for (int i = 0; i < 20; ++i) main.Timer1Timer();
+        Ticks(20);
         EXPECT_EQ(http.urls.size(), 1U) << answer;
         EXPECT_FALSE(main.LastBalloon().Shown) << answer;
         EXPECT_TRUE(main.MessagesPane().text().isEmpty()) << answer;
@@ -486,22 +494,22 @@ TEST_F(UpdateCheckTest, AnswersThatMeanUpToDate) {
 
 TEST_F(UpdateCheckTest, ANewVersionIsAnnounced) {
     FixedHttpClient http("34.00A");
-    platform::http::ScopedHttpClient useHttp(http);
+    httpInUse_ = &http;
     RecordingLauncher launcher;
-    platform::launcher::ScopedLauncher useLauncher(launcher);
+    launcherInUse_ = &launcher;
     Ticks(20);
     const std::string title = "A new version (34.00A) is available!";
     EXPECT_TRUE(Main().LastBalloon().Shown);
     EXPECT_EQ(Main().LastBalloon().Title, title);
     EXPECT_EQ(Main().LastBalloon().Text, "(see \"About Quillory\" on the 'Help' menu)");
-    EXPECT_EQ(Main().MessagesPane().text().toStdString(), title);
+    EXPECT_EQ(platform::ui::FromQString(Main().MessagesPane().text()), title);
     EXPECT_EQ(launcher.requests, std::vector<std::string>{"sound " + AppFolder() + "/RESOURCES/alert.wav"});
     Main().StopMessageTimer();
 }
 
 TEST_F(UpdateCheckTest, CaseMattersInTheComparison) {
     FixedHttpClient http("33.00d");
-    platform::http::ScopedHttpClient useHttp(http);
+    httpInUse_ = &http;
     Ticks(20);
     EXPECT_EQ(Main().LastBalloon().Title, "A new version (33.00d) is available!");
     Main().StopMessageTimer();
@@ -509,7 +517,7 @@ TEST_F(UpdateCheckTest, CaseMattersInTheComparison) {
 
 TEST_F(UpdateCheckTest, NoNetworkEndsSilentlyAndIsNotRetried) {
     FixedHttpClient http("", true);
-    platform::http::ScopedHttpClient useHttp(http);
+    httpInUse_ = &http;
     Ticks(20);
     EXPECT_EQ(http.urls.size(), 1U);
     EXPECT_TRUE(Main().UpdateCheckDone());
@@ -523,7 +531,7 @@ TEST_F(UpdateCheckTest, NoNetworkEndsSilentlyAndIsNotRetried) {
 TEST_F(UpdateCheckTest, NoLocalVersionAsksNobody) {
     platform::SetProgramVersionInfo(std::nullopt);
     FixedHttpClient http("34.00");
-    platform::http::ScopedHttpClient useHttp(http);
+    httpInUse_ = &http;
     Ticks(20);
     EXPECT_TRUE(http.urls.empty());
     EXPECT_TRUE(Main().UpdateCheckDone());

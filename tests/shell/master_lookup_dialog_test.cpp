@@ -9,7 +9,9 @@
 #include "datamodel/table_writers.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/installation_advice.h"
+#include "tests/shell/test_services.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/shell/help_test_fakes.h"
@@ -40,6 +42,12 @@ using Row = std::map<std::string, std::string>;
 
 class MasterLookupTest : public datamodel::testing::YearDatabaseTest {
 protected:
+    // The module prompts through the services' dialogs and fills returns
+    // from the real employee lookup window.
+    datamodel::TQLDMCollaborators Collaborators() override {
+        return {program_, mainWindow_, services_.dialogs, application_, {},
+                EmployeeLookup(services_.Services(), nullptr, help_)};
+    }
     void SetUp() override {
         YearDatabaseTest::SetUp();
         datamodel::CreateRecipientTable(datamodel::kCurrentYearDatabaseName);
@@ -83,7 +91,7 @@ protected:
 
     static std::string Cell(const TMasterLookupDialog& dialog, int row, int column) {
         const auto& model = dialog.Model();
-        return model.data(model.index(row, column)).toString().toStdString();
+        return platform::ui::FromQString(model.data(model.index(row, column)).toString());
     }
     static int GridRow(const TMasterLookupDialog& dialog) { return dialog.Grid().currentIndex().row(); }
 
@@ -99,8 +107,8 @@ protected:
     }
 
     MasterLookupHelp help_{"/opt/quillory/help/QLTFP24.CHM", "~/opt/quillory~(Bad Installation)|Not installed"};
-    platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs scopeDialogs_{dialogs_};
+    shell::testing::TestServices services_;
+    platform::ui::ScriptedDialogs& dialogs_ = services_.dialogs;
 };
 
 struct LayoutCase {
@@ -131,23 +139,23 @@ TEST_P(MasterLookupLayoutTest, ShowsItsColumnsTitlesAndControls) {
     }
     EXPECT_EQ(config.EditingAllowed, c.editable);
 
-    TMasterLookupDialog dialog(table, config, help_);
-    EXPECT_EQ(dialog.windowTitle().toStdString(), "Lookup...");
-    EXPECT_EQ(dialog.SelectButton().text().toStdString(), "&Select");
-    EXPECT_EQ(dialog.CancelButton().text().toStdString(), "Cancel");
-    EXPECT_EQ(dialog.DeleteButton().text().toStdString(), "Delete");
-    EXPECT_EQ(dialog.HelpButton().text().toStdString(), "Help");
+    TMasterLookupDialog dialog(table, config, help_, services_.Services());
+    EXPECT_EQ(platform::ui::FromQString(dialog.windowTitle()), "Lookup...");
+    EXPECT_EQ(platform::ui::FromQString(dialog.SelectButton().text()), "&Select");
+    EXPECT_EQ(platform::ui::FromQString(dialog.CancelButton().text()), "Cancel");
+    EXPECT_EQ(platform::ui::FromQString(dialog.DeleteButton().text()), "Delete");
+    EXPECT_EQ(platform::ui::FromQString(dialog.HelpButton().text()), "Help");
     EXPECT_LE(dialog.height(), TMasterLookupDialog::kHeight);
     const auto& model = dialog.Model();
     ASSERT_EQ(model.columnCount(), static_cast<int>(c.titles.size()));
     for (int i = 0; i < model.columnCount(); ++i)
-        EXPECT_EQ(model.headerData(i, Qt::Horizontal).toString().toStdString(), c.titles[static_cast<size_t>(i)]);
+        EXPECT_EQ(platform::ui::FromQString(model.headerData(i, Qt::Horizontal).toString()), c.titles[static_cast<size_t>(i)]);
     EXPECT_EQ(dialog.Grid().horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
     EXPECT_TRUE(dialog.Grid().horizontalHeader()->sectionsClickable());
     EXPECT_EQ(dialog.Grid().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(dialog.SearchColumnTitles(), c.searchTitles);
     ASSERT_EQ(dialog.SearchBy().count(), static_cast<int>(c.searchTitles.size()));
-    EXPECT_EQ(dialog.SearchBy().itemText(0).toStdString(), c.searchTitles[0]);
+    EXPECT_EQ(platform::ui::FromQString(dialog.SearchBy().itemText(0)), c.searchTitles[0]);
     EXPECT_EQ(model.rowCount(), c.recipient ? 3 : 2);
     EXPECT_EQ(static_cast<bool>(model.flags(model.index(0, 1)) & Qt::ItemIsEditable), c.editable);
 }
@@ -171,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MasterLookupTest, TheRecipientGridShowsTheWithholdingFlagAsACheckBox) {
     AddRecipients();
-    TMasterLookupDialog dialog(dm_->Recipient(), RecipientLookupConfig(), help_);
+    TMasterLookupDialog dialog(dm_->Recipient(), RecipientLookupConfig(), help_, services_.Services());
     dialog.SetSearchColumn(1); // by name: ANN, BOB, CARL
     const auto& model = dialog.Model();
     EXPECT_EQ(Cell(dialog, 0, 1), "ANN LEE");
@@ -184,9 +192,9 @@ TEST_F(MasterLookupTest, TheRecipientGridShowsTheWithholdingFlagAsACheckBox) {
 TEST_F(MasterLookupTest, SearchMovesToTheNearestRowOnTheSearchColumn) {
     AddRecipients();
     zod::TZODTable& table = dm_->Recipient();
-    TMasterLookupDialog dialog(table, RecipientLookupConfig(), help_);
+    TMasterLookupDialog dialog(table, RecipientLookupConfig(), help_, services_.Services());
     dialog.SetSearchColumn(1);
-    EXPECT_EQ(dialog.SearchBy().currentText().toStdString(), "Name");
+    EXPECT_EQ(platform::ui::FromQString(dialog.SearchBy().currentText()), "Name");
 
     struct Step {
         const char* typed;
@@ -204,29 +212,29 @@ TEST_F(MasterLookupTest, SearchMovesToTheNearestRowOnTheSearchColumn) {
     // Typing into the edit searches; the TIN column orders by TIN.
     dialog.SetSearchColumn(0);
     EXPECT_EQ(Cell(dialog, 0, 0), "100000001");
-    QTest::keyClicks(&dialog.SearchEdit(), "25");
+    QTest::keyClicks(&dialog.SearchEdit(), QStringLiteral("25"));
     EXPECT_EQ(table.FieldByName("TIN").AsString(), "300000003");
     EXPECT_EQ(GridRow(dialog), 2);
 }
 
 TEST_F(MasterLookupTest, ClickingATitleSearchesByItsColumnWhenItIsIndexed) {
     AddRecipients();
-    TMasterLookupDialog dialog(dm_->Recipient(), RecipientLookupConfig(), help_);
+    TMasterLookupDialog dialog(dm_->Recipient(), RecipientLookupConfig(), help_, services_.Services());
     dialog.SetSearchColumn(0);
     dialog.TitleClick(1); // Name
-    EXPECT_EQ(dialog.SearchBy().currentText().toStdString(), "Name");
+    EXPECT_EQ(platform::ui::FromQString(dialog.SearchBy().currentText()), "Name");
     EXPECT_EQ(Cell(dialog, 0, 1), "ANN LEE");
     dialog.TitleClick(4); // City: no index, nothing changes
-    EXPECT_EQ(dialog.SearchBy().currentText().toStdString(), "Name");
+    EXPECT_EQ(platform::ui::FromQString(dialog.SearchBy().currentText()), "Name");
     dialog.TitleClick(6); // Zip
-    EXPECT_EQ(dialog.SearchBy().currentText().toStdString(), "Zip");
+    EXPECT_EQ(platform::ui::FromQString(dialog.SearchBy().currentText()), "Zip");
 }
 
 TEST_F(MasterLookupTest, SelectAnswersTrueWithTheTableOnTheChosenRowInItsOwnOrder) {
     AddRecipients();
     zod::TZODTable& table = dm_->Recipient();
     const std::string index = table.GetIndexName();
-    const bool chosen = RunLookup(RecipientLookup(nullptr, help_), table, [](TMasterLookupDialog& dialog) {
+    const bool chosen = RunLookup(RecipientLookup(services_.Services(), nullptr, help_), table, [](TMasterLookupDialog& dialog) {
         dialog.SetSearchColumn(1);
         dialog.Grid().setCurrentIndex(dialog.Model().index(1, 0)); // BOB RAY
         QTest::mouseClick(&dialog.SelectButton(), Qt::LeftButton);
@@ -239,7 +247,7 @@ TEST_F(MasterLookupTest, SelectAnswersTrueWithTheTableOnTheChosenRowInItsOwnOrde
 
 TEST_F(MasterLookupTest, CancelAnswersFalse) {
     AddEmployees();
-    const bool chosen = RunLookup(EmployeeLookup(nullptr, help_), dm_->Employee(), [](TMasterLookupDialog& dialog) {
+    const bool chosen = RunLookup(EmployeeLookup(services_.Services(), nullptr, help_), dm_->Employee(), [](TMasterLookupDialog& dialog) {
         dialog.Grid().setCurrentIndex(dialog.Model().index(1, 0));
         QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
     });
@@ -251,7 +259,6 @@ TEST_F(MasterLookupTest, TheDataModuleFillsAReturnFromTheChosenEmployee) {
     datamodel::CreateT0W2Table(datamodel::kCurrentYearDatabaseName, "0001");
     zod::TZODTable& w2 = Table("T0W20001");
     w2.Open();
-    dm_->SetEmployeeLookup(EmployeeLookup(nullptr, help_));
     qytest::AnswerNextModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<TMasterLookupDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -286,7 +293,7 @@ TEST_P(MasterLookupDeleteTest, DeleteAsksWithTheRowsNameAndDeletesOnYes) {
         AddRow(table, {{"TIN", "400000004"}, {"FirstName", " ZED "}, {"LastName", "POE  "}});
     AddRow(table, {{"TIN", "500000005"}, {c.recipient ? "Name1" : "LastName", "OTHER"}});
 
-    TMasterLookupDialog dialog(table, c.recipient ? RecipientLookupConfig() : EmployeeLookupConfig(), help_);
+    TMasterLookupDialog dialog(table, c.recipient ? RecipientLookupConfig() : EmployeeLookupConfig(), help_, services_.Services());
     dialog.SetSearchColumn(0);
     dialog.Grid().setCurrentIndex(dialog.Model().index(0, 0));
     dialogs_.ExpectMessageBox("Okay to delete\r\n" + c.shownName + "?", "Confirm", DialogButtons::YesNo,
@@ -311,7 +318,7 @@ TEST_F(MasterLookupTest, ARecipientGridEditIsPostedWhenTheDialogCloses) {
     zod::TZODTable& table = dm_->Recipient();
     for (const bool select : {false, true}) {
         const char* tin = select ? "200000002" : "300000003";
-        const bool chosen = RunLookup(RecipientLookup(nullptr, help_), table, [&](TMasterLookupDialog& dialog) {
+        const bool chosen = RunLookup(RecipientLookup(services_.Services(), nullptr, help_), table, [&](TMasterLookupDialog& dialog) {
             dialog.SetSearchColumn(0);
             const int row = select ? 1 : 2;
             auto& model = dialog.Model();
@@ -333,7 +340,7 @@ TEST_F(MasterLookupTest, ARecipientGridEditIsPostedWhenTheDialogCloses) {
 TEST_F(MasterLookupTest, TheEmployeeGridRefusesEdits) {
     AddEmployees();
     zod::TZODTable& table = dm_->Employee();
-    TMasterLookupDialog dialog(table, EmployeeLookupConfig(), help_);
+    TMasterLookupDialog dialog(table, EmployeeLookupConfig(), help_, services_.Services());
     auto& model = dialog.Model();
     EXPECT_EQ(dialog.Grid().editTriggers(), QAbstractItemView::NoEditTriggers);
     for (int column = 0; column < model.columnCount(); ++column)
@@ -347,23 +354,22 @@ TEST_F(MasterLookupTest, TheEmployeeGridRefusesEdits) {
 
 TEST_F(MasterLookupTest, HelpGivesTheInstallationAdviceThenTheLookupTopic) {
     testing::HelpRecordingViewer viewer;
-    platform::ui::ScopedHelpViewer scopeViewer(viewer);
-    const bool installed = datamodel::Program.InstalledProgram;
-    datamodel::Program.InstalledProgram = false;
-    TMasterLookupDialog dialog(dm_->Employee(), EmployeeLookupConfig(), help_);
+    services_.helpInUse = &viewer;
+    help_.InstalledProgram = false;
+    TMasterLookupDialog dialog(dm_->Employee(), EmployeeLookupConfig(), help_, services_.Services());
     dialogs_.ExpectMessageBox(InstallationAdviceText(help_.InstallationHint), "Unable to load HTML Help!",
                               DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
     QTest::mouseClick(&dialog.HelpButton(), Qt::LeftButton);
-    datamodel::Program.InstalledProgram = true;
-    dialog.HelpClick(); // installed: no advice
-    datamodel::Program.InstalledProgram = installed;
+    TMasterLookupDialog installed(dm_->Employee(), EmployeeLookupConfig(),
+                                  MasterLookupHelp{help_.HelpFile, help_.InstallationHint, true}, services_.Services());
+    installed.HelpClick(); // installed: no advice
     EXPECT_EQ(viewer.Calls(), (std::vector<std::string>{"context 1720 /opt/quillory/help/QLTFP24.CHM",
                                                         "context 1720 /opt/quillory/help/QLTFP24.CHM"}));
 }
 
 TEST_F(MasterLookupTest, AnEmptyMasterOffersNothingToChoose) {
     zod::TZODTable& table = dm_->Recipient();
-    const bool chosen = RunLookup(RecipientLookup(nullptr, help_), table, [](TMasterLookupDialog& dialog) {
+    const bool chosen = RunLookup(RecipientLookup(services_.Services(), nullptr, help_), table, [](TMasterLookupDialog& dialog) {
         EXPECT_EQ(dialog.Model().rowCount(), 0);
         EXPECT_EQ(dialog.Model().columnCount(), 8);
         EXPECT_FALSE(dialog.SelectButton().isEnabled());

@@ -4,8 +4,10 @@
 // program goes on. Each item is triggered as a click delivers it, through
 // the message loop.
 #include "platform/base/version_info.h"
-#include "platform/launcher/desktop_launcher.h"
 #include "platform/launcher/launcher.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/widgets/qt_desktop_launcher.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
 #include "shell/installation_advice.h"
 #include "shell/version_check.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 #include <cerrno>
@@ -34,7 +37,11 @@ using platform::ui::DialogResult;
 class MenuCommandsStayUpTest : public testing::MainWindowTest {
 protected:
     // A later start: no welcome.
-    MenuCommandsStayUpTest() { WriteIniForDefaultDatabase(); }
+    MenuCommandsStayUpTest() {
+        WriteIniForDefaultDatabase();
+        launcherInUse_ = &desktopLauncher_;
+        helpInUse_ = &desktopHelp_;
+    }
 
     // The item `caption` of the menu `menuTitle` of the window's menu bar.
     // Shows the window as the program start does.
@@ -71,13 +78,14 @@ protected:
     }
 
     // The desktop's launcher, finding no program on its empty search path.
-    platform::launcher::DesktopLauncher launcher_{""};
-    platform::launcher::ScopedLauncher useLauncher_{launcher_};
+    platform::widgets::QtDesktopLauncher desktopLauncher_{""};
+    // The desktop's help viewer, over that launcher.
+    platform::ui::DesktopHelpViewer desktopHelp_{desktopLauncher_};
 };
 
 TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoesOn) {
     TqlMain& main = Start();
-    const std::string guides = datamodel::Program.UserGuideFolder + "/";
+    const std::string guides = program_.UserGuideFolder + "/";
     const std::string noProgram = std::generic_category().message(ENOENT);
     struct Case {
         const char* caption;
@@ -96,7 +104,7 @@ TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        QAction* item = MenuItem(main, "Help", c.caption);
+        QAction* item = MenuItem(main, QStringLiteral("Help"), platform::ui::ToQString(c.caption));
         ASSERT_NE(item, nullptr);
         ExpectError(c.error);
         Click(*item);
@@ -108,7 +116,7 @@ TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoe
 
 TEST_F(MenuCommandsStayUpTest, HelpTopicsWithoutTheHelpFileAdvisesThenShowsTheError) {
     TqlMain& main = Start();
-    QAction* topics = MenuItem(main, "Help", "Help Topics");
+    QAction* topics = MenuItem(main, QStringLiteral("Help"), QStringLiteral("Help Topics"));
     ASSERT_NE(topics, nullptr);
     dialogs_.ExpectMessageBox(InstallationAdviceText(main.InstallationHint()), "Unable to load HTML Help!",
                               DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
@@ -131,7 +139,7 @@ TEST_F(MenuCommandsStayUpTest, CheckForUpdatesOfflineSaysItFailedToConnect) {
         }
     } restore;
     TqlMain& main = Start();
-    QAction* about = MenuItem(main, "Help", "About Quillory (Check for Updates)");
+    QAction* about = MenuItem(main, QStringLiteral("Help"), QStringLiteral("About Quillory (Check for Updates)"));
     ASSERT_NE(about, nullptr);
     Click(*about);
     TqlAbout* window = qlAbout();
@@ -144,13 +152,15 @@ TEST_F(MenuCommandsStayUpTest, CheckForUpdatesOfflineSaysItFailedToConnect) {
                               DialogIcon::Question, DialogResult::Yes);
     ExpectError(std::string(TqlAbout::kFailedToConnect));
     QTest::mouseClick(link, Qt::LeftButton);
+    // The server is asked beside the window; the refusal comes back to it.
+    for (QPointer<TqlAbout> checking = window; checking && checking->UpdateCheckRunning();) QTest::qWait(5);
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
     ExpectStillRunning(main);
     ASSERT_EQ(qlAbout(), window) << "the about window stays open after the error";
     EXPECT_TRUE(window->isVisible());
     const QPixmap picture = window->grab();
-    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(QY_SHELL_TEST_OUTPUT_DIR) +
-                                                    "/about_window_after_failed_update_check.png"),
+    EXPECT_TRUE(picture.save(platform::ui::PathToQString(std::string(QY_SHELL_TEST_OUTPUT_DIR) +
+                                                         "/about_window_after_failed_update_check.png"),
                              "PNG"));
 }
 

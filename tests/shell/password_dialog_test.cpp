@@ -5,6 +5,7 @@
 
 #include "datamodel/main_window_services.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/datamodel/recording_main_window_services.h"
 
 #include <gtest/gtest.h>
@@ -34,28 +35,26 @@ protected:
     }
     void Type(QLineEdit* edit, const char* text) {
         edit->clear();
-        QTest::keyClicks(edit, text);
+        QTest::keyClicks(edit, platform::ui::ToQString(text));
     }
 
     platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs useDialogs_{dialogs_};
     datamodel::RecordingMainWindow mainWindow_;
-    datamodel::ScopedMainWindow useMainWindow_{mainWindow_};
     bool capsLock_ = false;
-    TfmPasswordDlg dialog_{nullptr, [this] { return capsLock_; }};
+    TfmPasswordDlg dialog_{mainWindow_, dialogs_, nullptr, [this] { return capsLock_; }};
 };
 
 TEST_F(PasswordDialogTest, LooksAsCreated) {
-    EXPECT_EQ(dialog_.windowTitle(), "Password Dialog");
+    EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Password Dialog"));
     for (const QLineEdit* edit : {dialog_.Password(), dialog_.Verify()}) {
         EXPECT_EQ(edit->maxLength(), 15);
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(edit->font().family(), "Courier New");
+        EXPECT_EQ(edit->font().family(), QStringLiteral("Courier New"));
     }
     EXPECT_FALSE(dialog_.OKBtn()->isEnabled());
     EXPECT_TRUE(dialog_.OKBtn()->isDefault());
     dialog_.SetCaption("Quillory 2024");
-    EXPECT_EQ(dialog_.windowTitle(), "Quillory 2024");
+    EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Quillory 2024"));
 }
 
 TEST_F(PasswordDialogTest, OkOnlyForTwoEqualEntriesBeyondBlanks) {
@@ -80,8 +79,8 @@ TEST_F(PasswordDialogTest, OkOnlyForTwoEqualEntriesBeyondBlanks) {
 
 TEST_F(PasswordDialogTest, ChangingThePasswordAsksForVerificationAgain) {
     Show();
-    QTest::keyClicks(dialog_.Verify(), "abc");
-    QTest::keyClicks(dialog_.Password(), "abc");
+    QTest::keyClicks(dialog_.Verify(), QStringLiteral("abc"));
+    QTest::keyClicks(dialog_.Password(), QStringLiteral("abc"));
     EXPECT_FALSE(dialog_.OKBtn()->isEnabled()); // verification typed first
 
     QTest::keyClick(dialog_.Verify(), Qt::Key_Backspace);
@@ -99,8 +98,8 @@ TEST_F(PasswordDialogTest, ChangingThePasswordAsksForVerificationAgain) {
 TEST_F(PasswordDialogTest, EachEntryTakesAtMost15Characters) {
     Show();
     const std::string typed(20, 'x');
-    QTest::keyClicks(dialog_.Password(), typed.c_str());
-    QTest::keyClicks(dialog_.Verify(), typed.c_str());
+    QTest::keyClicks(dialog_.Password(), platform::ui::ToQString(typed));
+    QTest::keyClicks(dialog_.Verify(), platform::ui::ToQString(typed));
     EXPECT_EQ(dialog_.PasswordText(), std::string(15, 'x'));
     EXPECT_EQ(dialog_.Verify()->text().size(), 15);
     EXPECT_TRUE(dialog_.OKBtn()->isEnabled());
@@ -109,8 +108,8 @@ TEST_F(PasswordDialogTest, EachEntryTakesAtMost15Characters) {
 
 TEST_F(PasswordDialogTest, ShowModalAnswersOkWithTheNewPassword) {
     QTimer::singleShot(0, &dialog_, [this] {
-        QTest::keyClicks(dialog_.Password(), "n3w pass");
-        QTest::keyClicks(dialog_.Verify(), "n3w pass");
+        QTest::keyClicks(dialog_.Password(), QStringLiteral("n3w pass"));
+        QTest::keyClicks(dialog_.Verify(), QStringLiteral("n3w pass"));
         QTest::keyClick(dialog_.Verify(), Qt::Key_Return);
     });
     EXPECT_EQ(dialog_.ShowModal(), QDialog::Accepted);
@@ -147,7 +146,7 @@ TEST_F(PasswordDialogTest, CapsLockBalloonWhileShowingAndHiddenOnClose) {
 }
 
 TEST_F(PasswordDialogTest, WithoutAProbeCapsLockCountsAsOff) {
-    TfmPasswordDlg plain;
+    TfmPasswordDlg plain(mainWindow_, dialogs_);
     plain.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
     EXPECT_FALSE(plain.CapsLockWarningShown());

@@ -5,7 +5,6 @@
 
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
-#include "platform/print/current_printer.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_list.h"
 #include "platform/settings/settings_errors.h"
@@ -25,11 +24,9 @@
 namespace shell {
 namespace {
 
-using datamodel::Program;
 using datamodel::ProgramValues;
 using platform::print::Printer;
 using platform::print::PrinterList;
-using platform::print::ScopedPrinter;
 using platform::settings::SettingsKey;
 using platform::settings::SettingsStore;
 using platform::settings::SettingsValue;
@@ -42,7 +39,6 @@ constexpr int kForm1099Nec = 1;
 class PreferencesStorageTest : public ::testing::Test {
 protected:
     PreferencesStorageTest() {
-        Program = ProgramValues{};
         Program.AppFolder = "C:\\QY";
         Program.BackupFolder = "C:\\QY\\BACKUP";
         Program.PdfFolder = "C:\\QY\\PDF";
@@ -50,22 +46,18 @@ protected:
         OpenStore();
     }
     ~PreferencesStorageTest() override {
-        usePrinter_.reset();
         printer_.reset();
         store_.reset();
-        Program = ProgramValues{};
     }
 
     // (Re)opens the store from its file, as the next run of the program.
     void OpenStore() {
-        usePrinter_.reset();
         printer_.reset();
         store_.reset();
         store_ = std::make_unique<SettingsStore>(folder_.File("settings.qys"));
         store_->CreateKey("Printers\\Office Laser").SetValue("Default", SettingsValue::OfString("1"));
         store_->CreateKey("Printers\\Label Writer");
         printer_ = std::make_unique<Printer>(PrinterList(*store_));
-        usePrinter_ = std::make_unique<ScopedPrinter>(*printer_);
     }
 
     void Put(const std::string& section, const std::string& name, const std::string& text) {
@@ -95,16 +87,16 @@ protected:
 
     void Load() {
         LoadSettingsRequest request;
-        LoadSettings(*store_, shell_, request);
+        LoadSettings(*store_, *printer_, Program, shell_, request);
     }
     void Save(std::string_view section, const WindowsState& windows = {}) {
-        SaveSettings(*store_, section, shell_, windows);
+        SaveSettings(*store_, Program, section, shell_, windows);
     }
 
     platform::testing::TempDir folder_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Printer> printer_;
-    std::unique_ptr<ScopedPrinter> usePrinter_;
+    ProgramValues Program;
     ShellSettings shell_;
 };
 
@@ -225,7 +217,7 @@ TEST_F(PreferencesStorageTest, EmptyStoreGivesEveryDefault) {
 struct ReadCase {
     const char* what;
     std::vector<std::array<const char*, 3>> stored; // section, value, text
-    std::function<std::string()> loaded;
+    std::function<std::string(const ProgramValues&)> loaded;
     std::string expected;
 };
 
@@ -234,12 +226,12 @@ std::string Num(int64_t value) { return std::to_string(value); }
 // The loaded variable as text.
 using PV = ProgramValues;
 template <typename T>
-std::function<std::string()> Of(T PV::*variable) {
-    return [variable] {
+std::function<std::string(const PV&)> Of(T PV::*variable) {
+    return [variable](const PV& program) {
         if constexpr (std::is_same_v<T, std::string>) {
-            return Program.*variable;
+            return program.*variable;
         } else {
-            return Num(Program.*variable);
+            return Num(program.*variable);
         }
     };
 }
@@ -258,9 +250,9 @@ const std::vector<ReadCase>& ReadCases() {
         {"RealTimeMode set by hand", {{"Desktop", "RealTimeMode", "0"}}, Of(&PV::PrefRealTimeMode), "0"},
         {"customer layout", {{"Custom\\RA2024", "CustomLayout", "1"}}, Of(&PV::PrefCustomLayout), "1"},
         {"MAPI and web both on: web wins", {{"Desktop", "MAPIMail", "1"}, {"Desktop", "WEBMail", "1"}},
-         [] { return Num(Program.PrefMAPIMail) + Num(Program.PrefWEBMail); }, "01"},
+         [](const PV& program) { return Num(program.PrefMAPIMail) + Num(program.PrefWEBMail); }, "01"},
         {"MAPI alone stays on", {{"Desktop", "MAPIMail", "1"}, {"Desktop", "WEBMail", "0"}},
-         [] { return Num(Program.PrefMAPIMail) + Num(Program.PrefWEBMail); }, "10"},
+         [](const PV& program) { return Num(program.PrefMAPIMail) + Num(program.PrefWEBMail); }, "10"},
         {"byte keeps the low 8 bits", {{"Hints", "Shape", "257"}}, Of(&PV::PrefHintShape), "1"},
         {"byte 256 is 0", {{"Hints", "HideDelay", "256"}}, Of(&PV::PrefHintHideDelay), "0"},
         {"byte -1 is 255", {{"Hints", "ShowDelay", "-1"}}, Of(&PV::PrefHintShowDelay), "255"},
@@ -311,12 +303,11 @@ TEST_F(PreferencesStorageTest, ReadingRulesAndCorrections) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(store_->DeleteKey("QUILLORY") || !store_->KeyExists("QUILLORY"));
         for (const auto& [section, name, text] : c.stored) Put(section, name, text);
-        Program = ProgramValues{};
         Program.AppFolder = "C:\\QY";
         Program.BackupFolder = "C:\\QY\\BACKUP";
         Program.PdfFolder = "C:\\QY\\PDF";
         Load();
-        EXPECT_EQ(c.loaded(), c.expected);
+        EXPECT_EQ(c.loaded(Program), c.expected);
     }
 }
 
@@ -388,7 +379,7 @@ TEST_F(PreferencesStorageTest, BadOffsetZeroesOnlyThatFormsFourOffsets) {
     }
     Put("RowOffset", "1099-NEC", "abc");
     Load();
-    const auto offsetsOf = [](int form) {
+    const auto offsetsOf = [this](int form) {
         return std::vector<long double>{Program.PrefRowOffsets[form], Program.PrefColOffsets[form],
                                         Program.PrefGDIRowOffsets[form], Program.PrefGDIColOffsets[form]};
     };
@@ -666,13 +657,13 @@ TEST_F(PreferencesStorageTest, ReloadCustomOnlyReadsTheSwitchAndClearsTheRequest
     request.ReloadCustomOnly = true;
     bool priorYearAsked = false;
     request.SetPriorYearDatabaseFile = [&](const std::string&) { priorYearAsked = true; };
-    LoadSettings(*store_, shell_, request);
+    LoadSettings(*store_, *printer_, Program, shell_, request);
     EXPECT_TRUE(Program.PrefCustomLayout);
     EXPECT_TRUE(Program.PrefEnterIsTab);
     EXPECT_FALSE(priorYearAsked);
     EXPECT_FALSE(request.ReloadCustomOnly);
 
-    LoadSettings(*store_, shell_, request);
+    LoadSettings(*store_, *printer_, Program, shell_, request);
     EXPECT_FALSE(Program.PrefEnterIsTab);
 }
 
@@ -681,11 +672,11 @@ TEST_F(PreferencesStorageTest, PriorYearDatabaseIsPassedTrimmedOnlyWhenAsked) {
     std::vector<std::string> passed;
     LoadSettingsRequest request;
     request.SetPriorYearDatabaseFile = [&](const std::string& file) { passed.push_back(file); };
-    LoadSettings(*store_, shell_, request);
+    LoadSettings(*store_, *printer_, Program, shell_, request);
     EXPECT_EQ(passed, std::vector<std::string>{"C:\\QY23\\DU2023.zod"});
 
     LoadSettingsRequest known; // the main window has one already
-    LoadSettings(*store_, shell_, known);
+    LoadSettings(*store_, *printer_, Program, shell_, known);
     EXPECT_EQ(passed.size(), 1U);
 }
 
@@ -711,13 +702,13 @@ TEST_F(PreferencesStorageTest, NonStringValueStopsTheLoadWhereItStands) {
     LoadSettingsRequest request;
     request.ReloadCustomOnly = false;
     Program.PrefConfirmDeletes = true;
-    EXPECT_THROW(LoadSettings(*store_, shell_, request), platform::settings::ERegistryException);
+    EXPECT_THROW(LoadSettings(*store_, *printer_, Program, shell_, request), platform::settings::ERegistryException);
     EXPECT_FALSE(Program.PrefEnterIsTab);    // read before the bad value
     EXPECT_TRUE(Program.PrefConfirmDeletes); // after it: unchanged
 
     request.ReloadCustomOnly = true;
     store_->CreateKey("QUILLORY\\Custom\\RA2024").SetValue("CustomLayout", SettingsValue::OfBinary({1}));
-    EXPECT_THROW(LoadSettings(*store_, shell_, request), platform::settings::ERegistryException);
+    EXPECT_THROW(LoadSettings(*store_, *printer_, Program, shell_, request), platform::settings::ERegistryException);
     EXPECT_FALSE(request.ReloadCustomOnly); // cleared also when the load raises
 }
 

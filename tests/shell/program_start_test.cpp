@@ -7,10 +7,11 @@
 
 #include "datamodel/data_module.h"
 #include "platform/base/version_info.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/get_password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
-#include "platform/ui/single_instance.h"
+#include "platform/widgets/qt_single_instance.h"
 #include "tests/shell/main_window_fixture.h"
 
 #include <QDialog>
@@ -26,8 +27,6 @@
 namespace shell::testing {
 namespace {
 
-using datamodel::Program;
-
 class ProgramStartTest : public MainWindowTest {
 protected:
     ProgramStartTest() { WriteIniForDefaultDatabase(); }
@@ -37,8 +36,6 @@ protected:
         options.Environment.AppFolder = AppFolder();
         options.Environment.DataFolder = AppFolder();
         options.InstanceFolder = instanceFolder_.Path().string();
-        options.Dialogs = &dialogs_;
-        options.Application = &application_;
         return options;
     }
 
@@ -69,9 +66,17 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
         TqlMain* main = forms.Find<TqlMain>("qlMain");
         EXPECT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
-        EXPECT_EQ(main->windowTitle().toStdString(), "QUILLORY - Tax Form Preparation for 2024");
-        EXPECT_EQ(datamodel::QLDM(), forms.Find<datamodel::TQLDM>("QLDM"));
-        EXPECT_EQ(forms.Find<TfmGetPasswordDlg>("fmGetPasswordDlg")->windowTitle().toStdString(), "Security");
+        EXPECT_EQ(platform::ui::FromQString(main->windowTitle()), "QUILLORY - Tax Form Preparation for 2024");
+        // The data module works on the run's values and the main window,
+        // and the main window reaches the module's year database.
+        if (datamodel::TQLDM* module = forms.Find<datamodel::TQLDM>("QLDM"); main != nullptr && module != nullptr) {
+            EXPECT_EQ(&module->Program(), &main->Program());
+            EXPECT_EQ(&module->MainWindow(), static_cast<datamodel::MainWindowServices*>(main));
+            EXPECT_EQ(main->YearDatabase(), &module->ZEVIRezuZaduBase());
+        } else {
+            ADD_FAILURE() << "no main window or data module";
+        }
+        EXPECT_EQ(platform::ui::FromQString(forms.Find<TfmGetPasswordDlg>("fmGetPasswordDlg")->windowTitle()), "Security");
 
         // Every stand-in carries its object name and caption, hidden.
         for (const AutoCreatedForm& form : kAutoCreatedForms) {
@@ -79,14 +84,14 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
             const auto* dialog = forms.Find<StandInDialog>(FormObjectName(form.ClassName));
             EXPECT_NE(dialog, nullptr) << form.ClassName;
             if (dialog == nullptr) continue;
-            EXPECT_EQ(dialog->objectName().toStdString(), FormObjectName(form.ClassName));
-            EXPECT_EQ(dialog->windowTitle().toStdString(), form.Caption);
+            EXPECT_EQ(platform::ui::FromQString(dialog->objectName()), FormObjectName(form.ClassName));
+            EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), form.Caption);
             EXPECT_FALSE(dialog->isVisible());
         }
-        EXPECT_EQ(forms.Find<StandInDialog>("fmXMLOptionsDlg")->windowTitle().toStdString(), "XML Output Options ");
+        EXPECT_EQ(platform::ui::FromQString(forms.Find<StandInDialog>("fmXMLOptionsDlg")->windowTitle()), "XML Output Options ");
 
         forms.SetFreeObserver([&freed](const std::string& name) { freed.push_back(name); });
-        Program.PrefOkayToExit = false;
+        main->Program().PrefOkayToExit = false;
         // This run is the database's only session: the reminder is offered.
         dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
                                   platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
@@ -94,12 +99,11 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
         EXPECT_TRUE(main->close());
         return 0;
     };
-    EXPECT_EQ(RunProgram(std::move(options)), 0);
+    EXPECT_EQ(RunProgram(Services(), std::move(options)), 0);
     EXPECT_TRUE(loopRan);
     std::vector<std::string> reversed = ExpectedFormNames();
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(freed, reversed);
-    EXPECT_EQ(datamodel::QLDM(), nullptr);
     // The lock is let go at the end: a next start runs.
     EXPECT_FALSE(platform::ui::AnotherInstanceRuns(kSingleInstanceName, instanceFolder_.Path().string()));
     platform::ui::ReleaseHeldInstanceLock();
@@ -110,13 +114,13 @@ TEST_F(ProgramStartTest, TheFirstStartWelcomesAndTheSecondDoesNot) {
     ExpectWelcome();
     ProgramStartOptions first = Options();
     first.RunLoop = [](ApplicationForms&) { return 0; };
-    EXPECT_EQ(RunProgram(first), 0);
+    EXPECT_EQ(RunProgram(Services(), first), 0);
     ASSERT_NO_THROW(dialogs_.Verify());
     EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
 
     ProgramStartOptions second = Options();
     second.RunLoop = [](ApplicationForms&) { return 7; };
-    EXPECT_EQ(RunProgram(second), 7);
+    EXPECT_EQ(RunProgram(Services(), second), 7);
 }
 
 TEST_F(ProgramStartTest, ASecondCopyEndsAtOnceWithoutCreatingAnything) {
@@ -128,7 +132,7 @@ TEST_F(ProgramStartTest, ASecondCopyEndsAtOnceWithoutCreatingAnything) {
         loopRan = true;
         return 0;
     };
-    EXPECT_EQ(RunProgram(options), 0);
+    EXPECT_EQ(RunProgram(Services(), options), 0);
     EXPECT_FALSE(loopRan);
     EXPECT_TRUE(dialogs_.Prompts().empty());
     EXPECT_FALSE(std::filesystem::exists(AppFolder() + "/2024DATA"));
@@ -146,7 +150,7 @@ TEST_F(ProgramStartTest, WithoutVersionDataTheStartStopsBeforeTheMainWindow) {
         loopRan = true;
         return 0;
     };
-    EXPECT_THROW(RunProgram(options), platform::ui::ApplicationHalted);
+    EXPECT_THROW(RunProgram(Services(), options), platform::ui::ApplicationHalted);
     platform::ResetProgramVersionInfo();
     EXPECT_FALSE(loopRan);
     EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
@@ -160,16 +164,15 @@ protected:
     // Answers the next prompt from inside its modal loop.
     void AnswerNextPrompt(std::string typed, bool ok) {
         QTimer::singleShot(0, &window_, [this, typed, ok] {
-            captionShown_ = window_.windowTitle().toStdString();
-            QTest::keyClicks(window_.Password(), QString::fromStdString(typed));
+            captionShown_ = platform::ui::FromQString(window_.windowTitle());
+            QTest::keyClicks(window_.Password(), platform::ui::ToQString(typed));
             if (ok) window_.OKBtn()->click();
             else window_.CancelBtn()->click();
         });
     }
 
     platform::ui::ScriptedDialogs inner_;
-    platform::ui::ScopedDialogs useInner_{inner_};
-    TfmGetPasswordDlg window_;
+    TfmGetPasswordDlg window_{inner_};
     PasswordWindowDialogs dialogs_{inner_, [this]() -> TfmGetPasswordDlg& { return window_; }};
     std::string captionShown_;
 };
@@ -178,7 +181,7 @@ TEST_F(PasswordWindowDialogsTest, ShowsTheProgramsPasswordWindowWithTheRequestsC
     AnswerNextPrompt("KV5839KV5839", true);
     EXPECT_EQ(dialogs_.AskPassword({"RA2024 Password", "", ""}), std::optional<std::string>("KV5839KV5839"));
     EXPECT_EQ(captionShown_, "RA2024 Password");
-    EXPECT_EQ(window_.windowTitle().toStdString(), "Security"); // restored on close
+    EXPECT_EQ(platform::ui::FromQString(window_.windowTitle()), "Security"); // restored on close
 
     AnswerNextPrompt("typed", false);
     EXPECT_EQ(dialogs_.AskPassword({"RA2024 Password", "", ""}), std::nullopt);

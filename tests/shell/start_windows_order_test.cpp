@@ -9,7 +9,8 @@
 #include "platform/base/version_info.h"
 #include "platform/http/http_client.h"
 #include "platform/launcher/launcher.h"
-#include "platform/ui/single_instance.h"
+#include "platform/widgets/qt_single_instance.h"
+#include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
 #include "shell/help_web_pages.h"
@@ -49,7 +50,7 @@ std::vector<std::string> CoveringWindows() {
     std::vector<std::string> names;
     for (const QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            names.push_back(window->objectName().toStdString());
+            names.push_back(platform::ui::FromQString(window->objectName()));
     return names;
 }
 
@@ -89,13 +90,14 @@ protected:
         options.Environment.AppFolder = AppFolder();
         options.Environment.DataFolder = AppFolder();
         options.InstanceFolder = instanceFolder_.Path().string();
-        options.Dialogs = &noting_;
-        options.Application = &application_;
         return options;
     }
 
     platform::testing::TempDir instanceFolder_;
     CoverNotingDialogs noting_{dialogs_};
+
+public:
+    StartWindowsTest() { dialogsInUse_ = &noting_; }
 };
 
 constexpr const char* kWelcomeText = "Welcome to \r\n\r\nQUILLORY - Tax Form Preparation for 2024\r\n\r\n"
@@ -117,14 +119,14 @@ TEST_F(StartWindowsTest, TheSplashDoesNotCoverTheFirstStartsMessages) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(AppFolder() + "/VOV.INI");
         std::filesystem::remove_all(AppFolder() + "/2024DATA");
-        platform::ui::SetScreenProfile(c.screen);
+        screen_.Set(c.screen);
         for (const std::string& message : c.messages)
             dialogs_.ExpectMessageBox(message, "Information", DialogButtons::Ok, DialogIcon::Information,
                                       DialogResult::Ok);
         ProgramStartOptions options = Options();
         options.RunLoop = [&](ApplicationForms&) { return 0; };
         const size_t before = noting_.Covers().size();
-        ASSERT_EQ(RunProgram(options), 0);
+        ASSERT_EQ(RunProgram(Services(), options), 0);
         ASSERT_NO_THROW(dialogs_.Verify());
         ASSERT_EQ(noting_.Covers().size(), before + c.messages.size());
         for (size_t i = 0; i < c.messages.size(); ++i) {
@@ -139,14 +141,14 @@ TEST_F(StartWindowsTest, TheSplashDoesNotCoverTheFirstStartsMessages) {
 // comes back once it is answered, as the start goes on under it.
 TEST_F(StartWindowsTest, TheSplashStepsAsideForTheLargeFontsWarningAndReturns) {
     WriteIniForDefaultDatabase();
-    TqlAbout* splash = new TqlAbout(nullptr); // frees itself when closed
+    TqlAbout* splash = new TqlAbout(Services(), nullptr); // frees itself when closed
     splash->show();
     ShellEnvironment environment;
     environment.Splash = splash;
-    platform::ui::ScopedDialogs useNoting(noting_);
+    dialogsInUse_ = &noting_;
     TqlMain& main = StartMainWindow(environment);
     ASSERT_TRUE(splash->isVisible());
-    platform::ui::SetScreenProfile(platform::ui::ScreenProfile{1024, 768, 144, true});
+    screen_.Set(platform::ui::ScreenProfile{1024, 768, 144, true});
     const std::string warning = "Quillory runs best for fonts sized at 96 DPI.\r\n\r\n"
                                 "NOTE: Fonts are currently sized at 144 DPI.\r\n\r\n"
                                 "See 'Help Topics, App. B' - Display Issues, on the 'Help' menu.";
@@ -170,11 +172,11 @@ TEST_F(StartWindowsTest, FaqAndFormsOrderingPromptThroughTheProgramsDialogs) {
     TqlMain& main = StartMainWindow();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    TfmGetPasswordDlg passwordWindow;
+    TfmGetPasswordDlg passwordWindow(dialogs_);
     PasswordWindowDialogs programDialogs(dialogs_, [&]() -> TfmGetPasswordDlg& { return passwordWindow; });
-    platform::ui::ScopedDialogs useProgramDialogs(programDialogs);
+    dialogsInUse_ = &programDialogs;
     HelpRecordingLauncher launcher;
-    platform::launcher::ScopedLauncher useLauncher(launcher);
+    launcherInUse_ = &launcher;
     const std::string faq = "url " + WebPageAddress(kFaqPage);
     const std::string forms = "url " + WebPageAddress(kFormsOrderingPage);
 
@@ -254,7 +256,7 @@ TEST_F(StartWindowsTest, ALaterStartBringsTheFirstWindowBackAsItWas) {
                 laterLoopRan = true;
                 return 1;
             };
-            EXPECT_EQ(RunProgram(later), 0);
+            EXPECT_EQ(RunProgram(Services(), later), 0);
             EXPECT_FALSE(laterLoopRan);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isMinimized() && main->isActiveWindow(); }, 5000));
             EXPECT_TRUE(main->isVisible());
@@ -262,34 +264,27 @@ TEST_F(StartWindowsTest, ALaterStartBringsTheFirstWindowBackAsItWas) {
             EXPECT_FALSE(main->LastBalloon().Shown) << "the restore hint is gone";
             return 0;
         };
-        EXPECT_EQ(RunProgram(first), 0);
+        EXPECT_EQ(RunProgram(Services(), first), 0);
     }
 }
 
 // The about window stays above every window: its boxes (the installation
 // folders, the version check's answers) must not open under it.
-class AboutBoxesTest : public ::testing::Test {
+class AboutBoxesTest : public MainWindowTest {
 protected:
     AboutBoxesTest() {
-        datamodel::Program = datamodel::ProgramValues{};
-        datamodel::Program.AppFolder = "/opt/quillory";
+        dialogsInUse_ = &noting_;
+        program_.AppFolder = "/opt/quillory";
         platform::SetProgramVersionInfo(platform::VersionInfo{"33.00", "D", "Copyright 2024 Quillory"});
     }
     ~AboutBoxesTest() override {
         delete qlAbout();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ResetProgramVersionInfo();
-        datamodel::Program = datamodel::ProgramValues{};
-        dialogs_.Verify();
     }
 
-    platform::ui::ScriptedDialogs dialogs_;
     CoverNotingDialogs noting_{dialogs_};
-    platform::ui::ScopedDialogs useDialogs_{noting_};
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScopedApplication useApplication_{application_};
     datamodel::RecordingMainWindow mainWindow_;
-    datamodel::ScopedMainWindow useMainWindow_{mainWindow_};
 };
 
 TEST_F(AboutBoxesTest, TheAboutWindowsBoxesAreNotCoveredByIt) {
@@ -314,9 +309,9 @@ TEST_F(AboutBoxesTest, TheAboutWindowsBoxesAreNotCoveredByIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelpFixedHttpClient client(c.newestVersion == nullptr ? "" : c.newestVersion);
-        platform::http::ScopedHttpClient useClient(client);
+        httpInUse_ = &client;
         SetVersionCheckHost("http://127.0.0.1:9");
-        QPointer<TqlAbout> about = TqlAbout::ShowAboutWindow(nullptr, {kHint, "", {}});
+        QPointer<TqlAbout> about = TqlAbout::ShowAboutWindow(Services(), nullptr, {kHint, "", {}, &program_, &mainWindow_});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about.data()));
         ASSERT_EQ(CoveringWindows(), std::vector<std::string>{"qlAbout"});
         const size_t before = noting_.Covers().size();
@@ -328,6 +323,8 @@ TEST_F(AboutBoxesTest, TheAboutWindowsBoxesAreNotCoveredByIt) {
                                       DialogIcon::Question, DialogResult::Yes);
             dialogs_.ExpectMessageBox(c.box, c.caption, DialogButtons::Ok, c.icon, DialogResult::Ok);
             QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+            // The server is asked beside the window; its answer brings the box.
+            while (about && about->UpdateCheckRunning()) QTest::qWait(5);
         }
         ASSERT_NO_THROW(dialogs_.Verify());
         ASSERT_GT(noting_.Covers().size(), before);

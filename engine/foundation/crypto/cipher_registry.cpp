@@ -3,6 +3,7 @@
 
 #include "engine/foundation/crypto/cipher_classes.h"
 #include "platform/sync/critical_section.h"
+#include "platform/text/ansi_case.h"
 
 #include <algorithm>
 #include <mutex>
@@ -22,11 +23,6 @@ Registry& TheRegistry() {
     return registry;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 } // namespace
 
@@ -67,7 +63,7 @@ const TCipherClass* FindCipher(std::string_view name) {
     std::lock_guard guard(registry.lock);
     for (const TCipherRegistration& r : registry.entries) {
         const std::string_view entry = r.Entry;
-        if (EqualIgnoringCase(entry.substr(0, entry.find('=')), name)) return r.Class;
+        if (platform::AnsiSameText(entry.substr(0, entry.find('=')), name)) return r.Class;
     }
     return nullptr;
 }

@@ -5,22 +5,22 @@
 // characters that decoding skips.
 #include "engine/foundation/crypto/string_formats.h"
 
+#include "platform/text/ansi_case.h"
+
 namespace zod {
 
 namespace {
 
 constexpr std::string_view kSkipped = " hHx()[]{}<>,.;:-_/\\|'\"`\t\n\r";
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Position of `c` among the first 18 alphabet characters, compared without
 // case; -1 when absent. Comparing without case lets the lower-case alphabet
 // decode its own output (an upper-cased character would otherwise never
 // meet a lower-case digit).
 int HexPosition(std::string_view table, char c) {
-    const char u = UpperAscii(c);
+    const char u = platform::AnsiUpperChar(c);
     for (int i = 0; i < 18; ++i) {
-        if (UpperAscii(table[static_cast<size_t>(i)]) == u) return i;
+        if (platform::AnsiUpperChar(table[static_cast<size_t>(i)]) == u) return i;
     }
     return -1;
 }

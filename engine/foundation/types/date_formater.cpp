@@ -160,7 +160,7 @@ std::string TDateFormater::DateTimeToStr(platform::TDateTime value) const {
     int msec = 0;
     platform::DecodeDate(value, year, month, day);
     platform::DecodeTime(value, hour, minute, second, msec);
-    const platform::TFormatSettings& settings = platform::FormatSettings();
+    const platform::TFormatSettings& settings = platform::USFormatSettings();
     // 0 = Sunday .. 6 = Saturday; −1 (with month 0) for a value outside the
     // calendar, which formats as zeros and empty names.
     const int weekDay = platform::DayOfWeek(value) - 1;

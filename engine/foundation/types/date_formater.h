@@ -2,8 +2,8 @@
 // once into tokens, then used to format platform date-times as text and to
 // read text back. The SQL functions that convert between dates and text with
 // an explicit picture create one per picture. An object is immutable after
-// construction; concurrent calls on one object are safe as long as nobody
-// changes the platform's FormatSettings() meanwhile (month and day names).
+// construction; concurrent calls on one object are safe (month and day
+// names come from the fixed USFormatSettings()).
 //
 // Tokens (matched case-insensitively, longest first; anything else is literal
 // text, and text in single or double quotes is literal as it stands):
@@ -112,7 +112,7 @@ public:
     const std::vector<TDateFormatToken>& Tokens() const { return Tokens_; }
 
     // Returns `value` formatted token by token; month and day names come from
-    // the platform's FormatSettings(). A value outside 0001-01-01 ..
+    // the platform's USFormatSettings(). A value outside 0001-01-01 ..
     // 9999-12-31 (or a NaN) has no calendar date: its date tokens format as
     // zeros and empty names. Never raises except std::bad_alloc.
     std::string DateTimeToStr(platform::TDateTime value) const;

@@ -16,10 +16,6 @@
 namespace zod {
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && platform::AnsiUpperCase(a) == platform::AnsiUpperCase(b);
-}
-
 // Whether `value` is a text that UPPER (LOWER) leaves as it is.
 bool IsCaseInvariantText(const TZODVariant& value, uint8_t caseFunction) {
     if (value.IsNull() || !value.IsString()) return false;
@@ -94,7 +90,7 @@ std::string_view IndexedFieldName(const TZODExprNodeField& field) {
 bool FieldMatchesIndexColumn(const TZODExprNodeField& field, int32_t column, int32_t sessionID,
                              const TZODIndexDef& indexDef) {
     if (column < 0 || column >= indexDef.GetColumnCount()) return false;
-    if (!SameText(IndexedFieldName(field), indexDef.GetColumn(column).FieldName)) return false;
+    if (!platform::AnsiSameText(IndexedFieldName(field), indexDef.GetColumn(column).FieldName)) return false;
     // A temporary index serves only the session that made it.
     return column != 0 || !indexDef.Temporary || indexDef.OwnerSessionID == sessionID;
 }

@@ -14,10 +14,6 @@
 namespace zod {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && platform::AnsiUpperCase(a) == platform::AnsiUpperCase(b);
-}
-
 // Table field number of `name` in `cursor`: its field definitions first,
 // then its visible field definitions (whose entry names the table field).
 int32_t FindNameInCursor(const TZODCursor& cursor, std::string_view name) {
@@ -203,8 +199,8 @@ void TZODExprNodeField::ResolveSelectListAliases(std::span<const TZODSelectListI
     const std::string name = FieldName;
     const std::string qualifier = Qualifier;
     for (const TZODSelectListItem& item : items) {
-        if (item.IsExpression || !SameName(name, item.Alias)) continue;
-        if (!qualifier.empty() && !SameName(qualifier, item.TableName)) continue;
+        if (item.IsExpression || !platform::AnsiSameText(name, item.Alias)) continue;
+        if (!qualifier.empty() && !platform::AnsiSameText(qualifier, item.TableName)) continue;
         FieldName = item.FieldName;
         Qualifier = item.TableName;
     }

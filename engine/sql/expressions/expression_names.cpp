@@ -5,17 +5,9 @@
 
 #include "engine/foundation/types/data_types.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 namespace zod {
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
 
 uint8_t TypeByName(std::string_view name) {
     const std::string upper = platform::AnsiUpperCase(name);
@@ -29,7 +21,7 @@ void SplitFieldNames(std::string_view text, TZODStringList& list) {
     while (!text.empty()) {
         const std::size_t separator = text.find(';');
         const std::string_view name = text.substr(0, separator);
-        list.push_back(platform::AnsiUpperCase(TrimBlanks(name)));
+        list.push_back(platform::AnsiUpperCase(platform::TrimView(name)));
         if (separator == std::string_view::npos) break;
         text.remove_prefix(separator + 1);
     }

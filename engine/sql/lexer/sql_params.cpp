@@ -7,16 +7,6 @@
 #include <cstddef>
 
 namespace zod {
-namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (platform::AnsiUpperChar(a[i]) != platform::AnsiUpperChar(b[i])) return false;
-    return true;
-}
-
-} // namespace
 
 TZODSQLParam& TZODSQLParams::Items(int32_t index) {
     return const_cast<TZODSQLParam&>(static_cast<const TZODSQLParams&>(*this).Items(index));
@@ -38,7 +28,7 @@ TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) {
 
 const TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) const {
     for (const auto& p : items_)
-        if (SameNameIgnoringCase(p->Name, name)) return p.get();
+        if (platform::AnsiSameText(p->Name, name)) return p.get();
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/storage/metadata/field_defs.h"
 #include "engine/storage/metadata/index_defs.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,11 +19,9 @@ namespace {
 
 constexpr size_t kAdvMaxNameLength = 255;
 
-std::string_view AdvTrimSpaces(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+// Names and sizes in a definition text lose their surrounding blanks and
+// tabs only.
+std::string_view AdvTrimSpaces(std::string_view text) { return platform::TrimView(text, " \t"); }
 
 bool AdvListHasName(const TZODStringList& list, std::string_view name) {
     return std::any_of(list.begin(), list.end(),

@@ -139,10 +139,13 @@ protected:
 
     std::string File(const std::string& name) const { return folder_.File(name); }
 
-    // A disconnected component named `name` over `file`.
+    // A disconnected component named `name` over `file`, whose windows go
+    // through `dialogs` (none when nullptr).
     std::unique_ptr<TZODDatabase> Component(const std::string& name, const std::string& file,
-                                            TZODSession* session = nullptr) {
-        auto database = std::make_unique<TZODDatabase>(session);
+                                            TZODSession* session = nullptr,
+                                            platform::ui::Dialogs* dialogs = nullptr) {
+        auto database = dialogs != nullptr ? std::make_unique<TZODDatabase>(*dialogs, session)
+                                           : std::make_unique<TZODDatabase>(session);
         database->SetDatabaseName(name);
         database->SetDatabaseFileName(file);
         return database;

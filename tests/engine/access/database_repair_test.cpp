@@ -52,8 +52,8 @@ protected:
     std::string WorkFile() const { return file_ + ".tmp"; }
 
     // A disconnected silent component over the file.
-    std::unique_ptr<TZODDatabase> Main() {
-        auto database = Component("Main", file_);
+    std::unique_ptr<TZODDatabase> Main(platform::ui::Dialogs* dialogs = nullptr) {
+        auto database = Component("Main", file_, nullptr, dialogs);
         database->SilentMode = true;
         return database;
     }
@@ -324,11 +324,10 @@ public:
 TEST_F(RepairTest, AbortInTheWaitWindowStopsTheRepair) {
     Fill(40, 0);
     const std::vector<uint8_t> original = Bytes(file_);
-    auto database = Main();
-    database->SilentMode = false;
     AbortingDialogs dialogs;
+    auto database = Main(&dialogs);
+    database->SilentMode = false;
     dialogs.Database = database.get();
-    platform::ui::ScopedDialogs installed(dialogs);
     bool windowGoneAfter = false;
     database->AfterRepair = [&](TZODDatabase& sender) { windowGoneAfter = sender.WaitWindow() == nullptr; };
     std::string errors;
@@ -344,10 +343,9 @@ TEST_F(RepairTest, AbortInTheWaitWindowStopsTheRepair) {
 
 TEST_F(RepairTest, BeforeRepairReplacesTheWaitWindow) {
     Fill(40, 0);
-    auto database = Main();
-    database->SilentMode = false;
     platform::ui::ScriptedDialogs dialogs;
-    platform::ui::ScopedDialogs installed(dialogs);
+    auto database = Main(&dialogs);
+    database->SilentMode = false;
     int before = 0;
     std::vector<bool> continues;
     database->BeforeRepair = [&](TZODDatabase& sender) {

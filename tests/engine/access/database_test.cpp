@@ -75,8 +75,7 @@ protected:
 
 TEST_F(PasswordTest, WrongPasswordsAreAskedAgainUntilTheRightOne) {
     PasswordScript script({"bad", "worse", "secret"});
-    platform::ui::ScopedDialogs installed(script);
-    auto database = Component("Main", File("p.zod"));
+    auto database = Component("Main", File("p.zod"), nullptr, &script);
     database->Password = "wrong";
     database->Open();
     EXPECT_TRUE(database->GetConnected());
@@ -89,8 +88,7 @@ TEST_F(PasswordTest, WrongPasswordsAreAskedAgainUntilTheRightOne) {
 
 TEST_F(PasswordTest, CancelRaisesTheWrongPasswordErrorAndLeavesNothingOpen) {
     PasswordScript script({"bad", std::nullopt});
-    platform::ui::ScopedDialogs installed(script);
-    auto database = Component("Main", File("p.zod"));
+    auto database = Component("Main", File("p.zod"), nullptr, &script);
     EXPECT_EQ(NativeErrorOf([&] { database->Open(); }), kErrIncorrectPassword);
     EXPECT_TRUE(script.Exhausted());
     EXPECT_FALSE(database->GetConnected());
@@ -99,8 +97,7 @@ TEST_F(PasswordTest, CancelRaisesTheWrongPasswordErrorAndLeavesNothingOpen) {
 
 TEST_F(PasswordTest, SilentModeWithoutHandlerRaisesAtOnce) {
     PasswordScript script({});
-    platform::ui::ScopedDialogs installed(script);
-    auto database = Component("Main", File("p.zod"));
+    auto database = Component("Main", File("p.zod"), nullptr, &script);
     database->SilentMode = true;
     EXPECT_EQ(NativeErrorOf([&] { database->Open(); }), kErrIncorrectPassword);
     EXPECT_TRUE(script.Requests.empty());
@@ -108,8 +105,7 @@ TEST_F(PasswordTest, SilentModeWithoutHandlerRaisesAtOnce) {
 
 TEST_F(PasswordTest, HandlerReplacesThePrompt) {
     PasswordScript script({});
-    platform::ui::ScopedDialogs installed(script);
-    auto database = Component("Main", File("p.zod"));
+    auto database = Component("Main", File("p.zod"), nullptr, &script);
     int calls = 0;
     database->OnPassword = [&calls](TZODDatabase& sender, bool& continueConnect) {
         EXPECT_FALSE(continueConnect);

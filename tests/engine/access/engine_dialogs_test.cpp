@@ -21,23 +21,22 @@ TEST(ShowPasswordDialog, OkStoresThePasswordCancelLeavesIt) {
     dialogs.ExpectPassword("Database authentication", "", "Password:", std::string("new secret"))
         .ExpectPassword("Database authentication", "", "Password:", std::nullopt)
         .ExpectPassword("Database authentication", "RA2024", "Password:", std::string(""));
-    platform::ui::ScopedDialogs scope(dialogs);
 
     std::string password = "old";
-    EXPECT_TRUE(ShowPasswordDialog(password, ""));
+    EXPECT_TRUE(ShowPasswordDialog(dialogs, password, ""));
     EXPECT_EQ(password, "new secret");
     // Cancel and the window's close button both answer no password.
-    EXPECT_FALSE(ShowPasswordDialog(password, ""));
+    EXPECT_FALSE(ShowPasswordDialog(dialogs, password, ""));
     EXPECT_EQ(password, "new secret");
     // OK with an empty edit is still OK.
-    EXPECT_TRUE(ShowPasswordDialog(password, "RA2024"));
+    EXPECT_TRUE(ShowPasswordDialog(dialogs, password, "RA2024"));
     EXPECT_EQ(password, "");
     dialogs.Verify();
 }
 
 TEST(ShowPasswordDialog, HeadlessServiceCancels) {
     std::string password = "kept";
-    EXPECT_FALSE(ShowPasswordDialog(password, ""));
+    EXPECT_FALSE(ShowPasswordDialog(NoWindowDialogs(), password, ""));
     EXPECT_EQ(password, "kept");
 }
 
@@ -52,13 +51,12 @@ protected:
     }
 
     ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs dialogsScope_{dialogs_};
     platform::ManualClock clock_;
     platform::ScopedClock clockScope_{clock_};
 };
 
 TEST_F(WaitWindowTest, ShownAtOnceAndFinished) {
-    TZODWaitWindow wait;
+    TZODWaitWindow wait(dialogs_);
     EXPECT_EQ(wait.Text(), "Wait...");
     wait.SetProgress(0);
     wait.Start("Repairing table Client");
@@ -91,7 +89,7 @@ TEST_F(WaitWindowTest, TheShowTimer) {
         {"finished before the timer", 0, true, false},
     };
     for (const Case& c : cases) {
-        TZODWaitWindow wait;
+        TZODWaitWindow wait(dialogs_);
         wait.Start("Copying table");
         wait.SetProgress(c.progress);
         clock_.Advance(499);
@@ -109,7 +107,7 @@ TEST_F(WaitWindowTest, TheShowTimer) {
 }
 
 TEST_F(WaitWindowTest, AbortDoesNotClose) {
-    TZODWaitWindow wait;
+    TZODWaitWindow wait(dialogs_);
     wait.Start("Importing");
     wait.Show();
     wait.Abort();
@@ -129,7 +127,7 @@ TEST_F(WaitWindowTest, AbortDoesNotClose) {
 // again with its text, so it comes back after 500 ms while the progress is
 // at most 50.
 TEST_F(WaitWindowTest, BackgroundModeAndRestore) {
-    TZODWaitWindow wait;
+    TZODWaitWindow wait(dialogs_);
     wait.Start("Restructuring");
     wait.Show();
     wait.SetProgress(30);
@@ -160,7 +158,7 @@ TEST_F(WaitWindowTest, BackgroundModeAndRestore) {
 
 TEST_F(WaitWindowTest, DestroyingAShownWindowHidesIt) {
     {
-        TZODWaitWindow wait;
+        TZODWaitWindow wait(dialogs_);
         wait.Start("Copying");
         wait.Show();
     }

@@ -292,7 +292,8 @@ constexpr char kRepairQuestion[] = "Database file was not correctly closed last 
 TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
     CreateFile(File("a.zod"));
     PatchHeader(File("a.zod"), 1, 6.2);
-    auto database = Component("Main", File("a.zod"));
+    ScriptedDialogs dialogs;
+    auto database = Component("Main", File("a.zod"), nullptr, &dialogs);
 
     // The handler answers no: the file connects unrepaired.
     int asked = 0;
@@ -307,8 +308,6 @@ TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
     // Without a handler the user is asked; No connects.
     database->OnNeedRepair = nullptr;
     {
-        ScriptedDialogs dialogs;
-        platform::ui::ScopedDialogs installed(dialogs);
         dialogs.ExpectMessageBox(kRepairQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                                  DialogResult::No);
         database->Open();
@@ -346,8 +345,6 @@ TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
     // Yes runs the repair under the wait window; the repaired file connects
     // and was closed correctly: the next connect asks nothing.
     {
-        ScriptedDialogs dialogs;
-        platform::ui::ScopedDialogs installed(dialogs);
         dialogs.ExpectMessageBox(kRepairQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                                  DialogResult::Yes);
         database->Open();
@@ -368,10 +365,9 @@ TEST_F(SessionTest, FileNotClosedCorrectlyAsksWhetherToRepair) {
 TEST_F(SessionTest, OldFormatIsConvertedAfterAMessage) {
     CreateFile(File("a.zod"));
     PatchHeader(File("a.zod"), 2, 2.90);
-    auto database = Component("Main", File("a.zod"));
-    database->OnNeedRepair = [](TZODDatabase&, bool&) { ADD_FAILURE() << "an old format is not a question"; };
     ScriptedDialogs dialogs;
-    platform::ui::ScopedDialogs installed(dialogs);
+    auto database = Component("Main", File("a.zod"), nullptr, &dialogs);
+    database->OnNeedRepair = [](TZODDatabase&, bool&) { ADD_FAILURE() << "an old format is not a question"; };
     dialogs.ExpectMessageBox("Database file you are opening is of old format. It will be converted to the current "
                              "Korvane Database format now. It is recommended to make a backup of the database "
                              "before continuing.",
@@ -382,11 +378,9 @@ TEST_F(SessionTest, OldFormatIsConvertedAfterAMessage) {
     EXPECT_TRUE(database->GetConnected());
     dialogs.Verify();
     database->Close();
-    ScriptedDialogs quiet;
-    platform::ui::ScopedDialogs again(quiet);
     database->Open();
     database->Close();
-    quiet.Verify();
+    dialogs.Verify();
 }
 
 } // namespace

@@ -186,17 +186,14 @@ TEST(FormatSettings, UnitedStatesDefaults) {
     EXPECT_EQ(us.FalseBoolStr, "False");
 }
 
-// The process-wide settings start as the US ones, are what the conversions
-// use by default, and changing them leaves the US ones alone.
-TEST(FormatSettings, ProcessWideSettingsAreTheDefault) {
-    EXPECT_EQ(FormatSettings(), USFormatSettings());
-    const TFormatSettings saved = FormatSettings();
-    FormatSettings().ShortDateFormat = "yyyy/mm/dd";
-    FormatSettings().DateSeparator = '.';
-    EXPECT_EQ(DateToStr(kAfternoon), "2024.01.05");
+// The conversions default to the US settings; a caller's own copy changes
+// only the conversions it is passed to.
+TEST(FormatSettings, USSettingsAreTheDefaultAndACopyIsPassedExplicitly) {
+    TFormatSettings own = USFormatSettings();
+    own.ShortDateFormat = "yyyy/mm/dd";
+    own.DateSeparator = '.';
+    EXPECT_EQ(DateToStr(kAfternoon, own), "2024.01.05");
     EXPECT_EQ(USFormatSettings().ShortDateFormat, "MM/DD/YY");
-    EXPECT_EQ(DateToStr(kAfternoon, USFormatSettings()), "01/05/24");
-    FormatSettings() = saved;
     EXPECT_EQ(DateToStr(kAfternoon), "01/05/24");
 }
 

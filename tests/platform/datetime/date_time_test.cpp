@@ -68,6 +68,28 @@ TEST(DateTime, EveryDayOfTheRangeRoundTrips) {
     EXPECT_EQ(expected, kMaxDateTimeDay);
 }
 
+// Years beyond what a calendar type may hold keep the Gregorian rule.
+TEST(DateTime, LeapYearsOfAnyInt) {
+    struct Case {
+        int year;
+        bool leap;
+    } years[] = {{0, true},
+                 {-4, true},
+                 {-100, false},
+                 {-400, true},
+                 {40000, true},
+                 {40100, false},
+                 {2147483600, true},
+                 {std::numeric_limits<int>::max(), false},
+                 {std::numeric_limits<int>::min(), true},
+                 {-2147483600, true},
+                 {-2147483500, false}};
+    for (const auto& c : years) {
+        EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
+        EXPECT_EQ(DaysInMonth(c.year, 2), c.leap ? 29 : 28) << c.year;
+    }
+}
+
 TEST(DateTime, LeapYearsAndMonthLengths) {
     struct Case {
         int year;

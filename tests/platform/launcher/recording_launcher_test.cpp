@@ -2,8 +2,6 @@
 // in its own words, failures on demand, scopes installing and restoring.
 #include "platform/launcher/recording_launcher.h"
 
-#include "platform/launcher/desktop_launcher.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,29 +47,6 @@ TEST(RecordingLauncher, ToldToFailRecordsThenRaisesExceptForSounds) {
 
     launcher.FailWith(std::nullopt);
     EXPECT_NO_THROW(launcher.OpenUrl("u"));
-}
-
-TEST(LauncherService, ScopesInstallAndRestoreTheDesktopLauncher) {
-    Launcher& original = CurrentLauncher();
-    EXPECT_NE(dynamic_cast<DesktopLauncher*>(&original), nullptr);
-    RecordingLauncher outer;
-    RecordingLauncher inner;
-    {
-        ScopedLauncher outerScope(outer);
-        {
-            ScopedLauncher innerScope(inner);
-            CurrentLauncher().OpenUrl("inner");
-        }
-        CurrentLauncher().OpenUrl("outer");
-    }
-    EXPECT_EQ(&CurrentLauncher(), &original);
-    EXPECT_THAT(inner.Requests(), ElementsAre("OpenUrl(inner)"));
-    EXPECT_THAT(outer.Requests(), ElementsAre("OpenUrl(outer)"));
-
-    SetCurrentLauncher(&inner);
-    EXPECT_EQ(&CurrentLauncher(), &inner);
-    SetCurrentLauncher(nullptr);
-    EXPECT_EQ(&CurrentLauncher(), &original);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // only on re-selection, and the page geometry of letter and legal paper.
 #include "platform/print/printer.h"
 
-#include "platform/print/current_printer.h"
 #include "platform/print/printer_errors.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +97,6 @@ TEST_F(PrinterTest, RefreshKeepsTheSelectionByNameOrFallsBackToTheDefault) {
     store_.DeleteKey("Printers\\Legal Tray");
     printer.Refresh();
     EXPECT_EQ(printer.SelectedName(), "RODURID");
-}
-
-TEST_F(PrinterTest, ScopedPrinterIsTheCurrentOne) {
-    Printer printer{PrinterList(store_)};
-    ScopedPrinter use(printer);
-    EXPECT_EQ(&CurrentPrinter(), &printer);
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 
 namespace {
 
-using platform::settings::InstalledProgramDisplayNames;
-using platform::settings::SetInstalledProgramDisplayNames;
+using platform::settings::DesktopInstalledPrograms;
+using platform::settings::FixedInstalledPrograms;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
@@ -66,7 +66,7 @@ TEST(InstalledPrograms, ReadsTheNamesOfTheEntriesInTheDataFolders) {
 
     ScopedEnvironment dataHome("XDG_DATA_HOME", home.string());
     ScopedEnvironment dataDirs("XDG_DATA_DIRS", first.string() + ":relative/ignored:" + second.string());
-    EXPECT_THAT(InstalledProgramDisplayNames(),
+    EXPECT_THAT(DesktopInstalledPrograms().DisplayNames(),
                 UnorderedElementsAre("My Editor", "Quillory 2024", "Vendor Tool", "Calculator"));
 }
 
@@ -74,18 +74,17 @@ TEST(InstalledPrograms, MissingFoldersGiveAnEmptyList) {
     settings_test::TestFolder folder;
     ScopedEnvironment dataHome("XDG_DATA_HOME", (folder.Path() / "none").string());
     ScopedEnvironment dataDirs("XDG_DATA_DIRS", (folder.Path() / "nothing").string());
-    EXPECT_TRUE(InstalledProgramDisplayNames().empty());
+    EXPECT_TRUE(DesktopInstalledPrograms().DisplayNames().empty());
 }
 
-TEST(InstalledPrograms, AReplacedListIsAnsweredUntilRestored) {
+TEST(InstalledPrograms, AFixedListIsAnsweredAsGivenWhateverTheDisk) {
     settings_test::TestFolder folder;
     WriteEntry(folder.Path() / "applications/a.desktop", "[Desktop Entry]\nName=From Disk\n");
     ScopedEnvironment dataHome("XDG_DATA_HOME", folder.Path().string());
     ScopedEnvironment dataDirs("XDG_DATA_DIRS", (folder.Path() / "nothing").string());
-    SetInstalledProgramDisplayNames(std::vector<std::string>{"Quillory 2024", "Quillory 2024"});
-    EXPECT_THAT(InstalledProgramDisplayNames(), ElementsAre("Quillory 2024", "Quillory 2024"));
-    SetInstalledProgramDisplayNames(std::nullopt);
-    EXPECT_THAT(InstalledProgramDisplayNames(), ElementsAre("From Disk"));
+    FixedInstalledPrograms fixed({"Quillory 2024", "Quillory 2024"});
+    EXPECT_THAT(fixed.DisplayNames(), ElementsAre("Quillory 2024", "Quillory 2024"));
+    EXPECT_THAT(DesktopInstalledPrograms().DisplayNames(), ElementsAre("From Disk"));
 }
 
 } // namespace

@@ -263,17 +263,5 @@ TEST(UserSettingsTest, ConfigFolderFollowsXdgThenHome) {
     else ::unsetenv("HOME");
 }
 
-TEST(UserSettingsTest, ScopedStoreReplacesAndRestores) {
-    TestFolder folder;
-    SettingsStore outer(folder.File("outer.qys"));
-    SettingsStore inner(folder.File("inner.qys"));
-    ScopedUserSettings useOuter(outer);
-    {
-        ScopedUserSettings useInner(inner);
-        EXPECT_EQ(&UserSettings(), &inner);
-    }
-    EXPECT_EQ(&UserSettings(), &outer);
-}
-
 } // namespace
 } // namespace platform::settings

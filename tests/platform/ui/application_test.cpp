@@ -15,19 +15,18 @@ namespace platform::ui {
 namespace {
 
 // What a start-up does when it cannot go on: end, and nothing after.
-void StartUp(bool fatal, std::vector<std::string>& steps) {
+void StartUp(Application& application, bool fatal, std::vector<std::string>& steps) {
     steps.push_back("begin");
-    if (fatal) CurrentApplication().Halt(3);
+    if (fatal) application.Halt(3);
     steps.push_back("windows created");
-    CurrentApplication().Terminate();
+    application.Terminate();
     steps.push_back("end");
 }
 
 TEST(RecordingApplication, RecordsTerminateAndStopsAtHalt) {
     RecordingApplication application;
-    ScopedApplication scope(application);
     std::vector<std::string> steps;
-    StartUp(false, steps);
+    StartUp(application, false, steps);
     EXPECT_TRUE(application.Terminated());
     EXPECT_EQ(steps, (std::vector<std::string>{"begin", "windows created", "end"}));
     EXPECT_EQ(application.Calls(), std::vector<std::string>{"Terminate"});
@@ -36,7 +35,7 @@ TEST(RecordingApplication, RecordsTerminateAndStopsAtHalt) {
     bool caughtAsPlatform = false;
     try {
         try {
-            StartUp(true, steps);
+            StartUp(application, true, steps);
         } catch (const platform::Exception&) {
             caughtAsPlatform = true;
         }
@@ -48,24 +47,10 @@ TEST(RecordingApplication, RecordsTerminateAndStopsAtHalt) {
     EXPECT_EQ(application.Calls(), (std::vector<std::string>{"Terminate", "Halt(3)"}));
 }
 
-TEST(RecordingApplication, ScopeRestoresThePreviousService) {
-    Application& before = CurrentApplication();
-    {
-        RecordingApplication outer;
-        ScopedApplication outerScope(outer);
-        {
-            RecordingApplication inner;
-            ScopedApplication innerScope(inner);
-            EXPECT_EQ(&CurrentApplication(), &inner);
-        }
-        EXPECT_EQ(&CurrentApplication(), &outer);
-    }
-    EXPECT_EQ(&CurrentApplication(), &before);
-}
-
 // Halt of the headless service ends the process with the code.
 TEST(HeadlessApplication, HaltExitsWithTheCode) {
-    EXPECT_EXIT(CurrentApplication().Halt(7), ::testing::ExitedWithCode(7), "");
+    HeadlessApplication application;
+    EXPECT_EXIT(application.Halt(7), ::testing::ExitedWithCode(7), "");
 }
 
 } // namespace

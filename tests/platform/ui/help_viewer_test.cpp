@@ -23,19 +23,18 @@ class DesktopHelpViewerTest : public ::testing::Test {
 protected:
     DesktopHelpViewerTest()
         : helpFile_((std::filesystem::temp_directory_path() / ("qy-help-" + std::to_string(::getpid()) + ".chm"))
-                        .string()),
-          scope_(launcher_) {
+                        .string()) {
         std::ofstream(helpFile_) << "help";
     }
     ~DesktopHelpViewerTest() override { std::filesystem::remove(helpFile_); }
 
     std::string helpFile_;
     platform::launcher::RecordingLauncher launcher_;
-    platform::launcher::ScopedLauncher scope_;
+    DesktopHelpViewer viewer_{launcher_};
 };
 
 TEST_F(DesktopHelpViewerTest, OpensTheHelpFileThroughTheLauncherForContentsAndTopics) {
-    HelpViewer& viewer = CurrentHelpViewer();
+    HelpViewer& viewer = viewer_;
     EXPECT_FALSE(viewer.Available());
     viewer.ShowContents(helpFile_);
     viewer.ShowContext(helpFile_, 2010);
@@ -50,42 +49,32 @@ TEST_F(DesktopHelpViewerTest, AMissingHelpFileRaisesAndStartsNothing) {
         SCOPED_TRACE(context);
         try {
             if (context)
-                CurrentHelpViewer().ShowContext(missing, 7);
+                viewer_.ShowContext(missing, 7);
             else
-                CurrentHelpViewer().ShowContents(missing);
+                viewer_.ShowContents(missing);
             ADD_FAILURE() << "no error raised";
         } catch (const platform::Exception& error) {
             EXPECT_EQ(error.Message(), "Unable to open help file " + missing);
         }
     }
-    EXPECT_NO_THROW(CurrentHelpViewer().Quit(missing));
+    EXPECT_NO_THROW(viewer_.Quit(missing));
     EXPECT_TRUE(launcher_.Requests().empty());
 }
 
 TEST_F(DesktopHelpViewerTest, TheLaunchersFailurePassesThrough) {
     launcher_.FailWith("No application is associated");
-    EXPECT_THROW(CurrentHelpViewer().ShowContents(helpFile_), platform::launcher::ELaunchError);
+    EXPECT_THROW(viewer_.ShowContents(helpFile_), platform::launcher::ELaunchError);
 }
 
 TEST(RecordingHelpViewer, RecordsRequestsAndAnswersTheSetAvailability) {
-    HelpViewer& original = CurrentHelpViewer();
     RecordingHelpViewer viewer;
-    {
-        ScopedHelpViewer scope(viewer);
-        EXPECT_TRUE(CurrentHelpViewer().Available());
-        viewer.SetAvailable(false);
-        EXPECT_FALSE(CurrentHelpViewer().Available());
-        CurrentHelpViewer().ShowContents("/app/QL.chm");
-        CurrentHelpViewer().ShowContext("/app/QL.chm", 2010);
-        CurrentHelpViewer().Quit("/app/QL.chm");
-    }
-    EXPECT_EQ(&CurrentHelpViewer(), &original);
+    EXPECT_TRUE(viewer.Available());
+    viewer.SetAvailable(false);
+    EXPECT_FALSE(viewer.Available());
+    viewer.ShowContents("/app/QL.chm");
+    viewer.ShowContext("/app/QL.chm", 2010);
+    viewer.Quit("/app/QL.chm");
     EXPECT_THAT(viewer.Requests(), ElementsAre("Contents(/app/QL.chm)", "Context(/app/QL.chm|2010)", "Quit(/app/QL.chm)"));
-
-    SetCurrentHelpViewer(&viewer);
-    EXPECT_EQ(&CurrentHelpViewer(), &viewer);
-    SetCurrentHelpViewer(nullptr);
-    EXPECT_EQ(&CurrentHelpViewer(), &original);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// The screen profile: a fixed profile wins over the probe, the probe over
-// the defaults.
+// The fixed screen probe: the defaults of ScreenProfile until told another.
 #include "platform/ui/screen_profile.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +12,13 @@ std::tuple<int32_t, int32_t, int32_t, bool> Fields(const ScreenProfile& p) {
     return {p.Width, p.Height, p.PixelsPerInch, p.TrueColor};
 }
 
-ScreenProfile SmallPaletteScreen() { return ScreenProfile{800, 600, 120, false}; }
-
-TEST(ScreenProfile, FixedProfileThenProbeThenDefaults) {
-    const ScreenProfile defaults{1024, 768, 96, true};
-    EXPECT_EQ(Fields(CurrentScreenProfile()), Fields(defaults));
-
-    SetScreenProbe(&SmallPaletteScreen);
-    EXPECT_EQ(Fields(CurrentScreenProfile()), Fields(SmallPaletteScreen()));
-
-    const ScreenProfile fixed{1920, 1080, 144, true};
-    SetScreenProfile(fixed);
-    EXPECT_EQ(Fields(CurrentScreenProfile()), Fields(fixed));
-
-    SetScreenProfile(std::nullopt);
-    EXPECT_EQ(Fields(CurrentScreenProfile()), Fields(SmallPaletteScreen()));
-
-    SetScreenProbe(nullptr);
-    EXPECT_EQ(Fields(CurrentScreenProfile()), Fields(defaults));
+TEST(FixedScreenProbe, AnswersTheDefaultsThenWhatItWasTold) {
+    FixedScreenProbe probe;
+    EXPECT_EQ(Fields(probe.Primary()), Fields(ScreenProfile{1024, 768, 96, true}));
+    const ScreenProfile small{800, 600, 120, false};
+    probe.Set(small);
+    EXPECT_EQ(Fields(probe.Primary()), Fields(small));
+    EXPECT_EQ(Fields(FixedScreenProbe(small).Primary()), Fields(small));
 }
 
 } // namespace

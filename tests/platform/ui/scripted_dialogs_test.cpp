@@ -164,18 +164,6 @@ TEST(ScriptedDialogs, FailureIsNotAPlatformException) {
     EXPECT_TRUE(caughtAsFailure);
 }
 
-TEST(ScriptedDialogs, InstalledAsTheCurrentService) {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessageBox("Go?", "Q", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Cancel);
-    {
-        ScopedDialogs scope(dialogs);
-        EXPECT_EQ(CurrentDialogs().ShowMessageBox(Box("Go?", "Q", DialogButtons::OkCancel, DialogIcon::Question)),
-                  DialogResult::Cancel);
-    }
-    EXPECT_NE(&CurrentDialogs(), &dialogs);
-    EXPECT_NO_THROW(dialogs.Verify());
-}
-
 // An exact expectation also compares default button, type, position and
 // stay-on-top; the plain one records them without comparing.
 TEST(ScriptedDialogs, ExactExpectationsCompareEveryField) {
@@ -322,7 +310,10 @@ TEST(ScriptedDialogs, TextPromptsAnswerTheScriptedTextOrCancel) {
     EXPECT_NE(FailureOf([&] { other.AskPassword(Password("Search", "", "Keyword:")); }), "");
 }
 
-TEST(HeadlessDialogs, TextPromptsAreCancelled) { EXPECT_EQ(CurrentDialogs().AskText({"C", "P", "D"}), std::nullopt); }
+TEST(HeadlessDialogs, TextPromptsAreCancelled) {
+    HeadlessDialogs dialogs;
+    EXPECT_EQ(dialogs.AskText({"C", "P", "D"}), std::nullopt);
+}
 
 } // namespace
 } // namespace platform::ui

@@ -3,6 +3,7 @@
 // their errors.
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/data_set_table_model.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/platform/dataset/data_set_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,24 +42,23 @@ protected:
     void TearDown() override { EXPECT_NO_THROW(dialogs_.Verify()); }
 
     std::string Text(const TDataSetTableModel& model, int row, int column) {
-        return model.data(model.index(row, column)).toString().toStdString();
+        return platform::ui::FromQString(model.data(model.index(row, column)).toString());
     }
     Qt::CheckState Check(const TDataSetTableModel& model, int row, int column) {
         return static_cast<Qt::CheckState>(model.data(model.index(row, column), Qt::CheckStateRole).toInt());
     }
 
     platform::ui::ScriptedDialogs dialogs_;
-    platform::ui::ScopedDialogs scopeDialogs_{dialogs_};
 };
 
 TEST_F(DataSetTableModelTest, ShowsTheRecordsInTheDataSetsOrderWithTheColumnsGiven) {
     auto ds = MakeFlagged(3);
-    TDataSetTableModel model(*ds, FlaggedColumns());
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
 
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString().toStdString(), "Person");
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(), "F");
+    EXPECT_EQ(platform::ui::FromQString(model.headerData(0, Qt::Horizontal).toString()), "Person");
+    EXPECT_EQ(platform::ui::FromQString(model.headerData(2, Qt::Horizontal).toString()), "F");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::Alignment(Qt::AlignCenter));
     for (int row = 0; row < 3; ++row) {
@@ -76,10 +76,10 @@ TEST_F(DataSetTableModelTest, AnEmptyOrClosedDataSetHasNoRowsButItsColumns) {
     auto closed = MakeFlagged(2);
     closed->Close();
     for (VectorDataSet* ds : {empty.get(), closed.get()}) {
-        TDataSetTableModel model(*ds, FlaggedColumns());
+        TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
         EXPECT_EQ(model.rowCount(), 0);
         EXPECT_EQ(model.columnCount(), 3);
-        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString().toStdString(), "No.");
+        EXPECT_EQ(platform::ui::FromQString(model.headerData(1, Qt::Horizontal).toString()), "No.");
         EXPECT_EQ(model.CurrentRow(), -1);
         EXPECT_NO_THROW(model.PositionDataSet(0));
         EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
@@ -88,7 +88,7 @@ TEST_F(DataSetTableModelTest, AnEmptyOrClosedDataSetHasNoRowsButItsColumns) {
 
 TEST_F(DataSetTableModelTest, PositionsTheDataSetOnARowAndRefreshKeepsItsRecord) {
     auto ds = MakeFlagged(4);
-    TDataSetTableModel model(*ds, FlaggedColumns());
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
     model.PositionDataSet(2);
     EXPECT_EQ(ds->FieldByName("Id").AsInteger(), 3);
     EXPECT_EQ(model.CurrentRow(), 2);
@@ -110,7 +110,7 @@ TEST_F(DataSetTableModelTest, PositionsTheDataSetOnARowAndRefreshKeepsItsRecord)
 
 TEST_F(DataSetTableModelTest, WithoutEditingCellsAreNeitherEditableNorWritten) {
     auto ds = MakeFlagged(2);
-    TDataSetTableModel model(*ds, FlaggedColumns());
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("X")));
@@ -122,7 +122,7 @@ TEST_F(DataSetTableModelTest, WithoutEditingCellsAreNeitherEditableNorWritten) {
 
 TEST_F(DataSetTableModelTest, AnEditIsPostedAtOnceOrWhenTheDataSetMoves) {
     auto ds = MakeFlagged(3);
-    TDataSetTableModel model(*ds, FlaggedColumns());
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
     model.SetEditingAllowed(true);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsUserCheckable);
@@ -168,7 +168,7 @@ class DataSetTableModelErrorTest : public DataSetTableModelTest,
 TEST_P(DataSetTableModelErrorTest, ErrorsGoThroughTheHandlersAndOnlyRealOnesAreShown) {
     const EditErrorCase& c = GetParam();
     auto ds = MakeFlagged(2);
-    TDataSetTableModel model(*ds, FlaggedColumns());
+    TDataSetTableModel model(*ds, FlaggedColumns(), dialogs_);
     model.SetEditingAllowed(true);
     int handlerCalls = 0;
     const TDataSetErrorEvent handler = [&](TDataSet&, EDatabaseError&, TDataAction& action) {

@@ -1,6 +1,7 @@
 // Tests of the form-level key handling with real key presses: Enter as Tab,
-// the automatic move out of a filled edit (plain and data-aware), and the
-// cases where nothing may happen (memos, backspace, untagged edits).
+// the automatic move out of a filled edit (plain and data-aware), the
+// cases where nothing may happen (memos, backspace, untagged edits), and
+// what each form's preview watches.
 #include "platform/widgets/form_key_preview.h"
 
 #include "platform/widgets/form_widget_routines.h"
@@ -74,33 +75,33 @@ TEST_F(FormKeyPreviewTest, TheNextControlSkipsDisabledAndHiddenOnes) {
 
 TEST_F(FormKeyPreviewTest, AMemoKeepsItsEnter) {
     memo_.setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(&memo_, "a");
+    QTest::keyClicks(&memo_, QStringLiteral("a"));
     QTest::keyClick(&memo_, Qt::Key_Return);
-    QTest::keyClicks(&memo_, "b");
+    QTest::keyClicks(&memo_, QStringLiteral("b"));
     EXPECT_EQ(QApplication::focusWidget(), &memo_);
-    EXPECT_EQ(memo_.toPlainText(), "a\nb");
+    EXPECT_EQ(memo_.toPlainText(), QStringLiteral("a\nb"));
 }
 
 TEST_F(FormKeyPreviewTest, AFilledPlainEditMovesOnAtOnceAndKeepsTheKey) {
     first_.setMaxLength(3);
     SetWidgetTag(&first_, kAutoReturnTag);
-    QTest::keyClicks(&first_, "12");
+    QTest::keyClicks(&first_, QStringLiteral("12"));
     EXPECT_EQ(QApplication::focusWidget(), &first_);
-    QTest::keyClicks(&first_, "3");
+    QTest::keyClicks(&first_, QStringLiteral("3"));
     EXPECT_EQ(QApplication::focusWidget(), &second_);
-    EXPECT_EQ(first_.text(), "123");
-    EXPECT_EQ(second_.text(), "");
+    EXPECT_EQ(first_.text(), QStringLiteral("123"));
+    EXPECT_TRUE(second_.text().isEmpty());
 }
 
 TEST_F(FormKeyPreviewTest, AFilledDataAwareEditPostsTheMove) {
     first_.setMaxLength(2);
     SetWidgetTag(&first_, kAutoReturnTag);
     first_.setProperty(kDataAwareProperty, true);
-    QTest::keyClicks(&first_, "ab");
+    QTest::keyClicks(&first_, QStringLiteral("ab"));
     EXPECT_EQ(QApplication::focusWidget(), &first_); // not yet
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), &second_);
-    EXPECT_EQ(first_.text(), "ab");
+    EXPECT_EQ(first_.text(), QStringLiteral("ab"));
 }
 
 TEST_F(FormKeyPreviewTest, NoAutomaticMoveWithoutItsConditions) {
@@ -112,11 +113,11 @@ TEST_F(FormKeyPreviewTest, NoAutomaticMoveWithoutItsConditions) {
         int key; // typed after `start`
     };
     const Case cases[] = {
-        {"untagged edit", 0, true, "12", Qt::Key_3},
-        {"automatic return off", kAutoReturnTag, false, "12", Qt::Key_3},
-        {"backspace", kAutoReturnTag, true, "12", Qt::Key_Backspace},
-        {"blanks do not count", kAutoReturnTag, true, " 1 ", Qt::Key_3},
-        {"one short only", kAutoReturnTag, true, "1", Qt::Key_2},
+        {"untagged edit", 0, true, QStringLiteral("12"), Qt::Key_3},
+        {"automatic return off", kAutoReturnTag, false, QStringLiteral("12"), Qt::Key_3},
+        {"backspace", kAutoReturnTag, true, QStringLiteral("12"), Qt::Key_Backspace},
+        {"blanks do not count", kAutoReturnTag, true, QStringLiteral(" 1 "), Qt::Key_3},
+        {"one short only", kAutoReturnTag, true, QStringLiteral("1"), Qt::Key_2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,15 +134,66 @@ TEST_F(FormKeyPreviewTest, NoAutomaticMoveWithoutItsConditions) {
     }
 }
 
+// A preview that counts the key presses its filter is shown.
+class CountingKeyPreview final : public FormKeyPreview {
+public:
+    using FormKeyPreview::FormKeyPreview;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) ++keyPresses;
+        return FormKeyPreview::eventFilter(watched, event);
+    }
+    int keyPresses = 0;
+};
+
+// Two open forms, each with its own preview: the keys typed into one form
+// are no business of the other's, and a control the form gains after its
+// preview was made (here an edit on a panel added later) is previewed too.
+TEST(FormKeyPreviewScopeTest, EachPreviewWatchesItsOwnFormAndItsLaterControls) {
+    QWidget formA;
+    QWidget formB;
+    QLineEdit editA(&formA);
+    QLineEdit editB(&formB);
+    editA.setGeometry(0, 0, 200, 30);
+    editB.setGeometry(0, 0, 200, 30);
+    CountingKeyPreview previewA(&formA, [] { return true; }, [] { return true; });
+    CountingKeyPreview previewB(&formB, [] { return true; }, [] { return true; });
+    formA.resize(200, 120);
+    formB.resize(200, 120);
+    formB.show();
+    formA.show();
+    QApplication::setActiveWindow(&formA);
+    editA.setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &editA);
+
+    QTest::keyClicks(&editA, QStringLiteral("ab"));
+    EXPECT_EQ(editA.text(), QStringLiteral("ab"));
+    EXPECT_EQ(previewA.keyPresses, 2);
+    EXPECT_EQ(previewB.keyPresses, 0) << "the other form's preview saw keys of this one";
+
+    auto* panel = new QWidget(&formA); // owned by the form
+    panel->setGeometry(0, 40, 200, 40);
+    auto* late = new QLineEdit(panel);
+    late->setGeometry(0, 0, 200, 30);
+    panel->show();
+    late->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), late);
+    int returns = 0;
+    QObject::connect(late, &QLineEdit::returnPressed, [&] { ++returns; });
+    QTest::keyClick(late, Qt::Key_Return);
+    EXPECT_EQ(returns, 0) << "Enter reached the later control unpreviewed";
+    EXPECT_EQ(QApplication::focusWidget(), &editA) << "Enter moves on, wrapping to the first control";
+    EXPECT_EQ(previewB.keyPresses, 0);
+}
+
 TEST(HandleFormKeyPressTest, NothingHappensWithoutAFocusedControl) {
     QWidget form;
     QLineEdit edit(&form);
     ASSERT_EQ(form.focusWidget(), nullptr);
-    QChar key('\r');
+    QChar key(u'\r');
     HandleFormKeyPress(&form, key, true, true);
-    EXPECT_EQ(key, QChar('\r'));
+    EXPECT_EQ(key, QChar(u'\r'));
     HandleFormKeyPress(nullptr, key, true, true);
-    EXPECT_EQ(key, QChar('\r'));
+    EXPECT_EQ(key, QChar(u'\r'));
 }
 
 } // namespace

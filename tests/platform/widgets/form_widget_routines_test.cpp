@@ -48,15 +48,15 @@ TEST(DisableChildControlsTest, ReachesEveryLevelButLeavesTheParentAndChildWindow
 class ApplyAutoSelectTest : public ::testing::Test {
 protected:
     ApplyAutoSelectTest() {
-        masked_.setInputMask("999-99-9999");
+        masked_.setInputMask(QStringLiteral("999-99-9999"));
         dataAware_.setProperty(kDataAwareProperty, true);
         int top = 0;
         for (QWidget* w : std::vector<QWidget*>{&other_, &edit_, &masked_, &dataAware_, &spin_}) {
             w->setGeometry(0, top, 150, 30);
             top += 40;
         }
-        edit_.setText("hello");
-        dataAware_.setText("field");
+        edit_.setText(QStringLiteral("hello"));
+        dataAware_.setText(QStringLiteral("field"));
         form_.resize(150, 200);
         form_.show();
         QApplication::setActiveWindow(&form_);
@@ -99,9 +99,9 @@ TEST_F(ApplyAutoSelectTest, EntryFromTheKeyboardFollowsTheProperty) {
 
     ApplyAutoSelect(&form_, true);
     Enter(edit_);
-    EXPECT_EQ(edit_.selectedText(), "hello");
+    EXPECT_EQ(edit_.selectedText(), QStringLiteral("hello"));
     Enter(dataAware_, Qt::BacktabFocusReason);
-    EXPECT_EQ(dataAware_.selectedText(), "field");
+    EXPECT_EQ(dataAware_.selectedText(), QStringLiteral("field"));
     Enter(edit_, Qt::MouseFocusReason);
     EXPECT_FALSE(edit_.hasSelectedText());
 }

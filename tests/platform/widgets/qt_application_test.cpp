@@ -20,7 +20,6 @@ namespace {
 class EventGuardTest : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs_;
-    ScopedDialogs useDialogs_{dialogs_};
 };
 
 TEST_F(EventGuardTest, ErrorsLeavingAHandlerAreShownOrDropped) {
@@ -44,7 +43,7 @@ TEST_F(EventGuardTest, ErrorsLeavingAHandlerAreShownOrDropped) {
             dialogs_.ExpectMessageBox(*c.shown, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         const size_t promptsBefore = dialogs_.Prompts().size();
         bool handled = true;
-        EXPECT_NO_THROW(handled = DeliverGuarded([&] {
+        EXPECT_NO_THROW(handled = DeliverGuarded(dialogs_, [&] {
                             c.raise();
                             return true;
                         }));
@@ -56,7 +55,7 @@ TEST_F(EventGuardTest, ErrorsLeavingAHandlerAreShownOrDropped) {
 }
 
 TEST_F(EventGuardTest, AnEventWithoutErrorKeepsItsResult) {
-    for (const bool result : {true, false}) EXPECT_EQ(DeliverGuarded([result] { return result; }), result);
+    for (const bool result : {true, false}) EXPECT_EQ(DeliverGuarded(dialogs_, [result] { return result; }), result);
     EXPECT_TRUE(dialogs_.Prompts().empty());
 }
 
@@ -64,7 +63,7 @@ TEST_F(EventGuardTest, AFailingErrorDialogDoesNotEscapeTheGuard) {
     // No prompt is expected: the scripted service raises on the error
     // dialog, which the guard must absorb as well.
     bool handled = true;
-    EXPECT_NO_THROW(handled = DeliverGuarded([]() -> bool { throw Exception("no dialog for this"); }));
+    EXPECT_NO_THROW(handled = DeliverGuarded(dialogs_, []() -> bool { throw Exception("no dialog for this"); }));
     EXPECT_FALSE(handled);
     ASSERT_EQ(dialogs_.Failures().size(), 1U);
     EXPECT_NE(dialogs_.Failures().front().find("no dialog for this"), std::string::npos);

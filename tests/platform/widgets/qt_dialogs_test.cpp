@@ -4,6 +4,7 @@
 // text and cancel; the wait window. Modal windows are answered from the
 // event loop they run in.
 #include "platform/widgets/qt_dialogs.h"
+#include "platform/widgets/qt_text.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 namespace platform::ui {
 namespace {
 
+using namespace Qt::StringLiterals;
 using qytest::AnswerNextModal;
 
 // The application object is the test program's one (widgets_test_application.cpp).
@@ -68,7 +70,7 @@ TEST_F(QtDialogsTest, MessageBoxFollowsTheRequest) {
     };
     for (const Case& c : cases) {
         auto box = BuildMessageBox(c.request, nullptr);
-        EXPECT_EQ(box->windowTitle().toStdString(), c.request.Caption) << c.what;
+        EXPECT_EQ(FromQString(box->windowTitle()), c.request.Caption) << c.what;
         EXPECT_EQ(box->buttons().size(), static_cast<qsizetype>(c.buttons.size())) << c.what;
         for (const QMessageBox::StandardButton b : c.buttons) EXPECT_NE(box->button(b), nullptr) << c.what;
         EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton)) << c.what;
@@ -86,7 +88,7 @@ TEST_F(QtDialogsTest, TextPositionAndStayOnTop) {
         MessageDialog(DialogType::Information, "Line one\r\nPrice \x80 5", DialogButtons::Ok, 40, 60);
     request.StayOnTop = true;
     auto box = BuildMessageBox(request, nullptr);
-    EXPECT_EQ(box->text(), QString::fromUtf8("Line one\nPrice \u20ac 5"));
+    EXPECT_EQ(box->text(), u"Line one\nPrice \u20ac 5"_s);
     EXPECT_EQ(box->pos(), QPoint(40, 60));
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -111,19 +113,19 @@ TEST_F(QtDialogsTest, PasswordPromptAnswersTheTextOrCancel) {
 
     auto build = BuildPasswordDialog({"Form password", "1099-MISC", "Password:"}, nullptr);
     EXPECT_EQ(build->windowTitle(), QStringLiteral("Form password"));
-    EXPECT_EQ(build->findChild<QLabel*>(kPasswordNameLabelName)->text(), QStringLiteral("1099-MISC"));
-    EXPECT_EQ(build->findChild<QLineEdit*>(kPasswordEditName)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(build->findChild<QLabel*>(QLatin1String(kPasswordNameLabelName))->text(), QStringLiteral("1099-MISC"));
+    EXPECT_EQ(build->findChild<QLineEdit*>(QLatin1String(kPasswordEditName))->echoMode(), QLineEdit::Password);
 
     AnswerNextModal([](QWidget* w) {
-        EXPECT_TRUE(w->findChild<QLabel*>(kPasswordNameLabelName)->isHidden()) << "no name, no name line";
-        QLineEdit* edit = w->findChild<QLineEdit*>(kPasswordEditName);
-        edit->setText(QString::fromUtf8("K\u00e4se\u20ac"));
+        EXPECT_TRUE(w->findChild<QLabel*>(QLatin1String(kPasswordNameLabelName))->isHidden()) << "no name, no name line";
+        QLineEdit* edit = w->findChild<QLineEdit*>(QLatin1String(kPasswordEditName));
+        edit->setText(u"K\u00e4se\u20ac"_s);
         QTest::keyClick(edit, Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.AskPassword(request), std::optional<std::string>("K\xe4se\x80"));
 
     AnswerNextModal([](QWidget* w) {
-        w->findChild<QLineEdit*>(kPasswordEditName)->setText(QStringLiteral("typed"));
+        w->findChild<QLineEdit*>(QLatin1String(kPasswordEditName))->setText(QStringLiteral("typed"));
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_EQ(dialogs.AskPassword(request), std::nullopt);
@@ -139,7 +141,7 @@ TEST_F(QtDialogsTest, TextPromptAnswersTheTextOrCancel) {
     EXPECT_EQ(build->textValue(), QStringLiteral("W-2"));
 
     AnswerNextModal([](QWidget* w) {
-        static_cast<QInputDialog*>(w)->setTextValue(QString::fromUtf8(" K\u00e4se "));
+        static_cast<QInputDialog*>(w)->setTextValue(u" K\u00e4se "_s);
         static_cast<QInputDialog*>(w)->accept();
     });
     EXPECT_EQ(dialogs.AskText(request), std::optional<std::string>(" K\xe4se "));
@@ -154,7 +156,7 @@ TEST_F(QtDialogsTest, WaitWindowShowsReplacesAndHides) {
     dialogs.ShowWait("Copying...");
     ASSERT_NE(dialogs.WaitWindow(), nullptr);
     EXPECT_TRUE(dialogs.WaitWindow()->isVisible());
-    QLabel* text = dialogs.WaitWindow()->findChild<QLabel*>(kWaitTextName);
+    QLabel* text = dialogs.WaitWindow()->findChild<QLabel*>(QLatin1String(kWaitTextName));
     EXPECT_EQ(text->text(), QStringLiteral("Copying..."));
     dialogs.ShowWait("Indexing...");
     EXPECT_EQ(text->text(), QStringLiteral("Indexing..."));

@@ -4,13 +4,11 @@
 #include "platform/widgets/qt_single_instance.h"
 
 #include "platform/files/temp_files.h"
-#include "platform/ui/single_instance.h"
 #include "platform/widgets/qt_application.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>

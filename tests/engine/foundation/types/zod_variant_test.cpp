@@ -263,16 +263,10 @@ TEST(TZODVariant, NumbersConvertByWidthAndTruncation) {
     EXPECT_EQ(e.GetAsExtended(), 0.1L);
 }
 
-TEST(TZODVariant, FloatTextFollowsTheDisplaySeparator) {
+TEST(TZODVariant, FloatTextUsesTheFixedDecimalPoint) {
     TZODVariant s(bdtString);
     s.SetAsDouble(1.5);
     EXPECT_EQ(s.GetAsString(), "1.5");
-    platform::TFormatSettings& fs = platform::FormatSettings();
-    const char saved = fs.DecimalSeparator;
-    fs.DecimalSeparator = ',';
-    s.SetAsDouble(1.5);
-    fs.DecimalSeparator = saved;
-    EXPECT_EQ(s.GetAsString(), "1,5");
     TZODVariant f(bdtFloat);
     EXPECT_EQ(EngineErrorCode([&] { f.SetAsString("1,5"); }), 30051);
 }

@@ -2,18 +2,23 @@
 // first to come forward and is told that a copy runs; the lock goes with
 // the process that held it, however it ends; and a copy that holds the lock
 // without listening yet still turns a second copy away.
-#include "platform/ui/single_instance.h"
+#include "platform/widgets/qt_single_instance.h"
 
 #include "platform/files/file_errors.h"
 #include "platform/files/temp_files.h"
+#include "platform/widgets/qt_text.h"
 
 #include <gtest/gtest.h>
+
+#include <QLockFile>
+#include <QString>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -147,13 +152,9 @@ TEST_F(SingleInstanceTest, SecondTestInTheSameProcessFindsTheFirst) {
 // reached, and the second copy ends all the same.
 TEST_F(SingleInstanceTest, FirstCopyNotListeningYetStillTurnsTheSecondAway) {
     const std::string lockPath = SingleInstancePath(name_, ".lock", folder_);
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_len = 1;
-    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    QLockFile lock(platform::ui::PathToQString(lockPath));
+    lock.setStaleLockTime(0);
+    ASSERT_TRUE(lock.tryLock(0));
 
     const pid_t second = Fork([&] {
         const bool reached = AskRunningInstanceToComeForward(name_, folder_);
@@ -161,10 +162,20 @@ TEST_F(SingleInstanceTest, FirstCopyNotListeningYetStillTurnsTheSecondAway) {
         return (reached ? 2 : 0) + (another ? 1 : 0);
     });
     EXPECT_EQ(ExitCode(second), 1) << "not reached, but told that a copy runs";
-    ::close(fd);
+    lock.unlock();
 
     // Released: this process becomes the first copy.
     EXPECT_FALSE(AnotherInstanceRuns(name_, folder_));
+}
+
+// A copy killed after making its lock file but before writing its process
+// id leaves a file that names nobody; nothing holds it, so it is taken over.
+TEST_F(SingleInstanceTest, LockFileThatNamesNobodyAndIsNotHeldIsTakenOver) {
+    const std::string lockPath = SingleInstancePath(name_, ".lock", folder_);
+    std::ofstream(lockPath) << "";
+    ASSERT_TRUE(std::filesystem::exists(lockPath));
+    EXPECT_FALSE(AnotherInstanceRuns(name_, folder_));
+    ASSERT_NE(HeldInstanceLock(), nullptr);
 }
 
 // When no lock file can be made the program runs as the first copy.
@@ -205,9 +216,26 @@ TEST_F(SingleInstanceTest, EndingTheFirstCopyRemovesItsSocket) {
     held.reset();
     EXPECT_FALSE(std::filesystem::exists(socketPath));
     EXPECT_FALSE(AskRunningInstanceToComeForward(name_, folder_));
-    // The lock file stays; a new copy takes it.
-    EXPECT_TRUE(std::filesystem::exists(SingleInstancePath(name_, ".lock", folder_)));
+    // The lock file goes with the lock; a new copy takes it.
+    EXPECT_FALSE(std::filesystem::exists(SingleInstancePath(name_, ".lock", folder_)));
     EXPECT_NE(SingleInstanceLock::TryAcquire(name_, folder_), nullptr);
+}
+
+// Without a folder the files go to the runtime folder, and the test works
+// there as anywhere.
+TEST_F(SingleInstanceTest, DefaultFolderIsTheRuntimeFolder) {
+    ASSERT_FALSE(AnotherInstanceRuns(name_));
+    SingleInstanceLock* held = HeldInstanceLock();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->LockPath(), SingleInstancePath(name_, ".lock"));
+    int broughtForward = 0;
+    held->SetBringForwardHandler([&] { ++broughtForward; });
+    EXPECT_TRUE(AnotherInstanceRuns(name_));
+    EXPECT_EQ(held->ServeRequests(), 1);
+    EXPECT_EQ(broughtForward, 1);
+    const std::string lockPath = held->LockPath();
+    ReleaseHeldInstanceLock();
+    EXPECT_FALSE(std::filesystem::exists(lockPath));
 }
 
 // A child of the first copy that ends normally (its exit handlers run)

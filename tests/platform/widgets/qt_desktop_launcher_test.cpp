@@ -2,7 +2,7 @@
 // each stand-in reports its name and arguments through a FIFO, so the test
 // sees what was started without waiting on the clock. Also the launcher's
 // own checks and the errors of programs that cannot start.
-#include "platform/launcher/desktop_launcher.h"
+#include "platform/widgets/qt_desktop_launcher.h"
 
 #include "tests/platform/launcher/launcher_test_folder.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::launcher::DesktopLauncher;
+using platform::widgets::QtDesktopLauncher;
 using platform::launcher::ELaunchError;
 
 // Upper bound of a wait for a started program that never reports: only a
@@ -62,9 +62,9 @@ private:
     int fd_ = -1;
 };
 
-class DesktopLauncherTest : public ::testing::Test {
+class QtDesktopLauncherTest : public ::testing::Test {
 protected:
-    DesktopLauncherTest() : report_(folder_.File("report")), launcher_(folder_.File("bin")) {
+    QtDesktopLauncherTest() : report_(folder_.File("report")), launcher_(folder_.File("bin")) {
         std::filesystem::create_directory(folder_.File("bin"));
     }
 
@@ -80,27 +80,27 @@ protected:
 
     launcher_test::TestFolder folder_;
     ReportFifo report_;
-    DesktopLauncher launcher_;
+    QtDesktopLauncher launcher_;
 };
 
-TEST_F(DesktopLauncherTest, HandsEachRequestToItsProgramWithTheArgumentsIntact) {
+TEST_F(QtDesktopLauncherTest, HandsEachRequestToItsProgramWithTheArgumentsIntact) {
     for (const char* name : {"xdg-open", "tool", "aplay"}) AddStandIn(name);
     const std::string document = folder_.Write("my doc.pdf", "%PDF");
     const std::string sound = folder_.Write("ding.wav", "RIFF");
     struct Case {
         const char* what;
-        std::function<void(DesktopLauncher&)> request;
+        std::function<void(QtDesktopLauncher&)> request;
         std::string expected;
     };
     const Case cases[] = {
-        {"document", [&](DesktopLauncher& l) { l.OpenDocument(document); }, "xdg-open|" + document},
-        {"url", [](DesktopLauncher& l) { l.OpenUrl("https://example.test/a?b=1&c=2"); },
+        {"document", [&](QtDesktopLauncher& l) { l.OpenDocument(document); }, "xdg-open|" + document},
+        {"url", [](QtDesktopLauncher& l) { l.OpenUrl("https://example.test/a?b=1&c=2"); },
          "xdg-open|https://example.test/a?b=1&c=2"},
-        {"folder", [&](DesktopLauncher& l) { l.ExploreFolder(folder_.Path()); }, "xdg-open|" + folder_.Path()},
-        {"program", [](DesktopLauncher& l) { l.StartProgram("tool", {"-x", "two words", ""}); },
+        {"folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(folder_.Path()); }, "xdg-open|" + folder_.Path()},
+        {"program", [](QtDesktopLauncher& l) { l.StartProgram("tool", {"-x", "two words", ""}); },
          "tool|-x|two words|"},
-        {"program by path", [&](DesktopLauncher& l) { l.StartProgram(folder_.File("bin/tool"), {"a"}); }, "tool|a"},
-        {"sound", [&](DesktopLauncher& l) { l.PlaySound(sound); }, "aplay|" + sound},
+        {"program by path", [&](QtDesktopLauncher& l) { l.StartProgram(folder_.File("bin/tool"), {"a"}); }, "tool|a"},
+        {"sound", [&](QtDesktopLauncher& l) { l.PlaySound(sound); }, "aplay|" + sound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +109,7 @@ TEST_F(DesktopLauncherTest, HandsEachRequestToItsProgramWithTheArgumentsIntact) 
     }
 }
 
-TEST_F(DesktopLauncherTest, TheFirstSoundPlayerFoundIsUsed) {
+TEST_F(QtDesktopLauncherTest, TheFirstSoundPlayerFoundIsUsed) {
     AddStandIn("aplay");
     AddStandIn("paplay");
     const std::string sound = folder_.Write("ding.wav", "RIFF");
@@ -117,26 +117,26 @@ TEST_F(DesktopLauncherTest, TheFirstSoundPlayerFoundIsUsed) {
     EXPECT_EQ(report_.ReadLine(), "paplay|" + sound);
 }
 
-TEST_F(DesktopLauncherTest, RequestsThatCannotBeHandedOverRaiseTheSystemsWords) {
+TEST_F(QtDesktopLauncherTest, RequestsThatCannotBeHandedOverRaiseTheSystemsWords) {
     const std::string file = folder_.Write("plain.txt", "x");
     const std::string missing = folder_.File("missing.pdf");
     struct Case {
         const char* what;
-        std::function<void(DesktopLauncher&)> request;
+        std::function<void(QtDesktopLauncher&)> request;
         std::string message;
     };
     const Case cases[] = {
-        {"missing document", [&](DesktopLauncher& l) { l.OpenDocument(missing); }, "File not found: " + missing},
-        {"empty document", [](DesktopLauncher& l) { l.OpenDocument(""); }, "File not found: "},
-        {"missing folder", [&](DesktopLauncher& l) { l.ExploreFolder(missing); }, "No such file or directory"},
-        {"file as folder", [&](DesktopLauncher& l) { l.ExploreFolder(file); }, "Not a directory"},
-        {"no opener", [](DesktopLauncher& l) { l.OpenUrl("https://example.test"); }, "No such file or directory"},
-        {"no opener for a document", [&](DesktopLauncher& l) { l.OpenDocument(file); }, "No such file or directory"},
-        {"program not on the path", [](DesktopLauncher& l) { l.StartProgram("qy-no-such-program", {}); },
+        {"missing document", [&](QtDesktopLauncher& l) { l.OpenDocument(missing); }, "File not found: " + missing},
+        {"empty document", [](QtDesktopLauncher& l) { l.OpenDocument(""); }, "File not found: "},
+        {"missing folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(missing); }, "No such file or directory"},
+        {"file as folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(file); }, "Not a directory"},
+        {"no opener", [](QtDesktopLauncher& l) { l.OpenUrl("https://example.test"); }, "No such file or directory"},
+        {"no opener for a document", [&](QtDesktopLauncher& l) { l.OpenDocument(file); }, "No such file or directory"},
+        {"program not on the path", [](QtDesktopLauncher& l) { l.StartProgram("qy-no-such-program", {}); },
          "No such file or directory"},
-        {"missing program path", [&](DesktopLauncher& l) { l.StartProgram(missing, {}); },
+        {"missing program path", [&](QtDesktopLauncher& l) { l.StartProgram(missing, {}); },
          "No such file or directory"},
-        {"not executable", [&](DesktopLauncher& l) { l.StartProgram(file, {}); }, "Permission denied"},
+        {"not executable", [&](QtDesktopLauncher& l) { l.StartProgram(file, {}); }, "Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,20 +149,20 @@ TEST_F(DesktopLauncherTest, RequestsThatCannotBeHandedOverRaiseTheSystemsWords) 
     }
 }
 
-TEST_F(DesktopLauncherTest, SoundsWithoutFileOrPlayerAreSilentlySkipped) {
+TEST_F(QtDesktopLauncherTest, SoundsWithoutFileOrPlayerAreSilentlySkipped) {
     EXPECT_NO_THROW(launcher_.PlaySound(folder_.File("missing.wav")));
     EXPECT_NO_THROW(launcher_.PlaySound(folder_.Write("ding.wav", "RIFF")));
     EXPECT_NO_THROW(launcher_.PlaySound(""));
 }
 
-TEST_F(DesktopLauncherTest, StartProgramReturnsWhileTheProgramRuns) {
-    EXPECT_NO_THROW(DesktopLauncher().StartProgram("/bin/true", {}));
+TEST_F(QtDesktopLauncherTest, StartProgramReturnsWhileTheProgramRuns) {
+    EXPECT_NO_THROW(QtDesktopLauncher().StartProgram("/bin/true", {}));
 
     // The program waits for a line that the test writes only after the
     // start returned; a start that waited for the program would not return.
     ReportFifo go(folder_.File("go"));
     auto started = std::async(std::launch::async, [&] {
-        DesktopLauncher().StartProgram(
+        QtDesktopLauncher().StartProgram(
             "/bin/sh", {"-c", "read line < \"$0\"; echo \"got $line\" > \"$1\"", go.Path(), report_.Path()});
     });
     const bool returnedFirst =

@@ -1,0 +1,431 @@
+// Every item of the main window's menus and every button of its tool panel,
+// used as a person uses them: each menu is opened (which fills and
+// refreshes it), each enabled item is triggered and each enabled button
+// clicked, never its handler called, and each must do what a person would
+// see: a prompt (scripted), a window, a page or document handed to the
+// desktop, the help shown, the form windows arranged. The tables below
+// hold what each command does today; an item or button that appears
+// without a row, or whose row is missing, fails, and so does one that does
+// nothing. The commands not built yet are named as such: they must do
+// nothing until their row gets its effect.
+#include "datamodel/form_registry.h"
+#include "engine/access/database.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/about_window.h"
+#include "shell/help_web_pages.h"
+#include "shell/installation_advice.h"
+#include "shell/stand_in_dialogs.h"
+#include "tests/shell/main_window_fixture.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace shell::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+// What a command is seen to do. Empty members: not that.
+struct CommandEffect {
+    // The launcher's requests ("OpenUrl(...)", "OpenDocument(...)").
+    std::vector<std::string> launches{};
+    // The help viewer's requests ("Contents(...)", "Context(file|n)").
+    std::vector<std::string> help{};
+    // Scripts the prompts the command shows, in order.
+    std::function<void()> prompts{};
+    // The object name of the window it shows; the test closes it (a modal
+    // one from its own event loop).
+    std::string window{};
+    // Any other change a person sees; answers whether it happened.
+    std::function<bool()> seen{};
+    // Why the command does nothing yet; it must then do nothing.
+    const char* notBuiltYet = nullptr;
+};
+
+// A menu item by its path of captions ("Help/Form W-9"), or the state it
+// must be in when a person cannot use it.
+struct ItemRow {
+    std::string path;
+    enum class State : uint8_t { Enabled, Disabled } state = State::Enabled;
+    CommandEffect effect;
+};
+
+class MainWindowActionsTest : public MainWindowTest {
+protected:
+    static constexpr const char* kFormName = "1099-MISC";
+
+    MainWindowActionsTest() { WriteIniForDefaultDatabase(); }
+    ~MainWindowActionsTest() override {
+        delete qlAbout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window as the program shows it, with its year database (not
+    // connected), two form windows of 1099-MISC open in it and the two
+    // reference windows made as the program start makes them (hidden).
+    TqlMain& Start() {
+        ShellEnvironment environment;
+        yearDatabase_.SetDatabaseName("ActionsYear");
+        yearDatabase_.SetDatabaseFileName(DefaultDatabase());
+        environment.YearDatabase = [this] { return &yearDatabase_; };
+        TqlMain& main = StartMainWindow(std::move(environment));
+        main.resize(1024, 700);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        for (const char* title : {"1099-MISC - First", "1099-MISC - Second"}) {
+            auto* form = new QWidget;
+            form->setProperty("Tag", datamodel::FindFormTypeByName(kFormName));
+            QMdiSubWindow* window = main.MdiArea().addSubWindow(form);
+            window->setWindowTitle(platform::ui::ToQString(title));
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+            forms_.push_back(window);
+        }
+        for (const AutoCreatedForm& form : kAutoCreatedForms)
+            if (form.ClassName == "TqlStateInformation" || form.ClassName == "TqlCountryCodes")
+                referenceWindows_.push_back(std::make_unique<StandInDialog>(form));
+        return main;
+    }
+
+    // The form windows' places in the MDI area.
+    std::vector<QRect> FormPlaces() const {
+        std::vector<QRect> places;
+        for (const QMdiSubWindow* window : forms_) places.push_back(window->geometry());
+        return places;
+    }
+    // Puts every form window on the same spot, so that arranging them shows.
+    void StackForms() {
+        for (QMdiSubWindow* window : forms_) window->setGeometry(10, 10, 300, 200);
+    }
+
+    bool TopLevelVisible(const char* objectName) const {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String(objectName) && widget->isVisible()) return true;
+        return false;
+    }
+
+    // The items of `menu` and its submenus, by path, in menu order; the menu
+    // is opened first, as a click on its title opens it, and closed after.
+    // `emptyMenus` collects the paths of menus without any item.
+    static void CollectItems(QMenu& menu, const std::string& path, std::vector<std::pair<std::string, QAction*>>& items,
+                             std::vector<std::string>& emptyMenus) {
+        menu.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        bool any = false;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            any = true;
+            const std::string itemPath = path + "/" + Caption(*action);
+            if (action->menu() != nullptr) CollectItems(*action->menu(), itemPath, items, emptyMenus);
+            else items.emplace_back(itemPath, action);
+        }
+        if (!any) emptyMenus.push_back(path);
+        menu.hide();
+    }
+
+    static std::string Caption(const QAction& action) {
+        QString text = action.text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        return platform::ui::FromQString(text);
+    }
+
+    std::string Url(std::string_view page) const { return "OpenUrl(" + WebPageAddress(page) + ")"; }
+    std::string Guide(std::string_view file) const {
+        return "OpenDocument(" + program_.UserGuideFolder + "/" + std::string(file) + ")";
+    }
+    std::string Context(int context) const {
+        return "Context(" + window_->HelpFile() + "|" + std::to_string(context) + ")";
+    }
+    // Help without the installed program: the installation advice first.
+    std::function<void()> Advice() {
+        return [this] {
+            dialogs_.ExpectMessageBox(InstallationAdviceText(window_->InstallationHint()),
+                                      HelpMenu::kHelpUnavailableCaption, DialogButtons::Ok, DialogIcon::Warning,
+                                      DialogResult::Ok);
+        };
+    }
+
+    // Runs `trigger` with the effect's prompts scripted, and expects the
+    // effect (or, for a command not built yet, nothing).
+    void ExpectEffect(const CommandEffect& effect, const std::function<void()>& trigger) {
+        const std::size_t launchesBefore = launcher_.Requests().size();
+        const std::size_t helpBefore = help_.Requests().size();
+        const std::size_t promptsBefore = dialogs_.Prompts().size();
+        if (effect.prompts) effect.prompts();
+        // Kept by the answer, which may outlive this call when no window
+        // shows.
+        auto modalShown = std::make_shared<std::string>();
+        if (!effect.window.empty() && effect.window != "qlAbout") {
+            qytest::AnswerNextModal([modalShown](QWidget* modal) {
+                *modalShown = platform::ui::FromQString(modal->objectName());
+                modal->close();
+            });
+        }
+        trigger();
+        QCoreApplication::processEvents();
+
+        const std::vector<std::string> launches(launcher_.Requests().begin() + static_cast<std::ptrdiff_t>(launchesBefore),
+                                                launcher_.Requests().end());
+        const std::vector<std::string> help(help_.Requests().begin() + static_cast<std::ptrdiff_t>(helpBefore),
+                                            help_.Requests().end());
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "a scripted prompt was not shown";
+        if (effect.notBuiltYet != nullptr) {
+            EXPECT_TRUE(launches.empty() && help.empty() && dialogs_.Prompts().size() == promptsBefore)
+                << "the command now does something: give its row the effect";
+            return;
+        }
+        EXPECT_EQ(launches, effect.launches);
+        EXPECT_EQ(help, effect.help);
+        if (effect.window == "qlAbout") {
+            ASSERT_NE(qlAbout(), nullptr);
+            EXPECT_TRUE(qlAbout()->isVisible());
+            qlAbout()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            EXPECT_EQ(*modalShown, effect.window);
+        }
+        if (effect.seen) {
+            EXPECT_TRUE(effect.seen()) << "the change a person would see did not happen";
+        }
+        const bool anything = !launches.empty() || !help.empty() || dialogs_.Prompts().size() != promptsBefore ||
+                              !modalShown->empty() || effect.window == "qlAbout" || effect.seen;
+        EXPECT_TRUE(anything) << "the command does nothing a person would see";
+    }
+
+    zod::TZODDatabase yearDatabase_;
+    std::vector<QMdiSubWindow*> forms_;
+    std::vector<std::unique_ptr<StandInDialog>> referenceWindows_;
+};
+
+TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
+    TqlMain& main = Start();
+    const std::string formName = kFormName;
+    // The instructions of the active form, where the program looks for them.
+    const std::string instructions = program_.AppFolder + "/INSTRUCTIONS/2024/" + formName + ".PDF";
+    std::filesystem::create_directories(std::filesystem::path(instructions).parent_path());
+    std::ofstream(instructions) << "%PDF-1.4\n";
+    // The remote-support window the program can end.
+    QWidget remoteSupport;
+    remoteSupport.setWindowTitle(QStringLiteral("Help Desk Support"));
+    remoteSupport.show();
+
+    const std::string schema = program_.AppFolder + "/SCHEMA/2024/";
+    const std::vector<ItemRow> rows = {
+        {"Module/Reallocate/Quillory's 2024 Database", ItemRow::State::Enabled,
+         {.notBuiltYet = "reallocating the year database is not built yet"}},
+        {"Module/Exit Quillory", ItemRow::State::Enabled,
+         {.help = {"Quit(" + main.HelpFile() + ")"},
+          .prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm",
+                                            DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+              },
+          .seen = [&main] { return main.isVisible(); }}},
+        {"Window/Cascade", ItemRow::State::Enabled,
+         {.seen = [this] { return FormPlaces()[0] != FormPlaces()[1]; }}},
+        {"Window/Tile", ItemRow::State::Enabled, {.seen = [this] { return FormPlaces()[0] != FormPlaces()[1]; }}},
+        {"Window/1099-MISC - First", ItemRow::State::Enabled,
+         {.seen = [this, &main] { return main.MdiArea().activeSubWindow() == forms_[0]; }}},
+        {"Window/1099-MISC - Second", ItemRow::State::Enabled,
+         {.seen = [this, &main] { return main.MdiArea().activeSubWindow() == forms_[1]; }}},
+        {"Help/Quick Start Guide for New Users", ItemRow::State::Enabled, {.launches = {Url(kQuickStartGuide)}}},
+        {"Help/Help Topics", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextFormWindows)}, .prompts = Advice()}},
+        {"Help/User Manual: Quillory", ItemRow::State::Enabled, {.launches = {Guide("QLHELP.PDF")}}},
+        {"Help/User Manual: Import Mapping Utility", ItemRow::State::Enabled, {.launches = {Guide("IMPMAP.PDF")}}},
+        {"Help/ACA - Application for TCC Instructions", ItemRow::State::Enabled,
+         {.launches = {Url(kAcaTccApplicationPage)}}},
+        {"Help/ACA - How to Upload a Test Scenario", ItemRow::State::Enabled,
+         {.launches = {Url(kAcaTestScenarioGuide)}}},
+        {"Help/Simple EFILE Instructions (IRS)", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextEFileIrs)}, .prompts = Advice()}},
+        {"Help/Simple EFILE Instructions (SSA)", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextEFileSsa)}, .prompts = Advice()}},
+        {"Help/Simple EFILE Instructions (ACA)", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextEFileAca)}, .prompts = Advice()}},
+        {"Help/IRS General Instructions", ItemRow::State::Enabled, {.launches = {Guide("1099GI.PDF")}}},
+        {"Help/Instructions for Form " + formName, ItemRow::State::Enabled,
+         {.launches = {"OpenDocument(" + instructions + ")"}}},
+        {"Help/Due Dates for Form " + formName, ItemRow::State::Enabled,
+         {.notBuiltYet = "the due dates window is not built yet"}},
+        {"Help/Get Acrobat Reader", ItemRow::State::Enabled, {.launches = {Url(kPdfReaderPage)}}},
+        {"Help/E-Mail Technical Support (Create Ticket)", ItemRow::State::Disabled, {}},
+        {"Help/Frequently Asked Questions", ItemRow::State::Enabled,
+         {.launches = {Url(kFaqPage)},
+          .prompts =
+              [this] {
+                  dialogs_.ExpectText("Search FAQ Knowledge Base", "Enter keyword(s) to search for:", "",
+                                      std::string());
+              }}},
+        {"Help/Join our Mailing List", ItemRow::State::Enabled, {.launches = {Url(kMailingListPage)}}},
+        {"Help/Help Desk ( Remote ) Support", ItemRow::State::Disabled, {}},
+        {"Help/Exit TeamViewer", ItemRow::State::Enabled,
+         {.seen = [&remoteSupport] { return !remoteSupport.isVisible(); }}},
+        {"Help/Windows Task Manager", ItemRow::State::Enabled, {.launches = {"StartProgram(gnome-system-monitor)"}}},
+        {"Help/IRS FIRE System", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextFireSystem)}, .prompts = Advice()}},
+        {"Help/SSA Business Services Online", ItemRow::State::Enabled,
+         {.help = {Context(HelpMenu::kContextSsaBso)}, .prompts = Advice()}},
+        {"Help/Quillory Home Page", ItemRow::State::Enabled, {.launches = {Url(kHomePage)}}},
+        {"Help/Quillory Forms Division", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + WebPageAddress(kFormsOrderingPage) + std::string(kFilterTextQuery) + formName + ")"},
+          .prompts =
+              [this, formName] {
+                  dialogs_.ExpectText("Quillory Forms Division", "Click OK to list forms and envelopes for:",
+                                      formName, formName);
+              }}},
+        {"Help/Quillory Support", ItemRow::State::Enabled, {.launches = {Url(kSupportPage)}}},
+        {"Help/Form 8809 - Extension of Time to File", ItemRow::State::Enabled,
+         {.launches = {Guide("8809.PDF")},
+          .prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox(
+                      "The 'Reports' bar of 'Client (Filer) Management' includes a selection\r\n"
+                      "for creating 'Extension of Time to File' electronic transmittals.",
+                      "Did you know?", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+              }}},
+        {"Help/Form W-7", ItemRow::State::Enabled, {.launches = {Guide("W7.PDF")}}},
+        {"Help/Form W-9", ItemRow::State::Enabled, {.launches = {Guide("W9.PDF")}}},
+        {"Help/Form W-9S", ItemRow::State::Enabled, {.launches = {Guide("W9S.PDF")}}},
+        {"Help/Form SS-4", ItemRow::State::Enabled, {.launches = {Guide("SS4.PDF")}}},
+        {"Help/United States Postal Service", ItemRow::State::Enabled, {.launches = {Url(kPostalServicePage)}}},
+        {"Help/CF/SF, FIPS Codes", ItemRow::State::Enabled,
+         {.seen = [this] { return TopLevelVisible("qlStateInformation"); }}},
+        {"Help/Country Codes", ItemRow::State::Enabled,
+         {.seen = [this] { return TopLevelVisible("qlCountryCodes"); }}},
+        {"Help/Sample Import Text Files (TXT)", ItemRow::State::Enabled,
+         {.launches = {"ExploreFolder(" + schema + "TEXT)"},
+          .prompts =
+              [this] {
+                  dialogs_.ExpectExactMessageBox(
+                      platform::ui::MessageDialog(platform::ui::DialogType::Information,
+                                                  "Click OK to display a list of sample text (TXT) files.\r\n\r\n"
+                                                  "Refer to \"Help Topics -> Appendix A\" on the \"Help\" menu.",
+                                                  DialogButtons::Ok),
+                      DialogResult::Ok);
+              }}},
+        // Explained once a run: after the text files, no message.
+        {"Help/Sample Import Spreadsheets (CSV)", ItemRow::State::Enabled,
+         {.launches = {"ExploreFolder(" + schema + "SPREADSHEETS/)"}}},
+        {"Help/Tip of the Day", ItemRow::State::Enabled, {.window = "TipForm"}},
+        {"Help/About Quillory (Check for Updates)", ItemRow::State::Enabled, {.window = "qlAbout"}},
+        {"Help/About Quillory's Database (2024)", ItemRow::State::Enabled, {.window = "AboutQuilloryDB"}},
+        {"Help/Locate Prior Year Database (2023)", ItemRow::State::Disabled, {}},
+    };
+
+    std::vector<std::pair<std::string, QAction*>> items;
+    std::vector<std::string> emptyMenus;
+    for (QAction* title : main.menuBar()->actions())
+        if (title->menu() != nullptr) CollectItems(*title->menu(), Caption(*title), items, emptyMenus);
+    // The menus with nothing in them yet: their commands are not built.
+    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Preferences", "Forms", "Help Desk"}));
+
+    std::map<std::string, QAction*> byPath(items.begin(), items.end());
+    std::set<std::string> listed;
+    for (const ItemRow& row : rows) listed.insert(row.path);
+    for (const auto& [path, action] : items)
+        EXPECT_TRUE(listed.count(path) == 1 || !action->isVisible()) << path << " has no row in the table";
+
+    for (const ItemRow& row : rows) {
+        SCOPED_TRACE(row.path);
+        const auto found = byPath.find(row.path);
+        ASSERT_NE(found, byPath.end()) << "no such item";
+        QAction& item = *found->second;
+        if (row.state != ItemRow::State::Enabled) {
+            EXPECT_FALSE(item.isEnabled() && item.isVisible()) << "a person can use it: give it its effect";
+            continue;
+        }
+        ASSERT_TRUE(item.isEnabled() && item.isVisible()) << "a person cannot reach it";
+        if (row.path.rfind("Window/", 0) == 0) {
+            StackForms();
+            // The window list activates the one not active yet.
+            main.MdiArea().setActiveSubWindow(row.path.ends_with("First") ? forms_[1] : forms_[0]);
+        }
+        ExpectEffect(row.effect, [&item] { item.trigger(); });
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty());
+}
+
+// The tool panel's buttons, clicked; the disabled ones wait for a form
+// window's commands.
+TEST_F(MainWindowActionsTest, EveryToolButtonDoesWhatItSays) {
+    TqlMain& main = Start();
+    struct ButtonRow {
+        const char* name;
+        bool enabled;
+        CommandEffect effect;
+    };
+    const std::vector<ButtonRow> rows = {
+        {"sbClientManagement", true, {.notBuiltYet = "the client management window is not built yet"}},
+        {"sbForms", false, {}},
+        {"sbNewRecipient", false, {}},
+        {"sbLocateRecipient", false, {}},
+        {"sbDeleteRecipient", false, {}},
+        {"sbTotals", false, {}},
+        {"sbFirst", false, {}},
+        {"sbPrior", false, {}},
+        {"sbNext", false, {}},
+        {"sbLast", false, {}},
+        {"sbPrint", false, {}},
+        {"sbPrintForms", false, {}},
+        {"sbMagMedia", false, {}},
+        {"sbOK", false, {}},
+        {"sbCancel", false, {}},
+        // With form windows open, Exit closes the active one.
+        {"sbExit", true, {.seen = [&main] { return main.FormWindowCount() == 1; }}},
+        {"sbCalculator", true, {.notBuiltYet = "starting the desktop's calculator is not built yet"}},
+        {"sbDueDates", false, {}},
+        {"sbIRSInformation", false, {}},
+        {"sbInformation", false, {}},
+        {"sbBulkImportUtility", true, {.notBuiltYet = "the bulk import utility is not built yet"}},
+        {"sbIRSApplications", true, {.launches = {Url(kIrsApplicationsLogin)}}},
+    };
+    ASSERT_EQ(main.ToolButtons().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ButtonRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        QToolButton* button = main.ToolButtons()[i];
+        ASSERT_EQ(platform::ui::FromQString(button->objectName()), row.name);
+        ASSERT_EQ(button->isEnabled(), row.enabled);
+        if (!row.enabled) continue;
+        ExpectEffect(row.effect, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty());
+
+    // Without form windows, Exit asks to end the program; No keeps it.
+    while (main.FormWindowCount() > 0) {
+        main.MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ExpectEffect({.help = {"Quit(" + main.HelpFile() + ")"},
+                  .prompts =
+                      [this] {
+                          dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm",
+                                                    DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+                      },
+                  .seen = [&main] { return main.isVisible(); }},
+                 [&main] { QTest::mouseClick(main.ToolButton("sbExit"), Qt::LeftButton); });
+}
+
+} // namespace
+} // namespace shell::testing
