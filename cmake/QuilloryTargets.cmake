@@ -87,6 +87,12 @@ endfunction()
 # recompiled whole.
 set(QY_TEST_UNITY_BATCH 8)
 
+# The headers of a test directory are included by its own tests only; their
+# check on their own is worth a few minutes of a cold build, so it is asked
+# for separately (the shared test helpers in tests/support are always
+# checked with QY_CHECK_HEADERS).
+option(QY_CHECK_TEST_HEADERS "With QY_CHECK_HEADERS, also compile each test directory's headers on their own" OFF)
+
 # qy_test(<name> [NO_UNITY] LIBS <libs...>)
 # Builds the .cpp files of the current test directory into one GoogleTest
 # executable and registers it with ctest. No sources, no test. With
@@ -117,7 +123,9 @@ function(qy_test name)
   if(ARG_LIBS MATCHES "Qt6::")
     list(APPEND check_libs qy_qt_options)
   endif()
-  if(pch_target)
+  if(NOT QY_CHECK_TEST_HEADERS)
+    # Checked only when asked for (see QY_CHECK_TEST_HEADERS).
+  elseif(pch_target)
     qy_check_headers(${name} PCH ${pch_target} LIBS ${check_libs})
   else()
     qy_check_headers(${name} LIBS ${check_libs})

@@ -10,7 +10,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
 #include "shell/version_check.h"
-#include "tests/shell/slow_version_server.h"
+#include "tests/support/fake_http_server.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +24,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace shell::testing {
 namespace {
@@ -58,6 +60,13 @@ protected:
         ASSERT_TRUE(done()) << "gave up waiting";
     }
 
+    // Makes `server` the host of the checks, answering `version` once
+    // kServerPause has passed.
+    static void AnswerSlowly(qytest::FakeHttpServer& server, std::string version) {
+        server.Serve("/CheckVersion.php", {.Body = std::move(version), .Delay = kServerPause});
+        SetVersionCheckHost(server.Url(""));
+    }
+
     // Ticks of the message timer up to the one that starts the check.
     static void TickToTheCheck(TqlMain& main) {
         for (int tick = 0; tick < 20; ++tick) main.Timer1Timer();
@@ -65,8 +74,8 @@ protected:
 };
 
 TEST_F(VersionCheckBesideWindowTest, TheMainWindowTakesKeysWhileTheServerThinks) {
-    SlowVersionServer server("34.00", kServerPause);
-    SetVersionCheckHost(server.Host());
+    qytest::FakeHttpServer server;
+    AnswerSlowly(server, "34.00");
     TqlMain& main = StartMainWindow();
     // A form window with an edit, as a person would type into.
     auto* form = new QWidget; // owned by the MDI area once added
@@ -93,7 +102,7 @@ TEST_F(VersionCheckBesideWindowTest, TheMainWindowTakesKeysWhileTheServerThinks)
     WaitUntil([&] { return !main.UpdateCheckRunning(); });
 
     EXPECT_GE(beats, 20) << "the event loop stood still while the request waited";
-    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(main.UpdateCheckDone());
     EXPECT_TRUE(main.TimerRunning());
     EXPECT_EQ(main.LastBalloon().Title, "A new version (34.00) is available!");
@@ -104,11 +113,11 @@ TEST_F(VersionCheckBesideWindowTest, TheMainWindowTakesKeysWhileTheServerThinks)
 // The window goes (the program ends, say) while the server thinks: its end
 // does not wait the answer out, and the answer reaches nothing.
 TEST_F(VersionCheckBesideWindowTest, AMainWindowThatGoesLeavesTheAnswerBehind) {
-    SlowVersionServer server("34.00", kServerPause);
-    SetVersionCheckHost(server.Host());
+    qytest::FakeHttpServer server;
+    AnswerSlowly(server, "34.00");
     TickToTheCheck(StartMainWindow());
     ASSERT_TRUE(window_->UpdateCheckRunning());
-    WaitUntil([&] { return server.Requests() == 1; });
+    WaitUntil([&] { return server.Requests().size() == 1; });
     window_.reset();
     QTest::qWait(50);
     EXPECT_TRUE(launcher_.Requests().empty()) << "no alert sound of a late answer";
@@ -125,19 +134,22 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
         return about;
     }
-    void ExpectProceed() {
+    // Over a new main window, the about window asks `server` (which finds
+    // this version up to date) once the user clicks and says yes to going on.
+    QPointer<TqlAbout> StartAboutCheck(qytest::FakeHttpServer& server) {
+        AnswerSlowly(server, "33.00D");
+        StartMainWindow();
+        QPointer<TqlAbout> about = OpenAbout();
         dialogs_.ExpectMessageBox(TqlAbout::kProceedQuestion, TqlAbout::kProceedCaption, DialogButtons::YesNo,
                                   DialogIcon::Question, DialogResult::Yes);
+        QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+        return about;
     }
 };
 
 TEST_F(AboutCheckBesideWindowTest, TheAnswerComesWhileTheWindowStaysResponsive) {
-    SlowVersionServer server("33.00D", kServerPause);
-    SetVersionCheckHost(server.Host());
-    StartMainWindow();
-    QPointer<TqlAbout> about = OpenAbout();
-    ExpectProceed();
-    QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+    qytest::FakeHttpServer server;
+    QPointer<TqlAbout> about = StartAboutCheck(server);
     ASSERT_TRUE(about->UpdateCheckRunning());
     EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the busy cursor while the server is asked";
     // One check at a time: a second click asks neither the user nor the
@@ -149,7 +161,7 @@ TEST_F(AboutCheckBesideWindowTest, TheAnswerComesWhileTheWindowStaysResponsive) 
                               DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     WaitUntil([&] { return !about->UpdateCheckRunning(); });
     ASSERT_NO_THROW(dialogs_.Verify());
-    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->MarqueeLabel()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -159,14 +171,10 @@ TEST_F(AboutCheckBesideWindowTest, TheAnswerComesWhileTheWindowStaysResponsive) 
 // late answer shows no box over a window that is gone, and the busy cursor
 // goes with the window.
 TEST_F(AboutCheckBesideWindowTest, AWindowClosedMeanwhileIsNotReachedByTheAnswer) {
-    SlowVersionServer server("33.00D", kServerPause);
-    SetVersionCheckHost(server.Host());
-    StartMainWindow();
-    QPointer<TqlAbout> about = OpenAbout();
-    ExpectProceed();
-    QTest::mouseClick(about->CheckForUpdatesLabel(), Qt::LeftButton);
+    qytest::FakeHttpServer server;
+    QPointer<TqlAbout> about = StartAboutCheck(server);
     ASSERT_TRUE(about->UpdateCheckRunning());
-    WaitUntil([&] { return server.Requests() == 1; });
+    WaitUntil([&] { return server.Requests().size() == 1; });
 
     QTest::keyClick(about, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,18 +1,24 @@
 // FakeHttpServer: a small HTTP/1.1 server for tests, listening on
 // 127.0.0.1 at a port the system picks, served by one background thread
 // from construction to destruction. Each configured path answers with its
-// status, body and headers; any other path answers 404. Every request's
-// target (path and query, as sent) is recorded in arrival order.
+// status, body and headers, at once or after a delay, or not at all (the
+// connection is held open, unanswered); any other path answers 404. Every
+// request's target (path and query, as sent) is recorded in arrival order,
+// before its answer's delay.
 //
 // One connection at a time, one request per connection (each answer says
 // "Connection: close"). Configure paths before the requests that use them;
-// Requests() may be read from any thread.
+// Requests() and WaitForRequests() may be called from any thread. The
+// destructor cuts any delay or held connection short.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -31,9 +37,17 @@ class FakeHttpServer {
 public:
     struct Answer {
         int Status = 200;
-        std::string Body;
-        std::vector<std::pair<std::string, std::string>> Headers;
+        std::string Body{};
+        std::vector<std::pair<std::string, std::string>> Headers{};
+        // Time between the request's arrival and its answer.
+        std::chrono::milliseconds Delay{0};
+        // No answer at all: the connection stays open until the server goes
+        // (or kHoldLimit passes, so that a client nothing stops cannot hang
+        // the tests).
+        bool Silent = false;
     };
+
+    static constexpr std::chrono::milliseconds kHoldLimit{30000};
 
     FakeHttpServer() {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -82,13 +96,21 @@ public:
     }
     // `path` answers 302 with "Location: " + `location`.
     void Redirect(const std::string& path, const std::string& location, int status = 302) {
-        Serve(path, Answer{status, "", {{"Location", location}}});
+        Serve(path, Answer{.Status = status, .Headers = {{"Location", location}}});
     }
+    // `path` takes the request and never answers it.
+    void Hold(const std::string& path) { Serve(path, Answer{.Silent = true}); }
 
     // The targets of the requests received so far ("/a/b?x=1").
     std::vector<std::string> Requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+    // Blocks until `count` requests have arrived; false if `limit` passes
+    // first.
+    bool WaitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, limit, [&] { return requests_.size() >= count; });
     }
 
 private:
@@ -100,6 +122,19 @@ private:
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
+        }
+    }
+
+    // Waits up to `wait`; true when the server is told to end meanwhile.
+    bool EndsWithin(std::chrono::milliseconds wait) const {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd wake{wake_[0], POLLIN, 0};
+            const int ready = ::poll(&wake, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+            if (ready < 0 && errno == EINTR) continue;
+            return ready != 0;
         }
     }
 
@@ -119,7 +154,7 @@ private:
     }
 
     // Reads one request's head and answers it; a connection closed before
-    // a full head gets no answer.
+    // a full head gets no answer, nor one whose delay the server's end cuts.
     void AnswerConnection(int connection) {
         std::string head;
         char buffer[4096];
@@ -140,12 +175,15 @@ private:
         const std::string target = head.substr(targetStart, targetEnd - targetStart);
         const std::string path = target.substr(0, target.find('?'));
 
-        FakeHttpServer::Answer answer{404, "Not found", {}};
+        FakeHttpServer::Answer answer{.Status = 404, .Body = "Not found"};
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(target);
             if (auto found = answers_.find(path); found != answers_.end()) answer = found->second;
         }
+        arrived_.notify_all();
+        const auto wait = answer.Silent ? kHoldLimit : answer.Delay;
+        if (wait > std::chrono::milliseconds::zero() && (EndsWithin(wait) || answer.Silent)) return;
         std::string reply = "HTTP/1.1 " + std::to_string(answer.Status) + " " + ReasonPhrase(answer.Status) + "\r\n";
         reply += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(answer.Body.size()) + "\r\n";
         for (const auto& [name, value] : answer.Headers) reply += name + ": " + value + "\r\n";
@@ -161,6 +199,7 @@ private:
     int wake_[2] = {-1, -1};
     int port_ = 0;
     mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
     std::map<std::string, FakeHttpServer::Answer> answers_;
     std::vector<std::string> requests_;
     std::thread thread_;

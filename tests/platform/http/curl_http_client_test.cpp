@@ -8,13 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <future>
 #include <stop_token>
 #include <thread>
 
@@ -26,54 +19,6 @@ using platform::http::HttpRequestOptions;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-// Takes one connection on 127.0.0.1 and never answers it; the connection
-// closes when the server goes (or after half a minute, so that a request
-// nothing stops cannot hang the tests).
-class SilentServer {
-public:
-    SilentServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ::pipe(wake_) != 0) {
-            ADD_FAILURE() << "SilentServer: cannot listen";
-            return;
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            connected_.set_value();
-            pollfd wake{wake_[0], POLLIN, 0};
-            (void)::poll(&wake, 1, 30000);
-            if (connection >= 0) ::close(connection);
-        });
-    }
-    ~SilentServer() {
-        if (thread_.joinable()) {
-            (void)!::write(wake_[1], "x", 1);
-            thread_.join();
-        }
-        for (int fd : {listener_, wake_[0], wake_[1]})
-            if (fd >= 0) ::close(fd);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/CheckVersion.php"; }
-    void WaitForConnection() { connected_.get_future().wait(); }
-
-private:
-    int listener_ = -1;
-    int wake_[2] = {-1, -1};
-    int port_ = 0;
-    std::promise<void> connected_;
-    std::thread thread_;
-};
 
 class CurlHttpClientTest : public ::testing::Test {
 protected:
@@ -171,16 +116,17 @@ TEST_F(CurlHttpClientTest, OneClientServesRequestsAfterAFailureWithEveryOptionSe
 // the server keeps silent, it ends as cancelled, and the client serves the
 // next request.
 TEST_F(CurlHttpClientTest, AStoppedRequestEndsCancelled) {
-    SilentServer silent;
+    qytest::FakeHttpServer silent;
+    silent.Hold("/CheckVersion.php");
     std::stop_source stop;
     HttpRequestOptions stoppable;
     stoppable.Stop = stop.get_token();
     std::thread stopper([&] {
-        silent.WaitForConnection();
+        EXPECT_TRUE(silent.WaitForRequests(1));
         stop.request_stop();
     });
     try {
-        client_.Get(silent.Url(), stoppable);
+        client_.Get(silent.Url("/CheckVersion.php"), stoppable);
         ADD_FAILURE() << "no error raised";
     } catch (const EHttpError& error) {
         EXPECT_THAT(error.Message(), StartsWith("Request cancelled. ("));
