@@ -66,7 +66,14 @@ endfunction()
 
 # Test code is compiled without optimisation: it is most of what a build
 # compiles, and it runs briefly while the engine it drives stays optimised.
+# Under the sanitizers the test code's own locals are not watched for use
+# after their scope (the code under test, compiled in its libraries, still
+# is): the test macros' many temporaries make that watch about a quarter of
+# the tests' compile time.
 set(QY_TEST_OPT -O0)
+if(QY_SANITIZE)
+  list(APPEND QY_TEST_OPT -fno-sanitize-address-use-after-scope)
+endif()
 
 # Every test executable compiles GoogleTest, GoogleMock and the common
 # standard headers once, through the precompiled header of qy_test_pch.
