@@ -8,6 +8,7 @@
 // (shell/data_folder.h).
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
+#include "shell/stand_in_form_window.h"
 
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
@@ -64,8 +65,11 @@ int main(int argc, char** argv) {
         .printer = printer,
     };
 
+    // The form windows, stand-ins until each form's own window exists.
+    shell::StandInFormWindows formWindows;
     shell::ProgramStartOptions options;
     options.Environment.DataFolder = shell::DataFolderOptionValue(arguments);
+    options.Environment.FormWindows = &formWindows;
     options.ProgramPasswordWindow = true;
     return shell::RunProgram(services, std::move(options));
 }

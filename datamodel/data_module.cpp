@@ -36,13 +36,11 @@ bool DataModuleIsFormPrefix(std::string_view prefix) {
 } // namespace
 
 TQLDM::TQLDM(TQLDMCollaborators collaborators)
-    : program_(collaborators.Program), mainWindow_(collaborators.MainWindow), dialogs_(collaborators.Dialogs),
-      application_(collaborators.Application), recipientLookup_(std::move(collaborators.RecipientLookup)),
-      employeeLookup_(std::move(collaborators.EmployeeLookup)) {
+    : collaborators_(std::move(collaborators)) {
     // The databases' password prompts and repair questions go through the
     // program's dialogs.
     auto database = [this](std::string_view name, int32_t maxConnections) {
-        auto db = std::make_unique<zod::TZODDatabase>(dialogs_);
+        auto db = std::make_unique<zod::TZODDatabase>(collaborators_.Dialogs);
         db->SetDatabaseName(std::string(name));
         db->MultiUser = true;
         db->MaxConnections = maxConnections;
@@ -160,7 +158,7 @@ bool TQLDM::EnsureFormTable(std::string_view prefix, std::string_view suffix) {
     if (currentYear_->TableExists(tableName)) return true;
     RunFormTableWriter(prefix, suffix);
     if (currentYear_->TableExists(tableName)) return true;
-    ErrorAbort(dialogs_, std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
+    ErrorAbort(collaborators_.Dialogs, std::string(LoadStr(kStrUnableToCreateTable)) + tableName);
 }
 
 void TQLDM::EnsureCompanionTables(std::string_view prefix, std::string_view suffix) {

@@ -136,10 +136,10 @@ public:
     void QLDMDestroy();
 
     // ---- Collaborators.
-    ProgramValues& Program() { return program_; }
-    MainWindowServices& MainWindow() { return mainWindow_; }
-    platform::ui::Dialogs& Dialogs() { return dialogs_; }
-    platform::ui::Application& Application() { return application_; }
+    ProgramValues& Program() { return collaborators_.Program; }
+    MainWindowServices& MainWindow() { return collaborators_.MainWindow; }
+    platform::ui::Dialogs& Dialogs() { return collaborators_.Dialogs; }
+    platform::ui::Application& Application() { return collaborators_.Application; }
 
     // ---- Components.
     // The current-year database: DatabaseName "ZEVIRezuZadu", multi-user,
@@ -440,12 +440,7 @@ private:
     std::unique_ptr<platform::TDataSource> sponsorsDS_;
     std::unique_ptr<platform::TDataSource> pa1667DS_;
 
-    ProgramValues& program_;
-    MainWindowServices& mainWindow_;
-    platform::ui::Dialogs& dialogs_;
-    platform::ui::Application& application_;
-    MasterLookup recipientLookup_;
-    MasterLookup employeeLookup_;
+    TQLDMCollaborators collaborators_;
     TPrintBlocks printBlocks_;
     std::vector<std::string> cfspStates_;
     bool connectFailed_ = false;

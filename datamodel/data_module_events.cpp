@@ -46,9 +46,9 @@ platform::TDataSetNotifyEvent EventsFieldsOf(SharedTableLayout layout) {
 
 void TQLDM::BindSharedTableEvents() {
     client_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Client);
-    client_->AfterInsert = [this](platform::TDataSet& dataSet) { ClientAfterInsert(dataSet, program_); };
-    client_->AfterPost = [this](platform::TDataSet& dataSet) { ClientAfterPost(dataSet, program_, mainWindow_); };
-    client_->OnCalcFields = [this](platform::TDataSet& dataSet) { ClientCalcFields(dataSet, program_); };
+    client_->AfterInsert = [this](platform::TDataSet& dataSet) { ClientAfterInsert(dataSet, collaborators_.Program); };
+    client_->AfterPost = [this](platform::TDataSet& dataSet) { ClientAfterPost(dataSet, collaborators_.Program, collaborators_.MainWindow); };
+    client_->OnCalcFields = [this](platform::TDataSet& dataSet) { ClientCalcFields(dataSet, collaborators_.Program); };
 
     const platform::TDataSetErrorEvent errorHandler = ErrorHandler();
     for (zod::TZODTable* table : {client_.get(), csid_.get(), aleGroup_.get(), sponsors_.get()}) {
@@ -64,24 +64,24 @@ void TQLDM::BindSharedTableEvents() {
 
     transmitter_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Transmitter);
     transmitter_->AfterInsert = TransmitterAfterInsert;
-    transmitter_->OnCalcFields = [this](platform::TDataSet& dataSet) { TransmitterCalcFields(dataSet, program_); };
+    transmitter_->OnCalcFields = [this](platform::TDataSet& dataSet) { TransmitterCalcFields(dataSet, collaborators_.Program); };
 
     aleGroup_->BeforeOpen = EventsFieldsOf(SharedTableLayout::ALEGroup);
     aleGroup_->BeforeInsert = [this](platform::TDataSet& dataSet) {
-        ALEGroupBeforeInsert(dataSet, dialogs_, aleGroupUnlimited_);
+        ALEGroupBeforeInsert(dataSet, collaborators_.Dialogs, aleGroupUnlimited_);
     };
-    aleGroup_->AfterInsert = [this](platform::TDataSet& dataSet) { ALEGroupAfterInsert(dataSet, program_); };
-    aleGroup_->BeforePost = [this](platform::TDataSet& dataSet) { ALEGroupBeforePost(dataSet, dialogs_, mainWindow_); };
+    aleGroup_->AfterInsert = [this](platform::TDataSet& dataSet) { ALEGroupAfterInsert(dataSet, collaborators_.Program); };
+    aleGroup_->BeforePost = [this](platform::TDataSet& dataSet) { ALEGroupBeforePost(dataSet, collaborators_.Dialogs, collaborators_.MainWindow); };
     aleGroup_->OnCalcFields = ALEGroupCalcFields;
 
     transmissions_->BeforeDelete = [this](platform::TDataSet& dataSet) {
-        TransmissionsBeforeDelete(dataSet, dialogs_, program_);
+        TransmissionsBeforeDelete(dataSet, collaborators_.Dialogs, collaborators_.Program);
     };
     transmissions_->AfterDelete = TransmissionsAfterDelete;
 
     sponsors_->BeforeOpen = EventsFieldsOf(SharedTableLayout::Sponsors);
     sponsors_->AfterInsert = SponsorsAfterInsert;
-    sponsors_->BeforePost = [this](platform::TDataSet& dataSet) { SponsorsBeforePost(dataSet, dialogs_); };
+    sponsors_->BeforePost = [this](platform::TDataSet& dataSet) { SponsorsBeforePost(dataSet, collaborators_.Dialogs); };
     sponsors_->OnCalcFields = SponsorsCalcFields;
 
     pa1667_->BeforeOpen = EventsFieldsOf(SharedTableLayout::PA1667);
@@ -104,7 +104,7 @@ void TQLDM::AttachPostErrorHandler(std::string_view tableName) {
 
 platform::TDataSetErrorEvent TQLDM::ErrorHandler() {
     return [this](platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action) {
-        DataSetErrorHandler(dataSet, error, action, dialogs_, mainWindow_, errorHandlerRefreshing_);
+        DataSetErrorHandler(dataSet, error, action, collaborators_.Dialogs, collaborators_.MainWindow, errorHandlerRefreshing_);
     };
 }
 

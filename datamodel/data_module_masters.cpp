@@ -155,36 +155,36 @@ std::string MasterReturnTableName(platform::TDataSet& dataSet) {
 
 void TQLDM::PostToRecipientMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 2> required = {"TIN", "Name1"};
-    if (PostToMaster(mainWindow_, returnTable, counter, Recipient(), "RECIPIENT", kRecipientFields, required))
+    if (PostToMaster(collaborators_.MainWindow, returnTable, counter, Recipient(), "RECIPIENT", kRecipientFields, required))
         recipientMasterCurrent_ = false;
 }
 
 void TQLDM::PostToEmployeeMaster(platform::TDataSet& returnTable, int32_t counter) {
     static constexpr std::array<std::string_view, 3> required = {"TIN", "LastName", "FirstName"};
-    if (PostToMaster(mainWindow_, returnTable, counter, Employee(), "EMPLOYEE", kEmployeeFields, required))
+    if (PostToMaster(collaborators_.MainWindow, returnTable, counter, Employee(), "EMPLOYEE", kEmployeeFields, required))
         employeeMasterCurrent_ = false;
 }
 
 bool TQLDM::FillFromRecipientLookup(platform::TDataSet& returnTable) {
     zod::TZODTable& master = Recipient();
-    if (!FillFromMaster(dialogs_, returnTable, master, recipientLookup_, kRecipientFields, "Taxpayer",
+    if (!FillFromMaster(collaborators_.Dialogs, returnTable, master, collaborators_.RecipientLookup, kRecipientFields, "Taxpayer",
                         "FillFromRecipientLookup"))
         return false;
     if (TakesStateWithholdingNotice(MasterReturnTableName(returnTable))) {
         platform::TField* withhold = master.FindField("Withhold");
         if (withhold != nullptr && withhold->AsBoolean()) {
-            dialogs_.Beep(platform::ui::DialogBeep::Default);
-            mainWindow_.SetMessageColor(kMessageColorRed);
-            mainWindow_.ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
+            collaborators_.Dialogs.Beep(platform::ui::DialogBeep::Default);
+            collaborators_.MainWindow.SetMessageColor(kMessageColorRed);
+            collaborators_.MainWindow.ShowStatusMessage("STATE W/H REQUIRED FOR " + master.FieldByName("Name1").AsString());
         } else {
-            mainWindow_.ClearStatusMessage();
+            collaborators_.MainWindow.ClearStatusMessage();
         }
     }
     return true;
 }
 
 bool TQLDM::FillFromEmployeeLookup(platform::TDataSet& returnTable) {
-    return FillFromMaster(dialogs_, returnTable, Employee(), employeeLookup_, kEmployeeFields, "Employee",
+    return FillFromMaster(collaborators_.Dialogs, returnTable, Employee(), collaborators_.EmployeeLookup, kEmployeeFields, "Employee",
                           "FillFromEmployeeLookup");
 }
 

@@ -329,10 +329,10 @@ void TQLDM::BindYearDatabaseEvents() {
         ZEVIRezuZaduBasePassword(continueConnect);
     };
     currentYear_->OnNeedRepair = [this](zod::TZODDatabase&, bool& doRepair) {
-        doRepair = ConfirmProceed(dialogs_, "Database needs to be repaired.");
+        doRepair = ConfirmProceed(collaborators_.Dialogs, "Database needs to be repaired.");
     };
     currentYear_->AfterRepair = [this](zod::TZODDatabase&) {
-        ShowInformation(dialogs_, mainWindow_, "Database has been repaired.", -1, -1);
+        ShowInformation(collaborators_.Dialogs, collaborators_.MainWindow, "Database has been repaired.", -1, -1);
     };
     // Opening RollForwardTable connects the prior-year database afresh. A
     // prior year that cannot be reached is no question to the user: the
@@ -341,7 +341,7 @@ void TQLDM::BindYearDatabaseEvents() {
     rollForward_->BeforeOpen = [this](platform::TDataSet& dataSet) {
         if (dataSet.Active()) dataSet.Close();
         if (priorYear_->GetConnected()) priorYear_->Close();
-        priorYear_->SetDatabaseFileName(program_.PriorYearDatabaseFile);
+        priorYear_->SetDatabaseFileName(collaborators_.Program.PriorYearDatabaseFile);
         priorYear_->Password = std::string(kPriorYearPassword);
         priorYear_->SilentMode = true;
         try {
@@ -353,26 +353,26 @@ void TQLDM::BindYearDatabaseEvents() {
 }
 
 void TQLDM::ZEVIRezuZaduBasePassword(bool& continueConnect) {
-    std::optional<std::string> typed = dialogs_.AskPassword({"Authentication", "", ""});
+    std::optional<std::string> typed = collaborators_.Dialogs.AskPassword({"Authentication", "", ""});
     if (!typed) EndProgram();
     currentYear_->Password = TrimStr(*typed);
     continueConnect = true;
 }
 
 void TQLDM::QLDMCreate() {
-    formsOverlay_->SetDatabaseFileName(FormsOverlayFileName(program_.AppFolder));
+    formsOverlay_->SetDatabaseFileName(FormsOverlayFileName(collaborators_.Program.AppFolder));
     formsOverlay_->MultiUser = true;
     formsOverlay_->Password = std::string(kCurrentYearPassword);
     cfspStates_.clear();
     OpenCurrentYearDatabase();
-    mainWindow_.StartMessageTimer();
+    collaborators_.MainWindow.StartMessageTimer();
 }
 
 void TQLDM::CheckApplicationPassword() {
     const std::string stored = TrimStr(programSettings_->FieldByName("ApplicationPassword").AsString());
     if (stored.empty()) return;
     const std::optional<std::string> typed =
-        dialogs_.AskPassword({std::string(kOpenProgramCaption), "", ""});
+        collaborators_.Dialogs.AskPassword({std::string(kOpenProgramCaption), "", ""});
     const std::string entered = typed ? TrimStr(*typed) : std::string();
     if (entered == stored) return;
     if (currentYear_->GetConnected()) currentYear_->Close();
@@ -380,12 +380,12 @@ void TQLDM::CheckApplicationPassword() {
     text += kOpenCrLf;
     text += kOpenCrLf;
     text += "Access denied!";
-    ShowOpenError(dialogs_, text, kOpenProgramCaption);
+    ShowOpenError(collaborators_.Dialogs, text, kOpenProgramCaption);
     EndProgram();
 }
 
 void TQLDM::OpenCurrentYearDatabase() {
-    OpenSequenceBusyCursor busy(mainWindow_);
+    OpenSequenceBusyCursor busy(collaborators_.MainWindow);
     connectFailed_ = false;
     // Bound at every open, so that the backup command's reopening finds
     // them as the first open did.
@@ -393,14 +393,14 @@ void TQLDM::OpenCurrentYearDatabase() {
 
     // Connection.
     if (currentYear_->GetConnected()) currentYear_->Close();
-    currentYear_->SetDatabaseFileName(program_.CurrentDatabaseFile);
+    currentYear_->SetDatabaseFileName(collaborators_.Program.CurrentDatabaseFile);
     currentYear_->Password = std::string(kCurrentYearPassword);
     try {
         currentYear_->Open();
     } catch (const platform::Exception& error) {
         connectFailed_ = true;
-        mainWindow_.SetBusyCursor(false);
-        ShowOpenError(dialogs_, ConnectionErrorText(program_.CurrentDatabaseFile, error.Message()),
+        collaborators_.MainWindow.SetBusyCursor(false);
+        ShowOpenError(collaborators_.Dialogs, ConnectionErrorText(collaborators_.Program.CurrentDatabaseFile, error.Message()),
                       std::string(quillory::kYearDatabaseAlias) + " Database Connection Error");
         return;
     }
@@ -408,8 +408,8 @@ void TQLDM::OpenCurrentYearDatabase() {
         std::string text = "You must have administrative rights to database";
         text += kOpenCrLf;
         text += kOpenCrLf;
-        text += program_.CurrentDatabaseFile;
-        ShowOpenError(dialogs_, text, "DATABASE IS READ ONLY");
+        text += collaborators_.Program.CurrentDatabaseFile;
+        ShowOpenError(collaborators_.Dialogs, text, "DATABASE IS READ ONLY");
         EndProgram();
     }
 
@@ -529,7 +529,7 @@ void TQLDM::QLDMDestroy() {
 
 void TQLDM::EndProgram() {
     QLDMDestroy();
-    application_.Halt(1);
+    collaborators_.Application.Halt(1);
     std::abort(); // Halt does not return
 }
 

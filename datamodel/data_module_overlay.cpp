@@ -62,7 +62,7 @@ std::string FormsOverlayFileName(std::string_view appFolder) {
 bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile) {
     zod::TZODDatabase& overlay = *formsOverlay_;
     if (overlay.GetDatabaseFileName().empty()) {
-        overlay.SetDatabaseFileName(FormsOverlayFileName(program_.AppFolder));
+        overlay.SetDatabaseFileName(FormsOverlayFileName(collaborators_.Program.AppFolder));
         overlay.Password = std::string(kCurrentYearPassword);
     }
     zod::TZODTable& forms = *gdiForms_;
@@ -70,7 +70,7 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
         try {
             forms.Open();
         } catch (const platform::Exception& error) {
-            ShowMessageBox(dialogs_, OverlayOpenFailureText(overlay.GetDatabaseFileName(), error.Message()),
+            ShowMessageBox(collaborators_.Dialogs, OverlayOpenFailureText(overlay.GetDatabaseFileName(), error.Message()),
                            LoadStr(kStrProgramTitle), 1, 0, 1);
             if (forms.Active()) forms.Close();
             EndProgram();
@@ -82,7 +82,7 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
     if (!forms.GotoKey()) {
         // Never print this form's values over the image of another form.
         metafile.Clear();
-        if (AskYesNo(dialogs_, OverlayMissingQuestion(formId))) EndProgram();
+        if (AskYesNo(collaborators_.Dialogs, OverlayMissingQuestion(formId))) EndProgram();
         return false;
     }
     try {

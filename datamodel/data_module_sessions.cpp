@@ -62,7 +62,7 @@ void TQLDM::RegisterSession() {
     zod::TZODTable& users = *activeUsers_;
     users.First();
     // Without a last session there is no row of an earlier run to find.
-    if (program_.PrefLastSession.empty()) program_.PrefLastSession = program_.SessionGuid;
+    if (collaborators_.Program.PrefLastSession.empty()) collaborators_.Program.PrefLastSession = collaborators_.Program.SessionGuid;
     const std::string userName = GetLogonUserName();
     StartTransaction();
     try {
@@ -70,7 +70,7 @@ void TQLDM::RegisterSession() {
         // by a run that did not end normally: it is taken over.
         bool editing = false;
         for (users.First(); !users.Eof(); users.Next()) {
-            if (SessionRowMatches(users, userName, program_.PrefLastSession)) {
+            if (SessionRowMatches(users, userName, collaborators_.Program.PrefLastSession)) {
                 users.Edit();
                 editing = true;
                 break;
@@ -80,7 +80,7 @@ void TQLDM::RegisterSession() {
         users.FieldByName("UserID").SetAsString(userName);
         users.FieldByName("ClientID").SetAsString("");
         users.FieldByName("LogonDate").SetAsDateTime(platform::Now());
-        users.FieldByName("MyGuid").SetAsString(program_.SessionGuid);
+        users.FieldByName("MyGuid").SetAsString(collaborators_.Program.SessionGuid);
         users.FieldByName("LogOff").SetAsBoolean(false);
         users.FieldByName("MsgFrom").SetAsString("");
         users.Post();
@@ -90,7 +90,7 @@ void TQLDM::RegisterSession() {
         Rollback();
         // Without its row this run is invisible to the other users' backup
         // and database moves: say so, and try again at the next open.
-        ShowMessageBox(dialogs_,
+        ShowMessageBox(collaborators_.Dialogs,
                        "Unable to register this session in the list of active users.\r\n\r\n" + error.Message(),
                        "Warning", kSessionWarningButtons, kSessionWarningDefaultButton, kSessionWarningIcon);
         return;
@@ -101,7 +101,7 @@ void TQLDM::RegisterSession() {
     }
     // The settings store now names this run as the last session, so that
     // the next run on this machine finds this row if it is left behind.
-    mainWindow_.SaveSettings("LastSession");
+    collaborators_.MainWindow.SaveSettings("LastSession");
     sessionRegistered_ = true;
 }
 
@@ -112,7 +112,7 @@ void TQLDM::DeleteSessionRowAtExit() {
     StartTransaction();
     try {
         for (users.First(); !users.Eof(); users.Next()) {
-            if (SessionRowMatches(users, userName, program_.SessionGuid)) {
+            if (SessionRowMatches(users, userName, collaborators_.Program.SessionGuid)) {
                 users.Delete();
                 Commit();
                 return;
@@ -132,7 +132,7 @@ void TQLDM::DeleteSession() {
     zod::TZODQuery& query = *workQuery_;
     query.ClearSQL();
     query.AddSQL(platform::Format(LoadStr(kStrDeleteWhereEquals), "ACTIVEUSERS", "MYGUID",
-                                  SessionQuotedLiteral(program_.SessionGuid)));
+                                  SessionQuotedLiteral(collaborators_.Program.SessionGuid)));
     query.ExecSQL();
 }
 

@@ -4,16 +4,12 @@
 // caller hands in (platform/print/printer.h). User-interface thread only.
 #pragma once
 
+#include "platform/ui/services.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace platform::print {
-class Printer;
-} // namespace platform::print
-namespace platform::ui {
-class Dialogs;
-} // namespace platform::ui
 
 namespace datamodel {
 

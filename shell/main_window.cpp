@@ -8,10 +8,14 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "shell/background_version_check.h"
+#include "shell/focus_color.h"
+#include "shell/message_window.h"
+#include "shell/okay_to_exit_window.h"
 #include "shell/hint_text.h"
 #include "shell/tips.h"
 #include "shell/menu_images.h"
 #include "shell/preferences_storage.h"
+#include "shell/service_pack_download_window.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"
@@ -30,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -170,6 +175,9 @@ TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValue
     BuildStatusBar();
     WatchHints();
 
+    focusColor_ = new TFocusColor(this);
+    focusColor_->setObjectName("FocusColor1");
+
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setInterval(1000);
@@ -209,6 +217,14 @@ void TqlMain::BuildMenus() {
     QMenuBar* bar = menuBar();
     moduleMenu_ = bar->addMenu(QStringLiteral("Module"));
     moduleMenu_->setObjectName("muMainModule");
+    QObject::connect(moduleMenu_, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleClick(); }));
+    QAction* clientManagement = moduleMenu_->addAction(QStringLiteral("Client (Filer, Entity) Management"));
+    clientManagement->setObjectName("muMainModuleClientManagement");
+    clientManagement->setIcon(MenuImage(19));
+    QObject::connect(clientManagement, &QAction::triggered, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this](bool) { muMainModuleClientManagementClick(); }));
+    moduleMenu_->addSeparator();
     reallocateMenu_ = moduleMenu_->addMenu(QStringLiteral("Reallocate"));
     reallocateDatabaseAction_ = reallocateMenu_->addAction(QStringLiteral("Database"));
     reallocateDatabaseAction_->setObjectName("muReallocateDatabase");
@@ -223,27 +239,25 @@ void TqlMain::BuildMenus() {
     formsMenu_->setObjectName("muForms");
     windowMenu_ = bar->addMenu(QStringLiteral("Window"));
     windowMenu_->setObjectName("muWindow");
-    QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { RefreshWindowMenu(); });
+    cascadeAction_ = windowMenu_->addAction(QStringLiteral("Cascade"));
+    cascadeAction_->setObjectName("muMainWindowCascade");
+    QObject::connect(cascadeAction_, &QAction::triggered, this, [this] { muMainWindowCascadeClick(); });
+    stackAction_ = windowMenu_->addAction(QStringLiteral("Stack"));
+    stackAction_->setObjectName("muMainWindowStack");
+    QObject::connect(stackAction_, &QAction::triggered, this, [this] { muMainWindowStackClick(); });
+    QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { muMainWindowClick(); });
+    BuildFormsMenus();
     helpDeskMenu_ = bar->addMenu(QStringLiteral("Help Desk"));
     helpDeskMenu_->setObjectName("muHelpDesk");
     helpMenu_ = bar->addMenu(QStringLiteral("Help"));
     helpMenu_->setObjectName("muHelp");
     helpMenuCommands_ = std::make_unique<HelpMenu>(*helpMenu_, *this, services_);
+    // A newer version found by the about window is downloaded here.
+    std::string desktop = environment_.DesktopFolder;
+    if (desktop.empty())
+        desktop = platform::ui::PathFromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    helpMenuCommands_->SetServicePackDownload(MakeServicePackDownload(services_, *this, std::move(desktop)));
     SetUpProgramTips(helpMenuCommands_->Tips());
-}
-
-void TqlMain::RefreshWindowMenu() {
-    windowMenu_->clear();
-    windowMenu_->addAction(QStringLiteral("Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
-    windowMenu_->addAction(QStringLiteral("Tile"), mdiArea_, &QMdiArea::tileSubWindows);
-    const auto windows = mdiArea_->subWindowList();
-    if (!windows.isEmpty()) windowMenu_->addSeparator();
-    for (QMdiSubWindow* window : windows) {
-        QAction* item = windowMenu_->addAction(window->windowTitle());
-        item->setCheckable(true);
-        item->setChecked(window == mdiArea_->activeSubWindow());
-        QObject::connect(item, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
-    }
 }
 
 void TqlMain::BuildToolPanel() {
@@ -276,13 +290,15 @@ void TqlMain::BuildToolPanel() {
     toolDock_->setWidget(toolPanel_);
     addDockWidget(Qt::RightDockWidgetArea, toolDock_);
 
-    if (QToolButton* exit = ToolButton("sbExit")) {
-        // Closes the active form window, or the main window when none is open.
-        QObject::connect(exit, &QToolButton::clicked, this, [this] {
-            if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) active->close();
-            else close();
-        });
-    }
+    if (QToolButton* exit = ToolButton("sbExit"))
+        QObject::connect(exit, &QToolButton::clicked, this, [this] { sbExitClick(); });
+    if (QToolButton* forms = ToolButton("sbForms"))
+        QObject::connect(forms, &QToolButton::clicked, this,
+                         platform::ui::GuardedHandler(services_.dialogs, [this](bool) { sbFormsClick(); }));
+    if (QToolButton* clients = ToolButton("sbClientManagement"))
+        QObject::connect(clients, &QToolButton::clicked, this,
+                         platform::ui::GuardedHandler(services_.dialogs,
+                                                      [this](bool) { muMainModuleClientManagementClick(); }));
     if (QToolButton* applications = ToolButton("sbIRSApplications")) {
         // The IRS e-Services page, as the Help menu's command opens it; a
         // failure is shown and the program goes on.

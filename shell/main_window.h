@@ -21,6 +21,8 @@
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
 #include "platform/datetime/format_settings.h"
+#include "shell/client_page_requests.h"
+#include "shell/form_windows.h"
 #include "shell/help_menu.h"
 #include "shell/preferences_storage.h"
 #include "quillory/tax_year.h"
@@ -43,12 +45,16 @@
 class QAction;
 class QDockWidget;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
+namespace datamodel {
+class TQLDM;
+}
 namespace zod {
 class TZODDatabase;
 }
@@ -57,6 +63,9 @@ namespace shell {
 
 class BackgroundVersionCheck;
 class ControlHints;
+class TFocusColor;
+class TfmMsgWindow;
+class TfmOkayToExit;
 
 // The application's title: "Tax Form Preparation for 2024" while the
 // program starts, the program title once the main window is created.
@@ -107,6 +116,24 @@ struct ShellEnvironment {
     std::function<void()> DeleteSession;
     std::function<void()> DisconnectDatabases;
     std::function<zod::TZODDatabase*()> YearDatabase;
+    // The data module itself, for the form commands (its Client table and
+    // EnsureFormTable); empty, or answering nullptr: no form opens.
+    std::function<datamodel::TQLDM*()> DataModule;
+    // Makes the form windows; nullptr: the form commands open nothing.
+    // Not owned; must outlive the window.
+    FormWindowFactory* FormWindows = nullptr;
+    // The client management window, which its commands show and the form
+    // commands close; empty, or answering nullptr: none.
+    std::function<QWidget*()> ClientManagement;
+    // The exit confirmation and the message window the program start made;
+    // empty, or answering nullptr: the main window makes its own.
+    std::function<TfmOkayToExit*()> OkayToExit;
+    std::function<TfmMsgWindow*()> MessageWindow;
+    // The user's desktop folder, where a downloaded service pack's launcher
+    // goes; empty: the desktop's own.
+    std::string DesktopFolder;
+    // The ACA filing mode of the build ("P" or "T").
+    std::string_view AcaFilingMode = kAcaFilingMode;
     // Whether Caps Lock is on; empty: off (the window system gives Qt no
     // portable way to ask).
     std::function<bool()> CapsLockOn;
@@ -229,6 +256,97 @@ public:
     // Trims and keeps the prior-year database file.
     void SetPriorYearDatabaseFile(std::string_view path);
 
+    // ---- Forms menu and form windows (main_window_forms.cpp).
+    // Refreshes the form items of the Forms menu and of the "Open a Form"
+    // pop-up before they open: checked while the form's window is open,
+    // enabled while it is open or (a client being active) fewer than five
+    // form windows are.
+    void muMainFormsClick();
+    // The command of form `formIndex` (its Forms menu and pop-up items):
+    // with an active client, makes sure the client's return table exists,
+    // asks the form's password unless it was entered correctly while form
+    // windows stayed open, and opens the form window (or brings the open
+    // one up). Raises what the steps raise; the message timer and the
+    // cursor are restored first.
+    void OpenFormWindow(int32_t formIndex);
+    void sbFormsClick();
+    void pnClientOnLineClick();
+    void muMainModuleClientManagementClick();
+    // The Window menu: Cascade and Stack enabled only while a form window
+    // is open.
+    void muMainWindowClick();
+    void muMainWindowCascadeClick();
+    void muMainWindowStackClick();
+    // The Exit button: closes the active form window, else the main window.
+    void sbExitClick();
+    void sbExitMouseMove();
+    // Positions the data module's Client table on the active client and
+    // sets the client's file-name prefixes. Raises "Error locating client "
+    // + id + CR LF + "Please try again" when it is not found.
+    void LocateActiveClient();
+    // Asks for the form password `password` of `clientId` unless it is
+    // blank or was entered correctly before (compared without regard to
+    // case). Cancelling raises the silent abort; a wrong password
+    // "Access denied!".
+    void CheckFormPassword(int32_t formIndex, std::string_view password, std::string_view clientId);
+    // Puts a new form window into an MDI sub-window of the main window,
+    // centred in the background area where it fits (else at its top-left
+    // corner), and shows it. Answers the sub-window.
+    QMdiSubWindow* ShowTaxChild(std::unique_ptr<QWidget> window);
+    // The sub-window of the open window of form `formIndex`; nullptr.
+    QMdiSubWindow* FormWindow(int32_t formIndex) const;
+    // The form passwords entered correctly since no form window was open.
+    const std::vector<std::string>& EnteredFormPasswords() const noexcept { return enteredFormPasswords_; }
+    // Forgets them (the command-state refresh, when no form window is open).
+    void ResetEnteredFormPasswords() { enteredFormPasswords_.clear(); }
+    QMenu& FormsMenu() const { return *formsMenu_; }
+    QMenu& FormsPopup() const { return *formsPopup_; }
+    QMenu& WindowMenu() const { return *windowMenu_; }
+
+    // ---- One-shot requests and small values.
+    void SetClientPageRTN(bool value) { clientPages_.Set(ClientPage::RTN, value); }
+    void SetClientPageStateID(bool value) { clientPages_.Set(ClientPage::StateID, value); }
+    void SetClientPageACAContact(bool value) { clientPages_.Set(ClientPage::ACAContact, value); }
+    void SetClientPageCustomizeMISC(bool value) { clientPages_.Set(ClientPage::CustomizeMISC, value); }
+    void SetClientPageCustomizeNEC(bool value) { clientPages_.Set(ClientPage::CustomizeNEC, value); }
+    void SetClientPageALEGroup(bool value) { clientPages_.Set(ClientPage::ALEGroup, value); }
+    void SetClientPageDGE(bool value) { clientPages_.Set(ClientPage::DGE, value); }
+    void SetClientPage1098TInstructions(bool value) { clientPages_.Set(ClientPage::Instructions1098T, value); }
+    void SetClientPage1098Setup(bool value) { clientPages_.Set(ClientPage::Setup1098, value); }
+    // The requests as the client window reads and clears them.
+    ClientPageRequests& ClientPages() noexcept { return clientPages_; }
+    // The folder the next Module > Explore opens (then forgotten).
+    void SetExplorerFolder(std::string_view folder) { explorerFolder_ = folder; }
+    const std::string& ExplorerFolder() const noexcept { return explorerFolder_; }
+    void SetAIRProductionLink(bool value) { airProductionLink_ = value; }
+    void SetAIRTestLink(bool value) { airTestLink_ = value; }
+    void SetSkipFolderCopy(bool value) { skipFolderCopy_ = value; }
+    void SetReloadCustomOnly(bool value) { reloadCustomOnly_ = value; }
+    bool AIRProductionLink() const noexcept { return airProductionLink_; }
+    bool AIRTestLink() const noexcept { return airTestLink_; }
+    bool SkipFolderCopy() const noexcept { return skipFolderCopy_; }
+    bool ReloadCustomOnly() const noexcept { return reloadCustomOnly_; }
+    // The major version of the system, in the terms of the program's
+    // files (the platform name is "WINNT").
+    int32_t GetOSMajorVersion() const noexcept { return 10; }
+    // Refreshes the Module menu before it opens.
+    void muMainModuleClick();
+    // The bar letters of a recipient address's Intelligent Mail barcode;
+    // empty `bars` when a part is missing or wrong (intelligent_mail_barcode.h).
+    void EncodeIntelligentMailBarcode(std::string_view barcodeId, std::string_view serviceType,
+                                      std::string_view mailerId, std::string_view zip, std::string_view zipExt,
+                                      std::string_view deliveryPoint, bool foreign, std::string& bars);
+    // Puts the PDF writer's settings back to their defaults; a settings
+    // store that cannot be written raises its error.
+    void ResetPdfWriterSettings();
+    // Raises the message that `action` needs the other users to exit.
+    [[noreturn]] void RaiseOthersLoggedIn(std::string_view action);
+    // Shows `text` (trimmed) in the message window, or closes the note for
+    // a blank text; the focus colouring pauses meanwhile.
+    void ShowMessageWindow(std::string_view text);
+    // The focus-colour component the preferences set up.
+    TFocusColor& FocusColor1() const { return *focusColor_; }
+
     // ---- Hints built when the mouse enters a pane or button.
     void pnDateTimeMouseEnter();
     void pnMessagesMouseEnter();
@@ -313,7 +431,11 @@ private:
     void BuildMenus();
     void BuildToolPanel();
     void BuildStatusBar();
-    void RefreshWindowMenu();
+    // main_window_forms.cpp
+    void BuildFormsMenus();
+    void RefreshFormItems(QMenu& menu);
+    datamodel::TQLDM& FormsDataModule();
+    void CloseAboutWindow();
     WindowsState CurrentWindowsState() const;
     bool DatabaseConnected();
     int32_t CountSessions();
@@ -345,6 +467,9 @@ private:
     QMenu* preferencesMenu_ = nullptr;
     QMenu* formsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* formsPopup_ = nullptr;
+    QAction* cascadeAction_ = nullptr;
+    QAction* stackAction_ = nullptr;
     QMenu* helpDeskMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     std::unique_ptr<HelpMenu> helpMenuCommands_;
@@ -399,6 +524,16 @@ private:
     TrayBalloon lastBalloon_;
     std::optional<BackupRequest> backupShown_;
     int32_t formsAdvertisementShows_ = 0;
+
+    TFocusColor* focusColor_ = nullptr;
+    std::unique_ptr<TfmOkayToExit> ownOkayToExit_;
+    std::unique_ptr<TfmMsgWindow> ownMessageWindow_;
+    ClientPageRequests clientPages_;
+    std::string explorerFolder_;
+    bool airProductionLink_ = false;
+    bool airTestLink_ = false;
+    bool skipFolderCopy_ = false;
+    bool reloadCustomOnly_ = false;
 };
 
 // The folder of the running program file ("." when it cannot be told),

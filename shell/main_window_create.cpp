@@ -5,6 +5,9 @@
 // large-font warning when it is first shown.
 #include "shell/main_window.h"
 
+#include "platform/base/exception.h"
+#include "shell/focus_color.h"
+
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "datamodel/random_guid.h"
@@ -102,6 +105,12 @@ void TqlMain::FormCreate() {
     enteredFormPasswords_.clear();
     pdfOutputLog_.clear();
     workList_.clear();
+    // The PDF writer starts from its defaults (a store that cannot be
+    // written does not stop the start).
+    try {
+        ResetPdfWriterSettings();
+    } catch (const platform::Exception&) {
+    }
 
     // 4. This run's session GUID.
     platform::TGUID guid;
@@ -279,6 +288,9 @@ void TqlMain::LoadPreferences() {
     } refresh{this};
     platform::settings::SettingsStore& store = services_.settings;
     shell::LoadSettings(store, services_.printer, program_, settings_, request);
+    focusColor_->SetBackgroundColor(settings_.FocusColor.BackgroundColor);
+    focusColor_->SetForegroundColor(settings_.FocusColor.ForegroundColor);
+    focusColor_->SetActive(settings_.FocusColor.Active);
     SetHintDelays(program_.PrefHintShowDelay, program_.PrefHintHideDelay);
     // A damaged settings file was set aside and the defaults are in use:
     // the user hears why the preferences are gone.

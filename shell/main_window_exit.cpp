@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/private_fonts.h"
+#include "shell/okay_to_exit_window.h"
 
 #include <exception>
 
@@ -25,10 +26,12 @@ bool TqlMain::FormCloseQuery() {
 
     // 3. The exit confirmation; anything but Yes keeps the program running.
     if (program_.PrefOkayToExit) {
-        const DialogResult answer = services_.dialogs.ShowMessageBox(
-            {"Are you sure you want to exit Quillory?", "Confirm", DialogButtons::YesNo, 1,
-             platform::ui::DialogIcon::Question});
-        if (answer != DialogResult::Yes) {
+        TfmOkayToExit* confirm = environment_.OkayToExit ? environment_.OkayToExit() : nullptr;
+        if (confirm == nullptr) {
+            if (ownOkayToExit_ == nullptr) ownOkayToExit_ = std::make_unique<TfmOkayToExit>(program_, services_.dialogs);
+            confirm = ownOkayToExit_.get();
+        }
+        if (confirm->AskToExit() != DialogResult::Yes) {
             show();
             return false;
         }
@@ -79,8 +82,12 @@ void TqlMain::OfferBackup() {
 void TqlMain::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    // 1. The PDF writer's settings belong to the output options, not built
-    //    yet; the timer stops.
+    // 1. The PDF writer's settings back to their defaults (a store that
+    //    cannot be written does not stop the end); the timer stops.
+    try {
+        ResetPdfWriterSettings();
+    } catch (...) {
+    }
     StopMessageTimer();
     SetBusyCursor(false);
     // 2. Private fonts, in the reverse order of registration.

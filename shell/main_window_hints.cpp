@@ -9,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
+#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/control_hints.h"
 #include "shell/hint_text.h"
@@ -104,6 +105,8 @@ void TqlMain::WatchHints() {
         controlHints_->AddBuilder(*button, When::MouseEnters, [this] { sbDueDatesMouseEnter(); });
     if (QToolButton* button = ToolButton("sbIRSInformation"))
         controlHints_->AddBuilder(*button, When::MouseEnters, [this] { sbIRSInformationMouseEnter(); });
+    if (QToolButton* button = ToolButton("sbExit"))
+        controlHints_->AddBuilder(*button, When::MouseEntersOrMoves, [this] { sbExitMouseMove(); });
     // The controls whose hints are fixed or set by the status services,
     // and the menus that show their items' hints.
     for (QWidget* control : std::initializer_list<QWidget*>{pnClientOnLine_, pnTINStatus_, pnTimerStatus_,
@@ -112,8 +115,9 @@ void TqlMain::WatchHints() {
         controlHints_->Watch(*control);
     for (QToolButton* button : toolButtons_)
         if (!Hint(*button).empty()) controlHints_->Watch(*button);
-    // The "Order Forms" pane's click.
+    // The clicks on the "Order Forms" and the active-client panes.
     pnFormsDivision_->installEventFilter(this);
+    pnClientOnLine_->installEventFilter(this);
 }
 
 bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
@@ -122,6 +126,13 @@ bool TqlMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == pnFormsDivision_ && pnFormsDivision_->isEnabled() &&
         static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && helpMenuCommands_ != nullptr) {
         if (QAction* item = helpMenuCommands_->Action("muMainHelpZelmFormsClick")) item->trigger();
+        return true;
+    }
+    // A click on the active-client pane opens the forms pop-up, or client
+    // management when no client is active.
+    if (event->type() == QEvent::MouseButtonRelease && watched == pnClientOnLine_ &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        platform::ui::RunGuarded(services_.dialogs, [this] { pnClientOnLineClick(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -156,6 +156,8 @@ void TqlMain::ShowClientOnLine() {
     SetHint(*pnClientOnLine_, id.empty() ? std::string("NO CLIENT ACTIVE|No client on line")
                                          : "Active Client = " + id + "|Client on line: " + id);
     pnClientOnLine_->setFixedWidth(pnClientOnLine_->fontMetrics().horizontalAdvance(platform::ui::ToQString(caption + "XX")));
+    // The "Open a Form" button serves while a client is active.
+    if (QToolButton* forms = ToolButton("sbForms")) forms->setEnabled(!id.empty());
 }
 
 void TqlMain::ClearStatusPanes() {

@@ -15,10 +15,13 @@
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
 #include "shell/master_lookup_dialog.h"
+#include "shell/message_window.h"
+#include "shell/okay_to_exit_window.h"
 #include "shell/menu_images.h"
 #include "shell/password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
+#include "shell/state_error_dialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -140,6 +143,13 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
             datamodel::TQLDM* module = dataModule();
             return module != nullptr ? &module->ZEVIRezuZaduBase() : nullptr;
         };
+    if (!environment.DataModule) environment.DataModule = dataModule;
+    if (!environment.OkayToExit)
+        environment.OkayToExit = [&forms] { return forms.Find<TfmOkayToExit>("fmOkayToExit"); };
+    if (!environment.MessageWindow)
+        environment.MessageWindow = [&forms] { return forms.Find<TfmMsgWindow>("fmMsgWindow"); };
+    if (!environment.ClientManagement)
+        environment.ClientManagement = [&forms]() -> QWidget* { return forms.Find<StandInDialog>("qlLocateClient"); };
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
         const std::string name = FormObjectName(form.ClassName);
         switch (form.Kind) {
@@ -168,6 +178,15 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
             break;
         case AutoFormKind::PasswordDialog:
             forms.Add(name, std::make_unique<TfmPasswordDlg>(MadeMainWindow(forms), formServices.dialogs));
+            break;
+        case AutoFormKind::StateError:
+            forms.Add(name, std::make_unique<TfmStateError>());
+            break;
+        case AutoFormKind::OkayToExit:
+            forms.Add(name, std::make_unique<TfmOkayToExit>(program, formServices.dialogs));
+            break;
+        case AutoFormKind::MessageWindow:
+            forms.Add(name, std::make_unique<TfmMsgWindow>(formServices.screen));
             break;
         case AutoFormKind::StandIn:
             forms.Add(name, std::make_unique<StandInDialog>(form));

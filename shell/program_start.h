@@ -24,7 +24,10 @@ namespace shell {
 
 class StandInDialog;
 class TfmGetPasswordDlg;
+class TfmMsgWindow;
+class TfmOkayToExit;
 class TfmPasswordDlg;
+class TfmStateError;
 
 // The name of the single-instance lock.
 inline constexpr std::string_view kSingleInstanceName = quillory::kSingleInstanceName;
@@ -36,7 +39,8 @@ class ApplicationForms {
 public:
     using Form = std::variant<std::unique_ptr<TqlMain>, std::unique_ptr<datamodel::TQLDM>,
                               std::unique_ptr<TfmGetPasswordDlg>, std::unique_ptr<TfmPasswordDlg>,
-                              std::unique_ptr<StandInDialog>>;
+                              std::unique_ptr<TfmStateError>, std::unique_ptr<TfmOkayToExit>,
+                              std::unique_ptr<TfmMsgWindow>, std::unique_ptr<StandInDialog>>;
 
     ApplicationForms();
     ~ApplicationForms();

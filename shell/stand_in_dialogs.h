@@ -17,8 +17,17 @@
 namespace shell {
 
 // How the program start makes a form: the main window, the data module, one
-// of the two password windows that exist, or a stand-in.
-enum class AutoFormKind : uint8_t { MainWindow, DataModule, GetPasswordDialog, PasswordDialog, StandIn };
+// of the windows that exist, or a stand-in.
+enum class AutoFormKind : uint8_t {
+    MainWindow,
+    DataModule,
+    GetPasswordDialog,
+    PasswordDialog,
+    StateError,
+    OkayToExit,
+    MessageWindow,
+    StandIn
+};
 
 struct AutoCreatedForm {
     std::string_view ClassName;
@@ -43,7 +52,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmW2REPORT", "W2REPORT (EFW2) Import Options", AutoFormKind::StandIn},
     {"TfmTwoPass", "Rollup Option", AutoFormKind::StandIn},
     {"TfmParse", "Name Parsing Utility", AutoFormKind::StandIn},
-    {"TfmStateError", "State Error", AutoFormKind::StandIn},
+    {"TfmStateError", "State Error", AutoFormKind::StateError},
     {"TfmASCImportDialog", "Filtering Option", AutoFormKind::StandIn},
     {"TfmStateLocalDialog", "State/Local Reporting Filter", AutoFormKind::StandIn},
     {"TfmFilterDialog", "Record Filter", AutoFormKind::StandIn},
@@ -58,8 +67,8 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::StandIn},
     {"TfmLocateFilers", "Filers That Issued Returns to a TIN", AutoFormKind::StandIn},
     {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::StandIn},
-    {"TfmOkayToExit", "Confirm", AutoFormKind::StandIn},
-    {"TfmMsgWindow", "Message Window", AutoFormKind::StandIn},
+    {"TfmOkayToExit", "Confirm", AutoFormKind::OkayToExit},
+    {"TfmMsgWindow", "Message Window", AutoFormKind::MessageWindow},
     {"TfmBNotice", "B-Notice Information", AutoFormKind::StandIn},
     {"TfmXMLOptionsDlg", "XML Output Options ", AutoFormKind::StandIn},
     {"TfmReceiptID", "Receipt ID", AutoFormKind::StandIn},

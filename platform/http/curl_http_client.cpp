@@ -1,12 +1,18 @@
-// The libcurl HTTP client: GET with the request options mapped onto curl's,
-// curl's failures and error statuses turned into EHttpError.
+// The libcurl HTTP client: GET into memory or into a file, with the request
+// options mapped onto curl's, curl's failures and error statuses turned
+// into EHttpError. No C++ exception crosses curl's frames: the callbacks
+// keep what they catch and the request raises it once curl has returned.
 #include "platform/http/curl_http_client.h"
+
+#include "platform/http/download_file.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <exception>
 #include <mutex>
+#include <span>
 #include <stop_token>
 #include <string>
 
@@ -77,9 +83,56 @@ std::string_view CurlFailureText(CURLcode code) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE: return "Secure connection failed.";
     case CURLE_TOO_MANY_REDIRECTS: return "Too many redirections.";
+    case CURLE_PARTIAL_FILE: return "Transfer incomplete.";
     case CURLE_ABORTED_BY_CALLBACK: return "Request cancelled.";
     default: return "Request failed.";
     }
+}
+
+// What the callbacks of one download share with the request.
+struct CurlDownloadState {
+    CURL* curl;
+    DownloadFile& file;
+    const DownloadProgress& progress;
+    std::stop_token stop;
+    // The first exception a callback caught; raised once curl has returned.
+    std::exception_ptr failure{};
+};
+
+long CurlResponseStatus(CURL* curl) {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+// Writes the body into the download file. The body of an error status is
+// not wanted: answering 0 ends the transfer (the status is reported after
+// curl returns).
+size_t CurlWriteDownload(char* data, size_t size, size_t count, void* target) {
+    auto& state = *static_cast<CurlDownloadState*>(target);
+    if (CurlResponseStatus(state.curl) >= 400) return 0;
+    try {
+        state.file.Write(std::span<const char>(data, size * count));
+    } catch (...) {
+        state.failure = std::current_exception();
+        return 0;
+    }
+    return size * count;
+}
+
+// Reports the bytes received to the caller's progress function and honours
+// the stop token; a non-zero answer makes curl abandon the transfer.
+int CurlDownloadProgress(void* target, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto& state = *static_cast<CurlDownloadState*>(target);
+    if (state.stop.stop_requested()) return 1;
+    if (!state.progress || CurlResponseStatus(state.curl) >= 400) return 0;
+    try {
+        state.progress(static_cast<int64_t>(now), static_cast<int64_t>(total));
+    } catch (...) {
+        state.failure = std::current_exception();
+        return 1;
+    }
+    return 0;
 }
 
 struct CurlHeaderList {
@@ -117,28 +170,28 @@ CurlHttpClient::CurlHttpClient() : handle_(std::make_unique<Handle>()) {
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-HttpResponse CurlHttpClient::Get(std::string_view url, const HttpRequestOptions& options) {
-    CURL* curl = handle_->curl;
-    // A reset keeps the live connections and the caches of the handle.
-    curl_easy_reset(curl);
+namespace {
 
-    const std::string address(url);
-    HttpResponse response;
+// The request's buffers: they must outlive the transfer that curl runs.
+struct CurlRequest {
+    explicit CurlRequest(std::string_view url) : address(url) {}
+    std::string address;
     std::string statusLine;
     char errorText[CURL_ERROR_SIZE] = {};
     CurlHeaderList headers;
-    const CurlRequestBuffersRelease release{curl};
+};
 
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+// Sets `curl` (freshly reset) up for a GET of `request.address` with
+// `options`; the body's and the progress's callbacks are the caller's.
+void CurlSetUpGet(CURL* curl, CurlRequest& request, const HttpRequestOptions& options) {
+    curl_easy_setopt(curl, CURLOPT_URL, request.address.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillory");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlAppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.Body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, request.errorText);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CurlKeepStatusLine);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &statusLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &request.statusLine);
     if (options.ConnectTimeoutSeconds > 0)
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.ConnectTimeoutSeconds));
     if (options.IgnoreCertificateNameAndDate) {
@@ -150,29 +203,85 @@ HttpResponse CurlHttpClient::Get(std::string_view url, const HttpRequestOptions&
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
+    if (!options.KeepAlive) {
+        request.headers.list = curl_slist_append(request.headers.list, "Connection: close");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers.list);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    }
+}
+
+// Raises curl's failure `code` (not CURLE_OK) in the system's words.
+[[noreturn]] void CurlRaiseFailure(CURLcode code, const CurlRequest& request) {
+    const std::string reason =
+        request.errorText[0] != '\0' ? std::string(request.errorText) : curl_easy_strerror(code);
+    throw EHttpError(std::string(CurlFailureText(code)) + " (" + reason + ")");
+}
+
+// Raises an error status (400 or more) with its status line.
+void CurlRaiseErrorStatus(long status, const CurlRequest& request) {
+    if (status >= 400)
+        throw EHttpError(!request.statusLine.empty() ? request.statusLine : "HTTP error " + std::to_string(status));
+}
+
+} // namespace
+
+HttpResponse CurlHttpClient::Get(std::string_view url, const HttpRequestOptions& options) {
+    CURL* curl = handle_->curl;
+    // A reset keeps the live connections and the caches of the handle.
+    curl_easy_reset(curl);
+
+    CurlRequest request(url);
+    HttpResponse response;
+    const CurlRequestBuffersRelease release{curl};
+    CurlSetUpGet(curl, request, options);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlAppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.Body);
     std::stop_token stop = options.Stop;
     if (stop.stop_possible()) {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CurlStopWhenAsked);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
-    if (!options.KeepAlive) {
-        headers.list = curl_slist_append(headers.list, "Connection: close");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    }
 
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
-        const std::string reason = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
-        throw EHttpError(std::string(CurlFailureText(code)) + " (" + reason + ")");
-    }
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) CurlRaiseFailure(code, request);
+    const long status = CurlResponseStatus(curl);
     response.Status = static_cast<int32_t>(status);
-    if (status >= 400)
-        throw EHttpError(!statusLine.empty() ? statusLine : "HTTP error " + std::to_string(status));
+    CurlRaiseErrorStatus(status, request);
     return response;
+}
+
+int64_t CurlHttpClient::Download(std::string_view url, std::string_view path, const HttpRequestOptions& options,
+                                 const DownloadProgress& progress) {
+    CURL* curl = handle_->curl;
+    curl_easy_reset(curl);
+
+    DownloadFile file(path);
+    CurlRequest request(url);
+    CurlDownloadState state{curl, file, progress, options.Stop, {}};
+    const CurlRequestBuffersRelease release{curl};
+    CurlSetUpGet(curl, request, options);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteDownload);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CurlDownloadProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (state.failure) std::rethrow_exception(state.failure);
+    // An error status comes first: its body was refused, which curl reports
+    // as a write error.
+    CurlRaiseErrorStatus(CurlResponseStatus(curl), request);
+    if (code != CURLE_OK) CurlRaiseFailure(code, request);
+    // Curl itself reports a connection that closes early; an answer that
+    // ends within its length announced otherwise is caught here.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0 && file.Written() < static_cast<int64_t>(announced))
+        throw EHttpError("Transfer incomplete. (" + std::to_string(file.Written()) + " of " +
+                         std::to_string(announced) + " bytes received)");
+    file.Commit();
+    return file.Written();
 }
 
 } // namespace platform::http

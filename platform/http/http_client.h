@@ -14,6 +14,7 @@
 #include "platform/base/exception.h"
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -43,12 +44,27 @@ struct HttpResponse {
     std::string Body;
 };
 
+// Called while a download runs, on the thread that called Download, with
+// the bytes received so far and the total the server announced (0 while
+// unknown). An exception it raises ends the transfer and leaves Download.
+using DownloadProgress = std::function<void(int64_t read, int64_t total)>;
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
     // GET `url`; raises EHttpError when no answer with a status below 400
     // arrives.
     virtual HttpResponse Get(std::string_view url, const HttpRequestOptions& options) = 0;
+    // GET `url` into the file `path` (a path of this system). The body is
+    // written to a temporary file beside it, which replaces `path` only
+    // when the whole body arrived: a status of 400 or more, a transfer
+    // error, a body shorter than the length the server announced, or an
+    // exception of `progress` leaves no file of the download behind and
+    // `path` as it was. Raises EHttpError for the failures (the message
+    // says what went wrong) and lets `progress`'s exception through.
+    // Answers the number of bytes written.
+    virtual int64_t Download(std::string_view url, std::string_view path, const HttpRequestOptions& options,
+                             const DownloadProgress& progress);
 };
 
 } // namespace platform::http

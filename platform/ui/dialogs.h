@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::ui {
 
@@ -92,6 +93,91 @@ struct TextRequest {
     std::string Default;
 };
 
+// An open or save dialog. Filter: description and pattern pairs joined by
+// "|", patterns separated by ";" ("Text files (*.txt)|*.txt|All files
+// (*.*)|*.*"); empty shows every file. Title and Filter are program text
+// (Windows-1252); Folder, FileName and the answer are file names of this
+// system (UTF-8 bytes, "/" separated), as the files layer takes them.
+struct FileRequest {
+    std::string Title;
+    // The starting folder; empty: the folder the dialog showed last.
+    std::string Folder;
+    // The starting file name (may be a full path).
+    std::string FileName;
+    std::string Filter;
+    // 1-based index of the filter pair selected at first.
+    int32_t FilterIndex = 1;
+    // Without the dot; added to a typed name that has no extension.
+    std::string DefaultExtension;
+    // Save: ask before an existing file is replaced.
+    bool OverwritePrompt = true;
+    // Open: only an existing file can be chosen.
+    bool FileMustExist = true;
+};
+
+// A folder dialog; Folder (and the answer) a file name of this system.
+struct FolderRequest {
+    std::string Title;
+    std::string Folder;
+};
+
+// A font as the font dialog shows and answers it; Color is 0x00BBGGRR.
+struct FontChoice {
+    std::string Name;
+    int32_t Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    uint32_t Color = 0;
+
+    friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
+// The print dialog: the printers to choose from (names), the one selected,
+// copies and the page range offered, and the file a PDF job writes.
+struct PrintRequest {
+    std::string Title;
+    std::vector<std::string> Printers;
+    int32_t PrinterIndex = 0;
+    int32_t Copies = 1;
+    // Pages the document has; AllowPageRange offers From/To within them.
+    int32_t MinPage = 1;
+    int32_t MaxPage = 1;
+    bool AllowPageRange = false;
+    // The PDF file the job writes, as proposed to the user.
+    std::string FileName;
+};
+
+struct PrintChoice {
+    int32_t PrinterIndex = 0;
+    int32_t Copies = 1;
+    bool AllPages = true;
+    int32_t FromPage = 1;
+    int32_t ToPage = 1;
+    // The PDF file the job writes (full path).
+    std::string FileName;
+
+    friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
+};
+
+// The printer-setup dialog: printer, paper (DMPAPER_... code) and
+// orientation.
+struct PrinterSetupRequest {
+    std::vector<std::string> Printers;
+    int32_t PrinterIndex = 0;
+    int16_t PaperSize = 1;
+    bool Landscape = false;
+};
+
+struct PrinterSetupChoice {
+    int32_t PrinterIndex = 0;
+    int16_t PaperSize = 1;
+    bool Landscape = false;
+
+    friend bool operator==(const PrinterSetupChoice&, const PrinterSetupChoice&) = default;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -114,6 +200,37 @@ public:
     virtual void HideWait() = 0;
     // Plays `sound`; a service without sound (headless runs) does nothing.
     virtual void Beep(DialogBeep sound) { (void)sound; }
+
+    // The common dialogs. Each is modal and answers the user's choice, or
+    // std::nullopt when it was cancelled or closed; a service without
+    // windows cancels. While one is shown it stays above the program's
+    // other windows, also when the program comes back to the front.
+    // Open: the full path of an existing file; save: the full path chosen
+    // (replacing an existing file confirmed when asked).
+    virtual std::optional<std::string> AskOpenFile(const FileRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> AskSaveFile(const FileRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> AskFolder(const FolderRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    virtual std::optional<FontChoice> AskFont(const FontChoice& initial) {
+        (void)initial;
+        return std::nullopt;
+    }
+    virtual std::optional<PrintChoice> AskPrint(const PrintRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
+    virtual std::optional<PrinterSetupChoice> AskPrinterSetup(const PrinterSetupRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // The service of runs without windows: message boxes are written to the

@@ -1,6 +1,7 @@
 // The scripted dialog service of tests (see scripted_dialogs.h).
 #include "platform/ui/scripted_dialogs.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace platform::ui {
@@ -28,8 +29,114 @@ bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b, bool exact) {
     case RecordedPrompt::Kind::ShowWait:
     case RecordedPrompt::Kind::HideWait: return true;
     case RecordedPrompt::Kind::Beep: return a.Sound == b.Sound;
+    case RecordedPrompt::Kind::OpenFile:
+    case RecordedPrompt::Kind::SaveFile:
+        return a.Caption == b.Caption && a.Folder == b.Folder && a.FileName == b.FileName && a.Filter == b.Filter;
+    case RecordedPrompt::Kind::Folder: return a.Caption == b.Caption && a.Folder == b.Folder;
+    case RecordedPrompt::Kind::Font: return a.Font == b.Font;
+    case RecordedPrompt::Kind::Print:
+        return a.Caption == b.Caption && a.Printers == b.Printers && a.FileName == b.FileName &&
+               a.MinPage == b.MinPage && a.MaxPage == b.MaxPage && a.AllowPageRange == b.AllowPageRange;
+    case RecordedPrompt::Kind::PrinterSetup:
+        return a.Printers == b.Printers && a.PrinterIndex == b.PrinterIndex && a.PaperSize == b.PaperSize &&
+               a.Landscape == b.Landscape;
     }
     return false;
+}
+
+RecordedPrompt RecordedFileDialog(RecordedPrompt::Kind kind, const FileRequest& request) {
+    RecordedPrompt p;
+    p.kind = kind;
+    p.Caption = request.Title;
+    p.Folder = request.Folder;
+    p.FileName = request.FileName;
+    p.Filter = request.Filter;
+    p.FilterIndex = request.FilterIndex;
+    p.DefaultExtension = request.DefaultExtension;
+    return p;
+}
+
+RecordedPrompt RecordedFolderDialog(const FolderRequest& request) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::Folder;
+    p.Caption = request.Title;
+    p.Folder = request.Folder;
+    return p;
+}
+
+RecordedPrompt RecordedFontDialog(const FontChoice& initial) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::Font;
+    p.Font = initial;
+    return p;
+}
+
+RecordedPrompt RecordedPrintDialog(const PrintRequest& request) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::Print;
+    p.Caption = request.Title;
+    p.Printers = request.Printers;
+    p.PrinterIndex = request.PrinterIndex;
+    p.Copies = request.Copies;
+    p.MinPage = request.MinPage;
+    p.MaxPage = request.MaxPage;
+    p.AllowPageRange = request.AllowPageRange;
+    p.FileName = request.FileName;
+    return p;
+}
+
+RecordedPrompt RecordedPrinterSetup(const PrinterSetupRequest& request) {
+    RecordedPrompt p;
+    p.kind = RecordedPrompt::Kind::PrinterSetup;
+    p.Printers = request.Printers;
+    p.PrinterIndex = request.PrinterIndex;
+    p.PaperSize = request.PaperSize;
+    p.Landscape = request.Landscape;
+    return p;
+}
+
+std::string ScriptedQuotedList(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += Quoted(items[i]);
+    }
+    return out + "]";
+}
+
+// $00BBGGRR, as the program writes colours.
+std::string ScriptedColorText(uint32_t color) {
+    char text[12];
+    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color));
+    return text;
+}
+
+std::string DescribeFileDialog(std::string_view what, const RecordedPrompt& p) {
+    std::string text = std::string(what) + " " + Quoted(p.Caption) + " folder " + Quoted(p.Folder) + " file " +
+                       Quoted(p.FileName) + " filter " + Quoted(p.Filter);
+    if (p.FilterIndex != 1) text += " index " + std::to_string(p.FilterIndex);
+    if (!p.DefaultExtension.empty()) text += " extension " + Quoted(p.DefaultExtension);
+    return text;
+}
+
+std::string DescribeFont(const FontChoice& font) {
+    std::string text = Quoted(font.Name) + " size " + std::to_string(font.Size);
+    if (font.Bold) text += " bold";
+    if (font.Italic) text += " italic";
+    if (font.Underline) text += " underline";
+    if (font.StrikeOut) text += " strikeout";
+    return text + " color " + ScriptedColorText(font.Color);
+}
+
+std::string DescribePrintChoice(const PrintChoice& choice) {
+    std::string text = "printer " + std::to_string(choice.PrinterIndex) + " copies " + std::to_string(choice.Copies);
+    text += choice.AllPages ? std::string(" all pages")
+                            : " pages " + std::to_string(choice.FromPage) + ".." + std::to_string(choice.ToPage);
+    return text + " file " + Quoted(choice.FileName);
+}
+
+bool ScriptedPrinterInList(int32_t index, const std::vector<std::string>& printers) {
+    return index >= 0 && static_cast<size_t>(index) < printers.size();
 }
 
 RecordedPrompt RecordedMessageBox(const MessageBoxRequest& request) {
@@ -124,6 +231,18 @@ std::string RecordedPrompt::Describe() const {
     case Kind::ShowWait: return "wait window " + Quoted(Text);
     case Kind::HideWait: return "wait window hidden";
     case Kind::Beep: return "beep " + std::string(DialogBeepName(Sound));
+    case Kind::OpenFile: return DescribeFileDialog("open dialog", *this);
+    case Kind::SaveFile: return DescribeFileDialog("save dialog", *this);
+    case Kind::Folder: return "folder dialog " + Quoted(Caption) + " folder " + Quoted(Folder);
+    case Kind::Font: return "font dialog " + DescribeFont(Font);
+    case Kind::Print:
+        return "print dialog " + Quoted(Caption) + " printers " + ScriptedQuotedList(Printers) + " printer " +
+               std::to_string(PrinterIndex) + " copies " + std::to_string(Copies) + " pages " +
+               std::to_string(MinPage) + ".." + std::to_string(MaxPage) + (AllowPageRange ? " range" : "") +
+               " file " + Quoted(FileName);
+    case Kind::PrinterSetup:
+        return "printer setup printers " + ScriptedQuotedList(Printers) + " printer " + std::to_string(PrinterIndex) +
+               " paper " + std::to_string(PaperSize) + (Landscape ? " landscape" : " portrait");
     }
     return "?";
 }
@@ -157,7 +276,7 @@ ScriptedDialogs& ScriptedDialogs::ExpectPassword(std::string_view caption, std::
     e.prompt.Caption = std::string(caption);
     e.prompt.Name = std::string(name);
     e.prompt.Label = std::string(label);
-    e.password = std::move(answer);
+    e.text = std::move(answer);
     expected_.push_back(std::move(e));
     return *this;
 }
@@ -169,7 +288,67 @@ ScriptedDialogs& ScriptedDialogs::ExpectText(std::string_view caption, std::stri
     e.prompt.Caption = std::string(caption);
     e.prompt.Label = std::string(prompt);
     e.prompt.Text = std::string(defaultText);
-    e.password = std::move(answer);
+    e.text = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectFile(RecordedPrompt::Kind kind, std::string_view title,
+                                             std::string_view folder, std::string_view fileName,
+                                             std::string_view filter, std::optional<std::string> answer) {
+    Expectation e;
+    e.prompt.kind = kind;
+    e.prompt.Caption = std::string(title);
+    e.prompt.Folder = std::string(folder);
+    e.prompt.FileName = std::string(fileName);
+    e.prompt.Filter = std::string(filter);
+    e.text = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectOpenFile(std::string_view title, std::string_view folder,
+                                                 std::string_view fileName, std::string_view filter,
+                                                 std::optional<std::string> answer) {
+    return ExpectFile(RecordedPrompt::Kind::OpenFile, title, folder, fileName, filter, std::move(answer));
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::string_view title, std::string_view folder,
+                                                 std::string_view fileName, std::string_view filter,
+                                                 std::optional<std::string> answer) {
+    return ExpectFile(RecordedPrompt::Kind::SaveFile, title, folder, fileName, filter, std::move(answer));
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectFolder(std::string_view title, std::string_view folder,
+                                               std::optional<std::string> answer) {
+    Expectation e;
+    e.prompt = RecordedFolderDialog(FolderRequest{std::string(title), std::string(folder)});
+    e.text = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectFont(const FontChoice& initial, std::optional<FontChoice> answer) {
+    Expectation e;
+    e.prompt = RecordedFontDialog(initial);
+    e.font = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectPrint(const PrintRequest& request, std::optional<PrintChoice> answer) {
+    Expectation e;
+    e.prompt = RecordedPrintDialog(request);
+    e.print = std::move(answer);
+    expected_.push_back(std::move(e));
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectPrinterSetup(const PrinterSetupRequest& request,
+                                                     std::optional<PrinterSetupChoice> answer) {
+    Expectation e;
+    e.prompt = RecordedPrinterSetup(request);
+    e.printerSetup = answer;
     expected_.push_back(std::move(e));
     return *this;
 }
@@ -188,7 +367,7 @@ std::optional<std::string> ScriptedDialogs::AskPassword(const PasswordRequest& r
     p.Caption = request.Caption;
     p.Name = request.Name;
     p.Label = request.Label;
-    return Take(p).password;
+    return Take(p).text;
 }
 
 std::optional<std::string> ScriptedDialogs::AskText(const TextRequest& request) {
@@ -197,7 +376,52 @@ std::optional<std::string> ScriptedDialogs::AskText(const TextRequest& request) 
     p.Caption = request.Caption;
     p.Label = request.Prompt;
     p.Text = request.Default;
-    return Take(p).password;
+    return Take(p).text;
+}
+
+std::optional<std::string> ScriptedDialogs::AskOpenFile(const FileRequest& request) {
+    return Take(RecordedFileDialog(RecordedPrompt::Kind::OpenFile, request)).text;
+}
+
+std::optional<std::string> ScriptedDialogs::AskSaveFile(const FileRequest& request) {
+    return Take(RecordedFileDialog(RecordedPrompt::Kind::SaveFile, request)).text;
+}
+
+std::optional<std::string> ScriptedDialogs::AskFolder(const FolderRequest& request) {
+    return Take(RecordedFolderDialog(request)).text;
+}
+
+std::optional<FontChoice> ScriptedDialogs::AskFont(const FontChoice& initial) {
+    return Take(RecordedFontDialog(initial)).font;
+}
+
+std::optional<PrintChoice> ScriptedDialogs::AskPrint(const PrintRequest& request) {
+    const RecordedPrompt received = RecordedPrintDialog(request);
+    std::optional<PrintChoice> answer = Take(received).print;
+    if (!answer) return answer;
+    // Answers no user could give through the dialog: the code under test
+    // would take a path that never happens.
+    std::string wrong;
+    if (!ScriptedPrinterInList(answer->PrinterIndex, request.Printers))
+        wrong = "a printer beyond the list";
+    else if (answer->Copies < 1)
+        wrong = "fewer than one copy";
+    else if (!answer->AllPages &&
+             (!request.AllowPageRange || answer->FromPage < request.MinPage || answer->ToPage > request.MaxPage ||
+              answer->FromPage > answer->ToPage))
+        wrong = "a page range the dialog does not offer";
+    if (!wrong.empty())
+        Fail("the script answers " + DescribePrintChoice(*answer) + " to " + received.Describe() + ", " + wrong);
+    return answer;
+}
+
+std::optional<PrinterSetupChoice> ScriptedDialogs::AskPrinterSetup(const PrinterSetupRequest& request) {
+    const RecordedPrompt received = RecordedPrinterSetup(request);
+    std::optional<PrinterSetupChoice> answer = Take(received).printerSetup;
+    if (answer && !ScriptedPrinterInList(answer->PrinterIndex, request.Printers))
+        Fail("the script answers printer " + std::to_string(answer->PrinterIndex) + " to " + received.Describe() +
+             ", a printer beyond the list");
+    return answer;
 }
 
 void ScriptedDialogs::ShowWait(std::string_view text) {

@@ -1,6 +1,7 @@
 // ScriptedDialogs: the dialog service of tests. A test lists the prompts it
 // expects, in order, each with its answer (the button of a message box; the
-// password typed, or a cancel); the service answers them, records every
+// password or text typed, the file, folder, font or print settings chosen,
+// or a cancel); the service answers them, records every
 // prompt it receives (wait-window calls and beeps included, which are only
 // recorded), and fails on a prompt it did not expect by throwing
 // ScriptedDialogsFailure, whose message shows the prompt and what was
@@ -32,12 +33,30 @@ public:
 
 // One prompt as the service received it.
 struct RecordedPrompt {
-    enum class Kind : uint8_t { MessageBox, Password, Text, ShowWait, HideWait, Beep };
+    enum class Kind : uint8_t {
+        MessageBox,
+        Password,
+        Text,
+        ShowWait,
+        HideWait,
+        Beep,
+        OpenFile,
+        SaveFile,
+        Folder,
+        Font,
+        Print,
+        PrinterSetup
+    };
     Kind kind = Kind::MessageBox;
     // Message box: Text, Caption, Buttons, DefaultButton, Icon, Type, X, Y,
     // StayOnTop. Password: Caption, Name, Label. Text prompt: Caption,
     // Label (the prompt), Text (the starting text). ShowWait: Text. Beep:
-    // Sound.
+    // Sound. Open and save dialogs: Caption (the title), Folder, FileName,
+    // Filter, FilterIndex, DefaultExtension. Folder dialog: Caption,
+    // Folder. Font dialog: Font (the font it starts with). Print dialog:
+    // Caption, Printers, PrinterIndex, Copies, MinPage, MaxPage,
+    // AllowPageRange, FileName. Printer setup: Printers, PrinterIndex,
+    // PaperSize, Landscape.
     std::string Text;
     std::string Caption;
     std::string Name;
@@ -50,11 +69,34 @@ struct RecordedPrompt {
     int32_t Y = -1;
     bool StayOnTop = false;
     DialogBeep Sound = DialogBeep::Default;
+    std::string Folder;
+    std::string FileName;
+    std::string Filter;
+    int32_t FilterIndex = 1;
+    std::string DefaultExtension;
+    FontChoice Font;
+    std::vector<std::string> Printers;
+    int32_t PrinterIndex = 0;
+    int32_t Copies = 1;
+    int32_t MinPage = 1;
+    int32_t MaxPage = 1;
+    bool AllowPageRange = false;
+    int16_t PaperSize = 1;
+    bool Landscape = false;
 
     // A one-line description, e.g. message box "Delete?" caption "Confirm"
     // buttons YesNo icon Question default 1; a message dialog adds its
     // type ("type Confirmation"), a placed window "at X,Y", a top-most one
-    // "on top"; a beep reads "beep Default".
+    // "on top"; a beep reads "beep Default". The common dialogs:
+    //   save dialog "Export" folder "/data" file "w2.txt" filter "Text|*.txt"
+    //     (then " index N" when the filter index is not 1, " extension
+    //     \"txt\"" when one is added)
+    //   folder dialog "Backup" folder "/data"
+    //   font dialog "Arial" size 10 bold italic underline strikeout color
+    //     $000000FF (each style only when set)
+    //   print dialog "Print" printers ["PDF", "Laser"] printer 0 copies 1
+    //     pages 1..3 range file "/pdf/a.pdf" ("range" when one is offered)
+    //   printer setup printers ["PDF"] printer 0 paper 1 portrait
     std::string Describe() const;
 };
 
@@ -78,12 +120,45 @@ public:
     ScriptedDialogs& ExpectText(std::string_view caption, std::string_view prompt, std::string_view defaultText,
                                 std::optional<std::string> answer);
 
+    // Expects an open (save) dialog with this title, starting folder,
+    // starting file name and filter (filter index, default extension and
+    // the flags are recorded, not compared), and answers the path
+    // `answer`, or cancels it when `answer` is std::nullopt.
+    ScriptedDialogs& ExpectOpenFile(std::string_view title, std::string_view folder, std::string_view fileName,
+                                    std::string_view filter, std::optional<std::string> answer);
+    ScriptedDialogs& ExpectSaveFile(std::string_view title, std::string_view folder, std::string_view fileName,
+                                    std::string_view filter, std::optional<std::string> answer);
+    // Expects a folder dialog with this title and starting folder, and
+    // answers the folder `answer`, or cancels.
+    ScriptedDialogs& ExpectFolder(std::string_view title, std::string_view folder,
+                                  std::optional<std::string> answer);
+    // Expects a font dialog starting with `initial` (every field compared)
+    // and answers `answer`, or cancels.
+    ScriptedDialogs& ExpectFont(const FontChoice& initial, std::optional<FontChoice> answer);
+    // Expects a print dialog with the title, printers, file name and page
+    // range (MinPage, MaxPage, AllowPageRange) of `request` (the selected
+    // printer and the copies are recorded, not compared) and answers
+    // `answer`, or cancels. An answer no user could give fails when the
+    // dialog is shown: a printer beyond the list, fewer than one copy, or
+    // a page range the dialog does not offer.
+    ScriptedDialogs& ExpectPrint(const PrintRequest& request, std::optional<PrintChoice> answer);
+    // Expects a printer-setup dialog equal to `request` in every field and
+    // answers `answer`, or cancels; an answer with a printer beyond the
+    // list fails when the dialog is shown.
+    ScriptedDialogs& ExpectPrinterSetup(const PrinterSetupRequest& request, std::optional<PrinterSetupChoice> answer);
+
     DialogResult ShowMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> AskPassword(const PasswordRequest& request) override;
     std::optional<std::string> AskText(const TextRequest& request) override;
     void ShowWait(std::string_view text) override;
     void HideWait() override;
     void Beep(DialogBeep sound) override;
+    std::optional<std::string> AskOpenFile(const FileRequest& request) override;
+    std::optional<std::string> AskSaveFile(const FileRequest& request) override;
+    std::optional<std::string> AskFolder(const FolderRequest& request) override;
+    std::optional<FontChoice> AskFont(const FontChoice& initial) override;
+    std::optional<PrintChoice> AskPrint(const PrintRequest& request) override;
+    std::optional<PrinterSetupChoice> AskPrinterSetup(const PrinterSetupRequest& request) override;
 
     // Every prompt received, in order (the unexpected ones included).
     const std::vector<RecordedPrompt>& Prompts() const { return prompts_; }
@@ -108,9 +183,19 @@ private:
         // buttons and icon.
         bool exact = false;
         DialogResult button = DialogResult::None;
-        // The password or text typed; std::nullopt cancels.
-        std::optional<std::string> password;
+        // The password or text typed, the file or folder chosen;
+        // std::nullopt cancels.
+        std::optional<std::string> text;
+        // The choices of the font, print and printer-setup dialogs;
+        // std::nullopt cancels.
+        std::optional<FontChoice> font;
+        std::optional<PrintChoice> print;
+        std::optional<PrinterSetupChoice> printerSetup;
     };
+
+    ScriptedDialogs& ExpectFile(RecordedPrompt::Kind kind, std::string_view title, std::string_view folder,
+                                std::string_view fileName, std::string_view filter,
+                                std::optional<std::string> answer);
 
     // Checks `received` against the next expectation and removes it;
     // throws (after keeping the failure) when they do not match.

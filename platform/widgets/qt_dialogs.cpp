@@ -1,12 +1,17 @@
 // The dialog service over Qt widgets (see qt_dialogs.h).
 #include "platform/widgets/qt_dialogs.h"
 
+#include "platform/widgets/qt_file_dialogs.h"
+#include "platform/widgets/qt_font_dialog.h"
+#include "platform/widgets/qt_print_dialogs.h"
 #include "platform/widgets/qt_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,5 +172,77 @@ void QtDialogs::HideWait() {
 void QtDialogs::Beep(DialogBeep) { QApplication::beep(); }
 
 QWidget* QtDialogs::WaitWindow() const { return wait_.get(); }
+
+QWidget* QtDialogs::ShownCommonDialog() const { return shownCommonDialog_.data(); }
+
+QWidget* QtDialogs::CommonDialogParent() const {
+    // A modal window shown now (the dialog one is asked from) is the active
+    // one, also where the window system does not say so.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) return modal;
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active != wait_.get() ? active : owner_;
+}
+
+bool QtDialogs::RunCommonDialog(QDialog& dialog) {
+    // The dialog this one is asked from (if any) is the shown one again
+    // when this one closes.
+    const QPointer<QWidget> outer = shownCommonDialog_;
+    shownCommonDialog_ = &dialog;
+    const int result = dialog.exec();
+    shownCommonDialog_ = outer;
+    return result == QDialog::Accepted;
+}
+
+FileRequest QtDialogs::WithLastFolder(const FileRequest& request) const {
+    FileRequest started = request;
+    if (started.Folder.empty()) started.Folder = lastFolder_;
+    return started;
+}
+
+void QtDialogs::RememberFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) lastFolder_ = slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::optional<std::string> QtDialogs::AskOpenFile(const FileRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = BuildOpenFileDialog(WithLastFolder(request), CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    std::optional<std::string> path = ChosenPath(*dialog);
+    if (path) RememberFolderOf(*path);
+    return path;
+}
+
+std::optional<std::string> QtDialogs::AskSaveFile(const FileRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = BuildSaveFileDialog(WithLastFolder(request), CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    std::optional<std::string> path = ChosenPath(*dialog);
+    if (path) RememberFolderOf(*path);
+    return path;
+}
+
+std::optional<std::string> QtDialogs::AskFolder(const FolderRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = BuildFolderDialog(request, CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    return ChosenPath(*dialog);
+}
+
+std::optional<FontChoice> QtDialogs::AskFont(const FontChoice& initial) {
+    std::unique_ptr<QFontDialog> dialog = BuildFontDialog(initial, CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    return ChosenFont(*dialog, initial);
+}
+
+std::optional<PrintChoice> QtDialogs::AskPrint(const PrintRequest& request) {
+    std::unique_ptr<QDialog> dialog = BuildPrintDialog(
+        request, CommonDialogParent(), [this](const FileRequest& file) { return AskSaveFile(file); });
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    return ChosenPrint(*dialog);
+}
+
+std::optional<PrinterSetupChoice> QtDialogs::AskPrinterSetup(const PrinterSetupRequest& request) {
+    std::unique_ptr<QDialog> dialog = BuildPrinterSetupDialog(request, CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    return ChosenPrinterSetup(*dialog);
+}
 
 } // namespace platform::ui

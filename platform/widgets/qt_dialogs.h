@@ -2,9 +2,19 @@
 // QMessageBox windows (buttons, default and escape button, icon, position,
 // stay-on-top as the request says), password prompts a small modal dialog
 // with a hidden-text edit, text prompts a QInputDialog, the wait window a
-// modeless frameless box, and the beep the window system's bell. The program's text is Windows-1252;
-// it is converted for the windows and back ("\r\n" line breaks become
-// line breaks).
+// modeless frameless box, and the beep the window system's bell. The
+// program's text is Windows-1252; it is converted for the windows and back
+// ("\r\n" line breaks become line breaks).
+//
+// The common dialogs (open, save, folder, font: qt_file_dialogs.h,
+// qt_font_dialog.h; print and printer setup: qt_print_dialogs.h) are owned
+// by the window that is active when they are asked for, so that they stay
+// above the program's windows. While one is shown the service remembers it
+// (ShownCommonDialog), so that the main window can bring it to the front
+// again when the program comes back to the front; one asked for from
+// another (the save dialog of the print dialog's "Browse...") takes its
+// place until it closes. An empty starting folder of an open or save
+// dialog is the folder of the last file chosen.
 //
 // The Build... functions make the windows without showing them, so that
 // tests and the service itself set them up one way. Qt's user-interface
@@ -13,6 +23,7 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -64,12 +75,35 @@ public:
     void ShowWait(std::string_view text) override;
     void HideWait() override;
     void Beep(DialogBeep sound) override;
+    std::optional<std::string> AskOpenFile(const FileRequest& request) override;
+    std::optional<std::string> AskSaveFile(const FileRequest& request) override;
+    std::optional<std::string> AskFolder(const FolderRequest& request) override;
+    std::optional<FontChoice> AskFont(const FontChoice& initial) override;
+    std::optional<PrintChoice> AskPrint(const PrintRequest& request) override;
+    std::optional<PrinterSetupChoice> AskPrinterSetup(const PrinterSetupRequest& request) override;
 
     // The wait window while it exists (for tests), else nullptr.
     QWidget* WaitWindow() const;
 
+    // The common dialog shown now (the innermost one when one was asked for
+    // from another), or nullptr when none is.
+    QWidget* ShownCommonDialog() const;
+
 private:
+    // Runs `dialog` modally as the shown common dialog; answers whether
+    // it was accepted.
+    bool RunCommonDialog(QDialog& dialog);
+    // The window a common dialog belongs to: the modal window shown now,
+    // else the active window (not the wait window), else the service's
+    // owner.
+    QWidget* CommonDialogParent() const;
+    // `request` starting in the last folder when it names none.
+    FileRequest WithLastFolder(const FileRequest& request) const;
+    void RememberFolderOf(const std::string& path);
+
     QWidget* owner_;
+    QPointer<QWidget> shownCommonDialog_;
+    std::string lastFolder_;
     std::unique_ptr<QDialog> wait_;
     QLabel* waitText_ = nullptr; // owned by wait_
 };

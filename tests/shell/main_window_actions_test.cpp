@@ -12,6 +12,7 @@
 #include "engine/access/database.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
+#include "shell/form_windows.h"
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
 #include "shell/stand_in_dialogs.h"
@@ -86,6 +87,7 @@ protected:
         yearDatabase_.SetDatabaseName("ActionsYear");
         yearDatabase_.SetDatabaseFileName(DefaultDatabase());
         environment.YearDatabase = [this] { return &yearDatabase_; };
+        environment.ClientManagement = [this]() -> QWidget* { return &clients_; };
         TqlMain& main = StartMainWindow(std::move(environment));
         main.resize(1024, 700);
         main.show();
@@ -212,7 +214,15 @@ protected:
         EXPECT_TRUE(anything) << "the command does nothing a person would see";
     }
 
+    // Client management shows and hides again.
+    bool ClientsShown() {
+        const bool shown = clients_.isVisible();
+        clients_.hide();
+        return shown;
+    }
+
     zod::TZODDatabase yearDatabase_;
+    StandInDialog clients_{kAutoCreatedForms[3]};
     std::vector<QMdiSubWindow*> forms_;
     std::vector<std::unique_ptr<StandInDialog>> referenceWindows_;
 };
@@ -230,20 +240,19 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     remoteSupport.show();
 
     const std::string schema = program_.AppFolder + "/SCHEMA/2024/";
-    const std::vector<ItemRow> rows = {
+    std::vector<ItemRow> rows = {
+        {"Module/Client (Filer, Entity) Management", ItemRow::State::Enabled,
+         {.seen = [this] { return ClientsShown(); }}},
         {"Module/Reallocate/Quillory's 2024 Database", ItemRow::State::Enabled,
          {.notBuiltYet = "reallocating the year database is not built yet"}},
         {"Module/Exit Quillory", ItemRow::State::Enabled,
          {.help = {"Quit(" + main.HelpFile() + ")"},
-          .prompts =
-              [this] {
-                  dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm",
-                                            DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
-              },
+          .window = "fmOkayToExit",
           .seen = [&main] { return main.isVisible(); }}},
         {"Window/Cascade", ItemRow::State::Enabled,
          {.seen = [this] { return FormPlaces()[0] != FormPlaces()[1]; }}},
-        {"Window/Tile", ItemRow::State::Enabled, {.seen = [this] { return FormPlaces()[0] != FormPlaces()[1]; }}},
+        {"Window/Stack", ItemRow::State::Enabled,
+         {.seen = [this] { return FormPlaces()[0].topLeft() == QPoint(0, 0) && FormPlaces()[1].topLeft() == QPoint(0, 0); }}},
         {"Window/1099-MISC - First", ItemRow::State::Enabled,
          {.seen = [this, &main] { return main.MdiArea().activeSubWindow() == forms_[0]; }}},
         {"Window/1099-MISC - Second", ItemRow::State::Enabled,
@@ -333,12 +342,22 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
         {"Help/Locate Prior Year Database (2023)", ItemRow::State::Disabled, {}},
     };
 
+    // The form commands: with the 1099-MISC windows open and no client
+    // active, only that form's item can be chosen, and it does nothing
+    // without a client (the form commands have tests of their own).
+    for (const FormWindowInfo& form : kFormWindows) {
+        const bool open = form.MenuCaption == kFormName;
+        rows.push_back({"Forms/" + std::string(form.MenuCaption),
+                        open ? ItemRow::State::Enabled : ItemRow::State::Disabled,
+                        {.notBuiltYet = open ? "a form command does nothing without an active client" : nullptr}});
+    }
+
     std::vector<std::pair<std::string, QAction*>> items;
     std::vector<std::string> emptyMenus;
     for (QAction* title : main.menuBar()->actions())
         if (title->menu() != nullptr) CollectItems(*title->menu(), Caption(*title), items, emptyMenus);
     // The menus with nothing in them yet: their commands are not built.
-    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Preferences", "Forms", "Help Desk"}));
+    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Preferences", "Help Desk"}));
 
     std::map<std::string, QAction*> byPath(items.begin(), items.end());
     std::set<std::string> listed;
@@ -376,7 +395,7 @@ TEST_F(MainWindowActionsTest, EveryToolButtonDoesWhatItSays) {
         CommandEffect effect;
     };
     const std::vector<ButtonRow> rows = {
-        {"sbClientManagement", true, {.notBuiltYet = "the client management window is not built yet"}},
+        {"sbClientManagement", true, {.seen = [this] { return ClientsShown(); }}},
         {"sbForms", false, {}},
         {"sbNewRecipient", false, {}},
         {"sbLocateRecipient", false, {}},
@@ -418,11 +437,7 @@ TEST_F(MainWindowActionsTest, EveryToolButtonDoesWhatItSays) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ExpectEffect({.help = {"Quit(" + main.HelpFile() + ")"},
-                  .prompts =
-                      [this] {
-                          dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm",
-                                                    DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
-                      },
+                  .window = "fmOkayToExit",
                   .seen = [&main] { return main.isVisible(); }},
                  [&main] { QTest::mouseClick(main.ToolButton("sbExit"), Qt::LeftButton); });
 }

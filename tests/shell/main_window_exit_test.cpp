@@ -37,10 +37,7 @@ protected:
         environment.DisconnectDatabases = [this] { calls.push_back("DisconnectDatabases"); };
         return StartMainWindow(environment);
     }
-    void ExpectExitConfirmation(DialogResult answer) {
-        dialogs_.ExpectMessageBox("Are you sure you want to exit Quillory?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, answer);
-    }
+    void ExpectExitConfirmation(DialogResult answer) { AnswerExitConfirmation(answer); }
     void ExpectBackupReminder(DialogResult answer) {
         dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
                                   DialogButtons::YesNo, DialogIcon::Question, answer);

@@ -6,8 +6,13 @@
 
 #include "datamodel/program_values.h"
 #include "shell/main_window.h"
+#include "shell/okay_to_exit_window.h"
+#include "shell/program_start.h"
 #include "tests/shell/test_services.h"
 #include "tests/platform/files/temp_dir.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,27 @@ protected:
         return StartMainWindow(std::move(environment));
     }
 
+    // Answers the next exit confirmation ("Confirm") with its Yes or No
+    // button, as a person clicks them.
+    static void AnswerExitConfirmation(platform::ui::DialogResult answer) {
+        qytest::AnswerNextModal([answer](QWidget* modal) {
+            auto* confirm = dynamic_cast<TfmOkayToExit*>(modal);
+            ASSERT_NE(confirm, nullptr) << "the exit confirmation was expected";
+            EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirm"));
+            (answer == platform::ui::DialogResult::Yes ? confirm->YesButton() : confirm->NoButton())->click();
+        });
+    }
+
+    // The program start's options over the fixture's folders, with a
+    // single-instance folder of the fixture's own.
+    ProgramStartOptions Options() {
+        ProgramStartOptions options;
+        options.Environment.AppFolder = AppFolder();
+        options.Environment.DataFolder = AppFolder();
+        options.InstanceFolder = instanceFolder_.Path().string();
+        return options;
+    }
+
     // The value `name` of the preferences section `section`; "" when
     // missing.
     std::string StoredPreference(std::string_view section, std::string_view name) {
@@ -95,6 +121,7 @@ protected:
     }
 
     platform::testing::TempDir appFolder_;
+    platform::testing::TempDir instanceFolder_;
     TestServices services_;
     platform::testing::TempDir& settingsFolder_ = services_.settingsFolder;
     std::unique_ptr<platform::settings::SettingsStore>& store_ = services_.store;

@@ -61,7 +61,7 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
         bool enabled;
     };
     const Button buttons[] = {
-        {"sbClientManagement", "Client Management", true}, {"sbForms", "Open a Form", false},
+        {"sbClientManagement", "Client Management", true}, {"sbForms", "Open a Form", true}, // a client is active
         {"sbNewRecipient", "New (Ins)", false},            {"sbLocateRecipient", "Locate (F5)", false},
         {"sbDeleteRecipient", "Delete Record", false},     {"sbTotals", "Totals (F9)", false},
         {"sbFirst", "First Record", false},                {"sbPrior", "Prior Record", false},

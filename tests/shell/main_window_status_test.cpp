@@ -230,7 +230,7 @@ TEST_F(MainWindowStatusTest, WindowMenuListsTheFormWindows) {
     std::vector<std::string> items;
     for (QAction* action : windowMenu->actions())
         if (!action->isSeparator()) items.push_back(platform::ui::FromQString(action->text()));
-    EXPECT_EQ(items, (std::vector<std::string>{"Cascade", "Tile", "1099-MISC - ACME01", "W-2 - ACME01"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"Cascade", "Stack", "1099-MISC - ACME01", "W-2 - ACME01"}));
 }
 
 TEST_F(MainWindowStatusTest, ActiveClientPane) {

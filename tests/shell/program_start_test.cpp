@@ -30,16 +30,6 @@ namespace {
 class ProgramStartTest : public MainWindowTest {
 protected:
     ProgramStartTest() { WriteIniForDefaultDatabase(); }
-
-    ProgramStartOptions Options() {
-        ProgramStartOptions options;
-        options.Environment.AppFolder = AppFolder();
-        options.Environment.DataFolder = AppFolder();
-        options.InstanceFolder = instanceFolder_.Path().string();
-        return options;
-    }
-
-    platform::testing::TempDir instanceFolder_;
 };
 
 std::vector<std::string> ExpectedFormNames() {

@@ -85,15 +85,6 @@ private:
 
 class StartWindowsTest : public MainWindowTest {
 protected:
-    ProgramStartOptions Options() {
-        ProgramStartOptions options;
-        options.Environment.AppFolder = AppFolder();
-        options.Environment.DataFolder = AppFolder();
-        options.InstanceFolder = instanceFolder_.Path().string();
-        return options;
-    }
-
-    platform::testing::TempDir instanceFolder_;
     CoverNotingDialogs noting_{dialogs_};
 
 public:

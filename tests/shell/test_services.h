@@ -54,6 +54,10 @@ public:
     platform::http::HttpResponse Get(std::string_view url, const platform::http::HttpRequestOptions& options) override {
         return target_->Get(url, options);
     }
+    int64_t Download(std::string_view url, std::string_view path, const platform::http::HttpRequestOptions& options,
+                     const platform::http::DownloadProgress& progress) override {
+        return target_->Download(url, path, options, progress);
+    }
 
 private:
     platform::http::HttpClient*& target_;

@@ -2,7 +2,9 @@
 // 127.0.0.1 at a port the system picks, served by one background thread
 // from construction to destruction. Each configured path answers with its
 // status, body and headers, at once or after a delay, or not at all (the
-// connection is held open, unanswered); any other path answers 404. Every
+// connection is held open, unanswered), or with a body that stops short
+// (its announced length longer than what is sent, or the rest held back
+// until the client goes); any other path answers 404. Every
 // request's target (path and query, as sent) is recorded in arrival order,
 // before its answer's delay.
 //
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -45,6 +48,13 @@ public:
         // (or kHoldLimit passes, so that a client nothing stops cannot hang
         // the tests).
         bool Silent = false;
+        // The Content-Length announced; -1 announces the body's own length.
+        // A longer one makes the answer end short of what it promised.
+        int64_t AnnouncedLength = -1;
+        // Sends only this many bytes of the body, then keeps the connection
+        // open, sending nothing more, until the client closes it, the
+        // server goes or kHoldLimit passes; npos sends the whole body.
+        size_t StallAfter = std::string::npos;
     };
 
     static constexpr std::chrono::milliseconds kHoldLimit{30000};
@@ -184,14 +194,32 @@ private:
         arrived_.notify_all();
         const auto wait = answer.Silent ? kHoldLimit : answer.Delay;
         if (wait > std::chrono::milliseconds::zero() && (EndsWithin(wait) || answer.Silent)) return;
+        const std::string length = answer.AnnouncedLength >= 0 ? std::to_string(answer.AnnouncedLength)
+                                                                : std::to_string(answer.Body.size());
         std::string reply = "HTTP/1.1 " + std::to_string(answer.Status) + " " + ReasonPhrase(answer.Status) + "\r\n";
-        reply += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(answer.Body.size()) + "\r\n";
+        reply += "Content-Type: text/plain\r\nContent-Length: " + length + "\r\n";
         for (const auto& [name, value] : answer.Headers) reply += name + ": " + value + "\r\n";
-        reply += "Connection: close\r\n\r\n" + answer.Body;
+        reply += "Connection: close\r\n\r\n" + answer.Body.substr(0, answer.StallAfter);
         for (size_t sent = 0; sent < reply.size();) {
             const ssize_t count = ::send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
             if (count <= 0) return;
             sent += static_cast<size_t>(count);
+        }
+        if (answer.StallAfter < answer.Body.size()) HoldUntilClosed(connection);
+    }
+
+    // Waits, sending nothing, until the client closes `connection` (or
+    // sends anything), the server is told to end, or kHoldLimit passes.
+    void HoldUntilClosed(int connection) const {
+        const auto deadline = std::chrono::steady_clock::now() + kHoldLimit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left <= std::chrono::milliseconds::zero()) return;
+            pollfd fds[2] = {{connection, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            return;
         }
     }
 

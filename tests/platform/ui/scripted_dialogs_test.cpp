@@ -317,3 +317,358 @@ TEST(HeadlessDialogs, TextPromptsAreCancelled) {
 
 } // namespace
 } // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// The requests of the common-dialog tests below.
+FileRequest ExportRequest() {
+    FileRequest r;
+    r.Title = "Export";
+    r.Folder = "/data/EXPORT";
+    r.FileName = "w2.txt";
+    r.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+    return r;
+}
+
+PrintRequest PrintFormsRequest() {
+    PrintRequest r;
+    r.Title = "Print Forms";
+    r.Printers = {"PDF", "Laser"};
+    r.PrinterIndex = 1;
+    r.Copies = 2;
+    r.MinPage = 1;
+    r.MaxPage = 12;
+    r.AllowPageRange = true;
+    r.FileName = "/data/PDF/1099.pdf";
+    return r;
+}
+
+PrinterSetupRequest SetupRequest() {
+    PrinterSetupRequest r;
+    r.Printers = {"PDF", "Laser"};
+    r.PrinterIndex = 0;
+    r.PaperSize = 5;
+    r.Landscape = true;
+    return r;
+}
+
+FontChoice ArialBold() {
+    FontChoice f;
+    f.Name = "Arial";
+    f.Size = 12;
+    f.Bold = true;
+    f.Color = 0x000000FF;
+    return f;
+}
+
+// One kind of common dialog: how a script expects it (answering or
+// cancelling), how the code under test asks for it, and the answer as text
+// ("cancelled" for none).
+struct CommonDialogKind {
+    const char* what;
+    void (*expect)(ScriptedDialogs&, bool answer);
+    std::string (*ask)(ScriptedDialogs&);
+    const char* described;
+    const char* answered;
+};
+
+template <typename T, typename F>
+std::string AnswerText(const std::optional<T>& answer, F&& text) {
+    return answer ? text(*answer) : std::string("cancelled");
+}
+
+const CommonDialogKind kCommonDialogKinds[] = {
+    {"open",
+     [](ScriptedDialogs& d, bool answer) {
+         const FileRequest r = ExportRequest();
+         d.ExpectOpenFile(r.Title, r.Folder, r.FileName, r.Filter,
+                          answer ? std::optional<std::string>("/data/EXPORT/a.txt") : std::nullopt);
+     },
+     [](ScriptedDialogs& d) { return AnswerText(d.AskOpenFile(ExportRequest()), [](const std::string& s) { return s; }); },
+     "open dialog \"Export\" folder \"/data/EXPORT\" file \"w2.txt\" filter \"Text files (*.txt)|*.txt|All files "
+     "(*.*)|*.*\"",
+     "/data/EXPORT/a.txt"},
+    {"save",
+     [](ScriptedDialogs& d, bool answer) {
+         const FileRequest r = ExportRequest();
+         d.ExpectSaveFile(r.Title, r.Folder, r.FileName, r.Filter,
+                          answer ? std::optional<std::string>("/data/EXPORT/b.txt") : std::nullopt);
+     },
+     [](ScriptedDialogs& d) { return AnswerText(d.AskSaveFile(ExportRequest()), [](const std::string& s) { return s; }); },
+     "save dialog \"Export\" folder \"/data/EXPORT\" file \"w2.txt\" filter \"Text files (*.txt)|*.txt|All files "
+     "(*.*)|*.*\"",
+     "/data/EXPORT/b.txt"},
+    {"folder",
+     [](ScriptedDialogs& d, bool answer) {
+         d.ExpectFolder("Backup to", "/data", answer ? std::optional<std::string>("/mnt/usb") : std::nullopt);
+     },
+     [](ScriptedDialogs& d) {
+         return AnswerText(d.AskFolder({"Backup to", "/data"}), [](const std::string& s) { return s; });
+     },
+     "folder dialog \"Backup to\" folder \"/data\"", "/mnt/usb"},
+    {"font",
+     [](ScriptedDialogs& d, bool answer) {
+         FontChoice chosen = ArialBold();
+         chosen.Name = "Courier New";
+         chosen.Italic = true;
+         chosen.StrikeOut = true;
+         d.ExpectFont(ArialBold(), answer ? std::optional<FontChoice>(chosen) : std::nullopt);
+     },
+     [](ScriptedDialogs& d) {
+         return AnswerText(d.AskFont(ArialBold()), [](const FontChoice& f) {
+             return f.Name + " " + std::to_string(f.Size) + (f.Bold ? " bold" : "") + (f.Italic ? " italic" : "") +
+                    (f.StrikeOut ? " strikeout" : "") + " " + std::to_string(f.Color);
+         });
+     },
+     "font dialog \"Arial\" size 12 bold color $000000FF", "Courier New 12 bold italic strikeout 255"},
+    {"print",
+     [](ScriptedDialogs& d, bool answer) {
+         PrintChoice chosen;
+         chosen.PrinterIndex = 0;
+         chosen.Copies = 3;
+         chosen.AllPages = false;
+         chosen.FromPage = 2;
+         chosen.ToPage = 12;
+         chosen.FileName = "/tmp/x.pdf";
+         d.ExpectPrint(PrintFormsRequest(), answer ? std::optional<PrintChoice>(chosen) : std::nullopt);
+     },
+     [](ScriptedDialogs& d) {
+         return AnswerText(d.AskPrint(PrintFormsRequest()), [](const PrintChoice& c) {
+             return std::to_string(c.PrinterIndex) + " x" + std::to_string(c.Copies) + " " +
+                    std::to_string(c.FromPage) + "-" + std::to_string(c.ToPage) + " " + c.FileName;
+         });
+     },
+     "print dialog \"Print Forms\" printers [\"PDF\", \"Laser\"] printer 1 copies 2 pages 1..12 range file "
+     "\"/data/PDF/1099.pdf\"",
+     "0 x3 2-12 /tmp/x.pdf"},
+    {"printer setup",
+     [](ScriptedDialogs& d, bool answer) {
+         d.ExpectPrinterSetup(SetupRequest(), answer ? std::optional<PrinterSetupChoice>(PrinterSetupChoice{1, 1, false})
+                                                     : std::nullopt);
+     },
+     [](ScriptedDialogs& d) {
+         return AnswerText(d.AskPrinterSetup(SetupRequest()), [](const PrinterSetupChoice& c) {
+             return std::to_string(c.PrinterIndex) + " paper " + std::to_string(c.PaperSize) +
+                    (c.Landscape ? " landscape" : " portrait");
+         });
+     },
+     "printer setup printers [\"PDF\", \"Laser\"] printer 0 paper 5 landscape", "1 paper 1 portrait"},
+};
+
+TEST(ScriptedCommonDialogs, AnswerTheScriptedChoiceOrCancel) {
+    for (const CommonDialogKind& kind : kCommonDialogKinds) {
+        ScriptedDialogs dialogs;
+        kind.expect(dialogs, true);
+        kind.expect(dialogs, false);
+        EXPECT_EQ(kind.ask(dialogs), kind.answered) << kind.what;
+        EXPECT_EQ(kind.ask(dialogs), "cancelled") << kind.what;
+        EXPECT_NO_THROW(dialogs.Verify()) << kind.what;
+        ASSERT_EQ(dialogs.Prompts().size(), 2U) << kind.what;
+        EXPECT_EQ(dialogs.Prompts()[0].Describe(), kind.described) << kind.what;
+    }
+}
+
+// Each kind is only itself: a script expecting one common dialog fails on
+// any other, and one expecting none fails on each.
+TEST(ScriptedCommonDialogs, UnexpectedOnesFail) {
+    for (const CommonDialogKind& expected : kCommonDialogKinds) {
+        for (const CommonDialogKind& shown : kCommonDialogKinds) {
+            if (&expected == &shown) continue;
+            ScriptedDialogs dialogs;
+            expected.expect(dialogs, true);
+            const std::string failure = FailureOf([&] { shown.ask(dialogs); });
+            EXPECT_EQ(failure, std::string("unexpected ") + shown.described + "; expected " + expected.described)
+                << expected.what << " / " << shown.what;
+            EXPECT_EQ(dialogs.UnusedExpectations().size(), 1U);
+            EXPECT_THROW(dialogs.Verify(), ScriptedDialogsFailure);
+        }
+        ScriptedDialogs none;
+        EXPECT_EQ(FailureOf([&] { expected.ask(none); }),
+                  std::string("unexpected ") + expected.described + "; no prompt expected")
+            << expected.what;
+        // A message box is not a common dialog either.
+        ScriptedDialogs box;
+        expected.expect(box, true);
+        EXPECT_NE(FailureOf([&] { box.ShowMessageBox(Box("x", "y", DialogButtons::Ok, DialogIcon::None)); }), "")
+            << expected.what;
+    }
+}
+
+// The fields a script names are compared; the others are recorded only, so
+// that a script need not restate what does not matter to the test.
+TEST(ScriptedCommonDialogs, ComparedAndRecordedFields) {
+    struct FileCase {
+        const char* what;
+        void (*change)(FileRequest&);
+        bool matches;
+    };
+    const FileCase fileCases[] = {
+        {"title", [](FileRequest& r) { r.Title = "Import"; }, false},
+        {"folder", [](FileRequest& r) { r.Folder = "/data"; }, false},
+        {"file name", [](FileRequest& r) { r.FileName = "w3.txt"; }, false},
+        {"filter", [](FileRequest& r) { r.Filter = "All files (*.*)|*.*"; }, false},
+        {"filter index", [](FileRequest& r) { r.FilterIndex = 2; }, true},
+        {"extension", [](FileRequest& r) { r.DefaultExtension = "csv"; }, true},
+        {"overwrite prompt", [](FileRequest& r) { r.OverwritePrompt = false; }, true},
+        {"must exist", [](FileRequest& r) { r.FileMustExist = false; }, true},
+    };
+    for (const FileCase& c : fileCases) {
+        FileRequest shown = ExportRequest();
+        c.change(shown);
+        const FileRequest e = ExportRequest();
+        ScriptedDialogs open;
+        open.ExpectOpenFile(e.Title, e.Folder, e.FileName, e.Filter, std::string("/a"));
+        ScriptedDialogs save;
+        save.ExpectSaveFile(e.Title, e.Folder, e.FileName, e.Filter, std::string("/a"));
+        EXPECT_EQ(FailureOf([&] { open.AskOpenFile(shown); }).empty(), c.matches) << c.what;
+        EXPECT_EQ(FailureOf([&] { save.AskSaveFile(shown); }).empty(), c.matches) << c.what;
+    }
+
+    struct PrintCase {
+        const char* what;
+        void (*change)(PrintRequest&);
+        bool matches;
+    };
+    const PrintCase printCases[] = {
+        {"title", [](PrintRequest& r) { r.Title = "Print"; }, false},
+        {"printers", [](PrintRequest& r) { r.Printers.pop_back(); }, false},
+        {"printer order", [](PrintRequest& r) { std::swap(r.Printers[0], r.Printers[1]); }, false},
+        {"file name", [](PrintRequest& r) { r.FileName = "/data/PDF/1096.pdf"; }, false},
+        {"first page", [](PrintRequest& r) { r.MinPage = 2; }, false},
+        {"last page", [](PrintRequest& r) { r.MaxPage = 11; }, false},
+        {"page range offered", [](PrintRequest& r) { r.AllowPageRange = false; }, false},
+        {"selected printer", [](PrintRequest& r) { r.PrinterIndex = 0; }, true},
+        {"copies", [](PrintRequest& r) { r.Copies = 1; }, true},
+    };
+    for (const PrintCase& c : printCases) {
+        PrintRequest shown = PrintFormsRequest();
+        c.change(shown);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectPrint(PrintFormsRequest(), std::nullopt);
+        EXPECT_EQ(FailureOf([&] { dialogs.AskPrint(shown); }).empty(), c.matches) << c.what;
+    }
+
+    struct SetupCase {
+        const char* what;
+        void (*change)(PrinterSetupRequest&);
+    };
+    const SetupCase setupCases[] = {
+        {"printers", [](PrinterSetupRequest& r) { r.Printers = {"PDF"}; }},
+        {"selected printer", [](PrinterSetupRequest& r) { r.PrinterIndex = 1; }},
+        {"paper", [](PrinterSetupRequest& r) { r.PaperSize = 1; }},
+        {"orientation", [](PrinterSetupRequest& r) { r.Landscape = false; }},
+    };
+    for (const SetupCase& c : setupCases) {
+        PrinterSetupRequest shown = SetupRequest();
+        c.change(shown);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectPrinterSetup(SetupRequest(), std::nullopt);
+        EXPECT_NE(FailureOf([&] { dialogs.AskPrinterSetup(shown); }), "") << c.what;
+    }
+
+    struct FontCase {
+        const char* what;
+        void (*change)(FontChoice&);
+    };
+    const FontCase fontCases[] = {
+        {"name", [](FontChoice& f) { f.Name = "Arial Narrow"; }},
+        {"size", [](FontChoice& f) { f.Size = 10; }},
+        {"bold", [](FontChoice& f) { f.Bold = false; }},
+        {"italic", [](FontChoice& f) { f.Italic = true; }},
+        {"underline", [](FontChoice& f) { f.Underline = true; }},
+        {"strikeout", [](FontChoice& f) { f.StrikeOut = true; }},
+        {"color", [](FontChoice& f) { f.Color = 0; }},
+    };
+    for (const FontCase& c : fontCases) {
+        FontChoice shown = ArialBold();
+        c.change(shown);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectFont(ArialBold(), std::nullopt);
+        EXPECT_NE(FailureOf([&] { dialogs.AskFont(shown); }), "") << c.what;
+    }
+
+    // What is recorded without being compared still shows in the prompt.
+    FileRequest indexed = ExportRequest();
+    indexed.FilterIndex = 2;
+    indexed.DefaultExtension = "txt";
+    ScriptedDialogs recorded;
+    recorded.ExpectSaveFile(indexed.Title, indexed.Folder, indexed.FileName, indexed.Filter, std::nullopt);
+    EXPECT_EQ(recorded.AskSaveFile(indexed), std::nullopt);
+    EXPECT_EQ(recorded.Prompts().at(0).Describe(),
+              "save dialog \"Export\" folder \"/data/EXPORT\" file \"w2.txt\" filter \"Text files (*.txt)|*.txt|All "
+              "files (*.*)|*.*\" index 2 extension \"txt\"");
+
+    ScriptedDialogs folder;
+    folder.ExpectFolder("Backup to", "/data", std::nullopt).ExpectFolder("Backup to", "/data", std::nullopt);
+    EXPECT_NE(FailureOf([&] { folder.AskFolder({"Restore from", "/data"}); }), "");
+    EXPECT_NE(FailureOf([&] { folder.AskFolder({"Backup to", "/data/BACKUP"}); }), "");
+}
+
+// A scripted answer that the dialog could not give is a fault of the
+// script: the code under test would take a path no user can take.
+TEST(ScriptedCommonDialogs, AnswersNoUserCouldGiveFail) {
+    struct Case {
+        const char* what;
+        void (*change)(PrintRequest&, PrintChoice&);
+        const char* reason; // nullptr: a possible answer
+    };
+    const Case cases[] = {
+        {"all pages", [](PrintRequest&, PrintChoice&) {}, nullptr},
+        {"whole range", [](PrintRequest&, PrintChoice& c) { c.AllPages = false, c.FromPage = 1, c.ToPage = 12; },
+         nullptr},
+        {"one page", [](PrintRequest&, PrintChoice& c) { c.AllPages = false, c.FromPage = 5, c.ToPage = 5; }, nullptr},
+        {"last printer", [](PrintRequest&, PrintChoice& c) { c.PrinterIndex = 1; }, nullptr},
+        {"printer beyond", [](PrintRequest&, PrintChoice& c) { c.PrinterIndex = 2; }, "a printer beyond the list"},
+        {"negative printer", [](PrintRequest&, PrintChoice& c) { c.PrinterIndex = -1; }, "a printer beyond the list"},
+        {"no printers", [](PrintRequest& r, PrintChoice&) { r.Printers.clear(); }, "a printer beyond the list"},
+        {"no copies", [](PrintRequest&, PrintChoice& c) { c.Copies = 0; }, "fewer than one copy"},
+        {"before the first page",
+         [](PrintRequest&, PrintChoice& c) { c.AllPages = false, c.FromPage = 0, c.ToPage = 3; },
+         "a page range the dialog does not offer"},
+        {"beyond the last page",
+         [](PrintRequest&, PrintChoice& c) { c.AllPages = false, c.FromPage = 3, c.ToPage = 13; },
+         "a page range the dialog does not offer"},
+        {"backwards", [](PrintRequest&, PrintChoice& c) { c.AllPages = false, c.FromPage = 4, c.ToPage = 3; },
+         "a page range the dialog does not offer"},
+        {"range not offered",
+         [](PrintRequest& r, PrintChoice& c) { r.AllowPageRange = false, c.AllPages = false, c.FromPage = 1, c.ToPage = 1; },
+         "a page range the dialog does not offer"},
+    };
+    for (const Case& c : cases) {
+        PrintRequest request = PrintFormsRequest();
+        PrintChoice choice;
+        choice.FileName = "/tmp/p.pdf";
+        c.change(request, choice);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectPrint(request, choice);
+        const std::string failure = FailureOf([&] { EXPECT_EQ(dialogs.AskPrint(request), choice); });
+        if (c.reason == nullptr) {
+            EXPECT_EQ(failure, "") << c.what;
+            EXPECT_NO_THROW(dialogs.Verify()) << c.what;
+        } else {
+            EXPECT_NE(failure.find(std::string(", ") + c.reason), std::string::npos) << c.what << ": " << failure;
+            EXPECT_EQ(failure.rfind("the script answers printer ", 0), 0U) << failure;
+            EXPECT_THROW(dialogs.Verify(), ScriptedDialogsFailure) << c.what;
+        }
+    }
+
+    ScriptedDialogs setup;
+    setup.ExpectPrinterSetup(SetupRequest(), PrinterSetupChoice{2, 1, false});
+    EXPECT_EQ(FailureOf([&] { setup.AskPrinterSetup(SetupRequest()); }),
+              "the script answers printer 2 to printer setup printers [\"PDF\", \"Laser\"] printer 0 paper 5 "
+              "landscape, a printer beyond the list");
+}
+
+TEST(HeadlessDialogs, CommonDialogsAreCancelled) {
+    HeadlessDialogs dialogs;
+    EXPECT_EQ(dialogs.AskOpenFile(ExportRequest()), std::nullopt);
+    EXPECT_EQ(dialogs.AskSaveFile(ExportRequest()), std::nullopt);
+    EXPECT_EQ(dialogs.AskFolder({"Backup to", "/data"}), std::nullopt);
+    EXPECT_EQ(dialogs.AskFont(ArialBold()), std::nullopt);
+    EXPECT_EQ(dialogs.AskPrint(PrintFormsRequest()), std::nullopt);
+    EXPECT_EQ(dialogs.AskPrinterSetup(SetupRequest()), std::nullopt);
+}
+
+} // namespace
+} // namespace platform::ui

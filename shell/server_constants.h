@@ -1,0 +1,17 @@
+// The hosts of our own servers and the codes of this installation: one
+// table, so that every command that reaches a server or names the
+// installation takes its value from here. Constant data; any thread.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+// The download area of service packs and overlay files; a path below it
+// begins with the tax year.
+inline constexpr std::string_view kDownloadArea = "https://download.quillory.example/";
+// The customer code of this installation: the first part of print-and-mail
+// file names.
+inline constexpr std::string_view kCustomerCode = "QL000001";
+
+} // namespace shell
