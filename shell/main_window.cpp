@@ -175,6 +175,14 @@ TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValue
     BuildStatusBar();
     WatchHints();
 
+    // Back at the front, the program shows a common dialog that was open
+    // above its other windows again.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) return;
+        QCoreApplication::processEvents();
+        services_.dialogs.BringShownDialogToFront();
+    });
+
     focusColor_ = new TFocusColor(this);
     focusColor_->setObjectName("FocusColor1");
 

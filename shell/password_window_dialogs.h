@@ -34,6 +34,28 @@ public:
     void ShowWait(std::string_view text) override { inner_.ShowWait(text); }
     void HideWait() override { inner_.HideWait(); }
     void Beep(platform::ui::DialogBeep sound) override { inner_.Beep(sound); }
+    // The common dialogs are the other service's (without these the base
+    // class's windowless answer would cancel each of them).
+    std::optional<std::string> AskOpenFile(const platform::ui::FileRequest& request) override {
+        return inner_.AskOpenFile(request);
+    }
+    std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
+        return inner_.AskSaveFile(request);
+    }
+    std::optional<std::string> AskFolder(const platform::ui::FolderRequest& request) override {
+        return inner_.AskFolder(request);
+    }
+    std::optional<platform::ui::FontChoice> AskFont(const platform::ui::FontChoice& initial) override {
+        return inner_.AskFont(initial);
+    }
+    std::optional<platform::ui::PrintChoice> AskPrint(const platform::ui::PrintRequest& request) override {
+        return inner_.AskPrint(request);
+    }
+    std::optional<platform::ui::PrinterSetupChoice> AskPrinterSetup(
+        const platform::ui::PrinterSetupRequest& request) override {
+        return inner_.AskPrinterSetup(request);
+    }
+    void BringShownDialogToFront() override { inner_.BringShownDialogToFront(); }
 
 private:
     platform::ui::Dialogs& inner_;

@@ -7,6 +7,8 @@
 
 namespace shell {
 
+// The server that answers the version check.
+inline constexpr std::string_view kVersionCheckHost = "https://www.quillory.example";
 // The download area of service packs and overlay files; a path below it
 // begins with the tax year.
 inline constexpr std::string_view kDownloadArea = "https://download.quillory.example/";

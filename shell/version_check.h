@@ -11,6 +11,8 @@
 // synchronised); FetchNewestVersion with an address may run on any thread.
 #pragma once
 
+#include "shell/server_constants.h"
+
 #include "platform/http/http_client.h"
 #include "quillory/tax_year.h"
 
@@ -21,7 +23,7 @@
 namespace shell {
 
 // The server the program asks, with its scheme.
-inline constexpr std::string_view kDefaultVersionCheckHost = "https://www.quillory.example";
+inline constexpr std::string_view kDefaultVersionCheckHost = kVersionCheckHost;
 // The alias of this year's program, sent as the query value "Alias".
 inline constexpr std::string_view kVersionCheckAlias = quillory::kYearDatabaseAlias;
 

@@ -99,16 +99,16 @@ struct TextRequest {
 // (Windows-1252); Folder, FileName and the answer are file names of this
 // system (UTF-8 bytes, "/" separated), as the files layer takes them.
 struct FileRequest {
-    std::string Title;
+    std::string Title{};
     // The starting folder; empty: the folder the dialog showed last.
-    std::string Folder;
+    std::string Folder{};
     // The starting file name (may be a full path).
-    std::string FileName;
-    std::string Filter;
+    std::string FileName{};
+    std::string Filter{};
     // 1-based index of the filter pair selected at first.
     int32_t FilterIndex = 1;
     // Without the dot; added to a typed name that has no extension.
-    std::string DefaultExtension;
+    std::string DefaultExtension{};
     // Save: ask before an existing file is replaced.
     bool OverwritePrompt = true;
     // Open: only an existing file can be chosen.
@@ -117,13 +117,13 @@ struct FileRequest {
 
 // A folder dialog; Folder (and the answer) a file name of this system.
 struct FolderRequest {
-    std::string Title;
-    std::string Folder;
+    std::string Title{};
+    std::string Folder{};
 };
 
 // A font as the font dialog shows and answers it; Color is 0x00BBGGRR.
 struct FontChoice {
-    std::string Name;
+    std::string Name{};
     int32_t Size = 10;
     bool Bold = false;
     bool Italic = false;
@@ -137,8 +137,8 @@ struct FontChoice {
 // The print dialog: the printers to choose from (names), the one selected,
 // copies and the page range offered, and the file a PDF job writes.
 struct PrintRequest {
-    std::string Title;
-    std::vector<std::string> Printers;
+    std::string Title{};
+    std::vector<std::string> Printers{};
     int32_t PrinterIndex = 0;
     int32_t Copies = 1;
     // Pages the document has; AllowPageRange offers From/To within them.
@@ -146,7 +146,7 @@ struct PrintRequest {
     int32_t MaxPage = 1;
     bool AllowPageRange = false;
     // The PDF file the job writes, as proposed to the user.
-    std::string FileName;
+    std::string FileName{};
 };
 
 struct PrintChoice {
@@ -156,7 +156,7 @@ struct PrintChoice {
     int32_t FromPage = 1;
     int32_t ToPage = 1;
     // The PDF file the job writes (full path).
-    std::string FileName;
+    std::string FileName{};
 
     friend bool operator==(const PrintChoice&, const PrintChoice&) = default;
 };
@@ -164,7 +164,7 @@ struct PrintChoice {
 // The printer-setup dialog: printer, paper (DMPAPER_... code) and
 // orientation.
 struct PrinterSetupRequest {
-    std::vector<std::string> Printers;
+    std::vector<std::string> Printers{};
     int32_t PrinterIndex = 0;
     int16_t PaperSize = 1;
     bool Landscape = false;
@@ -231,6 +231,10 @@ public:
         (void)request;
         return std::nullopt;
     }
+    // Brings the common dialog shown now (if any) back above the program's
+    // windows; the program calls it when it comes to the front again. A
+    // service without windows does nothing.
+    virtual void BringShownDialogToFront() {}
 };
 
 // The service of runs without windows: message boxes are written to the

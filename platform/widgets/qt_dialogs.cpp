@@ -175,6 +175,13 @@ QWidget* QtDialogs::WaitWindow() const { return wait_.get(); }
 
 QWidget* QtDialogs::ShownCommonDialog() const { return shownCommonDialog_.data(); }
 
+void QtDialogs::BringShownDialogToFront() {
+    QWidget* shown = shownCommonDialog_.data();
+    if (shown == nullptr) return;
+    shown->raise();
+    shown->activateWindow();
+}
+
 QWidget* QtDialogs::CommonDialogParent() const {
     // A modal window shown now (the dialog one is asked from) is the active
     // one, also where the window system does not say so.

@@ -88,6 +88,8 @@ public:
     // The common dialog shown now (the innermost one when one was asked for
     // from another), or nullptr when none is.
     QWidget* ShownCommonDialog() const;
+    // Raises and activates ShownCommonDialog (nothing when none is shown).
+    void BringShownDialogToFront() override;
 
 private:
     // Runs `dialog` modally as the shown common dialog; answers whether

@@ -7,7 +7,12 @@
 
 #include "platform/widgets/private_fonts.h"
 
+#include "platform/settings/settings_store.h"
+
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
 #include <QMdiArea>
 #include <QToolButton>
 #include <QMdiSubWindow>
@@ -88,6 +93,44 @@ TEST_F(MainWindowExitTest, WithoutTheConfirmationPreferenceTheExitGoesStraightOn
     sessions = 3;
     EXPECT_TRUE(main.FormCloseQuery());
     EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "0");
+}
+
+// The confirmation's "Always show this window" box, cleared, switches the
+// question off: the person is told how to get it back, and the next exit
+// goes straight on.
+TEST_F(MainWindowExitTest, ClearingAlwaysShowSwitchesTheQuestionOff) {
+    TqlMain& main = StartWithDataModule();
+    sessions = 2;
+    qytest::AnswerNextModal([](QWidget* modal) {
+        auto* confirm = dynamic_cast<TfmOkayToExit*>(modal);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_TRUE(confirm->AlwaysShow()->isChecked());
+        QTest::mouseClick(confirm->AlwaysShow(), Qt::LeftButton);
+        confirm->NoButton()->click();
+    });
+    dialogs_.ExpectMessageBox("Select\r\n\r\nConfirm \"Okay to Exit\"\r\n\r\non the 'Preferences' menu.",
+                              "To restore this window...", DialogButtons::Ok, DialogIcon::Information,
+                              DialogResult::Ok);
+    EXPECT_FALSE(main.FormCloseQuery());
+    EXPECT_FALSE(program_.PrefOkayToExit);
+    EXPECT_TRUE(main.FormCloseQuery()) << "no question any more";
+    EXPECT_EQ(StoredPreference("Windows", "OkayToExit"), "0");
+}
+
+// The PDF writer's settings are put back when the window is made and when
+// it goes, whatever a print job left in them.
+TEST_F(MainWindowExitTest, PdfWriterSettingsAreResetAtCreationAndDestruction) {
+    auto level = [this] {
+        const auto* key = store_->OpenKey("Software\\RODURID");
+        const auto* value = key != nullptr ? key->FindValue("Level") : nullptr;
+        return value != nullptr ? value->Text : std::string("<none>");
+    };
+    store_->CreateKey("Software\\RODURID").SetValue("Level", platform::settings::SettingsValue::OfString("3"));
+    StartWithDataModule();
+    EXPECT_EQ(level(), "1");
+    store_->CreateKey("Software\\RODURID").SetValue("Level", platform::settings::SettingsValue::OfString("3"));
+    window_.reset();
+    EXPECT_EQ(level(), "1");
 }
 
 TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {

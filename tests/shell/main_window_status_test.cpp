@@ -9,7 +9,9 @@
 #include "platform/launcher/launcher.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/control_hints.h"
+#include "shell/focus_color.h"
 #include "shell/hint_text.h"
+#include "shell/message_window.h"
 #include "shell/version_check.h"
 #include "tests/support/fake_http_server.h"
 
@@ -241,6 +243,25 @@ TEST_F(MainWindowStatusTest, ActiveClientPane) {
     Main().Timer1Timer();
     EXPECT_EQ(platform::ui::FromQString(Main().ClientOnLinePane().text()), "ACME01");
     EXPECT_EQ(Hint(Main().ClientOnLinePane()), "Active Client = ACME01|Client on line: ACME01");
+}
+
+// The message window shows the trimmed text, and blanks close it; the
+// focus colouring pauses while the note is shown and is as before after.
+TEST_F(MainWindowStatusTest, MessageWindowShowsTrimmedTextAndBlanksCloseIt) {
+    TfmMsgWindow note(screen_);
+    ShellEnvironment environment;
+    environment.MessageWindow = [&note] { return &note; };
+    TqlMain& main = RestartMainWindow(environment);
+    for (const bool colouring : {true, false}) {
+        SCOPED_TRACE(colouring ? "colouring" : "not colouring");
+        main.FocusColor1().SetActive(colouring);
+        main.ShowMessageWindow("  Months of coverage: enter 12  ");
+        EXPECT_TRUE(note.isVisible());
+        EXPECT_EQ(note.Text(), "Months of coverage: enter 12");
+        EXPECT_EQ(main.FocusColor1().Active(), colouring);
+        main.ShowMessageWindow("   ");
+        EXPECT_FALSE(note.isVisible());
+    }
 }
 
 TEST_F(MainWindowStatusTest, CapsLockWarningOnlyWhenOnAndHiddenWhenOffAgain) {

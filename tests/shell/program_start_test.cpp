@@ -186,5 +186,25 @@ TEST_F(PasswordWindowDialogsTest, MessageBoxesGoToTheOtherService) {
     inner_.Verify();
 }
 
+TEST_F(PasswordWindowDialogsTest, CommonDialogsGoToTheOtherService) {
+    using namespace platform::ui;
+    const PrintRequest print{"Warning Log", {"PDF"}, 0, 1, 1, 1, false, "/tmp/log.pdf"};
+    const PrinterSetupRequest setup{{"PDF"}, 0, 1, false};
+    const FontChoice font{"Arial", 10};
+    inner_.ExpectOpenFile("Import", "/in", "a.txt", "", "/in/a.txt")
+        .ExpectSaveFile("Export", "/out", "b.csv", "", "/out/b.csv")
+        .ExpectFolder("Backup", "/bk", "/bk/2024")
+        .ExpectFont(font, FontChoice{"Arial", 12})
+        .ExpectPrint(print, PrintChoice{0, 1, true, 1, 1, "/tmp/log.pdf"})
+        .ExpectPrinterSetup(setup, PrinterSetupChoice{0, 5, true});
+    EXPECT_EQ(dialogs_.AskOpenFile({.Title = "Import", .Folder = "/in", .FileName = "a.txt"}), std::optional<std::string>("/in/a.txt"));
+    EXPECT_EQ(dialogs_.AskSaveFile({.Title = "Export", .Folder = "/out", .FileName = "b.csv"}), std::optional<std::string>("/out/b.csv"));
+    EXPECT_EQ(dialogs_.AskFolder({"Backup", "/bk"}), std::optional<std::string>("/bk/2024"));
+    EXPECT_EQ(dialogs_.AskFont(font), (FontChoice{"Arial", 12}));
+    EXPECT_EQ(dialogs_.AskPrint(print), (PrintChoice{0, 1, true, 1, 1, "/tmp/log.pdf"}));
+    EXPECT_EQ(dialogs_.AskPrinterSetup(setup), (PrinterSetupChoice{0, 5, true}));
+    inner_.Verify();
+}
+
 } // namespace
 } // namespace shell::testing

@@ -78,6 +78,26 @@ public:
     void ShowWait(std::string_view text) override { target_->ShowWait(text); }
     void HideWait() override { target_->HideWait(); }
     void Beep(platform::ui::DialogBeep sound) override { target_->Beep(sound); }
+    std::optional<std::string> AskOpenFile(const platform::ui::FileRequest& request) override {
+        return target_->AskOpenFile(request);
+    }
+    std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
+        return target_->AskSaveFile(request);
+    }
+    std::optional<std::string> AskFolder(const platform::ui::FolderRequest& request) override {
+        return target_->AskFolder(request);
+    }
+    std::optional<platform::ui::FontChoice> AskFont(const platform::ui::FontChoice& initial) override {
+        return target_->AskFont(initial);
+    }
+    std::optional<platform::ui::PrintChoice> AskPrint(const platform::ui::PrintRequest& request) override {
+        return target_->AskPrint(request);
+    }
+    std::optional<platform::ui::PrinterSetupChoice> AskPrinterSetup(
+        const platform::ui::PrinterSetupRequest& request) override {
+        return target_->AskPrinterSetup(request);
+    }
+    void BringShownDialogToFront() override { target_->BringShownDialogToFront(); }
 
 private:
     platform::ui::Dialogs*& target_;
