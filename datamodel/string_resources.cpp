@@ -23,6 +23,8 @@ constexpr StringResource kStringResources[] = {
     {kStrBackupRestoreHint, "Backup/Restore Utility|"},
     {kStrUnableToCreateTable, "Unable to create table "},
     {kStrDeleteWhereEquals, "DELETE FROM %s WHERE %s='%s'"},
+    {kStrFocusColorsNotDistinct, "Foreground (FG) and background (BG) colors must be distinct"},
+    {kStrHintColorsNotDistinct, "Foreground and background colors must be distinct"},
     {kStrIsRequired, " is required"},
     {kStrFieldRequiresInput, "Field \"%s\" requires input"},
     {kStrLabelSponsorId, "Sponsor ID"},

@@ -16,6 +16,9 @@ inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
 inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
+// The colour checks of the preferences.
+inline constexpr int32_t kStrFocusColorsNotDistinct = 1001; // "Foreground (FG) and background (BG) colors must be distinct"
+inline constexpr int32_t kStrHintColorsNotDistinct = 1002;  // "Foreground and background colors must be distinct"
 // Checks and conflict messages of the shared tables' events.
 inline constexpr int32_t kStrIsRequired = 3100;            // " is required"
 inline constexpr int32_t kStrFieldRequiresInput = 3101;    // "Field \"%s\" requires input"

@@ -16,6 +16,7 @@
 #include "shell/menu_images.h"
 #include "shell/preferences_storage.h"
 #include "shell/service_pack_download_window.h"
+#include "shell/state_codes_window.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"
@@ -243,6 +244,7 @@ void TqlMain::BuildMenus() {
 
     preferencesMenu_ = bar->addMenu(QStringLiteral("Preferences"));
     preferencesMenu_->setObjectName("muPreferences");
+    BuildPreferencesMenu();
     formsMenu_ = bar->addMenu(QStringLiteral("Forms"));
     formsMenu_->setObjectName("muForms");
     windowMenu_ = bar->addMenu(QStringLiteral("Window"));
@@ -384,9 +386,11 @@ void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
 void TqlMain::RestoreToolPanel() { toolPanel_->setFixedWidth(savedToolPanelWidth_); }
 
 WindowsState TqlMain::CurrentWindowsState() const {
-    // The client list and the state-codes window are not part of the
-    // program yet: the state names neither.
-    return {};
+    // The client list is not part of the program yet.
+    WindowsState state;
+    if (TqlStateInformation* codes = environment_.StateCodesWindow ? environment_.StateCodesWindow() : nullptr)
+        state.StateCodes = codes->WindowState();
+    return state;
 }
 
 bool TqlMain::DatabaseConnected() {

@@ -66,6 +66,7 @@ class ControlHints;
 class TFocusColor;
 class TfmMsgWindow;
 class TfmOkayToExit;
+class TqlStateInformation;
 
 // The application's title: "Tax Form Preparation for 2024" while the
 // program starts, the program title once the main window is created.
@@ -132,16 +133,28 @@ struct ShellEnvironment {
     // The user's desktop folder, where a downloaded service pack's launcher
     // goes; empty: the desktop's own.
     std::string DesktopFolder;
+    // The user's applications menu folder, where the start and programs
+    // menu shortcuts go; empty: the desktop's own.
+    std::string ApplicationsFolder;
     // The ACA filing mode of the build ("P" or "T").
     std::string_view AcaFilingMode = kAcaFilingMode;
     // Whether Caps Lock is on; empty: off (the window system gives Qt no
     // portable way to ask).
     std::function<bool()> CapsLockOn;
+    // Whether the system's mail interface (Simple MAPI) is available;
+    // empty: not available.
+    std::function<bool()> MapiAvailable;
     // Whether Num Lock is on; empty: off.
     std::function<bool()> NumLockOn;
     // Shows the tip of the day at start when its show-at-start setting is
     // on; empty: the Help menu's tips, modally, with the message timer off.
     std::function<void()> ShowTipAtStart;
+    // Shows the forms-ordering window modally; empty: the window itself.
+    std::function<void()> ShowFormsDivision;
+    // The state-codes window the program start made (its place and
+    // visibility are saved with the "Windows" preferences); empty, or
+    // answering nullptr: none.
+    std::function<TqlStateInformation*()> StateCodesWindow;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;
 };
@@ -303,6 +316,33 @@ public:
     QMenu& FormsPopup() const { return *formsPopup_; }
     QMenu& WindowMenu() const { return *windowMenu_; }
 
+    // ---- Preferences menu (main_window_preferences.cpp).
+    // Refreshes the menu before it opens.
+    void muMainPreferencesClick();
+    // The preferences dialog on page 0 Desktop, 1 Focus Colors, 2 Printers,
+    // 3 Offsets or 4 USPS, modally; afterwards (also when it failed) the
+    // preferences are loaded again.
+    void ShowPreferences(int32_t page);
+    void muMainPreferencesCheckForUpdatesClick();
+    void muMainPreferencesDisplayOkaytoExitClick();
+    void muMainPreferencesEMailDeliveryClick();
+    void muMainPreferencesEMailDeliveryMAPIClick();
+    void muMainPreferencesEMailDeliveryWebClick();
+    // The program's shortcut in a place of the desktop (ProgramShortcutPlace
+    // of program_shortcuts.h).
+    void CreateProgramShortcut(int32_t place);
+    void DeleteProgramShortcut(int32_t place);
+    void muMainPreferencesSetApplicationPasswordClick();
+    QMenu& PreferencesMenu() const { return *preferencesMenu_; }
+
+    // ---- Small services of the print and output windows.
+    // The nudge of form `formName` into PrefOHOffset and PrefOVOffset (0
+    // when missing; values beyond plus or minus 16 become 0), and back.
+    void LoadNudgeOffsets(std::string_view formName);
+    void SaveNudgeOffsets(std::string_view formName);
+    // Puts `text` (the program's text) on the clipboard.
+    void CopyToClipboard(std::string_view text);
+
     // ---- One-shot requests and small values.
     void SetClientPageRTN(bool value) { clientPages_.Set(ClientPage::RTN, value); }
     void SetClientPageStateID(bool value) { clientPages_.Set(ClientPage::StateID, value); }
@@ -431,6 +471,8 @@ private:
     void BuildMenus();
     void BuildToolPanel();
     void BuildStatusBar();
+    // main_window_preferences.cpp
+    void BuildPreferencesMenu();
     // main_window_forms.cpp
     void BuildFormsMenus();
     void RefreshFormItems(QMenu& menu);

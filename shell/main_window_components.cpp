@@ -1,14 +1,19 @@
 // TqlMain's small services that other windows call: the Intelligent Mail
 // barcode, the PDF writer's settings, the others-logged-in refusal and the
-// message window.
+// message window, the nudge offsets and the clipboard.
 #include "shell/main_window.h"
 
 #include "platform/text/trim.h"
 #include "shell/focus_color.h"
 #include "shell/intelligent_mail_barcode.h"
 #include "shell/message_window.h"
+#include "shell/nudge_offsets.h"
 #include "shell/others_logged_in.h"
 #include "shell/pdf_writer_settings.h"
+#include "platform/widgets/qt_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace shell {
 
@@ -37,6 +42,18 @@ void TqlMain::ShowMessageWindow(std::string_view text) {
         ~Restore() { component.SetActive(active); }
     } restore{*focusColor_, colouring};
     note->ShowText(platform::TrimView(text));
+}
+
+void TqlMain::LoadNudgeOffsets(std::string_view formName) {
+    shell::LoadNudgeOffsets(services_.settings, program_, formName);
+}
+
+void TqlMain::SaveNudgeOffsets(std::string_view formName) {
+    shell::SaveNudgeOffsets(services_.settings, program_, formName);
+}
+
+void TqlMain::CopyToClipboard(std::string_view text) {
+    QGuiApplication::clipboard()->setText(platform::ui::ToQString(text));
 }
 
 } // namespace shell

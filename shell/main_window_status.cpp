@@ -5,6 +5,8 @@
 // server beside the window and handles the answer when it comes).
 #include "shell/main_window.h"
 
+#include "shell/forms_division_window.h"
+
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "platform/clock/clock.h"
@@ -272,6 +274,12 @@ void TqlMain::Timer1Timer() {
             try {
                 ++formsAdvertisementShows_;
                 services_.dialogs.Beep(platform::ui::DialogBeep::Default);
+                if (environment_.ShowFormsDivision) {
+                    environment_.ShowFormsDivision();
+                } else {
+                    TfmFormsDivision window(program_, services_, [this] { ClearStatusMessage(); });
+                    window.exec();
+                }
                 SaveSettings("Desktop");
             } catch (const std::exception&) {
                 // Errors of the forms-ordering window are swallowed.

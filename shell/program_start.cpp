@@ -21,7 +21,11 @@
 #include "shell/password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
+#include "shell/state_codes_window.h"
+#include "shell/country_codes_window.h"
 #include "shell/state_error_dialog.h"
+#include "shell/pdf_options_dialog.h"
+#include "shell/ltc_option_dialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -146,6 +150,8 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
     if (!environment.DataModule) environment.DataModule = dataModule;
     if (!environment.OkayToExit)
         environment.OkayToExit = [&forms] { return forms.Find<TfmOkayToExit>("fmOkayToExit"); };
+    if (!environment.StateCodesWindow)
+        environment.StateCodesWindow = [&forms] { return forms.Find<TqlStateInformation>("qlStateInformation"); };
     if (!environment.MessageWindow)
         environment.MessageWindow = [&forms] { return forms.Find<TfmMsgWindow>("fmMsgWindow"); };
     if (!environment.ClientManagement)
@@ -187,6 +193,22 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
             break;
         case AutoFormKind::MessageWindow:
             forms.Add(name, std::make_unique<TfmMsgWindow>(formServices.screen));
+            break;
+        case AutoFormKind::StateCodes:
+            forms.Add(name, std::make_unique<TqlStateInformation>(dataModule(), formServices));
+            break;
+        case AutoFormKind::CountryCodes:
+            forms.Add(name, std::make_unique<TqlCountryCodes>(dataModule(), formServices));
+            break;
+        case AutoFormKind::PdfOptions: {
+            TqlMain& main = MadeMainWindow(forms);
+            forms.Add(name, std::make_unique<TfmPDFOptions>(
+                                formServices.dialogs, formServices.help,
+                                PdfOptionsHelp{main.HelpFile(), main.InstallationHint(), program.InstalledProgram}));
+            break;
+        }
+        case AutoFormKind::LtcOption:
+            forms.Add(name, std::make_unique<TfmLTCOption>(formServices.dialogs, formServices.screen));
             break;
         case AutoFormKind::StandIn:
             forms.Add(name, std::make_unique<StandInDialog>(form));

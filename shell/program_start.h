@@ -28,6 +28,10 @@ class TfmMsgWindow;
 class TfmOkayToExit;
 class TfmPasswordDlg;
 class TfmStateError;
+class TqlCountryCodes;
+class TfmLTCOption;
+class TfmPDFOptions;
+class TqlStateInformation;
 
 // The name of the single-instance lock.
 inline constexpr std::string_view kSingleInstanceName = quillory::kSingleInstanceName;
@@ -40,7 +44,9 @@ public:
     using Form = std::variant<std::unique_ptr<TqlMain>, std::unique_ptr<datamodel::TQLDM>,
                               std::unique_ptr<TfmGetPasswordDlg>, std::unique_ptr<TfmPasswordDlg>,
                               std::unique_ptr<TfmStateError>, std::unique_ptr<TfmOkayToExit>,
-                              std::unique_ptr<TfmMsgWindow>, std::unique_ptr<StandInDialog>>;
+                              std::unique_ptr<TfmMsgWindow>, std::unique_ptr<TqlStateInformation>,
+                              std::unique_ptr<TqlCountryCodes>, std::unique_ptr<TfmPDFOptions>,
+                              std::unique_ptr<TfmLTCOption>, std::unique_ptr<StandInDialog>>;
 
     ApplicationForms();
     ~ApplicationForms();

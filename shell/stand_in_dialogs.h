@@ -26,6 +26,10 @@ enum class AutoFormKind : uint8_t {
     StateError,
     OkayToExit,
     MessageWindow,
+    StateCodes,
+    CountryCodes,
+    PdfOptions,
+    LtcOption,
     StandIn
 };
 
@@ -41,7 +45,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TQLDM", "", AutoFormKind::DataModule},
     {"TfmGetPasswordDlg", "Security", AutoFormKind::GetPasswordDialog},
     {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::StandIn},
-    {"TqlStateInformation", "CFSP/FIPS Codes", AutoFormKind::StandIn},
+    {"TqlStateInformation", "CFSP/FIPS Codes", AutoFormKind::StateCodes},
     {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::StandIn},
     {"TfmSelectDriveW2", "SSA W-2 Electronic Filing Options", AutoFormKind::StandIn},
     {"TRollForwardAvi", "Importing", AutoFormKind::StandIn},
@@ -61,10 +65,10 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
     {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::StandIn},
     {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::StandIn},
-    {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::StandIn},
+    {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::CountryCodes},
     {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::StandIn},
-    {"TfmPDFOptions", "PDF Output Options", AutoFormKind::StandIn},
-    {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::StandIn},
+    {"TfmPDFOptions", "PDF Output Options", AutoFormKind::PdfOptions},
+    {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::LtcOption},
     {"TfmLocateFilers", "Filers That Issued Returns to a TIN", AutoFormKind::StandIn},
     {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::StandIn},
     {"TfmOkayToExit", "Confirm", AutoFormKind::OkayToExit},

@@ -16,6 +16,7 @@
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
 #include "shell/stand_in_dialogs.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -88,6 +89,9 @@ protected:
         yearDatabase_.SetDatabaseFileName(DefaultDatabase());
         environment.YearDatabase = [this] { return &yearDatabase_; };
         environment.ClientManagement = [this]() -> QWidget* { return &clients_; };
+        // The shortcuts go into the test's own folders.
+        environment.DesktopFolder = desktopFolder_.Path().string();
+        environment.ApplicationsFolder = applicationsFolder_.Path().string();
         TqlMain& main = StartMainWindow(std::move(environment));
         main.resize(1024, 700);
         main.show();
@@ -158,6 +162,13 @@ protected:
     std::string Context(int context) const {
         return "Context(" + window_->HelpFile() + "|" + std::to_string(context) + ")";
     }
+    // A shortcut made or deleted: "Shortcut successfully " + `what` + ".".
+    std::function<void()> Shortcut(const std::string& what) {
+        return [this, what] {
+            dialogs_.ExpectMessageBox("Shortcut successfully " + what + ".", "Shortcut to Quillory 2024",
+                                      DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        };
+    }
     // Help without the installed program: the installation advice first.
     std::function<void()> Advice() {
         return [this] {
@@ -222,6 +233,8 @@ protected:
     }
 
     zod::TZODDatabase yearDatabase_;
+    platform::testing::TempDir desktopFolder_;
+    platform::testing::TempDir applicationsFolder_;
     StandInDialog clients_{kAutoCreatedForms[3]};
     std::vector<QMdiSubWindow*> forms_;
     std::vector<std::unique_ptr<StandInDialog>> referenceWindows_;
@@ -249,6 +262,51 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
          {.help = {"Quit(" + main.HelpFile() + ")"},
           .window = "fmOkayToExit",
           .seen = [&main] { return main.isVisible(); }}},
+        {"Preferences/Desktop...", ItemRow::State::Enabled, {.window = "qlPreferences"}},
+        {"Preferences/Focus Colors...", ItemRow::State::Enabled, {.window = "qlPreferences"}},
+        {"Preferences/Printers...", ItemRow::State::Enabled, {.window = "qlPreferences"}},
+        {"Preferences/Laser, GDI Offsets...", ItemRow::State::Enabled, {.window = "qlPreferences"}},
+        {"Preferences/US Postal Services...", ItemRow::State::Enabled, {.window = "qlPreferences"}},
+        {"Preferences/Check for Updates at Startup...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Should Quillory check for updates at startup?", "Check for Updates",
+                                            DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+              },
+          .seen = [this] { return !program_.PrefCheckForUpdates; }}},
+        // Offered only after the exit confirmation was switched off.
+        {"Preferences/Confirm \"Okay to Exit\"", ItemRow::State::Disabled, {}},
+        {"Preferences/E-Mail Delivery Interface/MAPI Mail", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Do you still want to use MAPI?", "MAPI may not be installed.",
+                                            DialogButtons::YesNo, DialogIcon::Warning, DialogResult::Yes);
+              },
+          .seen = [this] { return program_.PrefMAPIMail && !program_.PrefWEBMail; }}},
+        {"Preferences/E-Mail Delivery Interface/WEB Mail", ItemRow::State::Enabled,
+         {.seen = [this] { return program_.PrefWEBMail && !program_.PrefMAPIMail; }}},
+        {"Preferences/Create Shortcut on the.../Desktop", ItemRow::State::Enabled,
+         {.prompts = Shortcut("created on your desktop")}},
+        {"Preferences/Create Shortcut on the.../Start Menu", ItemRow::State::Enabled,
+         {.prompts = Shortcut("created on your start menu")}},
+        {"Preferences/Create Shortcut on the.../Programs Menu", ItemRow::State::Enabled,
+         {.prompts = Shortcut("created on your programs menu")}},
+        {"Preferences/Delete Shortcut from the.../Desktop", ItemRow::State::Enabled,
+         {.prompts = Shortcut("deleted from your desktop")}},
+        {"Preferences/Delete Shortcut from the.../Start Menu", ItemRow::State::Enabled,
+         {.prompts = Shortcut("deleted from your start menu")}},
+        {"Preferences/Delete Shortcut from the.../Programs Menu", ItemRow::State::Enabled,
+         {.prompts = Shortcut("deleted from your programs menu")}},
+        // The forms-overlay download comes later.
+        {"Preferences/Download 2025 GDI Overlays", ItemRow::State::Disabled, {}},
+        {"Preferences/Download 2024 GDI Overlays", ItemRow::State::Disabled, {}},
+        // The password lives in the year database, which this window lacks.
+        {"Preferences/Set/Reset Application Password...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
         {"Window/Cascade", ItemRow::State::Enabled,
          {.seen = [this] { return FormPlaces()[0] != FormPlaces()[1]; }}},
         {"Window/Stack", ItemRow::State::Enabled,
@@ -357,7 +415,7 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     for (QAction* title : main.menuBar()->actions())
         if (title->menu() != nullptr) CollectItems(*title->menu(), Caption(*title), items, emptyMenus);
     // The menus with nothing in them yet: their commands are not built.
-    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Preferences", "Help Desk"}));
+    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Help Desk"}));
 
     std::map<std::string, QAction*> byPath(items.begin(), items.end());
     std::set<std::string> listed;

@@ -48,6 +48,8 @@ protected:
 
     // How often the first tick showed the tip of the day.
     int tipShows_ = 0;
+    // The first tick shows the real forms-ordering window.
+    bool realFormsDivision_ = false;
 
     std::string AppFolder() const { return appFolder_.Path().string(); }
     std::string DefaultDatabase() const { return AppFolder() + "/2024DATA/RA2024.zod"; }
@@ -79,6 +81,8 @@ protected:
         if (environment.DataFolder.empty()) environment.DataFolder = AppFolder();
         // The tip window is modal: the tests count its showings instead.
         if (!environment.ShowTipAtStart) environment.ShowTipAtStart = [this] { ++tipShows_; };
+        // So is the forms-ordering window, unless a test asks for it.
+        if (!environment.ShowFormsDivision && !realFormsDivision_) environment.ShowFormsDivision = [] {};
         window_ = std::make_unique<TqlMain>(Services(), program_, std::move(environment));
         return *window_;
     }

@@ -10,12 +10,17 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/control_hints.h"
 #include "shell/focus_color.h"
+#include "shell/forms_division_window.h"
 #include "shell/hint_text.h"
 #include "shell/message_window.h"
 #include "shell/version_check.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QAction>
 #include <QMdiArea>
@@ -264,6 +269,12 @@ TEST_F(MainWindowStatusTest, MessageWindowShowsTrimmedTextAndBlanksCloseIt) {
     }
 }
 
+TEST_F(MainWindowStatusTest, CopyToClipboardKeepsTheProgramsText) {
+    // "\xE9" is the program's (Windows-1252) e acute.
+    Main().CopyToClipboard("Intelligent Mail Barcode caf\xE9");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Intelligent Mail Barcode caf\u00E9"));
+}
+
 TEST_F(MainWindowStatusTest, CapsLockWarningOnlyWhenOnAndHiddenWhenOffAgain) {
     bool capsOn = false;
     ShellEnvironment environment;
@@ -324,6 +335,29 @@ TEST_F(MainWindowStatusTest, FormsAdvertisementOncePerRunAndOnlyWithItsPreferenc
     program_.PrefFormsDivision = false;
     main.Timer1Timer();
     EXPECT_EQ(main.FormsAdvertisementShows(), 0);
+}
+
+// The real forms-ordering window at the first tick: unticking its box keeps
+// it away at the next start.
+TEST_F(MainWindowStatusTest, FormsOrderingWindowUntickedStaysAwayNextTime) {
+    realFormsDivision_ = true;
+    TqlMain& main = RestartMainWindow();
+    qytest::AnswerNextModal([](QWidget* modal) {
+        auto* window = dynamic_cast<TfmFormsDivision*>(modal);
+        ASSERT_NE(window, nullptr) << "the forms-ordering window was expected";
+        window->ShowAtStartup().setChecked(false);
+        window->close();
+    });
+    main.Timer1Timer();
+    EXPECT_EQ(main.FormsAdvertisementShows(), 1);
+    EXPECT_FALSE(program_.PrefFormsDivision);
+    EXPECT_EQ(StoredPreference("Desktop", "FormsDivision2024"), "0");
+    main.StopMessageTimer();
+    TqlMain& again = RestartMainWindow();
+    EXPECT_FALSE(program_.PrefFormsDivision) << "read back from the settings";
+    again.Timer1Timer();
+    EXPECT_EQ(again.FormsAdvertisementShows(), 0);
+    again.StopMessageTimer();
 }
 
 void Enter(QWidget& widget) {
