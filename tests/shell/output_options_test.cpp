@@ -324,6 +324,12 @@ TEST_F(LtcOptionTest, OkWaitsForAnAddresseeAndEveryShowingStartsWithoutOne) {
             OutputClick(dialog_.OkButton()); // disabled: nothing happens
             EXPECT_TRUE(dialog_.isVisible());
             c.gesture(dialog_);
+            // A gesture that failed to close the window fails the case
+            // instead of leaving the modal loop waiting for a person.
+            if (dialog_.isVisible()) {
+                ADD_FAILURE() << "the gesture left the window open";
+                dialog_.reject();
+            }
         });
         EXPECT_EQ(dialog_.ShowModal(), c.result);
         EXPECT_TRUE(answered);
