@@ -417,11 +417,15 @@ void TQLDM::OpenCurrentYearDatabase() {
     EnsureSharedTable(*this, "ProgramSettings", CreateProgramSettingsTable);
     programSettings_->Open();
     if (programSettings_->Bof() && programSettings_->Eof()) {
-        programSettings_->Append();
-        programSettings_->FieldByName("DatabaseID").SetAsString(kOpenDatabaseId);
-        programSettings_->FieldByName("ApplicationPassword").SetAsString("");
-        programSettings_->FieldByName("BatchCounter").SetAsInteger(0);
-        programSettings_->Post();
+        // Under the table's lock, like the lists below: of two first starts
+        // at the same moment, one writes the row and the other finds it.
+        FillEmptyListOnce(*this, *programSettings_, [this] {
+            programSettings_->Append();
+            programSettings_->FieldByName("DatabaseID").SetAsString(kOpenDatabaseId);
+            programSettings_->FieldByName("ApplicationPassword").SetAsString("");
+            programSettings_->FieldByName("BatchCounter").SetAsInteger(0);
+            programSettings_->Post();
+        });
         programSettings_->Close();
         programSettings_->Open();
     }

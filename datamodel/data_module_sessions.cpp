@@ -29,17 +29,6 @@ constexpr int32_t kSessionWarningButtons = 1;
 constexpr int32_t kSessionWarningDefaultButton = 0;
 constexpr int32_t kSessionWarningIcon = 3;
 
-// `value` with each single quote doubled, for a literal between quotes.
-std::string SessionQuotedLiteral(std::string_view value) {
-    std::string quoted;
-    quoted.reserve(value.size());
-    for (const char c : value) {
-        quoted += c;
-        if (c == '\'') quoted += '\'';
-    }
-    return quoted;
-}
-
 // True when the current row of ActiveUsers belongs to `userName` and
 // carries the session GUID `guid` (both compared trimmed).
 bool SessionRowMatches(zod::TZODTable& users, std::string_view userName, std::string_view guid) {
@@ -132,7 +121,7 @@ void TQLDM::DeleteSession() {
     zod::TZODQuery& query = *workQuery_;
     query.ClearSQL();
     query.AddSQL(platform::Format(LoadStr(kStrDeleteWhereEquals), "ACTIVEUSERS", "MYGUID",
-                                  SessionQuotedLiteral(collaborators_.Program.SessionGuid)));
+                                  DoubledQuotes(collaborators_.Program.SessionGuid)));
     query.ExecSQL();
 }
 

@@ -520,4 +520,14 @@ std::string NextWeekdayText(int days, platform::TDateTime baseDate) {
     return platform::FormatDateTime("mm/dd/yyyy", date, platform::USFormatSettings());
 }
 
+std::string DoubledQuotes(std::string_view value) {
+    std::string quoted;
+    quoted.reserve(value.size());
+    for (const char c : value) {
+        quoted += c;
+        if (c == '\'') quoted += '\'';
+    }
+    return quoted;
+}
+
 } // namespace datamodel

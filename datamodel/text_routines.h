@@ -208,6 +208,10 @@ std::string FitCityStateZip(std::string_view city, std::string_view state, std::
 std::string FitCityStateZip40(std::string_view city, std::string_view state, std::string_view zip,
                               std::string_view zipExt);
 
+// `value` with each single quote doubled, for an SQL literal between single
+// quotes ("O'NEIL" -> "O''NEIL").
+std::string DoubledQuotes(std::string_view value);
+
 // ---- Lines and dates ------------------------------------------------------
 
 // Replaces `list` by the fields of one comma-separated line, however long:

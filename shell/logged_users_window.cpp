@@ -44,17 +44,6 @@ constexpr int kLoggedUsersGuidColumn = 3;
 // The colour of this run's row and of the legend.
 QColor LoggedUsersAqua() { return QColor(0, 255, 255); }
 
-// `value` with each single quote doubled, for a literal between quotes.
-std::string LoggedUsersQuoted(std::string_view value) {
-    std::string quoted;
-    quoted.reserve(value.size());
-    for (const char c : value) {
-        quoted += c;
-        if (c == '\'') quoted += '\'';
-    }
-    return quoted;
-}
-
 } // namespace
 
 // The grid's rows as the table model reads them, with the row of this
@@ -238,7 +227,7 @@ void TfmLoggedUsers::bVerifyClick() {
         zod::TZODQuery& query = dm_.ZODWorkQuery();
         query.ClearSQL();
         query.AddSQL(platform::Format(kDeleteOthersFormat, "ACTIVEUSERS", "MYGUID",
-                                      LoggedUsersQuoted(dm_.Program().SessionGuid)));
+                                      datamodel::DoubledQuotes(dm_.Program().SessionGuid)));
         query.ExecSQL();
         dm_.Commit();
     } catch (...) {

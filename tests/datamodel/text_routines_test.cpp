@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datamodel {
@@ -149,6 +150,12 @@ TEST(TextRoutinesTest, TrimsAndStrips) {
         {"HasText( a)", HasText(" a"), true},
         {"HasText(e-acute)", HasText("\xE9"), true},
     });
+}
+
+TEST(TextRoutinesTest, DoubledQuotesMakeAnSqlLiteral) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"ACME", "ACME"}, {"O'NEIL", "O''NEIL"}, {"''", "''''"}, {"{A'B}'", "{A''B}''"}};
+    for (const auto& [value, quoted] : cases) EXPECT_EQ(DoubledQuotes(value), quoted) << value;
 }
 
 TEST(TextRoutinesTest, CleanAddressTextForTheXml) {
