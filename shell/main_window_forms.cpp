@@ -11,6 +11,7 @@
 #include "datamodel/string_resources.h"
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 #include "platform/variant/variant.h"
@@ -30,9 +31,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace shell {
@@ -44,12 +43,6 @@ constexpr const char* kFormIndexProperty = "formIndex";
 constexpr std::string_view kClientFilePrefixHead = "RA2024_";
 // The image of the form items.
 constexpr int kFormItemImage = 130;
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The form index a sub-window's form keeps in its "Tag"; -1 when none.
 int32_t SubWindowFormIndex(const QMdiSubWindow& window) {
@@ -162,7 +155,7 @@ void TqlMain::CheckFormPassword(int32_t formIndex, std::string_view password, st
     const std::string stored = platform::TrimStr(password);
     if (stored.empty()) return;
     for (const std::string& entered : enteredFormPasswords_)
-        if (SameTextIgnoringCase(entered, stored)) return;
+        if (platform::AnsiSameText(entered, stored)) return;
     // 3-4.
     WarnCapsLock();
     const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(formIndex);
