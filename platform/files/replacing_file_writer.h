@@ -1,0 +1,78 @@
+// ReplacingFileWriter: writes a file that must never be seen half-written.
+// The bytes stream into a new temporary file in the target's folder; Commit
+// flushes it to the disk and renames it over the target in one step, so the
+// target holds either its old or its new contents in full, also after a
+// crash. A writer destroyed (or Discard-ed) before Commit removes its
+// temporary file and leaves the target as it was. Every writer of archives,
+// electronic files and reports goes through it; WriteFileAtomically (small
+// whole files) shares its rename.
+//
+// The writer is a TStream that only appends: Read raises EReadError and Seek
+// only reports the position. One thread uses a writer at a time.
+#pragma once
+
+#include "platform/base/stream.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class ReplacingFileWriter : public TStream {
+public:
+    // Creates the temporary file beside `target` (the target's folder must
+    // exist). Raises EInOutError "Cannot create file" with the temporary
+    // name and the system's text.
+    explicit ReplacingFileWriter(std::string target);
+    ~ReplacingFileWriter() override;
+    ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+    ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+
+    const std::string& TargetPath() const noexcept { return target_; }
+    const std::string& TemporaryPath() const noexcept { return temporary_; }
+    bool Committed() const noexcept { return committed_; }
+
+    // Appends `count` bytes. Raises EInOutError "Cannot write file" (the
+    // temporary name) on a failure of the system, or after Commit/Discard.
+    int32_t Write(const void* buffer, int32_t count) override;
+    // The bytes written so far.
+    int64_t GetSize() override { return size_; }
+    // Only Seek(0, soFromCurrent) and seeks to the current end are allowed.
+    int64_t Seek(int64_t offset, int origin) override;
+    // Not supported: raises EWriteError.
+    void SetSize(int64_t newSize) override;
+    // Not supported: raises EReadError.
+    int32_t Read(void* buffer, int32_t count) override;
+
+    // The modification time the target gets when it is committed; without
+    // one it has the time of its writing.
+    void SetModificationTime(std::chrono::system_clock::time_point time) { modified_ = time; }
+
+    // Makes the written bytes the target's contents: an existing target's
+    // permission bits carry over, the data is flushed, the temporary file is
+    // renamed over the target and the folder entry synced. Raises
+    // EInOutError naming the file; the temporary file is then removed and
+    // the target left as it was.
+    void Commit();
+    // Removes the temporary file; the target stays as it was. Never raises.
+    void Discard() noexcept;
+
+private:
+    [[noreturn]] void Fail(const char* action, int error);
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    int64_t size_ = 0;
+    bool committed_ = false;
+    std::optional<std::chrono::system_clock::time_point> modified_;
+};
+
+// Renames `from` over `to` in one step and syncs the folder that holds `to`
+// (a folder that refuses the sync leaves the rename done, only less
+// durable). Raises EInOutError "Cannot rename file" naming `to`.
+void ReplaceFileWith(const std::string& from, const std::string& to);
+
+} // namespace platform

@@ -1,0 +1,126 @@
+// ReplacingFileWriter on Linux: an exclusively created sibling file,
+// fdatasync, rename(2) over the target and fsync of the folder.
+#include "platform/files/replacing_file_writer.h"
+
+#include "platform/files/file_errors.h"
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int ReplacingOpen(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string ReplacingFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+void ReplaceFileWith(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", to, errno);
+    // The folder entry changed; syncing the folder makes the rename itself
+    // survive a crash. Some file systems refuse the sync of a folder.
+    const int folder = ReplacingOpen(ReplacingFolderOf(to).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+}
+
+ReplacingFileWriter::ReplacingFileWriter(std::string target) : target_(std::move(target)) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = target_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd_ = ReplacingOpen(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throw EInOutError("Cannot create file", temporary_, errno);
+    }
+}
+
+ReplacingFileWriter::~ReplacingFileWriter() { Discard(); }
+
+void ReplacingFileWriter::Fail(const char* action, int error) {
+    Discard();
+    throw EInOutError(action, temporary_, error);
+}
+
+int32_t ReplacingFileWriter::Write(const void* buffer, int32_t count) {
+    if (fd_ < 0) throw EInOutError("Cannot write file", temporary_, EBADF);
+    const auto* bytes = static_cast<const char*>(buffer);
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Cannot write file", errno);
+        done += static_cast<int32_t>(n);
+    }
+    size_ += count;
+    return count;
+}
+
+int64_t ReplacingFileWriter::Seek(int64_t offset, int origin) {
+    if ((origin == soFromCurrent && offset == 0) || (origin == soFromEnd && offset == 0) ||
+        (origin == soFromBeginning && offset == size_))
+        return size_;
+    throw EInOutError("Cannot seek in file", temporary_, ESPIPE);
+}
+
+void ReplacingFileWriter::SetSize(int64_t) { throw EWriteError(); }
+
+int32_t ReplacingFileWriter::Read(void*, int32_t) { throw EReadError(); }
+
+void ReplacingFileWriter::Commit() {
+    if (fd_ < 0) throw EInOutError("Cannot write file", temporary_, EBADF);
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) Fail("Cannot write file", errno);
+    if (modified_) {
+        const auto since = modified_->time_since_epoch();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+        timespec times[2];
+        times[0].tv_sec = 0;
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = static_cast<time_t>(seconds.count());
+        times[1].tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+        if (::futimens(fd_, times) != 0) Fail("Cannot write file", errno);
+    }
+    // The data must be on the disk before the rename makes it the target's
+    // contents; otherwise a crash could leave the new name on empty blocks.
+    if (::fdatasync(fd_) != 0) Fail("Cannot flush file", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary_.c_str());
+        throw EInOutError("Cannot write file", temporary_, error);
+    }
+    try {
+        ReplaceFileWith(temporary_, target_);
+    } catch (...) {
+        ::unlink(temporary_.c_str());
+        throw;
+    }
+    committed_ = true;
+}
+
+void ReplacingFileWriter::Discard() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.c_str());
+    }
+}
+
+} // namespace platform
