@@ -13,6 +13,7 @@
 #include <map>
 
 namespace zod::testing {
+namespace acceptance_test {
 namespace {
 
 using platform::TFieldType;
@@ -269,4 +270,5 @@ TEST_F(AcceptanceTest, YearDatabaseFromCreationToASecondProcess) {
 }
 
 } // namespace
+} // namespace acceptance_test
 } // namespace zod::testing

@@ -2,7 +2,7 @@
 // (two processes can share it), a scripted password prompt that answers
 // from a list and records what it was asked, a SQL processor whose queries
 // run against one database component, and helpers that read an engine
-// error's native code.
+// error's native code and the message of a component or data-access error.
 #pragma once
 
 #include "engine/access/database.h"
@@ -17,6 +17,7 @@
 #include "engine/sql/statements/statement_context.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/foundation/types/zod_variant.h"
+#include "platform/dataset/database_error.h"
 #include "platform/ui/dialogs.h"
 #include "tests/platform/files/temp_dir.h"
 
@@ -80,6 +81,19 @@ inline std::string ComponentErrorOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const EZODDatabaseError& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return std::string("other: ") + error.what();
+    }
+    return {};
+}
+
+// The message of the data-access error `call` raises, without a component's
+// name before it; empty for none.
+inline std::string DataSetErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const platform::EDatabaseError& error) {
         return error.Message();
     } catch (const std::exception& error) {
         return std::string("other: ") + error.what();

@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace zod::testing {
+namespace assign_field_value_test {
 namespace {
 
 using platform::Variant;
@@ -94,4 +95,5 @@ TEST(AssignFieldValue, RulesTable) {
 }
 
 } // namespace
+} // namespace assign_field_value_test
 } // namespace zod::testing

@@ -8,6 +8,7 @@
 #include "platform/datetime/date_time.h"
 
 namespace zod::testing {
+namespace data_set_fields_test {
 namespace {
 
 using platform::EncodeDate;
@@ -183,4 +184,5 @@ TEST_F(DataSetTest, TheDatabaseComponentIsHeldWhileOpen) {
 }
 
 } // namespace
+} // namespace data_set_fields_test
 } // namespace zod::testing

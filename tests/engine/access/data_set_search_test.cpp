@@ -5,6 +5,7 @@
 #include "tests/engine/access/data_set_fixture.h"
 
 namespace zod::testing {
+namespace data_set_search_test {
 namespace {
 
 class DataSetSearch : public DataSetTest {
@@ -181,4 +182,5 @@ TEST_F(DataSetSearch, LocateOnAClosedDataSetIsRefused) {
 }
 
 } // namespace
+} // namespace data_set_search_test
 } // namespace zod::testing

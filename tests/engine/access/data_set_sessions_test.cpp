@@ -9,6 +9,7 @@
 #include "tests/engine/storage/disk/process_runner.h"
 
 namespace zod::testing {
+namespace data_set_sessions_test {
 namespace {
 
 class DataSetSessions : public DataSetTest {
@@ -193,4 +194,5 @@ TEST_F(DataSetSessions, AnotherProcessMeetsTheRecordLock) {
 }
 
 } // namespace
+} // namespace data_set_sessions_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include "platform/dataset/string_fields.h"
 
 namespace zod::testing {
+namespace data_set_state_test {
 namespace {
 
 using platform::TDataAction;
@@ -276,9 +277,11 @@ TEST_F(DataSetTest, WritesOnAReadOnlyDataSetAreRefused) {
 }
 
 } // namespace
+} // namespace data_set_state_test
 } // namespace zod::testing
 
 namespace zod::testing {
+namespace data_set_state_test {
 namespace {
 
 TEST_F(DataSetTest, ChangingTheIndexReordersAndMapsTheIndexFields) {
@@ -297,9 +300,11 @@ TEST_F(DataSetTest, ChangingTheIndexReordersAndMapsTheIndexFields) {
 }
 
 } // namespace
+} // namespace data_set_state_test
 } // namespace zod::testing
 
 namespace zod::testing {
+namespace data_set_state_test {
 namespace {
 
 TEST_F(DataSetTest, NotNullFieldsAreRequiredBeforeThePostReachesTheCursor) {
@@ -321,4 +326,5 @@ TEST_F(DataSetTest, NotNullFieldsAreRequiredBeforeThePostReachesTheCursor) {
 }
 
 } // namespace
+} // namespace data_set_state_test
 } // namespace zod::testing

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace database_kill_test {
 namespace {
 
 class DatabaseKillTest : public ::testing::Test {
@@ -388,4 +389,5 @@ TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndT
 }
 
 } // namespace
+} // namespace database_kill_test
 } // namespace zod::testing

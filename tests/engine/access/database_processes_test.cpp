@@ -6,6 +6,7 @@
 #include "tests/engine/storage/disk/process_runner.h"
 
 namespace zod::testing {
+namespace database_processes_test {
 namespace {
 
 using zod::testing::ChildEnd;
@@ -83,4 +84,5 @@ TEST_F(DatabaseProcessesTest, MultiUserFileRefusesASingleUserProcess) {
 }
 
 } // namespace
+} // namespace database_processes_test
 } // namespace zod::testing

@@ -18,6 +18,7 @@
 #include <map>
 
 namespace zod::testing {
+namespace database_repair_test {
 namespace {
 
 constexpr char kTerminated[] = "Terminated by User.\r\n";
@@ -546,4 +547,5 @@ TEST_F(RepairTest, TruncateCutsTheFreedPagesOff) {
 }
 
 } // namespace
+} // namespace database_repair_test
 } // namespace zod::testing

@@ -5,6 +5,7 @@
 #include "tests/engine/access/access_fixture.h"
 
 namespace zod::testing {
+namespace database_sql_test {
 namespace {
 
 class DatabaseSQLTest : public AccessTest {
@@ -103,4 +104,5 @@ TEST_F(DatabaseSQLTest, ClosingInsideATransactionRollsItBackWhileAnotherComponen
 }
 
 } // namespace
+} // namespace database_sql_test
 } // namespace zod::testing

@@ -13,6 +13,7 @@
 #include <fstream>
 
 namespace zod::testing {
+namespace database_test {
 namespace {
 
 using ConnectTest = AccessTest;
@@ -299,9 +300,11 @@ TEST_F(ConnectTest, SessionListFindsSessionsByName) {
 }
 
 } // namespace
+} // namespace database_test
 } // namespace zod::testing
 
 namespace zod::testing {
+namespace database_test {
 namespace {
 
 // Database files in memory behind a file system that fails on demand.
@@ -339,4 +342,5 @@ TEST_F(FaultyFilesTest, FailureWhileListingTablesIsRaised) {
 }
 
 } // namespace
+} // namespace database_test
 } // namespace zod::testing

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zod {
+namespace engine_dialogs_test {
 namespace {
 
 using platform::ui::RecordedPrompt;
@@ -166,4 +167,5 @@ TEST_F(WaitWindowTest, DestroyingAShownWindowHidesIt) {
 }
 
 } // namespace
+} // namespace engine_dialogs_test
 } // namespace zod

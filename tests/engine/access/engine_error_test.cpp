@@ -10,6 +10,7 @@
 #include <string>
 
 namespace zod {
+namespace engine_error_test {
 namespace {
 
 TEST(EZODEngineError, EveryCodeHasItsMessage) {
@@ -94,4 +95,5 @@ TEST(EZODEngineError, NonZeroResultCodesAreRaised) {
 }
 
 } // namespace
+} // namespace engine_error_test
 } // namespace zod

@@ -12,6 +12,7 @@
 #include "engine/storage/metadata/record_fields.h"
 
 namespace zod::testing {
+namespace local_session_transaction_test {
 namespace {
 
 constexpr bool SameCode(TZODCursorResult cursor, TZODEngineErrorCode engine) {
@@ -80,4 +81,5 @@ TEST_F(MemoryTransactionTest, RollbackTakesBackTheTransactionsInsertAndCommitKee
 }
 
 } // namespace
+} // namespace local_session_transaction_test
 } // namespace zod::testing

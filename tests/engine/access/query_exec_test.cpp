@@ -7,6 +7,7 @@
 #include "engine/access/query_execute_statement.h"
 
 namespace zod::testing {
+namespace query_exec_test {
 namespace {
 
 TEST_F(QueryTest, RowsAffectedByEachStatement) {
@@ -228,9 +229,11 @@ TEST_F(QueryTest, ProviderStatementRunsOnTheDataSetsDatabase) {
 }
 
 } // namespace
+} // namespace query_exec_test
 } // namespace zod::testing
 
 namespace zod::testing {
+namespace query_exec_test {
 namespace {
 
 // Time, memo and BLOB parameters are stored as the engine's time, text and
@@ -289,4 +292,5 @@ TEST_F(QueryTest, SilentModeIsRestoredAfterOpen) {
 }
 
 } // namespace
+} // namespace query_exec_test
 } // namespace zod::testing

@@ -16,19 +16,6 @@
 
 namespace zod::testing {
 
-// The message of the data-access error `call` raises (the components of
-// these tests have no names to precede it); empty for none.
-inline std::string DataSetErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::EDatabaseError& error) {
-        return error.Message();
-    } catch (const std::exception& error) {
-        return std::string("other: ") + error.what();
-    }
-    return {};
-}
-
 class QueryTest : public AccessTest {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "platform/dataset/data_link.h"
 
 namespace zod::testing {
+namespace query_master_test {
 namespace {
 
 class QueryMasterTest : public QueryTest {
@@ -118,4 +119,5 @@ TEST_F(QueryMasterTest, CircularLinksAreRefused) {
 }
 
 } // namespace
+} // namespace query_master_test
 } // namespace zod::testing

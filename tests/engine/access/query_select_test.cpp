@@ -7,6 +7,7 @@
 #include "platform/datetime/date_time.h"
 
 namespace zod::testing {
+namespace query_select_test {
 namespace {
 
 using platform::EncodeDate;
@@ -234,4 +235,5 @@ TEST_F(QueryTest, OpenWithoutDatabaseNameIsRefused) {
 }
 
 } // namespace
+} // namespace query_select_test
 } // namespace zod::testing

@@ -15,6 +15,7 @@
 #include <fstream>
 
 namespace zod::testing {
+namespace session_test {
 namespace {
 
 using platform::ui::DialogButtons;
@@ -22,7 +23,18 @@ using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 using platform::ui::ScriptedDialogs;
 
-class SessionTest : public AccessTest {};
+class SessionTest : public AccessTest {
+protected:
+    // These tests count the default session's components, so they start
+    // without the temporary ones that data sets of other suites left there
+    // (kept for KeepConnections).
+    void SetUp() override {
+        TZODSession& session = Sessions().DefaultSession();
+        const std::vector<TZODDatabase*> databases = session.Databases();
+        for (TZODDatabase* database : databases)
+            if (database->GetTemporary()) session.FreeTemporary(*database);
+    }
+};
 
 // ---- Shared engine sessions.
 
@@ -384,4 +396,5 @@ TEST_F(SessionTest, OldFormatIsConvertedAfterAMessage) {
 }
 
 } // namespace
+} // namespace session_test
 } // namespace zod::testing

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 namespace zod::testing {
+namespace table_copy_test {
 namespace {
 
 class TableCopyTest : public TableTest {
@@ -388,4 +389,5 @@ TEST_F(TableCopyTest, ImportFromAnEngineTableAndFromAQuery) {
 }
 
 } // namespace
+} // namespace table_copy_test
 } // namespace zod::testing

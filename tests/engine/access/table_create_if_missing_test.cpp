@@ -5,6 +5,7 @@
 #include "tests/engine/access/table_fixture.h"
 
 namespace zod::testing {
+namespace table_create_if_missing_test {
 namespace {
 
 class TableCreateIfMissing : public TableTest {
@@ -78,4 +79,5 @@ TEST_F(TableCreateIfMissing, RefusedInsideATransaction) {
 }
 
 } // namespace
+} // namespace table_create_if_missing_test
 } // namespace zod::testing

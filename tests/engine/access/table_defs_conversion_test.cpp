@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace table_defs_conversion_test {
 namespace {
 
 TEST(TableDefsConversion, IndexOptionsFromTheColumnLists) {
@@ -116,4 +117,5 @@ TEST(TableDefsConversion, FieldDefinitionsRoundTrip) {
 }
 
 } // namespace
+} // namespace table_defs_conversion_test
 } // namespace zod::testing

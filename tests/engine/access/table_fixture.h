@@ -121,20 +121,6 @@ protected:
 };
 
 inline platform::Variant Text(std::string text) { return platform::Variant::FromString(std::move(text)); }
-inline platform::Variant Int(int32_t value) { return platform::Variant::FromInteger(value); }
-
-// The message of the data-set library's error `call` raises (without the
-// component's name); empty for none.
-inline std::string DataSetErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const platform::EDatabaseError& error) {
-        return error.Message();
-    } catch (const std::exception& error) {
-        return std::string("other: ") + error.what();
-    }
-    return {};
-}
 
 // The result code of the engine error (EZODEngineError) `call` raises; 0
 // for none, 1 for another exception.

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 namespace zod::testing {
+namespace table_index_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -156,4 +157,5 @@ TEST_F(TableIndex, ExistsAsksTheDatabase) {
 }
 
 } // namespace
+} // namespace table_index_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 namespace zod::testing {
+namespace table_keys_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -245,4 +246,5 @@ TEST_F(TableKeys, AUniqueKeyRefusesASecondRow) {
 }
 
 } // namespace
+} // namespace table_keys_test
 } // namespace zod::testing

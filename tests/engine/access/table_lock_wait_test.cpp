@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 namespace zod::testing {
+namespace table_lock_wait_test {
 namespace {
 
 // Name, City and Notes of a People row.
@@ -373,4 +374,5 @@ TEST_F(TableLockWait, AReplacementFailingAtAnyCallKeepsTheOldTable) {
 }
 
 } // namespace
+} // namespace table_lock_wait_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 namespace zod::testing {
+namespace table_master_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -115,4 +116,5 @@ TEST_F(TableMaster, UnlinkingShowsEveryRowAndCircularLinksAreRefused) {
 }
 
 } // namespace
+} // namespace table_master_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 namespace zod::testing {
+namespace table_services_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -103,4 +104,5 @@ TEST_F(TableServices, RepairOpenLeavesTheTableClosedAndUsable) {
 }
 
 } // namespace
+} // namespace table_services_test
 } // namespace zod::testing

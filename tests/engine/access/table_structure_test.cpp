@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 namespace zod::testing {
+namespace table_structure_test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -317,4 +318,5 @@ TEST_F(TableStructure, CreateFromAdvancedDefinitions) {
 }
 
 } // namespace
+} // namespace table_structure_test
 } // namespace zod::testing

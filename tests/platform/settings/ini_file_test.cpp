@@ -11,6 +11,7 @@
 #include <fstream>
 
 namespace platform::settings {
+namespace ini_file_test {
 namespace {
 
 using settings_test::TestFolder;
@@ -149,4 +150,5 @@ TEST(IniFileTest, WritingIntoAMissingFolderRaises) {
 }
 
 } // namespace
+} // namespace ini_file_test
 } // namespace platform::settings

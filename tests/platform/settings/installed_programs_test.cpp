@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 
+namespace installed_programs_test {
 namespace {
 
 using platform::settings::DesktopInstalledPrograms;
@@ -88,3 +89,4 @@ TEST(InstalledPrograms, AFixedListIsAnsweredAsGivenWhateverTheDisk) {
 }
 
 } // namespace
+} // namespace installed_programs_test

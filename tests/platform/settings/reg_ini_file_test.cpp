@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace platform::settings {
+namespace reg_ini_file_test {
 namespace {
 
 using settings_test::TestFolder;
@@ -133,4 +134,5 @@ TEST(RegIniFileTest, EraseSectionAndDeleteKey) {
 }
 
 } // namespace
+} // namespace reg_ini_file_test
 } // namespace platform::settings

@@ -9,6 +9,7 @@
 #include <random>
 
 namespace platform::settings {
+namespace settings_file_format_test {
 namespace {
 
 std::string RandomBytes(std::mt19937& rng, size_t maxLength, bool keyName) {
@@ -99,4 +100,5 @@ TEST(SettingsFileFormatTest, DamagedFilesReadOrFailCleanly) {
 }
 
 } // namespace
+} // namespace settings_file_format_test
 } // namespace platform::settings

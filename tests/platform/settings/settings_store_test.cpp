@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 namespace platform::settings {
+namespace settings_store_test {
 namespace {
 
 using settings_test::TestFolder;
@@ -264,4 +265,5 @@ TEST(UserSettingsTest, ConfigFolderFollowsXdgThenHome) {
 }
 
 } // namespace
+} // namespace settings_store_test
 } // namespace platform::settings

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace platform::testing {
+namespace data_set_table_model_test {
 namespace {
 
 using platform::ui::DialogButtons;
@@ -201,4 +202,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataSetTableModelErrorTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace data_set_table_model_test
 } // namespace platform::testing

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 namespace platform::ui {
+namespace form_key_preview_test {
 namespace {
 
 // A shown, active form with three edits and a memo, previewing its keys
@@ -197,4 +198,5 @@ TEST(HandleFormKeyPressTest, NothingHappensWithoutAFocusedControl) {
 }
 
 } // namespace
+} // namespace form_key_preview_test
 } // namespace platform::ui

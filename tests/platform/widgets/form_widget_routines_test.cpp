@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace platform::ui {
+namespace form_widget_routines_test {
 namespace {
 
 TEST(DisableChildControlsTest, ReachesEveryLevelButLeavesTheParentAndChildWindows) {
@@ -146,7 +147,7 @@ TEST_F(MouseRoutinesTest, ParkAtTheEditsRightEdgeOnlyFromOverTheEdit) {
         {50, -11, true}, {50, 31, true},  {50, -12, false}, {50, 32, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         const QPoint start = Global(edit_, c.x, c.y);
         QCursor::setPos(start);
         ParkMouseAtEditEnd(&edit_);
@@ -215,4 +216,5 @@ TEST(PostAltKeyTest, TriggersTheWindowsAltShortcut) {
 }
 
 } // namespace
+} // namespace form_widget_routines_test
 } // namespace platform::ui

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 
 namespace platform::ui {
+namespace icon_routines_test {
 namespace {
 
 TEST(LoadSystemIconTest, GivesTheStylesStandardIconByIndex) {
@@ -54,4 +55,5 @@ TEST(FormIconTest, TheLargeIconOnlyAboveTwentyTwoPixels) {
 }
 
 } // namespace
+} // namespace icon_routines_test
 } // namespace platform::ui

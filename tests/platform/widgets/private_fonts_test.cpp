@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace private_fonts_test {
 namespace {
 
 using namespace platform::widgets;
@@ -68,3 +69,4 @@ TEST_F(PrivateFontsTest, MissingAndNonFontFilesAreRefused) {
 }
 
 } // namespace
+} // namespace private_fonts_test

@@ -15,6 +15,7 @@
 #include <string>
 
 namespace platform::ui {
+namespace qt_application_test {
 namespace {
 
 class EventGuardTest : public ::testing::Test {
@@ -70,4 +71,5 @@ TEST_F(EventGuardTest, AFailingErrorDialogDoesNotEscapeTheGuard) {
 }
 
 } // namespace
+} // namespace qt_application_test
 } // namespace platform::ui

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace qt_desktop_launcher_test {
 namespace {
 
 using platform::widgets::QtDesktopLauncher;
@@ -174,3 +175,4 @@ TEST_F(QtDesktopLauncherTest, StartProgramReturnsWhileTheProgramRuns) {
 }
 
 } // namespace
+} // namespace qt_desktop_launcher_test

@@ -25,6 +25,7 @@
 #include <string>
 
 namespace platform::ui {
+namespace qt_dialogs_test {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -166,4 +167,5 @@ TEST_F(QtDialogsTest, WaitWindowShowsReplacesAndHides) {
 }
 
 } // namespace
+} // namespace qt_dialogs_test
 } // namespace platform::ui

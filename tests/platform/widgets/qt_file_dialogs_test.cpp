@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace platform::ui {
+namespace qt_file_dialogs_test {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -262,4 +263,5 @@ TEST_F(FileDialogsTest, AskFolderAnswersTheFolderOrCancel) {
 }
 
 } // namespace
+} // namespace qt_file_dialogs_test
 } // namespace platform::ui

@@ -16,6 +16,7 @@
 #include <optional>
 
 namespace platform::ui {
+namespace qt_font_dialog_test {
 namespace {
 
 using qytest::AnswerNextModal;
@@ -78,4 +79,5 @@ TEST(FontDialog, AskFontAnswersTheChangedStyleWithTheColourKept) {
 }
 
 } // namespace
+} // namespace qt_font_dialog_test
 } // namespace platform::ui

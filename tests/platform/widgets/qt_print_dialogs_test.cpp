@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace platform::ui {
+namespace qt_print_dialogs_test {
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -278,4 +279,5 @@ TEST(PrintDialogScreenshot, PrintAndPrinterSetup) {
 }
 
 } // namespace
+} // namespace qt_print_dialogs_test
 } // namespace platform::ui

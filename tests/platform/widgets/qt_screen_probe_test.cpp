@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace qt_screen_probe_test {
 namespace {
 
 TEST(QtScreenProbe, AnswersThePrimaryScreen) {
@@ -20,3 +21,4 @@ TEST(QtScreenProbe, AnswersThePrimaryScreen) {
 }
 
 } // namespace
+} // namespace qt_screen_probe_test

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 namespace platform::ui {
+namespace qt_single_instance_test {
 namespace {
 
 class QtSingleInstanceTest : public ::testing::Test {
@@ -76,4 +77,5 @@ TEST_F(QtSingleInstanceTest, TerminateEndsTheRunningLoop) {
 }
 
 } // namespace
+} // namespace qt_single_instance_test
 } // namespace platform::ui

@@ -11,6 +11,7 @@
 #include <string_view>
 
 namespace platform::ui {
+namespace qt_text_test {
 namespace {
 
 using namespace std::string_view_literals;
@@ -76,4 +77,5 @@ TEST(QtTextTest, PathsAreUtf8NotWindows1252) {
 }
 
 } // namespace
+} // namespace qt_text_test
 } // namespace platform::ui

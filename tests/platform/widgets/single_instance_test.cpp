@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 namespace platform::ui {
+namespace single_instance_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -252,4 +253,5 @@ TEST_F(SingleInstanceTest, ForkedChildLeavesTheParentsSocketAlone) {
 }
 
 } // namespace
+} // namespace single_instance_test
 } // namespace platform::ui

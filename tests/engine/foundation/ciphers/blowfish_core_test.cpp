@@ -6,6 +6,7 @@
 #include "tests/engine/foundation/ciphers/cipher_test_support.h"
 
 namespace zod::cipher_test {
+namespace blowfish_core_test {
 namespace {
 
 TEST(BlowfishCoreTest, PublishedExamples) {
@@ -93,4 +94,5 @@ TEST(BlowfishCoreTest, EcbVectorFile) {
 }
 
 } // namespace
+} // namespace blowfish_core_test
 } // namespace zod::cipher_test

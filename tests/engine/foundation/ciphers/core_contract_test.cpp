@@ -13,6 +13,7 @@
 #include <algorithm>
 
 namespace zod::cipher_test {
+namespace core_contract_test {
 namespace {
 
 template <typename Core>
@@ -88,4 +89,5 @@ TYPED_TEST(CoreContractTest, CodesInPlaceAtAnyAlignment) {
 }
 
 } // namespace
+} // namespace core_contract_test
 } // namespace zod::cipher_test

@@ -23,6 +23,7 @@
 #include <utility>
 
 namespace zod::cipher_test {
+namespace cryptopp_oracle_test {
 namespace {
 
 #if QY_HAVE_CRYPTOPP
@@ -160,4 +161,5 @@ TEST(CryptoppOracleTest, NotAvailable) {
 #endif
 
 } // namespace
+} // namespace cryptopp_oracle_test
 } // namespace zod::cipher_test

@@ -11,6 +11,7 @@
 #include <utility>
 
 namespace zod::cipher_test {
+namespace des_core_test {
 namespace {
 
 struct KnownAnswer {
@@ -200,4 +201,5 @@ TEST(TripleDesWideCoreTest, MatchesLaneModel) {
 }
 
 } // namespace
+} // namespace des_core_test
 } // namespace zod::cipher_test

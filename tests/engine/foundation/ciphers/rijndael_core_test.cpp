@@ -7,6 +7,7 @@
 #include "tests/engine/foundation/ciphers/cipher_test_support.h"
 
 namespace zod::cipher_test {
+namespace rijndael_core_test {
 namespace {
 
 struct KnownAnswer {
@@ -116,4 +117,5 @@ TEST(RijndaelCoreTest, DecodeBlocksMatchesBlockByBlock) {
 }
 
 } // namespace
+} // namespace rijndael_core_test
 } // namespace zod::cipher_test

@@ -5,6 +5,7 @@
 #include "tests/engine/foundation/ciphers/cipher_test_support.h"
 
 namespace zod::cipher_test {
+namespace square_core_test {
 namespace {
 
 TEST(SquareCoreTest, AuthorsVectors) {
@@ -53,4 +54,5 @@ TEST(SquareCoreTest, AuthorsDataFile) {
 }
 
 } // namespace
+} // namespace square_core_test
 } // namespace zod::cipher_test

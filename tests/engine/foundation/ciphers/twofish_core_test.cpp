@@ -7,6 +7,7 @@
 #include "tests/engine/foundation/ciphers/cipher_test_support.h"
 
 namespace zod::cipher_test {
+namespace twofish_core_test {
 namespace {
 
 // The authors' ecb_tbl chains: start from a zero key and block; each step's
@@ -88,4 +89,5 @@ TEST(TwofishCoreTest, AuthorsDataFile) {
 }
 
 } // namespace
+} // namespace twofish_core_test
 } // namespace zod::cipher_test

@@ -6,6 +6,7 @@
 #include <array>
 
 namespace zod {
+namespace blob_descriptor_test {
 namespace {
 
 TEST(BlobDescriptor, StoredFormIsLittleEndianWithoutPadding) {
@@ -32,4 +33,5 @@ TEST(BlobDescriptor, StoredFormIsLittleEndianWithoutPadding) {
 }
 
 } // namespace
+} // namespace blob_descriptor_test
 } // namespace zod

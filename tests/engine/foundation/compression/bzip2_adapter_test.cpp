@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zod {
+namespace bzip2_adapter_test {
 namespace {
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& in, int blockSize100k = 9) {
@@ -120,4 +121,5 @@ TEST(Bzip2Adapter, OutputBeyondTheLimitFails) {
 }
 
 } // namespace
+} // namespace bzip2_adapter_test
 } // namespace zod

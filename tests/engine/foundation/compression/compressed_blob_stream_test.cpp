@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace zod {
+namespace compressed_blob_stream_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -592,4 +593,5 @@ TEST(CompressedBlobStream, CompressionFailureRaisesAndKeepsTheValue) {
 }
 
 } // namespace
+} // namespace compressed_blob_stream_test
 } // namespace zod

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod {
+namespace compression_dispatch_test {
 namespace {
 
 TEST(CompressionDispatch, AlgorithmNamesIgnoreCase) {
@@ -178,4 +179,5 @@ TEST(CompressionDispatch, CoderFailuresRaiseTheEngineError) {
 }
 
 } // namespace
+} // namespace compression_dispatch_test
 } // namespace zod

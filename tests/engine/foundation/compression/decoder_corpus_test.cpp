@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace decoder_corpus_test {
 namespace {
 
 TEST(DecompressorCorpus, EveryBlockDecodesWithinItsLengthOrIsRefused) {
@@ -22,4 +23,5 @@ TEST(BlobStreamCorpus, EveryImageReadsAsPromisedOrFailsWithAnEngineError) {
 }
 
 } // namespace
+} // namespace decoder_corpus_test
 } // namespace zod::testing

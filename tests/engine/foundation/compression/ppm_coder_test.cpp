@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod {
+namespace ppm_coder_test {
 namespace {
 
 struct Level {
@@ -257,4 +258,5 @@ TEST(PpmCoder, CallsFromSeveralThreadsAreSerialised) {
 }
 
 } // namespace
+} // namespace ppm_coder_test
 } // namespace zod

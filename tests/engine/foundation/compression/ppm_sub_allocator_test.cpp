@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace ppm_sub_allocator_test {
 namespace {
 
 constexpr int64_t OneMB = int64_t{1} << 20;
@@ -213,4 +214,5 @@ TEST(PpmSubAllocator, RefusesHeapsOutsideOneTo256MB) {
 }
 
 } // namespace
+} // namespace ppm_sub_allocator_test
 } // namespace zod

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace ppm_vectors_test {
 namespace {
 
 struct Vector {
@@ -129,4 +130,5 @@ TEST(PpmVariantGDamaged, DamagedStreamsFailOrDifferAndStayInBounds) {
 }
 
 } // namespace
+} // namespace ppm_vectors_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zod {
+namespace zlib_adapter_test {
 namespace {
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& in, int level = 6) {
@@ -192,4 +193,5 @@ TEST(ZlibAdapter, KnownSizeRefusesBadInputQuietly) {
 }
 
 } // namespace
+} // namespace zlib_adapter_test
 } // namespace zod

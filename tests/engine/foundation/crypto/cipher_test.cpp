@@ -20,6 +20,7 @@
 #endif
 
 namespace zod {
+namespace cipher_test {
 namespace {
 
 using crypto_test::Bytes;
@@ -501,4 +502,5 @@ TEST(CipherRegistry, EntriesNameTheClassWithoutItsPrefix) {
 }
 
 } // namespace
+} // namespace cipher_test
 } // namespace zod

@@ -16,9 +16,12 @@
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md4.h>
 #include <cryptopp/ripemd.h>
+// Crypto++ reads it only while its headers are read.
+#undef CRYPTOPP_ENABLE_NAMESPACE_WEAK
 #endif
 
 namespace zod {
+namespace hash_test {
 namespace {
 
 using crypto_test::AsBytes;
@@ -271,4 +274,5 @@ TEST_F(HashActions, ProcessStringGivesDigestsInTextForm) {
 }
 
 } // namespace
+} // namespace hash_test
 } // namespace zod

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace page_decryption_corpus_test {
 namespace {
 
 TEST(PageDecryptionCorpus, EveryBodyDecryptsInPlaceAndBack) {
@@ -15,4 +16,5 @@ TEST(PageDecryptionCorpus, EveryBodyDecryptsInPlaceAndBack) {
 }
 
 } // namespace
+} // namespace page_decryption_corpus_test
 } // namespace zod::testing

@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace zod {
+namespace page_encryption_test {
 namespace {
 
 using crypto_test::Bytes;
@@ -207,4 +208,5 @@ TEST(PageEncryption, ThreadsCodeIndependently) {
 }
 
 } // namespace
+} // namespace page_encryption_test
 } // namespace zod

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 namespace zod {
+namespace protection_test {
 namespace {
 
 using crypto_test::Bytes;
@@ -259,4 +260,5 @@ TEST_F(ProtectionFiles, MissingSourceRaisesTheFileError) {
 }
 
 } // namespace
+} // namespace protection_test
 } // namespace zod

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace random_fill_test {
 namespace {
 
 using crypto_test::Bytes;
@@ -54,4 +55,5 @@ TEST(RandomFill, SeedAndBytesFromTheClock) {
 }
 
 } // namespace
+} // namespace random_fill_test
 } // namespace zod

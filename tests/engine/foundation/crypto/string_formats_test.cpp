@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace string_formats_test {
 namespace {
 
 constexpr int32_t kCopy = 1, kHex = 16, kHexLower = 1016, kMime = 4196, kUU = 21845, kXX = 22616;
@@ -188,4 +189,5 @@ TEST(StringFormats, RegisteringAnIdReplacesTheEarlierFormat) {
 }
 
 } // namespace
+} // namespace string_formats_test
 } // namespace zod

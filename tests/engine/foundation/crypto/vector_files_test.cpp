@@ -12,6 +12,7 @@
 #include <sstream>
 
 namespace zod {
+namespace vector_files_test {
 namespace {
 
 using crypto_test::Bytes;
@@ -61,4 +62,5 @@ TEST(VectorFiles, ClassesCodeThePublishedBlocks) {
 }
 
 } // namespace
+} // namespace vector_files_test
 } // namespace zod

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zod {
+namespace crc32_test {
 namespace {
 
 // The polynomial division one bit at a time, without tables.
@@ -63,4 +64,5 @@ TEST(Crc32Test, ContinuesAcrossPieces) {
 }
 
 } // namespace
+} // namespace crc32_test
 } // namespace zod

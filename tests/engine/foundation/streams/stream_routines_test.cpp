@@ -11,6 +11,7 @@
 #include <string>
 
 namespace zod {
+namespace stream_routines_test {
 namespace {
 
 using testing::EngineError;
@@ -74,4 +75,5 @@ TEST(StreamRoutinesTest, TemporaryFileNamesAreNewZodFilesInTheTempFolder) {
 }
 
 } // namespace
+} // namespace stream_routines_test
 } // namespace zod

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace zod {
+namespace zod_file_stream_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,4 +97,5 @@ TEST_F(ZODFileStreamTest, SystemFailuresCountAsNothingDone) {
 }
 
 } // namespace
+} // namespace zod_file_stream_test
 } // namespace zod

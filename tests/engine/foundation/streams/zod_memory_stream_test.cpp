@@ -11,6 +11,7 @@
 #include <string>
 
 namespace zod {
+namespace zod_memory_stream_test {
 namespace {
 
 using testing::EngineError;
@@ -164,4 +165,5 @@ TEST(ZODMemoryStreamTest, FailedGrowthLeavesTheStreamIntact) {
 }
 
 } // namespace
+} // namespace zod_memory_stream_test
 } // namespace zod

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace zod {
+namespace zod_stream_test {
 namespace {
 
 using testing::EngineError;
@@ -142,4 +143,5 @@ TEST(ZODStreamTest, LockIsReentrantAndExcludesOtherThreads) {
 }
 
 } // namespace
+} // namespace zod_stream_test
 } // namespace zod

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace zod {
+namespace zod_temporary_stream_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,4 +128,5 @@ TEST(ZODTemporaryStreamTest, AFailedSpillLeavesTheStreamInMemory) {
 }
 
 } // namespace
+} // namespace zod_temporary_stream_test
 } // namespace zod

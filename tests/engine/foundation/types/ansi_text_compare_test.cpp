@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace ansi_text_compare_test {
 namespace {
 
 int Sign(int c) { return (c > 0) - (c < 0); }
@@ -118,4 +119,5 @@ TEST(AnsiTextCompare, PrimaryRanksFollowTheCollationOfSingleCharacters) {
 }
 
 } // namespace
+} // namespace ansi_text_compare_test
 } // namespace zod

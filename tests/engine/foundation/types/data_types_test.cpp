@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace data_types_test {
 namespace {
 
 using namespace platform;
@@ -126,4 +127,5 @@ TEST(DataTypes, Predicates) {
 }
 
 } // namespace
+} // namespace data_types_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zod {
+namespace date_formater_test {
 namespace {
 
 using K = TDateTokenKind;
@@ -272,4 +273,5 @@ TEST(TDateFormater, MaxLengthAndResultType) {
 }
 
 } // namespace
+} // namespace date_formater_test
 } // namespace zod

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace zod {
+namespace date_text_readers_test {
 namespace {
 
 TEST(ReadDigitGroup, CountsDigitsAndSkipsOneSeparator) {
@@ -141,4 +142,5 @@ TEST(TryParseDateText, ImpossibleDatesInWellFormedTextRaise) {
 }
 
 } // namespace
+} // namespace date_text_readers_test
 } // namespace zod

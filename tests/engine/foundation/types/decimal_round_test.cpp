@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace zod {
+namespace decimal_round_test {
 namespace {
 
 using M = TZODRoundingMode;
@@ -170,4 +171,5 @@ TEST(DecimalRound, LargeWholeNumbersStayWhole) {
 }
 
 } // namespace
+} // namespace decimal_round_test
 } // namespace zod

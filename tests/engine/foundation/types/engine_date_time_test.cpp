@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace zod {
+namespace engine_date_time_test {
 namespace {
 
 TEST(EngineDateTime, DayNumbersOfCalendarLandmarks) {
@@ -189,4 +190,5 @@ TEST(EngineDateTime, EmptyDateIsTheSmallestDayNumber) {
 }
 
 } // namespace
+} // namespace engine_date_time_test
 } // namespace zod

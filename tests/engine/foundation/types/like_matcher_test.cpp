@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zod {
+namespace like_matcher_test {
 namespace {
 
 struct LikeCase {
@@ -295,4 +296,5 @@ TEST(MatchLikePattern, LongTextsAcrossWordBoundaries) {
 }
 
 } // namespace
+} // namespace like_matcher_test
 } // namespace zod

@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace zod {
+namespace value_arithmetic_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -284,4 +285,5 @@ TEST(Arithmetic, Invert) {
 }
 
 } // namespace
+} // namespace value_arithmetic_test
 } // namespace zod

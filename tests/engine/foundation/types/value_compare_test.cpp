@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace zod {
+namespace value_compare_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -212,4 +213,5 @@ TEST(CompareValues, DateTimesFollowTimeOrderBeforeAndAfter1899) {
 }
 
 } // namespace
+} // namespace value_compare_test
 } // namespace zod

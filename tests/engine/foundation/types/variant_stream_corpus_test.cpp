@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace variant_stream_corpus_test {
 namespace {
 
 TEST(VariantStreamCorpus, EveryStoredValueReadsAndIsUsableOrIsRefused) {
@@ -15,4 +16,5 @@ TEST(VariantStreamCorpus, EveryStoredValueReadsAndIsUsableOrIsRefused) {
 }
 
 } // namespace
+} // namespace variant_stream_corpus_test
 } // namespace zod::testing

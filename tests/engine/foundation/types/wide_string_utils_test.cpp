@@ -6,6 +6,7 @@
 #include <string>
 
 namespace zod {
+namespace wide_string_utils_test {
 namespace {
 
 TEST(WideStringUtils, CaseMapping) {
@@ -59,4 +60,5 @@ TEST(WideStringUtils, CompareWideLocale) {
 }
 
 } // namespace
+} // namespace wide_string_utils_test
 } // namespace zod

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod {
+namespace zod_variant_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -563,4 +564,5 @@ TEST(TZODVariant, MovesTransferOwnership) {
 }
 
 } // namespace
+} // namespace zod_variant_test
 } // namespace zod

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+namespace allocation_counter {
 namespace {
 
 thread_local bool counting = false;
@@ -18,9 +19,10 @@ void* Allocate(std::size_t size) {
 }
 
 } // namespace
+} // namespace allocation_counter
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) { return allocation_counter::Allocate(size); }
+void* operator new[](std::size_t size) { return allocation_counter::Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -29,6 +31,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace zod::testing {
 
 int64_t CountAllocations(const std::function<void()>& code) {
+    using allocation_counter::allocations;
+    using allocation_counter::counting;
     const int64_t before = allocations;
     counting = true;
     try {

@@ -15,6 +15,7 @@
 #include <string>
 
 namespace zod {
+namespace condition_placement_test {
 namespace {
 
 using zod::testing::ConditionTable;
@@ -242,4 +243,5 @@ TEST(UsesOnlyFieldsTest, ChecksEveryField) {
 }
 
 } // namespace
+} // namespace condition_placement_test
 } // namespace zod

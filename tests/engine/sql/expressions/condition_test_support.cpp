@@ -11,6 +11,7 @@
 #include "platform/text/ansi_case.h"
 
 namespace zod::testing {
+namespace condition_test_support {
 namespace {
 
 void AddField(TZODCursor& cursor, const std::string& name, uint8_t type, int32_t size = 0) {
@@ -53,8 +54,10 @@ std::string ShowConstant(const TZODVariant& value) {
 }
 
 } // namespace
+} // namespace condition_test_support
 
 ConditionTable::ConditionTable() {
+    using condition_test_support::AddField;
     AddField(Cursor, "Id", adtInteger);
     AddField(Cursor, "Seq", adtInteger);
     AddField(Cursor, "Name", adtString, 10);
@@ -81,8 +84,8 @@ TZODIndexDef& ConditionTable::AddIndex(std::string_view spec) {
         def.OwnerSessionID = std::stoi(std::string(spec.substr(at + 1)));
         columns = spec.substr(0, at);
     }
-    for (const std::string& column : Split(columns, ',')) {
-        const std::vector<std::string> parts = Split(column, '/');
+    for (const std::string& column : condition_test_support::Split(columns, ',')) {
+        const std::vector<std::string> parts = condition_test_support::Split(column, '/');
         TZODIndexColumn indexColumn;
         indexColumn.FieldName = parts[0];
         for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -102,7 +105,7 @@ std::string ConditionTable::DescribeKeyConditions(const TZODScanSearchConditionA
         const TZODIndexDef* def = Cursor.IndexDefs.GetByID(condition.IndexID);
         if (!text.empty()) text += "; ";
         text += (def != nullptr ? def->Name : "<index " + std::to_string(condition.IndexID) + ">") + " " +
-                TypeSymbol(condition.Operator) + " ";
+                condition_test_support::TypeSymbol(condition.Operator) + " ";
         for (int32_t c = 0; c < condition.FieldCount; ++c) {
             if (c > 0) text += ",";
             if (def == nullptr || c >= def->GetColumnCount()) {
@@ -126,7 +129,8 @@ std::string Infix(const TZODExprNode* node) {
     if (node == nullptr) return "";
     if (const auto* field = dynamic_cast<const TZODExprNodeField*>(node))
         return field->Qualifier.empty() ? field->FieldName : field->Qualifier + "." + field->FieldName;
-    if (const auto* constant = dynamic_cast<const TZODExprNodeConst*>(node)) return ShowConstant(constant->Value);
+    if (const auto* constant = dynamic_cast<const TZODExprNodeConst*>(node))
+        return condition_test_support::ShowConstant(constant->Value);
     const std::string name(OperatorName(node->Operator));
     if (dynamic_cast<const TZODExprNodeComparison*>(node) != nullptr && node->OperandCount() == 2)
         return Infix(node->Operand(0)) + " " + name + " " + Infix(node->Operand(1));
@@ -175,8 +179,8 @@ int32_t FakeOperator::FindFields(std::string_view fieldName, std::string_view ta
                                  TZODIntegerArray* found, bool) {
     int32_t count = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (!SameText(columns_[i].name, fieldName)) continue;
-        if (!tableName.empty() && !SameText(columns_[i].table, tableName)) continue;
+        if (!condition_test_support::SameText(columns_[i].name, fieldName)) continue;
+        if (!tableName.empty() && !condition_test_support::SameText(columns_[i].table, tableName)) continue;
         ++count;
         if (found != nullptr) found->Append(static_cast<int32_t>(i));
     }

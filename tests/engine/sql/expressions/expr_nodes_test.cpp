@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace zod {
+namespace expr_nodes_test {
 namespace {
 
 using testing::Show;
@@ -314,4 +315,5 @@ TEST(StringNode, ConcatenationOfNullsAndNumbers) {
 }
 
 } // namespace
+} // namespace expr_nodes_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <limits>
 
 namespace zod::testing {
+namespace expr_test_table {
 namespace {
 
 void AddField(TZODCursor& cursor, const std::string& name, uint8_t type, int32_t size = 0) {
@@ -22,6 +23,7 @@ void AddField(TZODCursor& cursor, const std::string& name, uint8_t type, int32_t
 }
 
 } // namespace
+} // namespace expr_test_table
 
 void MemoCursor::ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes) {
     const auto found = Memos.find(buffer);
@@ -65,6 +67,7 @@ TestRow EdgeRow() {
 }
 
 TestTable::TestTable() {
+    using expr_test_table::AddField;
     AddField(Cursor, "ID", adtInteger);
     AddField(Cursor, "Name", adtString, 20);
     AddField(Cursor, "Amount", adtFloat);

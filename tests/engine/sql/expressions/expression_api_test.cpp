@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace zod {
+namespace expression_api_test {
 namespace {
 
 using testing::Dump;
@@ -271,4 +272,5 @@ TEST(StorageExpressions, MemoFieldsAreReadThroughTheBoundCursor) {
 }
 
 } // namespace
+} // namespace expression_api_test
 } // namespace zod

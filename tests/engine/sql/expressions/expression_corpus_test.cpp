@@ -13,6 +13,7 @@
 #include <string>
 
 namespace zod {
+namespace expression_corpus_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,4 +37,5 @@ TEST(ExpressionCorpus, EveryInputParsesOrFailsWithAnEngineError) {
 }
 
 } // namespace
+} // namespace expression_corpus_test
 } // namespace zod

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace zod {
+namespace expression_environment_test {
 namespace {
 
 using testing::TestTable;
@@ -151,4 +152,5 @@ TEST(ExpressionEnvironment, TextThatNeedsOneRaisesWithoutIt) {
 }
 
 } // namespace
+} // namespace expression_environment_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace zod {
+namespace expression_evaluation_test {
 namespace {
 
 using testing::EvalFilter;
@@ -242,4 +243,5 @@ TEST(ExpressionEvaluation, FilterErrors) {
 }
 
 } // namespace
+} // namespace expression_evaluation_test
 } // namespace zod

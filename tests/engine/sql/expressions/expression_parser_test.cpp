@@ -11,6 +11,7 @@
 #include <string>
 
 namespace zod {
+namespace expression_parser_test {
 namespace {
 
 using testing::DumpCondition;
@@ -280,4 +281,5 @@ TEST(ExpressionNames, SplitFieldNames) {
 }
 
 } // namespace
+} // namespace expression_parser_test
 } // namespace zod

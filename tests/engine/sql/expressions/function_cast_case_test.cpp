@@ -7,6 +7,7 @@
 #include "engine/sql/expressions/expr_node_cast.h"
 
 namespace zod::testing {
+namespace function_cast_case_test {
 namespace {
 
 // A record: n INTEGER NULL, name STRING(20) 'Hello', nul STRING(10) NULL,
@@ -314,4 +315,5 @@ TEST(CaseNode, SearchedCaseNullConditionCountsAsFalse) {
 }
 
 } // namespace
+} // namespace function_cast_case_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include "platform/datetime/date_time.h"
 
 namespace zod::testing {
+namespace function_date_test {
 namespace {
 
 int32_t DayNumber(int year, int month, int day) {
@@ -255,4 +256,5 @@ TEST(DateFunctionNode, UnknownOperator) {
 }
 
 } // namespace
+} // namespace function_date_test
 } // namespace zod::testing

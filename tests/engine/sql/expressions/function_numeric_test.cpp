@@ -9,6 +9,7 @@
 #include <set>
 
 namespace zod::testing {
+namespace function_numeric_test {
 namespace {
 
 // A record whose fields the cases refer to: n INTEGER NULL, f FLOAT NULL,
@@ -226,4 +227,5 @@ TEST(NumericFunctionNode, UnknownOperatorAndNames) {
 }
 
 } // namespace
+} // namespace function_numeric_test
 } // namespace zod::testing

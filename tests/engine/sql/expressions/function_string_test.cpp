@@ -6,6 +6,7 @@
 #include "engine/sql/expressions/expr_node_text_function.h"
 
 namespace zod::testing {
+namespace function_string_test {
 namespace {
 
 // A record whose fields the cases refer to: name STRING(20) 'Hello', w
@@ -188,4 +189,5 @@ TEST(StringFunctionNode, UnknownOperator) {
 }
 
 } // namespace
+} // namespace function_string_test
 } // namespace zod::testing

@@ -11,6 +11,7 @@
 #include <map>
 
 namespace zod::testing {
+namespace function_system_blob_test {
 namespace {
 
 // An environment whose LASTAUTOINC tables are fakes: it records what it
@@ -213,4 +214,5 @@ TEST(MimeToBin, DecodesBase64IntoStringBytes) {
 }
 
 } // namespace
+} // namespace function_system_blob_test
 } // namespace zod::testing

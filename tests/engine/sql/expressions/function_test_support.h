@@ -1,7 +1,8 @@
 // Helpers for the tests of the built-in functions: parsing an expression
 // text into a tree and evaluating it, a cursor over one record built from
 // field definitions, a node that counts its evaluations, and the error code
-// of a failing call.
+// of a failing call. Values print as every expression test prints them
+// (Show, from expr_test_table.h).
 #pragma once
 
 #include "engine/foundation/core/ezod_exception.h"
@@ -11,6 +12,7 @@
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/storage/cursor/zod_cursor.h"
+#include "tests/engine/sql/expressions/expr_test_table.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +48,6 @@ inline std::string ErrorMessage(const std::function<void()>& call) {
     return {};
 }
 
-// A value reduced to what the tables compare: "NULL" or its text.
-inline std::string Show(const TZODVariant& value) { return value.IsNull() ? "NULL" : value.GetAsString(); }
 
 // Checks `value` against a table's expectation: its base type, and "NULL"
 // or its text; floating-point values are compared as numbers.

@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace zod {
+namespace prepared_condition_test {
 namespace {
 
 using testing::DayNumber;
@@ -623,4 +624,5 @@ TEST_F(TwoRecords, ChangedTreeIsPreparedAgain) {
 }
 
 } // namespace
+} // namespace prepared_condition_test
 } // namespace zod

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace zod {
+namespace scan_conditions_test {
 namespace {
 
 using zod::testing::ConditionTable;
@@ -309,4 +310,5 @@ TEST_F(ScanNodeTest, DetachedRootComesBackAsRoot) {
 }
 
 } // namespace
+} // namespace scan_conditions_test
 } // namespace zod

@@ -25,6 +25,7 @@
 #include <string_view>
 
 namespace zod {
+namespace value_failures_test {
 namespace {
 
 bool Runs(const std::function<void()>& raise) {
@@ -133,4 +134,5 @@ TEST(ValueFailures, OutOfMemoryWhileParsingPassesOn) {
 }
 
 } // namespace
+} // namespace value_failures_test
 } // namespace zod

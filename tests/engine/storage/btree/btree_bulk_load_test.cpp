@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_bulk_load_test {
 namespace {
 
 // One entry: key bytes followed by the payload, as the loader takes it.
@@ -181,4 +182,5 @@ TEST(BTreeBulkLoad, RefusesWhatTheGrownTreeRefuses) {
 }
 
 } // namespace
+} // namespace btree_bulk_load_test
 } // namespace zod::testing

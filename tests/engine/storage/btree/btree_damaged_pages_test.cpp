@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_damaged_pages_test {
 namespace {
 
 constexpr int32_t kKeySize = 8;
@@ -206,4 +207,5 @@ TEST(BTreeDamagedPages, OneRootViewServesManyOperations) {
 }
 
 } // namespace
+} // namespace btree_damaged_pages_test
 } // namespace zod::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace zod {
+namespace btree_key_ref_test {
 namespace {
 
 std::vector<uint8_t> RecordID(int32_t pageNo, uint16_t slotNo) {
@@ -104,4 +105,5 @@ TEST(PageKeyRefTest, KeyBlocksAreZeroFilledAndResizable) {
 }
 
 } // namespace
+} // namespace btree_key_ref_test
 } // namespace zod

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_page_index_test {
 namespace {
 
 constexpr int32_t kSession = 0;
@@ -338,4 +339,5 @@ TEST(PageIndexOnDatabasePagesTest, EmptiedLeafBesideAnExactlyFullLeafLeavesTheTr
 }
 
 } // namespace
+} // namespace btree_page_index_test
 } // namespace zod::testing

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_page_layout_test {
 namespace {
 
 // A page of `size` zero bytes with `bytes` written at `offset`, for each
@@ -241,4 +242,5 @@ TEST_F(BTreePageEntriesTest, FillRules) {
 }
 
 } // namespace
+} // namespace btree_page_layout_test
 } // namespace zod::testing

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace btree_pages_corpus_test {
 namespace {
 
 TEST(BTreePagesCorpus, EveryOperationOverStoredPagesEndsInAResultOrAnEngineError) {
@@ -14,4 +15,5 @@ TEST(BTreePagesCorpus, EveryOperationOverStoredPagesEndsInAResultOrAnEngineError
 }
 
 } // namespace
+} // namespace btree_pages_corpus_test
 } // namespace zod::testing

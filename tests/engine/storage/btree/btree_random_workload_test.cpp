@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_random_workload_test {
 namespace {
 
 struct Entry {
@@ -280,4 +281,5 @@ INSTANTIATE_TEST_SUITE_P(Workloads, RandomWorkloadTest,
                          });
 
 } // namespace
+} // namespace btree_random_workload_test
 } // namespace zod::testing

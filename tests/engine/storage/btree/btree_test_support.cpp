@@ -6,6 +6,7 @@
 #include <cstring>
 
 namespace zod::testing {
+namespace btree_test_support {
 namespace {
 
 class StructureChecker {
@@ -136,8 +137,11 @@ private:
 };
 
 } // namespace
+} // namespace btree_test_support
 
-TreeShape CheckTreeStructure(TestTree& tree, const EntryVisitor& visit) { return StructureChecker(tree, visit).Run(); }
+TreeShape CheckTreeStructure(TestTree& tree, const EntryVisitor& visit) {
+    return btree_test_support::StructureChecker(tree, visit).Run();
+}
 
 void HeaderedPageManager::AllocatePage(TZODPage& page) {
     std::size_t pageNo = 0;

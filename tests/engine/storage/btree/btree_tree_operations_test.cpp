@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_tree_operations_test {
 namespace {
 
 constexpr int32_t kKeySize = 600; // leaves and inner pages hold 6 entries
@@ -432,4 +433,5 @@ TEST(BTreeIntegrityTest, FindsACycleBackToTheRoot) {
 }
 
 } // namespace
+} // namespace btree_tree_operations_test
 } // namespace zod::testing

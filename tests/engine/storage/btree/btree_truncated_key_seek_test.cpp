@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace btree_truncated_key_seek_test {
 namespace {
 
 constexpr int32_t kSession = 0;
@@ -331,4 +332,5 @@ TEST_F(TruncatedKeySeekTest, SeeksReadRecordsOnlyWhereStoredPrefixesTie) {
 }
 
 } // namespace
+} // namespace btree_truncated_key_seek_test
 } // namespace zod::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace active_sessions_file_test {
 namespace {
 
 using zod::testing::DirectMapPageManager;
@@ -142,4 +143,5 @@ TEST_F(ActiveSessionsFileTest, ClosedFileRefusesItsOperations) {
 }
 
 } // namespace
+} // namespace active_sessions_file_test
 } // namespace zod

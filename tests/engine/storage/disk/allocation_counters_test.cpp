@@ -13,6 +13,7 @@
 #include <set>
 
 namespace zod {
+namespace allocation_counters_test {
 namespace {
 
 using namespace disk_test;
@@ -65,4 +66,5 @@ TEST(AllocationCountersTest, AnAllocationThatFailedPartWayIsNotHandedOutAgain) {
 }
 
 } // namespace
+} // namespace allocation_counters_test
 } // namespace zod

@@ -16,6 +16,7 @@
 #include <functional>
 
 namespace zod {
+namespace commit_journal_test {
 namespace {
 
 TZODCommitJournalRecord SmallRecord() {
@@ -176,4 +177,5 @@ TEST(CommitJournalFile, IsDurableOnceWrittenAndFailuresAreEngineErrors) {
 }
 
 } // namespace
+} // namespace commit_journal_test
 } // namespace zod

@@ -23,6 +23,7 @@
 #include <functional>
 
 namespace zod::testing {
+namespace damaged_size_claims_test {
 namespace {
 
 constexpr char kPath[] = "/db/claims.zdb";
@@ -274,4 +275,5 @@ TEST(TransactedFileSizeClaims, EveryReadRefusesAClaimBeyondTheChain) {
 }
 
 } // namespace
+} // namespace damaged_size_claims_test
 } // namespace zod::testing

@@ -12,6 +12,7 @@
 #include "engine/storage/format/page_types.h"
 #include "engine/storage/memory/memory_record_manager.h"
 #include "engine/storage/metadata/record_fields.h"
+#include "tests/engine/storage/disk/disk_test_session.h"
 #include "tests/engine/storage/pages/map_page_manager.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 
 namespace zod::testing {
 
-inline constexpr int32_t kSession = 0;
 inline constexpr int32_t kIntField = 0;
 inline constexpr int32_t kBlobField = 1;
 inline constexpr int32_t kMemoField = 2;

@@ -14,6 +14,7 @@
 #include <utility>
 
 namespace zod::testing {
+namespace disk_blob_manager_model_test {
 namespace {
 
 class BlobManagerModelTest : public BlobManagerTest {
@@ -146,4 +147,5 @@ TEST_F(BlobManagerModelTest, RandomValuesMatchTheModelAndEveryPageComesBack) {
 }
 
 } // namespace
+} // namespace disk_blob_manager_model_test
 } // namespace zod::testing

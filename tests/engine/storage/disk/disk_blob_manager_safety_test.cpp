@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace zod::testing {
+namespace disk_blob_manager_safety_test {
 namespace {
 
 // Public members: the damage table below reaches them.
@@ -190,4 +191,5 @@ TEST_F(BlobDeleteSafetyTest, ASmallReferenceToALargeValuesPageFindsNoEntryAndCha
 }
 
 } // namespace
+} // namespace disk_blob_manager_safety_test
 } // namespace zod::testing

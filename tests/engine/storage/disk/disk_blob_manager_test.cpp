@@ -13,6 +13,7 @@
 #include <cstring>
 
 namespace zod::testing {
+namespace disk_blob_manager_test {
 namespace {
 
 TEST_F(BlobManagerTest, StoredSizePlus24BelowTheDataSizeIsSmall) {
@@ -406,4 +407,5 @@ TEST_F(BlobManagerTest, AFullPageThatTheIndexTakesForEmptyIsReportedWithItsSizes
 }
 
 } // namespace
+} // namespace disk_blob_manager_test
 } // namespace zod::testing

@@ -29,6 +29,7 @@
 #include <stdlib.h>
 
 namespace zod::testing {
+namespace disk_commit_read_race_test {
 namespace {
 
 constexpr char kTable[] = "Filers";
@@ -246,4 +247,5 @@ TEST_F(DiskCommitReadRace, ReadsOutsideTableLocksNeverSeeAHalfWrittenPage) {
 }
 
 } // namespace
+} // namespace disk_commit_read_race_test
 } // namespace zod::testing

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 namespace zod::testing {
+namespace disk_database_teardown_test {
 namespace {
 
 using DiskTeardown = DiskTest;
@@ -118,4 +119,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskTeardown, ::testing::Values(FileSystemKind::
                          FileSystemName);
 
 } // namespace
+} // namespace disk_database_teardown_test
 } // namespace zod::testing

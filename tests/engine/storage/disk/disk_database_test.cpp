@@ -10,6 +10,7 @@
 #include "tests/support/engine_error.h"
 
 namespace zod::testing {
+namespace disk_database_test {
 namespace {
 
 using DiskDatabase = DiskTest;
@@ -341,4 +342,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskDatabase, ::testing::Values(FileSystemKind::
                          FileSystemName);
 
 } // namespace
+} // namespace disk_database_test
 } // namespace zod::testing

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace disk_file_corpus_test {
 namespace {
 
 TEST(DiskFileCorpus, EveryDatabaseFileOpensAndReadsToAResultOrAnEngineError) {
@@ -33,4 +34,5 @@ TEST(DiskFileCorpus, EveryFirstWriteEndsInAResultOrAnEngineError) {
 }
 
 } // namespace
+} // namespace disk_file_corpus_test
 } // namespace zod::testing

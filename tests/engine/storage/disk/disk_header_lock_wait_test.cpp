@@ -25,6 +25,7 @@
 #include <map>
 
 namespace zod::testing {
+namespace disk_header_lock_wait_test {
 namespace {
 
 constexpr char kTable[] = "Filers";
@@ -198,4 +199,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskHeaderLockWait, ::testing::Values(FileSystem
                          FileSystemName);
 
 } // namespace
+} // namespace disk_header_lock_wait_test
 } // namespace zod::testing

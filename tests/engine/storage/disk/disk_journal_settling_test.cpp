@@ -12,6 +12,7 @@
 #include <set>
 
 namespace zod {
+namespace disk_journal_settling_test {
 namespace {
 
 using namespace disk_test;
@@ -212,4 +213,5 @@ TEST(JournalSettlingTest, ACleanCloseRemovesTheEmptyJournal) {
 }
 
 } // namespace
+} // namespace disk_journal_settling_test
 } // namespace zod

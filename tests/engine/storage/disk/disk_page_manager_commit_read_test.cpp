@@ -21,6 +21,7 @@
 #include <utility>
 
 namespace zod {
+namespace disk_page_manager_commit_read_test {
 namespace {
 
 using namespace disk_test;
@@ -164,4 +165,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskPageManagerCommitReadTest,
                          [](const ::testing::TestParamInfo<CommitReadCase>& info) { return info.param.Name; });
 
 } // namespace
+} // namespace disk_page_manager_commit_read_test
 } // namespace zod

@@ -16,6 +16,7 @@
 #include <set>
 
 namespace zod {
+namespace disk_page_manager_crash_test {
 namespace {
 
 using namespace disk_test;
@@ -259,9 +260,11 @@ TEST(CommitFailureTest, AReadOnlyOpenerReportsAHotJournalAndChangesNothing) {
 }
 
 } // namespace
+} // namespace disk_page_manager_crash_test
 } // namespace zod
 
 namespace zod {
+namespace disk_page_manager_crash_test {
 namespace {
 
 using namespace disk_test;
@@ -307,4 +310,5 @@ TEST(AllocationRecoveryTest, AHeaderThatLostAnAllocationIsRaisedToTheMap) {
 }
 
 } // namespace
+} // namespace disk_page_manager_crash_test
 } // namespace zod

@@ -10,6 +10,7 @@
 #include "platform/files/memory_file_system.h"
 
 namespace zod {
+namespace disk_page_manager_journal_test {
 namespace {
 
 using namespace disk_test;
@@ -86,4 +87,5 @@ TEST(DiskJournalPlaybackTest, OnlyAMatchingValidJournalIsPlayedBack) {
 }
 
 } // namespace
+} // namespace disk_page_manager_journal_test
 } // namespace zod

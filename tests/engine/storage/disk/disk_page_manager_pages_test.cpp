@@ -13,6 +13,7 @@
 #include <cstdio>
 
 namespace zod {
+namespace disk_page_manager_pages_test {
 namespace {
 
 using namespace disk_test;
@@ -273,4 +274,5 @@ TEST_F(TwoManagersTest, ASecondExclusiveOpenerIsRefused) {
 }
 
 } // namespace
+} // namespace disk_page_manager_pages_test
 } // namespace zod

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 namespace zod {
+namespace disk_page_manager_test {
 namespace {
 
 using namespace disk_test;
@@ -293,4 +294,5 @@ TEST_F(DiskPageManagerTest, OperationsOnAClosedManagerFail) {
 }
 
 } // namespace
+} // namespace disk_page_manager_test
 } // namespace zod

@@ -31,6 +31,7 @@
 #include <stdlib.h>
 
 namespace zod::testing {
+namespace disk_processes_test {
 namespace {
 
 constexpr char kTable[] = "Filers";
@@ -281,4 +282,5 @@ TEST_F(DiskProcesses, AProcessKilledInACommitLeavesTheLastCommittedState) {
 }
 
 } // namespace
+} // namespace disk_processes_test
 } // namespace zod::testing

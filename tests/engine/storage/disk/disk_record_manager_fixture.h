@@ -10,6 +10,7 @@
 #include "engine/storage/format/little_endian.h"
 #include "engine/storage/format/page_header.h"
 #include "engine/storage/format/page_types.h"
+#include "tests/engine/storage/disk/disk_test_session.h"
 #include "tests/engine/storage/pages/map_page_manager.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace zod::testing {
-
-inline constexpr int32_t kSession = 0;
 
 // Page 0 stands for the file header and is never handed out.
 class RecordPageStore : public MapPageManager {

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace disk_record_manager_model_test {
 namespace {
 
 struct Layout {
@@ -177,4 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DiskRecordModelTest,
                          });
 
 } // namespace
+} // namespace disk_record_manager_model_test
 } // namespace zod::testing

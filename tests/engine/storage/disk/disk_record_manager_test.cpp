@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace disk_record_manager_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -609,4 +610,5 @@ TEST_F(DiskRecordManagerTest, VerifyPageIndex) {
 }
 
 } // namespace
+} // namespace disk_record_manager_test
 } // namespace zod::testing

@@ -14,6 +14,7 @@
 #include <map>
 
 namespace zod::testing {
+namespace disk_structure_failure_test {
 namespace {
 
 constexpr char kTable[] = "Filers";
@@ -138,4 +139,5 @@ TEST_P(DiskStructureFailure, WorkFailingAtAnyCallLeavesTheFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Files, DiskStructureFailure, ::testing::Values(FileSystemKind::Memory), FileSystemName);
 
 } // namespace
+} // namespace disk_structure_failure_test
 } // namespace zod::testing

@@ -10,6 +10,7 @@
 #include <set>
 
 namespace zod::testing {
+namespace disk_table_crash_test {
 namespace {
 
 using DiskTableCrash = DiskTest;
@@ -93,4 +94,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskTableCrash, ::testing::Values(FileSystemKind
                          FileSystemName);
 
 } // namespace
+} // namespace disk_table_crash_test
 } // namespace zod::testing

@@ -9,6 +9,7 @@
 #include "tests/support/engine_error.h"
 
 namespace zod::testing {
+namespace disk_table_header_test {
 namespace {
 
 class DiskTableHeader : public DiskTest {
@@ -178,4 +179,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskTableHeader, ::testing::Values(FileSystemKin
                          FileSystemName);
 
 } // namespace
+} // namespace disk_table_header_test
 } // namespace zod::testing

@@ -16,6 +16,7 @@
 #include <set>
 
 namespace zod::testing {
+namespace disk_table_multiuser_test {
 namespace {
 
 
@@ -425,4 +426,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskConnections, ::testing::Values(FileSystemKin
                          FileSystemName);
 
 } // namespace
+} // namespace disk_table_multiuser_test
 } // namespace zod::testing

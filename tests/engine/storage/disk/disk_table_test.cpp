@@ -18,6 +18,7 @@
 #include <random>
 
 namespace zod::testing {
+namespace disk_table_test {
 namespace {
 
 class DiskTable : public DiskTest {
@@ -548,4 +549,5 @@ INSTANTIATE_TEST_SUITE_P(Files, DiskTable, ::testing::Values(FileSystemKind::Mem
                          FileSystemName);
 
 } // namespace
+} // namespace disk_table_test
 } // namespace zod::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace free_space_allocation_test {
 namespace {
 
 using disk_test::FakePageStore;
@@ -127,4 +128,5 @@ TEST(FreeSpaceAllocation, WrongMapPageTypeStillSavesHeaderAndUnlocks) {
 }
 
 } // namespace
+} // namespace free_space_allocation_test
 } // namespace zod

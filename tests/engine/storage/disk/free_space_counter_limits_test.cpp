@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace zod {
+namespace free_space_counter_limits_test {
 namespace {
 
 using testing::EngineErrorCode;
@@ -128,4 +129,5 @@ TEST(FreeSpaceCounterLimits, AFileThatWouldPassTheLargestPageNumberIsNotGrown) {
 }
 
 } // namespace
+} // namespace free_space_counter_limits_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace zod {
+namespace free_space_freeing_test {
 namespace {
 
 using disk_test::FakePageStore;
@@ -85,4 +86,5 @@ TEST(FreeSpaceFreeing, LastPageFreedThenFileRegrows) {
 }
 
 } // namespace
+} // namespace free_space_freeing_test
 } // namespace zod

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace zod {
+namespace free_space_map_layout_test {
 namespace {
 
 using format_test::Bytes;
@@ -131,4 +132,5 @@ TEST(FreeSpaceMapPage, Searches) {
 }
 
 } // namespace
+} // namespace free_space_map_layout_test
 } // namespace zod

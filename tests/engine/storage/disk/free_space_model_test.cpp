@@ -18,6 +18,7 @@
 #include <set>
 
 namespace zod {
+namespace free_space_model_test {
 namespace {
 
 using disk_test::FakePageStore;
@@ -74,7 +75,7 @@ void CheckInvariants(FakePageStore& store, const TZODDatabaseFreeSpaceManager& m
 TEST(FreeSpaceModel, RandomWorkloads) {
     for (const Geometry& geometry : kGeometries) {
         for (uint32_t seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE(testing::Message() << "page size " << geometry.pageSize << " E " << geometry.extent
+            SCOPED_TRACE(::testing::Message() << "page size " << geometry.pageSize << " E " << geometry.extent
                                             << " seed " << seed);
             FakePageStore store(geometry.pageSize);
             platform::ManualClock clock;
@@ -106,7 +107,7 @@ TEST(FreeSpaceModel, RandomWorkloads) {
                         CheckInvariants(store, manager, used, -1);
                     }
                 }
-                if (testing::Test::HasFatalFailure()) return;
+                if (::testing::Test::HasFatalFailure()) return;
             }
         }
     }
@@ -119,7 +120,7 @@ TEST(FreeSpaceModel, CutsKeepMapPagesTogether) {
     for (const Geometry& geometry : {Geometry{42, 2}, Geometry{44, 3}}) {
         for (int32_t keep : {15, 31, 33, 47, 50}) {
             for (int32_t count = keep + 2; count < keep + 90; ++count) {
-                SCOPED_TRACE(testing::Message() << "page size " << geometry.pageSize << " keep " << keep
+                SCOPED_TRACE(::testing::Message() << "page size " << geometry.pageSize << " keep " << keep
                                                 << " count " << count);
                 FakePageStore store(geometry.pageSize);
                 platform::ManualClock clock;
@@ -137,11 +138,12 @@ TEST(FreeSpaceModel, CutsKeepMapPagesTogether) {
                 CheckInvariants(store, manager, used, totalBefore);
                 for (int32_t i = 0; i < count; ++i) ASSERT_TRUE(used.insert(manager.AllocatePage()).second);
                 CheckInvariants(store, manager, used, -1);
-                if (testing::Test::HasFatalFailure()) return;
+                if (::testing::Test::HasFatalFailure()) return;
             }
         }
     }
 }
 
 } // namespace
+} // namespace free_space_model_test
 } // namespace zod

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace zod {
+namespace internal_direct_file_test {
 namespace {
 
 using zod::testing::DirectMapPageManager;
@@ -213,4 +214,5 @@ TEST(InternalDirectFileTest, DamagedChainsGiveEngineErrors) {
 }
 
 } // namespace
+} // namespace internal_direct_file_test
 } // namespace zod

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod {
+namespace internal_transacted_file_model_test {
 namespace {
 
 using zod::testing::MapPageManager;
@@ -90,4 +91,5 @@ TEST(InternalTransactedFileModelTest, RandomRewritesAgreeWithTheModel) {
 }
 
 } // namespace
+} // namespace internal_transacted_file_model_test
 } // namespace zod

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace zod {
+namespace internal_transacted_file_test {
 namespace {
 
 using zod::testing::MapPageManager;
@@ -352,4 +353,5 @@ TEST_F(InternalTransactedFileTest, ReinitializeRepairsADamagedFirstPage) {
 }
 
 } // namespace
+} // namespace internal_transacted_file_test
 } // namespace zod

@@ -10,6 +10,7 @@
 #include <cstring>
 
 namespace zod::testing {
+namespace small_blob_page_test {
 namespace {
 
 class SmallBlobPageTest : public ::testing::Test {
@@ -141,4 +142,5 @@ TEST(BlobRefTest, StoredFormIsPageNoThenBlobID) {
 }
 
 } // namespace
+} // namespace small_blob_page_test
 } // namespace zod::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace small_record_page_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -216,4 +217,5 @@ TEST_F(RecordPageTest, LayoutMustFitTheDataArea) {
 }
 
 } // namespace
+} // namespace small_record_page_test
 } // namespace zod::testing

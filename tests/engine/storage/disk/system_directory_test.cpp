@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace zod {
+namespace system_directory_test {
 namespace {
 
 using zod::testing::MapPageManager;
@@ -108,4 +109,5 @@ TEST(SystemDirectoryTest, DirectoryElsewhereThanPageTwoIsRefused) {
 }
 
 } // namespace
+} // namespace system_directory_test
 } // namespace zod

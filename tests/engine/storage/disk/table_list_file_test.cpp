@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace zod {
+namespace table_list_file_test {
 namespace {
 
 using zod::testing::MapPageManager;
@@ -174,4 +175,5 @@ TEST(TableListFileTest, SavedListLoadsInOrder) {
 }
 
 } // namespace
+} // namespace table_list_file_test
 } // namespace zod

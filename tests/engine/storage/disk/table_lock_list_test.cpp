@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace table_lock_list_test {
 namespace {
 
 using zod::testing::NativeErrorOf;
@@ -88,4 +89,5 @@ TEST(TableLockListTest, CheckEmptyReportsLocksStillHeld) {
 }
 
 } // namespace
+} // namespace table_lock_list_test
 } // namespace zod

@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace zod {
+namespace table_lock_manager_model_test {
 namespace {
 
 using zod::testing::DirectMapPageManager;
@@ -198,4 +199,5 @@ TEST(TableLockManagerModelTest, RandomTrafficKeepsListsAndFileInStep) {
 }
 
 } // namespace
+} // namespace table_lock_manager_model_test
 } // namespace zod

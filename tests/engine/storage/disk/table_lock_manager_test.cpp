@@ -19,6 +19,7 @@
 #include <thread>
 
 namespace zod {
+namespace table_lock_manager_test {
 namespace {
 
 using zod::testing::DirectMapPageManager;
@@ -446,4 +447,5 @@ TEST_F(TableLockManagerTest, WaitsLeaveTheCriticalSection) {
 }
 
 } // namespace
+} // namespace table_lock_manager_test
 } // namespace zod

@@ -7,6 +7,7 @@
 #include <set>
 
 namespace zod {
+namespace table_lock_types_test {
 namespace {
 
 TEST(TableLockTypesTest, CompatibilityIsSymmetricAndExclusiveConflictsWithAll) {
@@ -44,4 +45,5 @@ TEST(TableLockTypesTest, CoverSets) {
 }
 
 } // namespace
+} // namespace table_lock_types_test
 } // namespace zod

@@ -18,6 +18,7 @@
 #include <utility>
 
 namespace zod {
+namespace table_locks_file_test {
 namespace {
 
 using zod::testing::DirectMapPageManager;
@@ -211,4 +212,5 @@ TEST(TableLocksFileTest, FailuresCarryTheirNativeCodes) {
 }
 
 } // namespace
+} // namespace table_locks_file_test
 } // namespace zod

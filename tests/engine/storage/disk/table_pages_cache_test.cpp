@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace table_pages_cache_test {
 namespace {
 
 constexpr int32_t kTable = 17;
@@ -67,4 +68,5 @@ TEST(TablePagesCache, OnlyTheLastPushedTableCountsAndSessionsAreApart) {
 }
 
 } // namespace
+} // namespace table_pages_cache_test
 } // namespace zod

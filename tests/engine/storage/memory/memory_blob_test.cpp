@@ -18,6 +18,7 @@
 #include <random>
 
 namespace zod::testing {
+namespace memory_blob_test {
 namespace {
 
 // Text that compresses: words and numbers drawn from `seed`.
@@ -413,4 +414,5 @@ TEST_F(MemoryBLOBBlocksOfTables, BLOBOperationsRefuseOtherFieldsMissingBuffersAn
 }
 
 } // namespace
+} // namespace memory_blob_test
 } // namespace zod::testing

@@ -12,6 +12,7 @@
 #include <random>
 
 namespace zod::testing {
+namespace memory_index_test {
 namespace {
 
 using MemoryIndex = MemoryTableTest;
@@ -116,4 +117,5 @@ TEST_F(MemoryIndex, AddedIndexOrdersAFilledTableAndDeletingItGivesItsPagesBack) 
 }
 
 } // namespace
+} // namespace memory_index_test
 } // namespace zod::testing

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace zod {
+namespace memory_record_manager_model_test {
 namespace {
 
 constexpr int32_t S = 0;
@@ -291,4 +292,5 @@ TEST(MemoryRecordManagerModelTest, RandomChangesAndNavigationMatchTheModel) {
 }
 
 } // namespace
+} // namespace memory_record_manager_model_test
 } // namespace zod

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace zod {
+namespace memory_record_manager_test {
 namespace {
 
 using testing::EngineError;
@@ -534,4 +535,5 @@ TEST(MemoryRecordManagerTest, EmptyTableAndDestructionReturnEveryByte) {
 }
 
 } // namespace
+} // namespace memory_record_manager_test
 } // namespace zod

@@ -14,6 +14,7 @@
 #include <random>
 
 namespace zod::testing {
+namespace memory_table_test {
 namespace {
 
 using MemoryTable = MemoryTableTest;
@@ -347,4 +348,5 @@ TEST_F(MemoryTable, DatabaseFreesItsTablesAndTheirMemory) {
 }
 
 } // namespace
+} // namespace memory_table_test
 } // namespace zod::testing

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace adv_defs_conversion_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -275,4 +276,5 @@ TEST_F(AdvConversion, EngineIndexesBecomeAdvancedIndexes) {
 }
 
 } // namespace
+} // namespace adv_defs_conversion_test
 } // namespace zod

@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace zod {
+namespace adv_defs_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -156,4 +157,5 @@ TEST(TZODAdvIndexDefs, SkipTemporaryDropsFlaggedAndNamedIndexes) {
 }
 
 } // namespace
+} // namespace adv_defs_test
 } // namespace zod

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zod {
+namespace constraint_defs_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -115,4 +116,5 @@ TEST(AddIndexConstraint, KeyIndexesImplyKeyConstraints) {
 }
 
 } // namespace
+} // namespace constraint_defs_test
 } // namespace zod

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod {
+namespace definition_streams_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -282,4 +283,5 @@ TEST(DefinitionStreams, WriteErrorsNameTheirStep) {
 }
 
 } // namespace
+} // namespace definition_streams_test
 } // namespace zod

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zod {
+namespace field_defs_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -351,4 +352,5 @@ TEST(TZODFieldDefExpression, WithoutAParserDefaultsStayLiterals) {
 }
 
 } // namespace
+} // namespace field_defs_test
 } // namespace zod

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace zod {
+namespace index_defs_test {
 namespace {
 
 using zod::testing::EngineErrorCode;
@@ -175,4 +176,5 @@ TEST_F(FindIndexForFieldsTest, ListErrors) {
 }
 
 } // namespace
+} // namespace index_defs_test
 } // namespace zod

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zod::testing {
+namespace metadata_stream_corpus_test {
 namespace {
 
 TEST(MetadataStreamCorpus, EveryStoredListLoadsAndWritesBackOrIsRefused) {
@@ -15,4 +16,5 @@ TEST(MetadataStreamCorpus, EveryStoredListLoadsAndWritesBackOrIsRefused) {
 }
 
 } // namespace
+} // namespace metadata_stream_corpus_test
 } // namespace zod::testing

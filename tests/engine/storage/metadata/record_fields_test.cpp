@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace zod {
+namespace record_fields_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -276,4 +277,5 @@ TEST(RecordFields, ClearUnusedBytesMakesEqualRecordsEqual) {
 }
 
 } // namespace
+} // namespace record_fields_test
 } // namespace zod

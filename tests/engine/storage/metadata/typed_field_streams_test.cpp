@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zod {
+namespace typed_field_streams_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -126,4 +127,5 @@ TEST(TypedFieldStreams, EmptyListsAreACountOfZero) {
 }
 
 } // namespace
+} // namespace typed_field_streams_test
 } // namespace zod

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace zod {
+namespace btree_record_index_edge_test {
 namespace {
 
 using format_test::ExpectZODError;
@@ -596,4 +597,5 @@ TEST(RecordIndexErrorsTest, BadKeyPathsAndMissingArguments) {
 }
 
 } // namespace
+} // namespace btree_record_index_edge_test
 } // namespace zod

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace zod {
+namespace btree_record_index_scan_test {
 namespace {
 
 using format_test::ExpectZODError;
@@ -421,4 +422,5 @@ TEST_F(RecordIndexScanTest, ApplyDistinctKeepsTheFirstSetEntryOfEachKey) {
 }
 
 } // namespace
+} // namespace btree_record_index_scan_test
 } // namespace zod

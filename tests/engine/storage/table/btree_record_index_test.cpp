@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace zod {
+namespace btree_record_index_test {
 namespace {
 
 using format_test::ExpectZODError;
@@ -229,4 +230,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecordIndexModelTest, ::testing::ValuesIn(kLay
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace btree_record_index_test
 } // namespace zod

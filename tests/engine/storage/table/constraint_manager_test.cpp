@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace zod {
+namespace constraint_manager_test {
 namespace {
 
 using namespace zod::testing;
@@ -501,4 +502,5 @@ TEST_F(ConstraintTable, ADefinitionBoundToAMissingFieldRaisesEitherWay) {
 }
 
 } // namespace
+} // namespace constraint_manager_test
 } // namespace zod

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zod {
+namespace field_manager_sql_default_test {
 namespace {
 
 using zod::testing::AddField;
@@ -55,4 +56,5 @@ TEST(FieldManagerSqlDefaults, ExpressionsAreEvaluatedLiteralsCopied) {
 }
 
 } // namespace
+} // namespace field_manager_sql_default_test
 } // namespace zod

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace zod {
+namespace field_manager_test {
 namespace {
 
 using zod::testing::AddField;
@@ -485,4 +486,5 @@ TEST_F(FieldManagerLayout, LoadingDefinitionsLaysThemOutAndResetsLastValues) {
 }
 
 } // namespace
+} // namespace field_manager_test
 } // namespace zod

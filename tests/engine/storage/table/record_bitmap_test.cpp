@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace zod {
+namespace record_bitmap_test {
 namespace {
 
 using namespace zod::testing;
@@ -297,4 +298,5 @@ TEST_F(RecordBitmapTest, ErrorsOfTheBitArrayPassThrough) {
 }
 
 } // namespace
+} // namespace record_bitmap_test
 } // namespace zod

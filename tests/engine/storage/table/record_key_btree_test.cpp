@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace zod {
+namespace record_key_btree_test {
 namespace {
 
 using zod::testing::Bytes;
@@ -248,4 +249,5 @@ INSTANTIATE_TEST_SUITE_P(Indexes, RecordKeyTree, ::testing::ValuesIn(kConfigs),
                          [](const ::testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace record_key_btree_test
 } // namespace zod

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace zod {
+namespace record_key_ref_test {
 namespace {
 
 using zod::testing::Bytes;
@@ -518,4 +519,5 @@ TEST(RecordKeyInit, KeysAboveTheLimitAreRefused) {
 }
 
 } // namespace
+} // namespace record_key_ref_test
 } // namespace zod

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace scan_steps_test {
 namespace {
 
 enum Field : int32_t { fID, fGrp, fQty };
@@ -355,4 +356,5 @@ TEST(ScanSteps, AnEqualityPushedDownToACursorWithoutIndexKeepsItsScan) {
 }
 
 } // namespace
+} // namespace scan_steps_test
 } // namespace zod::testing

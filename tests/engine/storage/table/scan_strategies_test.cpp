@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace scan_strategies_test {
 namespace {
 
 enum Field : int32_t { fID, fGrp, fName, fQty };
@@ -494,4 +495,5 @@ TEST_F(ScanStrategies, ThePlannerPrefersASelectiveIndex) {
 }
 
 } // namespace
+} // namespace scan_strategies_test
 } // namespace zod::testing

@@ -13,6 +13,7 @@
 #include <functional>
 
 namespace zod::testing {
+namespace table_data_test {
 namespace {
 
 enum Field : int32_t { fID, fName, fRowNo };
@@ -267,4 +268,5 @@ TEST_F(TableDataTest, ConstraintKindsOutsideTheFourAreRefused) {
 }
 
 } // namespace
+} // namespace table_data_test
 } // namespace zod::testing

@@ -19,6 +19,7 @@
 #include <random>
 
 namespace zod::testing {
+namespace table_model_test {
 namespace {
 
 enum Field : int32_t { fID, fName, fAmount, fCode, fRowNo };
@@ -341,4 +342,5 @@ TEST_P(TableModel, RandomChangesKeepRecordsIndexesAndBitmapsInStep) {
 INSTANTIATE_TEST_SUITE_P(Seeds, TableModel, ::testing::Values(1u, 7u, 2024u));
 
 } // namespace
+} // namespace table_model_test
 } // namespace zod::testing

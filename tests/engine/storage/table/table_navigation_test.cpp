@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace zod::testing {
+namespace table_navigation_test {
 namespace {
 
 enum Field : int32_t { fID, fGroup, fKind };
@@ -165,4 +166,5 @@ TEST_F(TableNavigationTest, ADistinctCountNeedsAnIndex) {
 }
 
 } // namespace
+} // namespace table_navigation_test
 } // namespace zod::testing
