@@ -159,8 +159,7 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host, const platform::ui::Services
     AddItem("muMainHelpAboutAAClick", "About Quillory (Check for Updates)", &HelpMenu::muMainHelpAboutAAClick);
     AddItem("muMainHelpAboutDBClick", "About Quillory's Database (" + std::string(quillory::kTaxYear) + ")", &HelpMenu::muMainHelpAboutDBClick);
     AddItem("muMainHelpLocatePriorYearClick", "Locate Prior Year Database (" + std::string(quillory::kPriorTaxYear) + ")",
-            &HelpMenu::muMainHelpLocatePriorYearClick)
-        ->setEnabled(false);
+            &HelpMenu::muMainHelpLocatePriorYearClick);
 
     connections_.push_back(QObject::connect(&menu_, &QMenu::aboutToShow, [this] { Refresh(); }));
 }
@@ -434,7 +433,7 @@ void HelpMenu::muMainHelpAboutDBClick() {
     window->exec();
 }
 
-void HelpMenu::muMainHelpLocatePriorYearClick() {}
+void HelpMenu::muMainHelpLocatePriorYearClick() { host_.LocatePriorYearDatabase(); }
 
 // ---- Other web commands
 

@@ -9,9 +9,10 @@
 // service; prompts through the dialog service.
 //
 // Commands served elsewhere have their items here: "E-Mail Technical
-// Support (Create Ticket)", "Help Desk ( Remote ) Support" and "Locate Prior
-// Year Database (2023)" are disabled until their windows exist; "Due Dates"
-// follows the form window like "Instructions" and does nothing yet.
+// Support (Create Ticket)" and "Help Desk ( Remote ) Support" are disabled
+// until their windows exist; "Locate Prior Year Database (2023)" runs the
+// host's command (LocatePriorYearDatabase); "Due Dates" follows the form
+// window like "Instructions" and does nothing yet.
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -55,6 +56,7 @@ public:
     virtual datamodel::ProgramValues& Program() = 0;           // the run's values (folders, installation)
     virtual datamodel::MainWindowServices& MainWindow() = 0;   // the timer, tray and cursor services
     virtual zod::TZODDatabase* YearDatabase() = 0; // the current-year database; nullptr without a data module
+    virtual void LocatePriorYearDatabase() = 0;    // Help > Locate Prior Year Database (the main window's command)
 };
 
 class HelpMenu {

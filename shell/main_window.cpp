@@ -237,6 +237,9 @@ void TqlMain::BuildMenus() {
     reallocateMenu_ = moduleMenu_->addMenu(QStringLiteral("Reallocate"));
     reallocateDatabaseAction_ = reallocateMenu_->addAction(QStringLiteral("Database"));
     reallocateDatabaseAction_->setObjectName("muReallocateDatabase");
+    QObject::connect(reallocateDatabaseAction_, &QAction::triggered, this,
+                     platform::ui::GuardedHandler(services_.dialogs,
+                                                  [this](bool) { muMainModuleReallocateDatabaseClick(); }));
     moduleMenu_->addSeparator();
     exitAction_ = moduleMenu_->addAction(QStringLiteral("Exit Quillory"));
     exitAction_->setObjectName("muMainModuleExit");

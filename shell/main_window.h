@@ -12,7 +12,7 @@
 // Files: main_window.cpp (layout, services of other layers),
 // main_window_create.cpp (creation and show), main_window_status.cpp
 // (status panes, timer, balloons), main_window_exit.cpp (close and
-// destroy).
+// destroy), main_window_database_location.cpp (where the databases lie).
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -64,6 +64,7 @@ namespace shell {
 class BackgroundVersionCheck;
 class ControlHints;
 class TFocusColor;
+class TqlBackup;
 class TfmMsgWindow;
 class TfmOkayToExit;
 class TqlStateInformation;
@@ -155,6 +156,8 @@ struct ShellEnvironment {
     // visibility are saved with the "Windows" preferences); empty, or
     // answering nullptr: none.
     std::function<TqlStateInformation*()> StateCodesWindow;
+    // Runs the backup window, which is ready to show; empty: its exec().
+    std::function<void(TqlBackup&)> RunBackupWindow;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;
 };
@@ -247,6 +250,7 @@ public:
     bool ReferenceWindowVisible(std::string_view className) override;
     void ShowReferenceWindow(std::string_view className, bool show) override;
     std::string ClientTaxCode() override { return {}; }
+    void LocatePriorYearDatabase() override { muMainHelpLocatePriorYearClick(); }
 
     // ---- Status services.
     void ShowReturnCount(int32_t count);
@@ -371,6 +375,25 @@ public:
     int32_t GetOSMajorVersion() const noexcept { return 10; }
     // Refreshes the Module menu before it opens.
     void muMainModuleClick();
+
+    // ---- Database location (main_window_database_location.cpp).
+    // Help > Locate Prior Year Database: asks for the prior year's database
+    // file (its name must be the prior-year alias + ".ZOD", any case),
+    // confirms, keeps its full path in PriorYearDatabaseFile and "VOV.INI"
+    // and, when asked to, connects the data module's prior-year database
+    // once to test it; a file that does not connect is given up again (the
+    // earlier path returns) and the tray says so. Errors end the command
+    // through datamodel::ErrorAbort (the silent platform::EAbort).
+    void muMainHelpLocatePriorYearClick();
+    // Module > Reallocate > Database: asks for the year database file to
+    // use from the next start on (its name must be the year alias + ".ZOD",
+    // any case), keeps its full path in CurrentDatabaseFile, "VOV.INI" and
+    // the preferences, says that the program must restart, deletes this
+    // run's session row, disconnects the databases and ends the program
+    // through the application service (Halt(0)). Refused with an error
+    // while a form window is open, and with RaiseOthersLoggedIn
+    // ("reallocate") while other sessions exist, before any dialog.
+    void muMainModuleReallocateDatabaseClick();
     // The bar letters of a recipient address's Intelligent Mail barcode;
     // empty `bars` when a part is missing or wrong (intelligent_mail_barcode.h).
     void EncodeIntelligentMailBarcode(std::string_view barcodeId, std::string_view serviceType,
@@ -422,13 +445,6 @@ public:
     const ShellSettings& Settings() const noexcept { return settings_; }
     // The run's number and date formats, fixed while the window is created.
     const platform::TFormatSettings& Formats() const noexcept { return formats_; }
-    // The backup window shown by the exit path: the description and source
-    // file it was given; std::nullopt until it was shown.
-    struct BackupRequest {
-        std::string Description;
-        std::string SourceFile;
-    };
-    const std::optional<BackupRequest>& BackupShown() const noexcept { return backupShown_; }
     // How often the forms advertisement was shown in this run.
     int32_t FormsAdvertisementShows() const noexcept { return formsAdvertisementShows_; }
 
@@ -496,6 +512,10 @@ private:
     void FinishUpdateCheck(const std::string& local, std::string answer);
     // main_window_exit.cpp
     void OfferBackup();
+    // main_window_backup.cpp: the backup window over the year database's
+    // folder, modally; `backupOnly` hides its Restore page. A backup folder
+    // the user confirmed there is saved with the "Import" preferences.
+    void ShowBackupWindow(bool backupOnly);
 
     platform::ui::Services services_;
     datamodel::ProgramValues& program_;
@@ -564,7 +584,6 @@ private:
     bool trayHintShown_ = false;
     std::string pendingUrl_;
     TrayBalloon lastBalloon_;
-    std::optional<BackupRequest> backupShown_;
     int32_t formsAdvertisementShows_ = 0;
 
     TFocusColor* focusColor_ = nullptr;

@@ -67,16 +67,14 @@ void TqlMain::OfferBackup() {
     try {
         if (environment_.DeleteSession) environment_.DeleteSession();
         if (environment_.DisconnectDatabases) environment_.DisconnectDatabases();
-        // The backup window is not part of the program yet: what it would
-        // be given is recorded.
-        const std::string backupFolder = program_.PrefBackupFolder;
-        backupShown_ = BackupRequest{std::string(kTaxYear), program_.CurrentDatabaseFile};
-        if (program_.PrefBackupFolder != backupFolder) SaveSettings("Import");
     } catch (...) {
         SetBusyCursor(false);
         throw;
     }
+    // The hourglass covers the closing of the databases; the backup window
+    // shows its own while it works.
     SetBusyCursor(false);
+    ShowBackupWindow(true);
 }
 
 void TqlMain::FormDestroy() {

@@ -132,9 +132,13 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     EXPECT_FALSE(help_.Action("muMainHelpDueDatesClick")->isEnabled());
     EXPECT_EQ(help_.Action("pnInformationClick")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F1));
     EXPECT_EQ(platform::ui::FromQString(help_.Action("muMainHelpZelmHomePageClick")->toolTip()), WebPageAddress(kHomePage));
-    for (const char* later : {"muMainHelpEMailSupportClick", "muMainHelpHelpDeskSupportClick",
-                              "muMainHelpLocatePriorYearClick"})
+    for (const char* later : {"muMainHelpEMailSupportClick", "muMainHelpHelpDeskSupportClick"})
         EXPECT_FALSE(help_.Action(later)->isEnabled()) << later;
+    // The prior year's database is the main window's command.
+    QAction* locatePriorYear = help_.Action("muMainHelpLocatePriorYearClick");
+    ASSERT_TRUE(locatePriorYear->isEnabled());
+    locatePriorYear->trigger();
+    EXPECT_EQ(host_.priorYearLocations, 1);
     EXPECT_EQ(help_.Action("noSuchHandler"), nullptr);
     ASSERT_FALSE(mainWindow_.Calls().empty());
     EXPECT_EQ(mainWindow_.Calls().front(), "ShowTrayMessage(|)") << "the balloon is hidden";

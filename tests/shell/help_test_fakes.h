@@ -101,6 +101,7 @@ public:
     datamodel::ProgramValues& Program() override { return program; }
     datamodel::MainWindowServices& MainWindow() override { return mainWindow; }
     zod::TZODDatabase* YearDatabase() override { return yearDatabase; }
+    void LocatePriorYearDatabase() override { ++priorYearLocations; }
 
     datamodel::ProgramValues program;
     datamodel::RecordingMainWindow mainWindow;
@@ -112,6 +113,8 @@ public:
     std::string taxCode;
     std::map<std::string, bool> visible;
     std::vector<std::string> shown;
+    // How often the prior-year command was handed to the host.
+    int priorYearLocations = 0;
 };
 
 } // namespace shell::testing

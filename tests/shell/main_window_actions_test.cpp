@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,8 +257,13 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     std::vector<ItemRow> rows = {
         {"Module/Client (Filer, Entity) Management", ItemRow::State::Enabled,
          {.seen = [this] { return ClientsShown(); }}},
+        // Refused while the form windows are open.
         {"Module/Reallocate/Quillory's 2024 Database", ItemRow::State::Enabled,
-         {.notBuiltYet = "reallocating the year database is not built yet"}},
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Please close all tax forms and try again.", "Error", DialogButtons::Ok,
+                                            DialogIcon::Error, DialogResult::Ok);
+              }}},
         {"Module/Exit Quillory", ItemRow::State::Enabled,
          {.help = {"Quit(" + main.HelpFile() + ")"},
           .window = "fmOkayToExit",
@@ -397,7 +403,12 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
         {"Help/Tip of the Day", ItemRow::State::Enabled, {.window = "TipForm"}},
         {"Help/About Quillory (Check for Updates)", ItemRow::State::Enabled, {.window = "qlAbout"}},
         {"Help/About Quillory's Database (2024)", ItemRow::State::Enabled, {.window = "AboutQuilloryDB"}},
-        {"Help/Locate Prior Year Database (2023)", ItemRow::State::Disabled, {}},
+        {"Help/Locate Prior Year Database (2023)", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate prior year database DU2023.ZOD", "", "",
+                                          "Prior Year Database (DU2023.ZOD)|DU2023.ZOD", std::nullopt);
+              }}},
     };
 
     // The form commands: with the 1099-MISC windows open and no client

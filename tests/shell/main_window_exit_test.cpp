@@ -6,6 +6,10 @@
 #include "tests/shell/main_window_fixture.h"
 
 #include "platform/widgets/private_fonts.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/backup_file.h"
+#include "shell/backup_window.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include "platform/settings/settings_store.h"
 
@@ -19,6 +23,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,13 @@ protected:
         environment.CountSessions = [this] { return sessions; };
         environment.DeleteSession = [this] { calls.push_back("DeleteSession"); };
         environment.DisconnectDatabases = [this] { calls.push_back("DisconnectDatabases"); };
+        environment.RunBackupWindow = [this](TqlBackup& window) {
+            calls.push_back("Backup");
+            backupSource = window.SourcePath();
+            backupRestorePage = window.Pages().isTabVisible(static_cast<int>(BackupPage::Restore));
+            backupPage = window.Pages().currentIndex();
+            backupArchiveName = window.DefaultArchiveName();
+        };
         return StartMainWindow(environment);
     }
     void ExpectExitConfirmation(DialogResult answer) { AnswerExitConfirmation(answer); }
@@ -58,6 +70,11 @@ protected:
     bool connected = true;
     int32_t sessions = 1;
     std::vector<std::string> calls;
+    // What the backup window was made with.
+    std::string backupSource;
+    bool backupRestorePage = true;
+    int backupPage = -1;
+    std::string backupArchiveName;
 };
 
 TEST_F(MainWindowExitTest, AnsweringNoKeepsTheProgramRunningAndSavesNothing) {
@@ -167,7 +184,6 @@ TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {
         EXPECT_TRUE(fresh.FormCloseQuery()) << c.name;
         ASSERT_NO_THROW(dialogs_.Verify()) << c.name;
         EXPECT_TRUE(calls.empty()) << c.name;
-        EXPECT_FALSE(fresh.BackupShown().has_value()) << c.name;
         fresh.MdiArea().closeAllSubWindows();
     }
 }
@@ -177,10 +193,72 @@ TEST_F(MainWindowExitTest, AcceptedBackupDeletesTheSessionDisconnectsAndShowsThe
     program_.PrefOkayToExit = false;
     ExpectBackupReminder(DialogResult::Yes);
     EXPECT_TRUE(main.FormCloseQuery());
+    EXPECT_EQ(calls, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases", "Backup"}));
+    // Over the year database's folder, with the year as description, on its
+    // Backup page without the Restore page.
+    EXPECT_EQ(backupSource, std::filesystem::path(DefaultDatabase()).parent_path().string());
+    EXPECT_EQ(backupArchiveName.substr(0, 14), "QL2024FULLSAVE");
+    EXPECT_FALSE(backupRestorePage);
+    EXPECT_EQ(backupPage, static_cast<int>(BackupPage::Backup));
+}
+
+// A person answers Yes to the reminder and backs the year database's folder
+// up in the real window: the archive holds the folder's files, the reminder
+// is not offered again, and the folder confirmed becomes the preference.
+TEST_F(MainWindowExitTest, ReminderBacksTheDataFolderUpThroughTheBackupWindow) {
+    ShellEnvironment environment;
+    environment.DatabaseConnected = [this] { return connected; };
+    environment.CountSessions = [this] { return sessions; };
+    environment.DeleteSession = [this] { calls.push_back("DeleteSession"); };
+    environment.DisconnectDatabases = [this] { calls.push_back("DisconnectDatabases"); };
+    TqlMain& main = StartMainWindow(environment);
+    services_.clock.SetTime({2026, 12, 0, 13, 9, 30, 0, 0});
+    const std::filesystem::path data = std::filesystem::path(DefaultDatabase()).parent_path();
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "RA2024.zod", std::ios::binary) << std::string(40000, 'q');
+    std::ofstream(data / "notes.txt") << "year end\n";
+    const std::string destination = program_.BackupFolder;
+    ASSERT_TRUE(std::filesystem::is_directory(destination));
+    program_.PrefBackupFolder = "";
+    program_.PrefOkayToExit = false;
+    program_.SkipBackupReminder = false;
+
+    ExpectBackupReminder(DialogResult::Yes);
+    dialogs_.ExpectSaveFile("Enter a name for this archive below...", destination,
+                            destination + "/QL2024FULLSAVE_121326", "Backup Archives (*.BCK)|*.BCK",
+                            destination + "/QL2024FULLSAVE_121326.BCK");
+    dialogs_.ExpectMessageBox("This backup will be saved in\r\n\r\nArchive Specification = QL2024FULLSAVE_121326.BCK"
+                              "\r\n\r\nin folder\r\n\r\n" +
+                                  destination,
+                              "Confirm", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
+    dialogs_.ExpectMessageBox("Backup successful.", "Information", DialogButtons::Ok, DialogIcon::Information,
+                              DialogResult::Ok);
+    bool shown = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* window = dynamic_cast<TqlBackup*>(modal);
+        ASSERT_NE(window, nullptr);
+        shown = true;
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_FALSE(window->Pages().isTabVisible(static_cast<int>(BackupPage::Restore)));
+        window->findChild<QPushButton*>(QStringLiteral("bBackup"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("bCloseBackup"))->click();
+    });
+    EXPECT_TRUE(main.FormCloseQuery());
+    ASSERT_TRUE(shown);
+    ASSERT_NO_THROW(dialogs_.Verify());
     EXPECT_EQ(calls, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases"}));
-    ASSERT_TRUE(main.BackupShown().has_value());
-    EXPECT_EQ(main.BackupShown()->Description, "2024");
-    EXPECT_EQ(main.BackupShown()->SourceFile, DefaultDatabase());
+
+    const std::string archive = destination + "/QL2024FULLSAVE_121326.BCK";
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    platform::ui::ScriptedDialogs quiet;
+    TBackupFile reader(quiet);
+    std::vector<std::string> lines;
+    EXPECT_FALSE(reader.ReadFileList(archive, &lines).empty());
+    EXPECT_EQ(reader.FileCount(), 2);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(program_.SkipBackupReminder);
+    EXPECT_EQ(program_.PrefBackupFolder, destination);
+    EXPECT_EQ(StoredPreference("Backup", "RA2024"), destination);
 }
 
 TEST_F(MainWindowExitTest, ExitItemAndExitButtonAskTheSameQuestion) {
@@ -209,7 +287,6 @@ TEST_F(MainWindowExitTest, WithoutADataModuleTheDatabaseCountsAsNotConnected) {
     TqlMain& main = StartMainWindow();
     program_.PrefOkayToExit = false;
     EXPECT_TRUE(main.FormCloseQuery());
-    EXPECT_FALSE(main.BackupShown().has_value());
 }
 
 TEST_F(MainWindowExitTest, PrivateFontsAreRegisteredInOrderAndRemovedWithTheWindow) {

@@ -1,0 +1,243 @@
+// TqlBackup's Restore page: the archives of the source folder, the
+// selected archive's title, counts and contents, restoring and verifying
+// it, and deleting an archive.
+#include "shell/backup_window.h"
+
+#include "datamodel/message_routines.h"
+#include "platform/files/case_insensitive_path.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/hint_text.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+// Whether `name` ends in ".bck", without regard to case.
+bool RestoreIsArchiveName(const std::string& name) {
+    const std::string_view suffix = TqlBackup::kArchiveSuffix;
+    if (name.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+}
+
+// A line of the contents memo from a line of the file-ID list ("path",
+// tab, date, "=", size): "path, size bytes".
+QString RestoreContentsLine(const std::string& line) {
+    const size_t tab = line.find('\t');
+    const size_t equals = line.rfind('=');
+    const std::string path = line.substr(0, tab);
+    const std::string size = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+    return platform::ui::PathToQString(path) + QStringLiteral(", ") + platform::ui::ToQString(size) +
+           QStringLiteral(" bytes");
+}
+
+} // namespace
+
+bool BackupTargetWritable(const std::string& target) {
+    // Read and write, never cut: the target stays as it is.
+    std::fstream probe(target, std::ios::in | std::ios::out | std::ios::binary);
+    return probe.is_open();
+}
+
+std::string TqlBackup::SelectedArchive() const {
+    const QListWidgetItem* item = archiveListBox_->currentItem();
+    if (item == nullptr || archiveListBox_->currentRow() < 0) return {};
+    return archiveFolder_ + "/" + platform::ui::PathFromQString(item->text());
+}
+
+void TqlBackup::RefreshArchives() {
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!archiveFolder_.empty()) {
+        for (std::filesystem::directory_iterator entry(archiveFolder_, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::error_code kindError;
+            const std::string name = entry->path().filename().string();
+            if (entry->is_regular_file(kindError) && RestoreIsArchiveName(name)) names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    updatingList_ = true;
+    archiveListBox_->clear();
+    for (const std::string& name : names) archiveListBox_->addItem(platform::ui::PathToQString(name));
+    archiveListBox_->setCurrentRow(-1);
+    updatingList_ = false;
+    SetHint(*archiveListBox_, names.empty() ? std::string() : "Archives found in folder~" + archiveFolder_ + "|");
+    ClearArchiveInfo();
+}
+
+void TqlBackup::ClearArchiveInfo() {
+    edSourceArchiveTitle_->clear();
+    meFiles_->clear();
+    SetArchiveCounters(0, 0);
+    UpdateRestoreButtons();
+}
+
+void TqlBackup::SetArchiveCounters(int32_t files, int64_t bytes) {
+    gsFiles_->setText(QString::number(files));
+    gsSize_->setText(QString::number(bytes / 1024) + QStringLiteral(" kb"));
+    SetHint(*gsFiles_, files != 0 ? "Total files contained within this archive|" : "");
+    SetHint(*gsSize_, files != 0 ? "Total uncompressed bytes contained within this archive|" : "");
+}
+
+void TqlBackup::UpdateRestoreButtons() {
+    const bool enabled = mode_ == Mode::Idle && !edSourceArchiveTitle_->text().isEmpty();
+    bRestore_->setEnabled(enabled);
+    bVerify_->setEnabled(enabled);
+}
+
+void TqlBackup::ArchiveListBoxClick() {
+    const std::string archive = SelectedArchive();
+    if (archive.empty()) return;
+    CursorScope hourglass(false);
+    meFiles_->clear();
+    std::vector<std::string> lines;
+    const std::string title = backupFile_->ReadFileList(archive, &lines);
+    if (title.empty()) {
+        ClearArchiveInfo();
+        return;
+    }
+    edSourceArchiveTitle_->setText(platform::ui::ToQString(title));
+    SetArchiveCounters(backupFile_->FileCount(), backupFile_->TotalSize());
+    QStringList contents;
+    for (const std::string& line : lines) contents.push_back(RestoreContentsLine(line));
+    if (contents.isEmpty()) contents.push_back(platform::ui::ToQString(kContentsUnavailable));
+    meFiles_->setPlainText(contents.join(QLatin1Char('\n')));
+    UpdateRestoreButtons();
+}
+
+void TqlBackup::EnableRestoreControls(bool enable) {
+    bHelpRestore_->setEnabled(enable);
+    gbDestinationDrive_->setEnabled(enable);
+    sourceDirListBox_->setEnabled(enable);
+    bSourceBrowse_->setEnabled(enable);
+    bRefresh_->setEnabled(enable);
+    archiveListBox_->setEnabled(enable);
+    UpdateRestoreButtons();
+    bCloseRestore_->setText(enable ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    SetPagesLocked(!enable);
+}
+
+void TqlBackup::bRestoreClick() { RunRestore(Mode::Restoring); }
+
+void TqlBackup::bVerifyClick() { RunRestore(Mode::Verifying); }
+
+void TqlBackup::RunRestore(Mode mode) {
+    if (mode_ != Mode::Idle) return;
+    const std::string archive = SelectedArchive();
+    if (archive.empty()) return;
+    platform::ui::Dialogs& dialogs = context_.Dialogs;
+    const bool verifying = mode == Mode::Verifying;
+
+    // 1.
+    dialogs.Beep(platform::ui::DialogBeep::Default);
+    platform::ui::MessageBoxRequest ask;
+    ask.Text = verifying ? "Click OK to verify the selected archive." : "Click OK to restore the selected archive.";
+    ask.Caption = verifying ? "Verify" : "Restore";
+    ask.Buttons = platform::ui::DialogButtons::OkCancel;
+    ask.Icon = platform::ui::DialogIcon::Question;
+    if (dialogs.ShowMessageBox(ask) != platform::ui::DialogResult::Ok) return;
+
+    // 2.
+    mode_ = mode;
+    ClearErrors();
+    verifyCount_ = 0;
+    lastRestoredFolder_.clear();
+    // 5. What runs in every case.
+    auto finish = [this] {
+        mode_ = Mode::Idle;
+        EnableRestoreControls(true);
+        bCloseRestore_->setFocus();
+        ShowErrorsIfAny();
+        restoreProgressBar_->setValue(0);
+    };
+
+    // 3. Every file to its stored path.
+    bool succeeded = false;
+    try {
+        CursorScope busy(true);
+        EnableRestoreControls(false);
+        backupFile_->SetRestoreMode(TRestoreMode::rmAll);
+        succeeded = backupFile_->Restore(archive, "");
+    } catch (...) {
+        finish();
+        throw;
+    }
+
+    // 4.
+    std::string message;
+    if (verifying) {
+        message = succeeded ? "Verification complete. " + std::to_string(backupFile_->FileCount()) + " files verified."
+                            : std::string(kVerifyFailure);
+    } else if (succeeded) {
+        const int32_t restored = backupFile_->FilesProcessed();
+        message = "Restore complete!\r\n\r\n" + std::to_string(restored) + " file" + (restored == 1 ? "" : "s") +
+                  " restored to folder\r\n" + lastRestoredFolder_;
+    } else {
+        message = std::string(kRestoreFailure);
+    }
+    dialogs.Beep(platform::ui::DialogBeep::Default);
+    try {
+        dialogs.ShowMessageBox(platform::ui::MessageDialog(
+            succeeded ? platform::ui::DialogType::Information : platform::ui::DialogType::Error, message,
+            platform::ui::DialogButtons::Ok));
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TqlBackup::OnRestoreFile(std::string& fileName, bool& doRestore) {
+    if (mode_ == Mode::Verifying) {
+        // Counted and declined: the component reads past every block.
+        ++verifyCount_;
+        const int32_t count = backupFile_->FileCount();
+        if (count > 0) restoreProgressBar_->setValue(std::min(100, static_cast<int>(int64_t{verifyCount_} * 100 / count)));
+        doRestore = false;
+        return;
+    }
+    // Stored names are lower case; the disk's spelling is what exists.
+    const std::string target = platform::ResolvePathIgnoringCase(fileName);
+    lastRestoredFolder_ = std::filesystem::path(target).parent_path().string();
+    doRestore = true;
+    std::error_code error;
+    if (std::filesystem::exists(target, error)) {
+        const bool writable = context_.TargetWritable ? context_.TargetWritable(target) : BackupTargetWritable(target);
+        if (!writable) {
+            doRestore = false;
+            AddError(target + std::string(kAccessDenied));
+        }
+    }
+}
+
+void TqlBackup::DeleteArchive() {
+    if (mode_ != Mode::Idle) return;
+    const std::string archive = SelectedArchive();
+    if (archive.empty()) return;
+    if (!datamodel::ConfirmDelete(context_.Dialogs, archive)) return;
+    std::error_code error;
+    if (!std::filesystem::remove(archive, error)) datamodel::ErrorAbort(context_.Dialogs, "Unable to delete " + archive);
+    RefreshArchives();
+}
+
+} // namespace shell

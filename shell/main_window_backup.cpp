@@ -1,0 +1,50 @@
+// TqlMain's side of the backup window: makes TqlBackup over the year
+// database's folder, shows it modally and keeps the backup folder the user
+// confirmed. The exit reminder shows it with its Backup page only.
+#include "shell/main_window.h"
+
+#include "datamodel/program_values.h"
+#include "platform/ui/help_viewer.h"
+#include "quillory/tax_year.h"
+#include "shell/backup_window.h"
+#include "shell/help_menu.h"
+
+#include <memory>
+#include <string>
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kBackupHelpCaption = "Unable to load HTML Help!";
+
+} // namespace
+
+void TqlMain::ShowBackupWindow(bool backupOnly) {
+    const std::string backupFolder = program_.PrefBackupFolder;
+    BackupWindowContext context{
+        .Dialogs = services_.dialogs,
+        .Clock = services_.clock,
+        .Program = program_,
+        .ShowHelp =
+            [this](int32_t topic) {
+                shell::CheckInstallation(services_.dialogs, program_.InstalledProgram, kBackupHelpCaption,
+                                         InstallationHint());
+                services_.help.ShowContext(helpFile_, topic);
+            },
+        .TargetWritable = {},
+    };
+    auto window = std::make_unique<TqlBackup>(std::move(context), this);
+    // The description is the last four characters of the year alias.
+    const std::string_view alias = quillory::kYearDatabaseAlias;
+    window->SetDescription(alias.substr(alias.size() >= 4 ? alias.size() - 4 : 0));
+    window->SetSourceFile(program_.CurrentDatabaseFile);
+    if (backupOnly) window->ShowBackupOnly();
+    if (environment_.RunBackupWindow)
+        environment_.RunBackupWindow(*window);
+    else
+        window->exec();
+    window.reset();
+    if (program_.PrefBackupFolder != backupFolder) SaveSettings("Import");
+}
+
+} // namespace shell
