@@ -110,13 +110,11 @@ HelpMenu::HelpMenu(QMenu& menu, HelpMenuHost& host, const platform::ui::Services
     QAction* eMail = AddItem("muMainHelpEMailSupportClick", "E-Mail Technical Support (Create Ticket)",
                              &HelpMenu::muMainHelpEMailSupportClick);
     eMail->setShortcut(QKeySequence(Qt::Key_F7));
-    eMail->setEnabled(false);
     AddItem("muMainHelpFAQClick", "Frequently Asked Questions", &HelpMenu::muMainHelpFAQClick);
     AddItem("muMainHelpJoinOurListClick", "Join our Mailing List", &HelpMenu::muMainHelpJoinOurListClick);
     QAction* helpDesk = AddItem("muMainHelpHelpDeskSupportClick", "Help Desk ( Remote ) Support",
                                 &HelpMenu::muMainHelpHelpDeskSupportClick);
     helpDesk->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    helpDesk->setEnabled(false);
     AddItem("muMainHelpEndTaskTeamviewerClick", "Exit TeamViewer", &HelpMenu::muMainHelpEndTaskTeamviewerClick);
     AddItem("muMainHelpWindowsTaskManagerClick", "Windows Task Manager",
             &HelpMenu::muMainHelpWindowsTaskManagerClick);
@@ -259,13 +257,13 @@ void HelpMenu::pnInformationClick() {
     services_.launcher.OpenDocument(path);
 }
 
-void HelpMenu::muMainHelpDueDatesClick() {}
+void HelpMenu::muMainHelpDueDatesClick() { host_.ShowDueDates(); }
 
 void HelpMenu::muMainHelpUserManualsGetAcrobatReaderClick() { OpenWebPage(kPdfReaderPage); }
 
 // ---- Support
 
-void HelpMenu::muMainHelpEMailSupportClick() {}
+void HelpMenu::muMainHelpEMailSupportClick() { host_.EMailTechnicalSupport(); }
 
 void HelpMenu::muMainHelpFAQClick() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
@@ -281,19 +279,18 @@ void HelpMenu::muMainHelpFAQClick() {
 
 void HelpMenu::muMainHelpJoinOurListClick() { OpenWebPage(kMailingListPage); }
 
-void HelpMenu::muMainHelpHelpDeskSupportClick() {}
+void HelpMenu::muMainHelpHelpDeskSupportClick() { host_.HelpDeskSupport(); }
+
+QWidget* VisibleRemoteSupportWindow() {
+    for (const std::string_view title : {kHelpHelpDeskWindowTitle, kHelpRemoteSupportProgram}) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == platform::ui::DialogText(title)) return window;
+    }
+    return nullptr;
+}
 
 void HelpMenu::muMainHelpEndTaskTeamviewerClick() {
-    QWidget* found = nullptr;
-    for (const std::string_view title : {kHelpHelpDeskWindowTitle, kHelpRemoteSupportProgram}) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->windowTitle() == platform::ui::DialogText(title)) {
-                found = window;
-                break;
-            }
-        }
-        if (found != nullptr) break;
-    }
+    QWidget* found = VisibleRemoteSupportWindow();
     if (found == nullptr) throw platform::Exception(std::string(kHelpRemoteSupportProgram) + " is not running");
     try {
         found->close();

@@ -8,11 +8,11 @@
 // program through the launcher service; help through the help viewer
 // service; prompts through the dialog service.
 //
-// Commands served elsewhere have their items here: "E-Mail Technical
-// Support (Create Ticket)" and "Help Desk ( Remote ) Support" are disabled
-// until their windows exist; "Locate Prior Year Database (2023)" runs the
-// host's command (LocatePriorYearDatabase); "Due Dates" follows the form
-// window like "Instructions" and does nothing yet.
+// Commands served elsewhere have their items here and run the host's
+// command: "E-Mail Technical Support (Create Ticket)"
+// (EMailTechnicalSupport), "Help Desk ( Remote ) Support" (HelpDeskSupport),
+// "Locate Prior Year Database (2023)" (LocatePriorYearDatabase) and "Due
+// Dates" (ShowDueDates), which follows the form window like "Instructions".
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -57,6 +57,9 @@ public:
     virtual datamodel::MainWindowServices& MainWindow() = 0;   // the timer, tray and cursor services
     virtual zod::TZODDatabase* YearDatabase() = 0; // the current-year database; nullptr without a data module
     virtual void LocatePriorYearDatabase() = 0;    // Help > Locate Prior Year Database (the main window's command)
+    virtual void EMailTechnicalSupport() = 0;      // Help > E-Mail Technical Support (the main window's command)
+    virtual void HelpDeskSupport() = 0;            // Help > Help Desk ( Remote ) Support (the main window's command)
+    virtual void ShowDueDates() = 0;               // Help > Due Dates (the main window's command)
 };
 
 class HelpMenu {
@@ -166,6 +169,11 @@ private:
     std::string presetFormsSearchText_;
     bool sampleFilesExplained_ = false;
 };
+
+// The remote-support program's window that shows now: the one titled
+// "Help Desk Support", else the one titled "TeamViewer"; nullptr when
+// neither shows.
+QWidget* VisibleRemoteSupportWindow();
 
 // The installation advice; shows only when `installedProgram` is false
 // (ProgramValues::InstalledProgram).

@@ -33,6 +33,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -44,7 +46,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -97,6 +101,30 @@ QLabel* MakeTextPane(QWidget* parent, std::string_view name) {
     pane->setAutoFillBackground(true);
     return pane;
 }
+
+// Runs a command when the left mouse button is released over a pane; owned
+// by the pane.
+class MainWindowPaneClick final : public QObject {
+public:
+    MainWindowPaneClick(QWidget& pane, std::function<void()> command)
+        : QObject(&pane), command_(std::move(command)) {
+        pane.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->isEnabled()) {
+            command_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> command_;
+};
 
 GlyphPane* MakeGlyphPane(QWidget* parent, std::string_view name, int image) {
     auto* pane = new GlyphPane(parent);
@@ -206,6 +234,7 @@ TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValue
 
     try {
         FormCreate();
+        creationFinished_ = true;
     } catch (...) {
         // No destructor runs for a window that was never made: undo what
         // the program would otherwise still reach.
@@ -228,13 +257,61 @@ void TqlMain::BuildMenus() {
     moduleMenu_->setObjectName("muMainModule");
     QObject::connect(moduleMenu_, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleClick(); }));
-    QAction* clientManagement = moduleMenu_->addAction(QStringLiteral("Client (Filer, Entity) Management"));
-    clientManagement->setObjectName("muMainModuleClientManagement");
-    clientManagement->setIcon(MenuImage(19));
-    QObject::connect(clientManagement, &QAction::triggered, this,
-                     platform::ui::GuardedHandler(services_.dialogs, [this](bool) { muMainModuleClientManagementClick(); }));
+    // The Module menu's items: caption, object name, image (-1 none),
+    // shortcut, command.
+    const auto addModuleItem = [this](QMenu& menu, std::string_view caption, const char* name, int image,
+                                      QKeySequence shortcut, std::function<void()> command) {
+        QAction* item = menu.addAction(platform::ui::ToQString(caption));
+        item->setObjectName(QLatin1String(name));
+        if (image >= 0) item->setIcon(MenuImage(image));
+        if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+        QObject::connect(item, &QAction::triggered, this,
+                         platform::ui::GuardedHandler(services_.dialogs,
+                                                      [command = std::move(command)](bool) { command(); }));
+        return item;
+    };
+    addModuleItem(*moduleMenu_, "Client (Filer, Entity) Management", "muMainModuleClientManagement", 19, {},
+                  [this] { muMainModuleClientManagementClick(); });
+    moduleMenu_->addSeparator();
+    QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
+                                     QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });
+    SetHint(*explore, "Launch Window's Explorer");
+    QAction* importMapping =
+        addModuleItem(*moduleMenu_, "Import Mapping Utility ", "muMainModuleLaunchImportMapping", -1,
+                      QKeySequence(Qt::Key_F2), [this] { muMainModuleLaunchImportMappingClick(); });
+    addModuleItem(*moduleMenu_, "Bulk Import Utility", "muMainModuleBulkImportUtility", 143, {},
+                  [this] { muMainModuleBulkImportUtilityClick(); });
+    moduleMenu_->addSeparator();
+    loggedUsersAction_ = addModuleItem(*moduleMenu_, "Logged Users...", "muMainModuleLoggedUsers", 55, {},
+                                       [this] { muMainModuleLoggedUsersClick(); });
+    backupAction_ = addModuleItem(*moduleMenu_, "Backup/Restore...", "muMainModuleBackup", -1, {},
+                                  [this] { muMainModuleBackupClick(); });
+    moduleMenu_->addSeparator();
+    addModuleItem(*moduleMenu_, "Manifest Management and Testing...", "muMainModuleManifesting", -1,
+                  QKeySequence(Qt::Key_F3), [this] { muMainModuleManifestingClick(); });
+    addModuleItem(*moduleMenu_, "ACA Program Overview (AIR)", "muMainModuleAIRProgramOverview", -1, {},
+                  [this] { muMainModuleAIRProgramOverviewClick(); });
+    airLoginAction_ = addModuleItem(*moduleMenu_, "ACA Application for TCC (Services)", "muMainModuleAIRLogin", -1,
+                                    {}, [this] { muMainModuleAIRLoginClick(airLoginAction_); });
+    addModuleItem(*moduleMenu_, "Microsoft XML Notepad", "muMainModuleXMLNotepad", -1, {},
+                  [this] { muMainModuleXMLNotepadClick(); });
+    moduleMenu_->addSeparator();
+    addModuleItem(*moduleMenu_, "SSA AccuWage Online", "muMainModuleAccuwage", -1, {},
+                  [this] { muMainModuleAccuwageClick(); });
+    addModuleItem(*moduleMenu_, "PA Annual Reconciliation REV-1667...", "muMainModuleRev1667", -1, {},
+                  [this] { muMainModuleRev1667Click(); });
+    QObject::connect(moduleMenu_, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this] { RefreshModuleCommandItems(); }));
     moduleMenu_->addSeparator();
     reallocateMenu_ = moduleMenu_->addMenu(QStringLiteral("Reallocate"));
+    reallocateMenu_->setObjectName("muMainModuleReallocate");
+    QObject::connect(reallocateMenu_, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleReallocateClick(); }));
+    // The reallocation of the utility carries the utility's own caption.
+    reallocateImportMappingAction_ =
+        addModuleItem(*reallocateMenu_, platform::ui::FromQString(importMapping->text()),
+                      "muMainModuleReallocateImportMappingUtility", -1, {},
+                      [this] { muMainModuleReallocateImportMappingUtilityClick(); });
     reallocateDatabaseAction_ = reallocateMenu_->addAction(QStringLiteral("Database"));
     reallocateDatabaseAction_->setObjectName("muReallocateDatabase");
     QObject::connect(reallocateDatabaseAction_, &QAction::triggered, this,
@@ -260,8 +337,16 @@ void TqlMain::BuildMenus() {
     QObject::connect(stackAction_, &QAction::triggered, this, [this] { muMainWindowStackClick(); });
     QObject::connect(windowMenu_, &QMenu::aboutToShow, this, [this] { muMainWindowClick(); });
     BuildFormsMenus();
+    // N29: shown only while a form window is open (UpdateMenuCaptions).
+    n29_ = bar->addSeparator();
+    n29_->setObjectName("N29");
+    n29_->setVisible(false);
     helpDeskMenu_ = bar->addMenu(QStringLiteral("Help Desk"));
     helpDeskMenu_->setObjectName("muHelpDesk");
+    QAction* remoteSupport = helpDeskMenu_->addAction(QStringLiteral("Help Desk ( Remote ) Support"));
+    remoteSupport->setObjectName("muHelpDeskSupport");
+    QObject::connect(remoteSupport, &QAction::triggered, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this](bool) { muMainHelpDeskSupportClick(); }));
     helpMenu_ = bar->addMenu(QStringLiteral("Help"));
     helpMenu_->setObjectName("muHelp");
     helpMenuCommands_ = std::make_unique<HelpMenu>(*helpMenu_, *this, services_);
@@ -284,7 +369,7 @@ void TqlMain::BuildToolPanel() {
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(1);
     for (const MainToolButtonInfo& info : kMainToolButtons) {
-        auto* button = new QToolButton(toolPanel_);
+        auto* button = new ToolPanelButton(toolPanel_);
         button->setObjectName(platform::ui::ToQString(info.Name));
         button->setText(platform::ui::ToQString(info.Caption));
         button->setIcon(MenuImage(info.Image));
@@ -312,6 +397,20 @@ void TqlMain::BuildToolPanel() {
         QObject::connect(clients, &QToolButton::clicked, this,
                          platform::ui::GuardedHandler(services_.dialogs,
                                                       [this](bool) { muMainModuleClientManagementClick(); }));
+    // The tools and pages of the panel's lower groups.
+    const std::pair<std::string_view, void (TqlMain::*)()> commands[] = {
+        {"sbCalculator", &TqlMain::sbCalculatorClick},
+        {"sbDueDates", &TqlMain::sbDueDatesClick},
+        {"sbIRSInformation", &TqlMain::sbIRSInformationClick},
+        {"sbBulkImportUtility", &TqlMain::muMainModuleBulkImportUtilityClick},
+    };
+    for (const auto& [name, command] : commands) {
+        if (QToolButton* button = ToolButton(name)) {
+            void (TqlMain::*handler)() = command;
+            QObject::connect(button, &QToolButton::clicked, this,
+                             platform::ui::GuardedHandler(services_.dialogs, [this, handler](bool) { (this->*handler)(); }));
+        }
+    }
     if (QToolButton* applications = ToolButton("sbIRSApplications")) {
         // The IRS e-Services page, as the Help menu's command opens it; a
         // failure is shown and the program goes on.
@@ -319,6 +418,10 @@ void TqlMain::BuildToolPanel() {
                          platform::ui::GuardedHandler(services_.dialogs,
                                                       [this](bool) { helpMenuCommands_->sbIRSApplicationsClick(); }));
     }
+}
+
+bool ToolPanelButton::HasClickHandler() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&QAbstractButton::clicked));
 }
 
 QToolButton* TqlMain::ToolButton(std::string_view name) const {
@@ -363,6 +466,10 @@ void TqlMain::BuildStatusBar() {
     pnReturnCount_->setFixedWidth(109);
     pnReturnCount_->setAlignment(Qt::AlignCenter);
     pnCurrentUser_ = MakeGlyphPane(bar, "pnCurrentUser", 55);
+    // A click on the current-user pane shows who is logged in.
+    new MainWindowPaneClick(*pnCurrentUser_, platform::ui::GuardedHandler(services_.dialogs, [this] {
+        muMainModuleLoggedUsersClick();
+    }));
     meter_ = new QProgressBar(bar);
     meter_->setObjectName("Meter");
     meter_->setFixedWidth(100);

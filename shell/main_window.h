@@ -12,7 +12,10 @@
 // Files: main_window.cpp (layout, services of other layers),
 // main_window_create.cpp (creation and show), main_window_status.cpp
 // (status panes, timer, balloons), main_window_exit.cpp (close and
-// destroy), main_window_database_location.cpp (where the databases lie).
+// destroy), main_window_database_location.cpp (where the databases lie),
+// main_window_module_commands.cpp and main_window_support.cpp (the Module
+// menu's tools, pages and windows; the Help menu's support commands),
+// main_window_menu_captions.cpp (the command-state refresh of each tick).
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -31,6 +34,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QToolButton>
 
 #include <array>
 #include <cstdint>
@@ -50,13 +54,15 @@ class QMenu;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
-class QToolButton;
 
 namespace datamodel {
 class TQLDM;
 }
 namespace zod {
 class TZODDatabase;
+}
+namespace platform {
+class FileSystem;
 }
 
 namespace shell {
@@ -158,8 +164,21 @@ struct ShellEnvironment {
     std::function<TqlStateInformation*()> StateCodesWindow;
     // Runs the backup window, which is ready to show; empty: its exec().
     std::function<void(TqlBackup&)> RunBackupWindow;
+    // The ':'-separated folders searched for the desktop's calculator;
+    // empty: the process's search path.
+    std::string ProgramSearchPath;
+    // Refreshes client management's task list while that window shows (the
+    // command-state refresh with no form window open); empty: nothing.
+    std::function<void()> UpdateClientTaskActions;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;
+    // The server of the forms-overlay download (scheme and host, no final
+    // "/"); empty: kOverlayHost of server_constants.h.
+    std::string OverlayHost;
+    // The files through which the overlay download puts the new overlay
+    // database in place (renames and deletes); nullptr: the system's.
+    // Not owned; must outlive the window.
+    platform::FileSystem* Files = nullptr;
 };
 
 // A status-bar glyph pane: one image of the image list (or none), and an
@@ -181,6 +200,16 @@ private:
 
     int imageIndex_ = -1;
     QString caption_;
+};
+
+// A button of the right-hand tool panel. The record buttons serve the
+// active form window, which connects its handlers to their clicked signal;
+// the command-state refresh disables those nobody handles.
+class ToolPanelButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    // Whether a handler is connected to the button's clicked signal.
+    bool HasClickHandler() const;
 };
 
 // The kind of a tray balloon's icon.
@@ -251,6 +280,9 @@ public:
     void ShowReferenceWindow(std::string_view className, bool show) override;
     std::string ClientTaxCode() override { return {}; }
     void LocatePriorYearDatabase() override { muMainHelpLocatePriorYearClick(); }
+    void EMailTechnicalSupport() override { muMainHelpEMailTechnicalSupportClick(); }
+    void HelpDeskSupport() override { muMainHelpDeskSupportClick(); }
+    void ShowDueDates() override { sbDueDatesClick(); }
 
     // ---- Status services.
     void ShowReturnCount(int32_t count);
@@ -339,6 +371,21 @@ public:
     void muMainPreferencesSetApplicationPasswordClick();
     QMenu& PreferencesMenu() const { return *preferencesMenu_; }
 
+    // ---- Forms-overlay download (main_window_overlays.cpp).
+    // "Download Overlays for <next year>" (`restore` false) or its restore
+    // item for the tax year (`restore` true): refused through ErrorAbort
+    // with "Please close Form "<caption>" and try again" while a form
+    // window is open; otherwise closes the client list, downloads the
+    // overlay database of that year and of the program's product version
+    // in TfmDownloadOverlays and, when it answers OK, puts the file in
+    // place of the forms-overlay database, the old one kept as "X" + its
+    // name until the new one has its name (then deleted), and says so in
+    // the tray. A rename that fails puts the old database back, deletes
+    // the download and ends through ErrorAbort "Download was not
+    // successful". Afterwards the client list is shown when no form window
+    // is open.
+    void muMainPreferencesDownloadOverlaysClick(bool restore);
+
     // ---- Small services of the print and output windows.
     // The nudge of form `formName` into PrefOHOffset and PrefOVOffset (0
     // when missing; values beyond plus or minus 16 become 0), and back.
@@ -375,6 +422,103 @@ public:
     int32_t GetOSMajorVersion() const noexcept { return 10; }
     // Refreshes the Module menu before it opens.
     void muMainModuleClick();
+
+    // ---- Other module commands (main_window_module_commands.cpp,
+    // main_window_support.cpp). Failures of the launcher (ELaunchError) and
+    // the errors named pass on to the caller; the menu's connections show
+    // them.
+    // The command state of the items these commands own, before the Module
+    // menu opens: "Backup/Restore..." only while no form window is open
+    // (hint "Backup/Restore Utility"), "Logged Users..." while the data
+    // module's ActiveUsers table is open.
+    void RefreshModuleCommandItems();
+    // Module > Explore: the file manager on the folder SetExplorerFolder
+    // asked for (that request is then forgotten), else on AppFolder.
+    void muMainModuleLaunchExplorerClick();
+    // Module > Import Mapping Utility: forgets a stored program file that is
+    // gone; without one asks whether the utility is installed (No: how to
+    // install it, with Explore pointed at AppFolder + "/Import"; Yes: the
+    // preferences again, else the file chosen in an open dialog, kept in
+    // PrefImportFolder and saved with "Desktop"); then starts the program.
+    // Cancel anywhere ends it silently.
+    void muMainModuleLaunchImportMappingClick();
+    // The Reallocate submenu's refresh: its Import Mapping item is offered
+    // only while PrefImportFolder is set.
+    void muMainModuleReallocateClick();
+    // Reallocate > Import Mapping Utility: forgets the program file (saved
+    // with "Desktop") and runs the Import Mapping command, which asks again.
+    void muMainModuleReallocateImportMappingUtilityClick();
+    // Module > Bulk Import Utility and its button: how to run the utility
+    // (OK/Cancel); BulkImportRequested records OK, which also puts the
+    // program's shortcut into ResourcesFolder when missing (errors ignored).
+    void muMainModuleBulkImportUtilityClick();
+    bool BulkImportRequested() const noexcept { return bulkImportRequested_; }
+    // Module > Logged Users... and the current-user pane: the logged-users
+    // window modally with the message timer off, then client management
+    // when no form window is open. Raises "The database is not open."
+    // without a data module.
+    void muMainModuleLoggedUsersClick();
+    // Module > Backup/Restore...: RaiseOthersLoggedIn("Backup or Restore")
+    // while other sessions exist; else deletes this session's row,
+    // disconnects the databases, shows the backup window (timer off) and
+    // reopens the year database (also when the window failed), then shows
+    // the main window again.
+    void muMainModuleBackupClick();
+    // Module > Manifest Management and Testing...: the manifest window is
+    // not part of the program yet; nothing happens.
+    void muMainModuleManifestingClick();
+    // Module > ACA Program Overview (AIR): the AIR output folder with a
+    // final separator on the clipboard, then the IRS AIR program page.
+    void muMainModuleAIRProgramOverviewClick();
+    // Module > ACA Application for TCC (Services) when `sender` is that
+    // item: the ACA services page; any other sender (the manifest window's
+    // AIR button): the AIR program page, or the AIR UI channel page of
+    // production (AIRProductionLink) or test (AIRTestLink). The AIR output
+    // folder goes to the clipboard first unless SkipFolderCopy, which is
+    // then cleared.
+    void muMainModuleAIRLoginClick(const QObject* sender);
+    // Module > Microsoft XML Notepad: asks whether to download it; Yes opens
+    // the download page.
+    void muMainModuleXMLNotepadClick();
+    // Module > SSA AccuWage Online: the SSA AccuWage page.
+    void muMainModuleAccuwageClick();
+    // Module > PA Annual Reconciliation REV-1667...: the REV-1667 window is
+    // not part of the program yet; nothing happens.
+    void muMainModuleRev1667Click();
+    // The "Calculator" button: starts the desktop's calculator without
+    // waiting; raises platform::Exception "Calculator not found" when none
+    // is installed or it cannot be started.
+    void sbCalculatorClick() { LaunchCalculator(); }
+    void LaunchCalculator();
+    // The "Due Dates" button and Help > Due Dates: the active form's due
+    // dates document (AppFolder/INSTRUCTIONS/<year>/<form>D.PDF, any case)
+    // with its own program; raises platform::Exception "File not found: "
+    // CR LF + path when it is missing. Nothing without a form window.
+    void sbDueDatesClick();
+    // The "Recent Changes" button: the IRS page of the active form; raises
+    // platform::Exception "Recent developments related to Form <name> is
+    // not available" for a form without one. Nothing without a form window.
+    void sbIRSInformationClick();
+    // Help > E-Mail Technical Support (Create Ticket): with PrefWEBMail the
+    // web mail window on its support page, modally; with PrefMAPIMail the
+    // information that the system's mail interface is missing.
+    void muMainHelpEMailTechnicalSupportClick();
+    // Help > Help Desk ( Remote ) Support and the Help Desk menu: brings an
+    // open remote-support window up, else says that remote support is not
+    // available here.
+    void muMainHelpDeskSupportClick();
+    // Client management, when no form window is open; its errors are
+    // ignored.
+    void ShowClientManagementIfIdle();
+
+    // ---- Command-state refresh (main_window_menu_captions.cpp), step 1 of
+    // every timer tick: the Forms menu and "Open a Form" with an active
+    // client once the window is made; client management's Release button;
+    // the menu-bar separator N29, the menu captions, the status glyphs, the
+    // form buttons and the Exit caption by whether a form window is open
+    // (none: the form-password cache is reset to the year database's
+    // password alone); record buttons without a handler disabled.
+    void UpdateMenuCaptions();
 
     // ---- Database location (main_window_database_location.cpp).
     // Help > Locate Prior Year Database: asks for the prior year's database
@@ -537,6 +681,12 @@ private:
     std::unique_ptr<HelpMenu> helpMenuCommands_;
     QAction* exitAction_ = nullptr;
     QAction* reallocateDatabaseAction_ = nullptr;
+    QAction* reallocateImportMappingAction_ = nullptr;
+    QAction* loggedUsersAction_ = nullptr;
+    QAction* backupAction_ = nullptr;
+    QAction* airLoginAction_ = nullptr;
+    // The menu bar's separator before the Help Desk menu ("N29").
+    QAction* n29_ = nullptr;
 
     QDockWidget* toolDock_ = nullptr;
     QWidget* toolPanel_ = nullptr;
@@ -595,6 +745,9 @@ private:
     bool airTestLink_ = false;
     bool skipFolderCopy_ = false;
     bool reloadCustomOnly_ = false;
+    bool bulkImportRequested_ = false;
+    // FormCreate has finished (the Forms menu waits for it).
+    bool creationFinished_ = false;
 };
 
 // The folder of the running program file ("." when it cannot be told),

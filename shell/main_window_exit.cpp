@@ -5,6 +5,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "platform/ui/dialogs.h"
+#include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/private_fonts.h"
 #include "shell/okay_to_exit_window.h"
@@ -96,9 +97,16 @@ void TqlMain::FormDestroy() {
     enteredFormPasswords_.clear();
     pdfOutputLog_.clear();
     workList_.clear();
-    // The browser's download folder, a calculator left open, mail sessions
-    // and a file-manager request of the bulk import have no counterpart on
-    // this platform.
+    // 4. The bulk import asked for: the file manager opens on the folder
+    //    that holds its program once this program is gone (errors ignored).
+    if (bulkImportRequested_) {
+        try {
+            services_.launcher.ExploreFolder(program_.ResourcesFolder);
+        } catch (...) {
+        }
+    }
+    // The browser's download folder, a calculator left open and mail
+    // sessions have no counterpart on this platform.
 }
 
 } // namespace shell

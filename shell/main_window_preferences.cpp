@@ -207,13 +207,9 @@ void TqlMain::BuildPreferencesMenu() {
     }
     menu.addSeparator();
 
-    // The forms-overlay download is not part of the program yet: its two
-    // items stay disabled.
-    for (std::string_view name : {"muMainPreferencesDownloadOverlays", "muMainPreferencesRestoreOverlays"}) {
-        QAction* item = menu.addAction(QString());
-        item->setObjectName(platform::ui::ToQString(name));
-        item->setEnabled(false);
-    }
+    // The forms-overlay download; captioned by the refresh.
+    addItem(menu, "", "muMainPreferencesDownloadOverlays", [this] { muMainPreferencesDownloadOverlaysClick(false); });
+    addItem(menu, "", "muMainPreferencesRestoreOverlays", [this] { muMainPreferencesDownloadOverlaysClick(true); });
     menu.addSeparator();
     addItem(menu, "Set/Reset Application Password...", "muMainPreferencesSetApplicationPassword",
             [this] { muMainPreferencesSetApplicationPasswordClick(); });

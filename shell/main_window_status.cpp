@@ -262,6 +262,7 @@ void TqlMain::Timer1Timer() {
                   static_cast<unsigned>(now.Day) % 100, static_cast<unsigned>(now.Year) % 10000);
     pnDateTime_->setText(platform::ui::ToQString(date));
     ShowClientOnLine();
+    UpdateMenuCaptions();
     // 2. The update check, once per run.
     if (program_.PrefCheckForUpdates && !updateCheckDone_) RunUpdateCheck();
     // 3. No printer-offset window can ask for a flashing caption yet.

@@ -19,4 +19,32 @@ inline constexpr std::string_view kFormsShop = "https://forms.quillory.example/F
 // file names.
 inline constexpr std::string_view kCustomerCode = "QL000001";
 
+// The web server of the web-mail requests and its alternate: host names
+// only; the web mail window puts "https://" before either and the script
+// after it.
+inline constexpr std::string_view kWebMailHost = "www.quillory.example";
+inline constexpr std::string_view kWebMailAlternateHost = "secure.quillory.example";
+
+// The server of the forms-overlay files (scheme and host, no final "/"),
+// and the path below it where the overlays of each product version and
+// year lie.
+inline constexpr std::string_view kOverlayHost = "https://download.quillory.example";
+inline constexpr std::string_view kOverlayBasePath = "/download/overlays/";
+
+// The IRS pages of the ACA filing commands: the AIR program's overview,
+// the e-services where the ACA TCC is applied for, and the AIR UI channel
+// of the production and the test system.
+inline constexpr std::string_view kIrsAirProgramPage =
+    "https://www.irs.gov/e-file-providers/affordable-care-act-information-returns-air-program";
+inline constexpr std::string_view kIrsAcaServicesPage =
+    "https://www.irs.gov/tax-professionals/e-services-online-tools-for-tax-professionals";
+inline constexpr std::string_view kAirUiProductionPage = "https://la.www4.irs.gov/airp/aca/";
+inline constexpr std::string_view kAirUiTestPage = "https://la.www4.irs.gov/airt/aca/";
+// The SSA's AccuWage page.
+inline constexpr std::string_view kSsaAccuWagePage = "https://www.ssa.gov/employer/accuwage/";
+// The IRS web site; the Recent Changes button adds a form's page name.
+inline constexpr std::string_view kIrsPageBase = "https://www.irs.gov/";
+// Where XML Notepad is downloaded.
+inline constexpr std::string_view kXmlNotepadDownloadPage = "https://microsoft.github.io/XmlNotepad/";
+
 } // namespace shell

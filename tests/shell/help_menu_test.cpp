@@ -132,8 +132,12 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     EXPECT_FALSE(help_.Action("muMainHelpDueDatesClick")->isEnabled());
     EXPECT_EQ(help_.Action("pnInformationClick")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F1));
     EXPECT_EQ(platform::ui::FromQString(help_.Action("muMainHelpZelmHomePageClick")->toolTip()), WebPageAddress(kHomePage));
-    for (const char* later : {"muMainHelpEMailSupportClick", "muMainHelpHelpDeskSupportClick"})
-        EXPECT_FALSE(help_.Action(later)->isEnabled()) << later;
+    // The support commands are the main window's.
+    for (const char* handler : {"muMainHelpEMailSupportClick", "muMainHelpHelpDeskSupportClick"}) {
+        ASSERT_TRUE(help_.Action(handler)->isEnabled()) << handler;
+        help_.Action(handler)->trigger();
+    }
+    EXPECT_EQ(host_.hostCommands, (std::vector<std::string>{"EMailTechnicalSupport", "HelpDeskSupport"}));
     // The prior year's database is the main window's command.
     QAction* locatePriorYear = help_.Action("muMainHelpLocatePriorYearClick");
     ASSERT_TRUE(locatePriorYear->isEnabled());
@@ -150,6 +154,8 @@ TEST_F(HelpMenuTest, ItemsInOrderAndTheirRefresh) {
     EXPECT_EQ(help_.Action("muMainHelpDueDatesClick")->text(), QStringLiteral("Due Dates for Form 1099-MISC"));
     EXPECT_TRUE(help_.Action("pnInformationClick")->isVisible());
     EXPECT_TRUE(help_.Action("muMainHelpDueDatesClick")->isEnabled());
+    help_.Action("muMainHelpDueDatesClick")->trigger();
+    EXPECT_EQ(host_.hostCommands.back(), "ShowDueDates");
     EXPECT_TRUE(help_.Action("muMainHelpCountryCodesClick")->isChecked());
     EXPECT_FALSE(help_.Action("muMainHelpCFSPClick")->isChecked());
     EXPECT_EQ(VisibleItems().size(), withoutForm.size() + 2);

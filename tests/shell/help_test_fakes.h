@@ -102,6 +102,9 @@ public:
     datamodel::MainWindowServices& MainWindow() override { return mainWindow; }
     zod::TZODDatabase* YearDatabase() override { return yearDatabase; }
     void LocatePriorYearDatabase() override { ++priorYearLocations; }
+    void EMailTechnicalSupport() override { hostCommands.emplace_back("EMailTechnicalSupport"); }
+    void HelpDeskSupport() override { hostCommands.emplace_back("HelpDeskSupport"); }
+    void ShowDueDates() override { hostCommands.emplace_back("ShowDueDates"); }
 
     datamodel::ProgramValues program;
     datamodel::RecordingMainWindow mainWindow;
@@ -115,6 +118,8 @@ public:
     std::vector<std::string> shown;
     // How often the prior-year command was handed to the host.
     int priorYearLocations = 0;
+    // The other commands handed to the host, in order.
+    std::vector<std::string> hostCommands;
 };
 
 } // namespace shell::testing

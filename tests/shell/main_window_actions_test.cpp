@@ -15,6 +15,7 @@
 #include "shell/form_windows.h"
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
+#include "shell/server_constants.h"
 #include "shell/stand_in_dialogs.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
@@ -93,6 +94,7 @@ protected:
         // The shortcuts go into the test's own folders.
         environment.DesktopFolder = desktopFolder_.Path().string();
         environment.ApplicationsFolder = applicationsFolder_.Path().string();
+        environment.ProgramSearchPath = programsFolder_.Path().string();
         TqlMain& main = StartMainWindow(std::move(environment));
         main.resize(1024, 700);
         main.show();
@@ -110,6 +112,12 @@ protected:
             if (form.ClassName == "TqlStateInformation" || form.ClassName == "TqlCountryCodes")
                 referenceWindows_.push_back(std::make_unique<StandInDialog>(form));
         return main;
+    }
+
+    // The refusal of a command that needs the form window `caption` closed.
+    void CloseFormFirst(const std::string& caption) {
+        dialogs_.ExpectMessageBox("Please close Form \"" + caption + "\" and try again.", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
     }
 
     // The form windows' places in the MDI area.
@@ -226,6 +234,23 @@ protected:
         EXPECT_TRUE(anything) << "the command does nothing a person would see";
     }
 
+    // The Bulk Import Utility's explanation, cancelled.
+    std::function<void()> BulkImportQuestion() {
+        return [this] {
+            dialogs_.ExpectMessageBox("To run the Bulk Import Utility,\r\n\r\n1) Exit Quillory \r\n"
+                                      "2) Run BI.exe from folder\r\n\r\n" +
+                                          program_.ResourcesFolder,
+                                      "Bulk Import Utility (BI.exe)", DialogButtons::OkCancel,
+                                      DialogIcon::Information, DialogResult::Cancel);
+        };
+    }
+    std::function<void()> RemoteSupportUnavailable() {
+        return [this] {
+            dialogs_.ExpectMessageBox("Remote support is not available on this system.", "Help Desk Support",
+                                      DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        };
+    }
+
     // Client management shows and hides again.
     bool ClientsShown() {
         const bool shown = clients_.isVisible();
@@ -236,6 +261,8 @@ protected:
     zod::TZODDatabase yearDatabase_;
     platform::testing::TempDir desktopFolder_;
     platform::testing::TempDir applicationsFolder_;
+    // The folder searched for the desktop's programs: none there.
+    platform::testing::TempDir programsFolder_;
     StandInDialog clients_{kAutoCreatedForms[3]};
     std::vector<QMdiSubWindow*> forms_;
     std::vector<std::unique_ptr<StandInDialog>> referenceWindows_;
@@ -248,6 +275,9 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     const std::string instructions = program_.AppFolder + "/INSTRUCTIONS/2024/" + formName + ".PDF";
     std::filesystem::create_directories(std::filesystem::path(instructions).parent_path());
     std::ofstream(instructions) << "%PDF-1.4\n";
+    // Its due dates beside them.
+    const std::string dueDates = program_.AppFolder + "/INSTRUCTIONS/2024/" + formName + "D.PDF";
+    std::ofstream(dueDates) << "%PDF-1.4\n";
     // The remote-support window the program can end.
     QWidget remoteSupport;
     remoteSupport.setWindowTitle(QStringLiteral("Help Desk Support"));
@@ -257,6 +287,38 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     std::vector<ItemRow> rows = {
         {"Module/Client (Filer, Entity) Management", ItemRow::State::Enabled,
          {.seen = [this] { return ClientsShown(); }}},
+        {"Module/Explore", ItemRow::State::Enabled, {.launches = {"ExploreFolder(" + program_.AppFolder + ")"}}},
+        {"Module/Import Mapping Utility ", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Have you installed the Import Mapping Utility on this workstation?",
+                                            "Import Mapping Utility for 2024", DialogButtons::YesNoCancel,
+                                            DialogIcon::Question, DialogResult::Cancel);
+              }}},
+        {"Module/Bulk Import Utility", ItemRow::State::Enabled, {.prompts = BulkImportQuestion()}},
+        // No session table without the data module.
+        {"Module/Logged Users...", ItemRow::State::Disabled, {}},
+        // Not while form windows are open.
+        {"Module/Backup/Restore...", ItemRow::State::Disabled, {}},
+        {"Module/Manifest Management and Testing...", ItemRow::State::Enabled,
+         {.notBuiltYet = "the manifest window is not built yet"}},
+        {"Module/ACA Program Overview (AIR)", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kIrsAirProgramPage) + ")"}}},
+        {"Module/ACA Application for TCC (Services)", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kIrsAcaServicesPage) + ")"}}},
+        {"Module/Microsoft XML Notepad", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kXmlNotepadDownloadPage) + ")"},
+          .prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Do you want to download?", "Microsoft XML Notepad",
+                                            DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+              }}},
+        {"Module/SSA AccuWage Online", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kSsaAccuWagePage) + ")"}}},
+        {"Module/PA Annual Reconciliation REV-1667...", ItemRow::State::Enabled,
+         {.notBuiltYet = "the REV-1667 window is not built yet"}},
+        // Offered once the utility's program file is known.
+        {"Module/Reallocate/Import Mapping Utility ", ItemRow::State::Disabled, {}},
         // Refused while the form windows are open.
         {"Module/Reallocate/Quillory's 2024 Database", ItemRow::State::Enabled,
          {.prompts =
@@ -303,9 +365,12 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
          {.prompts = Shortcut("deleted from your start menu")}},
         {"Preferences/Delete Shortcut from the.../Programs Menu", ItemRow::State::Enabled,
          {.prompts = Shortcut("deleted from your programs menu")}},
-        // The forms-overlay download comes later.
-        {"Preferences/Download 2025 GDI Overlays", ItemRow::State::Disabled, {}},
-        {"Preferences/Download 2024 GDI Overlays", ItemRow::State::Disabled, {}},
+        // The forms-overlay download is refused while the form windows are
+        // open, naming the active one.
+        {"Preferences/Download 2025 GDI Overlays", ItemRow::State::Enabled,
+         {.prompts = [this] { CloseFormFirst("1099-MISC - Second"); }}},
+        {"Preferences/Download 2024 GDI Overlays", ItemRow::State::Enabled,
+         {.prompts = [this] { CloseFormFirst("1099-MISC - Second"); }}},
         // The password lives in the year database, which this window lacks.
         {"Preferences/Set/Reset Application Password...", ItemRow::State::Enabled,
          {.prompts =
@@ -340,9 +405,10 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
         {"Help/Instructions for Form " + formName, ItemRow::State::Enabled,
          {.launches = {"OpenDocument(" + instructions + ")"}}},
         {"Help/Due Dates for Form " + formName, ItemRow::State::Enabled,
-         {.notBuiltYet = "the due dates window is not built yet"}},
+         {.launches = {"OpenDocument(" + dueDates + ")"}}},
         {"Help/Get Acrobat Reader", ItemRow::State::Enabled, {.launches = {Url(kPdfReaderPage)}}},
-        {"Help/E-Mail Technical Support (Create Ticket)", ItemRow::State::Disabled, {}},
+        // Web mail, as the preferences above left it.
+        {"Help/E-Mail Technical Support (Create Ticket)", ItemRow::State::Enabled, {.window = "fmWebMail"}},
         {"Help/Frequently Asked Questions", ItemRow::State::Enabled,
          {.launches = {Url(kFaqPage)},
           .prompts =
@@ -351,9 +417,11 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
                                       std::string());
               }}},
         {"Help/Join our Mailing List", ItemRow::State::Enabled, {.launches = {Url(kMailingListPage)}}},
-        {"Help/Help Desk ( Remote ) Support", ItemRow::State::Disabled, {}},
         {"Help/Exit TeamViewer", ItemRow::State::Enabled,
          {.seen = [&remoteSupport] { return !remoteSupport.isVisible(); }}},
+        // With the remote-support window ended above.
+        {"Help/Help Desk ( Remote ) Support", ItemRow::State::Enabled, {.prompts = RemoteSupportUnavailable()}},
+        {"Help Desk/Help Desk ( Remote ) Support", ItemRow::State::Enabled, {.prompts = RemoteSupportUnavailable()}},
         {"Help/Windows Task Manager", ItemRow::State::Enabled, {.launches = {"StartProgram(gnome-system-monitor)"}}},
         {"Help/IRS FIRE System", ItemRow::State::Enabled,
          {.help = {Context(HelpMenu::kContextFireSystem)}, .prompts = Advice()}},
@@ -425,8 +493,8 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     std::vector<std::string> emptyMenus;
     for (QAction* title : main.menuBar()->actions())
         if (title->menu() != nullptr) CollectItems(*title->menu(), Caption(*title), items, emptyMenus);
-    // The menus with nothing in them yet: their commands are not built.
-    EXPECT_EQ(emptyMenus, (std::vector<std::string>{"Help Desk"}));
+    // No menu is empty.
+    EXPECT_EQ(emptyMenus, std::vector<std::string>{});
 
     std::map<std::string, QAction*> byPath(items.begin(), items.end());
     std::set<std::string> listed;
@@ -481,11 +549,17 @@ TEST_F(MainWindowActionsTest, EveryToolButtonDoesWhatItSays) {
         {"sbCancel", false, {}},
         // With form windows open, Exit closes the active one.
         {"sbExit", true, {.seen = [&main] { return main.FormWindowCount() == 1; }}},
-        {"sbCalculator", true, {.notBuiltYet = "starting the desktop's calculator is not built yet"}},
+        // The test's search path holds no calculator.
+        {"sbCalculator", true,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("Calculator not found", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
         {"sbDueDates", false, {}},
         {"sbIRSInformation", false, {}},
         {"sbInformation", false, {}},
-        {"sbBulkImportUtility", true, {.notBuiltYet = "the bulk import utility is not built yet"}},
+        {"sbBulkImportUtility", true, {.prompts = BulkImportQuestion()}},
         {"sbIRSApplications", true, {.launches = {Url(kIrsApplicationsLogin)}}},
     };
     ASSERT_EQ(main.ToolButtons().size(), rows.size());

@@ -51,9 +51,12 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
 
     EXPECT_EQ(platform::ui::FromQString(main.windowTitle()), "QUILLORY - Tax Form Preparation for 2024");
 
+    // The menus as the tick captions them with no form window open; the
+    // separator before "Help Desk" shows only with one.
     std::vector<std::string> menus;
-    for (QAction* action : main.menuBar()->actions()) menus.push_back(platform::ui::FromQString(action->text()));
-    EXPECT_EQ(menus, (std::vector<std::string>{"Module", "Preferences", "Forms", "Window", "Help Desk", "Help"}));
+    for (QAction* action : main.menuBar()->actions())
+        if (action->isVisible()) menus.push_back(platform::ui::FromQString(action->text()));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Module", "&Preferences", "&Forms", "Window", "Help Desk", "Help"}));
 
     struct Button {
         const char* name;
@@ -68,7 +71,7 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
         {"sbNext", "Next Record", false},                  {"sbLast", "Last Record", false},
         {"sbPrint", "Control Report", false},              {"sbPrintForms", "Print Forms", false},
         {"sbMagMedia", "Electronic Reporting", false},     {"sbOK", "Save (F8)", false},
-        {"sbCancel", "Cancel (Esc)", false},               {"sbExit", "Exit", true},
+        {"sbCancel", "Cancel (Esc)", false},               {"sbExit", "Exit RA2024", true},
         {"sbCalculator", "Calculator", true},              {"sbDueDates", "Due Dates", false},
         {"sbIRSInformation", "Recent Changes", false},     {"sbInformation", "IRS Instructions", false},
         {"sbBulkImportUtility", "Bulk Import Utility", true}, {"sbIRSApplications", "IRS Applications", true},
@@ -84,10 +87,11 @@ TEST_F(MainWindowScreenshotTest, ShowsCaptionMenusToolPanelAndStatusPanes) {
     }
     EXPECT_EQ(main.ToolPanelWidth(), 150);
 
+    // The instructions glyph shows only with a form window open.
+    EXPECT_FALSE(main.InformationPane().isVisible());
     const char* const panes[] = {"pnDateTime",    "pnClientOnLine", "CapsLock",        "NumLock",
                                  "pnTINStatus",   "pnTimerStatus",  "pnQLInstalled",   "pnSocialMedia",
-                                 "pnInformation", "pnFormsDivision", "pnReturnCount",  "pnCurrentUser",
-                                 "pnMessages"};
+                                 "pnFormsDivision", "pnReturnCount",  "pnCurrentUser", "pnMessages"};
     int left = -1;
     for (const char* name : panes) {
         const QWidget* pane = main.statusBar()->findChild<QWidget*>(QLatin1String(name));

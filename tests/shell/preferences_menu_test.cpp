@@ -192,9 +192,9 @@ TEST_F(PreferencesMenuTest, TheMenuOffersItsItemsUnderTheirNames) {
         "Set/Reset Application Password... = muMainPreferencesSetApplicationPassword",
     };
     EXPECT_EQ(items, expected);
-    // The overlay download comes later: both items wait, disabled.
-    EXPECT_FALSE(Item("muMainPreferencesDownloadOverlays")->isEnabled());
-    EXPECT_FALSE(Item("muMainPreferencesRestoreOverlays")->isEnabled());
+    // The overlay download (download_overlays_test.cpp) is offered.
+    EXPECT_TRUE(Item("muMainPreferencesDownloadOverlays")->isEnabled());
+    EXPECT_TRUE(Item("muMainPreferencesRestoreOverlays")->isEnabled());
     for (const char* name : {"muMainPreferencesCreateShortcutDesktop", "muMainPreferencesCreateShortcutStartMenu",
                              "muMainPreferencesCreateShortcutProgramsMenu", "muMainPreferencesDeleteShortcutDesktop",
                              "muMainPreferencesDeleteShortcutStartMenu", "muMainPreferencesDeleteShortcutProgramsMenu",
