@@ -49,14 +49,6 @@ std::string DloFolderOf(std::string_view path) {
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
-// `bytes` in kilobytes, rounded half to even as the platform rounds.
-int64_t DloRoundedKilobytes(int64_t bytes) {
-    int64_t kilobytes = bytes / 1024;
-    const int64_t rest = bytes % 1024;
-    if (rest > 512 || (rest == 512 && kilobytes % 2 != 0)) ++kilobytes;
-    return kilobytes;
-}
-
 // The hourglass while the download runs.
 class DloBusyCursor {
 public:
@@ -124,6 +116,7 @@ TfmDownloadOverlays::TfmDownloadOverlays(const platform::ui::Services& services,
     pnDestinationPath_ = DloPane(this, "pnDestinationPath");
     pnDestinationPath_->installEventFilter(this);
     progressBar_ = new QProgressBar(this);
+    downloadProgress_ = std::make_unique<DownloadProgress>(*progressBar_);
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
     progressBar_->setTextVisible(false);
     progressBar_->hide();
@@ -212,10 +205,7 @@ void TfmDownloadOverlays::bBeginClick() {
     {
         // 2.
         const DloBusyCursor busy;
-        barTotal_ = 0;
-        barScale_ = 1;
-        progressBar_->setRange(0, 0);
-        progressBar_->setValue(0);
+        downloadProgress_->Reset();
         progressBar_->show();
         ShowRunning(true);
         QCoreApplication::processEvents();
@@ -246,21 +236,15 @@ void TfmDownloadOverlays::RunDownload() {
     // The client gives the file its name only once the whole body is there;
     // what it holds is checked here before the window answers OK.
     if (written <= 0) throw platform::Exception(std::string(kEmptyDownload));
-    if (barTotal_ > 0 && written != barTotal_)
+    if (downloadProgress_->Total() > 0 && written != downloadProgress_->Total())
         throw platform::Exception("The downloaded file holds " + std::to_string(written) + " of " +
-                                  std::to_string(barTotal_) + " bytes");
+                                  std::to_string(downloadProgress_->Total()) + " bytes");
     CheckFormsOverlayFile(destination_);
 }
 
 void TfmDownloadOverlays::HTTP1DownloadProgress(int64_t read, int64_t total) {
-    if (total > barTotal_) {
-        barTotal_ = total;
-        barScale_ = total / INT_MAX + 1;
-        progressBar_->setRange(0, static_cast<int>(total / barScale_));
-        mainWindow_.ShowTrayMessage("Downloading " + yearText_ + " Overlays",
-                                    "Total Bytes = " + std::to_string(DloRoundedKilobytes(total)) + " KB");
-    }
-    if (barTotal_ > 0) progressBar_->setValue(static_cast<int>(std::clamp<int64_t>(read, 0, barTotal_) / barScale_));
+    if (downloadProgress_->Report(read, total))
+        mainWindow_.ShowTrayMessage("Downloading " + yearText_ + " Overlays", DownloadTotalText(total));
     QCoreApplication::processEvents();
 }
 

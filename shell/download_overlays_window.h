@@ -25,11 +25,13 @@
 #pragma once
 
 #include "platform/ui/services.h"
+#include "shell/download_progress.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -137,9 +139,7 @@ private:
     std::string sourceFile_;
     std::string destination_;
     bool running_ = false;
-    // The bar counts bytes / barScale_, so that a total beyond int fits.
-    int64_t barTotal_ = 0;
-    int64_t barScale_ = 1;
+    std::unique_ptr<DownloadProgress> downloadProgress_;
     QLabel* pnWebLink_ = nullptr;
     QLabel* pnDestinationPath_ = nullptr;
     QLabel* pnAvailable_ = nullptr;

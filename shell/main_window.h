@@ -660,6 +660,9 @@ private:
     // folder, modally; `backupOnly` hides its Restore page. A backup folder
     // the user confirmed there is saved with the "Import" preferences.
     void ShowBackupWindow(bool backupOnly);
+    // This run's session row deleted and the databases closed, so that no
+    // database file is in use while the backup window works.
+    void CloseDatabasesForBackup();
 
     platform::ui::Services services_;
     datamodel::ProgramValues& program_;

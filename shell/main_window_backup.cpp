@@ -19,6 +19,20 @@ constexpr std::string_view kBackupHelpCaption = "Unable to load HTML Help!";
 
 } // namespace
 
+void TqlMain::CloseDatabasesForBackup() {
+    // The hourglass covers the closing of the databases; the backup window
+    // shows its own while it works.
+    SetBusyCursor(true);
+    try {
+        if (environment_.DeleteSession) environment_.DeleteSession();
+        if (environment_.DisconnectDatabases) environment_.DisconnectDatabases();
+    } catch (...) {
+        SetBusyCursor(false);
+        throw;
+    }
+    SetBusyCursor(false);
+}
+
 void TqlMain::ShowBackupWindow(bool backupOnly) {
     const std::string backupFolder = program_.PrefBackupFolder;
     BackupWindowContext context{

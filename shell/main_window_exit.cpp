@@ -64,17 +64,7 @@ void TqlMain::OfferBackup() {
         DialogButtons::YesNo));
     if (answer != DialogResult::Yes) return;
 
-    SetBusyCursor(true);
-    try {
-        if (environment_.DeleteSession) environment_.DeleteSession();
-        if (environment_.DisconnectDatabases) environment_.DisconnectDatabases();
-    } catch (...) {
-        SetBusyCursor(false);
-        throw;
-    }
-    // The hourglass covers the closing of the databases; the backup window
-    // shows its own while it works.
-    SetBusyCursor(false);
+    CloseDatabasesForBackup();
     ShowBackupWindow(true);
 }
 

@@ -212,15 +212,7 @@ void TqlMain::muMainModuleBackupClick() {
     //    and closes its client table here and activates it again after the
     //    backup once that window is part of the program.
     [[maybe_unused]] const std::string activeClient = program_.ActiveClientID;
-    SetBusyCursor(true);
-    try {
-        if (environment_.DeleteSession) environment_.DeleteSession();
-        if (environment_.DisconnectDatabases) environment_.DisconnectDatabases();
-    } catch (...) {
-        SetBusyCursor(false);
-        throw;
-    }
-    SetBusyCursor(false);
+    CloseDatabasesForBackup();
     // 3. and 4. The backup window, then the year database again (also when
     //    the window failed, so that the program goes on with its data).
     StopMessageTimer();

@@ -44,14 +44,6 @@ std::string SpdFolderOf(std::string_view path) {
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
-// `bytes` in kilobytes, rounded half to even as the platform rounds.
-int64_t SpdRoundedKilobytes(int64_t bytes) {
-    int64_t kilobytes = bytes / 1024;
-    const int64_t rest = bytes % 1024;
-    if (rest > 512 || (rest == 512 && kilobytes % 2 != 0)) ++kilobytes;
-    return kilobytes;
-}
-
 // A value of a desktop entry: a backslash and the control characters the
 // format names are escaped, as is a leading space.
 std::string SpdEntryValue(std::string_view text) {
@@ -118,6 +110,7 @@ TfmDownloadServicePack::TfmDownloadServicePack(const platform::ui::Services& ser
     destinationPane_ = SpdPane(this, "pnDestinationPath");
     destinationPane_->installEventFilter(this);
     progress_ = new QProgressBar(this);
+    downloadProgress_ = std::make_unique<DownloadProgress>(*progress_);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     progress_->setTextVisible(false);
     progress_->hide();
@@ -205,10 +198,7 @@ void TfmDownloadServicePack::bBeginClick() {
         throw platform::Exception(std::string(kNotServerInstallation));
     }
     aborted_ = false;
-    barTotal_ = 0;
-    barScale_ = 1;
-    progress_->setRange(0, 0);
-    progress_->setValue(0);
+    downloadProgress_->Reset();
     progress_->show();
     ShowRunning(true);
     std::string failure;
@@ -261,14 +251,8 @@ std::string TfmDownloadServicePack::RunDownload() {
 }
 
 void TfmDownloadServicePack::HTTP1DownloadProgress(int64_t read, int64_t total) {
-    if (total > barTotal_) {
-        barTotal_ = total;
-        barScale_ = total / INT_MAX + 1;
-        progress_->setRange(0, static_cast<int>(total / barScale_));
-        mainWindow_.ShowTrayMessage("Downloading Version " + version_,
-                                    "Total Bytes = " + std::to_string(SpdRoundedKilobytes(total)) + " KB");
-    }
-    if (barTotal_ > 0) progress_->setValue(static_cast<int>(std::min(read, barTotal_) / barScale_));
+    if (downloadProgress_->Report(read, total))
+        mainWindow_.ShowTrayMessage("Downloading Version " + version_, DownloadTotalText(total));
     QCoreApplication::processEvents();
     if (aborted_) throw EDownloadAborted();
 }

@@ -21,10 +21,12 @@
 #include "platform/base/exception.h"
 #include "platform/ui/services.h"
 #include "shell/about_window.h"
+#include "shell/download_progress.h"
 
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -151,9 +153,7 @@ private:
     bool serverInstallation_ = false;
     bool running_ = false;
     bool aborted_ = false;
-    // The bar counts bytes / scale_, so that a total beyond int fits.
-    int64_t barTotal_ = 0;
-    int64_t barScale_ = 1;
+    std::unique_ptr<DownloadProgress> downloadProgress_;
     QLabel* sourcePane_ = nullptr;
     QLabel* destinationPane_ = nullptr;
     QProgressBar* progress_ = nullptr;
