@@ -13,12 +13,22 @@ inline constexpr int32_t kStrProgramTitle = 100;      // quillory::kProgramTitle
 inline constexpr int32_t kStrShortDateFormat = 121;   // "MM/DD/YY"
 inline constexpr int32_t kStrFormsDivision = 150;     // "Quillory Forms Division"
 inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
+inline constexpr int32_t kStrSelectClientHint = 512;  // "Select (open) client \"%s\""
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
 inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
 // The colour checks of the preferences.
 inline constexpr int32_t kStrFocusColorsNotDistinct = 1001; // "Foreground (FG) and background (BG) colors must be distinct"
 inline constexpr int32_t kStrHintColorsNotDistinct = 1002;  // "Foreground and background colors must be distinct"
+// A client that a program run has open.
+inline constexpr int32_t kStrClientActiveOnStation = 1009;  // "Client \"%s\" is currently active on %s station"
+// A client of a later tax year than the program's.
+inline constexpr int32_t kStrCannotOpenClient = 1016; // "Cannot open client \"%s\" with this version of Quillory"
+// Another client is picked while form windows of the active one are open.
+inline constexpr int32_t kStrCloseFormsFirst = 1032; // "To select client \"%s\" you must close the %d tax forms that are open for client \"%s\""
+inline constexpr int32_t kStrCloseFormFirst = 1033;  // "To select client \"%s\" you must close the tax form that is currently open for client \"%s\""
+// A client that several program runs have open.
+inline constexpr int32_t kStrClientActiveOnStations = 1053; // "Client \"%s\" is currently active on the following stations:\r\r%s"
 // Checks and conflict messages of the shared tables' events.
 inline constexpr int32_t kStrIsRequired = 3100;            // " is required"
 inline constexpr int32_t kStrFieldRequiresInput = 3101;    // "Field \"%s\" requires input"
