@@ -5,7 +5,9 @@
 // them, which owns everything else. The guarded application shows an error
 // leaving any window's event handler and goes on. The one option of our
 // own, --data-folder <folder>, names the user's data folder
-// (shell/data_folder.h).
+// (shell/data_folder.h). The client management window of the client layer
+// is handed to the program start through its factory.
+#include "clients/locate_client_window.h"
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
 #include "shell/stand_in_form_window.h"
@@ -71,5 +73,23 @@ int main(int argc, char** argv) {
     options.Environment.DataFolder = shell::DataFolderOptionValue(arguments);
     options.Environment.FormWindows = &formWindows;
     options.ProgramPasswordWindow = true;
+    // Client management is the client layer's window.
+    options.MakeClientManagement =
+        [](const shell::ClientManagementContext& context) -> std::unique_ptr<shell::ClientManagementWindow> {
+        auto window = std::make_unique<clients::TqlLocateClient>(clients::LocateClientServices{
+            .DataModule = context.DataModule,
+            .Program = context.Program,
+            .MainWindow = context.MainWindow,
+            .Dialogs = context.Dialogs,
+            .Settings = context.Settings,
+            .FormWindowCount = context.FormWindowCount,
+            .ShowFormsMenu = {},
+            .OpenFormCommand = {},
+            .ShowHelp = {},
+            .LogonUserName = {},
+        });
+        window->setObjectName(QStringLiteral("qlLocateClient"));
+        return window;
+    };
     return shell::RunProgram(services, std::move(options));
 }

@@ -279,7 +279,7 @@ void TqlLocateClient::BuildControls() {
     selectButton_ = new QPushButton(QStringLiteral("&Select"), this);
     selectButton_->setObjectName(QStringLiteral("SelectButton"));
     releaseButton_ = new QPushButton(QStringLiteral("&Release"), this);
-    releaseButton_->setObjectName(QStringLiteral("ReleaseButton"));
+    releaseButton_->setObjectName(QStringLiteral("bRelease"));
     helpButton_ = new QPushButton(QStringLiteral("&Help"), this);
     helpButton_->setObjectName(QStringLiteral("HelpButton"));
     helpButton_->setEnabled(static_cast<bool>(services_.ShowHelp));

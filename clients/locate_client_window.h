@@ -16,6 +16,7 @@
 #pragma once
 
 #include "clients/client_activation.h"
+#include "shell/client_management_window.h"
 
 #include <QDialog>
 
@@ -68,7 +69,7 @@ struct LocateClientServices {
     std::function<std::string()> LogonUserName;
 };
 
-class TqlLocateClient : public QDialog {
+class TqlLocateClient : public QDialog, public shell::ClientManagementWindow {
 public:
     static constexpr std::string_view kCaption = "Client (Filer, Entity) Management";
     static constexpr std::string_view kActiveListSuffix = " :: ACTIVE CLIENT LIST";
@@ -95,11 +96,11 @@ public:
     // Writes "StayOnTop", "Width", "Height", "Index", "ClientOnLine",
     // "UserName" and "Filter" of the section "LocateClient". Raises the
     // settings store's exception when a write fails.
-    void SaveSettings();
+    void SaveSettings() override;
 
     // Refreshes the side bar: the "Client Tasks" caption with the count of
     // the rows shown, the enabled actions and the Select button.
-    void UpdateTaskActions();
+    void UpdateTaskActions() override;
     // The hints of the actions that name the current client.
     void UpdateActionHints();
     // Applies ClientListFilter ("A" active only, anything else the
@@ -124,7 +125,15 @@ public:
     // then Select unless the client is already this run's).
     void GridDoubleClick();
 
-    void SetShuttingDown(bool value) { shuttingDown_ = value; }
+    // The main window's side (shell::ClientManagementWindow). Widget is
+    // this window; ActivateClient opens the Client table again when the
+    // year database is connected and it is closed (after a backup), makes
+    // `id` the active client and refreshes the list and the side bar;
+    // ReleaseClient is Release.
+    QWidget& Widget() override { return *this; }
+    void ActivateClient(std::string_view id) override;
+    void ReleaseClient() override { Release(); }
+    void SetShuttingDown(bool value) override { shuttingDown_ = value; }
     bool ShuttingDown() const { return shuttingDown_; }
 
 protected:

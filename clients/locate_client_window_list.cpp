@@ -3,11 +3,13 @@
 #include "clients/locate_client_grid_model.h"
 #include "clients/locate_client_window.h"
 
+#include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
+#include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
@@ -300,6 +302,20 @@ void TqlLocateClient::Release() {
         UpdateTaskActions();
         throw;
     }
+    UpdateTaskActions();
+}
+
+void TqlLocateClient::ActivateClient(std::string_view id) {
+    zod::TZODTable& client = activation_->Client();
+    if (!client.Active() && services_.DataModule.ZEVIRezuZaduBase().GetConnected()) client.Open();
+    try {
+        activation_->ActivateClient(id);
+    } catch (...) {
+        RefreshGrid();
+        UpdateTaskActions();
+        throw;
+    }
+    RefreshGrid();
     UpdateTaskActions();
 }
 

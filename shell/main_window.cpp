@@ -8,6 +8,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "shell/background_version_check.h"
+#include "shell/client_management_window.h"
 #include "shell/focus_color.h"
 #include "shell/message_window.h"
 #include "shell/okay_to_exit_window.h"
@@ -496,7 +497,7 @@ void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
 void TqlMain::RestoreToolPanel() { toolPanel_->setFixedWidth(savedToolPanelWidth_); }
 
 WindowsState TqlMain::CurrentWindowsState() const {
-    // The client list is not part of the program yet.
+    // Client management writes its own section (SaveSettings below).
     WindowsState state;
     if (TqlStateInformation* codes = environment_.StateCodesWindow ? environment_.StateCodesWindow() : nullptr)
         state.StateCodes = codes->WindowState();
@@ -515,6 +516,11 @@ zod::TZODDatabase* TqlMain::YearDatabase() { return environment_.YearDatabase ? 
 
 void TqlMain::SaveSettings(std::string_view section) {
     shell::SaveSettings(services_.settings, program_, section, settings_, CurrentWindowsState());
+    // Client management keeps its own section, written with the windows.
+    if (section == "Windows" || section == "*") {
+        if (ClientManagementWindow* clients = environment_.ClientWindow ? environment_.ClientWindow() : nullptr)
+            clients->SaveSettings();
+    }
     UpdateToolbarGlyphs();
 }
 

@@ -68,6 +68,7 @@ class FileSystem;
 namespace shell {
 
 class BackgroundVersionCheck;
+class ClientManagementWindow;
 class ControlHints;
 class TFocusColor;
 class TqlBackup;
@@ -133,6 +134,10 @@ struct ShellEnvironment {
     // The client management window, which its commands show and the form
     // commands close; empty, or answering nullptr: none.
     std::function<QWidget*()> ClientManagement;
+    // The same window's side that the exit, the backup, the settings and
+    // the command-state refresh call (release and activation, shutting
+    // down, its settings, its task list); empty, or answering nullptr: none.
+    std::function<ClientManagementWindow*()> ClientWindow;
     // The exit confirmation and the message window the program start made;
     // empty, or answering nullptr: the main window makes its own.
     std::function<TfmOkayToExit*()> OkayToExit;
@@ -168,7 +173,8 @@ struct ShellEnvironment {
     // empty: the process's search path.
     std::string ProgramSearchPath;
     // Refreshes client management's task list while that window shows (the
-    // command-state refresh with no form window open); empty: nothing.
+    // command-state refresh with no form window open); empty: the client
+    // window's UpdateTaskActions, when there is one.
     std::function<void()> UpdateClientTaskActions;
     // The splash window, repainted after the start-up warnings; may be null.
     QWidget* Splash = nullptr;

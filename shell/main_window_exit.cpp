@@ -8,7 +8,10 @@
 #include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/private_fonts.h"
+#include "shell/client_management_window.h"
 #include "shell/okay_to_exit_window.h"
+
+#include <QWidget>
 
 #include <exception>
 
@@ -45,8 +48,17 @@ bool TqlMain::FormCloseQuery() {
     // 5.
     if (!DatabaseConnected()) return true;
 
-    // 6. Client management, which releases the active client, is not part
-    //    of the program yet.
+    // 6. Client management releases the active client (a release that
+    //    fails leaves the backup unoffered) and closes for good.
+    if (ClientManagementWindow* clients = environment_.ClientWindow ? environment_.ClientWindow() : nullptr) {
+        try {
+            clients->ReleaseClient();
+        } catch (...) {
+            program_.SkipBackupReminder = true;
+        }
+        clients->SetShuttingDown(true);
+        clients->Widget().close();
+    }
 
     // 7-8.
     StopMessageTimer();

@@ -10,6 +10,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/client_management_window.h"
 #include "shell/hint_text.h"
 
 #include <QAbstractButton>
@@ -103,7 +104,14 @@ void TqlMain::UpdateMenuCaptions() {
         formsMenu_->setTitle(QStringLiteral("&Forms"));
         moduleMenu_->setTitle(QStringLiteral("&Module"));
         preferencesMenu_->setTitle(QStringLiteral("&Preferences"));
-        if (clientsShowing && environment_.UpdateClientTaskActions) environment_.UpdateClientTaskActions();
+        if (clientsShowing) {
+            if (environment_.UpdateClientTaskActions) {
+                environment_.UpdateClientTaskActions();
+            } else if (ClientManagementWindow* window = environment_.ClientWindow ? environment_.ClientWindow()
+                                                                                  : nullptr) {
+                window->UpdateTaskActions();
+            }
+        }
     } else {
         // 5. A form window is open.
         formsMenu_->setTitle(QStringLiteral("Fo&rms"));

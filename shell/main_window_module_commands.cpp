@@ -17,6 +17,7 @@
 #include "platform/settings/reg_ini_file.h"
 #include "platform/ui/dialogs.h"
 #include "quillory/tax_year.h"
+#include "shell/client_management_window.h"
 #include "shell/hint_text.h"
 #include "shell/logged_users_window.h"
 #include "shell/others_logged_in.h"
@@ -29,6 +30,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -208,10 +210,11 @@ void TqlMain::muMainModuleLoggedUsersClick() {
 void TqlMain::muMainModuleBackupClick() {
     // 1. The backup needs the database for itself.
     if (CountSessions() > 1) RaiseOthersLoggedIn("Backup or Restore");
-    // 2. The client is remembered for client management, which releases it
-    //    and closes its client table here and activates it again after the
-    //    backup once that window is part of the program.
-    [[maybe_unused]] const std::string activeClient = program_.ActiveClientID;
+    // 2. The client is remembered; client management releases it before
+    //    the databases close.
+    const std::string activeClient = program_.ActiveClientID;
+    ClientManagementWindow* clients = environment_.ClientWindow ? environment_.ClientWindow() : nullptr;
+    if (clients != nullptr) clients->ReleaseClient();
     CloseDatabasesForBackup();
     // 3. and 4. The backup window, then the year database again (also when
     //    the window failed, so that the program goes on with its data).
@@ -227,11 +230,21 @@ void TqlMain::muMainModuleBackupClick() {
     if (dm != nullptr) dm->OpenCurrentYearDatabase();
     StartMessageTimer();
     if (dm == nullptr || dm->ZEVIRezuZaduBase().Password.empty()) return;
-    // 5. The main window comes back; client management shows itself again
-    //    with the remembered client once it is part of the program.
+    // 5. Client management makes the remembered client active again; its
+    //    error reaches the person once the windows show again.
+    std::exception_ptr activationError;
+    if (clients != nullptr) {
+        try {
+            clients->ActivateClient(activeClient);
+        } catch (...) {
+            activationError = std::current_exception();
+        }
+    }
     show();
     raise();
     activateWindow();
+    if (clients != nullptr) clients->Widget().show();
+    if (activationError) std::rethrow_exception(activationError);
 }
 
 void TqlMain::muMainModuleManifestingClick() {

@@ -59,6 +59,9 @@ void ApplicationForms::FreeAll() {
 
 namespace {
 
+// The object name of the client management window among the forms.
+constexpr std::string_view kClientManagementName = "qlLocateClient";
+
 // The main window, which the forms after it are handed; made first of all
 // forms, so a missing one is a mistake in the list of forms.
 TqlMain& MadeMainWindow(const ApplicationForms& forms) {
@@ -154,8 +157,13 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
         environment.StateCodesWindow = [&forms] { return forms.Find<TqlStateInformation>("qlStateInformation"); };
     if (!environment.MessageWindow)
         environment.MessageWindow = [&forms] { return forms.Find<TfmMsgWindow>("fmMsgWindow"); };
+    if (!environment.ClientWindow)
+        environment.ClientWindow = [&forms] { return forms.Find<ClientManagementWindow>(kClientManagementName); };
     if (!environment.ClientManagement)
-        environment.ClientManagement = [&forms]() -> QWidget* { return forms.Find<StandInDialog>("qlLocateClient"); };
+        environment.ClientManagement = [&forms]() -> QWidget* {
+            if (auto* window = forms.Find<ClientManagementWindow>(kClientManagementName)) return &window->Widget();
+            return forms.Find<StandInDialog>(kClientManagementName);
+        };
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
         const std::string name = FormObjectName(form.ClassName);
         switch (form.Kind) {
@@ -210,6 +218,27 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
         case AutoFormKind::LtcOption:
             forms.Add(name, std::make_unique<TfmLTCOption>(formServices.dialogs, formServices.screen));
             break;
+        case AutoFormKind::ClientManagement: {
+            if (!options.MakeClientManagement) {
+                forms.Add(name, std::make_unique<StandInDialog>(form));
+                break;
+            }
+            TqlMain& main = MadeMainWindow(forms);
+            datamodel::TQLDM* module = dataModule();
+            if (module == nullptr) throw std::logic_error("the data module is made before client management");
+            const ClientManagementContext context{
+                .DataModule = *module,
+                .Program = program,
+                .MainWindow = main,
+                .Dialogs = formServices.dialogs,
+                .Settings = formServices.settings,
+                .FormWindowCount = [&main] { return static_cast<int>(main.FormWindowCount()); },
+            };
+            std::unique_ptr<ClientManagementWindow> made = options.MakeClientManagement(context);
+            if (made == nullptr) throw std::logic_error("the client management factory made no window");
+            forms.Add(name, std::move(made));
+            break;
+        }
         case AutoFormKind::StandIn:
             forms.Add(name, std::make_unique<StandInDialog>(form));
             break;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/services.h"
 #include "quillory/tax_year.h"
+#include "shell/client_management_window.h"
 #include "shell/main_window.h"
 
 #include <functional>
@@ -18,7 +19,12 @@
 
 namespace datamodel {
 class TQLDM;
+struct ProgramValues;
+class MainWindowServices;
 } // namespace datamodel
+namespace platform::settings {
+class SettingsStore;
+} // namespace platform::settings
 
 namespace shell {
 
@@ -46,7 +52,8 @@ public:
                               std::unique_ptr<TfmStateError>, std::unique_ptr<TfmOkayToExit>,
                               std::unique_ptr<TfmMsgWindow>, std::unique_ptr<TqlStateInformation>,
                               std::unique_ptr<TqlCountryCodes>, std::unique_ptr<TfmPDFOptions>,
-                              std::unique_ptr<TfmLTCOption>, std::unique_ptr<StandInDialog>>;
+                              std::unique_ptr<TfmLTCOption>, std::unique_ptr<StandInDialog>,
+                              std::unique_ptr<ClientManagementWindow>>;
 
     ApplicationForms();
     ~ApplicationForms();
@@ -85,6 +92,20 @@ private:
     std::function<void(const std::string&)> observer_;
 };
 
+// What the program start hands the factory of the client management
+// window, all borrowed from the run (they outlive the window).
+struct ClientManagementContext {
+    // The year database, made before the window.
+    datamodel::TQLDM& DataModule;
+    datamodel::ProgramValues& Program;
+    // The main window, made first of all forms.
+    datamodel::MainWindowServices& MainWindow;
+    platform::ui::Dialogs& Dialogs;
+    platform::settings::SettingsStore& Settings;
+    // The number of the main window's open form windows.
+    std::function<int()> FormWindowCount;
+};
+
 struct ProgramStartOptions {
     // What the main window reaches outside (its folder, ...).
     ShellEnvironment Environment;
@@ -95,6 +116,10 @@ struct ProgramStartOptions {
     // dialog service's other windows); off, they go to the dialog service
     // as they are (tests script them there).
     bool ProgramPasswordWindow = false;
+    // Makes the client management window in its place among the forms;
+    // empty: a stand-in takes its place (the environment then has no
+    // client window).
+    std::function<std::unique_ptr<ClientManagementWindow>(const ClientManagementContext&)> MakeClientManagement;
     // Runs the message loop; empty: QApplication::exec. Tests drive the
     // program here and close the main window.
     std::function<int(ApplicationForms&)> RunLoop;

@@ -17,7 +17,8 @@
 namespace shell {
 
 // How the program start makes a form: the main window, the data module, one
-// of the windows that exist, or a stand-in.
+// of the windows that exist, or a stand-in. ClientManagement is made by the
+// factory the program hands the start, and is a stand-in without one.
 enum class AutoFormKind : uint8_t {
     MainWindow,
     DataModule,
@@ -30,6 +31,7 @@ enum class AutoFormKind : uint8_t {
     CountryCodes,
     PdfOptions,
     LtcOption,
+    ClientManagement,
     StandIn
 };
 
@@ -44,7 +46,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TqlMain", quillory::kProgramTitle, AutoFormKind::MainWindow},
     {"TQLDM", "", AutoFormKind::DataModule},
     {"TfmGetPasswordDlg", "Security", AutoFormKind::GetPasswordDialog},
-    {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::StandIn},
+    {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::ClientManagement},
     {"TqlStateInformation", "CFSP/FIPS Codes", AutoFormKind::StateCodes},
     {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::StandIn},
     {"TfmSelectDriveW2", "SSA W-2 Electronic Filing Options", AutoFormKind::StandIn},

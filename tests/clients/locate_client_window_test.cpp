@@ -307,7 +307,7 @@ TEST_F(LocateClientWindowTest, ReleaseClearsTheActiveClient) {
     ClickRow("BETA");
     QTest::mouseClick(&Child<QPushButton>("SelectButton"), Qt::LeftButton);
     ASSERT_EQ(program_.ActiveClientID, "BETA");
-    QPushButton& release = Child<QPushButton>("ReleaseButton");
+    QPushButton& release = Child<QPushButton>("bRelease");
     EXPECT_TRUE(release.isEnabled());
     QTest::mouseClick(&release, Qt::LeftButton);
     EXPECT_EQ(program_.ActiveClientID, "");
@@ -423,7 +423,7 @@ TEST_F(LocateClientWindowTest, ScreenshotEmptyAndFilled) {
         EXPECT_EQ(FromQString(Child<QToolBox>("SideBar").itemText(2)), "Import/Export");
         EXPECT_EQ(FromQString(Child<QPushButton>("SelectButton").text()), "&Select");
         EXPECT_EQ(Child<QPushButton>("SelectButton").isEnabled(), c.filled);
-        EXPECT_EQ(FromQString(Child<QPushButton>("ReleaseButton").text()), "&Release");
+        EXPECT_EQ(FromQString(Child<QPushButton>("bRelease").text()), "&Release");
         EXPECT_EQ(FromQString(Child<QPushButton>("HelpButton").text()), "&Help");
         EXPECT_EQ(Child<QAction>("acActiveUsers").isEnabled(), c.filled);
         // The features that come later stay off.

@@ -9,6 +9,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/backup_file.h"
 #include "shell/backup_window.h"
+#include "tests/shell/fake_client_management_window.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include "platform/settings/settings_store.h"
@@ -37,6 +38,8 @@ using platform::ui::DialogResult;
 class MainWindowExitTest : public MainWindowTest {
 protected:
     MainWindowExitTest() { WriteIniForDefaultDatabase(); }
+    // The window goes before the client window it reaches.
+    ~MainWindowExitTest() override { window_.reset(); }
 
     // A window whose data module side is the fields below.
     TqlMain& StartWithDataModule() {
@@ -45,6 +48,7 @@ protected:
         environment.CountSessions = [this] { return sessions; };
         environment.DeleteSession = [this] { calls.push_back("DeleteSession"); };
         environment.DisconnectDatabases = [this] { calls.push_back("DisconnectDatabases"); };
+        if (clientWindow != nullptr) environment.ClientWindow = [this] { return clientWindow.get(); };
         environment.RunBackupWindow = [this](TqlBackup& window) {
             calls.push_back("Backup");
             backupSource = window.SourcePath();
@@ -70,6 +74,9 @@ protected:
     bool connected = true;
     int32_t sessions = 1;
     std::vector<std::string> calls;
+    // Client management, when a test makes it before the window; it logs
+    // into `calls`.
+    std::unique_ptr<FakeClientManagementWindow> clientWindow;
     // What the backup window was made with.
     std::string backupSource;
     bool backupRestorePage = true;
@@ -185,6 +192,64 @@ TEST_F(MainWindowExitTest, BackupReminderOnlyWhenTheRuleHolds) {
         ASSERT_NO_THROW(dialogs_.Verify()) << c.name;
         EXPECT_TRUE(calls.empty()) << c.name;
         fresh.MdiArea().closeAllSubWindows();
+    }
+}
+
+// Client management saves its settings with the windows, then releases the
+// client and closes for good before the backup reminder; a release that
+// fails leaves the reminder out. A database that is not connected leaves
+// the client alone.
+TEST_F(MainWindowExitTest, ClientManagementReleasesTheClientAndClosesBeforeTheReminder) {
+    struct Case {
+        const char* name;
+        bool connected;
+        bool failRelease;
+        std::vector<std::string> calls;
+        bool skipBackupReminder;
+    };
+    const std::vector<Case> cases = {
+        {"released, backup accepted", true, false,
+         {"SaveSettings", "ReleaseClient", "SetShuttingDown(true)", "DeleteSession", "DisconnectDatabases", "Backup"},
+         false},
+        {"release failed", true, true, {"SaveSettings", "ReleaseClient", "SetShuttingDown(true)"}, true},
+        {"database not connected", false, false, {"SaveSettings"}, false},
+    };
+    for (const Case& c : cases) {
+        window_.reset();
+        calls.clear();
+        clientWindow = std::make_unique<FakeClientManagementWindow>(calls);
+        clientWindow->failRelease = c.failRelease;
+        TqlMain& fresh = StartWithDataModule();
+        clientWindow->dialog.show();
+        connected = c.connected;
+        program_.SkipBackupReminder = false;
+        program_.PrefOkayToExit = false;
+        if (c.calls.back() == "Backup") ExpectBackupReminder(DialogResult::Yes);
+        EXPECT_TRUE(fresh.FormCloseQuery()) << c.name;
+        ASSERT_NO_THROW(dialogs_.Verify()) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(program_.SkipBackupReminder, c.skipBackupReminder) << c.name;
+        EXPECT_EQ(clientWindow->shuttingDown, c.connected) << c.name;
+        EXPECT_EQ(clientWindow->dialog.isVisible(), !c.connected) << c.name;
+        window_.reset();
+        clientWindow.reset();
+    }
+}
+
+// Client management's own settings are written with the windows' group
+// (and with every group), never with another one alone.
+TEST_F(MainWindowExitTest, ClientManagementSavesItsSettingsWithTheWindows) {
+    struct Case {
+        const char* section;
+        bool saved;
+    };
+    const Case cases[] = {{"Windows", true}, {"*", true}, {"Desktop", false}, {"Import", false}, {"LastSession", false}};
+    clientWindow = std::make_unique<FakeClientManagementWindow>(calls);
+    TqlMain& main = StartWithDataModule();
+    for (const Case& c : cases) {
+        calls.clear();
+        main.SaveSettings(c.section);
+        EXPECT_EQ(calls, c.saved ? std::vector<std::string>{"SaveSettings"} : std::vector<std::string>{}) << c.section;
     }
 }
 

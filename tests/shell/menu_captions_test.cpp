@@ -9,6 +9,7 @@
 #include "datamodel/form_registry.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
+#include "tests/shell/fake_client_management_window.h"
 #include "tests/shell/main_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,43 @@ TEST_F(MenuCaptionsTest, EachTickShowsWhatTheClientAndTheFormWindowsAllow) {
         EXPECT_EQ(main.EnteredFormPasswords(), c.passwords);
         EXPECT_EQ(taskRefreshes_, c.taskRefreshes);
     }
+}
+
+// Without a refresh of its own in the environment, the tick refreshes the
+// client window's task list while that window shows and no form window is
+// open.
+TEST_F(MenuCaptionsTest, EachTickRefreshesTheClientWindowsTasksWhileItShowsAlone) {
+    struct Case {
+        const char* name;
+        bool showing;
+        int forms;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"showing, no form", true, 0, true},
+        {"hidden", false, 0, false},
+        {"showing over a form window", true, 1, false},
+    };
+    std::vector<std::string> log;
+    FakeClientManagementWindow clientWindow(log);
+    ShellEnvironment environment;
+    environment.ClientManagement = [&clientWindow]() -> QWidget* { return &clientWindow.Widget(); };
+    environment.ClientWindow = [&clientWindow] { return &clientWindow; };
+    TqlMain& main = StartMainWindow(std::move(environment));
+    main.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OpenForms(c.forms);
+        clientWindow.dialog.setVisible(c.showing);
+        log.clear();
+        main.UpdateMenuCaptions();
+        EXPECT_EQ(log, c.refreshed ? std::vector<std::string>{"UpdateTaskActions"} : std::vector<std::string>{});
+    }
+    main.MdiArea().closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window_.reset();
 }
 
 TEST_F(MenuCaptionsTest, RecordButtonsNobodyHandlesAreDisabled) {

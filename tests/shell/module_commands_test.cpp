@@ -22,6 +22,7 @@
 #include "shell/server_constants.h"
 #include "shell/stand_in_dialogs.h"
 #include "shell/web_mail_window.h"
+#include "tests/shell/fake_client_management_window.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -491,6 +492,51 @@ TEST_F(ModuleCommandsTest, BackupIsRefusedWhileOthersWorkAndOtherwiseRunsOnAClos
     EXPECT_EQ(dm_->CountSessions(), 1) << "this session is registered again";
     EXPECT_TRUE(main.TimerRunning());
     EXPECT_TRUE(main.isVisible());
+}
+
+// Client management releases the client before the databases close and,
+// once the year database is open again, makes the remembered client active
+// again; a failing activation is shown after the windows are back.
+TEST_F(ModuleCommandsTest, BackupReleasesTheClientAndActivatesItAgainAfterwards) {
+    struct Case {
+        const char* name;
+        bool failActivation;
+        std::string activeAfter;
+    };
+    const Case cases[] = {
+        {"activated again", false, "ACME"},
+        {"activation failed", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        FakeClientManagementWindow clientWindow(log);
+        clientWindow.activeClientId = &program_.ActiveClientID;
+        clientWindow.failActivation = c.failActivation;
+        std::string activeDuringBackup = "?";
+        ShellEnvironment environment;
+        environment.ClientWindow = [&clientWindow] { return &clientWindow; };
+        environment.RunBackupWindow = [&](TqlBackup&) {
+            log.push_back("Backup");
+            activeDuringBackup = program_.ActiveClientID;
+        };
+        calls_.clear();
+        StartWithDataModule(std::move(environment));
+        program_.ActiveClientID = "ACME";
+        if (c.failActivation) ExpectError(FakeClientManagementWindow::kActivationError);
+        ChooseModule("muMainModuleBackup");
+        ASSERT_NO_THROW(dialogs_.Verify()) << c.name;
+        EXPECT_EQ(log, (std::vector<std::string>{"ReleaseClient", "Backup", "ActivateClient(ACME)"})) << c.name;
+        EXPECT_EQ(calls_, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases"})) << c.name;
+        EXPECT_EQ(activeDuringBackup, "") << c.name;
+        EXPECT_EQ(program_.ActiveClientID, c.activeAfter) << c.name;
+        EXPECT_TRUE(window_->isVisible()) << c.name;
+        EXPECT_TRUE(clientWindow.dialog.isVisible()) << c.name;
+        // The data module and the window go before the client window they
+        // reach.
+        window_->MdiArea().closeAllSubWindows();
+        dm_.reset();
+        window_.reset();
+    }
 }
 
 // ---- Pages

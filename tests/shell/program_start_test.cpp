@@ -12,6 +12,7 @@
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
 #include "platform/widgets/qt_single_instance.h"
+#include "tests/shell/fake_client_management_window.h"
 #include "tests/shell/main_window_fixture.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <string>
@@ -70,7 +72,7 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
 
         // Every stand-in carries its object name and caption, hidden.
         for (const AutoCreatedForm& form : kAutoCreatedForms) {
-            if (form.Kind != AutoFormKind::StandIn) continue;
+            if (form.Kind != AutoFormKind::StandIn && form.Kind != AutoFormKind::ClientManagement) continue;
             const auto* dialog = forms.Find<StandInDialog>(FormObjectName(form.ClassName));
             EXPECT_NE(dialog, nullptr) << form.ClassName;
             if (dialog == nullptr) continue;
@@ -96,6 +98,64 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
     EXPECT_EQ(freed, reversed);
     // The lock is let go at the end: a next start runs.
     EXPECT_FALSE(platform::ui::AnotherInstanceRuns(kSingleInstanceName, instanceFolder_.Path().string()));
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+// The program's factory makes client management in its place among the
+// forms, over the run's data module, values and main window; the main
+// window shows that window and releases its client at the exit.
+TEST_F(ProgramStartTest, TheFactoryMakesTheClientManagementWindowTheMainWindowShows) {
+    std::vector<std::string> log;
+    FakeClientManagementWindow* made = nullptr;
+    const datamodel::TQLDM* contextModule = nullptr;
+    const datamodel::ProgramValues* contextProgram = nullptr;
+    const datamodel::MainWindowServices* contextMain = nullptr;
+    int formsWhenMade = -1;
+    ProgramStartOptions options = Options();
+    options.MakeClientManagement =
+        [&](const ClientManagementContext& context) -> std::unique_ptr<ClientManagementWindow> {
+        auto window = std::make_unique<FakeClientManagementWindow>(log);
+        made = window.get();
+        contextModule = &context.DataModule;
+        contextProgram = &context.Program;
+        contextMain = &context.MainWindow;
+        formsWhenMade = context.FormWindowCount();
+        return window;
+    };
+    bool loopRan = false;
+    options.RunLoop = [&](ApplicationForms& forms) {
+        loopRan = true;
+        EXPECT_EQ(forms.Names(), ExpectedFormNames()) << "made at its place in the order";
+        EXPECT_EQ(forms.Find<ClientManagementWindow>("qlLocateClient"), made);
+        EXPECT_EQ(forms.Find<StandInDialog>("qlLocateClient"), nullptr);
+        TqlMain* main = forms.Find<TqlMain>("qlMain");
+        if (main == nullptr || made == nullptr) {
+            ADD_FAILURE() << "no main window or client management";
+            return 0;
+        }
+        EXPECT_EQ(contextModule, forms.Find<datamodel::TQLDM>("QLDM"));
+        EXPECT_EQ(contextProgram, &main->Program());
+        EXPECT_EQ(contextMain, static_cast<datamodel::MainWindowServices*>(main));
+        EXPECT_EQ(formsWhenMade, 0);
+
+        // The tool panel's button shows the factory's window.
+        QToolButton* button = main->ToolButton("sbClientManagement");
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr) button->click();
+        EXPECT_TRUE(made->dialog.isVisible());
+
+        log.clear();
+        main->Program().PrefOkayToExit = false;
+        dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
+                                  platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                                  platform::ui::DialogResult::No);
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(log, (std::vector<std::string>{"SaveSettings", "ReleaseClient", "SetShuttingDown(true)"}));
+        EXPECT_FALSE(made->dialog.isVisible());
+        return 0;
+    };
+    EXPECT_EQ(RunProgram(Services(), std::move(options)), 0);
+    EXPECT_TRUE(loopRan);
     platform::ui::ReleaseHeldInstanceLock();
 }
 

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(WindowScreenshotTest, StandInsOfTheWindowsNotBuiltYet) {
     for (const AutoCreatedForm& form : kAutoCreatedForms) {
-        if (form.Kind != AutoFormKind::StandIn) continue;
+        if (form.Kind != AutoFormKind::StandIn && form.Kind != AutoFormKind::ClientManagement) continue;
         StandInDialog window(form);
         window.show();
         ExpectWindowLooksRight(window, "stand_in_" + FormObjectName(form.ClassName));
