@@ -42,6 +42,20 @@ bool IsTextChangingKey(const QKeyEvent& event, bool multiLine) {
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+bool AcceptTextKey(TFieldDataLink& link, QKeyEvent& event, bool multiLine, const std::function<void()>& onError) {
+    if (!IsTextChangingKey(event, multiLine)) return true;
+    bool editing = false;
+    try {
+        editing = link.Edit();
+    } catch (...) {
+        event.accept();
+        HandleControlError(onError);
+        return false;
+    }
+    if (!editing) event.accept();
+    return editing;
+}
+
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent) {
     link_.OnDataChange = [this] { ShowField(); };
     link_.OnActiveChange = [this] { UpdateOptions(); };
@@ -144,20 +158,7 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (IsTextChangingKey(*event, false)) {
-        bool editing = false;
-        try {
-            editing = link_.Edit();
-        } catch (...) {
-            event->accept();
-            HandleControlError(OnError);
-            return;
-        }
-        if (!editing) {
-            event->accept();
-            return;
-        }
-    }
+    if (!AcceptTextKey(link_, *event, false, OnError)) return;
     QLineEdit::keyPressEvent(event);
 }
 

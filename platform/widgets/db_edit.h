@@ -97,4 +97,10 @@ private:
 // undo, redo), so that the data set must first enter edit mode.
 bool IsTextChangingKey(const QKeyEvent& event, bool multiLine);
 
+// Whether a text editor bound through `link` may take the key `event`: a
+// key that changes the text first puts the data set into edit state; when
+// that is refused or fails (the failure goes to `onError`, see
+// HandleControlError), the key is consumed and the answer is false.
+bool AcceptTextKey(TFieldDataLink& link, QKeyEvent& event, bool multiLine, const std::function<void()>& onError);
+
 } // namespace platform::ui

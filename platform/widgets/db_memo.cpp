@@ -88,20 +88,7 @@ void TDBMemo::WriteField() {
 }
 
 void TDBMemo::keyPressEvent(QKeyEvent* event) {
-    if (IsTextChangingKey(*event, true)) {
-        bool editing = false;
-        try {
-            editing = link_.Edit();
-        } catch (...) {
-            event->accept();
-            HandleControlError(OnError);
-            return;
-        }
-        if (!editing) {
-            event->accept();
-            return;
-        }
-    }
+    if (!AcceptTextKey(link_, *event, true, OnError)) return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
