@@ -10,17 +10,15 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
-#include "engine/access/database_data_list.h"
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/recording_application.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/datamodel/year_database_fixture.h"
-#include "tests/engine/storage/disk/process_runner.h"
-#include "tests/platform/files/temp_dir.h"
+#include "tests/support/second_process.h"
+#include "tests/support/year_database_process_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -408,58 +406,26 @@ TEST_F(ClientActivationTest, NoSessionRowIsNoActiveClient) {
 }
 
 // A second program on the same file: a forked child that activates its
-// own client and keeps its row until the parent is done. The child is made
-// while the parent holds no storage object of the file, and the engine's
-// lock retries of both sides pass on a clock that only yields.
-class ClientActivationProcessTest : public ::testing::Test {
+// own client and keeps its row until the parent is done.
+class ClientActivationProcessTest : public qytest::YearDatabaseProcessTest {
 protected:
     void SetUp() override {
-        zod::DatabaseDataList().SetClock(&clock_);
-        file_ = folder_.File("RA2024.zod");
-        zod::TZODDatabase creator;
-        creator.SetDatabaseName("Creator");
-        creator.SetDatabaseFileName(file_);
-        creator.CreateDatabase();
-        creator.Close();
-        std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs_);
+        YearDatabaseProcessTest::SetUp();
         datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
         datamodel::CreateClientTable(datamodel::kCurrentYearDatabaseName);
-        dm->Client().Open();
-        AppendClients(dm->Client());
-        dm->Client().Close();
-    }
-    void TearDown() override {
-        EXPECT_NO_THROW(dialogs_.Verify());
-        zod::DatabaseDataList().SetClock(nullptr);
+        dm_->Client().Open();
+        AppendClients(dm_->Client());
+        dm_->Client().Close();
+        Disconnect();
     }
 
-    // A data module on the file with its shared tables open, as the
-    // program connects it.
-    std::unique_ptr<datamodel::TQLDM> Connect(platform::ui::Dialogs& dialogs) {
-        auto dm = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs, application_, {}, {}});
-        dm->ZEVIRezuZaduBase().SilentMode = true;
-        dm->SetCurrentYearDatabaseFile(file_);
-        dm->ConnectCurrentYearDatabase();
-        return dm;
-    }
     ClientActivationServices Services(datamodel::TQLDM& dm, platform::ui::Dialogs& dialogs) {
         return {dm, program_, mainWindow_, dialogs, [] { return std::string(kUser); }};
     }
-
-    zod::testing::YieldingClock clock_;
-    platform::testing::TempDir folder_;
-    std::string file_;
-    datamodel::ProgramValues program_;
-    datamodel::RecordingMainWindow mainWindow_;
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScriptedDialogs dialogs_;
 };
 
 TEST_F(ClientActivationProcessTest, EachRunsRowHoldsItsOwnClientAndTheCountsSeeBoth) {
-    zod::testing::StartGate childActivated; // opened by the child
-    zod::testing::StartGate parentDone;
-    zod::testing::ForkedChild child([&](const std::function<void(const std::string&)>& report) {
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
         program_.SessionGuid = std::string(kOtherGuid);
         platform::ui::HeadlessDialogs dialogs;
         std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs);
@@ -467,17 +433,16 @@ TEST_F(ClientActivationProcessTest, EachRunsRowHoldsItsOwnClientAndTheCountsSeeB
         dm->ActiveUsers().Open();
         ClientActivation activation(Services(*dm, dialogs));
         activation.ActivateClient("BETA");
-        childActivated.Open();
-        parentDone.WaitInChild();
+        holder.HoldUntilReleased();
         dm->ActiveUsers().Refresh();
-        report(std::to_string(activation.CountClientSessions("")) + "," +
-               std::to_string(activation.CountClientSessions("ACME")) + "," +
-               std::to_string(activation.IsActiveInThisSession("BETA")) + "," + program_.ActiveClientID);
+        const std::string seen = std::to_string(activation.CountClientSessions("")) + "," +
+                                 std::to_string(activation.CountClientSessions("ACME")) + "," +
+                                 std::to_string(activation.IsActiveInThisSession("BETA")) + "," +
+                                 program_.ActiveClientID;
         activation.ReleaseClient();
-        return 0;
+        return seen;
     });
-    ASSERT_TRUE(child.Started());
-    childActivated.WaitInChild();
+    ASSERT_TRUE(other.WaitUntilHeld());
 
     program_.SessionGuid = std::string(kThisRunGuid);
     std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs_);
@@ -494,11 +459,7 @@ TEST_F(ClientActivationProcessTest, EachRunsRowHoldsItsOwnClientAndTheCountsSeeB
         EXPECT_TRUE(activation.IsActiveInThisSession("ACME"));
         EXPECT_FALSE(activation.IsActiveInThisSession("BETA"));
     }
-    parentDone.Open();
-    const zod::testing::ChildEnd end = child.Wait();
-    EXPECT_TRUE(end.Exited) << end.Report;
-    EXPECT_EQ(end.ExitCode, 0) << end.Report;
-    EXPECT_EQ(end.Report, "2,1,1,BETA");
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "2,1,1,BETA"));
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "tests/engine/storage/disk/process_runner.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/second_process.h"
+#include "tests/support/year_database_process_fixture.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -413,27 +415,20 @@ TEST_F(DatabaseLocationProcessTest, ReallocationRefusedWhileAnotherUserWorks) {
     ConnectYearDatabase(file);
     dm_.reset();
 
-    zod::testing::StartGate childLoggedOn; // opened by the child
-    zod::testing::StartGate parentDone;
-    zod::testing::ForkedChild child([&](const std::function<void(const std::string&)>& report) {
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
         program_.SessionGuid = "{99999999-8888-4777-8666-555555555555}";
         platform::ui::HeadlessDialogs dialogs;
         datamodel::RecordingMainWindow mainWindow;
-        auto dm = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow, dialogs, application_, {}, {}});
-        dm->ZEVIRezuZaduBase().SilentMode = true;
-        dm->SetCurrentYearDatabaseFile(file);
-        dm->ConnectCurrentYearDatabase();
+        std::unique_ptr<datamodel::TQLDM> dm =
+            qytest::ConnectedDataModule({program_, mainWindow, dialogs, application_, {}, {}}, file);
         dm->ActiveUsers().Open();
         LocationAppendSession(dm->ActiveUsers(), "OTHER", program_.SessionGuid);
-        childLoggedOn.Open();
-        parentDone.WaitInChild();
-        report(std::to_string(dm->CountSessions()));
+        holder.HoldUntilReleased();
+        const std::string sessions = std::to_string(dm->CountSessions());
         dm->ActiveUsers().Close();
-        return 0;
+        return sessions;
     });
-    ASSERT_TRUE(child.Started());
-    childLoggedOn.WaitInChild();
+    ASSERT_TRUE(other.WaitUntilHeld());
 
     dm_ = MakeDataModule();
     dm_->ZEVIRezuZaduBase().SilentMode = true;
@@ -454,11 +449,7 @@ TEST_F(DatabaseLocationProcessTest, ReallocationRefusedWhileAnotherUserWorks) {
     EXPECT_TRUE(dm_->ZEVIRezuZaduBase().GetConnected());
     EXPECT_EQ(dm_->CountSessions(), 2);
 
-    parentDone.Open();
-    const zod::testing::ChildEnd end = child.Wait();
-    EXPECT_TRUE(end.Exited) << end.Report;
-    EXPECT_EQ(end.ExitCode, 0) << end.Report;
-    EXPECT_EQ(end.Report, "2");
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "2"));
 }
 
 } // namespace

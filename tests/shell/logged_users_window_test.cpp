@@ -10,17 +10,15 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
-#include "engine/access/database_data_list.h"
 #include "engine/access/table.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "tests/datamodel/recording_main_window_services.h"
 #include "tests/datamodel/year_database_fixture.h"
-#include "tests/engine/storage/disk/process_runner.h"
-#include "tests/platform/files/temp_dir.h"
 #include "tests/shell/test_services.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/second_process.h"
+#include "tests/support/year_database_process_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +30,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -264,70 +261,38 @@ TEST_F(LoggedUsersTest, ScreenshotWithTwoSessions) {
 
 // A second program on the same database file: a forked child that opens
 // the year database, writes its session row and keeps ActiveUsers open
-// until the parent is done. The child is made while the parent holds no
-// storage object of the file, and the engine's lock retries of both sides
-// pass on a clock that only yields.
-class LoggedUsersProcessTest : public ::testing::Test {
+// until the parent is done.
+class LoggedUsersProcessTest : public qytest::YearDatabaseProcessTest {
 protected:
     void SetUp() override {
-        zod::DatabaseDataList().SetClock(&clock_);
-        file_ = folder_.File("RA2024.zod");
-        zod::TZODDatabase creator;
-        creator.SetDatabaseName("Creator");
-        creator.SetDatabaseFileName(file_);
-        creator.CreateDatabase();
-        creator.Close();
-        std::unique_ptr<datamodel::TQLDM> dm = Connect();
+        YearDatabaseProcessTest::SetUp();
         datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
+        Disconnect();
     }
     void TearDown() override {
         EXPECT_NO_THROW(services_.dialogs.Verify());
-        zod::DatabaseDataList().SetClock(nullptr);
+        YearDatabaseProcessTest::TearDown();
     }
 
-    // A data module on the file, as the program connects it.
-    std::unique_ptr<datamodel::TQLDM> Connect() {
-        auto dm = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, services_.dialogs, application_, {}, {}});
-        dm->ZEVIRezuZaduBase().SilentMode = true;
-        dm->SetCurrentYearDatabaseFile(file_);
-        dm->ConnectCurrentYearDatabase();
-        return dm;
-    }
-
-    zod::testing::YieldingClock clock_;
-    platform::testing::TempDir folder_;
-    std::string file_;
-    datamodel::ProgramValues program_;
-    datamodel::RecordingMainWindow mainWindow_;
-    platform::ui::RecordingApplication application_;
     testing::TestServices services_;
 };
 
 TEST_F(LoggedUsersProcessTest, VerificationWhileAnotherUserWorksIsRefusedAndDeletesNothing) {
-    zod::testing::StartGate childLoggedOn; // opened by the child
-    zod::testing::StartGate parentDone;
-    zod::testing::ForkedChild child([&](const std::function<void(const std::string&)>& report) {
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
         program_.SessionGuid = std::string(kOtherGuid);
         platform::ui::HeadlessDialogs dialogs;
-        std::unique_ptr<datamodel::TQLDM> dm = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs, application_, {}, {}});
-        dm->ZEVIRezuZaduBase().SilentMode = true;
-        dm->SetCurrentYearDatabaseFile(file_);
-        dm->ConnectCurrentYearDatabase();
+        std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs);
         dm->ActiveUsers().Open();
         AppendSession(dm->ActiveUsers(), "OTHER", kOtherGuid);
-        childLoggedOn.Open();
-        parentDone.WaitInChild();
-        report(std::to_string(dm->CountSessions()));
+        holder.HoldUntilReleased();
+        const std::string sessions = std::to_string(dm->CountSessions());
         dm->ActiveUsers().Close();
-        return 0;
+        return sessions;
     });
-    ASSERT_TRUE(child.Started());
-    childLoggedOn.WaitInChild();
+    ASSERT_TRUE(other.WaitUntilHeld());
 
     program_.SessionGuid = std::string(kThisRunGuid);
-    std::unique_ptr<datamodel::TQLDM> dm = Connect();
+    std::unique_ptr<datamodel::TQLDM> dm = Connect(services_.dialogs);
     dm->ActiveUsers().Open();
     AppendSession(dm->ActiveUsers(), "THIS", kThisRunGuid);
     {
@@ -351,11 +316,7 @@ TEST_F(LoggedUsersProcessTest, VerificationWhileAnotherUserWorksIsRefusedAndDele
         EXPECT_EQ(window.GridModel().rowCount(), 2);
     }
     EXPECT_EQ(dm->CountSessions(), 2);
-    parentDone.Open();
-    const zod::testing::ChildEnd end = child.Wait();
-    EXPECT_TRUE(end.Exited) << end.Report;
-    EXPECT_EQ(end.ExitCode, 0) << end.Report;
-    EXPECT_EQ(end.Report, "2");
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "2"));
 }
 
 } // namespace
