@@ -64,6 +64,9 @@ void TBlobField::CheckSize(int size) const {
 
 std::vector<uint8_t> TBlobField::AsBytes() const {
     if (DataSet() == nullptr) DatabaseError(db_text::kNotApplicable);
+    // A data set without a current record (an empty table) has no value to
+    // read: an editor bound to the field shows nothing.
+    if (DataSet()->State() == dsBrowse && DataSet()->IsEmpty()) return {};
     std::unique_ptr<TStream> stream = DataSet()->CreateBlobStream(const_cast<TBlobField&>(*this), bmRead);
     if (!stream) DatabaseError(db_text::kNotApplicable, DataSet());
     std::vector<uint8_t> bytes(static_cast<size_t>(stream->GetSize()));

@@ -119,6 +119,16 @@ TEST_F(DataSetTest, MemoThroughTheBlobStream) {
     EXPECT_EQ(dataSet.FieldByName("NOTE").AsString(), "changed");
 }
 
+// An editor bound to a memo reads it while the table has no row yet.
+TEST_F(DataSetTest, MemoOfAnEmptyTableReadsEmpty) {
+    TestDataSet& dataSet = Open();
+    ASSERT_TRUE(dataSet.IsEmpty());
+    EXPECT_EQ(dataSet.FieldByName("NOTE").AsString(), "");
+    AddRows(dataSet, {{1, "a"}});
+    dataSet.Delete();
+    EXPECT_EQ(dataSet.FieldByName("NOTE").AsString(), "");
+}
+
 TEST_F(DataSetTest, ReadOnlyDataSetRefusesWritingStreams) {
     TestDataSet& dataSet = Open();
     AddRows(dataSet, {{1, "a"}});
