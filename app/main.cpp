@@ -7,7 +7,7 @@
 // own, --data-folder <folder>, names the user's data folder
 // (shell/data_folder.h). The client management window of the client layer
 // is handed to the program start through its factory.
-#include "clients/locate_client_window.h"
+#include "clients/client_management_factory.h"
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
 #include "shell/stand_in_form_window.h"
@@ -74,22 +74,6 @@ int main(int argc, char** argv) {
     options.Environment.FormWindows = &formWindows;
     options.ProgramPasswordWindow = true;
     // Client management is the client layer's window.
-    options.MakeClientManagement =
-        [](const shell::ClientManagementContext& context) -> std::unique_ptr<shell::ClientManagementWindow> {
-        auto window = std::make_unique<clients::TqlLocateClient>(clients::LocateClientServices{
-            .DataModule = context.DataModule,
-            .Program = context.Program,
-            .MainWindow = context.MainWindow,
-            .Dialogs = context.Dialogs,
-            .Settings = context.Settings,
-            .FormWindowCount = context.FormWindowCount,
-            .ShowFormsMenu = {},
-            .OpenFormCommand = {},
-            .ShowHelp = {},
-            .LogonUserName = {},
-        });
-        window->setObjectName(QStringLiteral("qlLocateClient"));
-        return window;
-    };
+    options.MakeClientManagement = clients::MakeClientManagementWindow;
     return shell::RunProgram(services, std::move(options));
 }

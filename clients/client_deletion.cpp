@@ -3,6 +3,7 @@
 #include "clients/client_deletion.h"
 
 #include "clients/client_activation.h"
+#include "clients/client_rows_delete.h"
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
 #include "datamodel/main_window_services.h"
@@ -168,7 +169,7 @@ void ClientDeletion::DeleteRows(const std::string& id) {
     for (const client_deletion::SharedRows& rows : client_deletion::kSharedRows) {
         if (rows.OnlyWhenPresent && !TableExists(std::string(rows.Table))) continue;
         // The Id goes in as a parameter, never as text of the statement.
-        Execute("DELETE FROM " + std::string(rows.Table) + " WHERE " + std::string(rows.Column) + "=:ID", &id);
+        DeleteClientRows(services_.DataModule, rows.Table, rows.Column, id);
     }
     for (const std::string& table : ClientTableNames(id))
         if (TableExists(table)) Execute("DROP TABLE " + table, nullptr);

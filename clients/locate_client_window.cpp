@@ -2,6 +2,7 @@
 // creation from the stored settings and the settings save at exit.
 #include "clients/locate_client_window.h"
 
+#include "clients/filer_window.h"
 #include "clients/locate_client_grid_model.h"
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
@@ -46,6 +47,9 @@ namespace locate_client_window {
 namespace {
 
 using platform::ui::ToQString;
+
+// The window's topic in the program's help file.
+constexpr int32_t kLocateClientHelpContext = 1130;
 
 // Logical pixels per inch / 96, replaced by 1.0 outside 1.0..1.25.
 double ScreenScaleX() {
@@ -156,7 +160,7 @@ void TqlLocateClient::BuildActions() {
     acExportRecipients_ = MakeAction("acExportRecipients", "Export Recipients ...", "Export the recipient register");
     acExportRecipients_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // The features behind these come with their own windows.
-    for (QAction* action : {acNew_, acEdit_, acDelete_, acCopy_, acActiveForms_, acNotes_, acActivityReport_,
+    for (QAction* action : {acActiveForms_, acNotes_, acActivityReport_,
                             acStateDistribution_, acClientMaster_, acRecipientMaster_, acEmployeeMaster_,
                             acExtension_, acRollForward_, acImportText_, acExportClients_, acExportRecipients_})
         action->setEnabled(false);
@@ -164,6 +168,10 @@ void TqlLocateClient::BuildActions() {
                             acExportClients_, acExportRecipients_})
         addAction(action);
     connect(acActiveUsers_, &QAction::triggered, this, [this] { Guarded([this] { ActiveUsersClick(); }); });
+    connect(acDelete_, &QAction::triggered, this, [this] { Guarded([this] { DeleteClient(); }); });
+    connect(acNew_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::New); });
+    connect(acEdit_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::Edit); });
+    connect(acCopy_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::Copy); });
 
     // Activity Report hint: the program year, "/", the prior year.
     const std::string_view year = quillory::kYearDatabaseAlias;
@@ -239,6 +247,7 @@ void TqlLocateClient::BuildPopupMenu() {
 void TqlLocateClient::BuildControls() {
     BuildSideBar();
     BuildPopupMenu();
+    BuildIndexMenu();
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -276,6 +285,8 @@ void TqlLocateClient::BuildControls() {
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit_->installEventFilter(this);
     locateLabel_->setBuddy(searchEdit_);
+    // A click on the label pops up the index menu.
+    locateLabel_->installEventFilter(this);
     selectButton_ = new QPushButton(QStringLiteral("&Select"), this);
     selectButton_->setObjectName(QStringLiteral("SelectButton"));
     releaseButton_ = new QPushButton(QStringLiteral("&Release"), this);
@@ -328,7 +339,7 @@ void TqlLocateClient::BuildControls() {
     connect(selectButton_, &QPushButton::clicked, this, [this] { Guarded([this] { Select(); }); });
     connect(releaseButton_, &QPushButton::clicked, this, [this] { Guarded([this] { Release(); }); });
     connect(helpButton_, &QPushButton::clicked, this, [this] {
-        if (services_.ShowHelp) services_.ShowHelp();
+        if (services_.ShowHelp) services_.ShowHelp(locate_client_window::kLocateClientHelpContext);
     });
 }
 

@@ -17,9 +17,11 @@
 
 #include "clients/client_activation.h"
 #include "shell/client_management_window.h"
+#include "shell/client_page_requests.h"
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +43,7 @@ class SettingsStore;
 namespace clients {
 
 class LocateClientGridModel;
+enum class FilerWindowMode : int32_t;
 
 // What the window works with, all borrowed: each must outlive the window.
 struct LocateClientServices {
@@ -62,11 +65,19 @@ struct LocateClientServices {
     // Opens the form window of a form-type number (0..29, 32, 33); may be
     // empty.
     std::function<void(int formType)> OpenFormCommand;
-    // Shows help topic 1130 after the installation check; the Help button
-    // is disabled when empty.
-    std::function<void()> ShowHelp;
+    // Shows a help topic (its help context) after the installation check;
+    // the Help buttons are disabled when empty.
+    std::function<void(int32_t helpContext)> ShowHelp;
     // The user the program runs as; empty means datamodel::GetLogonUserName.
     std::function<std::string()> LogonUserName;
+    // The main window's one-shot requests to open the filer window on a
+    // page; may be null (no requests).
+    shell::ClientPageRequests* PageRequests = nullptr;
+    // The form index of the main window's active form window, -1 when no
+    // form window is active; empty means none is.
+    std::function<int32_t()> ActiveFormIndex;
+    // Plays a sound file asynchronously; may be empty (silent).
+    std::function<void(std::string_view path)> PlaySound;
 };
 
 class TqlLocateClient : public QDialog, public shell::ClientManagementWindow {
@@ -124,6 +135,17 @@ public:
     // The grid's double click on the current row (the form-window check,
     // then Select unless the client is already this run's).
     void GridDoubleClick();
+    // "Delete...": deletes the current client with everything of it
+    // (ClientDeletion), then refreshes the list and the side bar, also
+    // after a refusal or an error.
+    void DeleteClient();
+    // "New...", "Edit..." and "Copy...": the filer edit window (TqlClient)
+    // in `mode` on the current row, shown modally; then the list and the
+    // side bar are refreshed and the cursor restored, also after an error.
+    void RunFilerWindow(FilerWindowMode mode);
+    // The small index menu of the "Locate:" label: "Client ID", "Client
+    // Name", "Taxpayer ID" set the order; "Cancel" does nothing.
+    QMenu& IndexMenu() { return *indexMenu_; }
 
     // The main window's side (shell::ClientManagementWindow). Widget is
     // this window; ActivateClient opens the Client table again when the
@@ -145,6 +167,7 @@ private:
     void BuildActions();
     void BuildSideBar();
     void BuildPopupMenu();
+    void BuildIndexMenu();
     void ReadSettings();
     void SizeFromSettings(int width, int height);
     void RefreshGrid();
@@ -178,6 +201,7 @@ private:
     QPushButton* helpButton_ = nullptr;
     QToolBox* sideBar_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* indexMenu_ = nullptr;
 
     // Side bar and popup actions.
     QAction* acNew_ = nullptr;

@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBox>
@@ -144,9 +146,10 @@ void TqlLocateClient::UpdateTaskActions() {
         sideBar_->setItemText(0, ToQString(std::string(activeList ? "Active " : "Total ") + "Clients (" +
                                            std::to_string(count) + ")"));
     }
-    // Only Active Users has its handler here; the other tasks stay off
-    // until their features come.
-    acActiveUsers_->setEnabled(open && count > 0);
+    // The tasks whose features exist; the others stay off until theirs
+    // come.
+    acNew_->setEnabled(open);
+    for (QAction* action : {acEdit_, acDelete_, acCopy_, acActiveUsers_}) action->setEnabled(open && count > 0);
     const bool hasNotes = open && count > 0 && datamodel::HasText(client.FieldByName("Notes").AsString());
     acNotes_->setText(acNotes_->isEnabled() && hasNotes ? QStringLiteral("See Notes...")
                                                         : QStringLiteral("Notes..."));
@@ -214,6 +217,10 @@ void TqlLocateClient::SearchEdited(const QString& text) {
 }
 
 bool TqlLocateClient::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == locateLabel_ && event->type() == QEvent::MouseButtonPress) {
+        indexMenu_->popup(locateLabel_->mapToGlobal(QPoint(0, locateLabel_->height())));
+        return true;
+    }
     if (watched == searchEdit_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

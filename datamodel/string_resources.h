@@ -13,6 +13,9 @@ inline constexpr int32_t kStrProgramTitle = 100;      // quillory::kProgramTitle
 inline constexpr int32_t kStrShortDateFormat = 121;   // "MM/DD/YY"
 inline constexpr int32_t kStrFormsDivision = 150;     // "Quillory Forms Division"
 inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
+// The corporate address of the filer window with a foreign address.
+inline constexpr int32_t kStrCorporateForeignCityHint = 509; // "City or town, province or state, country, ZIP or foreign postal code|"
+inline constexpr int32_t kStrCorporateForeignCityLabel = 510; // "City, province or state, country, ZIP or foreign postal code"
 inline constexpr int32_t kStrSelectClientHint = 512;  // "Select (open) client \"%s\""
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
@@ -20,6 +23,8 @@ inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE
 // The colour checks of the preferences.
 inline constexpr int32_t kStrFocusColorsNotDistinct = 1001; // "Foreground (FG) and background (BG) colors must be distinct"
 inline constexpr int32_t kStrHintColorsNotDistinct = 1002;  // "Foreground and background colors must be distinct"
+// A field left blank that must be filled.
+inline constexpr int32_t kStrFieldRequiresInput = 1006; // "Field \"%s\" requires input"
 // A client that a program run has open.
 inline constexpr int32_t kStrClientActiveOnStation = 1009;  // "Client \"%s\" is currently active on %s station"
 // A client of a later tax year than the program's.
@@ -31,7 +36,6 @@ inline constexpr int32_t kStrCloseFormFirst = 1033;  // "To select client \"%s\"
 inline constexpr int32_t kStrClientActiveOnStations = 1053; // "Client \"%s\" is currently active on the following stations:\r\r%s"
 // Checks and conflict messages of the shared tables' events.
 inline constexpr int32_t kStrIsRequired = 3100;            // " is required"
-inline constexpr int32_t kStrFieldRequiresInput = 3101;    // "Field \"%s\" requires input"
 inline constexpr int32_t kStrLabelSponsorId = 3102;        // "Sponsor ID"
 inline constexpr int32_t kStrLabelNameLine1 = 3103;        // "Name Line 1"
 inline constexpr int32_t kStrLabelStreetAddress = 3104;    // "Street Address"

@@ -497,10 +497,12 @@ void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
 void TqlMain::RestoreToolPanel() { toolPanel_->setFixedWidth(savedToolPanelWidth_); }
 
 WindowsState TqlMain::CurrentWindowsState() const {
-    // Client management writes its own section (SaveSettings below).
+    // Client management writes its own section (SaveSettings below); the
+    // form window it reopens at the next start is known here.
     WindowsState state;
     if (TqlStateInformation* codes = environment_.StateCodesWindow ? environment_.StateCodesWindow() : nullptr)
         state.StateCodes = codes->WindowState();
+    if (environment_.ClientWindow && environment_.ClientWindow() != nullptr) state.LastFormType = LastFormIndex();
     return state;
 }
 

@@ -324,6 +324,17 @@ public:
     // one up). Raises what the steps raise; the message timer and the
     // cursor are restored first.
     void OpenFormWindow(int32_t formIndex);
+    // The form index of the active form window (its "Tag"); -1 when no
+    // form window is open.
+    int32_t ActiveFormIndex() const;
+    // The form index of the form window last in the list of child windows
+    // (the one opened last); -1 when no form window is open.
+    int32_t LastFormIndex() const;
+    // A topic of the program's help file, after the installation check
+    // ("Unable to load HTML Help!").
+    void ShowHelpContext(int32_t topic);
+    // Plays a sound file without waiting for it.
+    void PlaySoundFile(std::string_view path);
     void sbFormsClick();
     void pnClientOnLineClick();
     void muMainModuleClientManagementClick();

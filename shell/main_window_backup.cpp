@@ -1,9 +1,11 @@
 // TqlMain's side of the backup window: makes TqlBackup over the year
 // database's folder, shows it modally and keeps the backup folder the user
-// confirmed. The exit reminder shows it with its Backup page only.
+// confirmed. The exit reminder shows it with its Backup page only. Also the
+// help topics and sounds that the windows of higher layers ask for.
 #include "shell/main_window.h"
 
 #include "datamodel/program_values.h"
+#include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
 #include "quillory/tax_year.h"
 #include "shell/backup_window.h"
@@ -15,7 +17,7 @@
 namespace shell {
 namespace {
 
-constexpr std::string_view kBackupHelpCaption = "Unable to load HTML Help!";
+constexpr std::string_view kHelpUnavailableCaption = "Unable to load HTML Help!";
 
 } // namespace
 
@@ -33,18 +35,21 @@ void TqlMain::CloseDatabasesForBackup() {
     SetBusyCursor(false);
 }
 
+void TqlMain::ShowHelpContext(int32_t topic) {
+    shell::CheckInstallation(services_.dialogs, program_.InstalledProgram, kHelpUnavailableCaption,
+                             InstallationHint());
+    services_.help.ShowContext(helpFile_, topic);
+}
+
+void TqlMain::PlaySoundFile(std::string_view path) { services_.launcher.PlaySound(path); }
+
 void TqlMain::ShowBackupWindow(bool backupOnly) {
     const std::string backupFolder = program_.PrefBackupFolder;
     BackupWindowContext context{
         .Dialogs = services_.dialogs,
         .Clock = services_.clock,
         .Program = program_,
-        .ShowHelp =
-            [this](int32_t topic) {
-                shell::CheckInstallation(services_.dialogs, program_.InstalledProgram, kBackupHelpCaption,
-                                         InstallationHint());
-                services_.help.ShowContext(helpFile_, topic);
-            },
+        .ShowHelp = [this](int32_t topic) { ShowHelpContext(topic); },
         .TargetWritable = {},
     };
     auto window = std::make_unique<TqlBackup>(std::move(context), this);

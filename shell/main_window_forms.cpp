@@ -228,6 +228,21 @@ QMdiSubWindow* TqlMain::ShowTaxChild(std::unique_ptr<QWidget> window) {
     return sub;
 }
 
+int32_t TqlMain::ActiveFormIndex() const {
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (active == nullptr) {
+        const auto windows = mdiArea_->subWindowList();
+        if (windows.isEmpty()) return -1;
+        active = windows.last();
+    }
+    return SubWindowFormIndex(*active);
+}
+
+int32_t TqlMain::LastFormIndex() const {
+    const auto windows = mdiArea_->subWindowList();
+    return windows.isEmpty() ? -1 : SubWindowFormIndex(*windows.last());
+}
+
 void TqlMain::sbFormsClick() {
     QToolButton* button = ToolButton("sbForms");
     if (button == nullptr) return;

@@ -276,17 +276,7 @@ void WriteWindows(RegIniFile& ini, const ProgramValues& program, const WindowsSt
         ini.WriteInteger("StateInfo", "Top", windows.StateCodes->Top);
         ini.WriteBool("StateInfo", "Visible", windows.StateCodes->Visible);
     }
-    if (windows.ClientList) {
-        const ClientListWindowState& list = *windows.ClientList;
-        ini.WriteInteger("LocateClient", "Width", list.Width);
-        ini.WriteInteger("LocateClient", "Height", list.Height);
-        ini.WriteString("LocateClient", "Index", list.IndexName);
-        ini.WriteString("LocateClient", "ClientOnLine", program.ActiveClientID);
-        ini.WriteString("LocateClient", "UserName", platform::LogonUserName());
-        ini.WriteString("LocateClient", "Filter", program.ClientListFilter);
-        ini.WriteBool("LocateClient", "StayOnTop", list.StayOnTop);
-        ini.WriteInteger("LocateClient\\LastForm", kYearTag, list.LastFormType);
-    }
+    if (windows.LastFormType) ini.WriteInteger("LocateClient\\LastForm", kYearTag, *windows.LastFormType);
 }
 
 void WriteImport(RegIniFile& ini, const ProgramValues& program) {

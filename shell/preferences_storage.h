@@ -120,19 +120,13 @@ struct StateCodesWindowState {
     bool Visible = false;
 };
 
-struct ClientListWindowState {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    std::string IndexName; // index of the window's Client table
-    bool StayOnTop = false;
-    // Form-type number of the form window last in the main window's list
-    // of child windows; -1 when no form window is open.
-    int32_t LastFormType = -1;
-};
-
 struct WindowsState {
     std::optional<StateCodesWindowState> StateCodes;
-    std::optional<ClientListWindowState> ClientList;
+    // While the client management window exists: the form-type number of
+    // the form window last in the main window's list of child windows, -1
+    // when no form window is open. The window writes the rest of its
+    // section itself.
+    std::optional<int32_t> LastFormType;
 };
 
 // Reads every preference from `store` into `program` and `settings`. Missing or malformed values give the defaults and the

@@ -233,6 +233,12 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .Dialogs = formServices.dialogs,
                 .Settings = formServices.settings,
                 .FormWindowCount = [&main] { return static_cast<int>(main.FormWindowCount()); },
+                .ShowFormsMenu = [&main] { main.sbFormsClick(); },
+                .OpenFormCommand = [&main](int formIndex) { main.OpenFormWindow(formIndex); },
+                .ShowHelp = [&main](int32_t topic) { main.ShowHelpContext(topic); },
+                .ActiveFormIndex = [&main] { return main.ActiveFormIndex(); },
+                .PlaySound = [&main](std::string_view path) { main.PlaySoundFile(path); },
+                .PageRequests = main.ClientPages(),
             };
             std::unique_ptr<ClientManagementWindow> made = options.MakeClientManagement(context);
             if (made == nullptr) throw std::logic_error("the client management factory made no window");

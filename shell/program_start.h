@@ -104,6 +104,18 @@ struct ClientManagementContext {
     platform::settings::SettingsStore& Settings;
     // The number of the main window's open form windows.
     std::function<int()> FormWindowCount;
+    // Pops up the main window's forms menu.
+    std::function<void()> ShowFormsMenu;
+    // The form command of a form index (the main window's Forms menu).
+    std::function<void(int formIndex)> OpenFormCommand;
+    // A topic of the program's help file.
+    std::function<void(int32_t helpContext)> ShowHelp;
+    // The form index of the active form window, -1 when none.
+    std::function<int32_t()> ActiveFormIndex;
+    // Plays a sound file without waiting for it.
+    std::function<void(std::string_view path)> PlaySound;
+    // The main window's one-shot requests for the filer window's pages.
+    ClientPageRequests& PageRequests;
 };
 
 struct ProgramStartOptions {

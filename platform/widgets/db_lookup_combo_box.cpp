@@ -110,27 +110,11 @@ std::string TDBLookupComboBox::KeyValue() const {
 }
 
 void TDBLookupComboBox::WriteField() {
-    const std::string key = KeyValue();
-    if (key.empty())
-        link_.Field()->Clear();
-    else
-        link_.Field()->SetAsString(key);
+    StoreChosenText(*link_.Field(), KeyValue());
 }
 
 void TDBLookupComboBox::Pick(int index) {
-    try {
-        // Entering edit mode shows the record again, which drops the pick.
-        if (!link_.Edit()) {
-            ShowField();
-            return;
-        }
-        setCurrentIndex(index);
-        link_.Modified();
-        link_.UpdateRecord();
-    } catch (...) {
-        link_.Reset();
-        HandleControlError(OnError);
-    }
+    PickInBoundControl(link_, [this] { ShowField(); }, [this, index] { setCurrentIndex(index); }, OnError);
 }
 
 } // namespace platform::ui

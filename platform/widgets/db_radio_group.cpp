@@ -79,19 +79,7 @@ void TDBRadioGroup::WriteField() {
 }
 
 void TDBRadioGroup::Pick(int index) {
-    try {
-        // Entering edit mode shows the record again, which unchecks the pick.
-        if (!link_.Edit()) {
-            ShowField();
-            return;
-        }
-        ShowIndex(index);
-        link_.Modified();
-        link_.UpdateRecord();
-    } catch (...) {
-        link_.Reset();
-        HandleControlError(OnError);
-    }
+    PickInBoundControl(link_, [this] { ShowField(); }, [this, index] { ShowIndex(index); }, OnError);
 }
 
 } // namespace platform::ui

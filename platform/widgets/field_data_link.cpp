@@ -55,4 +55,27 @@ void TFieldDataLink::UpdateData() {
     modified_ = false;
 }
 
+void PickInBoundControl(TFieldDataLink& link, const std::function<void()>& showField,
+                        const std::function<void()>& select, const std::function<void()>& onError) {
+    try {
+        if (!link.Edit()) {
+            showField();
+            return;
+        }
+        select();
+        link.Modified();
+        link.UpdateRecord();
+    } catch (...) {
+        link.Reset();
+        HandleControlError(onError);
+    }
+}
+
+void StoreChosenText(TField& field, std::string_view text) {
+    if (text.empty())
+        field.Clear();
+    else
+        field.SetAsString(text);
+}
+
 } // namespace platform::ui

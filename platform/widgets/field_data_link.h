@@ -94,4 +94,15 @@ inline void HandleControlError(const std::function<void()>& onError) {
     onError();
 }
 
+// The user's pick in a bound list control (a combo box item, a radio
+// button): puts the data set into edit mode through `link` (a refusal shows
+// the record again through `showField`, which drops the pick), then
+// `select`s the pick, marks the link modified and writes the record. An
+// error resets the link and goes to `onError` (HandleControlError).
+void PickInBoundControl(TFieldDataLink& link, const std::function<void()>& showField,
+                        const std::function<void()>& select, const std::function<void()>& onError);
+
+// Stores a list control's chosen text: an empty text makes the field Null.
+void StoreChosenText(TField& field, std::string_view text);
+
 } // namespace platform::ui

@@ -12,18 +12,16 @@
 #include "datamodel/table_writers.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/database.h"
-#include "engine/access/database_data_list.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/recording_application.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/datamodel/year_database_fixture.h"
-#include "tests/engine/storage/disk/process_runner.h"
-#include "tests/platform/files/temp_dir.h"
+#include "tests/support/second_process.h"
+#include "tests/support/year_database_process_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,13 +164,6 @@ protected:
         deletion_.reset();
         activation_.reset();
         YearDatabaseTest::TearDown();
-    }
-
-    void Exec(const std::string& sql) {
-        zod::TZODQuery query;
-        query.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-        query.SetSQL(sql);
-        query.ExecSQL();
     }
 
     // Every return table of `id` plus, through the data module's writers,
@@ -423,54 +414,25 @@ TEST_F(ClientDeletionTest, AnEngineErrorStopsTheDeletionWhichCanBeRepeated) {
 
 // A second program on the same file: a forked child, running as JAMES,
 // activates ACME and keeps it until the parent has tried to delete it.
-class ClientDeletionProcessTest : public ::testing::Test {
+class ClientDeletionProcessTest : public qytest::YearDatabaseProcessTest {
 protected:
     void SetUp() override {
-        zod::DatabaseDataList().SetClock(&clock_);
-        file_ = folder_.File("RA2024.zod");
-        zod::TZODDatabase creator;
-        creator.SetDatabaseName("Creator");
-        creator.SetDatabaseFileName(file_);
-        creator.CreateDatabase();
-        creator.Close();
-        std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs_);
+        YearDatabaseProcessTest::SetUp();
         const std::string_view db = datamodel::kCurrentYearDatabaseName;
         datamodel::CreateActiveUsersTable(db);
         datamodel::CreateClientTable(db);
         datamodel::CreateCSIDTable(db);
         datamodel::CreateALEGroupTable(db);
-        ASSERT_TRUE(dm->EnsureFormTable("T00A", "ACME"));
-        dm->Client().Open();
-        AppendDeletionClients(dm->Client());
-        dm->Client().Close();
+        ASSERT_TRUE(dm_->EnsureFormTable("T00A", "ACME"));
+        dm_->Client().Open();
+        AppendDeletionClients(dm_->Client());
+        dm_->Client().Close();
+        Disconnect();
     }
-    void TearDown() override {
-        EXPECT_NO_THROW(dialogs_.Verify());
-        zod::DatabaseDataList().SetClock(nullptr);
-    }
-
-    std::unique_ptr<datamodel::TQLDM> Connect(platform::ui::Dialogs& dialogs) {
-        auto dm = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs, application_, {}, {}});
-        dm->ZEVIRezuZaduBase().SilentMode = true;
-        dm->SetCurrentYearDatabaseFile(file_);
-        dm->ConnectCurrentYearDatabase();
-        return dm;
-    }
-
-    zod::testing::YieldingClock clock_;
-    platform::testing::TempDir folder_;
-    std::string file_;
-    datamodel::ProgramValues program_;
-    datamodel::RecordingMainWindow mainWindow_;
-    platform::ui::RecordingApplication application_;
-    platform::ui::ScriptedDialogs dialogs_;
 };
 
 TEST_F(ClientDeletionProcessTest, AClientOpenInAnotherProcessIsNotDeleted) {
-    zod::testing::StartGate childActivated; // opened by the child
-    zod::testing::StartGate parentDone;
-    zod::testing::ForkedChild child([&](const std::function<void(const std::string&)>& report) {
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
         program_.SessionGuid = std::string(kChildGuid);
         platform::ui::HeadlessDialogs dialogs;
         std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs);
@@ -479,14 +441,12 @@ TEST_F(ClientDeletionProcessTest, AClientOpenInAnotherProcessIsNotDeleted) {
         ClientActivation activation(
             ClientActivationServices{*dm, program_, mainWindow_, dialogs, [] { return std::string("JAMES"); }});
         activation.ActivateClient("ACME");
-        childActivated.Open();
-        parentDone.WaitInChild();
-        report(program_.ActiveClientID);
+        holder.HoldUntilReleased();
+        const std::string activeClient = program_.ActiveClientID;
         activation.ReleaseClient();
-        return 0;
+        return activeClient;
     });
-    ASSERT_TRUE(child.Started());
-    childActivated.WaitInChild();
+    ASSERT_TRUE(other.WaitUntilHeld());
 
     program_.SessionGuid = std::string(kDeletionGuid);
     std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs_);
@@ -509,11 +469,7 @@ TEST_F(ClientDeletionProcessTest, AClientOpenInAnotherProcessIsNotDeleted) {
         EXPECT_TRUE(dm->ZEVIRezuZaduBase().TableExists("T00AACME"));
         EXPECT_TRUE(GoToClient(activation.Client(), "ACME"));
     }
-    parentDone.Open();
-    const zod::testing::ChildEnd end = child.Wait();
-    EXPECT_TRUE(end.Exited) << end.Report;
-    EXPECT_EQ(end.ExitCode, 0) << end.Report;
-    EXPECT_EQ(end.Report, "ACME");
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "ACME"));
 }
 
 } // namespace

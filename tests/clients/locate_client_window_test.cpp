@@ -109,7 +109,7 @@ protected:
         window_ = std::make_unique<TqlLocateClient>(LocateClientServices{
             *dm_, program_, mainWindow_, dialogs_, *store_, [this] { return formWindows_; },
             [this] { ++formsMenuShown_; }, [this](int formType) { openedForms_.push_back(formType); }, {},
-            [] { return std::string(kUser); }});
+            [] { return std::string(kUser); }, nullptr, {}, {}});
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         return *window_;
@@ -425,9 +425,12 @@ TEST_F(LocateClientWindowTest, ScreenshotEmptyAndFilled) {
         EXPECT_EQ(Child<QPushButton>("SelectButton").isEnabled(), c.filled);
         EXPECT_EQ(FromQString(Child<QPushButton>("bRelease").text()), "&Release");
         EXPECT_EQ(FromQString(Child<QPushButton>("HelpButton").text()), "&Help");
-        EXPECT_EQ(Child<QAction>("acActiveUsers").isEnabled(), c.filled);
+        // New needs only the open table; the tasks on a client need a row.
+        EXPECT_TRUE(Child<QAction>("acNew").isEnabled());
+        for (std::string_view name : {"acActiveUsers", "acEdit", "acDelete", "acCopy"})
+            EXPECT_EQ(Child<QAction>(name).isEnabled(), c.filled) << name;
         // The features that come later stay off.
-        for (std::string_view name : {"acNew", "acEdit", "acDelete", "acCopy", "acRollForward", "acExportClients"})
+        for (std::string_view name : {"acRollForward", "acExportClients"})
             EXPECT_FALSE(Child<QAction>(name).isEnabled()) << name;
         shell::testing::ExpectWindowLooksRight(*window_, c.picture);
         window_.reset();
@@ -446,6 +449,58 @@ TEST_F(LocateClientWindowTest, ActiveUsersNamesTheUsersOfTheCurrentClient) {
     dialogs_.ExpectMessageBox("CLERK", "Users currently working on client \"ACME\"", platform::ui::DialogButtons::Ok,
                               platform::ui::DialogIcon::Information, platform::ui::DialogResult::Ok);
     Child<QAction>("acActiveUsers").trigger();
+}
+
+TEST_F(LocateClientWindowTest, LocateLabelPopsUpTheIndexMenu) {
+    AddFilers();
+    MakeWindow();
+    QLabel& label = Child<QLabel>("LocateLabel");
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_TRUE(window_->IndexMenu().isVisible());
+    window_->IndexMenu().hide();
+    struct Case {
+        std::string_view action;
+        std::vector<std::string> ids;
+        std::string label;
+    };
+    for (const Case& c : {Case{"acIndexClientName", {"BETA", "ZED", "LATER", "OLD", "ACME"}, "Client Name:"},
+                          Case{"acIndexCancel", {"BETA", "ZED", "LATER", "OLD", "ACME"}, "Client Name:"},
+                          Case{"acIndexTaxpayerId", {"ZED", "BETA", "OLD", "ACME", "LATER"}, "Taxpayer ID:"},
+                          Case{"acIndexClientId", {"ACME", "BETA", "LATER", "OLD", "ZED"}, "Client ID:"}}) {
+        SCOPED_TRACE(std::string(c.action));
+        Child<QAction>(c.action).trigger();
+        EXPECT_EQ(GridIds(), c.ids);
+        EXPECT_EQ(FromQString(label.text()), c.label);
+    }
+}
+
+TEST_F(LocateClientWindowTest, DeleteRemovesTheClientOrRefusesTheActiveOne) {
+    // The shared tables that hold rows of a client.
+    datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+    datamodel::CreateALEGroupTable(datamodel::kCurrentYearDatabaseName);
+    AddFilers();
+    MakeWindow();
+    // The client of this run is refused, and the list stays.
+    ClickRow("ACME");
+    QTest::mouseClick(&Child<QPushButton>("SelectButton"), Qt::LeftButton);
+    ASSERT_EQ(program_.ActiveClientID, "ACME");
+    ExpectError("Client \"ACME\" is currently active on THIS station.");
+    Child<QAction>("acDelete").trigger();
+    EXPECT_EQ(GridIds(), (std::vector<std::string>{"ACME", "BETA", "LATER", "OLD", "ZED"}));
+    // No to the confirmation keeps the client.
+    ClickRow("BETA");
+    const auto confirm = platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                                     "Okay to delete\r\nClient BETA: Alpha Ltd?",
+                                                     platform::ui::DialogButtons::YesNo);
+    dialogs_.ExpectExactMessageBox(confirm, platform::ui::DialogResult::No);
+    Child<QAction>("acDelete").trigger();
+    EXPECT_EQ(GridIds().size(), 5U);
+    // Yes deletes it; the list and the side bar follow.
+    ClickRow("BETA");
+    dialogs_.ExpectExactMessageBox(confirm, platform::ui::DialogResult::Yes);
+    Child<QAction>("acDelete").trigger();
+    EXPECT_EQ(GridIds(), (std::vector<std::string>{"ACME", "LATER", "OLD", "ZED"}));
+    EXPECT_EQ(FromQString(Child<QToolBox>("SideBar").itemText(0)), "Total Clients (4)");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/engine_error.h"
+#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "platform/ui/recording_application.h"
@@ -61,6 +62,14 @@ protected:
         table->SetTableName(tableName);
         tables_.push_back(std::move(table));
         return *tables_.back();
+    }
+
+    // Runs a statement on the year database outside the data module.
+    static void Exec(const std::string& sql) {
+        zod::TZODQuery query;
+        query.SetDatabaseName(std::string(kCurrentYearDatabaseName));
+        query.SetSQL(sql);
+        query.ExecSQL();
     }
 
     // The table names of the database, sorted.

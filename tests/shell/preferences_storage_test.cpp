@@ -425,8 +425,7 @@ TEST_F(PreferencesStorageTest, OffsetsAreSavedPerFormName) {
 TEST_F(PreferencesStorageTest, SaveWritesExactlyTheNamedGroups) {
     Program.SessionGuid = "{SESSION}";
     Program.CurrentDatabaseFile = "C:\\QY\\2024DATA\\RA2024.zod";
-    const WindowsState windows{StateCodesWindowState{10, 20, true},
-                               ClientListWindowState{300, 200, "ByName", true, datamodel::kFormType1095B}};
+    const WindowsState windows{StateCodesWindowState{10, 20, true}, datamodel::kFormType1095B};
 
     struct Case {
         const char* section;
@@ -445,10 +444,9 @@ TEST_F(PreferencesStorageTest, SaveWritesExactlyTheNamedGroups) {
          {"Desktop|RealTimeMode", "Windows|OkayToExit", "LastSession|RA2024", "Backup|RA2024", "Import|DOSDirectory",
           "Custom\\RA2024|CustomLayout"}},
         {"Windows",
-         {"Windows|OkayToExit", "StateInfo|Left", "StateInfo|Top", "StateInfo|Visible", "LocateClient|Width",
-          "LocateClient|Height", "LocateClient|Index", "LocateClient|ClientOnLine", "LocateClient|UserName",
-          "LocateClient|Filter", "LocateClient|StayOnTop", "LocateClient\\LastForm|RA2024"},
-         {"Desktop|EnterIsTab", "Import|DOSDirectory"}},
+         {"Windows|OkayToExit", "StateInfo|Left", "StateInfo|Top", "StateInfo|Visible",
+          "LocateClient\\LastForm|RA2024"},
+         {"Desktop|EnterIsTab", "Import|DOSDirectory", "LocateClient|Width", "LocateClient|ClientOnLine"}},
         {"Import",
          {"Import|DOSDirectory", "Import\\RA2024|TextDirectory", "Import|RIRIDEDirectory", "Database|RA2024",
           "Backup|RA2024", "ClientBackup|RA2024", "RODURID|RA2024"},
@@ -480,18 +478,14 @@ TEST_F(PreferencesStorageTest, WindowsGroupWritesTheOpenWindowsOnly) {
     Save("Windows");
     EXPECT_EQ(StoredValues(), (std::set<std::string>{"Windows|OkayToExit"}));
 
-    Save("Windows", WindowsState{StateCodesWindowState{-5, 40, false},
-                                 ClientListWindowState{640, 480, "ByTIN", false, -1}});
+    Save("Windows", WindowsState{StateCodesWindowState{-5, 40, false}, -1});
     EXPECT_EQ(Get("StateInfo", "Left"), "-5");
     EXPECT_EQ(Get("StateInfo", "Top"), "40");
     EXPECT_EQ(Get("StateInfo", "Visible"), "0");
-    EXPECT_EQ(Get("LocateClient", "Width"), "640");
-    EXPECT_EQ(Get("LocateClient", "Height"), "480");
-    EXPECT_EQ(Get("LocateClient", "Index"), "ByTIN");
-    EXPECT_EQ(Get("LocateClient", "ClientOnLine"), "C042");
-    EXPECT_EQ(Get("LocateClient", "Filter"), "State = 'NY'");
-    EXPECT_EQ(Get("LocateClient", "StayOnTop"), "0");
+    // The client management window writes its own values; the form window
+    // it reopens comes from the main window's list.
     EXPECT_EQ(Get("LocateClient\\LastForm", "RA2024"), "-1");
+    EXPECT_EQ(Get("LocateClient", "ClientOnLine"), std::nullopt);
 }
 
 TEST_F(PreferencesStorageTest, TextFolderEqualToBackupFolderIsNotSaved) {

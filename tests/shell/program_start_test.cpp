@@ -111,6 +111,8 @@ TEST_F(ProgramStartTest, TheFactoryMakesTheClientManagementWindowTheMainWindowSh
     const datamodel::ProgramValues* contextProgram = nullptr;
     const datamodel::MainWindowServices* contextMain = nullptr;
     int formsWhenMade = -1;
+    ClientPageRequests* contextPages = nullptr;
+    int32_t activeFormWhenMade = 0;
     ProgramStartOptions options = Options();
     options.MakeClientManagement =
         [&](const ClientManagementContext& context) -> std::unique_ptr<ClientManagementWindow> {
@@ -120,6 +122,8 @@ TEST_F(ProgramStartTest, TheFactoryMakesTheClientManagementWindowTheMainWindowSh
         contextProgram = &context.Program;
         contextMain = &context.MainWindow;
         formsWhenMade = context.FormWindowCount();
+        contextPages = &context.PageRequests;
+        activeFormWhenMade = context.ActiveFormIndex();
         return window;
     };
     bool loopRan = false;
@@ -137,6 +141,8 @@ TEST_F(ProgramStartTest, TheFactoryMakesTheClientManagementWindowTheMainWindowSh
         EXPECT_EQ(contextProgram, &main->Program());
         EXPECT_EQ(contextMain, static_cast<datamodel::MainWindowServices*>(main));
         EXPECT_EQ(formsWhenMade, 0);
+        EXPECT_EQ(contextPages, &main->ClientPages());
+        EXPECT_EQ(activeFormWhenMade, -1);
 
         // The tool panel's button shows the factory's window.
         QToolButton* button = main->ToolButton("sbClientManagement");

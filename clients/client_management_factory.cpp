@@ -1,0 +1,32 @@
+// The program start's factory of the client management window (see
+// client_management_factory.h).
+#include "clients/client_management_factory.h"
+
+#include "clients/locate_client_window.h"
+#include "shell/program_start.h"
+
+#include <QString>
+
+namespace clients {
+
+std::unique_ptr<shell::ClientManagementWindow> MakeClientManagementWindow(const shell::ClientManagementContext& context) {
+    auto window = std::make_unique<TqlLocateClient>(LocateClientServices{
+        .DataModule = context.DataModule,
+        .Program = context.Program,
+        .MainWindow = context.MainWindow,
+        .Dialogs = context.Dialogs,
+        .Settings = context.Settings,
+        .FormWindowCount = context.FormWindowCount,
+        .ShowFormsMenu = context.ShowFormsMenu,
+        .OpenFormCommand = context.OpenFormCommand,
+        .ShowHelp = context.ShowHelp,
+        .LogonUserName = {},
+        .PageRequests = &context.PageRequests,
+        .ActiveFormIndex = context.ActiveFormIndex,
+        .PlaySound = context.PlaySound,
+    });
+    window->setObjectName(QStringLiteral("qlLocateClient"));
+    return window;
+}
+
+} // namespace clients
