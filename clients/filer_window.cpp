@@ -4,6 +4,10 @@
 // start failed.
 #include "clients/filer_window.h"
 
+#include "clients/filer_ale_group_page.h"
+#include "clients/filer_customize_page.h"
+#include "clients/filer_state_id_page.h"
+
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
@@ -127,6 +131,10 @@ TqlClient::TqlClient(FilerWindowServices services, QWidget* parent)
     setModal(true);
     setObjectName(QStringLiteral("TqlClient"));
     BuildWindow();
+    const auto pageWidget = [this](FilerPage page) -> QWidget& { return *pages_.pages[static_cast<int>(page)]; };
+    stateIdPage_ = std::make_unique<FilerStateIdPage>(*this, pageWidget(FilerPage::StateID));
+    aleGroupPage_ = std::make_unique<FilerAleGroupPage>(*this, pageWidget(FilerPage::ALEGroup));
+    customizePage_ = std::make_unique<FilerCustomizePage>(*this, pageWidget(FilerPage::Customize));
 
     datamodel::TQLDM& dm = services_.DataModule;
     for (zod::TZODTable* table : {&dm.Client(), &dm.Csid(), &dm.ALEGroup()})
@@ -281,9 +289,14 @@ void TqlClient::EnableIdEdit(bool enabled) {
     pages_.bPassword->setEnabled(false);
 }
 
-void TqlClient::UpdateStateIdButtons() {}
+void TqlClient::UpdateStateIdButtons() {
+    if (stateIdPage_) stateIdPage_->UpdateButtons();
+}
 
-void TqlClient::SetCustomizeForm(std::string_view formCode) { customizeFormCode_ = std::string(formCode); }
+void TqlClient::SetCustomizeForm(std::string_view formCode) {
+    customizeFormCode_ = std::string(formCode);
+    if (customizePage_) customizePage_->SetForm(formCode);
+}
 
 void TqlClient::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -328,7 +341,12 @@ void TqlClient::ServePageRequest() {
     }
     if (*request == shell::ClientPage::CustomizeMISC) SetCustomizeForm("");
     if (*request == shell::ClientPage::CustomizeNEC) SetCustomizeForm("NEC");
-    FocusField(filer_window::PageOfRequest(*request), filer_window::FieldOfRequest(pages_, *request));
+    QWidget* field = filer_window::FieldOfRequest(pages_, *request);
+    if (*request == shell::ClientPage::StateID) field = stateIdPage_->FocusTarget();
+    if (*request == shell::ClientPage::ALEGroup) field = aleGroupPage_->FocusTarget();
+    if (*request == shell::ClientPage::CustomizeMISC || *request == shell::ClientPage::CustomizeNEC)
+        field = customizePage_->FocusTarget();
+    FocusField(filer_window::PageOfRequest(*request), field);
 }
 
 void TqlClient::FocusField(FilerPage page, QWidget* field) {
@@ -365,6 +383,9 @@ void TqlClient::PageChanged(int index) {
         ShowCorporateTIN(pages_, context_);
         if (services_.DataModule.Client().State() == platform::dsInsert) FillCorporateBlanks();
     }
+    if (page == FilerPage::StateID && stateIdPage_) stateIdPage_->Entered();
+    if (page == FilerPage::ALEGroup && aleGroupPage_) aleGroupPage_->Entered();
+    if (page == FilerPage::Customize && customizePage_) customizePage_->Entered();
 }
 
 void TqlClient::FillCorporateBlanks() {
@@ -407,6 +428,7 @@ void TqlClient::UpdateButtons(bool fromIdEdit) {
     pages_.bOK->setEnabled(okEnabled);
     pages_.bApply->setEnabled(okEnabled && mode_ == FilerWindowMode::Edit);
     pages_.bCancel->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    if (customizePage_) customizePage_->ClientStateChanged(client.State() == platform::dsBrowse);
     UpdateModeIcon();
 }
 

@@ -93,6 +93,9 @@ struct FilerWindowServices {
     PasswordPrompt AskPassword;
 };
 
+class FilerAleGroupPage;
+class FilerCustomizePage;
+class FilerStateIdPage;
 class FilerWindowClientLink;
 
 class TqlClient : public QDialog {
@@ -172,6 +175,16 @@ public:
     void TimerTick();
 
     FilerPages& Pages() noexcept { return pages_; }
+    // The pages that keep their own controls.
+    FilerStateIdPage& StateIdPage() noexcept { return *stateIdPage_; }
+    FilerAleGroupPage& AleGroupPage() noexcept { return *aleGroupPage_; }
+    FilerCustomizePage& CustomizePage() noexcept { return *customizePage_; }
+    // What the window works with, for its pages.
+    const FilerWindowServices& Services() const noexcept { return services_; }
+    // Makes sure the filer's master password was given in this window
+    // before a change (AuthorizeEdit, its answer kept); raises what
+    // AuthorizeEdit raises.
+    void Authorize() { authorized_ = AuthorizeEdit(authorized_); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -232,6 +245,10 @@ private:
     std::unique_ptr<platform::ui::FormKeyPreview> keyPreview_;
     std::unique_ptr<FilerWindowClientLink> clientLink_;
     std::function<void(platform::TDataSource&, platform::TField*)> savedCsidChange_;
+    // Made after the controls, over their pages' widgets.
+    std::unique_ptr<FilerStateIdPage> stateIdPage_;
+    std::unique_ptr<FilerAleGroupPage> aleGroupPage_;
+    std::unique_ptr<FilerCustomizePage> customizePage_;
 };
 
 } // namespace clients

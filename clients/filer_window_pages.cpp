@@ -362,12 +362,11 @@ void BuildFilerPages(QWidget& window, FilerPages& pages, const FilerPageContext&
     BuildGeneralPage(page(FilerPage::General), pages, *support);
     BuildCorporatePage(page(FilerPage::Corporate), pages, *support);
     BuildContactsPage(page(FilerPage::Contacts), pages, *support);
-    BuildPlaceholderPage(page(FilerPage::StateID), "State Identification Numbers");
+    // The State ID, Customize and ALE Group pages are built by their own
+    // parts of the window (filer_state_id_page.h and the others).
     BuildW2SetupPage(page(FilerPage::W2Setup), pages, *support);
     Build1098SetupPage(page(FilerPage::Setup1098), pages, *support);
     Build1098TInstructionsPage(page(FilerPage::Instructions1098T), pages, *support);
-    BuildPlaceholderPage(page(FilerPage::Customize), "");
-    BuildPlaceholderPage(page(FilerPage::ALEGroup), "");
     BuildDGEPage(page(FilerPage::DGE), pages, *support);
     for (FilerPage hidden : {FilerPage::Instructions1098T, FilerPage::Customize, FilerPage::ALEGroup, FilerPage::DGE})
         pages.pcClient->setTabVisible(static_cast<int32_t>(hidden), false);

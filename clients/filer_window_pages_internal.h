@@ -139,8 +139,5 @@ void BuildW2SetupPage(QWidget& page, FilerPages& pages, PageSupport& support);
 void Build1098SetupPage(QWidget& page, FilerPages& pages, PageSupport& support);
 void Build1098TInstructionsPage(QWidget& page, FilerPages& pages, PageSupport& support);
 void BuildDGEPage(QWidget& page, FilerPages& pages, PageSupport& support);
-// The State ID, Customize and ALE Group pages until their controls are
-// built: an optional disabled note (none when `note` is empty).
-void BuildPlaceholderPage(QWidget& page, std::string_view note);
 
 } // namespace clients::filer_pages

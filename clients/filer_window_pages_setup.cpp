@@ -345,16 +345,6 @@ void BuildDGEPage(QWidget& page, FilerPages& pages, PageSupport& support) {
     column->addStretch(1);
 }
 
-void BuildPlaceholderPage(QWidget& page, std::string_view note) {
-    auto* column = new QVBoxLayout(&page);
-    if (!note.empty()) {
-        QLabel* label = MakeLabel(page, note, "lbPlaceholder");
-        label->setEnabled(false);
-        column->addWidget(label);
-    }
-    column->addStretch(1);
-}
-
 } // namespace filer_pages
 
 } // namespace clients
