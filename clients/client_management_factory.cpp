@@ -24,6 +24,9 @@ std::unique_ptr<shell::ClientManagementWindow> MakeClientManagementWindow(const 
         .PageRequests = &context.PageRequests,
         .ActiveFormIndex = context.ActiveFormIndex,
         .PlaySound = context.PlaySound,
+        .OpenUrl = context.OpenUrl,
+        .Screen = &context.Screen,
+        .ShowMessageWindow = context.ShowMessageWindow,
     });
     window->setObjectName(QStringLiteral("qlLocateClient"));
     return window;

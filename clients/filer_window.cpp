@@ -174,7 +174,8 @@ void TqlClient::BuildWindow() {
         button->setDefault(false);
     }
     pages_.bPassword->setEnabled(false);
-    pages_.bNotes->setEnabled(false);
+    // The notes editor needs its settings store and screen.
+    pages_.bNotes->setEnabled(services_.Settings != nullptr && services_.Screen != nullptr);
     pages_.bHelp->setEnabled(static_cast<bool>(services_.ShowHelp));
     pages_.bHelp->setIcon(shell::MenuImage(filer_window::kHelpGlyph));
     ConnectControls();
@@ -195,6 +196,8 @@ void TqlClient::ConnectControls() {
         const int page = pages_.pcClient->currentIndex();
         if (page >= 0 && page < kFilerPageCount) services_.ShowHelp(kFilerPageHelp[page]);
     });
+    connect(pages_.bPassword, &QPushButton::clicked, this, [this] { Guarded([this] { bPasswordClick(); }); });
+    connect(pages_.bNotes, &QPushButton::clicked, this, [this] { Guarded([this] { bNotesClick(); }); });
     connect(pages_.bPriorPage, &QPushButton::clicked, this, [this] { CyclePage(-1); });
     connect(pages_.bNextPage, &QPushButton::clicked, this, [this] { CyclePage(1); });
     connect(pages_.pcClient, &QTabWidget::currentChanged, this,
@@ -285,8 +288,9 @@ void TqlClient::SetMode(FilerWindowMode mode) {
 void TqlClient::EnableIdEdit(bool enabled) {
     pages_.edId->setEnabled(enabled);
     if (enabled) pages_.edId->setFocus();
-    // The master password comes with its own change.
-    pages_.bPassword->setEnabled(false);
+    // A filer's master password is changed only while editing an existing
+    // filer.
+    pages_.bPassword->setEnabled(mode_ == FilerWindowMode::Edit);
 }
 
 void TqlClient::UpdateStateIdButtons() {

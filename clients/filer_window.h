@@ -53,7 +53,12 @@ class TField;
 namespace platform::ui {
 class Dialogs;
 class FormKeyPreview;
+class ScreenProbe;
 } // namespace platform::ui
+
+namespace platform::settings {
+class SettingsStore;
+} // namespace platform::settings
 
 namespace shell {
 class ClientPageRequests;
@@ -91,6 +96,17 @@ struct FilerWindowServices {
     std::function<void(std::string_view path)> PlaySound;
     // The master-password prompt.
     PasswordPrompt AskPassword;
+    // Opens a web page in the default browser; empty: nothing opens.
+    std::function<void(std::string_view url)> OpenUrl = {};
+    // Where the notes editor keeps its font settings; null: the notes
+    // button stays disabled.
+    platform::settings::SettingsStore* Settings = nullptr;
+    // The screen the notes editor takes its size from; null: the notes
+    // button stays disabled.
+    platform::ui::ScreenProbe* Screen = nullptr;
+    // Shows a text in the main window's message window, or hides it for an
+    // empty text; empty: no message window.
+    std::function<void(std::string_view text)> ShowMessageWindow = {};
 };
 
 class FilerAleGroupPage;
@@ -151,7 +167,7 @@ public:
     // empty, the source's CSID and ALEGROUP rows kept for the new id.
     void CopyFromSelectedFiler();
     // Enables the id edit (focused when enabled). The master-password
-    // button stays disabled.
+    // button is enabled only in Edit mode.
     void EnableIdEdit(bool enabled);
     // Answers the authorisation to change a filer protected by a master
     // password (New: false; no password or `authorized`: `authorized`).
@@ -161,6 +177,19 @@ public:
     bool AuthorizeEdit(bool authorized);
     // The plain text of the copied filer's master password.
     void SetCarriedPassword(std::string_view text);
+    // The master-password button (Edit mode): a filer with a password is
+    // authorised first (Authorize) and offered the erasure ("Do you want to
+    // erase this filer's password?"); otherwise, or on No, the new password
+    // is asked for (shell::TfmPasswordDlg, "Enter Master Password" or
+    // "Enter New Password") and stored scrambled under the filer's id. A
+    // password whose scrambled form holds a zero byte is refused with an
+    // error and platform::EAbort, nothing changed. The row is posted only
+    // when Client was browsing before; a change in progress is left to OK
+    // or Apply. Cancelled prompts raise platform::EAbort.
+    void bPasswordClick();
+    // The notes button: the notes editor on Client's Notes, captioned with
+    // Name1, read-only when Client is.
+    void bNotesClick();
     // The State ID page's buttons (that page comes with its own work).
     void UpdateStateIdButtons();
     // "" for 1099-MISC, "NEC" for 1099-NEC.

@@ -7,6 +7,7 @@
 #include "clients/filer_window_pages_internal.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
+#include "datamodel/program_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"

@@ -26,6 +26,10 @@ void TqlLocateClient::RunFilerWindow(FilerWindowMode mode) {
                 .ShowHelp = services_.ShowHelp,
                 .PlaySound = services_.PlaySound,
                 .AskPassword = ClientDeletion::MasterPasswordPrompt(services_.Dialogs, this),
+                .OpenUrl = services_.OpenUrl,
+                .Settings = &services_.Settings,
+                .Screen = services_.Screen,
+                .ShowMessageWindow = services_.ShowMessageWindow,
             },
             this);
         window.SetMode(mode);

@@ -145,6 +145,7 @@ void TqlLocateClient::BuildActions() {
     acActiveForms_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     acNotes_ = MakeAction("acNotes", "Notes...", "");
     acNotes_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    acNotes_->setEnabled(false);
     acActiveUsers_ = MakeAction("acActiveUsers", "Active Users...", "");
     acActivityReport_ = MakeAction("acActivityReport", "Activity Report", "");
     acStateDistribution_ = MakeAction("acStateDistribution", "Client/State Distribution", "");
@@ -160,7 +161,7 @@ void TqlLocateClient::BuildActions() {
     acExportRecipients_ = MakeAction("acExportRecipients", "Export Recipients ...", "Export the recipient register");
     acExportRecipients_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // The features behind these come with their own windows.
-    for (QAction* action : {acActiveForms_, acNotes_, acActivityReport_,
+    for (QAction* action : {acActiveForms_, acActivityReport_,
                             acStateDistribution_, acClientMaster_, acRecipientMaster_, acEmployeeMaster_,
                             acExtension_, acRollForward_, acImportText_, acExportClients_, acExportRecipients_})
         action->setEnabled(false);
@@ -169,6 +170,7 @@ void TqlLocateClient::BuildActions() {
         addAction(action);
     connect(acActiveUsers_, &QAction::triggered, this, [this] { Guarded([this] { ActiveUsersClick(); }); });
     connect(acDelete_, &QAction::triggered, this, [this] { Guarded([this] { DeleteClient(); }); });
+    connect(acNotes_, &QAction::triggered, this, [this] { Guarded([this] { ClientNotes(); }); });
     connect(acNew_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::New); });
     connect(acEdit_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::Edit); });
     connect(acCopy_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::Copy); });

@@ -9,7 +9,7 @@
 //
 // The side bar's task actions of the features that are not part of this
 // window yet (new, edit, copy, delete, roll forward, import and export,
-// active forms, reports, extension of time, notes) exist, carry their
+// active forms, reports, extension of time) exist, carry their
 // captions and shortcuts, and stay disabled.
 //
 // Qt's user-interface thread only; a QApplication must exist.
@@ -39,6 +39,10 @@ class QToolBox;
 namespace platform::settings {
 class SettingsStore;
 } // namespace platform::settings
+
+namespace platform::ui {
+class ScreenProbe;
+} // namespace platform::ui
 
 namespace clients {
 
@@ -78,6 +82,15 @@ struct LocateClientServices {
     std::function<int32_t()> ActiveFormIndex;
     // Plays a sound file asynchronously; may be empty (silent).
     std::function<void(std::string_view path)> PlaySound;
+    // Opens a web page in the default browser; may be empty (nothing
+    // opens).
+    std::function<void(std::string_view url)> OpenUrl = {};
+    // The screen the notes editor takes its size from; null: "Notes..."
+    // stays disabled.
+    platform::ui::ScreenProbe* Screen = nullptr;
+    // Shows a text in the main window's message window, or hides it for an
+    // empty text; may be empty (no message window).
+    std::function<void(std::string_view text)> ShowMessageWindow = {};
 };
 
 class TqlLocateClient : public QDialog, public shell::ClientManagementWindow {
@@ -139,6 +152,11 @@ public:
     // (ClientDeletion), then refreshes the list and the side bar, also
     // after a refusal or an error.
     void DeleteClient();
+    // "Notes..." ("See Notes..." for a client with notes): the notes
+    // editor on the current row's Notes, captioned with its Name1 and
+    // read-only when the table is; an edit the editor leaves open is
+    // posted, then the list and the side bar are read again.
+    void ClientNotes();
     // "New...", "Edit..." and "Copy...": the filer edit window (TqlClient)
     // in `mode` on the current row, shown modally; then the list and the
     // side bar are refreshed and the cursor restored, also after an error.

@@ -150,6 +150,8 @@ void TqlLocateClient::UpdateTaskActions() {
     // come.
     acNew_->setEnabled(open);
     for (QAction* action : {acEdit_, acDelete_, acCopy_, acActiveUsers_}) action->setEnabled(open && count > 0);
+    // The notes editor needs the screen it sizes itself on.
+    acNotes_->setEnabled(open && count > 0 && services_.Screen != nullptr);
     const bool hasNotes = open && count > 0 && datamodel::HasText(client.FieldByName("Notes").AsString());
     acNotes_->setText(acNotes_->isEnabled() && hasNotes ? QStringLiteral("See Notes...")
                                                         : QStringLiteral("Notes..."));

@@ -24,6 +24,8 @@ constexpr StringResource kStringResources[] = {
     {kStrCorporateForeignCityLabel, "City, province or state, country, ZIP or foreign postal code"},
     {kStrSelectClientHint, "Select (open) client \"%s\""},
     {kStrBackupRestoreHint, "Backup/Restore Utility|"},
+    {kStrArkansasStateIdHint, "11 characters: 8 digits followed by \"WHW\" (example: 12345678WHW)"},
+    {kStrVermontStateIdHint, "Enter \"WHT\" followed by 8 digits, without dashes"},
     {kStrUnableToCreateTable, "Unable to create table "},
     {kStrDeleteWhereEquals, "DELETE FROM %s WHERE %s='%s'"},
     {kStrFocusColorsNotDistinct, "Foreground (FG) and background (BG) colors must be distinct"},
@@ -46,6 +48,7 @@ constexpr StringResource kStringResources[] = {
     {kStrRecordIsLocked, "Record is locked."},
     {kStrRecordDeletedByOther, "This record was deleted by another user."},
     {kStrRecordModifiedByOther, "This record was modified by another user."},
+    {kStrSponsorIdRangeCaption, "Sponsor ID"},
 };
 
 static_assert(std::is_sorted(std::begin(kStringResources), std::end(kStringResources),

@@ -18,6 +18,10 @@ inline constexpr int32_t kStrCorporateForeignCityHint = 509; // "City or town, p
 inline constexpr int32_t kStrCorporateForeignCityLabel = 510; // "City, province or state, country, ZIP or foreign postal code"
 inline constexpr int32_t kStrSelectClientHint = 512;  // "Select (open) client \"%s\""
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
+// What the State ID page's tray says an Arkansas and a Vermont state ID
+// number look like.
+inline constexpr int32_t kStrArkansasStateIdHint = 520; // "11 characters: 8 digits followed by \"WHW\" (example: 12345678WHW)"
+inline constexpr int32_t kStrVermontStateIdHint = 521;  // "Enter \"WHT\" followed by 8 digits, without dashes"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
 inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
 // The colour checks of the preferences.
@@ -47,6 +51,8 @@ inline constexpr int32_t kStrTableIsLocked = 3109;         // "Table is locked."
 inline constexpr int32_t kStrRecordIsLocked = 3110;        // "Record is locked."
 inline constexpr int32_t kStrRecordDeletedByOther = 3111;  // "This record was deleted by another user."
 inline constexpr int32_t kStrRecordModifiedByOther = 3112; // "This record was modified by another user."
+// The caption of the sponsor column in the range list of the 1095-B window.
+inline constexpr int32_t kStrSponsorIdRangeCaption = 64114; // "Sponsor ID"
 
 // The text numbered `id`; empty when the table has no such text.
 std::string_view LoadStr(int32_t id);

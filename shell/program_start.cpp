@@ -6,6 +6,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
+#include "platform/launcher/launcher.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_application.h"
@@ -232,6 +233,7 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .MainWindow = main,
                 .Dialogs = formServices.dialogs,
                 .Settings = formServices.settings,
+                .Screen = formServices.screen,
                 .FormWindowCount = [&main] { return static_cast<int>(main.FormWindowCount()); },
                 .ShowFormsMenu = [&main] { main.sbFormsClick(); },
                 .OpenFormCommand = [&main](int formIndex) { main.OpenFormWindow(formIndex); },
@@ -239,6 +241,8 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .ActiveFormIndex = [&main] { return main.ActiveFormIndex(); },
                 .PlaySound = [&main](std::string_view path) { main.PlaySoundFile(path); },
                 .PageRequests = main.ClientPages(),
+                .OpenUrl = [&launcher = formServices.launcher](std::string_view url) { launcher.OpenUrl(url); },
+                .ShowMessageWindow = [&main](std::string_view text) { main.ShowMessageWindow(text); },
             };
             std::unique_ptr<ClientManagementWindow> made = options.MakeClientManagement(context);
             if (made == nullptr) throw std::logic_error("the client management factory made no window");

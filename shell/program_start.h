@@ -102,6 +102,8 @@ struct ClientManagementContext {
     datamodel::MainWindowServices& MainWindow;
     platform::ui::Dialogs& Dialogs;
     platform::settings::SettingsStore& Settings;
+    // The primary screen (the notes editor's size).
+    platform::ui::ScreenProbe& Screen;
     // The number of the main window's open form windows.
     std::function<int()> FormWindowCount;
     // Pops up the main window's forms menu.
@@ -116,6 +118,12 @@ struct ClientManagementContext {
     std::function<void(std::string_view path)> PlaySound;
     // The main window's one-shot requests for the filer window's pages.
     ClientPageRequests& PageRequests;
+    // Opens a web page in the default browser (the main window's
+    // launcher).
+    std::function<void(std::string_view url)> OpenUrl = {};
+    // Shows a text in the main window's message window (hides it for an
+    // empty text).
+    std::function<void(std::string_view text)> ShowMessageWindow = {};
 };
 
 struct ProgramStartOptions {

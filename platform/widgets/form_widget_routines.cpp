@@ -31,7 +31,24 @@ bool IsStandaloneEdit(const QLineEdit* edit) {
     return !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
 }
 
-// Applies the "autoSelect" property when an edit gets the focus from the
+// Whether the focus came by a move of the user's or the program's to this
+// edit (Tab, Shift+Tab, a shortcut, a call), not by a click or by its
+// window coming back to the front after a message box or a prompt: an
+// edit the user was typing in keeps its caret then, so that the next key
+// does not replace the whole text.
+bool EnteredByMove(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Applies the "autoSelect" property when an edit is entered from the
 // keyboard. The selection is set after the edit's own focus handling,
 // which selects all on Tab by itself.
 class AutoSelectFilter : public QObject {
@@ -39,7 +56,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusIn) return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) return false;
+        if (!edit || !EnteredByMove(static_cast<QFocusEvent*>(event)->reason())) return false;
         QVariant autoSelect = edit->property(kAutoSelectProperty);
         if (!autoSelect.isValid()) return false;
         bool selectAll = autoSelect.toBool();

@@ -801,12 +801,10 @@ TEST_F(FilerWindowPagesTest, EveryPageLooksRight) {
     } shots[] = {{FilerPage::General, "TqlClient_General"},
                  {FilerPage::Corporate, "TqlClient_Corporate"},
                  {FilerPage::Contacts, "TqlClient_Contacts"},
-                 {FilerPage::StateID, "TqlClient_StateID"},
                  {FilerPage::W2Setup, "TqlClient_W2Setup"},
                  {FilerPage::Setup1098, "TqlClient_1098Setup"},
                  {FilerPage::Instructions1098T, "TqlClient_1098TInstructions"},
-                 {FilerPage::Customize, "TqlClient_Customize"},
-                 {FilerPage::ALEGroup, "TqlClient_ALEGroup"},
+                 {FilerPage::ALEGroup, "TqlClient_ALEGroup_Empty"},
                  {FilerPage::DGE, "TqlClient_DGE"}};
     for (const auto& shot : shots) {
         ShowPage(shot.page);

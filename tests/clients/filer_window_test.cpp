@@ -392,7 +392,7 @@ TEST_F(FilerWindowTest, ApplyKeepsTheWindowOpenAndOkClosesIt) {
         EXPECT_EQ(shell::Hint(*pages.imgMode), "Browse mode|");
         EXPECT_FALSE(pages.bOK->isEnabled());
         EXPECT_FALSE(pages.edId->isEnabled());
-        EXPECT_FALSE(pages.bPassword->isEnabled());
+        EXPECT_TRUE(pages.bPassword->isEnabled()); // Edit mode offers the master password
         Retype(*pages.edName1, c.name);
         EXPECT_EQ(FromQString(pages.bCancel->text()), "Cancel");
         EXPECT_EQ(shell::Hint(*pages.imgMode), "Edit mode|");

@@ -107,6 +107,16 @@ TEST_F(ApplyAutoSelectTest, EntryFromTheKeyboardFollowsTheProperty) {
     EXPECT_FALSE(edit_.hasSelectedText());
 }
 
+// An edit the user was typing in when a prompt came up gets the focus back
+// with its caret where it was: the next key must not replace its text.
+TEST_F(ApplyAutoSelectTest, FocusBackAfterAPromptKeepsTheCaret) {
+    ApplyAutoSelect(&form_, true);
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        Enter(edit_, reason);
+        EXPECT_FALSE(edit_.hasSelectedText()) << reason;
+    }
+}
+
 // The mouse routines on a shown window, in global coordinates.
 class MouseRoutinesTest : public ::testing::Test {
 protected:
