@@ -23,17 +23,23 @@ constexpr int32_t kErrorHandlerDefaultFirst = 0;
 constexpr int32_t kErrorHandlerIconInformation = 2;
 
 // Offers to try the locked operation again; true for Retry.
-bool ErrorHandlerAskRetry(platform::ui::Dialogs& dialogs, int32_t textId) {
-    return ShowMessageBox(dialogs, LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsRetryCancel,
+bool ErrorHandlerAskRetry(platform::ui::Dialogs& dialogs, int32_t textId, std::string_view caption) {
+    return ShowMessageBox(dialogs, LoadStr(textId), caption, kErrorHandlerButtonsRetryCancel,
                           kErrorHandlerDefaultFirst, kErrorHandlerIconInformation) == IDRETRY;
 }
 
 // Tells that another user changed the record and shows the record as it is
-// stored now; a failing refresh changes nothing more.
+// stored now (`reopen`: the data set closed and opened again, else
+// refreshed); a failing refresh changes nothing more.
 void ErrorHandlerShowChanged(platform::TDataSet& dataSet, platform::ui::Dialogs& dialogs, int32_t textId,
-                             bool& refreshing) {
-    ShowMessageBox(dialogs, LoadStr(textId), kErrorHandlerCaption, kErrorHandlerButtonsOk, kErrorHandlerDefaultFirst,
+                             std::string_view caption, bool reopen, bool& refreshing) {
+    ShowMessageBox(dialogs, LoadStr(textId), caption, kErrorHandlerButtonsOk, kErrorHandlerDefaultFirst,
                    kErrorHandlerIconInformation);
+    if (reopen) {
+        dataSet.Close();
+        dataSet.Open();
+        return;
+    }
     refreshing = true;
     try {
         dataSet.Refresh();
@@ -47,6 +53,13 @@ void ErrorHandlerShowChanged(platform::TDataSet& dataSet, platform::ui::Dialogs&
 
 void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
                          platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing) {
+    AnswerDataSetConflict(dataSet, error, action, dialogs, mainWindow, refreshing,
+                          {kErrorHandlerCaption, false, kErrorHandlerConstraint});
+}
+
+void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
+                           platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing,
+                           const DataSetConflictAnswers& answers) {
     mainWindow.SetBusyCursor(false);
     action = platform::daAbort;
     if (refreshing) return;
@@ -57,21 +70,23 @@ void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& 
     }
     switch (engineError->ErrorCode()) {
     case zod::eecTableLocked:
-        if (ErrorHandlerAskRetry(dialogs, kStrTableIsLocked)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, kStrTableIsLocked, answers.Caption)) action = platform::daRetry;
         break;
     case zod::eecRecordLocked:
-        if (ErrorHandlerAskRetry(dialogs, kStrRecordIsLocked)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, kStrRecordIsLocked, answers.Caption)) action = platform::daRetry;
         break;
     case zod::eecPrepareFailed:
-        ShowErrorMessage(dialogs, kErrorHandlerConstraint);
+        ShowErrorMessage(dialogs, answers.ConstraintText.empty() ? std::string_view(error.what())
+                                                                 : answers.ConstraintText);
         break;
     case zod::eecDeleteDeleted:
     case zod::eecUpdateDeleted:
-        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordDeletedByOther, refreshing);
+        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordDeletedByOther, answers.Caption,
+                                answers.ReopenAfterDeletion, refreshing);
         break;
     case zod::eecDeleteModified:
     case zod::eecUpdateModified:
-        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordModifiedByOther, refreshing);
+        ErrorHandlerShowChanged(dataSet, dialogs, kStrRecordModifiedByOther, answers.Caption, false, refreshing);
         break;
     default:
         ShowErrorMessage(dialogs, error.what());

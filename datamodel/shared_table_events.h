@@ -110,4 +110,21 @@ std::string WithTrailingSeparator(std::string_view folder);
 void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
                          platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing);
 
+// How an owner of data sets answers the engine's conflicts: the caption of
+// the lock and conflict messages; whether a record deleted by another user
+// closes and reopens the data set (else it is refreshed); the text shown
+// for a record that cannot be prepared (empty: the error's own message).
+struct DataSetConflictAnswers {
+    std::string_view Caption;
+    bool ReopenAfterDeletion = false;
+    std::string_view ConstraintText = {};
+};
+// The handler above with the answers of its owner: DataSetErrorHandler is
+// this with {"Information", false, "Constraint violation: Already on
+// file!"}; a form window's return table answers with its caption and
+// reopens after a deletion.
+void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
+                           platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing,
+                           const DataSetConflictAnswers& answers);
+
 } // namespace datamodel

@@ -107,6 +107,8 @@ inline constexpr int kImageBadInstallation = 82;
 // Posted to the active form window when the record-toolbar glyphs change,
 // so that it rebuilds the hints of its New and Delete buttons.
 inline constexpr QEvent::Type kFormHintsChangedEvent = static_cast<QEvent::Type>(QEvent::User + 0x590);
+// Posted to the active form window when bulk TIN-matching results were posted.
+inline constexpr QEvent::Type kTinMatchingPostedEvent = static_cast<QEvent::Type>(QEvent::User + 0x591);
 
 // What the main window reaches outside itself, so that tests can replace
 // it. Every member left empty takes the program's own behaviour.

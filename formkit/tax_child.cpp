@@ -1,0 +1,299 @@
+// TTaxChild's life and data access (see tax_child.h): creation, the first
+// show, activation and the end of the window; the return table and the
+// small routines over it.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
+#include "datamodel/program_values.h"
+#include "datamodel/random_guid.h"
+#include "engine/access/table.h"
+#include "formkit/form_hooks.h"
+#include "platform/clock/clock.h"
+#include "platform/guid/guid.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+#include "shell/stand_in_dialogs.h"
+#include "shell/warning_log_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include <cctype>
+#include <string>
+
+namespace formkit {
+namespace {
+
+// The window's look: white, "Courier New" 16 pixels high.
+constexpr int kTaxChildFontPixels = 16;
+constexpr int kTaxChildWidth = 640;
+constexpr int kTaxChildHeight = 420;
+
+// The Due Dates button while the filing season runs, and after.
+const QString kTaxChildDueDatesHighlight = QStringLiteral("QToolButton { background-color: yellow; font-weight: bold; }");
+
+// Whether `now` lies from January 1 to March 31 of the filing year, the
+// year after the tax year.
+bool TaxChildInFilingSeason(const platform::SystemTime& now) {
+    const int filingYear = std::stoi(std::string(shell::kTaxYear)) + 1;
+    return now.Year == filingYear && now.Month >= 1 && now.Month <= 3;
+}
+
+template <class Call>
+void TaxChildIgnoringErrors(Call call) {
+    try {
+        call();
+    } catch (...) {
+        // The window's end goes on whatever one of its steps raises.
+    }
+}
+
+} // namespace
+
+TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std::string_view clientId,
+                     QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), form_(form), className_(form.className) {
+    const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form.formType);
+    formName_ = info != nullptr ? std::string(info->FormName) : std::string();
+    setObjectName(platform::ui::ToQString(shell::FormObjectName(className_)));
+    setProperty("Tag", form.formType);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(kTaxChildFontPixels);
+    setFont(font);
+    setWindowTitle(platform::ui::ToQString(formName_ + " - " + std::string(clientId)));
+    resize(kTaxChildWidth, kTaxChildHeight);
+
+    FormCreate();
+    fields_.ClientId = std::string(clientId);
+    fields_.RecordNoun = std::string(form.recordNoun);
+    fields_.ReturnTypeCode = std::string(form.returnTypeCode);
+    fields_.TinMatchingApplies = info != nullptr && info->TinMatching == "1";
+    if (form.hooks != nullptr) form.hooks->Created(*this);
+    OpenReturnTable();
+    BuildBoxes();
+    WatchActivation();
+}
+
+TTaxChild::~TTaxChild() {
+    // The main window may be going down with its children: nothing of it
+    // is touched here.
+    source_.OnStateChange = nullptr;
+    source_.OnDataChange = nullptr;
+    if (!destroyed_) {
+        destroyed_ = true;
+        TaxChildIgnoringErrors([this] { WriteFetchIndex(); });
+    }
+    if (returns_) TaxChildIgnoringErrors([this] { returns_->Close(); });
+}
+
+FormWindowContext& TTaxChild::Context() noexcept {
+    if (!context_) {
+        context_ = std::make_unique<FormWindowContext>(FormWindowContext{
+            services_.DataModule, services_.Program, services_.MainWindow, services_.Desktop.dialogs,
+            services_.Desktop.settings});
+    }
+    context_->FormType = form_.formType;
+    context_->FormName = formName_;
+    context_->Caption = platform::ui::FromQString(windowTitle());
+    context_->ClientId = fields_.ClientId;
+    return *context_;
+}
+
+void TTaxChild::FormCreate() {
+    shell::TqlMain& main = services_.MainWindow;
+    main.ShowTrayMessage("", "");
+    busy_.Creating = true;
+    fields_.FormNotSupported = false;
+    errorLog_ = std::make_unique<shell::TfmErrorLog>(services_.Desktop, services_.Program.PdfFolder);
+    main.ResetPdfWriterSettings();
+    fields_.DueDatesShown = false;
+    ReadFetchIndex();
+}
+
+void TTaxChild::OpenReturnTable() {
+    const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form_.formType);
+    returns_ = std::make_unique<zod::TZODTable>();
+    returns_->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    returns_->SetTableName(std::string(info != nullptr ? info->TablePrefix : std::string_view()) + fields_.ClientId);
+    auto onError = [this](platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action) {
+        DataSetEditError(dataSet, error, action);
+    };
+    returns_->OnEditError = onError;
+    returns_->OnPostError = onError;
+    returns_->OnDeleteError = onError;
+    if (form_.hooks != nullptr)
+        returns_->OnNewRecord = [this](platform::TDataSet& dataSet) { form_.hooks->NewRecord(*this, dataSet); };
+    source_.SetDataSet(returns_.get());
+    source_.OnStateChange = [this](platform::TDataSource&) { DataSourceStateChanged(); };
+    source_.OnDataChange = [this](platform::TDataSource&, platform::TField*) { DataSourceDataChanged(); };
+    returns_->Open();
+}
+
+void TTaxChild::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    platform::ui::RunGuarded(services_.Desktop.dialogs, [this] { FormShow(); });
+}
+
+void TTaxChild::FormShow() {
+    ApplyEditPreferences();
+    InstallAmountEntry();
+    ApplyStoredTabStops();
+    busy_.Creating = false;
+    if (form_.hooks != nullptr) form_.hooks->Shown(*this);
+}
+
+void TTaxChild::WatchActivation() {
+    QObject::connect(&services_.MainWindow.MdiArea(), &QMdiArea::subWindowActivated, this,
+                     platform::ui::GuardedHandler(services_.Desktop.dialogs,
+                                                  [this](QMdiSubWindow* window) { SubWindowActivated(window); }));
+}
+
+bool TTaxChild::IsActiveFormWindow() const { return activeWindow_; }
+
+void TTaxChild::SubWindowActivated(QMdiSubWindow* window) {
+    if (destroyed_) return;
+    const bool mine = window != nullptr && window->widget() == this;
+    if (mine && !activeWindow_) {
+        activeWindow_ = true;
+        FormActivate();
+        BindToolbar();
+        DataSourceStateChanged();
+    } else if (!mine && activeWindow_) {
+        activeWindow_ = false;
+        UnbindToolbar();
+    }
+}
+
+void TTaxChild::FormActivate() {
+    ApplyEditPreferences();
+    datamodel::TQLDM& module = services_.DataModule;
+    module.FilterCSIDByClient(services_.Program.ActiveClientID);
+    module.FilterALEGroupByClient(services_.Program.ActiveClientID);
+    ShowTinMatchStatus();
+    if (TaxChildInFilingSeason(services_.Desktop.clock.LocalTime())) {
+        if (QToolButton* dueDates = services_.MainWindow.ToolButton("sbDueDates")) {
+            dueDates->setStyleSheet(kTaxChildDueDatesHighlight);
+            dueDates->setAutoRaise(false);
+            if (!fields_.DueDatesShown) {
+                QCursor::setPos(dueDates->mapToGlobal(dueDates->rect().center()));
+                fields_.DueDatesShown = true;
+            }
+        }
+    }
+    if (form_.hooks != nullptr) form_.hooks->Activated(*this);
+}
+
+void TTaxChild::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) platform::ui::RunGuarded(services_.Desktop.dialogs, [this] { FormDestroy(); });
+}
+
+void TTaxChild::FormDestroy() {
+    if (destroyed_) return;
+    if (form_.hooks != nullptr) TaxChildIgnoringErrors([this] { form_.hooks->Destroying(*this); });
+    shell::TqlMain& main = services_.MainWindow;
+    if (activeWindow_) {
+        activeWindow_ = false;
+        UnbindToolbar();
+    }
+    // 1. The Due Dates button as it was.
+    TaxChildIgnoringErrors([&] {
+        if (QToolButton* dueDates = main.ToolButton("sbDueDates")) {
+            dueDates->setStyleSheet(QString());
+            dueDates->setAutoRaise(true);
+        }
+    });
+    // 2-3.
+    errorLog_->hide();
+    TaxChildIgnoringErrors([&] { main.ResetPdfWriterSettings(); });
+    main.ShowTrayMessage("", "");
+    main.ClearStatusMessage();
+    services_.DataModule.FilterALEGroupByClient("");
+    // 5. The last form window brings client management back. This window
+    //    is still one of the main window's children.
+    const bool closing = services_.ProgramClosing && services_.ProgramClosing();
+    if (!closing && main.FormWindowCount() <= 1 && services_.DataModule.Client().Active())
+        main.muMainModuleClientManagementClick();
+    // 6.
+    destroyed_ = true;
+    TaxChildIgnoringErrors([this] { WriteFetchIndex(); });
+}
+
+platform::TDataSet& TTaxChild::GetDataSet() const { return *returns_; }
+
+int32_t TTaxChild::RecordCount() const { return returns_->Active() ? returns_->RecordCount() : 0; }
+
+void TTaxChild::ShowReturnCountEvery(int32_t interval, int32_t count) {
+    if (interval != 0 && count % interval == 0) services_.MainWindow.ShowReturnCount(count);
+}
+
+void TTaxChild::StepMainMeter() {
+    QProgressBar& meter = services_.MainWindow.Meter();
+    QCursor::setPos(meter.mapToGlobal(QPoint(0, 0)));
+    const int parts = meter.value() + 1;
+    services_.MainWindow.SetMeterProgress(parts);
+    const int step = (meter.maximum() - meter.minimum()) / 20;
+    if (step != 0 && parts % step == 0) QCoreApplication::processEvents();
+}
+
+std::string TTaxChild::NewRecordGuid() {
+    platform::TGUID guid{};
+    datamodel::CreateRandomGuid(guid);
+    std::string digits;
+    for (const char c : platform::GuidToString(guid))
+        if (c != '-' && c != '{' && c != '}') digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digits;
+}
+
+void TTaxChild::ShowTinMatchStatus() {
+    platform::TDataSet& returns = *returns_;
+    const platform::TField* result = returns.FindField("BulkTinResult");
+    const platform::TField* id = returns.FindField("BulkTinId");
+    if (returns.Active() && !returns.IsEmpty() && result != nullptr && id != nullptr)
+        services_.MainWindow.ShowTINMatchingStatus(fields_.TinMatchingApplies, result->AsString(), id->AsInteger());
+    else
+        services_.MainWindow.ShowTINMatchingStatus(fields_.TinMatchingApplies, "", -1);
+}
+
+void TTaxChild::ApplyEditPreferences() {
+    for (platform::ui::TDBEdit* edit : findChildren<platform::ui::TDBEdit*>()) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        edit->setPalette(palette);
+        if (edit->CharCase() == platform::ui::TEditCharCase::Normal)
+            edit->setProperty("capitalizeFirst", services_.Program.PrefCapitalizeFirst);
+    }
+}
+
+void TTaxChild::EditClient() {
+    if (services_.EditClient) services_.EditClient();
+    else services_.MainWindow.muMainModuleClientManagementClick();
+}
+
+void TTaxChild::DataSourceStateChanged() {
+    const platform::TDataSetState state = source_.State();
+    SetNavRecordCount(RecordCount());
+    SetEditState(state == platform::dsEdit ? kEditStateEdit
+                 : state == platform::dsInsert ? kEditStateInsert
+                                               : kEditStateBrowse);
+}
+
+void TTaxChild::DataSourceDataChanged() { SetNavRecordCount(RecordCount()); }
+
+} // namespace formkit

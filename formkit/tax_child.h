@@ -1,0 +1,299 @@
+// TTaxChild: the one form window that runs every tax form from its
+// description (form_description.h). The main window puts it into an MDI
+// sub-window; it opens the client's return table (the form's table prefix +
+// the client id), shows the form's boxes bound to that table, and while it
+// is the active form window it drives the main window's record toolbar.
+//
+// Life (each step runs the base part first, then the form's hook):
+//   made      FormCreate: the main window's tray balloon cleared, Creating
+//             set, the warning log made, the PDF writer's settings reset,
+//             the locate dialog's index read from the settings; then the
+//             return table opened and the boxes made;
+//   shown     FormShow (first show only): edit preferences, amount entry,
+//             the stored tab stops; Creating cleared;
+//   activated FormActivate and BindToolbar each time its sub-window becomes
+//             the main window's active one; UnbindToolbar when another does;
+//   closed    FormDestroy: the main window's status cleared, client
+//             management back after the last form window, the locate index
+//             stored. A window destroyed without being closed (the main
+//             window going down) only stores its settings.
+//
+// Files: tax_child.cpp (life, data access), tax_child_toolbar.cpp (the
+// record toolbar, navigation, messages 0x590 and 0x591),
+// tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
+// (boxes, amount edits, the right-click tab-stop choice),
+// tax_child_errors.cpp (DataSetEditError).
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include "formkit/form_description.h"
+#include "formkit/form_window_context.h"
+#include "formkit/tax_child_services.h"
+#include "platform/base/currency.h"
+#include "platform/dataset/data_link.h"
+#include "platform/dataset/data_set.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QMdiSubWindow;
+
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace shell {
+class TfmErrorLog;
+} // namespace shell
+
+namespace formkit {
+
+// The slots of the toolbar handlers (SetToolbarHandler).
+enum class ToolbarSlot : uint8_t {
+    New = 0,
+    Locate = 1,
+    Delete = 2,
+    Totals = 3,
+    ControlReport = 4,
+    PrintForms = 5,
+    ElectronicReporting = 6,
+    Save = 7,
+    Cancel = 8,
+};
+inline constexpr int kToolbarSlotCount = 9;
+
+// The data-source states as the window counts them.
+inline constexpr uint8_t kEditStateBrowse = 1;
+inline constexpr uint8_t kEditStateEdit = 2;
+inline constexpr uint8_t kEditStateInsert = 3;
+
+// The fields of the window that the form's commands read and write and
+// that only store what they are given.
+struct TaxChildFields {
+    std::string RecordNoun;
+    std::string ClientId;
+    std::string ReturnTypeCode;
+    std::string LocateIndex;
+    std::string SqlText;
+    std::string TinMatchKey;
+    std::string FetchIndex;
+    std::string SelectedBookmark;
+    std::string EfileStateCode;
+    bool PasswordProtected = false;
+    bool TinMatchingApplies = false;
+    bool TotalsForSummary = false;
+    bool EditAfterLocate = false;
+    bool QuietEdit = false;
+    bool TruncateTINs = false;
+    bool TruncateReportTINs = false;
+    bool FormNotSupported = false;
+    bool CombinePdfs = false;
+    bool DueDatesShown = false;
+    int32_t FormCount = 0;
+    int32_t SelectedCounter = 0;
+    int32_t CorrectedGCount = 0;
+    int32_t OriginalCount = 0;
+    int32_t CorrectedCCount = 0;
+    int32_t Count1094 = 0;
+    int32_t CoveredIndividualCount = 0;
+    platform::Currency TaxWithheld{};
+    platform::Currency TotalReported{};
+    // Printer geometry (the form printing sets it).
+    int32_t PixelsPerInchY = 0;
+    int32_t PixelsPerInchX = 0;
+    int32_t PhysicalOffsetX = 0;
+    int32_t PhysicalOffsetY = 0;
+    float RowNudge = 0;
+    float ColNudge = 0;
+    float FormSlot = 0;
+    double SlotHeight = 0;
+};
+
+// The busy flags; while any is set (or the locate dialog is open) the
+// toolbar keeps its state.
+struct TaxChildBusy {
+    bool Importing = false;
+    bool Updating = false;
+    bool Printing = false;
+    bool Totalling = false;
+    bool Saving = false;
+    bool Creating = false;
+    bool Any() const { return Importing || Updating || Printing || Totalling || Saving || Creating; }
+};
+
+class TTaxChild : public QWidget {
+public:
+    // Makes the window of `form` for the client `clientId` and runs
+    // FormCreate; opens the return table (registry prefix + client id) and
+    // makes the boxes. The table must exist (the main window's form command
+    // makes sure of it); the engine's error for a missing one passes on.
+    TTaxChild(TaxChildServices services, const FormDescription& form, std::string_view clientId,
+              QWidget* parent = nullptr);
+    ~TTaxChild() override;
+    TTaxChild(const TTaxChild&) = delete;
+    TTaxChild& operator=(const TTaxChild&) = delete;
+
+    // ---- Identity.
+    const FormDescription& Description() const noexcept { return form_; }
+    int32_t FormType() const noexcept { return form_.formType; }
+    const std::string& FormName() const noexcept { return formName_; }
+    const std::string& ClassName() const noexcept { return className_; }
+    TaxChildFields& Fields() noexcept { return fields_; }
+    const TaxChildFields& Fields() const noexcept { return fields_; }
+    // What the indicator commands and the form password read of the window.
+    FormWindowContext& Context() noexcept;
+    // The window's own warning log.
+    shell::TfmErrorLog& ErrorLog() const noexcept { return *errorLog_; }
+    // The services the window was handed.
+    const TaxChildServices& Services() const noexcept { return services_; }
+
+    // ---- Life (tax_child.cpp). Public so that tests see each step.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDestroy();
+    // Whether this window is the main window's active form window.
+    bool IsActiveFormWindow() const;
+
+    // ---- Data access (tax_child.cpp).
+    platform::TDataSet& GetDataSet() const;
+    zod::TZODTable& ReturnTable() const noexcept { return *returns_; }
+    platform::TDataSource& DataSource() noexcept { return source_; }
+    int32_t RecordCount() const;
+    // TqlMain::ShowReturnCount(count) when `interval` is not 0 and `count`
+    // is a multiple of it.
+    void ShowReturnCountEvery(int32_t interval, int32_t count);
+    // One part more on the main window's meter; pending events run at every
+    // twentieth of its parts.
+    void StepMainMeter();
+    // A new random GUID as 32 upper-case hexadecimal digits.
+    static std::string NewRecordGuid();
+    void IncFormCount() { ++fields_.FormCount; }
+    // Always empty.
+    static std::string GetEDeliveryText() { return {}; }
+    // The TIN-matching glyph of the main window for the current record.
+    void ShowTinMatchStatus();
+    // Edit colours and capitalisation after the preferences.
+    void ApplyEditPreferences();
+    // File > Client: client management's Edit, else client management.
+    void EditClient();
+
+    // ---- Edit state and busy flags (tax_child_toolbar.cpp).
+    uint8_t EditState() const noexcept { return editState_; }
+    int32_t NavRecordCount() const noexcept { return navRecordCount_; }
+    // Store, then UpdateToolbar.
+    void SetEditState(uint8_t state);
+    void SetNavRecordCount(int32_t count);
+    TaxChildBusy& Busy() noexcept { return busy_; }
+    bool Locating() const noexcept { return locating_; }
+    void SetLocating(bool value) { locating_ = value; }
+
+    // ---- The record toolbar (tax_child_toolbar.cpp).
+    // Stores `handler` for slot `index` (ToolbarSlot); only the low seven
+    // bits of `index` count, and other slots are ignored.
+    void SetToolbarHandler(int32_t index, std::function<void()> handler);
+    const std::function<void()>& ToolbarHandler(ToolbarSlot slot) const;
+    // The form's handlers (its hook), then the main window's buttons bound
+    // to them with their hints.
+    void BindToolbar();
+    // Clears the handlers and what BindToolbar bound on the main window.
+    void UnbindToolbar();
+    // Enables the main window's record buttons after the edit state, the
+    // record count and whether the table may be changed; nothing while busy
+    // or locating.
+    void UpdateToolbar();
+    // First and Prior unless at the beginning, Next and Last unless at the
+    // end.
+    void UpdateNavButtons();
+    // The record buttons of the main window act here.
+    void NavigateFirst();
+    void NavigatePrior();
+    void NavigateNext();
+    void NavigateLast();
+    // The hints of the New and Delete buttons after the preferences.
+    std::string NewButtonHint() const;
+    std::string DeleteButtonHint() const;
+    std::string LocateButtonHint() const;
+
+    // ---- Settings (tax_child_settings.cpp).
+    // Reads the locate dialog's index (class name + "Fetch"); any settings
+    // error leaves it empty.
+    void ReadFetchIndex();
+    void WriteFetchIndex();
+    // Applies the stored tab stops of the form (copied once from the 2023
+    // section when the 2024 one does not exist).
+    void ApplyStoredTabStops();
+    // Stores the tab stop of the editors of a box.
+    void StoreTabStops(const std::vector<QWidget*>& editors, bool tabStop);
+
+    // ---- Boxes and amount edits (tax_child_boxes.cpp).
+    // The box widget of the description's box `index`.
+    QWidget* BoxWidget(std::size_t index) const;
+    // The editor bound to column `field`; nullptr when none.
+    QWidget* EditorOf(std::string_view field) const;
+    // Installs the amount entry on every currency field of the data set.
+    void InstallAmountEntry();
+    // The change handler of the amount edits: 10 points up to
+    // 99999999900, else 9 points.
+    void AdjustFontSize(QWidget& sender);
+    // The right click on a box or its editor: the tab-stop dialog.
+    void SetReleaseTabStop(QWidget& sender);
+
+    // ---- Conflicts (tax_child_errors.cpp): the edit, post and delete error
+    // handler of the return table.
+    void DataSetEditError(platform::TDataSet& dataSet, platform::EDatabaseError& error,
+                          platform::TDataAction& action);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenReturnTable();
+    void BuildBoxes();
+    void WatchActivation();
+    void SubWindowActivated(QMdiSubWindow* window);
+    void DataSourceStateChanged();
+    void DataSourceDataChanged();
+    void BindButton(std::string_view name, std::function<void()> handler, std::string_view hint);
+    void SetButtonHint(std::string_view name, std::string_view hint);
+    void SetButtonEnabled(std::string_view name, bool enabled);
+    void BindPrintFormsItem();
+    void ClearTabStopOf(QWidget& control);
+
+    TaxChildServices services_;
+    const FormDescription& form_;
+    std::string formName_;
+    std::string className_;
+    TaxChildFields fields_;
+    TaxChildBusy busy_;
+    std::unique_ptr<FormWindowContext> context_;
+    bool locating_ = false;
+    uint8_t editState_ = kEditStateBrowse;
+    int32_t navRecordCount_ = 0;
+    std::array<std::function<void()>, kToolbarSlotCount> handlers_;
+    std::vector<QMetaObject::Connection> toolbarConnections_;
+    bool toolbarBound_ = false;
+    bool shown_ = false;
+    bool destroyed_ = false;
+    bool activeWindow_ = false;
+    bool refreshing_ = false;
+    std::unique_ptr<zod::TZODTable> returns_;
+    platform::TDataSource source_;
+    std::vector<QWidget*> boxes_;
+    std::unique_ptr<shell::TfmErrorLog> errorLog_;
+};
+
+} // namespace formkit

@@ -1,0 +1,23 @@
+// TTaxChild::DataSetEditError (see tax_child.h): the edit, post and delete
+// error handler of the window's return table, where the locks and changes
+// of other users show. It answers as the data module's shared handler does,
+// with the window's caption on its messages, and a record another user
+// deleted closes and reopens the table.
+#include "formkit/tax_child.h"
+
+#include "datamodel/shared_table_events.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+
+#include <string>
+
+namespace formkit {
+
+void TTaxChild::DataSetEditError(platform::TDataSet& dataSet, platform::EDatabaseError& error,
+                                 platform::TDataAction& action) {
+    const std::string caption = platform::ui::FromQString(windowTitle());
+    datamodel::AnswerDataSetConflict(dataSet, error, action, services_.Desktop.dialogs, services_.MainWindow,
+                                     refreshing_, {caption, true, {}});
+}
+
+} // namespace formkit

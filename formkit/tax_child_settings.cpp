@@ -1,0 +1,74 @@
+// TTaxChild's settings (see tax_child.h): the locate dialog's index, kept
+// between runs under the window's class name, and the tab stops the user
+// took from the form's boxes, kept per form name (taken over once from the
+// prior year's program).
+#include "formkit/tax_child.h"
+
+#include "formkit/form_box.h"
+#include "platform/settings/reg_ini_file.h"
+#include "platform/widgets/qt_text.h"
+
+#include <string>
+
+namespace formkit {
+namespace {
+
+constexpr std::string_view kSettingsRoot = "QUILLORY";
+constexpr std::string_view kSettingsFormsSection = "Forms\\RA2024";
+constexpr std::string_view kSettingsTabStopsHead = "Forms\\RA2024\\";
+constexpr std::string_view kSettingsPriorTabStopsHead = "Forms\\DU2023\\";
+constexpr std::string_view kSettingsFetchSuffix = "Fetch";
+
+} // namespace
+
+void TTaxChild::ReadFetchIndex() {
+    try {
+        platform::settings::RegIniFile ini(services_.Desktop.settings, kSettingsRoot);
+        fields_.FetchIndex = ini.ReadString(kSettingsFormsSection, className_ + std::string(kSettingsFetchSuffix), "");
+    } catch (...) {
+        fields_.FetchIndex.clear();
+    }
+}
+
+void TTaxChild::WriteFetchIndex() {
+    platform::settings::RegIniFile ini(services_.Desktop.settings, kSettingsRoot);
+    ini.WriteString(kSettingsFormsSection, className_ + std::string(kSettingsFetchSuffix), fields_.FetchIndex);
+    ini.UpdateFile();
+}
+
+void TTaxChild::ClearTabStopOf(QWidget& control) {
+    control.setFocusPolicy(Qt::ClickFocus);
+    QWidget* box = control.parentWidget();
+    if (box != nullptr && IsFormBox(*box)) SetBoxCaptionColor(*box, TabStopCaptionColor(BoxCaptionColor(*box), false));
+}
+
+void TTaxChild::ApplyStoredTabStops() {
+    platform::settings::RegIniFile ini(services_.Desktop.settings, kSettingsRoot);
+    const std::string section = std::string(kSettingsTabStopsHead) + formName_;
+    std::vector<std::string> names = ini.ReadSection(section);
+    if (names.empty() && !ini.SectionExists(section)) {
+        // The first start of this year's program: the prior year's choices,
+        // those that name a control of this window, become this year's.
+        names = ini.ReadSection(std::string(kSettingsPriorTabStopsHead) + formName_);
+        for (const std::string& name : names)
+            if (findChild<QWidget*>(platform::ui::ToQString(name)) != nullptr) ini.WriteString(section, name, "");
+        ini.UpdateFile();
+    }
+    for (const std::string& name : names) {
+        QWidget* control = findChild<QWidget*>(platform::ui::ToQString(name));
+        if (control != nullptr && control->focusPolicy() != Qt::NoFocus) ClearTabStopOf(*control);
+    }
+}
+
+void TTaxChild::StoreTabStops(const std::vector<QWidget*>& editors, bool tabStop) {
+    platform::settings::RegIniFile ini(services_.Desktop.settings, kSettingsRoot);
+    const std::string section = std::string(kSettingsTabStopsHead) + formName_;
+    for (const QWidget* editor : editors) {
+        const std::string name = platform::ui::FromQString(editor->objectName());
+        if (tabStop) ini.DeleteKey(section, name);
+        else ini.WriteString(section, name, "");
+    }
+    ini.UpdateFile();
+}
+
+} // namespace formkit

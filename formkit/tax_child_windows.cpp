@@ -1,0 +1,25 @@
+// The form-window factory of the shared form window (see
+// tax_child_windows.h).
+#include "formkit/tax_child_windows.h"
+
+#include "datamodel/program_values.h"
+#include "formkit/form_catalog.h"
+#include "formkit/tax_child.h"
+#include "platform/base/exception.h"
+
+#include <string>
+
+namespace formkit {
+
+std::unique_ptr<QWidget> TaxChildWindows::MakeFormWindow(const shell::FormWindowInfo& form) {
+    shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
+    datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
+    if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
+    const FormDescription* description = FormDescriptionByType(form.FormIndex);
+    if (description == nullptr) throw platform::Exception("No form window for " + std::string(form.MenuCaption));
+    TaxChildServices services{services_.Desktop, *main, *module, services_.Program, services_.EditClient,
+                              services_.ChooseTabStop, services_.ProgramClosing};
+    return std::make_unique<TTaxChild>(std::move(services), *description, services_.Program.ActiveClientID);
+}
+
+} // namespace formkit

@@ -1,0 +1,46 @@
+// TaxChildWindows: the form-window factory that makes the shared form
+// window TTaxChild for each form of the Forms menu, over the form's
+// description (form_catalog.h), for the run's active client. The program
+// start hands it to the main window in place of the stand-ins; the main
+// window and the data module are made after the factory, so it reaches
+// them through the getters it is given.
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include "formkit/tax_child_services.h"
+#include "shell/form_windows.h"
+
+#include <functional>
+#include <memory>
+
+namespace formkit {
+
+struct TaxChildWindowsServices {
+    platform::ui::Services Desktop;
+    datamodel::ProgramValues& Program;
+    // The main window and the data module once they exist; nullptr before.
+    std::function<shell::TqlMain*()> MainWindow;
+    std::function<datamodel::TQLDM*()> DataModule;
+    // Handed on to every window (see TaxChildServices).
+    std::function<void()> EditClient = {};
+    TabStopChooser ChooseTabStop = {};
+    std::function<bool()> ProgramClosing = {};
+};
+
+class TaxChildWindows final : public shell::FormWindowFactory {
+public:
+    explicit TaxChildWindows(TaxChildWindowsServices services) : services_(std::move(services)) {}
+
+    // The TTaxChild of `form` for the active client, its "Tag" set to the
+    // form index. Raises platform::Exception "The database is not open."
+    // without a main window or data module, and "No form window for <menu
+    // caption>" for a form without a description; the engine's error when
+    // the client's return table cannot be opened.
+    std::unique_ptr<QWidget> MakeFormWindow(const shell::FormWindowInfo& form) override;
+
+private:
+    TaxChildWindowsServices services_;
+};
+
+} // namespace formkit

@@ -1,0 +1,217 @@
+// The form window's answer to other users of its return table: a second
+// session of the year database (another user on the same file) locks,
+// changes or deletes a return while the user types into the 1099-NEC
+// window; the window's messages carry its caption, a lock may be retried,
+// a deleted record reopens the table and a changed one is shown as it is
+// now. The codes no second user can produce here are handed to the handler
+// directly. Lock waits run on the fixture's manual clock.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "engine/access/database.h"
+#include "engine/access/engine_error.h"
+#include "engine/access/session.h"
+
+#include <QLineEdit>
+
+#include <utility>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr const char* kCaption = "1099-NEC - ACME";
+
+// Forwards every prompt to the scripted dialogs and, once, runs `hook`
+// after the next message box was answered (what the other user does while
+// the message shows).
+class HookedDialogs final : public platform::ui::Dialogs {
+public:
+    explicit HookedDialogs(platform::ui::ScriptedDialogs& inner) : inner_(inner) {}
+    DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
+        const DialogResult answer = inner_.ShowMessageBox(request);
+        if (hook) std::exchange(hook, nullptr)();
+        return answer;
+    }
+    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest& request) override {
+        return inner_.AskPassword(request);
+    }
+    void ShowWait(std::string_view text) override { inner_.ShowWait(text); }
+    void HideWait() override { inner_.HideWait(); }
+    void Beep(platform::ui::DialogBeep sound) override { inner_.Beep(sound); }
+
+    std::function<void()> hook;
+
+private:
+    platform::ui::ScriptedDialogs& inner_;
+};
+
+class TaxChildErrorsTest : public TaxChildTest {
+protected:
+    // The window over ALPHA and BRAVO, standing on ALPHA, and the other
+    // user's session on the same table, standing on ALPHA too.
+    TTaxChild& StartWithOtherUser() {
+        Start();
+        dialogsInUse_ = &hooked_;
+        form_ = Open(kFormNEC);
+        if (form_ == nullptr) throw std::logic_error("no 1099-NEC window");
+        AddReturn(*form_, "ALPHA", "10.00");
+        AddReturn(*form_, "BRAVO", "20.00");
+        form_->GetDataSet().First();
+        otherSession_.SetSessionName("Other");
+        otherDatabase_ = std::make_unique<zod::TZODDatabase>(&otherSession_);
+        otherDatabase_->SetDatabaseName("OtherUser");
+        otherDatabase_->SetDatabaseFileName(DefaultDatabase());
+        otherDatabase_->Password = std::string(datamodel::kCurrentYearPassword);
+        otherDatabase_->MultiUser = true;
+        otherDatabase_->SilentMode = true;
+        otherDatabase_->Open();
+        other_.SetSessionName("Other");
+        other_.SetDatabaseName("OtherUser");
+        other_.SetTableName("T0NEACME");
+        other_.Open();
+        other_.First();
+        EXPECT_EQ(other_.FieldByName("Name1").AsString(), "ALPHA");
+        return *form_;
+    }
+    void TearDown() override {
+        other_.Close();
+        if (otherDatabase_) otherDatabase_->Close();
+        dialogsInUse_ = &dialogs_;
+        TaxChildTest::TearDown();
+    }
+
+    void ExpectInformation(std::string_view text, DialogButtons buttons, DialogResult answer) {
+        dialogs_.ExpectMessageBox(text, kCaption, buttons, DialogIcon::Information, answer);
+    }
+
+    // The user types `text` at the end of the name box.
+    void TypeIntoName(const QString& text) {
+        QWidget* name = form_->EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, text);
+    }
+
+    TTaxChild* form_ = nullptr;
+    zod::TZODSession otherSession_;
+    std::unique_ptr<zod::TZODDatabase> otherDatabase_;
+    zod::TZODTable other_;
+    HookedDialogs hooked_{dialogs_};
+};
+
+TEST_F(TaxChildErrorsTest, ALockedRecordOffersRetryUntilTheUserCancels) {
+    TTaxChild& form = StartWithOtherUser();
+    other_.Edit(); // the other user holds the record
+    ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Retry);
+    ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Cancel);
+    TypeIntoName(QStringLiteral("X"));
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "ALPHA");
+    other_.Cancel();
+}
+
+TEST_F(TaxChildErrorsTest, ARetryAfterTheLockIsGoneEditsTheRecord) {
+    TTaxChild& form = StartWithOtherUser();
+    other_.Edit();
+    ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Retry);
+    hooked_.hook = [&] { other_.Cancel(); }; // the other user lets go meanwhile
+    TypeIntoName(QStringLiteral("X"));
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsEdit);
+    QTest::mouseClick(&Button("sbFirst"), Qt::LeftButton); // leaving the record posts it
+    other_.Refresh();
+    EXPECT_EQ(other_.FieldByName("Name1").AsString(), "ALPHAX");
+}
+
+TEST_F(TaxChildErrorsTest, AChangedRecordIsShownAsItIsNowAndADeletedOneReopensTheTable) {
+    struct Case {
+        const char* name;
+        std::function<void(zod::TZODTable&)> otherDoes;
+        const char* message;
+        int recordsAfter;
+        const char* nameShownAfter;
+    };
+    const Case cases[] = {
+        {"changed",
+         [](zod::TZODTable& table) {
+             table.Edit();
+             table.FieldByName("Name1").SetAsString("CHANGED");
+             table.Post();
+         },
+         "This record was modified by another user.", 2, "CHANGED"},
+        {"deleted", [](zod::TZODTable& table) { table.Delete(); }, "This record was deleted by another user.", 1,
+         "BRAVO"},
+    };
+    TTaxChild& form = StartWithOtherUser();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.GetDataSet().First();
+        other_.Refresh();
+        other_.First();
+        c.otherDoes(other_);
+        ExpectInformation(c.message, DialogButtons::Ok, DialogResult::Ok);
+        TypeIntoName(QStringLiteral("X"));
+        platform::TDataSet& returns = form.GetDataSet();
+        EXPECT_TRUE(returns.Active());
+        EXPECT_EQ(returns.State(), platform::dsBrowse);
+        EXPECT_EQ(form.RecordCount(), c.recordsAfter);
+        EXPECT_EQ(returns.FieldByName("Name1").AsString(), c.nameShownAfter);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(form.EditorOf("Name1"))->text().toStdString(), c.nameShownAfter);
+    }
+    // After the reopen the amount boxes still take typed amounts.
+    program_.PrefImpliedDecimal = true;
+    QWidget* amount = form.EditorOf("Nonemployee");
+    amount->setFocus();
+    qobject_cast<QLineEdit*>(amount)->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("12345"));
+    form.GetDataSet().Post();
+    EXPECT_EQ(form.GetDataSet().FieldByName("Nonemployee").AsCurrency(), 1234500);
+}
+
+// The codes a second user of this test cannot produce, and errors that are
+// not the engine's: what the user sees and what becomes of the operation.
+TEST_F(TaxChildErrorsTest, EveryOtherErrorIsShownAndDropsTheOperation) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<platform::EDatabaseError>()> error;
+        DialogButtons buttons;
+        DialogIcon icon;
+        std::string caption;
+        std::string text;
+        DialogResult answer;
+        platform::TDataAction action;
+    };
+    auto engine = [](int32_t code, std::string_view text) {
+        return [code, text] { return std::make_unique<zod::EZODEngineError>(code, text); };
+    };
+    const Case cases[] = {
+        {"table lock, retry", engine(zod::eecTableLocked, ""), DialogButtons::RetryCancel, DialogIcon::Information,
+         kCaption, "Table is locked.", DialogResult::Retry, platform::daRetry},
+        {"table lock, cancel", engine(zod::eecTableLocked, ""), DialogButtons::RetryCancel, DialogIcon::Information,
+         kCaption, "Table is locked.", DialogResult::Cancel, platform::daAbort},
+        {"record lock, retry", engine(zod::eecRecordLocked, ""), DialogButtons::RetryCancel, DialogIcon::Information,
+         kCaption, "Record is locked.", DialogResult::Retry, platform::daRetry},
+        {"a record that cannot be prepared shows the engine's text", engine(zod::eecPrepareFailed, "Key violation"),
+         DialogButtons::Ok, DialogIcon::Error, "Error", "", DialogResult::Ok, platform::daAbort},
+        {"update refused", engine(zod::eecUpdateFailed, ""), DialogButtons::Ok, DialogIcon::Error, "Error", "",
+         DialogResult::Ok, platform::daAbort},
+        {"not the engine's", [] { return std::make_unique<platform::EDatabaseError>("Field 'Id' must have a value"); },
+         DialogButtons::Ok, DialogIcon::Error, "Error", "Field 'Id' must have a value", DialogResult::Ok,
+         platform::daAbort},
+    };
+    TTaxChild& form = StartWithOtherUser();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<platform::EDatabaseError> error = c.error();
+        const std::string text = c.text.empty() ? std::string(error->what()) : c.text;
+        dialogs_.ExpectMessageBox(text, c.caption, c.buttons, c.icon, c.answer);
+        platform::TDataAction action = platform::daFail;
+        form.DataSetEditError(form.GetDataSet(), *error, action);
+        EXPECT_EQ(action, c.action);
+    }
+}
+
+} // namespace
+} // namespace formkit::testing

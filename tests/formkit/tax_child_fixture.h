@@ -1,0 +1,151 @@
+// A fixture for the form window's tests: the real main window over a
+// connected year database with client "ACME" active, the form-window
+// factory of the shared form window handed to it, and Open(form), which
+// chooses the form from the Forms menu as a person does and answers the
+// TTaxChild that opened in the main window's MDI area. Lock waits of the
+// engine run on the fixture's manual clock; the tab-stop dialog is a
+// script the test sets.
+#pragma once
+
+#include "datamodel/data_module.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/database_data_list.h"
+#include "engine/access/table.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_windows.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/hint_text.h"
+#include "tests/shell/main_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+
+inline constexpr int kFormNEC = 1;
+inline constexpr int kFormMISC = 0;
+inline constexpr const char* kClient = "ACME";
+
+class TaxChildTest : public shell::testing::MainWindowTest {
+protected:
+    TaxChildTest() {
+        WriteIniForDefaultDatabase();
+        zod::DatabaseDataList().SetClock(&clock_);
+    }
+    ~TaxChildTest() override {
+        if (window_ != nullptr) window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window_.reset();
+        dm_.reset();
+        zod::DatabaseDataList().SetClock(nullptr);
+    }
+
+    // The main window, shown, over the year database with client ACME
+    // active; the form windows come from the shared form window's factory.
+    shell::TqlMain& Start() {
+        shell::ShellEnvironment environment;
+        environment.DataModule = [this] { return dm_.get(); };
+        environment.FormWindows = &factory_;
+        environment.ClientManagement = [this]() -> QWidget* { return &clients_; };
+        shell::TqlMain& main = StartMainWindow(std::move(environment));
+        main.resize(1100, 760);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        dm_ = std::make_unique<datamodel::TQLDM>(
+            datamodel::TQLDMCollaborators{program_, main, dialogs_, application_, {}, {}});
+        dm_->ZEVIRezuZaduBase().SilentMode = true;
+        dm_->ZEVIRezuZaduBase().Password = std::string(datamodel::kCurrentYearPassword);
+        dm_->SetCurrentYearDatabaseFile(DefaultDatabase());
+        dm_->ConnectCurrentYearDatabase();
+        datamodel::CreateClientTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& client = dm_->Client();
+        client.Open();
+        client.Insert();
+        client.FieldByName("Id").SetAsString(kClient);
+        client.Post();
+        program_.ActiveClientID = kClient;
+        return main;
+    }
+
+    // Chooses `formIndex` from the Forms menu and answers its window.
+    TTaxChild* Open(int formIndex) {
+        QMenu& menu = window_->FormsMenu();
+        menu.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        QAction* item = nullptr;
+        for (QAction* action : menu.actions())
+            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == formIndex)
+                item = action;
+        menu.hide();
+        if (item == nullptr || !item->isEnabled()) return nullptr;
+        item->trigger();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = window_->FormWindow(formIndex);
+        return sub != nullptr ? dynamic_cast<TTaxChild*>(sub->widget()) : nullptr;
+    }
+
+    QToolButton& Button(std::string_view name) {
+        QToolButton* button = window_->ToolButton(name);
+        if (button == nullptr) throw std::logic_error("no button " + std::string(name));
+        return *button;
+    }
+    std::string HintOf(std::string_view name) { return shell::Hint(Button(name)); }
+
+    // The record buttons enabled now, in panel order.
+    std::vector<std::string> EnabledRecordButtons() {
+        std::vector<std::string> names;
+        for (const char* name : {"sbNewRecipient", "sbLocateRecipient", "sbDeleteRecipient", "sbTotals", "sbFirst",
+                                 "sbPrior", "sbNext", "sbLast", "sbPrint", "sbPrintForms", "sbMagMedia", "sbOK",
+                                 "sbCancel"})
+            if (Button(name).isEnabled()) names.emplace_back(name);
+        return names;
+    }
+
+    // Adds a return with `name` and the amount in box 1 to the window's
+    // table.
+    static void AddReturn(TTaxChild& form, std::string_view name, std::string_view amount = "") {
+        platform::TDataSet& returns = form.GetDataSet();
+        returns.Append();
+        returns.FieldByName("Id").SetAsString(kClient);
+        returns.FieldByName("Name1").SetAsString(std::string(name));
+        if (!amount.empty()) returns.FieldByName("Nonemployee").SetAsString(std::string(amount));
+        returns.Post();
+    }
+
+    std::unique_ptr<datamodel::TQLDM> dm_;
+    std::function<std::optional<bool>(const TabStopRequest&)> tabStopScript_;
+    std::vector<TabStopRequest> tabStopRequests_;
+    TaxChildWindows factory_{TaxChildWindowsServices{
+        .Desktop = Services(),
+        .Program = program_,
+        .MainWindow = [this] { return window_.get(); },
+        .DataModule = [this] { return dm_.get(); },
+        .ChooseTabStop =
+            [this](const TabStopRequest& request) -> std::optional<bool> {
+                tabStopRequests_.push_back(request);
+                if (!tabStopScript_) {
+                    ADD_FAILURE() << "unexpected tab-stop dialog for " << request.BoxCaption;
+                    return std::nullopt;
+                }
+                return tabStopScript_(request);
+            },
+    }};
+    QWidget clients_;
+};
+
+} // namespace formkit::testing
