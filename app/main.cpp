@@ -6,11 +6,12 @@
 // leaving any window's event handler and goes on. The one option of our
 // own, --data-folder <folder>, names the user's data folder
 // (shell/data_folder.h). The client management window of the client layer
-// is handed to the program start through its factory.
+// and the form windows of the form layer are handed to the program start
+// through their factories.
 #include "clients/client_management_factory.h"
+#include "formkit/program_form_windows.h"
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
-#include "shell/stand_in_form_window.h"
 
 #include "platform/base/exception.h"
 #include "platform/clock/clock.h"
@@ -67,13 +68,13 @@ int main(int argc, char** argv) {
         .printer = printer,
     };
 
-    // The form windows, stand-ins until each form's own window exists.
-    shell::StandInFormWindows formWindows;
     shell::ProgramStartOptions options;
     options.Environment.DataFolder = shell::DataFolderOptionValue(arguments);
-    options.Environment.FormWindows = &formWindows;
     options.ProgramPasswordWindow = true;
-    // Client management is the client layer's window.
+    // Client management is the client layer's window; the form windows and
+    // their dialogs are the form layer's.
     options.MakeClientManagement = clients::MakeClientManagementWindow;
+    options.MakeFormWindows = formkit::MakeFormWindows;
+    options.MakeFormWindowDialog = formkit::MakeFormWindowDialog;
     return shell::RunProgram(services, std::move(options));
 }

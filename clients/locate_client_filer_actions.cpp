@@ -1,12 +1,18 @@
 // The client management window's "New...", "Edit..." and "Copy..."
 // actions: each runs the filer edit window (TqlClient) modally on the
-// window's current row, then reads the list again.
+// window's current row, then reads the list again; and the edit of a
+// client a form window asks for.
 #include "clients/client_deletion.h"
 #include "clients/filer_window.h"
 #include "clients/locate_client_window.h"
 
 #include "datamodel/main_window_services.h"
+#include "engine/access/table.h"
+#include "platform/variant/variant.h"
 #include "platform/widgets/data_set_table_model.h"
+
+#include <array>
+#include <string>
 
 namespace clients {
 
@@ -43,6 +49,25 @@ void TqlLocateClient::RunFilerWindow(FilerWindowMode mode) {
         RefreshGrid();
         UpdateTaskActions();
     });
+}
+
+bool TqlLocateClient::EditClient(std::string_view id) {
+    zod::TZODTable& client = activation_->Client();
+    if (!client.Active() || id.empty()) return false;
+    const std::string index = client.GetIndexName();
+    bool found = false;
+    try {
+        client.SetIndexName("CLIENT");
+        found = client.FindKey(std::array{platform::Variant::FromString(std::string(id))});
+    } catch (...) {
+        client.SetIndexName(index);
+        throw;
+    }
+    client.SetIndexName(index);
+    if (!found) return false;
+    ShowCurrentRow();
+    RunFilerWindow(FilerWindowMode::Edit);
+    return true;
 }
 
 } // namespace clients

@@ -172,6 +172,9 @@ public:
     // ReleaseClient is Release.
     QWidget& Widget() override { return *this; }
     void ActivateClient(std::string_view id) override;
+    // A form window's File > Client: the list on `id` (by the index
+    // "CLIENT", the list's own index put back), then Edit...
+    bool EditClient(std::string_view id) override;
     void ReleaseClient() override { Release(); }
     void SetShuttingDown(bool value) override { shuttingDown_ = value; }
     bool ShuttingDown() const { return shuttingDown_; }

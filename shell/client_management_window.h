@@ -29,6 +29,10 @@ public:
     virtual void SaveSettings() = 0;
     // Refreshes the window's side bar of task actions.
     virtual void UpdateTaskActions() = 0;
+    // Opens the filer edit window on client `id` (a form window's File >
+    // Client); false when the list has no such client. Raises the edit's
+    // errors.
+    virtual bool EditClient(std::string_view id) = 0;
 };
 
 } // namespace shell

@@ -329,6 +329,8 @@ public:
     // The form index of the active form window (its "Tag"); -1 when no
     // form window is open.
     int32_t ActiveFormIndex() const;
+    // True once the exit goes through (the confirmation was answered Yes).
+    bool Closing() const noexcept { return closing_; }
     // The form index of the form window last in the list of child windows
     // (the one opened last); -1 when no form window is open.
     int32_t LastFormIndex() const;
@@ -762,6 +764,7 @@ private:
     std::unique_ptr<TfmOkayToExit> ownOkayToExit_;
     std::unique_ptr<TfmMsgWindow> ownMessageWindow_;
     ClientPageRequests clientPages_;
+    bool closing_ = false;
     std::string explorerFolder_;
     bool airProductionLink_ = false;
     bool airTestLink_ = false;

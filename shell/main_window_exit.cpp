@@ -42,6 +42,7 @@ bool TqlMain::FormCloseQuery() {
     }
 
     // 4. From here on the exit goes through.
+    closing_ = true;
     SaveSettings("Windows");
     SaveSettings("Import");
 

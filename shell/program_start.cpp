@@ -12,6 +12,7 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_single_instance.h"
+#include "platform/widgets/qt_text.h"
 #include "platform/widgets/qt_screen_probe.h"
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
@@ -127,6 +128,28 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
     };
     std::unique_ptr<QObject> instanceWatcher;
     ShellEnvironment environment = options.Environment;
+    // The form windows' layer: the context its factories are handed, and
+    // the factory of the form windows, which the main window uses until the
+    // forms are freed.
+    const FormWindowsContext formWindowsContext{
+        .Desktop = formServices,
+        .Program = program,
+        .MainWindow = [&forms] { return forms.Find<TqlMain>("qlMain"); },
+        .DataModule = dataModule,
+        .Forms = forms,
+        .EditClient =
+            [&forms, &program] {
+                TqlMain* main = forms.Find<TqlMain>("qlMain");
+                ClientManagementWindow* clients = forms.Find<ClientManagementWindow>(kClientManagementName);
+                if (clients != nullptr && clients->EditClient(program.ActiveClientID)) return;
+                if (main != nullptr) main->muMainModuleClientManagementClick();
+            },
+    };
+    std::unique_ptr<FormWindowFactory> formWindows;
+    if (environment.FormWindows == nullptr && options.MakeFormWindows) {
+        formWindows = options.MakeFormWindows(formWindowsContext);
+        environment.FormWindows = formWindows.get();
+    }
     environment.Splash = splash.data();
     if (!environment.DatabaseConnected)
         environment.DatabaseConnected = [dataModule] {
@@ -249,6 +272,17 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
             forms.Add(name, std::move(made));
             break;
         }
+        case AutoFormKind::FormWindowDialog: {
+            std::unique_ptr<QWidget> made;
+            if (options.MakeFormWindowDialog) made = options.MakeFormWindowDialog(form, formWindowsContext);
+            if (made == nullptr) {
+                forms.Add(name, std::make_unique<StandInDialog>(form));
+                break;
+            }
+            made->setObjectName(platform::ui::ToQString(name));
+            forms.Add(name, std::move(made));
+            break;
+        }
         case AutoFormKind::StandIn:
             forms.Add(name, std::make_unique<StandInDialog>(form));
             break;
@@ -277,6 +311,7 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
     // 8. The forms, the dialogs first and the main window last.
     instanceWatcher.reset();
     forms.FreeAll();
+    formWindows.reset();
     return exitCode;
 }
 

@@ -29,6 +29,7 @@ class SettingsStore;
 namespace shell {
 
 class StandInDialog;
+struct AutoCreatedForm;
 class TfmGetPasswordDlg;
 class TfmMsgWindow;
 class TfmOkayToExit;
@@ -53,7 +54,7 @@ public:
                               std::unique_ptr<TfmMsgWindow>, std::unique_ptr<TqlStateInformation>,
                               std::unique_ptr<TqlCountryCodes>, std::unique_ptr<TfmPDFOptions>,
                               std::unique_ptr<TfmLTCOption>, std::unique_ptr<StandInDialog>,
-                              std::unique_ptr<ClientManagementWindow>>;
+                              std::unique_ptr<ClientManagementWindow>, std::unique_ptr<QWidget>>;
 
     ApplicationForms();
     ~ApplicationForms();
@@ -126,6 +127,24 @@ struct ClientManagementContext {
     std::function<void(std::string_view text)> ShowMessageWindow = {};
 };
 
+// What the program start hands the factories of the form windows' layer:
+// the form windows themselves and the long-lived dialogs they show. All
+// borrowed from the run.
+struct FormWindowsContext {
+    const platform::ui::Services& Desktop;
+    datamodel::ProgramValues& Program;
+    // The main window and the data module once they are made; nullptr
+    // before.
+    std::function<TqlMain*()> MainWindow;
+    std::function<datamodel::TQLDM*()> DataModule;
+    // The run's long-lived forms (the dialogs a form window shows are found
+    // here by object name, as QWidget).
+    const ApplicationForms& Forms;
+    // Client management's Edit of the active client; client management
+    // itself when the client is not in its list.
+    std::function<void()> EditClient;
+};
+
 struct ProgramStartOptions {
     // What the main window reaches outside (its folder, ...).
     ShellEnvironment Environment;
@@ -140,6 +159,12 @@ struct ProgramStartOptions {
     // empty: a stand-in takes its place (the environment then has no
     // client window).
     std::function<std::unique_ptr<ClientManagementWindow>(const ClientManagementContext&)> MakeClientManagement;
+    // Makes the form windows of the Forms menu (when the environment names
+    // no factory); empty: the environment's factory, if any.
+    std::function<std::unique_ptr<FormWindowFactory>(const FormWindowsContext&)> MakeFormWindows;
+    // Makes a long-lived dialog of the form windows' layer in its place
+    // among the forms; empty: a stand-in takes its place.
+    std::function<std::unique_ptr<QWidget>(const AutoCreatedForm&, const FormWindowsContext&)> MakeFormWindowDialog;
     // Runs the message loop; empty: QApplication::exec. Tests drive the
     // program here and close the main window.
     std::function<int(ApplicationForms&)> RunLoop;

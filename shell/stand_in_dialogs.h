@@ -32,6 +32,9 @@ enum class AutoFormKind : uint8_t {
     PdfOptions,
     LtcOption,
     ClientManagement,
+    // A dialog of the form windows' layer, made through the program's
+    // factory (a stand-in without one).
+    FormWindowDialog,
     StandIn
 };
 
@@ -53,7 +56,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TRollForwardAvi", "Importing", AutoFormKind::StandIn},
     {"TfmControlReportDlg", "Control Report", AutoFormKind::StandIn},
     {"TfmPasswordDlg", "Password Dialog", AutoFormKind::PasswordDialog},
-    {"TfmCustomizeTabStops", "Designate Tab Stop", AutoFormKind::StandIn},
+    {"TfmCustomizeTabStops", "Designate Tab Stop", AutoFormKind::FormWindowDialog},
     {"TfmRIRIDE", "RIRIDE Import Options", AutoFormKind::StandIn},
     {"TfmW2REPORT", "W2REPORT (EFW2) Import Options", AutoFormKind::StandIn},
     {"TfmTwoPass", "Rollup Option", AutoFormKind::StandIn},
@@ -61,21 +64,21 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmStateError", "State Error", AutoFormKind::StateError},
     {"TfmASCImportDialog", "Filtering Option", AutoFormKind::StandIn},
     {"TfmStateLocalDialog", "State/Local Reporting Filter", AutoFormKind::StandIn},
-    {"TfmFilterDialog", "Record Filter", AutoFormKind::StandIn},
+    {"TfmFilterDialog", "Record Filter", AutoFormKind::FormWindowDialog},
     {"TfmSelectDriveW2c", "SSA W-2c Electronic Filing Options", AutoFormKind::StandIn},
-    {"TfmUserInfo", "User Information", AutoFormKind::StandIn},
+    {"TfmUserInfo", "User Information", AutoFormKind::FormWindowDialog},
     {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
     {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::StandIn},
     {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::StandIn},
     {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::CountryCodes},
-    {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::StandIn},
+    {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::FormWindowDialog},
     {"TfmPDFOptions", "PDF Output Options", AutoFormKind::PdfOptions},
     {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::LtcOption},
     {"TfmLocateFilers", "Filers That Issued Returns to a TIN", AutoFormKind::StandIn},
     {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::StandIn},
     {"TfmOkayToExit", "Confirm", AutoFormKind::OkayToExit},
     {"TfmMsgWindow", "Message Window", AutoFormKind::MessageWindow},
-    {"TfmBNotice", "B-Notice Information", AutoFormKind::StandIn},
+    {"TfmBNotice", "B-Notice Information", AutoFormKind::FormWindowDialog},
     {"TfmXMLOptionsDlg", "XML Output Options ", AutoFormKind::StandIn},
     {"TfmReceiptID", "Receipt ID", AutoFormKind::StandIn},
 }};

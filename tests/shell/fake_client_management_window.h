@@ -36,6 +36,10 @@ public:
     }
     void SaveSettings() override { calls.push_back("SaveSettings"); }
     void UpdateTaskActions() override { calls.push_back("UpdateTaskActions"); }
+    bool EditClient(std::string_view id) override {
+        calls.push_back("EditClient(" + std::string(id) + ")");
+        return editFinds;
+    }
 
     // The error a failing activation raises.
     static constexpr const char* kActivationError = "The client could not be made active";
@@ -47,6 +51,8 @@ public:
     std::vector<std::string>& calls;
     bool failRelease = false;
     bool failActivation = false;
+    // What EditClient answers: whether the client is in the list.
+    bool editFinds = true;
     bool shuttingDown = false;
 };
 

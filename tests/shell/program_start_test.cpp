@@ -11,6 +11,7 @@
 #include "shell/get_password_dialog.h"
 #include "shell/password_window_dialogs.h"
 #include "shell/stand_in_dialogs.h"
+#include "shell/stand_in_form_window.h"
 #include "platform/widgets/qt_single_instance.h"
 #include "tests/shell/fake_client_management_window.h"
 #include "tests/shell/main_window_fixture.h"
@@ -98,6 +99,83 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
     EXPECT_EQ(freed, reversed);
     // The lock is let go at the end: a next start runs.
     EXPECT_FALSE(platform::ui::AnotherInstanceRuns(kSingleInstanceName, instanceFolder_.Path().string()));
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+// The form windows' layer makes its long-lived dialogs in their places
+// (a class it does not make stays a stand-in) and the form windows'
+// factory, over the run's main window and data module; a form window's
+// File > Client goes to client management's Edit, or shows client
+// management when the client is not in its list.
+TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsFactories) {
+    std::vector<std::string> log;
+    std::vector<std::string> asked;
+    const FormWindowsContext* seen = nullptr;
+    FakeClientManagementWindow* clients = nullptr;
+    int factoriesMade = 0;
+    ProgramStartOptions options = Options();
+    options.MakeClientManagement =
+        [&](const ClientManagementContext&) -> std::unique_ptr<ClientManagementWindow> {
+        auto window = std::make_unique<FakeClientManagementWindow>(log);
+        clients = window.get();
+        return window;
+    };
+    options.MakeFormWindowDialog = [&](const AutoCreatedForm& form,
+                                       const FormWindowsContext& context) -> std::unique_ptr<QWidget> {
+        asked.emplace_back(form.ClassName);
+        seen = &context;
+        if (form.ClassName == "TfmBNotice") return nullptr;
+        return std::make_unique<QDialog>();
+    };
+    options.MakeFormWindows = [&](const FormWindowsContext&) -> std::unique_ptr<FormWindowFactory> {
+        ++factoriesMade;
+        return std::make_unique<StandInFormWindows>();
+    };
+    bool loopRan = false;
+    options.RunLoop = [&](ApplicationForms& forms) {
+        loopRan = true;
+        EXPECT_EQ(factoriesMade, 1);
+        EXPECT_EQ(asked, (std::vector<std::string>{"TfmCustomizeTabStops", "TfmFilterDialog", "TfmUserInfo",
+                                                   "TfmSelectRangeDlg", "TfmBNotice"}));
+        EXPECT_EQ(forms.Names(), ExpectedFormNames());
+        for (const char* name : {"fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "fmSelectRangeDlg"}) {
+            const QWidget* made = forms.Find<QWidget>(name);
+            if (made == nullptr) {
+                ADD_FAILURE() << "no " << name;
+                continue;
+            }
+            EXPECT_EQ(platform::ui::FromQString(made->objectName()), name);
+        }
+        EXPECT_NE(forms.Find<StandInDialog>("fmBNotice"), nullptr);
+        TqlMain* main = forms.Find<TqlMain>("qlMain");
+        if (main == nullptr || seen == nullptr || clients == nullptr) {
+            ADD_FAILURE() << "no main window, context or client management";
+            return 0;
+        }
+        EXPECT_EQ(seen->MainWindow(), main);
+        EXPECT_EQ(seen->DataModule(), forms.Find<datamodel::TQLDM>("QLDM"));
+        EXPECT_EQ(&seen->Program, &main->Program());
+
+        main->Program().ActiveClientID = "ACME";
+        clients->editFinds = true;
+        seen->EditClient();
+        EXPECT_FALSE(clients->dialog.isVisible());
+        clients->editFinds = false;
+        seen->EditClient();
+        EXPECT_TRUE(clients->dialog.isVisible());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "EditClient(ACME)"), 2);
+        main->Program().ActiveClientID.clear();
+
+        main->Program().PrefOkayToExit = false;
+        dialogs_.ExpectMessageBox("BACKUP REMINDER!\r\n\r\nDo you want to backup your 2024 database?", "Confirm",
+                                  platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                                  platform::ui::DialogResult::No);
+        EXPECT_TRUE(main->close());
+        EXPECT_TRUE(main->Closing());
+        return 0;
+    };
+    EXPECT_EQ(RunProgram(Services(), std::move(options)), 0);
+    EXPECT_TRUE(loopRan);
     platform::ui::ReleaseHeldInstanceLock();
 }
 

@@ -1,0 +1,87 @@
+// The program start's factories of the form windows' layer (see
+// program_form_windows.h).
+#include "formkit/program_form_windows.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "formkit/b_notice_dialog.h"
+#include "formkit/customize_tab_stops_dialog.h"
+#include "formkit/filter_dialog.h"
+#include "formkit/select_range_dialog.h"
+#include "formkit/tax_child_windows.h"
+#include "formkit/user_info_dialog.h"
+#include "shell/main_window.h"
+#include "shell/program_start.h"
+#include "shell/stand_in_dialogs.h"
+
+#include <QDialog>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace formkit {
+namespace program_form_windows {
+namespace {
+
+shell::TqlMain& MainWindowOf(const shell::FormWindowsContext& context) {
+    shell::TqlMain* main = context.MainWindow ? context.MainWindow() : nullptr;
+    if (main == nullptr) throw std::logic_error("the main window is made before the form windows' dialogs");
+    return *main;
+}
+
+// The tab-stop question of a right click on a box, asked in the run's
+// "Designate Tab Stop" dialog.
+std::optional<bool> AskTabStop(const shell::FormWindowsContext& context, const TabStopRequest& request) {
+    auto* dialog = dynamic_cast<TfmCustomizeTabStops*>(context.Forms.Find<QWidget>("fmCustomizeTabStops"));
+    if (dialog == nullptr) return std::nullopt;
+    dialog->SetBoxCaption(request.BoxCaption);
+    dialog->PlaceAt(request.TopLeft);
+    // Each editor of the box preselects its own choice; the last one stands.
+    for (const bool tabStop : request.CurrentTabStops) dialog->SetCurrentTabStop(tabStop);
+    if (dialog->ShowModal() != QDialog::Accepted) return std::nullopt;
+    return dialog->IsTabStop();
+}
+
+} // namespace
+} // namespace program_form_windows
+
+std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context) {
+    return std::make_unique<TaxChildWindows>(TaxChildWindowsServices{
+        .Desktop = context.Desktop,
+        .Program = context.Program,
+        .MainWindow = context.MainWindow,
+        .DataModule = context.DataModule,
+        .EditClient = context.EditClient,
+        .ChooseTabStop = [&context](const TabStopRequest& request) {
+            return program_form_windows::AskTabStop(context, request);
+        },
+        .ProgramClosing = [&context] {
+            shell::TqlMain* main = context.MainWindow ? context.MainWindow() : nullptr;
+            return main != nullptr && main->Closing();
+        },
+    });
+}
+
+std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form,
+                                              const shell::FormWindowsContext& context) {
+    const std::string_view name = form.ClassName;
+    if (name == "TfmCustomizeTabStops") {
+        shell::TqlMain& main = program_form_windows::MainWindowOf(context);
+        return std::make_unique<TfmCustomizeTabStops>(context.Desktop.screen, context.Desktop.help, main.HelpFile());
+    }
+    if (name == "TfmFilterDialog")
+        return std::make_unique<TfmFilterDialog>(program_form_windows::MainWindowOf(context), context.Desktop);
+    if (name == "TfmUserInfo") return std::make_unique<TfmUserInfo>(program_form_windows::MainWindowOf(context));
+    if (name == "TfmSelectRangeDlg") {
+        shell::TqlMain& main = program_form_windows::MainWindowOf(context);
+        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
+        if (module == nullptr) throw std::logic_error("the data module is made before the range dialog");
+        return std::make_unique<TfmSelectRangeDlg>(
+            module->ZODWorkQuery(), main, context.Desktop,
+            RangeCodesHelp{main.HelpFile(), main.InstallationHint(), context.Program.InstalledProgram});
+    }
+    if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
+    return nullptr;
+}
+
+} // namespace formkit

@@ -1,0 +1,29 @@
+// The program start's factories of the form windows' layer: the form
+// windows of the Forms menu (TTaxChild over each form's description) and
+// the long-lived dialogs they show (tab stops, record filter, user
+// information, range selection, B-notice information), made in their
+// places among the program's forms.
+// Qt's user-interface thread only.
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace shell {
+class FormWindowFactory;
+struct AutoCreatedForm;
+struct FormWindowsContext;
+} // namespace shell
+
+namespace formkit {
+
+// The form windows' factory over `context`, which must outlive it.
+std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context);
+
+// The dialog of class `form.ClassName`; nullptr for a class this layer
+// does not make (the program start then puts a stand-in in its place).
+std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form,
+                                              const shell::FormWindowsContext& context);
+
+} // namespace formkit
