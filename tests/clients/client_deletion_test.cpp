@@ -8,9 +8,7 @@
 #include "clients/client_activation.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
-#include "datamodel/string_scrambler.h"
 #include "datamodel/table_writers.h"
-#include "datamodel/tin_routines.h"
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
@@ -18,6 +16,7 @@
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/support/second_process.h"
@@ -26,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,10 +48,6 @@ constexpr std::string_view kBadIdRefusal = "Unable to delete this client!\r\nThe
 // The filers every test starts with; LOCKED has a master password.
 const std::vector<std::string> kDeletionClients = {"ACME", "ACME2", "LOCKED", "BAD'ID", "X-1", "A B", "\xC4X"};
 
-std::string ScrambledPassword(std::string_view id, std::string_view password) {
-    return datamodel::TEncrypt::EncryptWithKey(password, datamodel::HashPassword(id));
-}
-
 void AppendDeletionClients(zod::TZODTable& clients) {
     for (const std::string& id : kDeletionClients) {
         clients.Append();
@@ -61,7 +55,8 @@ void AppendDeletionClients(zod::TZODTable& clients) {
         clients.FieldByName("Name1").SetAsString("Name of " + id);
         clients.FieldByName("TaxYear").SetAsString("2024");
         clients.FieldByName("InActive").SetAsBoolean(false);
-        if (id == "LOCKED") clients.FieldByName("Password").SetAsString(ScrambledPassword(id, kMasterPassword));
+        if (id == "LOCKED")
+            clients.FieldByName("Password").SetAsString(testing::ScrambledPassword(id, kMasterPassword));
         clients.Post();
     }
 }
@@ -120,16 +115,13 @@ void PrintTo(const DatabaseState& state, std::ostream* out) {
     list("T94C", state.aca1094c);
 }
 
-class ClientDeletionTest : public datamodel::testing::YearDatabaseTest {
+class ClientDeletionTest : public datamodel::testing::YearDatabaseTest, protected testing::QueuedPasswordAnswers {
 protected:
     void SetUp() override {
         YearDatabaseTest::SetUp();
         program_.SessionGuid = std::string(kDeletionGuid);
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateActiveUsersTable(db);
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
+        datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
+        testing::CreateFilerTables();
         zod::TZODTable& clients = Table("Client");
         clients.Open();
         AppendDeletionClients(clients);
@@ -145,17 +137,8 @@ protected:
         dm_->ActiveUsers().Open();
         activation_ = std::make_unique<ClientActivation>(ClientActivationServices{
             *dm_, program_, mainWindow_, dialogs_, [] { return std::string(kDeletingUser); }});
-        deletion_ = std::make_unique<ClientDeletion>(ClientDeletionServices{
-            *dm_, program_, mainWindow_, dialogs_, *activation_, [this]() -> std::optional<std::string> {
-                ++passwordPrompts_;
-                if (passwordAnswers_.empty()) {
-                    ADD_FAILURE() << "unexpected password prompt";
-                    return std::nullopt;
-                }
-                std::optional<std::string> answer = passwordAnswers_.front();
-                passwordAnswers_.pop_front();
-                return answer;
-            }});
+        deletion_ = std::make_unique<ClientDeletion>(
+            ClientDeletionServices{*dm_, program_, mainWindow_, dialogs_, *activation_, QueuedPasswordPrompt()});
         activation_->Client().Open();
     }
     void TearDown() override {
@@ -232,8 +215,6 @@ protected:
 
     std::unique_ptr<ClientActivation> activation_;
     std::unique_ptr<ClientDeletion> deletion_;
-    std::deque<std::optional<std::string>> passwordAnswers_;
-    int passwordPrompts_ = 0;
 };
 
 TEST_F(ClientDeletionTest, TheNamesAreTheDetailThenTheRegistryPrefixes) {
@@ -418,11 +399,8 @@ class ClientDeletionProcessTest : public qytest::YearDatabaseProcessTest {
 protected:
     void SetUp() override {
         YearDatabaseProcessTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateActiveUsersTable(db);
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
+        datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
+        testing::CreateFilerTables();
         ASSERT_TRUE(dm_->EnsureFormTable("T00A", "ACME"));
         dm_->Client().Open();
         AppendDeletionClients(dm_->Client());

@@ -16,9 +16,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "platform/variant/variant.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/memo_editor_window.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/clients/modal_script.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
@@ -32,11 +32,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +45,6 @@ namespace {
 
 using platform::ui::DialogButtons;
 using platform::ui::DialogResult;
-using platform::ui::DialogType;
 using platform::ui::FromQString;
 using platform::ui::ToQString;
 
@@ -73,47 +70,31 @@ enum class InEditor {
     TypeThenCancel,  // types `text`, Cancel, Yes to "Okay to cancel?"
 };
 
-class ClientNotesTest : public datamodel::testing::YearDatabaseTest {
+class ClientNotesTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        datamodel::CreateActiveUsersTable(db);
+        FilerWindowFixture::SetUp();
+        datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
         store_ = std::make_unique<platform::settings::SettingsStore>(folder_.File("settings.cfg"));
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
+        OpenFilerTables();
         dm_->ActiveUsers().Open();
     }
     void TearDown() override {
-        filer_.reset();
+        window_.reset();
         locate_.reset();
         activation_.reset();
         script_.Verify();
-        EXPECT_NO_THROW(dialogs_.Verify());
         store_.reset();
-        YearDatabaseTest::TearDown();
+        FilerWindowFixture::TearDown();
     }
 
+    // Stores kFilers; the data module's Client sees them.
     void AddFilers() {
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const FilerRow& filer : kFilers) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(filer.id);
-            clients.FieldByName("Name1").SetAsString(filer.name);
-            clients.FieldByName("TelephoneForQuestions").SetAsString("555-1234");
-            clients.FieldByName("TaxYear").SetAsString("2024");
-            clients.FieldByName("InActive").SetAsBoolean(false);
-            clients.FieldByName("CorrectedReturns").SetAsBoolean(false);
-            clients.FieldByName("CorporateApplies").SetAsBoolean(false);
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const FilerRow& filer) {
+            testing::WriteFiler(clients, filer.id, filer.name);
+            testing::WriteFilerFlags(clients, false);
             if (!filer.notes.empty()) clients.FieldByName("Notes").SetAsString(filer.notes);
-            clients.Post();
-        }
-        clients.Close();
+        });
         dm_->Client().Refresh();
     }
 
@@ -142,30 +123,16 @@ protected:
 
     // The filer window in Edit mode on `id`, shown.
     TqlClient& OpenFiler(std::string_view id) {
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
-        EXPECT_TRUE(activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(id))}));
-        filer_ = std::make_unique<TqlClient>(FilerWindowServices{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = nullptr,
-            .ActiveFormIndex = {},
-            .ShowHelp = [this](int32_t topic) { helpTopics_.push_back(topic); },
-            .PlaySound = {},
-            .AskPassword = {},
-            .Settings = store_.get(),
-            .Screen = &screen_,
-        });
-        filer_->SetMode(FilerWindowMode::Edit);
-        filer_->show();
-        filer_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(filer_.get()));
-        return *filer_;
+        MakeClientList();
+        SelectFiler(id);
+        FilerWindowServices services = FilerServices();
+        services.PageRequests = nullptr;
+        services.ActiveFormIndex = {};
+        services.ShowHelp = [this](int32_t topic) { helpTopics_.push_back(topic); };
+        services.Settings = store_.get();
+        services.Screen = &screen_;
+        testing::ShowActive(MakeFiler(FilerWindowMode::Edit, std::move(services)));
+        return *window_;
     }
 
     // The notes editor will show captioned `caption`; the person does `what`
@@ -204,15 +171,7 @@ protected:
     }
 
     // The stored note of the Client row `id`, read anew.
-    std::string StoredNote(std::string_view id) {
-        zod::TZODTable& table = Table("Client");
-        table.Open();
-        std::string value = "<no row>";
-        for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName("Id").AsString() == id) value = table.FieldByName("Notes").AsString();
-        table.Close();
-        return value;
-    }
+    std::string StoredNote(std::string_view id) { return ClientValue(std::string(id), "Notes").value_or("<no row>"); }
 
     // The management window's grid.
     QTableView& Grid() { return *locate_->findChild<QTableView*>(QStringLiteral("Grid")); }
@@ -234,9 +193,7 @@ protected:
 
     std::unique_ptr<platform::settings::SettingsStore> store_;
     platform::ui::FixedScreenProbe screen_;
-    std::unique_ptr<ClientActivation> activation_;
     std::unique_ptr<TqlLocateClient> locate_;
-    std::unique_ptr<TqlClient> filer_;
     testing::ModalScript script_;
     std::vector<int32_t> helpTopics_;
 };
@@ -341,16 +298,13 @@ TEST_F(ClientNotesTest, FilerWindowNotesAreSavedWithTheFiler) {
             QTest::mouseClick(window.Pages().bOK, Qt::LeftButton);
         } else {
             if (c.stateAfter == platform::dsEdit)
-                dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Confirmation,
-                                                                           "Changes have been made!\r\nOkay to cancel?",
-                                                                           DialogButtons::YesNo),
-                                               DialogResult::Yes);
+                ExpectCancelChanges();
             QTest::mouseClick(window.Pages().bCancel, Qt::LeftButton);
         }
         dialogs_.Verify();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(StoredNote("BETA"), c.storedAfter);
-        filer_.reset();
+        window_.reset();
         // The next case starts from BETA's own note and name.
         zod::TZODTable& client = dm_->Client();
         client.Edit();
@@ -372,7 +326,7 @@ TEST_F(ClientNotesTest, FilerWindowNotesOfAReadOnlyTableAreShownReadOnlyWithHelp
     script_.Verify();
     EXPECT_EQ(helpTopics_, std::vector<int32_t>{137});
     EXPECT_EQ(client.State(), platform::dsBrowse);
-    filer_.reset();
+    window_.reset();
     client.Close();
     client.SetReadOnly(false);
     client.Open();

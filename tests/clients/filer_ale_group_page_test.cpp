@@ -20,12 +20,12 @@
 #include "engine/access/table.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "platform/variant/variant.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/client_page_requests.h"
 #include "shell/hint_text.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -46,10 +46,8 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -65,7 +63,6 @@ using platform::ui::DialogResult;
 using platform::ui::DialogType;
 using platform::ui::FromQString;
 using platform::ui::TNavigateBtn;
-using platform::ui::ToQString;
 
 constexpr std::string_view kMessage =
     "Use the +, -, and ^ buttons on the button bar to Add, Delete, or Edit records";
@@ -98,75 +95,44 @@ void PrintTo(const StoredMember& m, std::ostream* os) {
     *os << "{" << m.name1 << "|" << m.name2 << "|" << m.tin << "|" << m.nameControl << "|" << m.mfte << "}";
 }
 
-class FilerAleGroupPageTest : public datamodel::testing::YearDatabaseTest {
+struct FilerRow {
+    std::string id;
+    std::string tin;
+};
+
+const std::vector<FilerRow> kFilers = {
+    {"ACME", "123456789"}, {"EMPTY", "555555555"}, {"FULL", "666666666"}, {"OTHER", "777777777"}};
+
+class FilerAleGroupPageTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const auto& [id, tin] : {std::pair{"ACME", "123456789"}, std::pair{"EMPTY", "555555555"},
-                                      std::pair{"FULL", "666666666"}, std::pair{"OTHER", "777777777"}}) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(id);
-            clients.FieldByName("Name1").SetAsString(std::string(id) + " Corp");
-            clients.FieldByName("TIN").SetAsString(tin);
+        FilerWindowFixture::SetUp();
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const FilerRow& filer) {
+            testing::WriteFiler(clients, filer.id, filer.id + " Corp");
+            clients.FieldByName("TIN").SetAsString(filer.tin);
             clients.FieldByName("TINType").SetAsString("EIN");
-            clients.FieldByName("TelephoneForQuestions").SetAsString("555-1234");
-            clients.FieldByName("TaxYear").SetAsString("2024");
-            clients.FieldByName("InActive").SetAsBoolean(false);
-            clients.FieldByName("CorrectedReturns").SetAsBoolean(false);
-            clients.FieldByName("CorporateApplies").SetAsBoolean(false);
-            clients.Post();
-        }
-        clients.Close();
+            testing::WriteFilerFlags(clients, false);
+        });
         for (const Member& m : kMembers)
             Exec("INSERT INTO ALEGroup (ClientID, MFTE, Name1, TIN) VALUES ('" + m.client + "', " +
                  std::to_string(m.mfte) + ", '" + m.name1 + "', '" + m.tin + "')");
         for (int member = 1; member <= kFullGroup; ++member)
             Exec("INSERT INTO ALEGroup (ClientID, MFTE, Name1, TIN) VALUES ('FULL', " + std::to_string(member) +
                  ", 'Full member " + std::to_string(member) + "', '9000000" + std::to_string(10 + member) + "')");
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
-    }
-    void TearDown() override {
-        window_.reset();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        activation_.reset();
-        YearDatabaseTest::TearDown();
+        OpenFilerTables();
+        MakeClientList();
+        activeForm_ = 1;
     }
 
     // The filer window in Edit mode on the active client `id`, opened by a
     // form window's request for the ALE Group page.
     TqlClient& Open(std::string_view id) {
         program_.ActiveClientID = std::string(id);
-        EXPECT_TRUE(activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(id))}));
+        SelectFiler(id);
         requests_.Set(shell::ClientPage::ALEGroup, true);
-        window_ = std::make_unique<TqlClient>(FilerWindowServices{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = &requests_,
-            .ActiveFormIndex = [] { return 1; },
-            .ShowHelp = {},
-            .PlaySound = {},
-            .AskPassword = [] { return std::optional<std::string>(); },
-            .ShowMessageWindow = [this](std::string_view text) { messages_.emplace_back(text); },
-        });
-        window_->SetMode(FilerWindowMode::Edit);
-        window_->show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        FilerWindowServices services = FilerServices();
+        services.ShowMessageWindow = [this](std::string_view text) { messages_.emplace_back(text); };
+        testing::ShowActive(MakeFiler(FilerWindowMode::Edit, std::move(services)));
         return *window_;
     }
     FilerAleGroupPage& Page() { return window_->AleGroupPage(); }
@@ -217,22 +183,6 @@ protected:
         ASSERT_TRUE(tool.isEnabled()) << FromQString(tool.objectName());
         QTest::mouseClick(&tool, Qt::LeftButton);
     }
-    static void Type(QWidget& edit, std::string_view text) {
-        edit.setFocus();
-        QTest::keyClicks(&edit, ToQString(text));
-    }
-    static void Retype(QWidget& edit, std::string_view text) {
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&edit, ToQString(text));
-    }
-    static void Click(QPushButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
-
-    void ExpectError(std::string text) {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, std::move(text), DialogButtons::Ok),
-                                       DialogResult::Ok);
-    }
-
     // The members stored under `client`, read anew, sorted by name.
     std::vector<StoredMember> Stored(const std::string& client) {
         zod::TZODTable& table = Table("ALEGroup");
@@ -259,9 +209,6 @@ protected:
         return FromQString(model.data(model.index(row, column)).toString());
     }
 
-    std::unique_ptr<ClientActivation> activation_;
-    std::unique_ptr<TqlClient> window_;
-    shell::ClientPageRequests requests_;
     std::vector<std::string> messages_;
 };
 

@@ -25,6 +25,7 @@
 #include "shell/client_page_requests.h"
 #include "shell/hint_text.h"
 #include "shell/server_constants.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -39,7 +40,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,66 +67,33 @@ std::string ShopUrl(std::string_view code) {
     return std::string(shell::kFormsShop) + "?FilterText=" + std::string(code);
 }
 
-class FilerCustomizePageTest : public datamodel::testing::YearDatabaseTest {
+class FilerCustomizePageTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const Filer& filer : kFilers) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(filer.id);
-            clients.FieldByName("Name1").SetAsString(filer.id + " Co");
-            clients.FieldByName("TelephoneForQuestions").SetAsString("555-1234");
-            clients.FieldByName("TaxYear").SetAsString("2024");
+        FilerWindowFixture::SetUp();
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const Filer& filer) {
+            testing::WriteFiler(clients, filer.id, filer.id + " Co");
             clients.FieldByName("CorporateApplies").SetAsBoolean(false);
             clients.FieldByName("SuppressInstructionsA").SetAsBoolean(filer.suppress);
-            clients.Post();
-        }
-        clients.Close();
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
+        });
+        OpenFilerTables();
+        MakeClientList();
+        activeForm_ = 1;
     }
     void TearDown() override {
         CloseWindow();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        activation_.reset();
-        YearDatabaseTest::TearDown();
+        FilerWindowFixture::TearDown();
     }
 
     // The Edit window on `id`, opened by the form window's request
     // `request` (CustomizeMISC or CustomizeNEC), shown and active.
     TqlClient& Open(std::string_view id, ClientPage request, bool withBrowser = true) {
-        EXPECT_TRUE(activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(id))}));
+        SelectFiler(id);
         requests_ = shell::ClientPageRequests();
         requests_.Set(request, true);
-        FilerWindowServices services{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = &requests_,
-            .ActiveFormIndex = [] { return 1; },
-            .ShowHelp = {},
-            .PlaySound = {},
-            .AskPassword = [] { return std::optional<std::string>(); },
-        };
+        FilerWindowServices services = FilerServices();
         if (withBrowser) services.OpenUrl = [this](std::string_view url) { urls_.emplace_back(url); };
-        window_ = std::make_unique<TqlClient>(std::move(services));
-        window_->SetMode(FilerWindowMode::Edit);
-        window_->show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        testing::ShowActive(MakeFiler(FilerWindowMode::Edit, std::move(services)));
         return *window_;
     }
     // Drops the window and whatever change of Client it left.
@@ -143,10 +110,7 @@ protected:
         QTest::mouseClick(&widget, Qt::LeftButton);
     }
     void ExpectAllClientsQuestion(DialogResult answer) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(DialogType::Confirmation, std::string(kAllClientsQuestion),
-                                        DialogButtons::YesNo),
-            answer);
+        ExpectBox(DialogType::Confirmation, std::string(kAllClientsQuestion), DialogButtons::YesNo, answer);
     }
 
     // The stored SuppressInstructionsA of every filer, read anew.
@@ -170,9 +134,6 @@ protected:
         return values;
     }
 
-    std::unique_ptr<ClientActivation> activation_;
-    std::unique_ptr<TqlClient> window_;
-    shell::ClientPageRequests requests_;
     std::vector<std::string> urls_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/get_password_dialog.h"
 #include "shell/password_dialog.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/clients/modal_script.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
@@ -95,69 +96,38 @@ const std::vector<FilerRow> kFilers = {
     {"GUARD", "Guard Inc", std::string(kPw1UnderGuard)},
 };
 
-class FilerMasterPasswordTest : public datamodel::testing::YearDatabaseTest {
+class FilerMasterPasswordTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        datamodel::CreateActiveUsersTable(db);
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const FilerRow& filer : kFilers) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(filer.id);
-            clients.FieldByName("Name1").SetAsString(filer.name);
-            clients.FieldByName("TelephoneForQuestions").SetAsString("555-1234");
-            clients.FieldByName("TaxYear").SetAsString("2024");
-            clients.FieldByName("InActive").SetAsBoolean(false);
-            clients.FieldByName("CorrectedReturns").SetAsBoolean(false);
-            clients.FieldByName("CorporateApplies").SetAsBoolean(false);
+        FilerWindowFixture::SetUp();
+        datamodel::CreateActiveUsersTable(datamodel::kCurrentYearDatabaseName);
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const FilerRow& filer) {
+            testing::WriteFiler(clients, filer.id, filer.name);
+            testing::WriteFilerFlags(clients, false);
             clients.FieldByName("Password").SetAsString(filer.password);
-            clients.Post();
-        }
-        clients.Close();
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
+        });
+        OpenFilerTables();
         dm_->ActiveUsers().Open();
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
+        MakeClientList();
     }
     void TearDown() override {
         window_.reset();
         script_.Verify();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        activation_.reset();
-        YearDatabaseTest::TearDown();
+        FilerWindowFixture::TearDown();
     }
 
     // The filer window in Edit mode on `id`, shown.
     TqlClient& OpenFiler(std::string_view id, FilerWindowMode mode = FilerWindowMode::Edit) {
-        EXPECT_TRUE(activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(id))}));
+        SelectFiler(id);
         prompts_ = 0;
-        window_ = std::make_unique<TqlClient>(FilerWindowServices{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = nullptr,
-            .ActiveFormIndex = {},
-            .ShowHelp = {},
-            .PlaySound = {},
-            .AskPassword = [this]() -> std::optional<std::string> {
-                ++prompts_;
-                return ClientDeletion::MasterPasswordPrompt(dialogs_, window_.get())();
-            }});
-        window_->SetMode(mode);
-        window_->show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        FilerWindowServices services = FilerServices();
+        services.PageRequests = nullptr;
+        services.ActiveFormIndex = {};
+        services.AskPassword = [this]() -> std::optional<std::string> {
+            ++prompts_;
+            return ClientDeletion::MasterPasswordPrompt(dialogs_, window_.get())();
+        };
+        testing::ShowActive(MakeFiler(mode, std::move(services)));
         return *window_;
     }
 
@@ -190,42 +160,15 @@ protected:
             });
     }
     void ExpectErase(DialogResult answer) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(DialogType::Confirmation, std::string(kEraseQuestion), DialogButtons::YesNo),
-            answer);
-    }
-    void ExpectError(std::string text) {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, std::move(text), DialogButtons::Ok),
-                                       DialogResult::Ok);
-    }
-    void ExpectCancelChanges() {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Confirmation,
-                                                                   "Changes have been made!\r\nOkay to cancel?",
-                                                                   DialogButtons::YesNo),
-                                       DialogResult::Yes);
+        ExpectBox(DialogType::Confirmation, std::string(kEraseQuestion), DialogButtons::YesNo, answer);
     }
 
-    static void Click(QAbstractButton& button) {
-        ASSERT_TRUE(button.isEnabled()) << FromQString(button.text());
-        QTest::mouseClick(&button, Qt::LeftButton);
-    }
     // Types at the end of the filer's first name line: the edit starts.
-    static void TypeIntoName(TqlClient& window, std::string_view text) {
-        QLineEdit& edit = *window.Pages().edName1;
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_End);
-        QTest::keyClicks(&edit, ToQString(text));
-    }
+    static void TypeIntoName(TqlClient& window, std::string_view text) { Type(*window.Pages().edName1, text); }
 
     // The stored column of the Client row `id`, read anew.
     std::string Stored(std::string_view id, const std::string& field = "Password") {
-        zod::TZODTable& table = Table("Client");
-        table.Open();
-        std::string value = "<no row>";
-        for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName("Id").AsString() == id) value = table.FieldByName(field).AsString();
-        table.Close();
-        return value;
+        return ClientValue(std::string(id), field).value_or("<no row>");
     }
 
     // Puts `password` (as stored) back on the row `id`, active again,
@@ -239,8 +182,6 @@ protected:
         client.Post();
     }
 
-    std::unique_ptr<ClientActivation> activation_;
-    std::unique_ptr<TqlClient> window_;
     testing::ModalScript script_;
     int prompts_ = 0;
 };
@@ -255,10 +196,7 @@ TEST_F(FilerMasterPasswordTest, TheButtonIsOfferedOnlyWhileEditingAFiler) {
                           Case{"edit", FilerWindowMode::Edit, true}}) {
         SCOPED_TRACE(c.how);
         if (c.mode == FilerWindowMode::Copy)
-            dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Confirmation,
-                                                                       "Are you creating a CORRECTION client?",
-                                                                       DialogButtons::YesNo),
-                                           DialogResult::No);
+            ExpectCorrectionQuestion(DialogResult::No);
         TqlClient& window = OpenFiler("BETA", c.mode);
         EXPECT_EQ(window.Pages().bPassword->isEnabled(), c.enabled);
         window_.reset();

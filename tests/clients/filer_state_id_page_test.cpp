@@ -19,9 +19,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/reference_lists.h"
 #include "datamodel/string_resources.h"
-#include "datamodel/string_scrambler.h"
 #include "datamodel/table_writers.h"
-#include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/database_error.h"
@@ -32,6 +30,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/client_page_requests.h"
 #include "shell/hint_text.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -52,7 +51,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,15 +74,23 @@ constexpr std::string_view kMasterPassword = "Secret";
 // One stored state row: client, state, number, taxable.
 using CsidRow = std::tuple<std::string, std::string, std::string, bool>;
 
-class FilerStateIdPageTest : public datamodel::testing::YearDatabaseTest {
+struct FilerRow {
+    std::string id;
+    std::string name;
+    std::string password; // plain text; empty: none
+};
+
+const std::vector<FilerRow> kFilers = {
+    {"ACME", "Acme Corp", ""},
+    {"SRC", "Source Co", ""},
+    {"LOCKED", "Locked LLC", std::string(kMasterPassword)},
+};
+
+class FilerStateIdPageTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        datamodel::CreateStatesTable(db);
+        FilerWindowFixture::SetUp();
+        datamodel::CreateStatesTable(datamodel::kCurrentYearDatabaseName);
         zod::TZODTable& states = dm_->States();
         states.Open();
         for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates) {
@@ -94,71 +100,24 @@ protected:
             states.Post();
         }
         states.First();
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const auto& [id, name, password] : {std::tuple<std::string, std::string, std::string>{"ACME", "Acme Corp", ""},
-                                                 {"SRC", "Source Co", ""},
-                                                 {"LOCKED", "Locked LLC", std::string(kMasterPassword)}}) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(id);
-            clients.FieldByName("Name1").SetAsString(name);
-            clients.FieldByName("TelephoneForQuestions").SetAsString("555-1234");
-            clients.FieldByName("TaxYear").SetAsString("2024");
-            if (!password.empty())
-                clients.FieldByName("Password")
-                    .SetAsString(datamodel::TEncrypt::EncryptWithKey(password, datamodel::HashPassword(id)));
-            clients.Post();
-        }
-        clients.Close();
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const FilerRow& filer) {
+            testing::WriteFiler(clients, filer.id, filer.name);
+            if (!filer.password.empty())
+                clients.FieldByName("Password").SetAsString(testing::ScrambledPassword(filer.id, filer.password));
+        });
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('SRC', 'NY', '111', TRUE)");
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('SRC', 'CA', '222', FALSE)");
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('LOCKED', 'NJ', '333', FALSE)");
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('ACME', 'TX', '444', TRUE)");
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
-    }
-    void TearDown() override {
-        window_.reset();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        EXPECT_TRUE(passwordAnswers_.empty()) << "password answers left";
-        activation_.reset();
-        YearDatabaseTest::TearDown();
+        OpenFilerTables();
+        MakeClientList();
     }
 
     // The window in `mode` on the list's filer `selectedId`, shown and
     // active.
     TqlClient& Open(FilerWindowMode mode, std::string_view selectedId) {
-        EXPECT_TRUE(
-            activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(selectedId))}));
-        window_ = std::make_unique<TqlClient>(FilerWindowServices{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = &requests_,
-            .ActiveFormIndex = [this] { return activeForm_; },
-            .ShowHelp = {},
-            .PlaySound = {},
-            .AskPassword = [this]() -> std::optional<std::string> {
-                ++passwordPrompts_;
-                if (passwordAnswers_.empty()) {
-                    ADD_FAILURE() << "unexpected password prompt";
-                    return std::nullopt;
-                }
-                std::optional<std::string> answer = passwordAnswers_.front();
-                passwordAnswers_.pop_front();
-                return answer;
-            }});
-        window_->SetMode(mode);
-        window_->show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        SelectFiler(selectedId);
+        testing::ShowActive(MakeFiler(mode, FilerServices()));
         return *window_;
     }
 
@@ -243,23 +202,14 @@ protected:
         return rows;
     }
 
-    void ExpectError(std::string text) {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Error, std::move(text), DialogButtons::Ok),
-                                       DialogResult::Ok);
-    }
     void ExpectDeleteQuestion(std::string_view state, DialogResult answer) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(DialogType::Confirmation, "Okay to delete\r\n" + std::string(state) + "?",
-                                        DialogButtons::YesNo),
-            answer);
+        ExpectBox(DialogType::Confirmation, "Okay to delete\r\n" + std::string(state) + "?", DialogButtons::YesNo,
+                  answer);
     }
     // Closes a window whose filer is being made or edited, dropping the
     // changes.
     void CancelWindow() {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(DialogType::Confirmation,
-                                                                   "Changes have been made!\r\nOkay to cancel?",
-                                                                   DialogButtons::YesNo),
-                                       DialogResult::Yes);
+        ExpectCancelChanges();
         Click(*window_->Pages().bCancel);
         ASSERT_FALSE(window_->isVisible());
     }
@@ -273,13 +223,6 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-
-    std::unique_ptr<ClientActivation> activation_;
-    std::unique_ptr<TqlClient> window_;
-    shell::ClientPageRequests requests_;
-    int32_t activeForm_ = -1;
-    std::deque<std::optional<std::string>> passwordAnswers_;
-    int passwordPrompts_ = 0;
 };
 
 const CsidRow FilerStateIdPageTest::kSrcNY{"SRC", "NY", "111", true};

@@ -21,6 +21,7 @@
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -119,9 +120,7 @@ public:
         window_->setWindowTitle(QStringLiteral("Edit Filer"));
         BuildFilerPages(*window_, pages_, FilerPageContext{*dm_, program_, mainWindow_});
         if (editing) Client().Edit();
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        testing::ShowActive(*window_);
     }
 
     void ShowPage(FilerPage page) {

@@ -15,10 +15,7 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
-#include "datamodel/string_scrambler.h"
 #include "datamodel/table_writers.h"
-#include "datamodel/tin_routines.h"
-#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
@@ -30,6 +27,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/client_page_requests.h"
 #include "shell/hint_text.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -45,7 +43,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +62,6 @@ using platform::ui::ToQString;
 constexpr std::string_view kMasterPassword = "Secret";
 constexpr int kSourceAleMembers = 40; // more than a new group may take
 
-std::string Scrambled(std::string_view id, std::string_view password) {
-    return datamodel::TEncrypt::EncryptWithKey(password, datamodel::HashPassword(id));
-}
-
 struct FilerRow {
     std::string id;
     std::string name;
@@ -84,36 +77,18 @@ const std::vector<FilerRow> kFilers = {
     {"SRC", "Source Co", "555-4444", false, ""},
 };
 
-platform::ui::MessageBoxRequest Box(DialogType type, std::string text, DialogButtons buttons) {
-    return platform::ui::MessageDialog(type, std::move(text), buttons);
-}
-
-class FilerWindowTest : public datamodel::testing::YearDatabaseTest {
+class FilerWindowTest : public testing::FilerWindowFixture {
 protected:
     void SetUp() override {
-        YearDatabaseTest::SetUp();
+        FilerWindowFixture::SetUp();
         program_.ResourcesFolder = "/app/RESOURCES";
-        const std::string_view db = datamodel::kCurrentYearDatabaseName;
-        datamodel::CreateClientTable(db);
-        datamodel::CreateCSIDTable(db);
-        datamodel::CreateALEGroupTable(db);
-        zod::TZODTable& clients = Table("Client");
-        clients.Open();
-        for (const FilerRow& filer : kFilers) {
-            clients.Append();
-            clients.FieldByName("Id").SetAsString(filer.id);
-            clients.FieldByName("Name1").SetAsString(filer.name);
-            clients.FieldByName("TelephoneForQuestions").SetAsString(filer.telephone);
-            clients.FieldByName("TaxYear").SetAsString("2024");
-            clients.FieldByName("InActive").SetAsBoolean(filer.inactive);
-            clients.FieldByName("CorrectedReturns").SetAsBoolean(false);
-            clients.FieldByName("CorporateApplies").SetAsBoolean(false);
+        StoreFilers(kFilers, [](zod::TZODTable& clients, const FilerRow& filer) {
+            testing::WriteFiler(clients, filer.id, filer.name, filer.telephone);
+            testing::WriteFilerFlags(clients, filer.inactive);
             clients.FieldByName("LockedForms").SetAsString(std::string(64, '1'));
             if (!filer.password.empty())
-                clients.FieldByName("Password").SetAsString(Scrambled(filer.id, filer.password));
-            clients.Post();
-        }
-        clients.Close();
+                clients.FieldByName("Password").SetAsString(testing::ScrambledPassword(filer.id, filer.password));
+        });
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('SRC', 'NY', '111', TRUE)");
         Exec("INSERT INTO CSID (ClientID, State, StateID, StateIndicator) VALUES ('SRC', 'CA', '222', FALSE)");
         Exec("INSERT INTO CSID (ClientID, State, StateID) VALUES ('LOCKED', 'NJ', '333')");
@@ -122,131 +97,32 @@ protected:
             Exec("INSERT INTO ALEGroup (ClientID, MFTE, Name1, TIN) VALUES ('SRC', " + std::to_string(member) +
                  ", 'Member " + std::to_string(member) + "', '1234567" + std::to_string(member % 10) + "0')");
         Exec("INSERT INTO ALEGroup (ClientID, MFTE, Name1, TIN) VALUES ('ACME', 5, 'Acme member', '999999999')");
-        dm_->Client().Open();
-        dm_->Csid().Open();
-        dm_->ALEGroup().Open();
-        activation_ = std::make_unique<ClientActivation>(
-            ClientActivationServices{*dm_, program_, mainWindow_, dialogs_, [] { return std::string("CLERK"); }});
-        activation_->Client().Open();
-        activation_->Client().SetIndexName("CLIENT");
-    }
-    void TearDown() override {
-        window_.reset();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        EXPECT_TRUE(passwordAnswers_.empty()) << "password answers left";
-        activation_.reset();
-        YearDatabaseTest::TearDown();
+        OpenFilerTables();
+        MakeClientList();
     }
 
     // The window on the list's filer `selectedId` (empty: the list stays
     // where it is), in `mode`, not shown.
     TqlClient& MakeWindow(FilerWindowMode mode, std::string_view selectedId) {
-        if (!selectedId.empty()) {
-            EXPECT_TRUE(activation_->Client().FindKey(std::array{platform::Variant::FromString(std::string(selectedId))}));
-        }
-        window_ = std::make_unique<TqlClient>(FilerWindowServices{
-            .DataModule = *dm_,
-            .Program = program_,
-            .MainWindow = mainWindow_,
-            .Dialogs = dialogs_,
-            .ClientList = activation_->Client(),
-            .PageRequests = &requests_,
-            .ActiveFormIndex = [this] { return activeForm_; },
-            .ShowHelp = [this](int32_t context) { helpTopics_.push_back(context); },
-            .PlaySound = [this](std::string_view path) { sounds_.emplace_back(path); },
-            .AskPassword = [this]() -> std::optional<std::string> {
-                ++passwordPrompts_;
-                if (passwordAnswers_.empty()) {
-                    ADD_FAILURE() << "unexpected password prompt";
-                    return std::nullopt;
-                }
-                std::optional<std::string> answer = passwordAnswers_.front();
-                passwordAnswers_.pop_front();
-                return answer;
-            }});
-        window_->SetMode(mode);
-        return *window_;
-    }
-    // Shows the window and makes it the active one, so that the focus moves
-    // as it does for a person.
-    void Show(TqlClient& window) {
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (!selectedId.empty()) SelectFiler(selectedId);
+        FilerWindowServices services = FilerServices();
+        services.ShowHelp = [this](int32_t context) { helpTopics_.push_back(context); };
+        services.PlaySound = [this](std::string_view path) { sounds_.emplace_back(path); };
+        return MakeFiler(mode, std::move(services));
     }
     TqlClient& Open(FilerWindowMode mode, std::string_view selectedId) {
         TqlClient& window = MakeWindow(mode, selectedId);
-        Show(window);
+        testing::ShowActive(window);
         return window;
     }
 
-    // Types `text` at the end of `edit`.
-    static void Type(QWidget& edit, std::string_view text) {
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_End);
-        QTest::keyClicks(&edit, ToQString(text));
-    }
-    // Replaces the text of `edit` as a person does: select all, type.
-    static void Retype(QWidget& edit, std::string_view text) {
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.empty())
-            QTest::keyClick(&edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(&edit, ToQString(text));
-    }
-    // Leaves the focused `edit` with Tab.
-    static void Leave(QWidget& edit) {
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_Tab);
-    }
-    static void Click(QPushButton& button) {
-        ASSERT_TRUE(button.isEnabled()) << FromQString(button.text());
-        QTest::mouseClick(&button, Qt::LeftButton);
-    }
-
-    void ExpectBox(DialogType type, std::string text, DialogButtons buttons, DialogResult answer) {
-        dialogs_.ExpectExactMessageBox(Box(type, std::move(text), buttons), answer);
-    }
-    void ExpectError(std::string text) { ExpectBox(DialogType::Error, std::move(text), DialogButtons::Ok, DialogResult::Ok); }
-    void ExpectCorrectionQuestion(DialogResult answer) {
-        ExpectBox(DialogType::Confirmation, "Are you creating a CORRECTION client?", DialogButtons::YesNo, answer);
-    }
-    void ExpectCancelChanges(DialogResult answer) {
-        ExpectBox(DialogType::Confirmation, "Changes have been made!\r\nOkay to cancel?", DialogButtons::YesNo, answer);
-    }
-
-    // A column of a table of the year database, read anew, in index order.
-    std::vector<std::string> Rows(const std::string& tableName, const std::string& whereColumn,
-                                  const std::string& equals, const std::string& field) {
-        zod::TZODTable& table = Table(tableName);
-        table.Open();
-        std::vector<std::string> values;
-        for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName(whereColumn).AsString() == equals) values.push_back(table.FieldByName(field).AsString());
-        table.Close();
-        std::sort(values.begin(), values.end());
-        return values;
-    }
     size_t CountRows(const std::string& tableName, const std::string& clientId) {
         return Rows(tableName, "ClientID", clientId, "ClientID").size();
     }
-    // A stored column of the Client row `id`; nullopt when there is none.
-    std::optional<std::string> ClientValue(const std::string& id, const std::string& field) {
-        const std::vector<std::string> values = Rows("Client", "Id", id, field);
-        if (values.empty()) return std::nullopt;
-        return values.front();
-    }
     std::string ListId() { return activation_->Client().FieldByName("Id").AsString(); }
 
-    std::unique_ptr<ClientActivation> activation_;
-    std::unique_ptr<TqlClient> window_;
-    shell::ClientPageRequests requests_;
-    int32_t activeForm_ = -1;
     std::vector<int32_t> helpTopics_;
     std::vector<std::string> sounds_;
-    std::deque<std::optional<std::string>> passwordAnswers_;
-    int passwordPrompts_ = 0;
 };
 
 // ---- New ------------------------------------------------------------------
@@ -436,7 +312,7 @@ TEST_F(FilerWindowTest, AFilerDeletedMeanwhileClosesTheWindowAtTheNextTick) {
     EXPECT_TRUE(window.CloseRequested());
     EXPECT_FALSE(mainWindow_.BusyCursor());
     window.TimerTick(); // not shown yet: the modal loop's first tick ends it
-    Show(window);
+    testing::ShowActive(window);
     EXPECT_TRUE(window.isVisible());
     window.TimerTick();
     EXPECT_FALSE(window.isVisible());
@@ -552,7 +428,7 @@ TEST_F(FilerWindowTest, ACopyWithoutAnIdClosesWithoutAsking) {
 std::string IdThatCannotHold(std::string_view password) {
     for (int n = 1; n < 100000; ++n) {
         const std::string id = "Z" + std::to_string(n);
-        if (Scrambled(id, password).find('\0') != std::string::npos) return id;
+        if (testing::ScrambledPassword(id, password).find('\0') != std::string::npos) return id;
     }
     return {};
 }
@@ -579,7 +455,7 @@ TEST_F(FilerWindowTest, ACopyCarriesTheMasterPasswordUnderItsNewId) {
         const std::optional<std::string> stored = ClientValue(c.id, "Password");
         ASSERT_TRUE(stored.has_value());
         if (c.protectedCopy) {
-            EXPECT_EQ(*stored, Scrambled(c.id, kMasterPassword));
+            EXPECT_EQ(*stored, testing::ScrambledPassword(c.id, kMasterPassword));
             EXPECT_TRUE(sounds_.empty());
         } else {
             EXPECT_EQ(*stored, "");

@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -163,11 +164,7 @@ protected:
         return client;
     }
 
-    void ExpectError(std::string text) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error, std::move(text), platform::ui::DialogButtons::Ok),
-            platform::ui::DialogResult::Ok);
-    }
+    void ExpectError(std::string text) { testing::ExpectErrorBox(dialogs_, std::move(text)); }
 
     std::unique_ptr<platform::settings::SettingsStore> store_;
     std::unique_ptr<TqlLocateClient> window_;
