@@ -5,6 +5,8 @@
 // when it is made and writes at exit, and pictures of the window empty and
 // filled.
 #include "clients/locate_client_window.h"
+#include "clients/filer_window.h"
+#include "clients/filer_window_pages.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
@@ -14,10 +16,12 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/clients/filer_window_fixture.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +503,31 @@ TEST_F(LocateClientWindowTest, DeleteRemovesTheClientOrRefusesTheActiveOne) {
     Child<QAction>("acDelete").trigger();
     EXPECT_EQ(GridIds(), (std::vector<std::string>{"ACME", "LATER", "OLD", "ZED"}));
     EXPECT_EQ(FromQString(Child<QToolBox>("SideBar").itemText(0)), "Total Clients (4)");
+}
+
+// A form window's File > Client: the filer edit window on that client,
+// whatever order the list shows; a client the list lacks opens nothing.
+TEST_F(LocateClientWindowTest, EditClientOpensTheFilerWindowOnThatClient) {
+    datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+    datamodel::CreateALEGroupTable(datamodel::kCurrentYearDatabaseName);
+    AddFilers();
+    MakeWindow();
+    Child<QAction>("acOrderByName").trigger();
+    std::string shownTitle;
+    std::string shownId;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* filer = dynamic_cast<TqlClient*>(modal);
+        ASSERT_NE(filer, nullptr) << "the filer window was expected";
+        shownTitle = FromQString(filer->windowTitle());
+        shownId = FromQString(filer->Pages().edId->text());
+        filer->Pages().bCancel->click();
+    });
+    EXPECT_TRUE(window_->EditClient("BETA"));
+    EXPECT_EQ(shownTitle, "Edit Filer");
+    EXPECT_EQ(shownId, "BETA");
+    EXPECT_EQ(window_->Activation().Client().GetIndexName(), "IX_NAME");
+    EXPECT_FALSE(window_->EditClient("NOPE"));
+    EXPECT_FALSE(window_->EditClient(""));
 }
 
 } // namespace
