@@ -86,6 +86,7 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     OpenReturnTable();
     BuildBoxes();
     WatchActivation();
+    WatchRecordKeys();
 }
 
 TTaxChild::~TTaxChild() {
@@ -156,6 +157,9 @@ void TTaxChild::FormShow() {
     ApplyStoredTabStops();
     busy_.Creating = false;
     if (form_.hooks != nullptr) form_.hooks->Shown(*this);
+    // A window activated before its first show bound the toolbar while it
+    // was still being created: the buttons follow the table now.
+    if (activeWindow_) DataSourceStateChanged();
 }
 
 void TTaxChild::WatchActivation() {
@@ -172,6 +176,7 @@ void TTaxChild::SubWindowActivated(QMdiSubWindow* window) {
     if (mine && !activeWindow_) {
         activeWindow_ = true;
         FormActivate();
+        InstallDefaultRecordCommands();
         BindToolbar();
         DataSourceStateChanged();
     } else if (!mine && activeWindow_) {

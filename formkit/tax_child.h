@@ -20,6 +20,8 @@
 //
 // Files: tax_child.cpp (life, data access), tax_child_toolbar.cpp (the
 // record toolbar, navigation, messages 0x590 and 0x591),
+// tax_child_record_commands.cpp (the default record commands and their
+// keys),
 // tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
 // (boxes, amount edits, the right-click tab-stop choice),
 // tax_child_errors.cpp (DataSetEditError).
@@ -46,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+class QKeyEvent;
 class QMdiSubWindow;
 
 namespace zod {
@@ -225,6 +228,39 @@ public:
     std::string DeleteButtonHint() const;
     std::string LocateButtonHint() const;
 
+    // ---- Default record commands (tax_child_record_commands.cpp).
+    // Fills the slots New, Save, Cancel, Delete and Locate that hold no
+    // handler with the window's default commands below; a form's own
+    // SetToolbarHandler (in its BindToolbar hook, which runs later)
+    // replaces them. Activation runs it before BindToolbar.
+    void InstallDefaultRecordCommands();
+    // New: appends a record to the return table (its `Id` the window's
+    // client when the form did not set one) and focuses the first box that
+    // is a tab stop. Nothing while the table is closed.
+    void DefaultNewRecord();
+    // Save: posts the record being edited or inserted; nothing in browse
+    // state. Post errors go through DataSetEditError and pass on.
+    void DefaultSaveRecord();
+    // Cancel: drops the edit or insert; nothing in browse state.
+    void DefaultCancelRecord();
+    // Delete: in browse state on a record, asks ConfirmDelete ("this " +
+    // record noun + the record's Name1 between double quotes) when
+    // PrefConfirmDeletes is set, and deletes on Yes. The main window's
+    // message timer stops meanwhile.
+    void DefaultDeleteRecord();
+    // Locate: in browse state with records, TLocateReturnDialog over the
+    // return table (Locating set while it shows, the message timer
+    // stopped); OK moves the data set to the chosen return, Cancel leaves
+    // it where it was. Then the toolbar and the navigation buttons follow
+    // the position.
+    void DefaultLocateRecord();
+    // The record keys of the window, seen before its controls: Ins (New),
+    // F5 (Locate), Ctrl+Del (Delete), F8 (Save), Esc (Cancel, while editing
+    // or inserting). Each clicks the main window's button of its command
+    // when this is the active form window and the button is enabled, so it
+    // runs the bound handler; answers whether the key was used.
+    bool RecordKeyPressed(const QKeyEvent& key);
+
     // ---- Settings (tax_child_settings.cpp).
     // Reads the locate dialog's index (class name + "Fetch"); any settings
     // error leaves it empty.
@@ -272,6 +308,8 @@ private:
     void SetButtonEnabled(std::string_view name, bool enabled);
     void BindPrintFormsItem();
     void ClearTabStopOf(QWidget& control);
+    // Makes the window see its record keys before its controls do.
+    void WatchRecordKeys();
 
     TaxChildServices services_;
     const FormDescription& form_;

@@ -173,9 +173,15 @@ TEST_F(TaxChildTest, TheButtonsRunTheStoredHandlersOfTheirSlots) {
     completeFile->trigger();
     EXPECT_EQ(ran, (std::vector<std::string>{"New", "Locate", "Totals", "Control report", "Electronic reporting",
                                              "Print forms"}));
-    // Delete has no handler: the refresh of the main window disables it.
+    // Delete keeps the window's default command. Totals has none: left
+    // empty, its button has no handler and the refresh of the main window
+    // disables it.
+    form->SetToolbarHandler(3, nullptr);
+    form->BindToolbar();
+    form->UpdateToolbar();
     window_->UpdateMenuCaptions();
-    EXPECT_FALSE(Button("sbDeleteRecipient").isEnabled());
+    EXPECT_FALSE(Button("sbTotals").isEnabled());
+    EXPECT_TRUE(Button("sbDeleteRecipient").isEnabled());
     EXPECT_TRUE(Button("sbNewRecipient").isEnabled());
 }
 

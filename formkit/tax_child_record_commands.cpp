@@ -1,0 +1,195 @@
+// TTaxChild's default record commands (see tax_child.h): what the main
+// window's New, Save, Cancel, Delete and Locate buttons do for a form that
+// binds no command of its own to them, and the keys of the form window
+// that press those buttons (Ins, F8, Esc, Ctrl+Del, F5). A key goes
+// through the button, so it runs exactly what the button runs and only
+// when the toolbar offers it.
+#include "formkit/tax_child.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "engine/access/table.h"
+#include "formkit/form_box.h"
+#include "formkit/locate_return_dialog.h"
+#include "platform/text/trim.h"
+#include "platform/variant/variant.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QToolButton>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace formkit {
+namespace {
+
+// Sees the key presses aimed at the form window and at every widget in
+// it, before the widget does, and hands them to the window.
+class RecordCommandsKeyFilter final : public QObject {
+public:
+    explicit RecordCommandsKeyFilter(TTaxChild& window) : QObject(&window), window_(window) {
+        Watch(window);
+        for (QWidget* child : window.findChildren<QWidget*>()) Watch(*child);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            // Its own children are seen as they are added to it.
+            if (child != nullptr && child->isWidgetType()) child->installEventFilter(this);
+        } else if (event->type() == QEvent::KeyPress) {
+            return window_.RecordKeyPressed(*static_cast<QKeyEvent*>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Watch(QWidget& widget) { widget.installEventFilter(this); }
+
+    TTaxChild& window_;
+};
+
+// Runs `finish` when it goes, also when the command raised.
+template <class Finish>
+class RecordCommandsFinally {
+public:
+    explicit RecordCommandsFinally(Finish finish) : finish_(std::move(finish)) {}
+    ~RecordCommandsFinally() { finish_(); }
+    RecordCommandsFinally(const RecordCommandsFinally&) = delete;
+    RecordCommandsFinally& operator=(const RecordCommandsFinally&) = delete;
+
+private:
+    Finish finish_;
+};
+
+bool RecordCommandsEditing(const platform::TDataSet& returns) {
+    return returns.State() == platform::dsEdit || returns.State() == platform::dsInsert;
+}
+
+bool RecordCommandsBrowsingARecord(const platform::TDataSet& returns) {
+    return returns.Active() && returns.State() == platform::dsBrowse && !returns.IsEmpty();
+}
+
+// The main window's button that a record key presses; "" for other keys.
+std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    switch (key.key()) {
+    case Qt::Key_Insert:
+        return plain ? "sbNewRecipient" : "";
+    case Qt::Key_F5:
+        return plain ? "sbLocateRecipient" : "";
+    case Qt::Key_Delete:
+        return modifiers == Qt::ControlModifier ? "sbDeleteRecipient" : "";
+    case Qt::Key_F8:
+        return plain ? "sbOK" : "";
+    case Qt::Key_Escape:
+        return plain && editing ? "sbCancel" : "";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+// The filter belongs to the window (its Qt parent).
+void TTaxChild::WatchRecordKeys() { new RecordCommandsKeyFilter(*this); }
+
+void TTaxChild::InstallDefaultRecordCommands() {
+    const auto fill = [this](ToolbarSlot slot, void (TTaxChild::*command)()) {
+        std::function<void()>& handler = handlers_[static_cast<std::size_t>(slot)];
+        if (!handler) handler = [this, command] { (this->*command)(); };
+    };
+    fill(ToolbarSlot::New, &TTaxChild::DefaultNewRecord);
+    fill(ToolbarSlot::Save, &TTaxChild::DefaultSaveRecord);
+    fill(ToolbarSlot::Cancel, &TTaxChild::DefaultCancelRecord);
+    fill(ToolbarSlot::Delete, &TTaxChild::DefaultDeleteRecord);
+    fill(ToolbarSlot::Locate, &TTaxChild::DefaultLocateRecord);
+}
+
+void TTaxChild::DefaultNewRecord() {
+    platform::TDataSet& returns = *returns_;
+    if (!returns.Active()) return;
+    returns.Append();
+    // Every return names its client.
+    if (platform::TField* id = returns.FindField("Id"); id != nullptr && id->IsNull()) id->SetAsString(fields_.ClientId);
+    for (QWidget* box : boxes_) {
+        for (QWidget* editor : BoxEditors(*box)) {
+            if ((editor->focusPolicy() & Qt::TabFocus) == 0 || !editor->isEnabled()) continue;
+            editor->setFocus();
+            return;
+        }
+    }
+}
+
+void TTaxChild::DefaultSaveRecord() {
+    if (RecordCommandsEditing(*returns_)) returns_->Post();
+}
+
+void TTaxChild::DefaultCancelRecord() {
+    if (RecordCommandsEditing(*returns_)) returns_->Cancel();
+}
+
+void TTaxChild::DefaultDeleteRecord() {
+    platform::TDataSet& returns = *returns_;
+    if (!RecordCommandsBrowsingARecord(returns)) return;
+    std::string what = "this " + fields_.RecordNoun;
+    if (const platform::TField* name = returns.FindField("Name1")) {
+        const std::string trimmed = platform::TrimStr(name->AsString());
+        if (!trimmed.empty()) what += " \"" + trimmed + "\"";
+    }
+    shell::TqlMain& main = services_.MainWindow;
+    main.StopMessageTimer();
+    const RecordCommandsFinally restart([&main] { main.StartMessageTimer(); });
+    if (!datamodel::ConfirmDelete(services_.Desktop.dialogs, what, services_.Program.PrefConfirmDeletes)) return;
+    returns.Delete();
+}
+
+void TTaxChild::DefaultLocateRecord() {
+    platform::TDataSet& returns = *returns_;
+    if (!RecordCommandsBrowsingARecord(returns)) return;
+    const platform::TField* counter = returns.FindField("Counter");
+    const int32_t current = counter != nullptr ? counter->AsInteger() : 0;
+    std::optional<int32_t> chosen;
+    {
+        shell::TqlMain& main = services_.MainWindow;
+        SetLocating(true);
+        main.StopMessageTimer();
+        const RecordCommandsFinally finish([this, &main] {
+            SetLocating(false);
+            main.StartMessageTimer();
+        });
+        TLocateReturnDialog dialog(*returns_, platform::ui::FromQString(windowTitle()), current,
+                                   services_.Desktop.dialogs, this);
+        chosen = dialog.Choose();
+    }
+    if (chosen) {
+        try {
+            returns.Locate("Counter", platform::Variant::FromInteger(*chosen), {});
+        } catch (...) {
+            // A return deleted meanwhile: the window stays where it was.
+        }
+    }
+    DataSourceStateChanged();
+    UpdateNavButtons();
+}
+
+bool TTaxChild::RecordKeyPressed(const QKeyEvent& key) {
+    if (!activeWindow_ || destroyed_) return false;
+    const std::string_view name = RecordCommandsButtonOf(key, RecordCommandsEditing(*returns_));
+    if (name.empty()) return false;
+    QToolButton* button = services_.MainWindow.ToolButton(name);
+    if (button == nullptr || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+} // namespace formkit

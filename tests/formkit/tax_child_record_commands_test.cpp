@@ -1,0 +1,301 @@
+// The default record commands of the shared form window, over the 1099-NEC
+// window of a real main window: from each state of the return table a key
+// typed in a box (Ins, F8, Esc, Ctrl+Del, F5) or a click on the main
+// window's record button leads to the state and the stored returns a
+// person expects, and a key whose button is disabled does nothing. The
+// locate dialog finds a return by the name typed into it; a form's own
+// handler replaces a default; an engine error of a command reaches the
+// window's conflict handler and the program goes on.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
+#include "engine/access/session.h"
+#include "formkit/locate_return_dialog.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <optional>
+#include <utility>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+enum class From { Browse, Edit, Insert };
+
+class RecordCommandsTest : public TaxChildTest {
+protected:
+    // The 1099-NEC window over `records` returns "RECIPIENT 0" ..., put in
+    // `start` as a person does: on the first return; editing it after "X"
+    // typed at the end of its name; inserting "NEW" after a click on New.
+    TTaxChild& OpenIn(int records, From start) {
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        for (int i = 0; i < records; ++i) AddReturn(*form, "RECIPIENT " + std::to_string(i));
+        form->GetDataSet().First();
+        if (start == From::Edit) {
+            TypeIntoName(*form, QStringLiteral("X"));
+        } else if (start == From::Insert) {
+            QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+            TypeIntoName(*form, QStringLiteral("NEW"));
+        }
+        return *form;
+    }
+
+    static void TypeIntoName(TTaxChild& form, const QString& text) {
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, text);
+    }
+
+    // A key typed where the caret stands, in the name box.
+    static void Press(TTaxChild& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, key, modifiers);
+    }
+
+    // The returns stored in the client's table, read through a cursor of
+    // their own.
+    static int StoredReturns() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("T0NEACME");
+        table.Open();
+        const int count = table.RecordCount();
+        table.Close();
+        return count;
+    }
+
+    // Closes the window after emptying its table, for the next case.
+    void CloseEmptied(TTaxChild& form) {
+        platform::TDataSet& returns = form.GetDataSet();
+        returns.Cancel();
+        while (!returns.IsEmpty()) returns.Delete();
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::processEvents();
+    }
+
+    void ExpectDeleteQuestion(std::string_view name, DialogResult answer) {
+        dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient \"" + std::string(name) + "\"?", "Confirm",
+                                  DialogButtons::YesNo, DialogIcon::Question, answer);
+    }
+};
+
+TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
+    using Act = std::function<void(TTaxChild&)>;
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) -> Act {
+        return [k, modifiers](TTaxChild& form) { Press(form, k, modifiers); };
+    };
+    auto click = [this](const char* button) -> Act {
+        return [this, button](TTaxChild&) { QTest::mouseClick(&Button(button), Qt::LeftButton); };
+    };
+    struct Case {
+        const char* name;
+        int records;
+        From start;
+        Act act;
+        // The delete question and its answer, when one is asked.
+        std::optional<std::pair<const char*, DialogResult>> question;
+        bool confirmDeletes;
+        platform::TDataSetState state;
+        int stored;
+        const char* current; // Name1 of the current record afterwards; nullptr: not looked at
+    };
+    const Case cases[] = {
+        {"Ins on an empty table starts a return", 0, From::Browse, key(Qt::Key_Insert), {}, true, platform::dsInsert,
+         0, ""},
+        {"New appends to the returns", 2, From::Browse, click("sbNewRecipient"), {}, true, platform::dsInsert, 2, ""},
+        {"F8 posts the new return", 2, From::Insert, key(Qt::Key_F8), {}, true, platform::dsBrowse, 3, "NEW"},
+        {"Save posts the edit", 2, From::Edit, click("sbOK"), {}, true, platform::dsBrowse, 2, "RECIPIENT 0X"},
+        {"F8 posts the edit", 2, From::Edit, key(Qt::Key_F8), {}, true, platform::dsBrowse, 2, "RECIPIENT 0X"},
+        {"Esc drops the new return", 2, From::Insert, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, nullptr},
+        {"Esc drops the edit", 2, From::Edit, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, "RECIPIENT 0"},
+        {"Cancel drops the edit", 2, From::Edit, click("sbCancel"), {}, true, platform::dsBrowse, 2, "RECIPIENT 0"},
+        {"Ctrl+Del asks and Yes deletes", 2, From::Browse, key(Qt::Key_Delete, Qt::ControlModifier),
+         std::pair{"RECIPIENT 0", DialogResult::Yes}, true, platform::dsBrowse, 1, "RECIPIENT 1"},
+        {"Ctrl+Del answered No keeps the return", 2, From::Browse, key(Qt::Key_Delete, Qt::ControlModifier),
+         std::pair{"RECIPIENT 0", DialogResult::No}, true, platform::dsBrowse, 2, "RECIPIENT 0"},
+        {"Delete without the confirmation preference deletes at once", 2, From::Browse, click("sbDeleteRecipient"),
+         {}, false, platform::dsBrowse, 1, "RECIPIENT 1"},
+        {"Ins while editing does nothing: New is disabled", 2, From::Edit, key(Qt::Key_Insert), {}, true,
+         platform::dsEdit, 2, nullptr},
+        {"Ctrl+Del while inserting does nothing", 2, From::Insert, key(Qt::Key_Delete, Qt::ControlModifier), {},
+         true, platform::dsInsert, 2, nullptr},
+        // Keys the toolbar does not take reach the box, which edits (an
+        // empty table: inserts) as a data-aware edit does.
+        {"Ctrl+Del on an empty table asks nothing and the box takes it", 0, From::Browse,
+         key(Qt::Key_Delete, Qt::ControlModifier), {}, true, platform::dsInsert, 0, nullptr},
+        {"F8 in browse state does nothing", 2, From::Browse, key(Qt::Key_F8), {}, true, platform::dsBrowse, 2,
+         "RECIPIENT 0"},
+        {"Esc in browse state leaves the window as it is", 2, From::Browse, key(Qt::Key_Escape), {}, true,
+         platform::dsBrowse, 2, "RECIPIENT 0"},
+        {"Shift+Ins is not New but the box's paste", 2, From::Browse, key(Qt::Key_Insert, Qt::ShiftModifier), {},
+         true, platform::dsEdit, 2, nullptr},
+        {"Del alone is the box's own key: it edits the name", 2, From::Browse, key(Qt::Key_Delete), {}, true,
+         platform::dsEdit, 2, nullptr},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_.PrefConfirmDeletes = c.confirmDeletes;
+        TTaxChild& form = OpenIn(c.records, c.start);
+        if (c.question) ExpectDeleteQuestion(c.question->first, c.question->second);
+        c.act(form);
+        platform::TDataSet& returns = form.GetDataSet();
+        EXPECT_EQ(returns.State(), c.state);
+        EXPECT_EQ(StoredReturns(), c.stored);
+        if (c.current != nullptr) {
+            EXPECT_EQ(returns.FieldByName("Name1").AsString(), c.current);
+        }
+        // The window's edit state and record count follow, and the toolbar
+        // with them.
+        const bool editing = c.state == platform::dsEdit || c.state == platform::dsInsert;
+        EXPECT_EQ(form.EditState(), c.state == platform::dsEdit     ? kEditStateEdit
+                                    : c.state == platform::dsInsert ? kEditStateInsert
+                                                                    : kEditStateBrowse);
+        EXPECT_EQ(Button("sbOK").isEnabled(), editing);
+        EXPECT_EQ(Button("sbNewRecipient").isEnabled(), !editing);
+        EXPECT_EQ(Button("sbDeleteRecipient").isEnabled(), !editing && form.RecordCount() > 0);
+        EXPECT_EQ(window_->MdiArea().subWindowList().size(), 1);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        CloseEmptied(form);
+    }
+}
+
+// New puts the caret in the first box of the tab order, and the return
+// saved names the window's client.
+TEST_F(RecordCommandsTest, ANewReturnStartsInTheFirstBoxAndNamesTheClient) {
+    Start();
+    TTaxChild& form = OpenIn(0, From::Browse);
+    form.EditorOf("Name1")->setFocus();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    EXPECT_EQ(form.focusWidget(), form.EditorOf("TINType"));
+    TypeIntoName(form, QStringLiteral("FIRST"));
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    platform::TDataSet& returns = form.GetDataSet();
+    EXPECT_EQ(returns.FieldByName("Name1").AsString(), "FIRST");
+    EXPECT_EQ(returns.FieldByName("Id").AsString(), kClient);
+    EXPECT_NE(returns.FieldByName("Counter").AsInteger(), 0);
+}
+
+TEST_F(RecordCommandsTest, LocateFindsTheReturnByTheNameTypedIntoIt) {
+    struct Case {
+        const char* typed;
+        bool ok;
+        const char* searchShows;
+        const char* windowOn;
+    };
+    const Case cases[] = {
+        {"br", true, "BR", "BRAVO"},        // lower case typed, upper case searched
+        {"CHARLES", true, "CHARLES", "CHARLIE"}, // the nearest name at or after it
+        {"zz", true, "ZZ", "DELTA"},        // beyond the last name: the last
+        {"ch", false, "CH", "ALPHA"},       // Cancel leaves the window where it was
+    };
+    Start();
+    TTaxChild& form = OpenIn(0, From::Browse);
+    for (const char* name : {"DELTA", "BRAVO", "ALPHA", "CHARLIE"}) AddReturn(form, name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.GetDataSet().First();
+        ASSERT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "DELTA");
+        form.GetDataSet().Next();
+        form.GetDataSet().Next(); // on ALPHA, in Counter order
+        bool answered = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            answered = true;
+            auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("LOCATE 1099-NEC - ACME"));
+            // While it shows, the window is locating and the toolbar keeps
+            // its state.
+            EXPECT_TRUE(form.Locating());
+            form.SetNavRecordCount(0);
+            EXPECT_TRUE(Button("sbLocateRecipient").isEnabled());
+            // The grid lists the returns by name and starts on the window's.
+            QTableView& grid = dialog->Grid();
+            ASSERT_EQ(grid.model()->rowCount(), 4);
+            EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID #"));
+            EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+            EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Taxpayer ID"));
+            EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("ALPHA"));
+            EXPECT_EQ(grid.model()->index(3, 1).data().toString(), QStringLiteral("DELTA"));
+            EXPECT_EQ(grid.currentIndex().row(), 0);
+            EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+            QTest::keyClicks(&dialog->SearchEdit(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(dialog->SearchEdit().text(), QString::fromLatin1(c.searchShows));
+            QTest::mouseClick(c.ok ? &dialog->OkButton() : &dialog->CancelButton(), Qt::LeftButton);
+        });
+        Press(form, Qt::Key_F5);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(form.Locating());
+        EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), c.windowOn);
+        EXPECT_EQ(form.NavRecordCount(), 4);
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    }
+}
+
+TEST_F(RecordCommandsTest, AFormsOwnHandlerReplacesTheDefault) {
+    Start();
+    TTaxChild& form = OpenIn(1, From::Browse);
+    int ownNew = 0;
+    form.SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::New), [&ownNew] { ++ownNew; });
+    form.BindToolbar();
+    form.UpdateToolbar();
+    Press(form, Qt::Key_Insert);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    EXPECT_EQ(ownNew, 2);
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    // The slots the form left alone keep the defaults.
+    ExpectDeleteQuestion("RECIPIENT 0", DialogResult::Yes);
+    Press(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(StoredReturns(), 0);
+}
+
+// Another user of the year database holds the return: the delete fails in
+// the engine, the window's conflict handler asks, and Cancel drops the
+// delete without ending anything.
+TEST_F(RecordCommandsTest, ADeleteOfALockedReturnGoesThroughTheConflictHandler) {
+    Start();
+    TTaxChild& form = OpenIn(1, From::Browse);
+    zod::TZODSession otherSession;
+    otherSession.SetSessionName("Other");
+    zod::TZODDatabase otherDatabase(&otherSession);
+    otherDatabase.SetDatabaseName("OtherUser");
+    otherDatabase.SetDatabaseFileName(DefaultDatabase());
+    otherDatabase.Password = std::string(datamodel::kCurrentYearPassword);
+    otherDatabase.MultiUser = true;
+    otherDatabase.SilentMode = true;
+    otherDatabase.Open();
+    zod::TZODTable other;
+    other.SetSessionName("Other");
+    other.SetDatabaseName("OtherUser");
+    other.SetTableName("T0NEACME");
+    other.Open();
+    other.First();
+    other.Edit(); // the other user holds the return
+
+    program_.PrefConfirmDeletes = false;
+    dialogs_.ExpectMessageBox("Record is locked.", "1099-NEC - ACME", DialogButtons::RetryCancel,
+                              DialogIcon::Information, DialogResult::Cancel);
+    Press(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.RecordCount(), 1);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "RECIPIENT 0");
+    other.Cancel();
+    other.Close();
+    otherDatabase.Close();
+}
+
+} // namespace
+} // namespace formkit::testing
