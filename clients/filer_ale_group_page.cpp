@@ -10,6 +10,7 @@
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 #include "platform/dataset/data_link.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
@@ -120,12 +121,7 @@ void FilerAleGroupPage::BuildControls() {
     grid_ = new QTableView(&page_);
     grid_->setObjectName(QStringLiteral("grdALEGroup"));
     grid_->setModel(model_.get());
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-    grid_->horizontalHeader()->setHighlightSections(false);
+    platform::ui::SetUpRecordGrid(*grid_);
     // Wide enough for the filer's own row, which is drawn bold.
     QFont bold = grid_->font();
     bold.setBold(true);

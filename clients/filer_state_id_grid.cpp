@@ -3,6 +3,7 @@
 
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/data_set.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/qt_text.h"
 
@@ -78,12 +79,7 @@ FilerStateIdGrid::FilerStateIdGrid(platform::TDataSource& csid, StateNames names
     names_ = new NameColumn(std::move(names), this);
     names_->setSourceModel(model_);
     setModel(names_);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setHighlightSections(false);
+    platform::ui::SetUpRecordGrid(*this);
     const QFontMetrics metrics = fontMetrics();
     const int charWidth = (metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char('0')) + 1) / 2;
     QFont bold = horizontalHeader()->font();

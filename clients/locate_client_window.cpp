@@ -15,6 +15,7 @@
 #include "platform/base/exception.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/text/ansi_case.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/preferences_storage.h"
@@ -254,13 +255,8 @@ void TqlLocateClient::BuildControls() {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setModel(model_.get());
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    platform::ui::SetUpRecordGrid(*grid_);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setHighlightSections(false);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     const QFontMetrics metrics = grid_->fontMetrics();
     const int charWidth = (metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char('0')) + 1) / 2;

@@ -6,6 +6,7 @@
 #include "engine/access/table.h"
 #include "platform/text/ansi_case.h"
 #include "platform/variant/variant.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 
 #include <QHBoxLayout>
@@ -81,16 +82,12 @@ void TLocateReturnDialog::BuildControls(std::string_view windowCaption) {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setModel(model_.get());
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    platform::ui::SetUpRecordGrid(*grid_);
     QPalette palette = grid_->palette();
     palette.setColor(QPalette::Base, Qt::white);
     grid_->setPalette(palette);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-    grid_->verticalHeader()->hide();
     grid_->setMaximumHeight(kGridHeight);
     SizeColumns();
 

@@ -13,6 +13,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -112,11 +113,8 @@ void TfmLoggedUsers::BuildControls() {
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("wwDBGrid1"));
     grid_->setModel(colors_.get());
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    platform::ui::SetUpRecordGrid(*grid_);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->horizontalHeader()->setStretchLastSection(true);
     // A column holds its width in characters (between an average letter

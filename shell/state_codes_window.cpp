@@ -10,6 +10,7 @@
 #include "platform/settings/reg_ini_file.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/variant/variant.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 
@@ -45,12 +46,8 @@ CodeListGrid::CodeListGrid(zod::TZODTable* table, std::vector<platform::ui::TDat
                            QWidget* parent)
     : QTableView(parent), table_(table), dialogs_(dialogs), widths_(std::move(widths)),
       spreadOrder_(std::move(spreadOrder)) {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    platform::ui::SetUpRecordGrid(*this);
     setTabKeyNavigation(false);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStretchLastSection(false);

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
+#include <QHeaderView>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -86,6 +88,15 @@ void PostKey(QWidget* window, QEvent::Type type, int key, Qt::KeyboardModifiers 
 int WidgetTag(const QWidget* widget) { return widget ? widget->property(kTagProperty).toInt() : 0; }
 
 void SetWidgetTag(QWidget* widget, int tag) { widget->setProperty(kTagProperty, tag); }
+
+void SetUpRecordGrid(QTableView& grid) {
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.verticalHeader()->hide();
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 4);
+    grid.horizontalHeader()->setHighlightSections(false);
+}
 
 void DisableChildControls(QWidget* parent, bool disable) {
     if (!parent) return;

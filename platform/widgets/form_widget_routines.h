@@ -16,6 +16,7 @@
 
 #include <QChar>
 
+class QTableView;
 class QWidget;
 
 namespace platform::ui {
@@ -33,6 +34,11 @@ void SetWidgetTag(QWidget* widget, int tag);
 // disabled when it is true, and recursively the controls of each child
 // that has controls. `parent` itself and child windows are left alone.
 void DisableChildControls(QWidget* parent, bool disable);
+
+// Makes `grid` a read-only list of records: whole rows, one at a time, no
+// row headers, rows as high as its font plus a little, header sections
+// not highlighted.
+void SetUpRecordGrid(QTableView& grid);
 
 // Moves the focus from the form's focus widget to the next control in the
 // form's tab order (enabled, shown within the form, taking Tab focus), as

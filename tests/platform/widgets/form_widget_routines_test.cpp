@@ -8,11 +8,13 @@
 #include <QCursor>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 
 #include <vector>
@@ -115,6 +117,18 @@ TEST_F(ApplyAutoSelectTest, FocusBackAfterAPromptKeepsTheCaret) {
         Enter(edit_, reason);
         EXPECT_FALSE(edit_.hasSelectedText()) << reason;
     }
+}
+
+// A grid of records is read by whole rows and never edited in place.
+TEST(SetUpRecordGridTest, MakesAReadOnlyWholeRowList) {
+    QTableView grid;
+    SetUpRecordGrid(grid);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid.verticalHeader()->isHidden());
+    EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), grid.fontMetrics().height() + 4);
+    EXPECT_FALSE(grid.horizontalHeader()->highlightSections());
 }
 
 // The mouse routines on a shown window, in global coordinates.
