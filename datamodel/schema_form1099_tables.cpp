@@ -15,7 +15,9 @@ namespace {
 
 // Where a table departs from the common frame of columns.
 struct Form1099Frame {
-    // CFSP (combined federal/state filing) between Foreign and TINType.
+    // CFSP between Foreign and TINType: the two-letter code of the state the
+    // return is filed with through combined federal/state filing, empty for
+    // none.
     bool Cfsp = false;
     // TINIndicator between TINType and TIN (1098-T).
     bool TinIndicator = false;
@@ -60,7 +62,7 @@ std::vector<ColumnDef> Form1099Columns(const Form1099Frame& frame, std::vector<C
         Col("Mag", Boolean),
         Col("Foreign", Boolean),
     };
-    if (frame.Cfsp) columns.push_back(Col("CFSP", Boolean));
+    if (frame.Cfsp) columns.push_back(StringCol("CFSP", 2));
     columns.push_back(StringCol("TINType", 3));
     if (frame.TinIndicator) columns.push_back(Col("TINIndicator", Boolean));
     columns.insert(columns.end(), {

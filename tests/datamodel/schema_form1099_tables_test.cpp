@@ -1,9 +1,10 @@
 // Tests of the 1099-family return table schemas: the 28 tables in form
 // registry order, their column and index counts, the shared head and tail
-// with each table's departures from them (CFSP, TINIndicator, W-2G names,
-// 1098-F without Account, 1099-K columns inside the tail), the index
-// replacements, types and sizes of the form columns, and the consistency of
-// every table (unique names, index columns that exist).
+// with each table's departures from them (the CFSP state code,
+// TINIndicator, W-2G names, 1098-F without Account, 1099-K columns inside
+// the tail), the index replacements, types and sizes of the form columns,
+// and the consistency of every table (unique names, index columns that
+// exist).
 #include "tests/datamodel/schema_test_support.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_schema_parts.h"
@@ -167,22 +168,25 @@ TEST(Form1099TableSchemaTest, CommonHeadOfEveryTableButW2GAnd1098F) {
     }
 }
 
-TEST(Form1099TableSchemaTest, CfspStandsBetweenForeignAndTinTypeInElevenTables) {
-    size_t withCfsp = 0;
+// CFSP holds the state code of combined federal/state filing: text of two
+// characters, not a flag (the filer's own CFSP in Client is the flag).
+TEST(Form1099TableSchemaTest, CfspStateCodeStandsBetweenForeignAndTinTypeInElevenTables) {
+    const std::set<std::string> expectedTables = {"T00B", "T001", "T00F", "T006", "T0MC", "T00A",
+                                                  "T0NE", "T00D", "T007", "T009", "T00L"};
+    std::set<std::string> withCfsp;
     for (const Form1099Case& c : kForm1099Cases) {
         SCOPED_TRACE(c.prefix);
         const TableSchema& schema = Form1099Schema(c.prefix);
         const size_t at = testing::ColumnPosition(schema, "CFSP");
-        if (!c.cfsp) {
-            EXPECT_EQ(at, 0u);
-            continue;
-        }
-        ++withCfsp;
+        EXPECT_EQ(at != 0, c.cfsp);
+        if (at == 0) continue;
+        withCfsp.insert(c.prefix);
         EXPECT_EQ(at, 10u);
-        EXPECT_EQ(schema.Columns[at - 1], Col("CFSP", Boolean));
+        EXPECT_EQ(schema.Columns[at - 1], StringCol("CFSP", 2));
+        EXPECT_EQ(schema.Columns[at - 2], Col("Foreign", Boolean));
         EXPECT_EQ(testing::ColumnPosition(schema, "TINType"), 11u);
     }
-    EXPECT_EQ(withCfsp, 11u);
+    EXPECT_EQ(withCfsp, expectedTables);
 }
 
 TEST(Form1099TableSchemaTest, TinIndicatorOnlyIn1098TBetweenTinTypeAndTin) {
@@ -370,6 +374,11 @@ TEST(Form1099TableSchemaTest, FormColumnTypesAndSizes) {
         {"T00W", StringCol("Box6", 5)},
         {"T00W", StringCol("Box18", 15)},
         {"T00W", Col("Box2", Date)},
+        {"T00A", StringCol("CFSP", 2)},
+        {"T0NE", StringCol("CFSP", 2)},
+        {"T0MC", StringCol("CFSP", 2)},
+        {"T009", StringCol("CFSP", 2)},
+        {"T00L", StringCol("CFSP", 2)},
     };
     for (const Case& c : cases) {
         const ColumnDef* column = Form1099Schema(c.prefix).FindColumn(c.column.Name);

@@ -168,6 +168,9 @@ TEST(SharedTableSchemasTest, ColumnTypesAndSizes) {
         {"Employee", "City", String, 19},
         {"Employee", "CountryCode", String, 3},
         {"Client", "InActive", Boolean, 0},
+        // The filer's combined-filing flag; the return tables' CFSP is a
+        // state code.
+        {"Client", "CFSP", Boolean, 0},
         {"Client", "RTN", String, 13},
         {"Client", "W3ThirdPartySickPayWH", Currency, 0},
         {"Client", "T98TotalShares", Float, 0},

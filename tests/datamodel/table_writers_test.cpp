@@ -124,6 +124,51 @@ TEST_F(TableWriters, NamedWritersCreateTheirOwnTables) {
     EXPECT_EQ(TableNames().size(), 52u);
 }
 
+// The return tables that take part in combined federal/state filing keep
+// the state's code in CFSP: a text column of two characters that stores
+// "CA" and gives it back, beside the filer's own CFSP, which is a flag.
+TEST_F(TableWriters, ReturnTablesKeepTheCfspStateCodeAsText) {
+    struct Case {
+        const char* prefix;
+        PerClientTableWriter writer;
+    };
+    const Case cases[] = {
+        {"T00B", CreateT00BTable}, {"T001", CreateT001Table}, {"T00F", CreateT00FTable}, {"T006", CreateT006Table},
+        {"T0MC", CreateT0MCTable}, {"T00A", CreateT00ATable}, {"T0NE", CreateT0NETable}, {"T00D", CreateT00DTable},
+        {"T007", CreateT007Table}, {"T009", CreateT009Table}, {"T00L", CreateT00LTable},
+    };
+    for (const Case& c : cases) {
+        const std::string tableName = std::string(c.prefix) + "C5";
+        SCOPED_TRACE(tableName);
+        c.writer(DatabaseName(), "C5");
+        zod::TZODTable& table = Table(tableName);
+        table.FieldDefs().Update();
+        const int at = table.FieldDefs().IndexOf("CFSP");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(table.FieldDefs()[at].DataType, platform::ftString);
+        EXPECT_EQ(table.FieldDefs()[at].Size, 2);
+        table.Open();
+        for (const char* state : {"CA", ""}) {
+            table.Append();
+            table.FieldByName("Name1").SetAsString(std::string("Recipient ") + state);
+            table.FieldByName("CFSP").SetAsString(state);
+            table.Post();
+        }
+        table.Close();
+        table.Open();
+        table.SetIndexName("IX_DEFAULT");
+        EXPECT_EQ(Column(table, "CFSP"), (std::vector<std::string>{"CA", ""}));
+        table.Close();
+    }
+
+    CreateClientTable(DatabaseName());
+    zod::TZODTable& client = Table("Client");
+    client.FieldDefs().Update();
+    const int at = client.FieldDefs().IndexOf("CFSP");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(client.FieldDefs()[at].DataType, platform::ftBoolean);
+}
+
 // Rows get no value the inserting code does not give: not even false for
 // Boolean columns. Auto-increment columns are numbered by the engine.
 TEST_F(TableWriters, NewRowsHoldNullInEveryColumnNotSet) {

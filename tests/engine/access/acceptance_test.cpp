@@ -63,7 +63,7 @@ const std::vector<Column> kNecColumns = {
     {"CorrectedG", platform::ftBoolean, 0}, {"CorrectedC", platform::ftBoolean, 0},
     {"Void", platform::ftBoolean, 0},       {"Printed", platform::ftBoolean, 0},
     {"Summary", platform::ftBoolean, 0},    {"Mag", platform::ftBoolean, 0},
-    {"Foreign", platform::ftBoolean, 0},    {"CFSP", platform::ftBoolean, 0},
+    {"Foreign", platform::ftBoolean, 0},    {"CFSP", platform::ftString, 2},
     {"TINType", platform::ftString, 3},     {"TIN", platform::ftString, 9},
     {"Name1", platform::ftString, 40},      {"Name2", platform::ftString, 40},
     {"NameControl", platform::ftString, 4}, {"Street", platform::ftString, 40},
