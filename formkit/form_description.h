@@ -125,6 +125,12 @@ struct FormDescription {
     std::span<const FireFlag> fireFlags = {};
     std::span<const ImportColumn> importColumns = {};
     std::span<const ReportLayout> reports = {};
+    // Totals: the amount columns added up and shown in the form's own boxes;
+    // the columns whose sums make the 1096 "total reported" amount; the
+    // column whose sum is the 1096 "tax withheld" amount (empty: zero).
+    std::span<const std::string_view> summedAmounts = {};
+    std::span<const std::string_view> reported1096 = {};
+    std::string_view withheld1096 = {};
     // What cannot be data; nullptr for a form that needs nothing of its own.
     const FormHooks* hooks = nullptr;
 };

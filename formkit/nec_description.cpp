@@ -22,6 +22,11 @@ constexpr Box kNecBoxes[] = {
 };
 static_assert(CellsAreDistinct(kNecBoxes));
 
+// Totals: every amount box; the 1096 reports box 1 and box 4.
+constexpr std::string_view kNecSummed[] = {"Federal",     "Nonemployee",   "State1Income", "State1IncomeTax",
+                                           "State2Income", "State2IncomeTax"};
+constexpr std::string_view kNecReported1096[] = {"Nonemployee"};
+
 } // namespace
 
 const FormDescription kNecDescription{
@@ -30,6 +35,9 @@ const FormDescription kNecDescription{
     .recordNoun = "recipient",
     .returnTypeCode = "NE",
     .boxes = kNecBoxes,
+    .summedAmounts = kNecSummed,
+    .reported1096 = kNecReported1096,
+    .withheld1096 = "Federal",
 };
 
 } // namespace formkit

@@ -1,0 +1,53 @@
+// The engine-table ReturnSource: binds the needed fields of the table once
+// and walks its records with the data-aware controls suspended.
+#include "formkit/table_return_source.h"
+
+#include "engine/access/table.h"
+#include "platform/dataset/field.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace formkit {
+
+TableReturnSource::TableReturnSource(zod::TZODTable& table) : table_(table) {}
+
+TableReturnSource::~TableReturnSource() {
+    if (controlsDisabled_) table_.EnableControls();
+}
+
+void TableReturnSource::Begin(std::span<const std::string_view> amountFields) {
+    void_ = &table_.FieldByName("Void");
+    summary_ = &table_.FieldByName("Summary");
+    tin_ = &table_.FieldByName("TIN");
+    amounts_.clear();
+    amounts_.reserve(amountFields.size());
+    for (std::string_view field : amountFields) amounts_.push_back(&table_.FieldByName(field));
+    if (!controlsDisabled_) {
+        table_.DisableControls();
+        controlsDisabled_ = true;
+    }
+    started_ = false;
+    table_.First();
+}
+
+bool TableReturnSource::Next() {
+    if (started_)
+        table_.Next();
+    else
+        started_ = true;
+    return !table_.Eof();
+}
+
+bool TableReturnSource::IsVoid() const { return void_->AsBoolean(); }
+
+bool TableReturnSource::IsSummary() const { return summary_->AsBoolean(); }
+
+std::string TableReturnSource::Tin() const { return tin_->AsString(); }
+
+int64_t TableReturnSource::Amount(std::size_t index) const { return amounts_[index]->AsCurrency(); }
+
+} // namespace formkit

@@ -1,0 +1,57 @@
+// The returns of a form read from its engine table: a ReturnSource over an
+// open zod::TZODTable that reads only the columns Totals asks for (Void,
+// Summary, TIN and the bound amount columns). The walk goes from the first
+// record to the last in the table's current index order, with the table's
+// data-aware controls suspended while the source lives after Begin; it
+// leaves the table on its last record (the caller restores the position).
+//
+// Engine errors (a failed read, an unknown column) propagate as the data
+// set's exceptions. One thread: the table's own.
+#pragma once
+
+#include "formkit/form_totals.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class TField;
+} // namespace platform
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+class TableReturnSource final : public ReturnSource {
+public:
+    // `table` must be open and outlive the source.
+    explicit TableReturnSource(zod::TZODTable& table);
+    ~TableReturnSource() override;
+    TableReturnSource(const TableReturnSource&) = delete;
+    TableReturnSource& operator=(const TableReturnSource&) = delete;
+
+    // Binds the columns by name (EDatabaseError "Field 'X' not found" for
+    // an unknown one) and moves to the first record.
+    void Begin(std::span<const std::string_view> amountFields) override;
+    bool Next() override;
+    bool IsVoid() const override;
+    bool IsSummary() const override;
+    std::string Tin() const override;
+    int64_t Amount(std::size_t index) const override;
+
+private:
+    zod::TZODTable& table_;
+    bool controlsDisabled_ = false;
+    bool started_ = false;
+    platform::TField* void_ = nullptr;
+    platform::TField* summary_ = nullptr;
+    platform::TField* tin_ = nullptr;
+    std::vector<platform::TField*> amounts_;
+};
+
+} // namespace formkit
