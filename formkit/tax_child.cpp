@@ -8,6 +8,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/random_guid.h"
 #include "engine/access/table.h"
+#include "formkit/print_window_dialog.h"
 #include "formkit/form_hooks.h"
 #include "platform/clock/clock.h"
 #include "platform/guid/guid.h"
@@ -289,6 +290,27 @@ void TTaxChild::ApplyEditPreferences() {
 void TTaxChild::EditClient() {
     if (services_.EditClient) services_.EditClient();
     else services_.MainWindow.muMainModuleClientManagementClick();
+}
+
+std::string TTaxChild::ReportPrinterOf(const datamodel::ProgramValues& program, std::string_view printMethod) {
+    if (printMethod == "L") return program.PrefLaserReportPrinter;
+    if (printMethod == "G") return program.PrefGDIReportPrinter;
+    if (printMethod == "D") return program.PrefDotReportPrinter;
+    return {};
+}
+
+void TTaxChild::PrintWindow() {
+    const datamodel::ProgramValues& program = services_.Program;
+    const std::string folder = program.PrefPdfOutputFolder.empty() ? program.PdfFolder : program.PrefPdfOutputFolder;
+    TPrintWindowDialog dialog(services_.Desktop, folder, this);
+    dialog.SetPrinter(ReportPrinterOf(program, program.PrintMethod));
+    shell::TqlMain& main = services_.MainWindow;
+    main.StopMessageTimer();
+    struct TimerRestart {
+        shell::TqlMain& main;
+        ~TimerRestart() { main.StartMessageTimer(); }
+    } restart{main};
+    dialog.Execute();
 }
 
 void TTaxChild::DataSourceStateChanged() {

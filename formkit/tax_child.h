@@ -190,6 +190,13 @@ public:
     void ApplyEditPreferences();
     // File > Client: client management's Edit, else client management.
     void EditClient();
+    // Tools > Print Window: the screen print of this window on the report
+    // printer of the print method ("L" laser, "G" GDI, "D" dot matrix),
+    // the message timer stopped meanwhile; the job goes into the PDF
+    // output folder.
+    void PrintWindow();
+    // The report printer of `printMethod` in `program`.
+    static std::string ReportPrinterOf(const datamodel::ProgramValues& program, std::string_view printMethod);
 
     // ---- Edit state and busy flags (tax_child_toolbar.cpp).
     uint8_t EditState() const noexcept { return editState_; }

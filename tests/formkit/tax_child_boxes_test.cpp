@@ -7,10 +7,16 @@
 #include "datamodel/program_values.h"
 #include "formkit/form_box.h"
 #include "formkit/form_catalog.h"
+#include "formkit/print_window.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace formkit::testing {
 namespace {
@@ -114,6 +120,40 @@ TEST_F(TaxChildTest, TheNecWindowLooksRight) {
     AddReturn(*form, "ACME TOOLS INC", "1500.00");
     form->GetDataSet().First();
     shell::testing::ExpectWindowLooksRight(*window_, "TaxChild1099NEC");
+}
+
+
+// Tools > Print Window: the screen print of the window on the report
+// printer of the print method, the message timer stopped while it shows.
+TEST_F(TaxChildTest, PrintWindowUsesTheReportPrinterOfThePrintMethod) {
+    datamodel::ProgramValues values;
+    values.PrefLaserReportPrinter = "LASER";
+    values.PrefGDIReportPrinter = "GDI";
+    values.PrefDotReportPrinter = "DOT";
+    for (const auto& [method, printer] : std::vector<std::pair<std::string, std::string>>{
+             {"L", "LASER"}, {"G", "GDI"}, {"D", "DOT"}, {"X", ""}})
+        EXPECT_EQ(TTaxChild::ReportPrinterOf(values, method), printer) << method;
+
+    Start();
+    TTaxChild* form = Open(kFormNEC);
+    ASSERT_NE(form, nullptr);
+    program_.PrintMethod = "G";
+    program_.PrefGDIReportPrinter.clear();
+    window_->StartMessageTimer();
+    bool shown = false;
+    bool timerRanMeanwhile = true;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* print = dynamic_cast<TPrintWindow*>(modal);
+        ASSERT_NE(print, nullptr) << "the screen print was expected";
+        shown = true;
+        EXPECT_EQ(print->windowTitle(), platform::ui::ToQString(TPrintWindow::kCaption));
+        timerRanMeanwhile = window_->TimerRunning();
+        print->CancelButton().click();
+    });
+    form->PrintWindow();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(timerRanMeanwhile);
+    EXPECT_TRUE(window_->TimerRunning());
 }
 
 } // namespace
