@@ -8,6 +8,7 @@
 #include "engine/access/session.h"
 #include "platform/clock/clock.h"
 #include "tests/datamodel/shared_tables_fixture.h"
+#include "tests/support/hooked_dialogs.h"
 
 #include <memory>
 #include <optional>
@@ -20,29 +21,7 @@ using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
-// Forwards every prompt to the scripted dialogs and, once, runs `hook`
-// after the next message box was answered (what the other user does while
-// the message shows).
-class HookedDialogs final : public platform::ui::Dialogs {
-public:
-    explicit HookedDialogs(platform::ui::ScriptedDialogs& inner) : inner_(inner) {}
-    DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
-        const DialogResult answer = inner_.ShowMessageBox(request);
-        if (hook) std::exchange(hook, nullptr)();
-        return answer;
-    }
-    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest& request) override {
-        return inner_.AskPassword(request);
-    }
-    void ShowWait(std::string_view text) override { inner_.ShowWait(text); }
-    void HideWait() override { inner_.HideWait(); }
-    void Beep(platform::ui::DialogBeep sound) override { inner_.Beep(sound); }
-
-    std::function<void()> hook;
-
-private:
-    platform::ui::ScriptedDialogs& inner_;
-};
+using qytest::HookedDialogs;
 
 std::unique_ptr<platform::EDatabaseError> EngineError(int32_t code, std::string_view text) {
     return std::make_unique<zod::EZODEngineError>(code, text);

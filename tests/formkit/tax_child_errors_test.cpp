@@ -6,6 +6,7 @@
 // now. The codes no second user can produce here are handed to the handler
 // directly. Lock waits run on the fixture's manual clock.
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/support/hooked_dialogs.h"
 
 #include "engine/access/database.h"
 #include "engine/access/engine_error.h"
@@ -24,29 +25,7 @@ using platform::ui::DialogResult;
 
 constexpr const char* kCaption = "1099-NEC - ACME";
 
-// Forwards every prompt to the scripted dialogs and, once, runs `hook`
-// after the next message box was answered (what the other user does while
-// the message shows).
-class HookedDialogs final : public platform::ui::Dialogs {
-public:
-    explicit HookedDialogs(platform::ui::ScriptedDialogs& inner) : inner_(inner) {}
-    DialogResult ShowMessageBox(const platform::ui::MessageBoxRequest& request) override {
-        const DialogResult answer = inner_.ShowMessageBox(request);
-        if (hook) std::exchange(hook, nullptr)();
-        return answer;
-    }
-    std::optional<std::string> AskPassword(const platform::ui::PasswordRequest& request) override {
-        return inner_.AskPassword(request);
-    }
-    void ShowWait(std::string_view text) override { inner_.ShowWait(text); }
-    void HideWait() override { inner_.HideWait(); }
-    void Beep(platform::ui::DialogBeep sound) override { inner_.Beep(sound); }
-
-    std::function<void()> hook;
-
-private:
-    platform::ui::ScriptedDialogs& inner_;
-};
+using qytest::HookedDialogs;
 
 class TaxChildErrorsTest : public TaxChildTest {
 protected:
