@@ -70,9 +70,14 @@ endfunction()
 # after their scope (the code under test, compiled in its libraries, still
 # is): the test macros' many temporaries make that watch about a quarter of
 # the tests' compile time.
+#
+# Nor is the test code itself instrumented by UBSan: at -O0 its checks are
+# about a third of a test file's compile time, and what they would watch is
+# the tests' own arithmetic. The code under test keeps every check, and the
+# executables link the UBSan runtime through their libraries.
 set(QY_TEST_OPT -O0)
 if(QY_SANITIZE)
-  list(APPEND QY_TEST_OPT -fno-sanitize-address-use-after-scope)
+  list(APPEND QY_TEST_OPT -fno-sanitize-address-use-after-scope -fno-sanitize=undefined)
 endif()
 
 # Every test executable compiles GoogleTest, GoogleMock and the common

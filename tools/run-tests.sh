@@ -9,4 +9,6 @@ bash "$root/tools/build.sh" "$root/build-asan" -DQY_SANITIZE=ON -DCMAKE_BUILD_TY
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$root/build-asan"
-ctest --output-on-failure -j"$(nproc)"
+# Twice as many tests as cores: many wait on files, syncs and other
+# processes, and the run is shorter so.
+ctest --output-on-failure -j"$(( $(nproc) * 2 ))"
