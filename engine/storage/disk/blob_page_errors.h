@@ -8,7 +8,7 @@
 namespace zod {
 
 // OpenBLOB: the field's BLOB block size is 0.
-inline constexpr int32_t kErrBlobBlockSizeZero = 20149; // "Stream block size = 0 is not allowed"
+inline constexpr int32_t kErrStreamBlockSizeZero = 20149; // "Stream block size = 0 is not allowed"
 // CheckCacheReleased: a record buffer still holds a cache entry.
 inline constexpr int32_t kErrBlobCacheNotReleased = 20150; // "Blob cache not released"
 // The bytes of a missing cache entry were to be copied to a stream.

@@ -168,7 +168,7 @@ void TZODDiskBlobManager::FreeBLOB(uint8_t* buffer, int32_t fieldNo, bool force)
 std::unique_ptr<TZODTableBLOBStream> TZODDiskBlobManager::OpenBLOB(TZODCursor& cursor, bool, uint8_t mode,
                                                                    int32_t fieldNo, bool inMemoryBLOBs) {
     const TZODFieldDef& def = BLOBField(fieldNo);
-    TZODBlobDescriptor descriptor = TZODTableBLOBStream::DescriptorFor(def, kErrBlobBlockSizeZero);
+    TZODBlobDescriptor descriptor = TZODTableBLOBStream::DescriptorFor(def, kErrStreamBlockSizeZero);
     uint8_t* buffer = cursor.RecordBuffer;
     if (mode == bmWrite || buffer == nullptr || IsFieldNull(buffer, fieldNo))
         return TZODTableBLOBStream::Open(fieldNo, mode, inMemoryBLOBs, descriptor, {});

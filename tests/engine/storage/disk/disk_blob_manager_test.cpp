@@ -380,7 +380,7 @@ TEST_F(BlobManagerTest, RecordBufferOperationsRaiseTheirErrors) {
     // A block size of 0.
     fields->FieldDefs.GetFieldDef(kBlobField).BlobBlockSize = 0;
     EXPECT_EQ(NativeErrorOf([&] { blobs->OpenBLOB(cursor, false, bmWrite, kBlobField, true); }),
-              kErrBlobBlockSizeZero);
+              kErrStreamBlockSizeZero);
 }
 
 TEST_F(BlobManagerTest, AFullPageThatTheIndexTakesForEmptyIsReportedWithItsSizes) {
