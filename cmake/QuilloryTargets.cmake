@@ -94,10 +94,10 @@ function(qy_test_pch_target)
   target_precompile_headers(qy_test_pch PRIVATE ${QY_PCH_TEST_HEADERS} ${QY_PCH_STANDARD_HEADERS})
 endfunction()
 
-# Test sources per unity batch: smaller than the libraries' batches, since
-# a test file's fixtures and helpers are large and a failing batch is
-# recompiled whole.
-set(QY_TEST_UNITY_BATCH 8)
+# Test sources per unity batch, as many as the libraries': two batches of
+# eight cost about a sixth more to compile than one of sixteen, since each
+# parses GoogleTest and the headers of the code under test again.
+set(QY_TEST_UNITY_BATCH 16)
 
 # The headers of a test directory are included by its own tests only; their
 # check on their own is worth a few minutes of a cold build, so it is asked

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace datamodel {
+namespace datamodel::aca_schema_testing {
 namespace {
 
 using enum ColumnType;
@@ -254,4 +254,4 @@ TEST(AcaTableSchemaTest, ColumnTypesAndSizes) {
 }
 
 } // namespace
-} // namespace datamodel
+} // namespace datamodel::aca_schema_testing

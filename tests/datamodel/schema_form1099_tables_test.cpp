@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace datamodel {
+namespace datamodel::form1099_schema_testing {
 namespace {
 
 using enum ColumnType;
@@ -403,4 +403,4 @@ TEST(Form1099TableSchemaTest, FoundByPrefixAndNamedPerClient) {
 }
 
 } // namespace
-} // namespace datamodel
+} // namespace datamodel::form1099_schema_testing

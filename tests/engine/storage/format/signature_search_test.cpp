@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const std::string kSignature = "ROV0UZIZEVEZURIZ";
+const std::string kSearchedSignature = "ROV0UZIZEVEZURIZ";
 
 // Junk that never contains the signature: bytes 0x80.. cycling.
 Bytes Junk(size_t count) {
@@ -23,7 +23,7 @@ Bytes Junk(size_t count) {
 
 // The signature followed by the block size `blockSize` and `tail` zero bytes.
 Bytes Candidate(int16_t blockSize, size_t tail = 58) {
-    Bytes bytes(kSignature.begin(), kSignature.end());
+    Bytes bytes(kSearchedSignature.begin(), kSearchedSignature.end());
     bytes.push_back(static_cast<uint8_t>(blockSize & 0xFF));
     bytes.push_back(static_cast<uint8_t>((blockSize >> 8) & 0xFF));
     bytes.insert(bytes.end(), tail, 0);
@@ -54,11 +54,11 @@ TEST(SignatureSearch, FindsTheHeaderWhereverItLies) {
         {"decoy with another size first", Join({Junk(10), Candidate(77), Junk(40), Candidate(76)}), 10 + 76 + 40},
         {"signature at 0 with a wrong size, real one later", Join({Candidate(75), Candidate(76)}), 76},
         {"partial signature before the real one",
-         Join({Junk(5), Bytes(kSignature.begin(), kSignature.begin() + 10), Candidate(76)}), 15},
+         Join({Junk(5), Bytes(kSearchedSignature.begin(), kSearchedSignature.begin() + 10), Candidate(76)}), 15},
         {"first of two", Join({Junk(1), Candidate(76), Candidate(76)}), 1},
         {"empty file", {}, std::nullopt},
         {"junk only", Junk(30000), std::nullopt},
-        {"signature without size field", Join({Junk(7), Bytes(kSignature.begin(), kSignature.end()), {76}}),
+        {"signature without size field", Join({Junk(7), Bytes(kSearchedSignature.begin(), kSearchedSignature.end()), {76}}),
          std::nullopt},
         {"wrong size only", Join({Junk(7), Candidate(280)}), std::nullopt},
     };
