@@ -190,6 +190,7 @@ void TZODDataSet::InternalOpen() {
 }
 
 void TZODDataSet::InternalClose() {
+    editingState_ = platform::dsBrowse;
     FreeOldRecordBuffer();
     FreeKeyBuffers();
     CloseFields();
@@ -446,6 +447,7 @@ bool TZODDataSet::GetCanModify() const { return platform::TDataSet::GetCanModify
 
 void TZODDataSet::InternalInsert() {
     if (!readOnly_) RequireCursor().InsertRecord();
+    editingState_ = platform::dsInsert;
 }
 
 void TZODDataSet::InternalEdit() {
@@ -463,16 +465,27 @@ void TZODDataSet::InternalEdit() {
         FreeOldRecordBuffer();
         throw;
     }
+    editingState_ = platform::dsEdit;
 }
 
 void TZODDataSet::InternalCancel() {
     TZODCursor& cursor = RequireCursor();
     const bool inserting = State() == platform::dsInsert;
     cursor.RecordBuffer = ActiveBuffer();
+    // The record as editing began tells a memory table which BLOB values the
+    // edit wrote (the others are the stored record's); it goes afterwards.
+    cursor.OldRecordBuffer = inserting ? nullptr : oldRecordBuffer_;
+    try {
+        cursor.CancelRecord(inserting);
+    } catch (...) {
+        cursor.OldRecordBuffer = nullptr;
+        FreeOldRecordBuffer();
+        throw;
+    }
     cursor.OldRecordBuffer = nullptr;
     FreeOldRecordBuffer();
-    cursor.CancelRecord(inserting);
     CheckEngineError(cursor.ErrorCode, cursor.ErrorText);
+    editingState_ = platform::dsBrowse;
 }
 
 void TZODDataSet::InternalPost() {
@@ -491,6 +504,7 @@ void TZODDataSet::InternalPost() {
     // A failed post keeps the old-record copy for the retry.
     if (!inserting && cursor.ErrorCode == 0) FreeOldRecordBuffer();
     CheckEngineError(cursor.ErrorCode, cursor.ErrorText);
+    editingState_ = platform::dsBrowse;
 }
 
 void TZODDataSet::InternalAddRecord(platform::TRecordBuffer buffer, bool append) {

@@ -175,7 +175,12 @@ public:
     // Raises EZODEngineError when `code` is not 0.
     static void CheckEngineError(int32_t code, std::string_view text);
     // The engine stream of a BLOB field of the active record (see the
-    // stream class); nullptr when the record cannot be read.
+    // stream class); nullptr when the record cannot be read. The record
+    // being inserted or edited is read from its buffer, also while
+    // calculated fields are computed: a new record's BLOB reads empty or
+    // what was assigned to it, an edited one's its stored value or the one
+    // assigned during the edit. Writing modes need dsInsert or dsEdit
+    // (10111).
     TZODStream* OpenBlob(platform::TField& field, platform::TBlobStreamMode mode);
 
     // ---- TDataSet overrides (public part).
@@ -280,6 +285,10 @@ private:
     static void StoredToValue(const void* in, const platform::TField& field, TZODVariant& value);
     // Reads the field's stored value into `buffer` through the cursor.
     bool ReadDataField(const platform::TField& field, uint8_t* record, void* buffer);
+    // What `record` holds: dsInsert for the record being inserted, dsEdit
+    // for the one being edited (also while a temporary state such as
+    // dsCalcFields reads it), dsBrowse for a stored record as it was read.
+    platform::TDataSetState RecordStateOf(const uint8_t* record) const;
 
     TZODCursor* cursor_ = nullptr;
     TZODCursor* presetCursor_ = nullptr;
@@ -294,6 +303,10 @@ private:
     bool inMemory_ = false;
     bool readOnly_ = false;
     bool refreshing_ = false;
+    // dsInsert or dsEdit from InternalInsert / InternalEdit until the record
+    // is posted or cancelled (or the data set closes), else dsBrowse; the
+    // state of the active record while State() is a temporary one.
+    platform::TDataSetState editingState_ = platform::dsBrowse;
     // The scratch buffer of Locate and Lookup.
     uint8_t* tempBuffer_ = nullptr;
     // The data set's own filter-buffer use while the cursor asks.

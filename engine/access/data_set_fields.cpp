@@ -333,14 +333,35 @@ void TZODDataSet::CopyFieldValue(int32_t fieldNo, int32_t sourceFieldNo, TZODDat
 
 // ---- BLOB streams --------------------------------------------------------------------------
 
+platform::TDataSetState TZODDataSet::RecordStateOf(const uint8_t* record) const {
+    using namespace platform;
+    switch (State()) {
+    case dsInsert:
+    case dsEdit: return State();
+    case dsCalcFields:
+    case dsInternalCalc:
+    case dsNewValue:
+        // Calculated fields and new values of the record being inserted or
+        // edited read its buffer, not a stored record.
+        return record != nullptr && record == ActiveBuffer() ? editingState_ : dsBrowse;
+    default: return dsBrowse;
+    }
+}
+
 TZODStream* TZODDataSet::OpenBlob(platform::TField& field, platform::TBlobStreamMode mode) {
     TZODCursor& cursor = RequireCursor();
-    const bool inserting = State() == platform::dsInsert;
-    const bool editing = State() == platform::dsEdit;
-    if (mode != platform::bmRead && !inserting && !editing)
+    if (mode != platform::bmRead && State() != platform::dsInsert && State() != platform::dsEdit)
         RaiseFieldsError(dataset_error::kOpenBlobNotEditing, "Dataset not in edit or insert mode");
     const uint8_t engineMode = mode == platform::bmRead ? 1 : (mode == platform::bmWrite ? 0 : 2);
     const platform::TRecordBuffer record = GetActiveRecordBuffer();
+    // The buffer of a record being inserted or edited holds its BLOB values
+    // (stored, or assigned since): it is neither positioned on nor read
+    // again from the table, which has no such record yet (a new record's id
+    // names none, or the record it was inserted before) or still holds the
+    // values from before the edit.
+    const platform::TDataSetState recordState = RecordStateOf(record);
+    const bool inserting = recordState == platform::dsInsert;
+    const bool editing = recordState == platform::dsEdit;
     CurrentBufferScope scope(cursor, record);
     if (record == nullptr) return cursor.OpenBlob(true, false, false, engineMode, field.FieldNo() - 1);
     ZODBuffer saved = cursor.SavePosition();
