@@ -73,6 +73,10 @@ struct ProgramValues {
     // Results of the installation check.
     bool InstalledProgram = false;
     bool ServerInstallation = false;
+    // The return the form windows stand on is a CORR (G) correction: set
+    // from it each time its calculated fields are computed; the printing
+    // then prints zero amounts.
+    bool PrintCorrected = false;
 
     // --- The active client ---
     // Id of the active client, empty when none.

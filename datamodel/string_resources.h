@@ -18,12 +18,18 @@ inline constexpr int32_t kStrCorporateForeignCityHint = 509; // "City or town, p
 inline constexpr int32_t kStrCorporateForeignCityLabel = 510; // "City, province or state, country, ZIP or foreign postal code"
 inline constexpr int32_t kStrSelectClientHint = 512;  // "Select (open) client \"%s\""
 inline constexpr int32_t kStrBackupRestoreHint = 513; // "Backup/Restore Utility|"
+// The taxpayer-id checks of a return's post.
+inline constexpr int32_t kStrTaxpayerIdError = 516;  // "Taxpayer ID Error!"
+inline constexpr int32_t kStrTinNotAvailable = 517;  // "If the taxpayer id is not available, select a TIN Type of N/A."
+inline constexpr int32_t kStrTinTypeRequired = 518;  // "A TIN Type of SSN or EIN is required when the taxpayer id is known."
 // What the State ID page's tray says an Arkansas and a Vermont state ID
 // number look like.
 inline constexpr int32_t kStrArkansasStateIdHint = 520; // "11 characters: 8 digits followed by \"WHW\" (example: 12345678WHW)"
 inline constexpr int32_t kStrVermontStateIdHint = 521;  // "Enter \"WHT\" followed by 8 digits, without dashes"
 inline constexpr int32_t kStrUnableToCreateTable = 530; // "Unable to create table "
 inline constexpr int32_t kStrDeleteWhereEquals = 531;   // "DELETE FROM %s WHERE %s='%s'"
+// A correction command on a return without its correction type.
+inline constexpr int32_t kStrFirstIndicateCorrection = 557; // "You must first indicate the type of correction: CORR (G) or CORR (C)"
 // The colour checks of the preferences.
 inline constexpr int32_t kStrFocusColorsNotDistinct = 1001; // "Foreground (FG) and background (BG) colors must be distinct"
 inline constexpr int32_t kStrHintColorsNotDistinct = 1002;  // "Foreground and background colors must be distinct"
@@ -36,8 +42,13 @@ inline constexpr int32_t kStrCannotOpenClient = 1016; // "Cannot open client \"%
 // Another client is picked while form windows of the active one are open.
 inline constexpr int32_t kStrCloseFormsFirst = 1032; // "To select client \"%s\" you must close the %d tax forms that are open for client \"%s\""
 inline constexpr int32_t kStrCloseFormFirst = 1033;  // "To select client \"%s\" you must close the tax form that is currently open for client \"%s\""
+// A return of a correction client without its correction type.
+inline constexpr int32_t kStrSpecifyCorrectionType = 1046; // "You must specify either a type \"G\" or type \"C\" correction"
 // A client that several program runs have open.
 inline constexpr int32_t kStrClientActiveOnStations = 1053; // "Client \"%s\" is currently active on the following stations:\r\r%s"
+// The answers No and Abort to the duplicate-TIN question of a post.
+inline constexpr int32_t kStrCorrectTaxpayerId = 1055; // "Correct the taxpayer id or cancel your changes by depressing the ESC key"
+inline constexpr int32_t kStrInsertAborted = 1056;     // "Insert aborted at the user's request"
 // Checks and conflict messages of the shared tables' events.
 inline constexpr int32_t kStrIsRequired = 3100;            // " is required"
 inline constexpr int32_t kStrLabelSponsorId = 3102;        // "Sponsor ID"

@@ -15,7 +15,7 @@ namespace {
 // The caption's font in the boxes of the form windows.
 constexpr int32_t kFormBoxCaptionPoints = 7;
 // Room above the editor for the caption.
-constexpr int kFormBoxCaptionRoom = 12;
+constexpr int kFormBoxCaptionRoom = 11;
 
 // Program colours are 0x00BBGGRR.
 int32_t FormBoxProgramColor(const QColor& color) {
@@ -41,8 +41,8 @@ QWidget* MakeFormBox(QWidget& parent, std::string_view objectName, std::string_v
     font.Color = static_cast<uint32_t>(kColorRed);
     box->SetFont(font);
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(3, kFormBoxCaptionRoom, 3, 3);
-    layout->setSpacing(1);
+    layout->setContentsMargins(3, kFormBoxCaptionRoom, 3, 1);
+    layout->setSpacing(0);
     return box;
 }
 

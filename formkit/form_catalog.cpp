@@ -3,13 +3,14 @@
 // look-up by form-type number.
 #include "formkit/form_catalog.h"
 
+#include "forms/misc_nec/misc_nec_descriptions.h"
+
 #include <array>
 
 namespace formkit {
 namespace {
 
 // Form-type number, window class, record noun, type-of-return code.
-constexpr FormDescription kCatalogMisc{0, "TqlMISC", "recipient", "A"};
 constexpr FormDescription kCatalogDiv{2, "TqlDIVI", "recipient", "1"};
 constexpr FormDescription kCatalogInt{3, "TqlINT", "recipient", "6"};
 constexpr FormDescription kCatalogK{4, "TqlK", "payee", "MC"};
@@ -42,7 +43,7 @@ constexpr FormDescription kCatalog1095B{32, "Tql1095B", "responsible individual"
 constexpr FormDescription kCatalog1095C{33, "Tql1095C", "employee", "5CM"};
 
 const std::array<const FormDescription*, 32> kCatalogForms = {
-    &kCatalogMisc,  &kNecDescription, &kCatalogDiv,    &kCatalogInt,     &kCatalogK,        &kCatalogOid,
+    &forms::misc_nec::kMiscDescription, &forms::misc_nec::kNecDescription, &kCatalogDiv,    &kCatalogInt,     &kCatalogK,        &kCatalogOid,
     &kCatalogPatr,  &kCatalogA,       &kCatalogB,      &kCatalogC,       &kCatalogCap,      &kCatalogG,
     &kCatalogQ,     &kCatalogR,       &kCatalogS,      &kCatalogLtc,     &kCatalogSa,       &kCatalog1098,
     &kCatalog1098C, &kCatalog1098E,   &kCatalog1098F,  &kCatalog1098T,   &kCatalog3921,     &kCatalog3922,

@@ -21,8 +21,4 @@ const FormDescription* FormDescriptionByType(int formType) noexcept;
 // The 32 descriptions, in form-type order.
 std::span<const FormDescription* const> AllFormDescriptions() noexcept;
 
-// The 1099-NEC description (nec_description.cpp): the first form with real
-// boxes.
-extern const FormDescription kNecDescription;
-
 } // namespace formkit

@@ -25,43 +25,133 @@ class FormHooks;
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
     Amount, // a currency column: right-aligned amount edit
-    Text,   // a string column: one-line edit
-    Masked, // a string column typed through an edit mask (`Box::accept`)
+    Name,   // a string column: edit that capitalises words after the preference
+    Code,   // a string column: edit that upper-cases what is typed
+    Text,   // a string column: plain one-line edit
+    Masked, // a string column typed through a picture mask (`Box::accept`)
     List,   // a string column chosen from `Box::items` ("SSN|EIN|N/A")
+    State,  // a string column chosen from the look-up table `Box::items`
+            // ("States", "CFSPPS"): upper case, two characters, no button
     Flag,   // a Boolean column: a check box
-    Label,  // a caption without data
-    Empty,  // a box of the paper form that this program leaves blank
+    Label,  // a read-only label on a calculated column
+    Empty,  // a box of the paper form that this program leaves blank (light
+            // red, a click does nothing)
+    // The frame's boxes, filled from the client and the form's identity.
+    Payer,    // the payer's name, address and telephone (a click edits the
+              // client)
+    PayerTin, // the payer's TIN under `FormFrame::filerTinCaption`
+    Omb,      // the OMB box: OMB number, tax year, form name and title
+    DueDates, // an empty box holding the two due-date labels
 };
 
-// The cells of the paper form's grid a box covers (not pixels).
+// Where a box sits on the form: its row of the form's rows (`FormFrame::
+// rows`, from 0 at the top) and how many rows it spans, and its left edge
+// and width in pixels of the form's panel.
 struct Cell {
     uint8_t row = 0;
-    uint8_t col = 0;
     uint8_t rows = 1;
-    uint8_t cols = 1;
+    uint16_t x = 0;
+    uint16_t width = 0;
 };
 
+// A colour as 0xRRGGBB.
+using Rgb = uint32_t;
+inline constexpr Rgb kBoxWhite = 0xFFFFFF;
+inline constexpr Rgb kBoxLightRed = 0xFF8080;
+inline constexpr Rgb kBoxYellow = 0xFFFF00;
+inline constexpr Rgb kBoxCream = 0xFFFBF0;
+
 struct Box {
-    // The box caption, letter for letter as the form prints it.
+    // The box caption, letter for letter as the form prints it; further
+    // caption lines follow after "\n".
     std::string_view caption = {};
-    // The column of the return table; empty: the box holds no data.
+    // The column of the return table; empty: the box holds no data. A
+    // two-line box (name, street) has its second line's column in `field2`.
     std::string_view field = {};
     BoxKind kind = BoxKind::Empty;
     Cell at;
+    std::string_view field2 = {};
     // The help context of the box.
     uint16_t help = 0;
     // The hint of the box's editor ("short|long"); the list items
-    // ("SSN|EIN|N/A") and the edit mask ("000000000") of List and Masked
-    // boxes.
+    // ("SSN|EIN|N/A") or the look-up table of a State box; the picture
+    // mask ("{*9#}") of a Masked box.
     std::string_view hint = {};
     std::string_view items = {};
     std::string_view accept = {};
-    // The client tax years that show the box.
+    // The client tax years that show the box; boxes of disjoint years may
+    // share a place.
     int16_t fromYear = 0;
     int16_t toYear = 9999;
     // Whether the box's editor is a tab stop before the user changes it;
     // the tab order is the order of the boxes.
     bool tabStop = true;
+    // Whether the user may take the box out of the tab order (a right
+    // click); the boxes that must always be filled in are not offered.
+    bool releasable = true;
+    // The box's background.
+    Rgb color = kBoxWhite;
+};
+
+// One of the form's rows: its top and height in pixels of the panel.
+struct Row {
+    uint16_t top = 0;
+    uint16_t height = 0;
+};
+
+// The two state lines at the bottom of a form: per line a state combo over
+// "States", the state tax withheld, the state ID number of the payer for
+// that state (a label) and the state income. The form gives the box
+// numbers of its captions ("16", "17", "18") and where the lines sit; the
+// window makes the eight boxes after the form's own, on the columns
+// State1, State1IncomeTax, PayerState1Number, State1Income and the same
+// with 2.
+struct StateLines {
+    std::string_view withheldBox = {};
+    std::string_view idBox = {};
+    std::string_view incomeBox = {};
+    // The row of the first line (the second is the next row).
+    uint8_t row = 0;
+    // Left edges and widths of the four parts of a line.
+    uint16_t stateX = 0, stateWidth = 0;
+    uint16_t withheldX = 0, withheldWidth = 0;
+    uint16_t idX = 0, idWidth = 0;
+    uint16_t incomeX = 0, incomeWidth = 0;
+};
+
+// What the window shows around the boxes.
+struct FormFrame {
+    // The window's client area in pixels.
+    uint16_t width = 0;
+    uint16_t height = 0;
+    // The OMB box's texts: "OMB No. 1545-0116", "(Rev. 1-2024)", the title
+    // lines ("Nonemployee", "Compensation").
+    std::string_view ombCaption = {};
+    std::string_view revision = {};
+    std::span<const std::string_view> title = {};
+    // The caption of the payer's TIN box ("PAYER'S TIN").
+    std::string_view filerTinCaption = {};
+    // The form's rows, top to bottom.
+    std::span<const Row> rows = {};
+    // The state lines; nullptr: none.
+    const StateLines* stateLines = nullptr;
+};
+
+// A text the post requires (`caption` names it in the message); with
+// `domesticOnly`, only for a return whose address is not foreign.
+struct RequiredText {
+    std::string_view field;
+    std::string_view caption;
+    bool domesticOnly = false;
+};
+
+// The value a column of a new return starts with, beyond what every return
+// starts with (its client, indicators, TIN type, GUID, TIN-matching id and
+// B-notice dates, which the window sets): a closed set, not a script.
+enum class StartValue : uint8_t { Zero, False, True, DateZero };
+struct FieldDefault {
+    std::string_view field;
+    StartValue value = StartValue::Zero;
 };
 
 // ---- Room for what the output and import code adds to a form. Each is a
@@ -118,6 +208,12 @@ struct FormDescription {
     std::string_view returnTypeCode = {};
     // The boxes in tab order.
     std::span<const Box> boxes = {};
+    // What surrounds the boxes; a form without frame shows its boxes only.
+    FormFrame frame = {};
+    // Entry: the texts the post requires, and the start values of a new
+    // return's own columns.
+    std::span<const RequiredText> required = {};
+    std::span<const FieldDefault> defaults = {};
     std::span<const Token> tokens = {};
     std::span<const CopyLayout> copies = {};
     std::span<const PrintPosition> positions = {};
@@ -135,14 +231,18 @@ struct FormDescription {
     const FormHooks* hooks = nullptr;
 };
 
-// Whether two boxes of `boxes` cover a common cell of the grid.
-constexpr bool CellsOverlap(const Cell& a, const Cell& b) {
-    return a.row < b.row + b.rows && b.row < a.row + a.rows && a.col < b.col + b.cols && b.col < a.col + a.cols;
+// Whether two boxes share some pixels of the panel in some tax year.
+constexpr bool CellsOverlap(const Box& a, const Box& b) {
+    const bool sameYears = a.fromYear <= b.toYear && b.fromYear <= a.toYear;
+    const bool rows = a.at.row < b.at.row + b.at.rows && b.at.row < a.at.row + a.at.rows;
+    const bool cols = a.at.x < b.at.x + b.at.width && b.at.x < a.at.x + a.at.width;
+    return sameYears && rows && cols;
 }
+// Whether no two boxes of `boxes` overlap (see CellsOverlap).
 constexpr bool CellsAreDistinct(std::span<const Box> boxes) {
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            if (CellsOverlap(boxes[i].at, boxes[j].at)) return false;
+            if (CellsOverlap(boxes[i], boxes[j])) return false;
     return true;
 }
 

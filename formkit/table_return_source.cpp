@@ -1,5 +1,6 @@
-// The engine-table ReturnSource: binds the needed fields of the table once
-// and walks its records with the data-aware controls suspended.
+// The engine-table return source: binds the fields every walk reads once,
+// looks the others up by name, and walks the records with the data-aware
+// controls suspended.
 #include "formkit/table_return_source.h"
 
 #include "engine/access/table.h"
@@ -23,6 +24,7 @@ void TableReturnSource::Begin(std::span<const std::string_view> amountFields) {
     void_ = &table_.FieldByName("Void");
     summary_ = &table_.FieldByName("Summary");
     tin_ = &table_.FieldByName("TIN");
+    counter_ = table_.FindField("Counter");
     amounts_.clear();
     amounts_.reserve(amountFields.size());
     for (std::string_view field : amountFields) amounts_.push_back(&table_.FieldByName(field));
@@ -49,5 +51,13 @@ bool TableReturnSource::IsSummary() const { return summary_->AsBoolean(); }
 std::string TableReturnSource::Tin() const { return tin_->AsString(); }
 
 int64_t TableReturnSource::Amount(std::size_t index) const { return amounts_[index]->AsCurrency(); }
+
+int32_t TableReturnSource::Counter() const {
+    return counter_ != nullptr ? counter_->AsInteger() : table_.FieldByName("Counter").AsInteger();
+}
+
+bool TableReturnSource::Flag(std::string_view field) const { return table_.FieldByName(field).AsBoolean(); }
+
+std::string TableReturnSource::Text(std::string_view field) const { return table_.FieldByName(field).AsString(); }
 
 } // namespace formkit

@@ -1,6 +1,9 @@
-// The returns of a form read from its engine table: a ReturnSource over an
-// open zod::TZODTable that reads only the columns Totals asks for (Void,
-// Summary, TIN and the bound amount columns). The walk goes from the first
+// The returns of a form read from its engine table for Totals and Verify: a
+// VerifyReturnSource over an open zod::TZODTable that binds the columns
+// every walk reads (Void, Summary, TIN, Counter and the bound amount
+// columns) once and looks any other up by name. Every record read is a
+// real move of the table, so its calculated-field handler sees each one.
+// The walk goes from the first
 // record to the last in the table's current index order, with the table's
 // data-aware controls suspended while the source lives after Begin; it
 // leaves the table on its last record (the caller restores the position).
@@ -9,7 +12,7 @@
 // set's exceptions. One thread: the table's own.
 #pragma once
 
-#include "formkit/form_totals.h"
+#include "formkit/form_verify.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +30,7 @@ class TZODTable;
 
 namespace formkit {
 
-class TableReturnSource final : public ReturnSource {
+class TableReturnSource final : public VerifyReturnSource {
 public:
     // `table` must be open and outlive the source.
     explicit TableReturnSource(zod::TZODTable& table);
@@ -43,6 +46,10 @@ public:
     bool IsSummary() const override;
     std::string Tin() const override;
     int64_t Amount(std::size_t index) const override;
+    // Counter raises "Field 'Counter' not found" on a table without one.
+    int32_t Counter() const override;
+    bool Flag(std::string_view field) const override;
+    std::string Text(std::string_view field) const override;
 
 private:
     zod::TZODTable& table_;
@@ -51,6 +58,7 @@ private:
     platform::TField* void_ = nullptr;
     platform::TField* summary_ = nullptr;
     platform::TField* tin_ = nullptr;
+    platform::TField* counter_ = nullptr;
     std::vector<platform::TField*> amounts_;
 };
 

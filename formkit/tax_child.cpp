@@ -10,6 +10,9 @@
 #include "engine/access/table.h"
 #include "formkit/print_window_dialog.h"
 #include "formkit/form_hooks.h"
+#include "formkit/tax_child_entry.h"
+#include "formkit/tax_child_frame.h"
+#include "formkit/tax_child_menus.h"
 #include "platform/clock/clock.h"
 #include "platform/guid/guid.h"
 #include "platform/widgets/db_edit.h"
@@ -22,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -86,6 +90,9 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     if (form.hooks != nullptr) form.hooks->Created(*this);
     OpenReturnTable();
     BuildBoxes();
+    BuildFrame();
+    BuildMenus();
+    InstallEntryControls();
     WatchActivation();
     WatchRecordKeys();
 }
@@ -98,6 +105,7 @@ TTaxChild::~TTaxChild() {
     if (!destroyed_) {
         destroyed_ = true;
         TaxChildIgnoringErrors([this] { WriteFetchIndex(); });
+        TaxChildIgnoringErrors([this] { FrameDestroying(); });
     }
     if (returns_) TaxChildIgnoringErrors([this] { returns_->Close(); });
 }
@@ -142,6 +150,9 @@ void TTaxChild::OpenReturnTable() {
     source_.SetDataSet(returns_.get());
     source_.OnStateChange = [this](platform::TDataSource&) { DataSourceStateChanged(); };
     source_.OnDataChange = [this](platform::TDataSource&, platform::TField*) { DataSourceDataChanged(); };
+    InstallEntryEvents();
+    returns_->BeforeOpen = [this](platform::TDataSet&) { TxFormBeforeOpen(); };
+    returns_->AfterOpen = [this](platform::TDataSet&) { TxFormAfterOpen(); };
     returns_->Open();
 }
 
@@ -180,6 +191,7 @@ void TTaxChild::SubWindowActivated(QMdiSubWindow* window) {
         InstallDefaultRecordCommands();
         BindToolbar();
         DataSourceStateChanged();
+        FrameActivated();
     } else if (!mine && activeWindow_) {
         activeWindow_ = false;
         UnbindToolbar();
@@ -206,6 +218,12 @@ void TTaxChild::FormActivate() {
 }
 
 void TTaxChild::closeEvent(QCloseEvent* event) {
+    bool allowed = false;
+    platform::ui::RunGuarded(services_.Desktop.dialogs, [&] { allowed = FormCloseQuery(); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted()) platform::ui::RunGuarded(services_.Desktop.dialogs, [this] { FormDestroy(); });
 }
@@ -239,6 +257,7 @@ void TTaxChild::FormDestroy() {
     // 6.
     destroyed_ = true;
     TaxChildIgnoringErrors([this] { WriteFetchIndex(); });
+    TaxChildIgnoringErrors([this] { FrameDestroying(); });
 }
 
 platform::TDataSet& TTaxChild::GetDataSet() const { return *returns_; }
@@ -278,7 +297,11 @@ void TTaxChild::ShowTinMatchStatus() {
 }
 
 void TTaxChild::ApplyEditPreferences() {
-    for (platform::ui::TDBEdit* edit : findChildren<platform::ui::TDBEdit*>()) {
+    // TDBEdit has no meta-object of its own: the line edits are sorted out
+    // by their C++ type (a combo's own line edit is none).
+    for (QLineEdit* line : findChildren<QLineEdit*>()) {
+        auto* edit = dynamic_cast<platform::ui::TDBEdit*>(line);
+        if (edit == nullptr) continue;
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, Qt::white);
         edit->setPalette(palette);
@@ -319,8 +342,13 @@ void TTaxChild::DataSourceStateChanged() {
     SetEditState(state == platform::dsEdit ? kEditStateEdit
                  : state == platform::dsInsert ? kEditStateInsert
                                                : kEditStateBrowse);
+    EntryStateChanged();
+    FrameStateChanged();
 }
 
-void TTaxChild::DataSourceDataChanged() { SetNavRecordCount(RecordCount()); }
+void TTaxChild::DataSourceDataChanged() {
+    SetNavRecordCount(RecordCount());
+    if (frame_) ShowRecordStatus();
+}
 
 } // namespace formkit

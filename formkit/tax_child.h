@@ -38,6 +38,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -57,9 +58,20 @@ class TZODTable;
 
 namespace shell {
 class TfmErrorLog;
+class TqlProgress;
 } // namespace shell
 
 namespace formkit {
+
+// The state of the window's parts (tax_child_frame.h, tax_child_entry.h,
+// tax_child_menus.h).
+struct TaxChildFrame;
+struct TaxChildEntry;
+struct TaxChildMenus;
+
+// Where `box` of `form` sits in the window, in pixels: its columns, and the
+// rows of the form's frame (a form without rows stacks rows of 48 pixels).
+QRect BoxRect(const FormDescription& form, const Box& box);
 
 // The slots of the toolbar handlers (SetToolbarHandler).
 enum class ToolbarSlot : uint8_t {
@@ -241,19 +253,22 @@ public:
     // SetToolbarHandler (in its BindToolbar hook, which runs later)
     // replaces them. Activation runs it before BindToolbar.
     void InstallDefaultRecordCommands();
-    // New: appends a record to the return table (its `Id` the window's
-    // client when the form did not set one) and focuses the first box that
-    // is a tab stop. Nothing while the table is closed.
+    // New: appends a record to the return table under the hourglass (the
+    // entry's AfterInsert gives it its start values) and focuses the CORR
+    // (G) check box when it is enabled, else the TIN edit. Nothing while
+    // the table is closed.
     void DefaultNewRecord();
     // Save: posts the record being edited or inserted; nothing in browse
-    // state. Post errors go through DataSetEditError and pass on.
+    // state. A new record: the TIN edit takes the focus, or with
+    // PrefAutoInsert the next record starts at once (Busy().Saving set
+    // meanwhile). A refused post ends with the entry's silent abort; post
+    // errors go through DataSetEditError and pass on.
     void DefaultSaveRecord();
     // Cancel: drops the edit or insert; nothing in browse state.
     void DefaultCancelRecord();
     // Delete: in browse state on a record, asks ConfirmDelete ("this " +
-    // record noun + the record's Name1 between double quotes) when
-    // PrefConfirmDeletes is set, and deletes on Yes. The main window's
-    // message timer stops meanwhile.
+    // record noun) when PrefConfirmDeletes is set, and deletes on Yes. The
+    // main window's message timer stops meanwhile.
     void DefaultDeleteRecord();
     // Locate: in browse state with records, TLocateReturnDialog over the
     // return table (Locating set while it shows, the message timer
@@ -297,6 +312,74 @@ public:
     void DataSetEditError(platform::TDataSet& dataSet, platform::EDatabaseError& error,
                           platform::TDataAction& action);
 
+    // ---- The frame around the boxes (tax_child_frame.cpp): the client
+    // header, the record line, the indicator check boxes, the state pane,
+    // the OMB box, the payer block and the foreign-address switch.
+    // Refreshes what depends on the client; whether its row was found.
+    bool ShowClientHeader();
+    // The record line and the main window's return count.
+    void ShowRecordStatus();
+    // Lays the address boxes out for a foreign (or domestic) address.
+    void ShowForeignAddress(bool foreign);
+    TaxChildFrame& Frame() noexcept { return *frame_; }
+    // File > client item and the clicks on the payer block and the state ID
+    // labels (`stateId`: the client opens on its State ID page): the client
+    // edited, the table refreshed, the client header again.
+    void ClientCommand(bool stateId = false);
+    // A click on the data-set state pane: a quiet edit (insert in an empty
+    // table) from browse state; a failure only beeps.
+    void StatePaneClick();
+
+    // ---- Entry (tax_child_entry.cpp): the return table's insert, post
+    // and calculated-field events and the checks before a post.
+    // Shows the correction locator only where it serves.
+    void UpdateLocatorVisibility();
+    // Cancel: drops a new return without a TIN at once, else asks.
+    void CancelIfEmpty();
+    // Takes the address defaults for the next new return from the current
+    // one.
+    void RememberAddressDefaults();
+    // A click on the correction locator: refused (557) while neither
+    // correction indicator is set.
+    void LocatorClick();
+    // A double click on the TIN edit: the taxpayer lookup fills the record.
+    void TaxpayerLookup();
+    TaxChildEntry& Entry() noexcept { return *entry_; }
+
+    // ---- Totals (tax_child_totals.cpp): File > Totals, visible or, with
+    // Fields().TotalsForSummary, silent.
+    void TotalsCommand();
+
+    // ---- Verify (tax_child_verify.cpp): Tools > Verify...
+    void VerifyCommand();
+    // The progress window of a running Verify, which the calculated-field
+    // handler advances once per record read; nullptr outside Verify.
+    shell::TqlProgress* VerifyProgress() const noexcept { return verifyProgress_; }
+    void SetVerifyProgress(shell::TqlProgress* progress) noexcept { verifyProgress_ = progress; }
+
+    // ---- The window's menus and keys (tax_child_menus.cpp).
+    TaxChildMenus& Menus() noexcept { return *menus_; }
+    // File menu opening (and before a shortcut of the window's menus is
+    // looked up): the File items after FileMenuRules for the window as it
+    // stands; Order By, Security and Tools enable their items likewise.
+    void FileMenuOpened();
+    void OrderByMenuOpened();
+    void SecurityMenuOpened();
+    void ToolsMenuOpened();
+    // File > Exit this Form (F10), Esc in browse state: closes the main
+    // window's active form window.
+    void ExitForm();
+    // Whether the window may close: refused silently while importing,
+    // updating or printing; while editing or inserting, after
+    // ConfirmCancelChanges (Yes cancels the record, No keeps the window).
+    bool FormCloseQuery();
+    // The window's own keys by the table's state: Esc in browse state
+    // closes the window; Page Up/Down move (posting an edit first; nothing
+    // while inserting); Home/End without Shift go to the first/last return
+    // in browse state. Answers whether the key was used up (Home and End
+    // go on to the focused control, whose caret moves as well).
+    bool FormKeyDown(const QKeyEvent& key);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -317,6 +400,26 @@ private:
     void ClearTabStopOf(QWidget& control);
     // Makes the window see its record keys before its controls do.
     void WatchRecordKeys();
+    // Each part makes its own widgets and state (constructor order: the
+    // table's events before it opens, the frame and the menus after the
+    // boxes).
+    void BuildFrame();
+    // The frame's steps in the window's life (tax_child_frame.cpp).
+    void TxFormBeforeOpen();
+    void TxFormAfterOpen();
+    void FrameStateChanged();
+    void FrameActivated();
+    void FrameDestroying();
+    // The boxes' editors and their events (tax_child_boxes.cpp).
+    QWidget* MakeBoxEditor(const Box& box, std::string_view field, QWidget& panel);
+    void BuildStateLines(QWidget*& previous);
+    bool BoxEvent(QWidget& widget, QEvent& event);
+    void InstallEntryEvents();
+    // The entry's handlers of the boxes (after they are made) and its part
+    // of every state change of the data source.
+    void InstallEntryControls();
+    void EntryStateChanged();
+    void BuildMenus();
 
     TaxChildServices services_;
     const FormDescription& form_;
@@ -339,6 +442,10 @@ private:
     platform::TDataSource source_;
     std::vector<QWidget*> boxes_;
     std::unique_ptr<shell::TfmErrorLog> errorLog_;
+    std::unique_ptr<TaxChildFrame> frame_;
+    std::unique_ptr<TaxChildEntry> entry_;
+    std::unique_ptr<TaxChildMenus> menus_;
+    shell::TqlProgress* verifyProgress_ = nullptr;
 };
 
 } // namespace formkit

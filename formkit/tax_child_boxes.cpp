@@ -1,25 +1,38 @@
 // TTaxChild's boxes (see tax_child.h): the boxes of the form's description
-// laid out on the form's grid, each with its editor bound to its column of
-// the return table; the amount entry of the currency fields and the font of
-// the amount edits; and the right click on a box that lets the user take it
-// out of the tab order or put it back.
+// laid out on the form's rows, each with the editor of its kind bound to its
+// column of the return table (or the frame's labels of a frame box), the
+// state lines after the form's own boxes; the amount entry of the currency
+// fields and the font of the amount edits; and what a click, a right click,
+// the mouse and the focus do in a box.
 #include "formkit/tax_child.h"
 
+#include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_box.h"
+#include "formkit/tax_child_frame.h"
+#include "formkit/tax_panel.h"
+#include "formkit/tax_panel_editors.h"
 #include "platform/dataset/field_type.h"
+#include "platform/text/trim.h"
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
+#include "shell/main_window.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include <string>
 #include <vector>
@@ -31,17 +44,29 @@ namespace {
 constexpr int64_t kBoxesLargestTenPointAmount = 99999999900LL * 10000;
 constexpr int kBoxesAmountPoints = 10;
 constexpr int kBoxesLargeAmountPoints = 9;
-// Pixels of one grid cell of the paper form.
-constexpr int kBoxesCellWidth = 120;
-constexpr int kBoxesCellHeight = 48;
+// The rows of a form that gives none: one row of this height after another.
+constexpr int kBoxesPlainRowHeight = 48;
+constexpr int kBoxesPlainMargin = 8;
+// The type of the editors and of the frame's labels, in pixels.
+constexpr int kBoxesEditorPixels = 12;
+constexpr int kBoxesCaptionLinePixels = 9;
+constexpr int kBoxesMemoPoints = 10;
+// The system's button-face colour as a program colour.
+constexpr int32_t kBoxesButtonFace = static_cast<int32_t>(0x8000000F);
 
-std::vector<std::string_view> BoxesSplitItems(std::string_view items) {
+// The dynamic properties of a box panel.
+constexpr const char* kBoxKindProperty = "boxKind";
+constexpr const char* kBoxReleasableProperty = "boxReleasable";
+constexpr const char* kBoxColorProperty = "boxColor";
+constexpr const char* kBoxClientClickProperty = "clientClick";
+
+std::vector<std::string_view> BoxesSplit(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
-    while (!items.empty()) {
-        const std::size_t bar = items.find('|');
-        parts.push_back(items.substr(0, bar));
-        if (bar == std::string_view::npos) break;
-        items.remove_prefix(bar + 1);
+    while (true) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
     }
     return parts;
 }
@@ -52,89 +77,347 @@ std::string BoxesHintCaption(std::string hint) {
     return hint;
 }
 
+// 0xRRGGBB as the program's 0x00BBGGRR.
+int32_t BoxesProgramColor(Rgb rgb) {
+    return static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+QFont BoxesFont(int pixels, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* BoxesLabel(QWidget& parent, std::string_view name, std::string_view text, int pixels, bool bold = false) {
+    auto* label = new QLabel(platform::ui::ToQString(text), &parent);
+    if (!name.empty()) label->setObjectName(platform::ui::ToQString(name));
+    label->setFont(BoxesFont(pixels, bold));
+    return label;
+}
+
+// A caption line under the box's first one, in the caption's small red type.
+QLabel* BoxesCaptionLine(QWidget& panel, std::string_view text) {
+    QLabel* line = BoxesLabel(panel, {}, text, kBoxesCaptionLinePixels);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    line->setPalette(palette);
+    return line;
+}
+
+QVBoxLayout& BoxesLayout(QWidget& panel) { return *static_cast<QVBoxLayout*>(panel.layout()); }
+
 } // namespace
 
-void TTaxChild::BuildBoxes() {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setSpacing(0);
-    QWidget* previous = nullptr;
+QRect BoxRect(const FormDescription& form, const Box& box) {
+    const std::span<const Row> rows = form.frame.rows;
+    int top = kBoxesPlainMargin + box.at.row * kBoxesPlainRowHeight;
+    int height = box.at.rows * kBoxesPlainRowHeight;
+    if (box.at.row < rows.size()) {
+        top = rows[box.at.row].top;
+        height = 0;
+        for (std::size_t row = box.at.row; row < rows.size() && row < std::size_t(box.at.row) + box.at.rows; ++row)
+            height += rows[row].height;
+    }
+    return QRect(box.at.x, top, box.at.width, height);
+}
+
+QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidget& panel) {
     platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    auto onError = [&dialogs] { platform::ui::ShowEventHandlerError(dialogs); };
+    const std::string name(field);
+    switch (box.kind) {
+    case BoxKind::Amount:
+    case BoxKind::Name:
+    case BoxKind::Code:
+    case BoxKind::Text:
+    case BoxKind::Masked: {
+        auto* edit = box.kind == BoxKind::Name ? new TBoxNameEdit(&panel) : new platform::ui::TDBEdit(&panel);
+        edit->setObjectName(platform::ui::ToQString("ed" + name));
+        edit->setFrame(false);
+        edit->setFont(BoxesFont(kBoxesEditorPixels));
+        edit->SetDataSource(&source_);
+        edit->SetDataField(name);
+        edit->OnError = onError;
+        if (box.kind == BoxKind::Code) edit->SetCharCase(platform::ui::TEditCharCase::Upper);
+        if (box.kind == BoxKind::Masked) edit->SetEditMask(box.accept);
+        if (box.kind == BoxKind::Amount) {
+            edit->setAlignment(Qt::AlignRight);
+            QObject::connect(edit, &QLineEdit::textChanged, this,
+                             platform::ui::GuardedHandler(dialogs, [this, edit](const QString&) {
+                                 AdjustFontSize(*edit);
+                             }));
+            AdjustFontSize(*edit);
+        }
+        return edit;
+    }
+    case BoxKind::List: {
+        auto* combo = new platform::ui::TDBComboBox(&panel);
+        combo->setObjectName(platform::ui::ToQString("cb" + name));
+        combo->setFont(BoxesFont(kBoxesEditorPixels));
+        combo->SetItems(BoxesSplit(box.items, '|'));
+        combo->SetDataSource(&source_);
+        combo->SetDataField(name);
+        combo->OnError = onError;
+        return combo;
+    }
+    case BoxKind::State: {
+        auto* combo = new TStateCombo(&panel);
+        combo->setObjectName(platform::ui::ToQString("cb" + name));
+        combo->setFont(BoxesFont(kBoxesEditorPixels));
+        combo->SetDataSource(&source_);
+        combo->SetDataField(name);
+        combo->OnError = onError;
+        combo->Beep = [&dialogs] { dialogs.Beep(platform::ui::DialogBeep::Default); };
+        combo->Quiet = [this] { return busy_.Importing || busy_.Printing || busy_.Updating || locating_; };
+        datamodel::TQLDM& module = services_.DataModule;
+        combo->SetList(box.items == "CFSPPS" ? static_cast<platform::TDataSet*>(&module.CFSPPS())
+                                             : static_cast<platform::TDataSet*>(&module.States()));
+        return combo;
+    }
+    case BoxKind::Flag: {
+        auto* check = new platform::ui::TDBCheckBox(&panel);
+        check->setObjectName(platform::ui::ToQString("ck" + name));
+        check->SetDataSource(&source_);
+        check->SetDataField(name);
+        check->OnError = onError;
+        return check;
+    }
+    case BoxKind::Label: {
+        auto* label = new TDBFieldLabel(&panel);
+        label->setObjectName(platform::ui::ToQString("lb" + name));
+        label->setFont(BoxesFont(kBoxesEditorPixels));
+        label->SetDataSource(&source_);
+        label->SetDataField(name);
+        BoxesLayout(panel).addWidget(label);
+        return nullptr;
+    }
+    case BoxKind::Payer: {
+        auto* memo = new QPlainTextEdit(&panel);
+        memo->setObjectName(QStringLiteral("memoClientInformation"));
+        memo->setReadOnly(true);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setFocusPolicy(Qt::ClickFocus);
+        QFont font = BoxesFont(kBoxesEditorPixels);
+        font.setPointSize(kBoxesMemoPoints);
+        memo->setFont(font);
+        memo->document()->setDocumentMargin(0);
+        QPalette memoPalette = memo->palette();
+        memoPalette.setColor(QPalette::Base, Qt::white);
+        memo->setPalette(memoPalette);
+        shell::SetHint(*memo, "Click here to edit PAYER information|");
+        memo->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
+        memo->viewport()->setProperty(kBoxClientClickProperty, true);
+        QLabel* telephone = BoxesLabel(panel, "lbTelephone", "", kBoxesEditorPixels);
+        telephone->setFont(font);
+        telephone->setProperty(kBoxClientClickProperty, true);
+        telephone->installEventFilter(this);
+        BoxesLayout(panel).addWidget(memo, 1);
+        BoxesLayout(panel).addWidget(telephone);
+        frame_->PayerBox = static_cast<TTaxPanel*>(&panel);
+        frame_->Memo = memo;
+        frame_->Telephone = telephone;
+        panel.setProperty(kBoxClientClickProperty, true);
+        return nullptr;
+    }
+    case BoxKind::PayerTin: {
+        QLabel* tin = BoxesLabel(panel, "lbPayerFederalId", "", kBoxesEditorPixels + 1);
+        BoxesLayout(panel).addWidget(tin);
+        frame_->PayerFederalId = tin;
+        return nullptr;
+    }
+    case BoxKind::Omb: {
+        auto* grid = new QGridLayout();
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        grid->addWidget(BoxesLabel(panel, "lbOmb", form_.frame.ombCaption, kBoxesCaptionLinePixels), 0, 0);
+        grid->addWidget(BoxesLabel(panel, "lbRevision", form_.frame.revision, kBoxesCaptionLinePixels), 1, 0);
+        frame_->FormType = BoxesLabel(panel, "lbFormType", "Form " + formName_, kBoxesEditorPixels - 1, true);
+        grid->addWidget(frame_->FormType, 2, 0, 1, 2);
+        frame_->TaxYear = BoxesLabel(panel, "lbTaxYear", shell::kTaxYear, kBoxesEditorPixels + 4, true);
+        frame_->TaxYear->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(frame_->TaxYear, 0, 1, 2, 1);
+        int row = 3;
+        for (std::string_view line : form_.frame.title) {
+            QLabel* title = BoxesLabel(panel, {}, line, kBoxesEditorPixels - 1, true);
+            title->setAlignment(Qt::AlignRight);
+            grid->addWidget(title, row++, 0, 1, 2);
+        }
+        BoxesLayout(panel).setContentsMargins(4, 3, 4, 2);
+        BoxesLayout(panel).addLayout(grid);
+        BoxesLayout(panel).addStretch(1);
+        frame_->OmbBox = static_cast<TTaxPanel*>(&panel);
+        return nullptr;
+    }
+    case BoxKind::DueDates: {
+        for (QLabel** label : {&frame_->FurnishDue, &frame_->FileDue}) {
+            *label = BoxesLabel(panel, label == &frame_->FurnishDue ? "lbFurnishDue" : "lbFileDue", "",
+                                kBoxesEditorPixels, true);
+            (*label)->setAutoFillBackground(true);
+            QPalette palette = (*label)->palette();
+            palette.setColor(QPalette::Window, QColor(255, 255, 0));
+            (*label)->setPalette(palette);
+            (*label)->setVisible(false);
+            BoxesLayout(panel).addWidget(*label, 0, Qt::AlignLeft);
+        }
+        BoxesLayout(panel).addStretch(1);
+        return nullptr;
+    }
+    case BoxKind::Empty:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TTaxChild::BuildBoxes() {
+    if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
+    QWidget* previous = nullptr;
+    if (form_.frame.width > 0) setFixedSize(form_.frame.width, form_.frame.height);
     for (std::size_t index = 0; index < form_.boxes.size(); ++index) {
         const Box& box = form_.boxes[index];
         const std::string suffix = box.field.empty() ? std::to_string(index) : std::string(box.field);
-        QWidget* panel = MakeFormBox(*this, "bx" + suffix, box.caption);
-        panel->setMinimumSize(kBoxesCellWidth * box.at.cols, kBoxesCellHeight * box.at.rows);
+        const std::vector<std::string_view> lines = BoxesSplit(box.caption, '\n');
+        QWidget* panel = MakeFormBox(*this, "bx" + suffix, lines.front());
+        auto* tax = static_cast<TTaxPanel*>(panel);
+        tax->SetColor(BoxesProgramColor(box.color));
+        tax->SetBroadcastFontSize(box.kind != BoxKind::Label && box.kind < BoxKind::Payer);
+        panel->setGeometry(BoxRect(form_, box));
         panel->setProperty("helpContext", box.help);
-        grid->addWidget(panel, box.at.row, box.at.col, box.at.rows, box.at.cols);
+        panel->setProperty(kBoxKindProperty, static_cast<int>(box.kind));
+        panel->setProperty(kBoxReleasableProperty, box.releasable);
+        panel->setProperty(kBoxColorProperty, BoxesProgramColor(box.color));
         boxes_.push_back(panel);
         panel->installEventFilter(this);
-        QWidget* editor = nullptr;
-        const std::string field(box.field);
-        switch (box.kind) {
-        case BoxKind::Amount:
-        case BoxKind::Text:
-        case BoxKind::Masked: {
-            auto* edit = new platform::ui::TDBEdit(panel);
-            edit->setObjectName(platform::ui::ToQString("ed" + suffix));
-            edit->setFrame(false);
-            edit->SetDataSource(&source_);
-            edit->SetDataField(field);
-            edit->OnError = [&dialogs] { platform::ui::ShowEventHandlerError(dialogs); };
-            if (box.kind == BoxKind::Masked) edit->SetEditMask(box.accept);
-            if (box.kind == BoxKind::Amount) {
-                edit->setAlignment(Qt::AlignRight);
-                QObject::connect(edit, &QLineEdit::textChanged, this,
-                                 platform::ui::GuardedHandler(dialogs, [this, edit](const QString&) {
-                                     AdjustFontSize(*edit);
-                                 }));
-                AdjustFontSize(*edit);
+        if (box.field == "TINType") panel->setMouseTracking(true);
+
+        QVBoxLayout& layout = BoxesLayout(*panel);
+        std::vector<QLabel*> captionLines;
+        for (std::size_t line = 1; line < lines.size(); ++line)
+            captionLines.push_back(BoxesCaptionLine(*panel, lines[line]));
+        QWidget* editor = MakeBoxEditor(box, box.field, *panel);
+        if (box.kind == BoxKind::Flag && editor != nullptr && !captionLines.empty()) {
+            // The check box beside the caption's further lines.
+            auto* row = new QHBoxLayout();
+            auto* texts = new QVBoxLayout();
+            texts->setSpacing(0);
+            for (QLabel* line : captionLines) texts->addWidget(line);
+            row->addLayout(texts, 1);
+            row->addWidget(editor, 0, Qt::AlignRight | Qt::AlignVCenter);
+            layout.addLayout(row);
+            layout.addStretch(1);
+        } else {
+            for (std::size_t line = 0; line < captionLines.size(); ++line)
+                layout.insertWidget(static_cast<int>(line), captionLines[line]);
+            if (editor != nullptr) {
+                layout.addStretch(1);
+                if (box.kind == BoxKind::Flag) layout.addWidget(editor, 0, Qt::AlignHCenter);
+                else layout.addWidget(editor);
             }
-            editor = edit;
-            break;
-        }
-        case BoxKind::List: {
-            auto* combo = new platform::ui::TDBComboBox(panel);
-            combo->setObjectName(platform::ui::ToQString("cb" + suffix));
-            combo->SetItems(BoxesSplitItems(box.items));
-            combo->SetDataSource(&source_);
-            combo->SetDataField(field);
-            combo->OnError = [&dialogs] { platform::ui::ShowEventHandlerError(dialogs); };
-            editor = combo;
-            break;
-        }
-        case BoxKind::Flag: {
-            auto* check = new platform::ui::TDBCheckBox(panel);
-            check->setObjectName(platform::ui::ToQString("ck" + suffix));
-            check->SetDataSource(&source_);
-            check->SetDataField(field);
-            editor = check;
-            break;
-        }
-        case BoxKind::Label:
-        case BoxKind::Empty:
-            break;
         }
         if (editor == nullptr) continue;
-        editor->setFocusPolicy(box.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        std::vector<QWidget*> editors{editor};
+        if (!box.field2.empty())
+            if (QWidget* second = MakeBoxEditor(box, box.field2, *panel)) {
+                layout.addWidget(second);
+                editors.push_back(second);
+            }
+        for (QWidget* each : editors) {
+            each->setFocusPolicy(box.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            if (!box.hint.empty()) shell::SetHint(*each, box.hint);
+            each->installEventFilter(this);
+            if (previous != nullptr) QWidget::setTabOrder(previous, each);
+            previous = each;
+        }
         if (!box.tabStop) SetBoxCaptionColor(*panel, kBoxCaptionMaroon);
-        if (!box.hint.empty()) shell::SetHint(*editor, box.hint);
-        editor->installEventFilter(this);
-        AddBoxEditor(*panel, *editor);
-        if (previous != nullptr) QWidget::setTabOrder(previous, editor);
-        previous = editor;
+        if (box.kind == BoxKind::Flag) {
+            auto* check = static_cast<QCheckBox*>(editor);
+            if (box.field == "Foreign")
+                QObject::connect(check, &QCheckBox::toggled, this,
+                                 platform::ui::GuardedHandler(services_.Desktop.dialogs,
+                                                              [this](bool checked) { ShowForeignAddress(checked); }));
+        }
     }
-    // Later opens (a reopen after a conflict) make new fields: they get the
-    // amount entry again.
-    returns_->AfterOpen = [this](platform::TDataSet&) {
-        if (shown_) InstallAmountEntry();
-    };
+    BuildStateLines(previous);
+    // A box that holds a check box is drawn in the button-face colour
+    // while the focus is inside it.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        for (QWidget* widget : {old, now}) {
+            auto* check = qobject_cast<QCheckBox*>(widget);
+            auto* box = check != nullptr ? dynamic_cast<TTaxPanel*>(check->parentWidget()) : nullptr;
+            if (box == nullptr || box->parentWidget() != this) continue;
+            box->SetColor(widget == now ? kBoxesButtonFace : box->property(kBoxColorProperty).toInt());
+        }
+    });
+}
+
+void TTaxChild::BuildStateLines(QWidget*& previous) {
+    const StateLines* lines = form_.frame.stateLines;
+    if (lines == nullptr) return;
+    for (int line = 1; line <= 2; ++line) {
+        const std::string n = std::to_string(line);
+        const uint8_t row = static_cast<uint8_t>(lines->row + line - 1);
+        const std::string withheld = std::string(lines->withheldBox) + " State #" + n + " tax withheld";
+        const std::string id = std::string(lines->idBox) + " State #" + n + " ID number";
+        const std::string income = std::string(lines->incomeBox) + " State #" + n + " income";
+        const std::string stateCaption = "State " + n;
+        const std::string stateField = "State" + n;
+        const std::string withheldField = "State" + n + "IncomeTax";
+        const std::string idField = "PayerState" + n + "Number";
+        const std::string incomeField = "State" + n + "Income";
+        const std::string withheldHint = "State #" + n + " withholding|";
+        const std::string incomeHint = "State #" + n + " income|";
+        const Box parts[] = {
+            {.caption = stateCaption, .field = stateField, .kind = BoxKind::State,
+             .at = {row, 1, lines->stateX, lines->stateWidth}, .items = "States"},
+            {.caption = withheld, .field = withheldField, .kind = BoxKind::Amount,
+             .at = {row, 1, lines->withheldX, lines->withheldWidth}, .hint = withheldHint},
+            {.caption = id, .field = idField, .kind = BoxKind::Label, .at = {row, 1, lines->idX, lines->idWidth},
+             .tabStop = false, .releasable = false, .color = kBoxCream},
+            {.caption = income, .field = incomeField, .kind = BoxKind::Amount,
+             .at = {row, 1, lines->incomeX, lines->incomeWidth}, .hint = incomeHint},
+        };
+        for (const Box& box : parts) {
+            QWidget* panel = MakeFormBox(*this, "bx" + std::string(box.field), box.caption);
+            auto* tax = static_cast<TTaxPanel*>(panel);
+            tax->SetColor(BoxesProgramColor(box.color));
+            tax->SetBroadcastFontSize(box.kind != BoxKind::Label);
+            panel->setGeometry(BoxRect(form_, box));
+            panel->setProperty(kBoxKindProperty, static_cast<int>(box.kind));
+            panel->setProperty(kBoxReleasableProperty, box.releasable);
+            panel->setProperty(kBoxColorProperty, BoxesProgramColor(box.color));
+            panel->installEventFilter(this);
+            QWidget* editor = MakeBoxEditor(box, box.field, *panel);
+            if (box.kind == BoxKind::Label) {
+                // A click on the state ID edits the client's state IDs.
+                panel->setProperty(kBoxClientClickProperty, true);
+                panel->setProperty("stateId", true);
+                if (QWidget* label = panel->findChild<QWidget*>(platform::ui::ToQString("lb" + idField))) {
+                    label->setProperty(kBoxClientClickProperty, true);
+                    label->setProperty("stateId", true);
+                    label->installEventFilter(this);
+                    frame_->StateIdLabels.push_back(label);
+                }
+            }
+            if (editor == nullptr) continue;
+            BoxesLayout(*panel).addStretch(1);
+            BoxesLayout(*panel).addWidget(editor);
+            editor->setFocusPolicy(Qt::StrongFocus);
+            if (!box.hint.empty()) shell::SetHint(*editor, box.hint);
+            editor->installEventFilter(this);
+            if (previous != nullptr) QWidget::setTabOrder(previous, editor);
+            previous = editor;
+        }
+    }
 }
 
 QWidget* TTaxChild::BoxWidget(std::size_t index) const { return index < boxes_.size() ? boxes_[index] : nullptr; }
 
 QWidget* TTaxChild::EditorOf(std::string_view field) const {
-    for (const char* head : {"ed", "cb", "ck"})
+    for (const char* head : {"ed", "cb", "ck", "lb"})
         if (auto* editor = findChild<QWidget*>(platform::ui::ToQString(head + std::string(field)))) return editor;
     return nullptr;
 }
@@ -164,6 +447,7 @@ void TTaxChild::AdjustFontSize(QWidget& sender) {
 void TTaxChild::SetReleaseTabStop(QWidget& sender) {
     QWidget* box = IsFormBox(sender) ? &sender : sender.parentWidget();
     if (box == nullptr || !IsFormBox(*box) || !services_.ChooseTabStop) return;
+    if (!box->property(kBoxReleasableProperty).toBool()) return;
     const std::vector<QWidget*> editors = BoxEditors(*box);
     if (editors.empty()) return;
     TabStopRequest request;
@@ -184,15 +468,83 @@ void TTaxChild::SetReleaseTabStop(QWidget& sender) {
     StoreTabStops(editors, *tabStop);
 }
 
+bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
+    const bool isBox = IsFormBox(widget) && widget.parentWidget() == this;
+    const auto kind = static_cast<BoxKind>(widget.property(kBoxKindProperty).toInt());
+    switch (event.type()) {
+    case QEvent::ContextMenu:
+        return true; // the right click chooses the tab stop
+    case QEvent::MouseButtonPress: {
+        const auto& mouse = static_cast<QMouseEvent&>(event);
+        if (mouse.button() == Qt::RightButton) {
+            if (isBox && kind == BoxKind::Omb) services_.MainWindow.FormsPopup().popup(mouse.globalPosition().toPoint());
+            else SetReleaseTabStop(widget);
+            return true;
+        }
+        if (mouse.button() != Qt::LeftButton) return false;
+        if (&widget == frame_->StatePane) {
+            StatePaneClick();
+            return true;
+        }
+        if (widget.property(kBoxClientClickProperty).toBool()) {
+            ClientCommand(widget.property("stateId").toBool());
+            return true;
+        }
+        if (!isBox) return false;
+        if (kind == BoxKind::Empty || kind == BoxKind::DueDates || kind == BoxKind::Omb || kind == BoxKind::PayerTin)
+            return true;
+        // A click anywhere in a box focuses its editor.
+        for (QWidget* editor : BoxEditors(widget)) {
+            if (!editor->isVisible() || !editor->isEnabled()) continue;
+            editor->setFocus(Qt::MouseFocusReason);
+            if (editor->hasFocus()) break;
+        }
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (isBox && widget.findChild<QWidget*>(QStringLiteral("cbTINType")) != nullptr)
+            if (QWidget* combo = EditorOf("TINType"); combo != nullptr && combo->isEnabled() && combo->isVisible())
+                combo->setFocus(Qt::MouseFocusReason);
+        return false;
+    case QEvent::Enter:
+        // The payer-state combos tell the state's ID number.
+        for (const char* line : {"1", "2"}) {
+            if (widget.objectName() != QStringLiteral("cbState") + QLatin1String(line)) continue;
+            std::string hint;
+            const platform::TDataSet& returns = *returns_;
+            if (returns.Active())
+                if (const platform::TField* id = returns.FindField(std::string("PayerState") + line + "Number")) {
+                    const std::string number = platform::TrimStr(id->AsString());
+                    if (!number.empty()) hint = std::string(kFrameStateIdHint) + number;
+                }
+            shell::SetHint(widget, hint);
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (&widget == frame_->Memo) ShowClientHeader();
+        return false;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F6 && &widget == EditorOf("City")) {
+            // F6 in the city edit: domestic and foreign trade places.
+            platform::TDataSet& returns = *returns_;
+            if (returns.State() == platform::dsBrowse) returns.Edit();
+            platform::TField& foreign = returns.FieldByName("Foreign");
+            foreign.SetAsBoolean(!foreign.AsBoolean());
+            if (auto* city = qobject_cast<QLineEdit*>(&widget)) city->selectAll();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool TTaxChild::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::ContextMenu) return true; // the right click chooses the tab stop
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        platform::ui::RunGuarded(services_.Desktop.dialogs, [this, widget] { SetReleaseTabStop(*widget); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    bool handled = false;
+    platform::ui::RunGuarded(services_.Desktop.dialogs, [&] { handled = BoxEvent(*widget, *event); });
+    return handled || QWidget::eventFilter(watched, event);
 }
 
 } // namespace formkit

@@ -11,6 +11,8 @@
 #include "engine/access/table.h"
 #include "formkit/form_box.h"
 #include "formkit/locate_return_dialog.h"
+#include "formkit/tax_child_entry.h"
+#include "formkit/wait_cursor.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/qt_text.h"
@@ -79,6 +81,8 @@ bool RecordCommandsBrowsingARecord(const platform::TDataSet& returns) {
 }
 
 // The main window's button that a record key presses; "" for other keys.
+// The File menu shows these keys beside its items but leaves them to this
+// path, so that each runs once.
 std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const bool plain = modifiers == Qt::NoModifier;
@@ -110,28 +114,40 @@ void TTaxChild::InstallDefaultRecordCommands() {
     };
     fill(ToolbarSlot::New, &TTaxChild::DefaultNewRecord);
     fill(ToolbarSlot::Save, &TTaxChild::DefaultSaveRecord);
-    fill(ToolbarSlot::Cancel, &TTaxChild::DefaultCancelRecord);
+    fill(ToolbarSlot::Cancel, &TTaxChild::CancelIfEmpty);
     fill(ToolbarSlot::Delete, &TTaxChild::DefaultDeleteRecord);
     fill(ToolbarSlot::Locate, &TTaxChild::DefaultLocateRecord);
+    fill(ToolbarSlot::Totals, &TTaxChild::TotalsCommand);
 }
 
 void TTaxChild::DefaultNewRecord() {
     platform::TDataSet& returns = *returns_;
     if (!returns.Active()) return;
-    returns.Append();
-    // Every return names its client.
-    if (platform::TField* id = returns.FindField("Id"); id != nullptr && id->IsNull()) id->SetAsString(fields_.ClientId);
-    for (QWidget* box : boxes_) {
-        for (QWidget* editor : BoxEditors(*box)) {
-            if ((editor->focusPolicy() & Qt::TabFocus) == 0 || !editor->isEnabled()) continue;
-            editor->setFocus();
-            return;
-        }
+    {
+        const WaitCursor hourglass;
+        returns.Append();
     }
+    FocusFirstEntryControl(*this);
 }
 
 void TTaxChild::DefaultSaveRecord() {
-    if (RecordCommandsEditing(*returns_)) returns_->Post();
+    platform::TDataSet& returns = *returns_;
+    if (returns.State() == platform::dsEdit) {
+        returns.Post();
+        return;
+    }
+    if (returns.State() != platform::dsInsert) return;
+    if (!services_.Program.PrefAutoInsert) {
+        returns.Post();
+        FocusEntryControl(*this, "TIN");
+        return;
+    }
+    // The next return starts at once.
+    busy_.Saving = true;
+    const RecordCommandsFinally cleared([this] { busy_.Saving = false; });
+    returns.Post();
+    returns.Append();
+    FocusFirstEntryControl(*this);
 }
 
 void TTaxChild::DefaultCancelRecord() {
@@ -141,15 +157,12 @@ void TTaxChild::DefaultCancelRecord() {
 void TTaxChild::DefaultDeleteRecord() {
     platform::TDataSet& returns = *returns_;
     if (!RecordCommandsBrowsingARecord(returns)) return;
-    std::string what = "this " + fields_.RecordNoun;
-    if (const platform::TField* name = returns.FindField("Name1")) {
-        const std::string trimmed = platform::TrimStr(name->AsString());
-        if (!trimmed.empty()) what += " \"" + trimmed + "\"";
-    }
     shell::TqlMain& main = services_.MainWindow;
     main.StopMessageTimer();
     const RecordCommandsFinally restart([&main] { main.StartMessageTimer(); });
-    if (!datamodel::ConfirmDelete(services_.Desktop.dialogs, what, services_.Program.PrefConfirmDeletes)) return;
+    if (!datamodel::ConfirmDelete(services_.Desktop.dialogs, "this " + fields_.RecordNoun,
+                                  services_.Program.PrefConfirmDeletes))
+        return;
     returns.Delete();
 }
 
@@ -184,6 +197,7 @@ void TTaxChild::DefaultLocateRecord() {
 
 bool TTaxChild::RecordKeyPressed(const QKeyEvent& key) {
     if (!activeWindow_ || destroyed_) return false;
+    if (FormKeyDown(key)) return true;
     const std::string_view name = RecordCommandsButtonOf(key, RecordCommandsEditing(*returns_));
     if (name.empty()) return false;
     QToolButton* button = services_.MainWindow.ToolButton(name);

@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,14 @@ public:
     QMenu& FormsMenu() const { return *formsMenu_; }
     QMenu& FormsPopup() const { return *formsPopup_; }
     QMenu& WindowMenu() const { return *windowMenu_; }
+    // ---- The active form window's menus (main_window_child_menus.cpp).
+    // Puts `menus` into the menu bar, in order, before the separator N29
+    // (after the Window menu), while their form window is the active one;
+    // menus already there move to that place.
+    void ShowChildMenus(std::span<QMenu* const> menus);
+    // Takes `menus` out of the menu bar again (a menu not there is
+    // skipped). A menu that is destroyed leaves the bar by itself.
+    void HideChildMenus(std::span<QMenu* const> menus);
 
     // ---- Preferences menu (main_window_preferences.cpp).
     // Refreshes the menu before it opens.

@@ -20,12 +20,19 @@ bool CatalogKindFits(BoxKind kind, datamodel::ColumnType type) {
     using datamodel::ColumnType;
     switch (kind) {
     case BoxKind::Amount: return type == ColumnType::Currency;
+    case BoxKind::Name:
+    case BoxKind::Code:
     case BoxKind::Text:
     case BoxKind::Masked:
-    case BoxKind::List: return type == ColumnType::String;
+    case BoxKind::List:
+    case BoxKind::State: return type == ColumnType::String;
     case BoxKind::Flag: return type == ColumnType::Boolean;
     case BoxKind::Label:
-    case BoxKind::Empty: return false;
+    case BoxKind::Empty:
+    case BoxKind::Payer:
+    case BoxKind::PayerTin:
+    case BoxKind::Omb:
+    case BoxKind::DueDates: return false;
     }
     return false;
 }
@@ -51,7 +58,7 @@ TEST(FormCatalog, EveryFormWindowHasItsDescription) {
     EXPECT_EQ(FormDescriptionByType(datamodel::kFormTypeCount), nullptr);
 }
 
-TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeOnACellOfItsOwn) {
+TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeInAPlaceOfItsOwn) {
     for (const FormDescription* form : AllFormDescriptions()) {
         const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
         ASSERT_NE(info, nullptr);
@@ -60,31 +67,42 @@ TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeOnACellOfItsOwn) {
         EXPECT_TRUE(CellsAreDistinct(form->boxes)) << info->FormName;
         for (const Box& box : form->boxes) {
             SCOPED_TRACE(std::string(info->FormName) + " " + std::string(box.caption));
-            EXPECT_FALSE(box.caption.empty());
             if (box.field.empty()) {
-                EXPECT_TRUE(box.kind == BoxKind::Label || box.kind == BoxKind::Empty);
+                EXPECT_TRUE(box.kind >= BoxKind::Empty);
                 continue;
             }
-            const datamodel::ColumnDef* column = table->FindColumn(box.field);
-            ASSERT_NE(column, nullptr);
-            EXPECT_TRUE(CatalogKindFits(box.kind, column->Type));
+            EXPECT_FALSE(box.caption.empty());
+            // A label shows a calculated column, which the table lacks.
+            if (box.kind == BoxKind::Label) continue;
+            for (std::string_view field : {box.field, box.field2}) {
+                if (field.empty()) continue;
+                const datamodel::ColumnDef* column = table->FindColumn(field);
+                ASSERT_NE(column, nullptr) << field;
+                EXPECT_TRUE(CatalogKindFits(box.kind, column->Type)) << field;
+            }
         }
     }
 }
 
 TEST(FormCatalog, TheCellCheckFindsOverlappingBoxes) {
+    // Two boxes: rows, columns in pixels and the tax years that show them.
     struct Case {
         Cell a, b;
+        int16_t aTo, bFrom;
         bool overlap;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 1}, false},          {{0, 0, 1, 2}, {0, 1}, true},       {{0, 0, 2, 1}, {1, 0}, true},
-        {{1, 1, 2, 2}, {0, 0, 1, 1}, false}, {{1, 1, 2, 2}, {2, 2, 1, 1}, true}, {{0, 3, 1, 2}, {1, 3, 1, 2}, false},
+        {{0, 1, 0, 100}, {0, 1, 100, 50}, 9999, 0, false},   // side by side
+        {{0, 1, 0, 101}, {0, 1, 100, 50}, 9999, 0, true},    // one pixel shared
+        {{0, 2, 0, 100}, {1, 1, 50, 10}, 9999, 0, true},     // spans into the other's row
+        {{0, 1, 0, 100}, {1, 1, 0, 100}, 9999, 0, false},    // one above the other
+        {{6, 1, 378, 185}, {6, 1, 378, 185}, 2019, 2020, false}, // same place, other years
+        {{6, 1, 378, 185}, {6, 1, 378, 185}, 2020, 2020, true},
     };
     for (const Case& c : cases) {
-        const Box boxes[] = {{.caption = "a", .at = c.a}, {.caption = "b", .at = c.b}};
+        const Box boxes[] = {{.caption = "a", .at = c.a, .toYear = c.aTo}, {.caption = "b", .at = c.b, .fromYear = c.bFrom}};
         EXPECT_EQ(CellsAreDistinct(boxes), !c.overlap)
-            << int(c.a.row) << "," << int(c.a.col) << " / " << int(c.b.row) << "," << int(c.b.col);
+            << int(c.a.row) << "," << c.a.x << " / " << int(c.b.row) << "," << c.b.x;
     }
 }
 

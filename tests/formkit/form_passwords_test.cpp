@@ -25,6 +25,7 @@
 #include "shell/get_password_dialog.h"
 #include "shell/password_dialog.h"
 #include "tests/datamodel/year_database_fixture.h"
+#include "tests/support/other_user_table.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -375,23 +376,9 @@ TEST_F(FormSecurityTest, OnlyTheLockedFormReadsAsLocked) {
 
 TEST_F(FormSecurityTest, AClientRowAnotherUserHoldsIsLeftAsItWas) {
     UseClient("ACME");
-    zod::TZODSession otherSession;
-    otherSession.SetSessionName("Other");
-    zod::TZODDatabase otherDatabase(&otherSession);
-    otherDatabase.SetDatabaseName("OtherUser");
-    otherDatabase.SetDatabaseFileName(file_);
-    otherDatabase.MultiUser = true;
-    otherDatabase.SilentMode = true;
-    otherDatabase.Open();
-    zod::TZODTable other;
-    other.SetSessionName("Other");
-    other.SetDatabaseName("OtherUser");
-    other.SetTableName("Client");
-    other.SetIndexName("CLIENT");
-    other.Open();
-    other.First();
-    ASSERT_EQ(other.FieldByName("Id").AsString(), "ACME");
-    other.Edit();
+    zod::testing::OtherUserTable other(file_, "Client", {}, "CLIENT");
+    ASSERT_EQ(other->FieldByName("Id").AsString(), "ACME");
+    other->Edit();
 
     // The Client table's error handler offers to retry; Cancel gives up.
     dialogs_.ExpectPassword("Security for Form 1099-NEC", "", kNewPasswordWindow, "Opensesame");
@@ -406,9 +393,7 @@ TEST_F(FormSecurityTest, AClientRowAnotherUserHoldsIsLeftAsItWas) {
     EXPECT_THROW(locking_->LockForm(false), platform::EAbort);
 
     EXPECT_EQ(dm_->Client().State(), platform::dsBrowse);
-    other.Cancel();
-    other.Close();
-    otherDatabase.Close();
+    other.LetGo();
     EXPECT_EQ(StoredClientField("PasswordNE"), "");
     EXPECT_EQ(StoredClientField("LockedForms"), kUnlocked);
     EXPECT_FALSE(CopyOnDisk(settingsFile_, "ACME").has_value());

@@ -17,6 +17,7 @@
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"
 #include "tests/datamodel/year_database_fixture.h"
+#include "tests/support/other_user_table.h"
 
 #include <gtest/gtest.h>
 
@@ -360,34 +361,18 @@ TEST_F(IndicatorCommandsTest, TheFilterDialogsStatementsRunTheSameWay) {
 TEST_F(IndicatorCommandsTest, AStatementThatFailsHalfWayChangesNoRow) {
     // Another user of the year database holds the third return, which the
     // statement reaches after it has set the first one.
-    zod::TZODSession otherSession;
-    otherSession.SetSessionName("Other");
-    zod::TZODDatabase otherDatabase(&otherSession);
-    otherDatabase.SetDatabaseName("OtherUser");
-    otherDatabase.SetDatabaseFileName(file_);
-    otherDatabase.MultiUser = true;
-    otherDatabase.SilentMode = true;
-    otherDatabase.Open();
-    zod::TZODTable other;
-    other.SetSessionName("Other");
-    other.SetDatabaseName("OtherUser");
-    other.SetTableName("T0NE0001");
-    other.SetIndexName("IX_DEFAULT");
-    other.Open();
-    other.First();
-    other.Next();
-    other.Next();
-    ASSERT_EQ(other.FieldByName("Name1").AsString(), "CLARK");
-    other.Edit();
+    zod::testing::OtherUserTable other(file_, "T0NE0001", {}, "IX_DEFAULT");
+    other->Next();
+    other->Next();
+    ASSERT_EQ(other->FieldByName("Name1").AsString(), "CLARK");
+    other->Edit();
 
     answers_.push_back(std::string());
     EXPECT_ANY_THROW(commands_->Run(IndicatorCommand::SetPrinted));
     EXPECT_FALSE(Database().InTransaction());
     EXPECT_EQ(window_->calls, kWindowCallsOfARun);
     EXPECT_EQ(mainWindow_.Calls(), kCursorCallsOfARun);
-    other.Cancel();
-    other.Close();
-    otherDatabase.Close();
+    other.LetGo();
     EXPECT_EQ(Returns(), kReturns);
 
     // Once the other user has let go, the same command goes through.

@@ -156,13 +156,18 @@ protected:
         return sub != nullptr ? dynamic_cast<TTaxChild*>(sub->widget()) : nullptr;
     }
 
-    // Types `text` into the empty box of `field`, the caret at its start
-    // (a masked box has room only from there).
+    // Types `text` into the box of `field` over what it shows, the caret at
+    // its start (a masked box has room only from there).
     static void Type(TTaxChild& form, std::string_view field, const QString& text) {
         QWidget* editor = form.EditorOf(field);
         ASSERT_NE(editor, nullptr) << field;
         editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_Home);
+        // Not the Home key, which is the window's First: what the box
+        // shows (an amount box starts at 0) is selected and typed over.
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setCursorPosition(0);
+            if (!edit->text().isEmpty()) edit->selectAll();
+        }
         QTest::keyClicks(editor, text);
     }
 
@@ -173,12 +178,16 @@ protected:
         EXPECT_EQ(form.EditState(), kEditStateInsert);
         // Save and Cancel only; no navigation while a return is new.
         EXPECT_EQ(EnabledRecordButtons(main), (std::vector<std::string>{"sbOK", "sbCancel"}));
+        // The caret starts in the TIN box.
+        EXPECT_EQ(form.focusWidget(), form.EditorOf("TIN"));
         auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
         ASSERT_NE(tinTypes, nullptr);
-        EXPECT_EQ(form.focusWidget(), tinTypes);
+        tinTypes->setFocus();
         QTest::keyClicks(tinTypes, tinType);
         Type(form, "TIN", tin);
         Type(form, "Name1", name);
+        Type(form, "Street", QStringLiteral("1 MAIN ST"));
+        form.GetDataSet().FieldByName("State").SetAsString("PA"); // the post requires a state
         Type(form, "Nonemployee", amount);
         Click(main, "sbOK");
         EXPECT_EQ(form.EditState(), kEditStateBrowse);
@@ -272,7 +281,7 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
 
         // Ctrl+Del, the question answered Yes: BRAVO is gone.
         main->Program().PrefConfirmDeletes = true;
-        dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient \"BRAVO TOOLS\"?", "Confirm", DialogButtons::YesNo,
+        dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient?", "Confirm", DialogButtons::YesNo,
                                   DialogIcon::Question, DialogResult::Yes);
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Delete, Qt::ControlModifier);

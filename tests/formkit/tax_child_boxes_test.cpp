@@ -7,6 +7,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/form_box.h"
 #include "formkit/form_catalog.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
 #include "formkit/print_window.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -33,8 +34,11 @@ TEST_F(TaxChildTest, TheNecWindowShowsItsBoxesBoundToTheReturnTable) {
     EXPECT_EQ(form->Fields().ReturnTypeCode, "NE");
     EXPECT_TRUE(form->Fields().TinMatchingApplies);
     EXPECT_FALSE(form->Busy().Creating);
-    for (std::size_t i = 0; i < kNecDescription.boxes.size(); ++i)
-        EXPECT_EQ(BoxCaption(*form->BoxWidget(i)), kNecDescription.boxes[i].caption);
+    // The box draws its caption's first line; further lines are labels in it.
+    for (std::size_t i = 0; i < forms::misc_nec::kNecDescription.boxes.size(); ++i) {
+        const std::string_view caption = forms::misc_nec::kNecDescription.boxes[i].caption;
+        EXPECT_EQ(BoxCaption(*form->BoxWidget(i)), caption.substr(0, caption.find('\n')));
+    }
 
     // A person adds a recipient: New, then the boxes.
     form->GetDataSet().Append();
@@ -47,12 +51,14 @@ TEST_F(TaxChildTest, TheNecWindowShowsItsBoxesBoundToTheReturnTable) {
     EXPECT_EQ(tinType->currentText(), QStringLiteral("EIN"));
     EXPECT_EQ(form->GetDataSet().FieldByName("TINType").AsString(), "EIN");
     for (const auto& [field, typed] : {std::pair{"TIN", "123456789"}, std::pair{"Name1", "ACME TOOLS"},
-                                       std::pair{"Nonemployee", "1500"}, std::pair{"Federal", "12.5"}}) {
+                                       std::pair{"Street", "1 MAIN ST"}, std::pair{"Nonemployee", "1500"},
+                                       std::pair{"Federal", "12.5"}}) {
         QWidget* editor = form->EditorOf(field);
         ASSERT_NE(editor, nullptr) << field;
         editor->setFocus();
         QTest::keyClicks(editor, QString::fromLatin1(typed));
     }
+    form->GetDataSet().FieldByName("State").SetAsString("CA"); // the post requires a state
     form->GetDataSet().Post();
     platform::TDataSet& returns = form->GetDataSet();
     EXPECT_EQ(returns.FieldByName("TINType").AsString(), "EIN");

@@ -7,6 +7,7 @@
 // directly. Lock waits run on the fixture's manual clock.
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/support/hooked_dialogs.h"
+#include "tests/support/other_user_table.h"
 
 #include "engine/access/database.h"
 #include "engine/access/engine_error.h"
@@ -39,25 +40,14 @@ protected:
         AddReturn(*form_, "ALPHA", "10.00");
         AddReturn(*form_, "BRAVO", "20.00");
         form_->GetDataSet().First();
-        otherSession_.SetSessionName("Other");
-        otherDatabase_ = std::make_unique<zod::TZODDatabase>(&otherSession_);
-        otherDatabase_->SetDatabaseName("OtherUser");
-        otherDatabase_->SetDatabaseFileName(DefaultDatabase());
-        otherDatabase_->Password = std::string(datamodel::kCurrentYearPassword);
-        otherDatabase_->MultiUser = true;
-        otherDatabase_->SilentMode = true;
-        otherDatabase_->Open();
-        other_.SetSessionName("Other");
-        other_.SetDatabaseName("OtherUser");
-        other_.SetTableName("T0NEACME");
-        other_.Open();
-        other_.First();
-        EXPECT_EQ(other_.FieldByName("Name1").AsString(), "ALPHA");
+        otherUser_ = std::make_unique<zod::testing::OtherUserTable>(DefaultDatabase(), "T0NEACME",
+                                                                    datamodel::kCurrentYearPassword);
+        other_ = &otherUser_->Table();
+        EXPECT_EQ(other_->FieldByName("Name1").AsString(), "ALPHA");
         return *form_;
     }
     void TearDown() override {
-        other_.Close();
-        if (otherDatabase_) otherDatabase_->Close();
+        otherUser_.reset();
         dialogsInUse_ = &dialogs_;
         TaxChildTest::TearDown();
     }
@@ -70,38 +60,39 @@ protected:
     void TypeIntoName(const QString& text) {
         QWidget* name = form_->EditorOf("Name1");
         name->setFocus();
-        QTest::keyClick(name, Qt::Key_End);
+        // The caret to the end without the End key, which in browse state
+        // moves to the last return.
+        qobject_cast<QLineEdit*>(name)->end(false);
         QTest::keyClicks(name, text);
     }
 
     TTaxChild* form_ = nullptr;
-    zod::TZODSession otherSession_;
-    std::unique_ptr<zod::TZODDatabase> otherDatabase_;
-    zod::TZODTable other_;
+    std::unique_ptr<zod::testing::OtherUserTable> otherUser_;
+    zod::TZODTable* other_ = nullptr;
     HookedDialogs hooked_{dialogs_};
 };
 
 TEST_F(TaxChildErrorsTest, ALockedRecordOffersRetryUntilTheUserCancels) {
     TTaxChild& form = StartWithOtherUser();
-    other_.Edit(); // the other user holds the record
+    other_->Edit(); // the other user holds the record
     ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Retry);
     ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Cancel);
     TypeIntoName(QStringLiteral("X"));
     EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
     EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "ALPHA");
-    other_.Cancel();
+    other_->Cancel();
 }
 
 TEST_F(TaxChildErrorsTest, ARetryAfterTheLockIsGoneEditsTheRecord) {
     TTaxChild& form = StartWithOtherUser();
-    other_.Edit();
+    other_->Edit();
     ExpectInformation("Record is locked.", DialogButtons::RetryCancel, DialogResult::Retry);
-    hooked_.hook = [&] { other_.Cancel(); }; // the other user lets go meanwhile
+    hooked_.hook = [&] { other_->Cancel(); }; // the other user lets go meanwhile
     TypeIntoName(QStringLiteral("X"));
     EXPECT_EQ(form.GetDataSet().State(), platform::dsEdit);
     QTest::mouseClick(&Button("sbFirst"), Qt::LeftButton); // leaving the record posts it
-    other_.Refresh();
-    EXPECT_EQ(other_.FieldByName("Name1").AsString(), "ALPHAX");
+    other_->Refresh();
+    EXPECT_EQ(other_->FieldByName("Name1").AsString(), "ALPHAX");
 }
 
 TEST_F(TaxChildErrorsTest, AChangedRecordIsShownAsItIsNowAndADeletedOneReopensTheTable) {
@@ -127,9 +118,9 @@ TEST_F(TaxChildErrorsTest, AChangedRecordIsShownAsItIsNowAndADeletedOneReopensTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form.GetDataSet().First();
-        other_.Refresh();
-        other_.First();
-        c.otherDoes(other_);
+        other_->Refresh();
+        other_->First();
+        c.otherDoes(*other_);
         ExpectInformation(c.message, DialogButtons::Ok, DialogResult::Ok);
         TypeIntoName(QStringLiteral("X"));
         platform::TDataSet& returns = form.GetDataSet();

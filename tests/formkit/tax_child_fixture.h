@@ -84,17 +84,8 @@ protected:
 
     // Chooses `formIndex` from the Forms menu and answers its window.
     TTaxChild* Open(int formIndex) {
-        QMenu& menu = window_->FormsMenu();
-        menu.popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        QAction* item = nullptr;
-        for (QAction* action : menu.actions())
-            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == formIndex)
-                item = action;
-        menu.hide();
+        const QAction* item = ChooseForm(formIndex);
         if (item == nullptr || !item->isEnabled()) return nullptr;
-        item->trigger();
-        QCoreApplication::processEvents();
         QMdiSubWindow* sub = window_->FormWindow(formIndex);
         return sub != nullptr ? dynamic_cast<TTaxChild*>(sub->widget()) : nullptr;
     }
@@ -117,12 +108,18 @@ protected:
     }
 
     // Adds a return with `name` and the amount in box 1 to the window's
-    // table.
+    // table: a complete domestic return (an EIN of its own, a street and a
+    // state), so that the checks before the post let it through.
     static void AddReturn(TTaxChild& form, std::string_view name, std::string_view amount = "") {
+        static int added = 0;
         platform::TDataSet& returns = form.GetDataSet();
         returns.Append();
         returns.FieldByName("Id").SetAsString(kClient);
+        returns.FieldByName("TINType").SetAsString("EIN");
+        returns.FieldByName("TIN").SetAsString(std::to_string(100000000 + ++added));
         returns.FieldByName("Name1").SetAsString(std::string(name));
+        returns.FieldByName("Street").SetAsString("1 MAIN ST");
+        returns.FieldByName("State").SetAsString("CA");
         if (!amount.empty()) returns.FieldByName("Nonemployee").SetAsString(std::string(amount));
         returns.Post();
     }

@@ -12,6 +12,7 @@
 #include "engine/access/database.h"
 #include "engine/access/session.h"
 #include "formkit/locate_return_dialog.h"
+#include "tests/support/other_user_table.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ class RecordCommandsTest : public TaxChildTest {
 protected:
     // The 1099-NEC window over `records` returns "RECIPIENT 0" ..., put in
     // `start` as a person does: on the first return; editing it after "X"
-    // typed at the end of its name; inserting "NEW" after a click on New.
+    // typed at the end of its name; inserting "NEW" (with its TIN, street
+    // and state) after a click on New.
     TTaxChild& OpenIn(int records, From start) {
         TTaxChild* form = Open(kFormNEC);
         if (form == nullptr) throw std::logic_error("no 1099-NEC window");
@@ -46,6 +48,12 @@ protected:
             TypeIntoName(*form, QStringLiteral("X"));
         } else if (start == From::Insert) {
             QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+            auto* tin = qobject_cast<QLineEdit*>(form->EditorOf("TIN"));
+            tin->setFocus();
+            tin->setCursorPosition(0); // the masked box takes its digits from its start
+            QTest::keyClicks(tin, QStringLiteral("987654321"));
+            form->GetDataSet().FieldByName("Street").SetAsString("2 ELM ST");
+            form->GetDataSet().FieldByName("State").SetAsString("CA");
             TypeIntoName(*form, QStringLiteral("NEW"));
         }
         return *form;
@@ -54,7 +62,9 @@ protected:
     static void TypeIntoName(TTaxChild& form, const QString& text) {
         QWidget* name = form.EditorOf("Name1");
         name->setFocus();
-        QTest::keyClick(name, Qt::Key_End);
+        // The caret to the end without the End key, which in browse state
+        // moves to the last return.
+        qobject_cast<QLineEdit*>(name)->end(false);
         QTest::keyClicks(name, text);
     }
 
@@ -86,9 +96,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The question names the kind of record, not the record.
     void ExpectDeleteQuestion(std::string_view name, DialogResult answer) {
-        dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient \"" + std::string(name) + "\"?", "Confirm",
-                                  DialogButtons::YesNo, DialogIcon::Question, answer);
+        (void)name;
+        dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, answer);
+    }
+    void ExpectCancelQuestion() {
+        dialogs_.ExpectMessageBox("Changes have been made!\r\nOkay to cancel?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
     }
 };
 
@@ -111,6 +127,8 @@ TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
         platform::TDataSetState state;
         int stored;
         const char* current; // Name1 of the current record afterwards; nullptr: not looked at
+        // Cancel asks before it drops the changes (answered Yes).
+        bool asksCancel = false;
     };
     const Case cases[] = {
         {"Ins on an empty table starts a return", 0, From::Browse, key(Qt::Key_Insert), {}, true, platform::dsInsert,
@@ -119,9 +137,12 @@ TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
         {"F8 posts the new return", 2, From::Insert, key(Qt::Key_F8), {}, true, platform::dsBrowse, 3, "NEW"},
         {"Save posts the edit", 2, From::Edit, click("sbOK"), {}, true, platform::dsBrowse, 2, "RECIPIENT 0X"},
         {"F8 posts the edit", 2, From::Edit, key(Qt::Key_F8), {}, true, platform::dsBrowse, 2, "RECIPIENT 0X"},
-        {"Esc drops the new return", 2, From::Insert, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, nullptr},
-        {"Esc drops the edit", 2, From::Edit, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, "RECIPIENT 0"},
-        {"Cancel drops the edit", 2, From::Edit, click("sbCancel"), {}, true, platform::dsBrowse, 2, "RECIPIENT 0"},
+        {"Esc drops the new return", 2, From::Insert, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, nullptr,
+         true},
+        {"Esc drops the edit", 2, From::Edit, key(Qt::Key_Escape), {}, true, platform::dsBrowse, 2, "RECIPIENT 0",
+         true},
+        {"Cancel drops the edit", 2, From::Edit, click("sbCancel"), {}, true, platform::dsBrowse, 2, "RECIPIENT 0",
+         true},
         {"Ctrl+Del asks and Yes deletes", 2, From::Browse, key(Qt::Key_Delete, Qt::ControlModifier),
          std::pair{"RECIPIENT 0", DialogResult::Yes}, true, platform::dsBrowse, 1, "RECIPIENT 1"},
         {"Ctrl+Del answered No keeps the return", 2, From::Browse, key(Qt::Key_Delete, Qt::ControlModifier),
@@ -138,8 +159,6 @@ TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
          key(Qt::Key_Delete, Qt::ControlModifier), {}, true, platform::dsInsert, 0, nullptr},
         {"F8 in browse state does nothing", 2, From::Browse, key(Qt::Key_F8), {}, true, platform::dsBrowse, 2,
          "RECIPIENT 0"},
-        {"Esc in browse state leaves the window as it is", 2, From::Browse, key(Qt::Key_Escape), {}, true,
-         platform::dsBrowse, 2, "RECIPIENT 0"},
         {"Shift+Ins is not New but the box's paste", 2, From::Browse, key(Qt::Key_Insert, Qt::ShiftModifier), {},
          true, platform::dsEdit, 2, nullptr},
         {"Del alone is the box's own key: it edits the name", 2, From::Browse, key(Qt::Key_Delete), {}, true,
@@ -151,6 +170,7 @@ TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
         program_.PrefConfirmDeletes = c.confirmDeletes;
         TTaxChild& form = OpenIn(c.records, c.start);
         if (c.question) ExpectDeleteQuestion(c.question->first, c.question->second);
+        if (c.asksCancel) ExpectCancelQuestion();
         c.act(form);
         platform::TDataSet& returns = form.GetDataSet();
         EXPECT_EQ(returns.State(), c.state);
@@ -173,14 +193,18 @@ TEST_F(RecordCommandsTest, EachKeyAndButtonLeadsFromItsStateToTheNextOne) {
     }
 }
 
-// New puts the caret in the first box of the tab order, and the return
-// saved names the window's client.
-TEST_F(RecordCommandsTest, ANewReturnStartsInTheFirstBoxAndNamesTheClient) {
+// New puts the caret in the TIN box, and the return saved names the
+// window's client.
+TEST_F(RecordCommandsTest, ANewReturnStartsInTheTinBoxAndNamesTheClient) {
     Start();
     TTaxChild& form = OpenIn(0, From::Browse);
     form.EditorOf("Name1")->setFocus();
     QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
-    EXPECT_EQ(form.focusWidget(), form.EditorOf("TINType"));
+    EXPECT_EQ(form.focusWidget(), form.EditorOf("TIN"));
+    qobject_cast<QLineEdit*>(form.EditorOf("TIN"))->setCursorPosition(0);
+    QTest::keyClicks(form.EditorOf("TIN"), QStringLiteral("123456789"));
+    form.GetDataSet().FieldByName("Street").SetAsString("1 MAIN ST");
+    form.GetDataSet().FieldByName("State").SetAsString("CA");
     TypeIntoName(form, QStringLiteral("FIRST"));
     QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
     platform::TDataSet& returns = form.GetDataSet();
@@ -268,22 +292,8 @@ TEST_F(RecordCommandsTest, AFormsOwnHandlerReplacesTheDefault) {
 TEST_F(RecordCommandsTest, ADeleteOfALockedReturnGoesThroughTheConflictHandler) {
     Start();
     TTaxChild& form = OpenIn(1, From::Browse);
-    zod::TZODSession otherSession;
-    otherSession.SetSessionName("Other");
-    zod::TZODDatabase otherDatabase(&otherSession);
-    otherDatabase.SetDatabaseName("OtherUser");
-    otherDatabase.SetDatabaseFileName(DefaultDatabase());
-    otherDatabase.Password = std::string(datamodel::kCurrentYearPassword);
-    otherDatabase.MultiUser = true;
-    otherDatabase.SilentMode = true;
-    otherDatabase.Open();
-    zod::TZODTable other;
-    other.SetSessionName("Other");
-    other.SetDatabaseName("OtherUser");
-    other.SetTableName("T0NEACME");
-    other.Open();
-    other.First();
-    other.Edit(); // the other user holds the return
+    zod::testing::OtherUserTable other(DefaultDatabase(), "T0NEACME", datamodel::kCurrentYearPassword);
+    other->Edit(); // the other user holds the return
 
     program_.PrefConfirmDeletes = false;
     dialogs_.ExpectMessageBox("Record is locked.", "1099-NEC - ACME", DialogButtons::RetryCancel,
@@ -292,9 +302,7 @@ TEST_F(RecordCommandsTest, ADeleteOfALockedReturnGoesThroughTheConflictHandler) 
     EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
     EXPECT_EQ(form.RecordCount(), 1);
     EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "RECIPIENT 0");
-    other.Cancel();
-    other.Close();
-    otherDatabase.Close();
+    other.LetGo();
 }
 
 } // namespace

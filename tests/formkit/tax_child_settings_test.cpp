@@ -6,6 +6,7 @@
 
 #include "formkit/form_box.h"
 #include "formkit/form_catalog.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/settings/reg_ini_file.h"
 
 #include <QMouseEvent>
@@ -61,7 +62,10 @@ TEST_F(TaxChildSettingsTest, StoredTabStopsAreAppliedAndThePriorYearsAreTakenOve
         }
         TTaxChild* form = Open(kFormNEC);
         ASSERT_NE(form, nullptr);
-        for (const Box& box : kNecDescription.boxes) {
+        for (const Box& box : forms::misc_nec::kNecDescription.boxes) {
+            // CFSP is a tab stop only for a client in combined filing, the
+            // e-mail edit only while a return is inserted.
+            if (box.field.empty() || box.field == "CFSP" || box.field == "Email") continue;
             const bool lost = std::find(c.noTabStop.begin(), c.noTabStop.end(), box.field) != c.noTabStop.end();
             EXPECT_EQ(IsTabStop(*form, box.field), !lost) << box.field;
             EXPECT_EQ(BoxCaptionColor(*BoxOf(*form, box.field)), lost ? kBoxCaptionMaroon : kBoxCaptionRed)

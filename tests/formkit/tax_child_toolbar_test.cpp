@@ -55,8 +55,10 @@ TEST_F(TaxChildTest, EachStateAndBusyFlagEnablesItsButtons) {
          kAllBrowseButtons, "|First (Home)", "|Last (End)"},
         {"the open locate dialog freezes them", 0,
          [](TTaxChild& form) {
+             // (An insert is refused while locating: the count changes
+             // instead.)
              form.SetLocating(true);
-             AddReturn(form, "LOCATED");
+             form.SetNavRecordCount(3);
          },
          {"sbNewRecipient"}, "|First (Home)", "|Last (End)"},
     };

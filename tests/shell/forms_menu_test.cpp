@@ -115,25 +115,8 @@ protected:
         return main;
     }
 
-    // Chooses form `formIndex` from the Forms menu, opened first as a click
-    // on its title opens it.
-    void Choose(int formIndex) {
-        QMenu& menu = window_->FormsMenu();
-        menu.popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        QAction* item = FormItem(menu, formIndex);
-        ASSERT_NE(item, nullptr);
-        menu.hide();
-        if (item->isEnabled()) item->trigger();
-        QCoreApplication::processEvents();
-    }
-
-    static QAction* FormItem(const QMenu& menu, int formIndex) {
-        for (QAction* action : menu.actions())
-            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == formIndex)
-                return action;
-        return nullptr;
-    }
+    // Chooses form `formIndex`, which the Forms menu must have.
+    void Choose(int formIndex) { ASSERT_NE(ChooseForm(formIndex), nullptr); }
 
     void ExpectPassword(const std::string& formName, std::optional<std::string> typed) {
         dialogs_.ExpectPassword("Client ACME: " + formName, "", "", std::move(typed));

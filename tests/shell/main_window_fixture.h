@@ -12,6 +12,10 @@
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/qt_modal_answer.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,29 @@ protected:
             EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirm"));
             (answer == platform::ui::DialogResult::Yes ? confirm->YesButton() : confirm->NoButton())->click();
         });
+    }
+
+    // The item of form `formIndex` in `menu` (the Forms menu or pop-up);
+    // null when it has none.
+    static QAction* FormItem(const QMenu& menu, int formIndex) {
+        for (QAction* action : menu.actions())
+            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == formIndex)
+                return action;
+        return nullptr;
+    }
+
+    // Chooses form `formIndex` from the Forms menu, opened first as a click
+    // on its title opens it; a disabled item is left alone. Answers the
+    // item, null when the menu has none.
+    QAction* ChooseForm(int formIndex) {
+        QMenu& menu = window_->FormsMenu();
+        menu.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        QAction* item = FormItem(menu, formIndex);
+        menu.hide();
+        if (item != nullptr && item->isEnabled()) item->trigger();
+        QCoreApplication::processEvents();
+        return item;
     }
 
     // The program start's options over the fixture's folders, with a

@@ -1,0 +1,131 @@
+// The Verify checks: the client's lines, one walk over the returns with the
+// checks of each return in their order, and the summary of missing TINs.
+#include "formkit/form_verify.h"
+
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "platform/base/format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+
+namespace {
+
+// Blank: nothing but characters of code 32 or lower.
+bool VerifyBlank(std::string_view text) { return !datamodel::HasText(text); }
+
+std::string VerifyClientLine(std::string_view format, std::string_view clientId) {
+    return platform::Format(format, clientId);
+}
+
+std::string VerifyReturnLine(int32_t counter, std::string_view text) {
+    return platform::Format("ID # %d: ", counter) + std::string(text);
+}
+
+} // namespace
+
+void VerifyClientLines(const VerifyClient& client, const VerifyWarningSink& warn) {
+    const std::string_view id = client.Id;
+    // A blank TIN is not invalid, so at most one of the two TIN lines.
+    if (datamodel::IsInvalidTIN(client.TIN))
+        warn(VerifyClientLine("Taxpayer ID (TIN) for client \"%s\" is not valid", id));
+    if (VerifyBlank(client.TIN)) warn(VerifyClientLine("Taxpayer ID (TIN) for client \"%s\" is not valid", id));
+    if (VerifyBlank(client.Name1)) warn(VerifyClientLine("Name line 1 for client \"%s\" not specified", id));
+    if (VerifyBlank(client.Street1)) warn(VerifyClientLine("Address line 1 for client \"%s\" not specified", id));
+    if (!client.Foreign && VerifyBlank(client.City))
+        warn(VerifyClientLine("City for client \"%s\" not specified", id));
+    if (!client.Foreign && VerifyBlank(client.State))
+        warn(VerifyClientLine("State for client \"%s\" not specified", id));
+    if (!client.Foreign && VerifyBlank(client.Zip))
+        warn(VerifyClientLine("Zip Code for client \"%s\" not specified", id));
+    if (!client.CorporateApplies) return;
+    if (VerifyBlank(client.CorporateName1))
+        warn(VerifyClientLine("Corporate name line 1 for client \"%s\" not specified", id));
+    if (VerifyBlank(client.CorporateStreet1))
+        warn(VerifyClientLine("Corporate address line 1 for client \"%s\" not specified", id));
+    if (client.CorporateForeign) return;
+    if (VerifyBlank(client.CorporateCity))
+        warn(VerifyClientLine("Corporate city for client \"%s\" not specified", id));
+    if (VerifyBlank(client.CorporateState))
+        warn(VerifyClientLine("Corporate state for client \"%s\" not specified", id));
+    if (VerifyBlank(client.CorporateZip))
+        warn(VerifyClientLine("Corporate Zip Code for client \"%s\" not specified", id));
+}
+
+VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& client, VerifyReturnSource& returns,
+                               std::span<const std::string_view> currencyColumns, const VerifyWarningSink& warn) {
+    const bool cfspForm = HasCfspBox(form);
+    VerifyCounts counts;
+    returns.Begin(currencyColumns);
+    while (returns.Next()) {
+        if (returns.IsVoid()) continue;
+        ++counts.returns;
+        const int32_t counter = returns.Counter();
+        auto line = [&](std::string_view text) { warn(VerifyReturnLine(counter, text)); };
+
+        const bool corrected = returns.Flag("CorrectedG") || returns.Flag("CorrectedC");
+        if (corrected && !client.CorrectedReturns)
+            line("Return is marked CORRECTED but client is not a correction client");
+        if (!corrected && client.CorrectedReturns) line("Client is marked for corrections but return is not");
+
+        // A TIN of fewer than nine digits, or with other characters, is
+        // named as it is stored.
+        const std::string tin = returns.Tin();
+        if (datamodel::IsInvalidTIN(tin)) line(platform::Format("Taxpayer ID (TIN) \"%s\" is not valid", tin));
+        if (VerifyBlank(tin)) {
+            ++counts.missingTins;
+            line("Taxpayer ID (TIN) not specified");
+        }
+        if (VerifyBlank(returns.Text("Name1"))) line("Name line 1 required");
+        if (VerifyBlank(returns.Text("Street"))) line("Street address line 1 required");
+        const bool foreign = returns.Flag("Foreign");
+        if (!foreign && VerifyBlank(returns.Text("City"))) line("City required");
+        if (!foreign && VerifyBlank(returns.Text("State"))) line("State required");
+        if (!foreign && VerifyBlank(returns.Text("Zip"))) line("Zip Code required");
+        if (cfspForm && client.CFSP && VerifyBlank(returns.Text("CFSP")))
+            line("A Combined Federal State Code (CFSP) may be required");
+        for (std::size_t i = 0; i < currencyColumns.size(); ++i)
+            if (returns.Amount(i) < 0)
+                line(platform::Format("Field \"%s\" must not be negative", currencyColumns[i]));
+    }
+    return counts;
+}
+
+void VerifySummaryLines(const VerifyCounts& counts, const VerifyWarningSink& warn) {
+    if (counts.missingTins == 0 || counts.returns == 0) return;
+    warn("");
+    // 20% or more, compared in whole numbers: missing * 100 >= 20 * returns.
+    if (int64_t{counts.missingTins} * 5 >= int64_t{counts.returns}) warn("Too many TINS are missing!");
+    const double percentage = static_cast<double>(counts.missingTins) / counts.returns * 100.0;
+    warn(platform::Format("Percentage of TINS missing = %3.2f", percentage) + "%");
+}
+
+VerifyCounts VerifyAll(const FormDescription& form, const VerifyClient& client, VerifyReturnSource& returns,
+                       std::span<const std::string_view> currencyColumns, const VerifyWarningSink& warn) {
+    VerifyClientLines(client, warn);
+    const VerifyCounts counts = VerifyReturnLines(form, client, returns, currencyColumns, warn);
+    VerifySummaryLines(counts, warn);
+    return counts;
+}
+
+std::vector<std::string> VerifyWarnings(const FormDescription& form, const VerifyClient& client,
+                                        VerifyReturnSource& returns,
+                                        std::span<const std::string_view> currencyColumns) {
+    std::vector<std::string> lines;
+    VerifyAll(form, client, returns, currencyColumns, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+bool HasCfspBox(const FormDescription& form) {
+    for (const Box& box : form.boxes)
+        if (box.field == "CFSP") return true;
+    return false;
+}
+
+} // namespace formkit

@@ -1,0 +1,493 @@
+// TTaxChild's frame (see tax_child.h, tax_child_frame.h): the strip above
+// the boxes, the frame's part of the window's life (the table's open
+// events, creation, activation, every state change, destruction and the
+// settings), the client header, the record line, the foreign-address
+// switch, the client command and the click on the state pane.
+#include "formkit/tax_child_frame.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "formkit/form_box.h"
+#include "formkit/form_passwords.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_panel.h"
+#include "platform/base/format.h"
+#include "platform/settings/reg_ini_file.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/db_check_box.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/form_widget_routines.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/hint_text.h"
+#include "shell/main_window.h"
+#include "shell/menu_images.h"
+#include "shell/warning_log_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+
+namespace formkit {
+namespace {
+
+constexpr std::string_view kFrameSettingsRoot = "QUILLORY";
+constexpr std::string_view kFrameSettingsSection = "Forms\\RA2024";
+constexpr std::string_view kFrameLocateSuffix = "Locate";
+constexpr std::string_view kFrameDefaultIndex = "IX_DEFAULT";
+constexpr int kFrameLabelPixels = 11;
+constexpr int kFrameIconSize = 32;
+constexpr int kFrameToolSize = 24;
+
+QFont FrameFont(int pixels = kFrameLabelPixels, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void FramePaneColor(QLabel& pane, const QColor& color) {
+    QPalette palette = pane.palette();
+    palette.setColor(QPalette::Window, color);
+    pane.setPalette(palette);
+}
+
+// The caption of the state pane for a data-set state.
+std::string_view FrameStateCaption(platform::TDataSetState state) {
+    switch (state) {
+    case platform::dsInactive: return "Inactive";
+    case platform::dsBrowse: return "Browsing";
+    case platform::dsEdit: return "Editing";
+    case platform::dsInsert: return "Adding";
+    case platform::dsSetKey: return "Search";
+    case platform::dsCalcFields: return "Calculate";
+    case platform::dsFilter: return "Filter";
+    default: return "";
+    }
+}
+
+// The mode icon: the icon resource the frame chose, drawn at its top left.
+class FrameModeIcon final : public QLabel {
+public:
+    explicit FrameModeIcon(QWidget* parent, std::function<int()> icon) : QLabel(parent), icon_(std::move(icon)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        (void)event;
+        QPainter painter(this);
+        const QIcon icon = shell::TableIcon(shell::IconKind::Resource, icon_());
+        painter.drawPixmap(0, 0, icon.pixmap(QSize(kFrameIconSize, kFrameIconSize), devicePixelRatioF()));
+    }
+
+private:
+    std::function<int()> icon_;
+};
+
+QCheckBox* FrameIndicator(QWidget& parent, platform::TDataSource& source, std::string_view field,
+                          std::string_view caption, int x, int width, platform::ui::Dialogs& dialogs) {
+    auto* check = new platform::ui::TDBCheckBox(&parent);
+    check->setObjectName(platform::ui::ToQString("ch" + std::string(field)));
+    check->setText(platform::ui::ToQString(caption));
+    check->setFont(FrameFont());
+    check->SetDataSource(&source);
+    check->SetDataField(field);
+    check->OnError = [&dialogs] { platform::ui::ShowEventHandlerError(dialogs); };
+    check->setFocusPolicy(Qt::ClickFocus);
+    check->setGeometry(x, 4, width, 18);
+    return check;
+}
+
+QToolButton* FrameTool(QWidget& parent, std::string_view name, int x, int image, std::string_view hint) {
+    auto* button = new QToolButton(&parent);
+    button->setObjectName(platform::ui::ToQString(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(shell::MenuImage(image));
+    button->setGeometry(x, 10, kFrameToolSize, kFrameToolSize);
+    if (!hint.empty()) shell::SetHint(*button, hint);
+    return button;
+}
+
+} // namespace
+
+void TTaxChild::BuildFrame() {
+    if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
+    TaxChildFrame& frame = *frame_;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+
+    // The strip above the boxes.
+    frame.PaintBox = new FrameModeIcon(this, [this] { return frame_->ModeIcon; });
+    frame.PaintBox->setObjectName(QStringLiteral("PaintBox"));
+    frame.PaintBox->setGeometry(6, 6, kFrameIconSize, kFrameIconSize);
+    frame.StatePane = new QLabel(platform::ui::ToQString(FrameStateCaption(source_.State())), this);
+    frame.StatePane->setObjectName(QStringLiteral("RzDBStateStatus1"));
+    frame.StatePane->setFont(FrameFont());
+    frame.StatePane->setAlignment(Qt::AlignCenter);
+    frame.StatePane->setFrameShape(QFrame::Panel);
+    frame.StatePane->setFrameShadow(QFrame::Sunken);
+    frame.StatePane->setAutoFillBackground(true);
+    frame.StatePane->setGeometry(44, 12, 70, 20);
+    frame.StatePane->installEventFilter(this);
+    frame.RecNo = new QLabel(platform::ui::ToQString(kFrameFileClosed), this);
+    frame.RecNo->setObjectName(QStringLiteral("lbRecNo"));
+    frame.RecNo->setFont(FrameFont(kFrameLabelPixels, true));
+    frame.RecNo->setGeometry(120, 13, 112, 18);
+    frame.Void = FrameIndicator(*this, source_, "Void", "&VOID", 236, 56, dialogs);
+    frame.CorrectedG = FrameIndicator(*this, source_, "CorrectedG", "CORR (&G)", 294, 72, dialogs);
+    frame.CorrectedC = FrameIndicator(*this, source_, "CorrectedC", "CORR (&C)", 368, 72, dialogs);
+    frame.Mag = FrameIndicator(*this, source_, "Mag", "&Efile", 442, 54, dialogs);
+    frame.Summary = FrameIndicator(*this, source_, "Summary", "&1096", 498, 54, dialogs);
+    frame.Printed = FrameIndicator(*this, source_, "Printed", "&Printed", 554, 66, dialogs);
+    frame.CorrectionStatus = new QLabel(QStringLiteral("CORRECTIONS"), this);
+    frame.CorrectionStatus->setObjectName(QStringLiteral("lbCorrectionStatus"));
+    frame.CorrectionStatus->setFont(FrameFont(kFrameLabelPixels, true));
+    QPalette red = frame.CorrectionStatus->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    frame.CorrectionStatus->setPalette(red);
+    frame.CorrectionStatus->setGeometry(294, 24, 146, 16);
+    frame.CorrectionStatus->setAlignment(Qt::AlignCenter);
+    frame.CorrectionStatus->hide();
+    frame.Locator = new QLabel(this);
+    frame.Locator->setObjectName(QStringLiteral("Locator"));
+    frame.Locator->setPixmap(shell::MenuImage(2).pixmap(kFrameToolSize, kFrameToolSize));
+    frame.Locator->setCursor(Qt::PointingHandCursor);
+    frame.Locator->setGeometry(624, 10, kFrameToolSize, kFrameToolSize);
+    frame.Locator->hide();
+    frame.Lock = FrameTool(*this, "sbLock", 652, 84, kFrameUnlockedHint);
+    frame.Notes = FrameTool(*this, "sbNotes", 678, 14, "");
+    frame.W9 = FrameTool(*this, "sbW9", 704, 44, "");
+    frame.LocateFilers = FrameTool(*this, "bLocateFilers", 596, 0, "");
+    frame.LocateFilers->hide();
+
+    // Step 5: the warning log names the form and the client.
+    errorLog_->SetCaption(formName_ + " - " + fields_.ClientId + " Warning Log");
+    // Step 8: the city box and edit as the address is domestic.
+    if (QWidget* city = EditorOf("City")) {
+        frame.CityEditWidth = city->width();
+        frame.CityBoxWidth = city->parentWidget()->width();
+    }
+    if (const Box* cityBox = [this]() -> const Box* {
+            for (const Box& box : form_.boxes)
+                if (box.field == "City") return &box;
+            return nullptr;
+        }())
+        frame.CityBoxWidth = cityBox->at.width;
+    // Step 11.
+    if (const platform::TField* column =
+            services_.DataModule.Client().Active()
+                ? services_.DataModule.Client().FindField(std::string(FormPasswordColumn(form_.formType)))
+                : nullptr)
+        fields_.PasswordProtected = !platform::TrimStr(column->AsString()).empty();
+    // Step 12: the last record's address for the first new one of the run.
+    if (returns_->Active() && !returns_->IsEmpty()) {
+        returns_->SetIndexName(kFrameDefaultIndex);
+        returns_->Last();
+        RememberAddressDefaults();
+    }
+    // Step 13: the order and the search index of the last run.
+    std::string index(kFrameDefaultIndex);
+    try {
+        platform::settings::RegIniFile ini(services_.Desktop.settings, kFrameSettingsRoot);
+        index = platform::AnsiUpperCase(ini.ReadString(kFrameSettingsSection, className_, kFrameDefaultIndex));
+        fields_.LocateIndex =
+            ini.ReadString(kFrameSettingsSection, className_ + std::string(kFrameLocateSuffix), "");
+    } catch (const std::exception&) {
+        // Missing or unreadable settings give the defaults.
+    }
+    if (returns_->Active()) {
+        try {
+            returns_->SetIndexName(index.empty() ? std::string(kFrameDefaultIndex) : index);
+        } catch (const std::exception&) {
+            // An index this table does not have: the natural order.
+            returns_->SetIndexName(kFrameDefaultIndex);
+        }
+    }
+    // The read-only display of a table that opened before the frame.
+    TxFormAfterOpen();
+    // Step 15.
+    ShowClientHeader();
+    if (returns_->Active()) returns_->First();
+    FrameStateChanged();
+    ShowRecordStatus();
+    if (const platform::TField* foreign = returns_->Active() ? returns_->FindField("Foreign") : nullptr)
+        ShowForeignAddress(foreign->AsBoolean());
+}
+
+void TTaxChild::TxFormBeforeOpen() {
+    if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
+    if (returns_->GetIndexName().empty()) returns_->SetIndexName(kFrameDefaultIndex);
+    bool locked = false;
+    try {
+        zod::TZODTable& client = services_.DataModule.Client();
+        if (client.Active())
+            locked = datamodel::IsFormLocked(client.FieldByName("LockedForms").AsString(), formName_);
+    } catch (const std::exception&) {
+        locked = false;
+    }
+    frame_->ReadOnly = locked;
+    returns_->SetReadOnly(locked);
+}
+
+void TTaxChild::TxFormAfterOpen() {
+    if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
+    TaxChildFrame& frame = *frame_;
+    fields_.ClientId = fields_.ClientId.empty() ? services_.Program.ActiveClientID : fields_.ClientId;
+    if (shown_) InstallAmountEntry();
+    if (frame.Lock == nullptr || frame.StatePane == nullptr) return;
+    frame.Lock->setIcon(shell::MenuImage(frame.ReadOnly ? 83 : 84));
+    shell::SetHint(*frame.Lock, frame.ReadOnly ? kFrameLockedHint : kFrameUnlockedHint);
+    FramePaneColor(*frame.StatePane, frame.ReadOnly ? kFramePaneYellow : kFramePaneSilver);
+    shell::SetHint(*frame.StatePane, frame.ReadOnly ? kFrameLockedPaneHint : kFrameClickToEdit);
+}
+
+void TTaxChild::FrameStateChanged() {
+    if (!frame_ || frame_->StatePane == nullptr) return;
+    TaxChildFrame& frame = *frame_;
+    const platform::TDataSetState state = source_.State();
+    // The mode icon.
+    const int base = fields_.PasswordProtected ? 30 : 14;
+    std::string_view hint = kFrameBrowseModeHint;
+    if (state == platform::dsEdit) {
+        frame.ModeIcon = fields_.PasswordProtected ? 31 : 16;
+        hint = kFrameEditModeHint;
+    } else if (state == platform::dsInsert) {
+        frame.ModeIcon = busy_.Totalling ? (fields_.PasswordProtected ? 33 : 17) : (fields_.PasswordProtected ? 32 : 15);
+        hint = busy_.Totalling ? std::string_view() : kFrameAddModeHint;
+    } else {
+        frame.ModeIcon = base;
+    }
+    shell::SetHint(*frame.PaintBox, hint);
+    frame.PaintBox->update();
+    UpdateLocatorVisibility();
+    // The state pane.
+    frame.StatePane->setText(platform::ui::ToQString(FrameStateCaption(state)));
+    if (state == platform::dsEdit) {
+        FramePaneColor(*frame.StatePane, kFramePaneMoneyGreen);
+        shell::SetHint(*frame.StatePane, "");
+    } else if (state == platform::dsInsert) {
+        FramePaneColor(*frame.StatePane, kFramePaneSkyBlue);
+        shell::SetHint(*frame.StatePane, "");
+    } else if (state == platform::dsBrowse) {
+        if (activeWindow_) services_.MainWindow.ShowTrayMessage("", "");
+        FramePaneColor(*frame.StatePane, frame.ReadOnly ? kFramePaneYellow : kFramePaneSilver);
+        shell::SetHint(*frame.StatePane, frame.ReadOnly ? kFrameLockedPaneHint : kFrameClickToEdit);
+    }
+    if (!returns_->Active()) return;
+    frame.Void->setEnabled(state != platform::dsInsert && RecordCount() > 0);
+    if (QWidget* email = EditorOf("Email"))
+        email->setFocusPolicy(state == platform::dsInsert ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TTaxChild::FrameActivated() {
+    if (!frame_ || frame_->StatePane == nullptr) return;
+    ShowClientHeader();
+    platform::ui::ApplyAutoSelect(this, services_.Program.PrefAutoSelect);
+    ShowRecordStatus();
+    if (returns_->Active() && returns_->State() == platform::dsBrowse) returns_->Refresh();
+}
+
+void TTaxChild::FrameDestroying() {
+    platform::settings::RegIniFile ini(services_.Desktop.settings, kFrameSettingsRoot);
+    ini.WriteString(kFrameSettingsSection, className_, returns_->GetIndexName());
+    ini.WriteString(kFrameSettingsSection, className_ + std::string(kFrameLocateSuffix), fields_.LocateIndex);
+    ini.UpdateFile();
+}
+
+bool TTaxChild::ShowClientHeader() {
+    if (!frame_) return false;
+    TaxChildFrame& frame = *frame_;
+    datamodel::TQLDM& module = services_.DataModule;
+    zod::TZODTable& client = module.Client();
+    // 2. The client row.
+    bool found = false;
+    if (client.Active()) {
+        try {
+            client.SetIndexName("CLIENT");
+        } catch (const std::exception&) {
+            // A client table without that index is searched as it stands.
+        }
+        found = client.Locate("Id", platform::Variant::FromString(services_.Program.ActiveClientID), {});
+    }
+    const auto text = [&](std::string_view name) -> std::string {
+        const platform::TField* field = found ? client.FindField(name) : nullptr;
+        return field != nullptr ? field->AsString() : std::string();
+    };
+    const auto flag = [&](std::string_view name) {
+        const platform::TField* field = found ? client.FindField(name) : nullptr;
+        return field != nullptr && !field->IsNull() && field->AsBoolean();
+    };
+    // 1. The boxes of other tax years give way.
+    const std::string taxYear = platform::TrimStr(text("TaxYear"));
+    int year = 0;
+    try {
+        year = taxYear.empty() ? 0 : std::stoi(taxYear);
+    } catch (const std::exception&) {
+        year = 0;
+    }
+    for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
+        const Box& box = form_.boxes[index];
+        if (box.fromYear == 0 && box.toYear == 9999) continue;
+        boxes_[index]->setVisible(year >= box.fromYear && year <= box.toYear);
+    }
+    // 3.
+    if (found) setWindowTitle(platform::ui::ToQString(formName_ + " - " + text("Id")));
+    // 4.
+    if (frame.PayerFederalId != nullptr)
+        frame.PayerFederalId->setText(platform::ui::ToQString(
+            datamodel::FormatTIN(text("TINType"), text("TIN"), services_.Program.PrefSuppressDashes)));
+    // 5.
+    if (frame.OmbBox != nullptr) {
+        const bool prior = taxYear != shell::kTaxYear;
+        frame.TaxYear->setText(platform::ui::ToQString(prior ? taxYear : std::string(shell::kTaxYear)));
+        frame.OmbBox->SetColor(prior ? 0x0000FFFF : kColorWhite);
+        shell::SetHint(*frame.OmbBox, prior ? kFramePriorYearHint : std::string_view());
+    }
+    // 6.-8. The payer block.
+    if (frame.Memo != nullptr) {
+        std::vector<std::string> lines{""};
+        for (const char* column : {"Name1", "Name2", "Street1", "Street2"})
+            if (!platform::TrimStr(text(column)).empty()) lines.push_back(text(column));
+        lines.push_back(flag("Foreign") ? datamodel::FitCityStateZip40(text("Street3"), text("MMREFForeignState"),
+                                                                       text("MMREFPostalCode"), "")
+                                        : datamodel::FormatCityStateZip40(text("City"), text("State"), text("Zip"),
+                                                                          text("ZipExt")));
+        if (lines.size() > 4) lines.erase(lines.begin());
+        QString memo;
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            memo += (line == 0 ? QString() : QStringLiteral("\n")) + platform::ui::ToQString(lines[line]);
+        frame.Memo->setPlainText(memo);
+        frame.Telephone->setText(platform::ui::ToQString(found ? module.GetFilerTelephoneLine(true) : std::string()));
+    }
+    // 9. A correction client.
+    frame.CorrectionClient = flag("CorrectedReturns");
+    frame.CorrectionStatus->setVisible(frame.CorrectionClient);
+    for (QCheckBox* check : {frame.CorrectedG, frame.CorrectedC}) {
+        check->setEnabled(frame.CorrectionClient);
+        check->setFocusPolicy(frame.CorrectionClient ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    // 10.
+    if (QWidget* cfsp = EditorOf("CFSP")) cfsp->setFocusPolicy(flag("CFSP") ? Qt::StrongFocus : Qt::ClickFocus);
+    // 11.
+    shell::SetHint(*frame.Locator, kFrameLocatorHint);
+    UpdateLocatorVisibility();
+    // 12. A TIN with a corporate owner.
+    if (frame.PayerFederalId != nullptr) {
+        const bool corporate = flag("CorporateApplies");
+        QPalette palette = frame.PayerFederalId->palette();
+        palette.setColor(QPalette::WindowText, corporate ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        frame.PayerFederalId->setPalette(palette);
+        QFont font = frame.PayerFederalId->font();
+        font.setBold(corporate);
+        frame.PayerFederalId->setFont(font);
+        shell::SetHint(*frame.PayerFederalId,
+                       corporate ? std::string(form_.frame.filerTinCaption) + " is owned by \r\n" +
+                                       text("CorporateName1") + "|"
+                                 : std::string());
+    }
+    return found;
+}
+
+void TTaxChild::ShowRecordStatus() {
+    if (!frame_ || frame_->RecNo == nullptr) return;
+    TaxChildFrame& frame = *frame_;
+    const platform::TDataSetState state = source_.State();
+    const int32_t count = RecordCount();
+    // 4. The due dates, while records are browsed.
+    if (frame.FurnishDue != nullptr) {
+        const bool show = state == platform::dsBrowse && count > 0;
+        const std::string year = std::to_string(std::stoi(std::string(shell::kTaxYear)) + 1);
+        frame.FurnishDue->setText(platform::ui::ToQString(" Furnish Copy B to the recipient by Jan 31, " + year + " "));
+        frame.FileDue->setText(platform::ui::ToQString(" File Copy A with the IRS by Jan 31, " + year + " "));
+        frame.FurnishDue->setVisible(show);
+        frame.FileDue->setVisible(show);
+    }
+    // 1.
+    SetNavRecordCount(count);
+    shell::SetHint(*frame.RecNo, "");
+    // 2.
+    if (count == 0) {
+        frame.RecNo->setText(
+            platform::ui::ToQString(state == platform::dsInsert ? kFrameNewRecord : kFrameFileEmpty));
+        services_.MainWindow.ShowReturnCount(0);
+        return;
+    }
+    // 3.
+    const platform::TField* counter = returns_->FindField("Counter");
+    const int32_t id = counter != nullptr && !counter->IsNull() ? counter->AsInteger() : 0;
+    if (id != 0) frame.RecNo->setText(platform::ui::ToQString(platform::Format(kFrameRecordId, id)));
+    else if (busy_.Totalling) frame.RecNo->clear();
+    else frame.RecNo->setText(platform::ui::ToQString(kFrameNewRecord));
+    shell::SetHint(*frame.RecNo, kFrameRecordHint);
+    if (returns_->Active() && state != platform::dsInsert && !returns_->ControlsDisabled())
+        services_.MainWindow.ShowReturnCount(NavRecordCount());
+}
+
+void TTaxChild::ShowForeignAddress(bool foreign) {
+    if (!frame_) return;
+    TaxChildFrame& frame = *frame_;
+    auto* city = dynamic_cast<platform::ui::TDBEdit*>(EditorOf("City"));
+    if (city == nullptr) return;
+    frame.Foreign = foreign;
+    QWidget* cityBox = city->parentWidget();
+    const QWidget* street = EditorOf("Street");
+    const std::string wanted = foreign ? "Street3" : "City";
+    if (city->DataField() != wanted) {
+        city->SetDataField(wanted);
+        city->setObjectName(QStringLiteral("edCity"));
+    }
+    shell::SetHint(*city, foreign ? kFrameForeignCityHint : std::string_view());
+    if (auto* box = dynamic_cast<TTaxPanel*>(cityBox))
+        box->SetCaption(foreign ? kFrameForeignCityCaption : std::string_view("City"));
+    if (foreign && street != nullptr) {
+        cityBox->resize(street->parentWidget()->width(), cityBox->height());
+    } else if (!foreign && frame.CityBoxWidth > 0) {
+        cityBox->resize(frame.CityBoxWidth, cityBox->height());
+    }
+    for (const char* field : {"State", "Zip", "ZipExt"})
+        if (QWidget* editor = EditorOf(field)) editor->parentWidget()->setVisible(!foreign);
+    if (QWidget* point = EditorOf("DeliveryPoint")) {
+        point->setVisible(!foreign);
+        if (auto* box = dynamic_cast<TTaxPanel*>(point->parentWidget())) {
+            box->SetFillMethod(foreign ? fmPattern : fmNormal);
+            box->setEnabled(!foreign);
+        }
+    }
+    city->setProperty("capitalizeFirst", services_.Program.PrefCapitalizeFirst);
+    const platform::TDataSetState state = source_.State();
+    QWidget* check = EditorOf("Foreign");
+    if ((state == platform::dsEdit || state == platform::dsInsert) && check != nullptr && check->hasFocus())
+        city->setFocus();
+}
+
+void TTaxChild::ClientCommand(bool stateId) {
+    services_.MainWindow.SetClientPageStateID(stateId);
+    EditClient();
+    if (returns_->Active() && returns_->State() == platform::dsBrowse) returns_->Refresh();
+    ShowClientHeader();
+}
+
+void TTaxChild::StatePaneClick() {
+    if (source_.State() != platform::dsBrowse) return;
+    fields_.QuietEdit = true;
+    try {
+        if (RecordCount() > 0) returns_->Edit();
+        else returns_->Insert();
+    } catch (const std::exception&) {
+        fields_.QuietEdit = false;
+        services_.Desktop.dialogs.Beep(platform::ui::DialogBeep::Default);
+    }
+}
+
+} // namespace formkit

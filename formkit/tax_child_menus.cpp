@@ -1,0 +1,683 @@
+// TTaxChild's menus and keys (see tax_child.h, tax_child_menus.h): the
+// File, Order By, Security and Tools menus with their captions, shortcuts
+// and pictures, their enabling when they open, the commands they run (the
+// toolbar's handlers and the window's own commands), the menus joining the
+// main window's menu bar while the window is active, "Exit this Form",
+// closing with unsaved changes, and the window's navigation keys.
+//
+// One path per key: Ins, F5, Ctrl+Del and F8 press the main window's record
+// buttons (RecordKeyPressed; their File items only show the key); F9,
+// Ctrl+F8, F10, Ctrl+V ... are shortcuts of the menus (QAction shortcuts,
+// which run only while their item is enabled); Esc, Page Up/Down, Home and
+// End are the window's own keys (FormKeyDown).
+#include "formkit/tax_child_menus.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "engine/access/table.h"
+#include "formkit/form_password_prompts.h"
+#include "formkit/form_passwords.h"
+#include "formkit/form_window_context.h"
+#include "formkit/indicator_commands.h"
+#include "formkit/select_range_dialog.h"
+#include "formkit/tax_child.h"
+#include "formkit/user_info_dialog.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/client_page_requests.h"
+#include "shell/hint_text.h"
+#include "shell/main_window.h"
+#include "shell/menu_images.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// How a File item is made: caption, shortcut, and the separator before it.
+struct MenusFileItemSpec {
+    FileItem item;
+    std::string_view caption;
+    QKeyCombination shortcut;
+    bool separatorBefore = false;
+};
+
+constexpr QKeyCombination kMenusNoKey{};
+
+const MenusFileItemSpec kMenusFileItems[] = {
+    {FileItem::Client, "Edit Filer", kMenusNoKey},
+    {FileItem::Customize, "Customize...", kMenusNoKey},
+    {FileItem::UserInformation, "User Information", Qt::CTRL | Qt::Key_U},
+    {FileItem::New, "New", QKeyCombination(Qt::Key_Insert), true},
+    {FileItem::Save, "Save", QKeyCombination(Qt::Key_F8)},
+    {FileItem::Cancel, "Cancel", Qt::CTRL | Qt::Key_F8},
+    {FileItem::Locate, "Locate...", QKeyCombination(Qt::Key_F5), true},
+    {FileItem::Delete, "Delete...", Qt::CTRL | Qt::Key_Delete},
+    {FileItem::Import, "Import", kMenusNoKey, true},
+    {FileItem::Export, "Export...", kMenusNoKey},
+    {FileItem::Backup, "Backup...", kMenusNoKey},
+    {FileItem::Restore, "Restore...", kMenusNoKey},
+    {FileItem::PrintForms, "Print Forms...", Qt::CTRL | Qt::Key_F, true},
+    {FileItem::PrintSelectedRecord, "Print Forms for Selected Record...", Qt::CTRL | Qt::ALT | Qt::Key_F},
+    {FileItem::PrintAndMail, "Print and Mail...", kMenusNoKey},
+    {FileItem::Totals, "Totals", QKeyCombination(Qt::Key_F9), true},
+    {FileItem::ElectronicReporting, "Electronic Reporting...", Qt::CTRL | Qt::Key_E},
+    {FileItem::SimpleEFileInstructions, "Simple EFile Instructions", kMenusNoKey},
+    {FileItem::ControlReport, "Control Report", Qt::CTRL | Qt::Key_P, true},
+    {FileItem::StateIncomeReport, "State Income/Withholding Report", Qt::CTRL | Qt::Key_S},
+    {FileItem::RegisterListing, "Register Listing", Qt::CTRL | Qt::Key_R},
+    {FileItem::CFSPExceptionReport, "CFSP Exception Report", kMenusNoKey},
+    {FileItem::MissingTINRegister, "Missing TIN Register", Qt::CTRL | Qt::Key_T},
+    {FileItem::TINMatchingErrorRegister, "TIN Matching Error Register", Qt::CTRL | Qt::ALT | Qt::Key_T},
+    {FileItem::Exit, "Exit this Form", QKeyCombination(Qt::Key_F10), true},
+};
+
+// The File items whose keys are the record keys of the window, which
+// press the main window's buttons instead of running as shortcuts.
+bool IsRecordKeyItem(FileItem item) {
+    return item == FileItem::New || item == FileItem::Save || item == FileItem::Locate || item == FileItem::Delete;
+}
+
+// File items that run the toolbar's handler of a slot: enabled only while
+// the slot holds one.
+struct MenusSlotItem {
+    FileItem item;
+    ToolbarSlot slot;
+};
+constexpr MenusSlotItem kMenusSlotItems[] = {
+    {FileItem::New, ToolbarSlot::New},
+    {FileItem::Save, ToolbarSlot::Save},
+    {FileItem::Cancel, ToolbarSlot::Cancel},
+    {FileItem::Locate, ToolbarSlot::Locate},
+    {FileItem::Delete, ToolbarSlot::Delete},
+    {FileItem::Totals, ToolbarSlot::Totals},
+    {FileItem::ControlReport, ToolbarSlot::ControlReport},
+    {FileItem::PrintForms, ToolbarSlot::PrintForms},
+    {FileItem::ElectronicReporting, ToolbarSlot::ElectronicReporting},
+};
+
+// The Import submenu: every command comes later.
+struct MenusImportSpec {
+    std::string_view caption;
+    std::string_view name;
+    QKeyCombination shortcut;
+};
+const MenusImportSpec kMenusImportItems[] = {
+    {"ASCII Text File...", "muMainFileImportText", Qt::CTRL | Qt::Key_A},
+    {"Roll Forward Prior Year...", "muMainFileImportRollForward", kMenusNoKey},
+    {"Another Client's Returns...", "muMainFileImportAnotherClientsReturns", kMenusNoKey},
+    {"RIRIDE File...", "muMainFileImportRIRIDE", Qt::CTRL | Qt::Key_I},
+};
+
+// The Order By items other than the name item, and the index of each.
+struct MenusOrderSpec {
+    std::string_view caption;
+    std::string_view name;
+    std::string_view index;
+};
+constexpr MenusOrderSpec kMenusOrderItems[] = {
+    {"Account", "muMainOrderByAccount", "IX_ACCOUNT"},
+    {"Apartment", "muMainOrderByApartment", "IX_APARTMENT"},
+    {"Name Control", "muMainOrderByNameControl", "IX_NAMECONTROL"},
+    {"Natural Order", "muMainOrderBySequence", "IX_DEFAULT"},
+    {"Taxpayer ID", "muMainOrderByTaxpayerID", "IX_TIN"},
+    {"Zip Code", "muMainOrderByZip", "IX_ZIP"},
+};
+constexpr std::string_view kMenusNameIndex = "IX_NAME1";
+
+// The first field of each index every return table has: the field the
+// range dialog preselects.
+constexpr std::pair<std::string_view, std::string_view> kMenusIndexFirstFields[] = {
+    {"IX_DEFAULT", "Counter"}, {"IX_TIN", "TIN"},         {"IX_NAMECONTROL", "NameControl"},
+    {"IX_APARTMENT", "Apartment"}, {"IX_NAME1", "Name1"}, {"IX_ACCOUNT", "Account"},
+    {"IX_ZIP", "Zip"},         {"IX_BULKTINID", "BulkTinId"},
+};
+
+// When a Tools item is enabled.
+enum class MenusToolRule : uint8_t { Ready, ReadyNotCorrection, ReadyCorrection, Always, Pending };
+
+struct MenusToolSpec {
+    std::string_view caption;
+    std::string_view name;
+    MenusToolRule rule;
+    int image = -1;
+    QKeyCombination shortcut = kMenusNoKey;
+    bool separatorBefore = false;
+    // The bulk indicator command it runs; none for the others.
+    std::optional<IndicatorCommand> command = std::nullopt;
+};
+const MenusToolSpec kMenusToolItems[] = {
+    {"Clear Print Indicators...", "muMainToolsReprintAll", MenusToolRule::Ready, -1, kMenusNoKey, false,
+     IndicatorCommand::ClearPrinted},
+    {"Set Print Indicators...", "muMainToolsReprintNone", MenusToolRule::Ready, -1, kMenusNoKey, false,
+     IndicatorCommand::SetPrinted},
+    {"Clear 1096 Indicators...", "muMainToolsClear1096Indicators", MenusToolRule::Ready, -1, kMenusNoKey, true,
+     IndicatorCommand::Clear1096},
+    {"Set 1096 Indicators...", "muMainToolsSet1096Indicators", MenusToolRule::Ready, -1, kMenusNoKey, false,
+     IndicatorCommand::Set1096},
+    {"Clear Efile Indicators...", "muMainToolsClearMagIndicators", MenusToolRule::Ready, -1, kMenusNoKey, true,
+     IndicatorCommand::ClearEfile},
+    {"Set Efile Indicators...", "muMainToolsSetMagIndicators", MenusToolRule::Ready, -1, kMenusNoKey, false,
+     IndicatorCommand::SetEfile},
+    {"Clear Corrected Indicators...", "muMainToolsClearCorrectedIndicators", MenusToolRule::ReadyNotCorrection, -1,
+     kMenusNoKey, true, IndicatorCommand::ClearCorrected},
+    {"Set Corrected (G) Indicators...", "muMainToolsSetCorrectedGIndicator", MenusToolRule::ReadyCorrection, -1,
+     kMenusNoKey, false, IndicatorCommand::SetCorrectedG},
+    {"Set Corrected (C) Indicators...", "muMainToolsSetCorrectedCIndicator", MenusToolRule::ReadyCorrection, -1,
+     kMenusNoKey, false, IndicatorCommand::SetCorrectedC},
+    {"Clear VOID Indicators...", "muMainToolsClearVoidIndicators", MenusToolRule::Ready, -1, kMenusNoKey, true,
+     IndicatorCommand::ClearVoid},
+    {"Set VOID Indicators...", "muMainToolsSetVoidIndicators", MenusToolRule::Ready, -1, kMenusNoKey, false,
+     IndicatorCommand::SetVoid},
+    {"Print Window...", "muMainToolsPrintWindow", MenusToolRule::Always, -1, kMenusNoKey, true},
+    {"Kill This File...", "muMainToolsKillThisFile", MenusToolRule::Pending, 35},
+    {"Filtering...", "muMainToolsFilterRecords", MenusToolRule::Pending, 38},
+    {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::Key_V, true},
+    {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Pending, 46,
+     Qt::CTRL | Qt::ALT | Qt::Key_L},
+    {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::Pending, -1, kMenusNoKey, true},
+    {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Pending},
+};
+
+// The client-window pages that "Customize..." opens, by form name.
+constexpr std::pair<std::string_view, shell::ClientPage> kMenusCustomizePages[] = {
+    {"1099-MISC", shell::ClientPage::CustomizeMISC},
+    {"1099-NEC", shell::ClientPage::CustomizeNEC},
+};
+
+bool MenusHasField(const FormDescription& form, std::string_view field) {
+    return std::any_of(form.boxes.begin(), form.boxes.end(),
+                       [field](const Box& box) { return box.field == field || box.field2 == field; });
+}
+
+FileTableState MenusTableState(const platform::TDataSet& returns) {
+    if (!returns.Active()) return FileTableState::Inactive;
+    switch (returns.State()) {
+    case platform::dsBrowse:
+        return FileTableState::Browse;
+    case platform::dsEdit:
+        return FileTableState::Edit;
+    case platform::dsInsert:
+        return FileTableState::Insert;
+    default:
+        return FileTableState::Other;
+    }
+}
+
+// The name item of Order By: the record noun's name ("Recipient Name").
+std::string MenusCapitalised(std::string_view word) {
+    std::string text(word);
+    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    return text;
+}
+
+// The form window as the bulk indicator commands see it.
+class MenusIndicatorHost final : public IndicatorWindow {
+public:
+    explicit MenusIndicatorHost(TTaxChild& window) : window_(window) {}
+
+    std::string FilterField() override {
+        const std::string index = window_.ReturnTable().GetIndexName();
+        for (const auto& [name, field] : kMenusIndexFirstFields)
+            if (index == name) return std::string(field);
+        return "Counter";
+    }
+    void SetUpdating(bool updating) override {
+        window_.Busy().Updating = updating;
+        if (updating) window_.GetDataSet().DisableControls();
+        else window_.GetDataSet().EnableControls();
+    }
+    void RefreshReturns() override {
+        if (window_.GetDataSet().Active()) window_.GetDataSet().Refresh();
+    }
+    void FocusTin() override {
+        if (QWidget* tin = window_.EditorOf("TIN")) tin->setFocus();
+    }
+
+private:
+    TTaxChild& window_;
+};
+
+// Before a key is looked up as a shortcut, brings the window's menus up to
+// date (as opening them would) and keeps the focused editor from taking a
+// key that an enabled item of the menus owns (Ctrl+V is Verify, not
+// paste).
+class MenusShortcutFilter final : public QObject {
+public:
+    MenusShortcutFilter(TTaxChild& window, QObject& owner) : QObject(&owner), window_(window) {
+        window.installEventFilter(this);
+        for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child != nullptr && child->isWidgetType()) child->installEventFilter(this);
+        } else if (event->type() == QEvent::ShortcutOverride && window_.IsActiveFormWindow() &&
+                   QApplication::activeModalWidget() == nullptr) {
+            const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (QAction* item = Owner(key)) {
+                platform::ui::RunGuarded(window_.Services().Desktop.dialogs, [this] { Refresh(); });
+                if (item->isEnabled()) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* Owner(const QKeySequence& key) const {
+        for (QMenu* menu : window_.Menus().Bar())
+            for (QAction* item : menu->findChildren<QAction*>())
+                if (!item->shortcut().isEmpty() && item->shortcut() == key) return item;
+        return nullptr;
+    }
+    void Refresh() {
+        window_.FileMenuOpened();
+        window_.OrderByMenuOpened();
+        window_.SecurityMenuOpened();
+        window_.ToolsMenuOpened();
+    }
+
+    TTaxChild& window_;
+};
+
+} // namespace
+
+TaxChildMenus::TaxChildMenus() = default;
+TaxChildMenus::~TaxChildMenus() = default;
+
+void TTaxChild::BuildMenus() {
+    menus_ = std::make_unique<TaxChildMenus>();
+    TaxChildMenus& menus = *menus_;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    shell::TqlMain& main = services_.MainWindow;
+    const auto makeMenu = [this](std::string_view caption, std::string_view name) {
+        auto* menu = new QMenu(platform::ui::ToQString(caption), this);
+        menu->setObjectName(platform::ui::ToQString(name));
+        return menu;
+    };
+    const auto addItem = [&](QMenu& menu, std::string_view caption, std::string_view name, QKeyCombination shortcut,
+                             std::function<void()> command) {
+        QAction* item = menu.addAction(platform::ui::ToQString(caption));
+        item->setObjectName(platform::ui::ToQString(name));
+        if (shortcut != kMenusNoKey) item->setShortcut(QKeySequence(shortcut));
+        if (command) {
+            QObject::connect(item, &QAction::triggered, this,
+                             platform::ui::GuardedHandler(dialogs, [command = std::move(command)](bool) { command(); }));
+        }
+        return item;
+    };
+
+    // ---- File.
+    menus.File = makeMenu("&File", "muMainFile");
+    QObject::connect(menus.File, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(dialogs, [this] { FileMenuOpened(); }));
+    const auto slotCommand = [this](ToolbarSlot slot) {
+        return [this, slot] {
+            if (const std::function<void()>& handler = ToolbarHandler(slot)) handler();
+        };
+    };
+    for (const MenusFileItemSpec& spec : kMenusFileItems) {
+        if (spec.separatorBefore) menus.File->addSeparator();
+        const std::string_view name = kFileItemNames[static_cast<std::size_t>(spec.item)];
+        std::function<void()> command;
+        for (const MenusSlotItem& bound : kMenusSlotItems)
+            if (bound.item == spec.item) command = slotCommand(bound.slot);
+        switch (spec.item) {
+        case FileItem::Client:
+            command = [this] {
+                EditClient();
+                if (returns_->Active() && returns_->State() == platform::dsBrowse) returns_->Refresh();
+                ShowClientHeader();
+            };
+            break;
+        case FileItem::Customize:
+            command = [this] {
+                for (const auto& [form, page] : kMenusCustomizePages)
+                    if (formName_ == form) services_.MainWindow.ClientPages().Set(page, true);
+                EditClient();
+                ShowClientHeader();
+            };
+            break;
+        case FileItem::UserInformation:
+            command = [this] {
+                platform::TDataSet& returns = *returns_;
+                TfmUserInfo dialog(services_.MainWindow, this);
+                dialog.SetRecordState(returns.State());
+                if (const platform::TField* f = returns.FindField("CreateUser")) dialog.SetCreateUser(f->AsString());
+                if (const platform::TField* f = returns.FindField("CreateDate")) dialog.SetCreateDate(f->AsDateTime());
+                if (const platform::TField* f = returns.FindField("UpdateUser")) dialog.SetUpdateUser(f->AsString());
+                if (const platform::TField* f = returns.FindField("UpdateDate")) dialog.SetUpdateDate(f->AsDateTime());
+                dialog.ShowModal();
+            };
+            break;
+        case FileItem::SimpleEFileInstructions:
+            command = [this] { services_.MainWindow.ShowHelpContext(3800); };
+            break;
+        case FileItem::Exit:
+            command = [this] { ExitForm(); };
+            break;
+        default:
+            break;
+        }
+        QAction* item = nullptr;
+        if (spec.item == FileItem::Import) {
+            menus.Import = menus.File->addMenu(platform::ui::ToQString(spec.caption));
+            menus.Import->setObjectName(platform::ui::ToQString(name));
+            item = menus.Import->menuAction();
+            item->setObjectName(platform::ui::ToQString(name));
+            for (const MenusImportSpec& import : kMenusImportItems) {
+                QAction* pending = addItem(*menus.Import, import.caption, import.name, import.shortcut, nullptr);
+                pending->setEnabled(false);
+                menus.ImportItems.push_back(pending);
+            }
+        } else if (IsRecordKeyItem(spec.item)) {
+            // The record keys press the toolbar's buttons (RecordKeyPressed):
+            // the item only shows its key.
+            const QString caption = platform::ui::ToQString(spec.caption) + QLatin1Char('\t') +
+                                    QKeySequence(spec.shortcut).toString(QKeySequence::NativeText);
+            item = addItem(*menus.File, "", name, kMenusNoKey, std::move(command));
+            item->setText(caption);
+        } else {
+            item = addItem(*menus.File, spec.caption, name, spec.shortcut, std::move(command));
+        }
+        menus.FileItems[static_cast<std::size_t>(spec.item)] = item;
+    }
+
+    // ---- Order By: the name item takes its alphabetical place.
+    menus.OrderBy = makeMenu("&Order By", "muMainOrderBy");
+    QObject::connect(menus.OrderBy, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(dialogs, [this] { OrderByMenuOpened(); }));
+    std::vector<MenusOrderSpec> order(std::begin(kMenusOrderItems), std::end(kMenusOrderItems));
+    const std::string nameCaption = MenusCapitalised(fields_.RecordNoun) + " Name";
+    const std::string nameItem = "muMainOrderBy" + MenusCapitalised(fields_.RecordNoun) + "Name";
+    order.push_back({nameCaption, nameItem, kMenusNameIndex});
+    std::sort(order.begin(), order.end(),
+              [](const MenusOrderSpec& a, const MenusOrderSpec& b) { return a.caption < b.caption; });
+    auto* orderGroup = new QActionGroup(menus.OrderBy);
+    for (const MenusOrderSpec& spec : order) {
+        const std::string index(spec.index);
+        QAction* item = addItem(*menus.OrderBy, spec.caption, spec.name, kMenusNoKey, [this, index] {
+            returns_->SetIndexName(index);
+            UpdateNavButtons();
+        });
+        item->setCheckable(true);
+        item->setProperty("indexName", platform::ui::ToQString(index));
+        orderGroup->addAction(item);
+        menus.OrderByItems.push_back(item);
+    }
+
+    // ---- Security.
+    menus.Security = makeMenu("&Security", "muMainSecurity");
+    QObject::connect(menus.Security, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(dialogs, [this] { SecurityMenuOpened(); }));
+    const auto passwordCommand = [this](bool set) {
+        return [this, set] {
+            ShowClientHeader();
+            TaxChildMenus& own = *menus_;
+            if (!own.Passwords)
+                own.Passwords =
+                    std::make_unique<FormPasswords>(
+                    Context(), FormPasswordDialogPrompts(services_.MainWindow, services_.Desktop.dialogs, this));
+            if (set) own.Passwords->SetFormPassword();
+            else own.Passwords->ClearFormPassword();
+            if (returns_->Active()) {
+                const platform::TField* column =
+                    services_.DataModule.Client().FindField(std::string(FormPasswordColumn(form_.formType)));
+                fields_.PasswordProtected = column != nullptr && !platform::TrimStr(column->AsString()).empty();
+            }
+            update();
+        };
+    };
+    menus.SetPassword = addItem(*menus.Security, "Set Password...", "muMainSecuritySetPassword", kMenusNoKey,
+                                passwordCommand(true));
+    menus.ClearPassword = addItem(*menus.Security, "Clear Password...", "muMainSecurityClearPassword", kMenusNoKey,
+                                  passwordCommand(false));
+
+    // ---- Tools.
+    menus.Tools = makeMenu("&Tools", "muMainTools");
+    QObject::connect(menus.Tools, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(dialogs, [this] { ToolsMenuOpened(); }));
+    for (const MenusToolSpec& spec : kMenusToolItems) {
+        if (spec.separatorBefore) menus.Tools->addSeparator();
+        std::function<void()> command;
+        if (spec.command) {
+            const IndicatorCommand indicator = *spec.command;
+            command = [this, indicator] {
+                TaxChildMenus& own = *menus_;
+                if (!own.Indicators) {
+                    own.IndicatorHost = std::make_unique<MenusIndicatorHost>(*this);
+                    RangeAsker ask = [this](const RangeRequest& request) -> std::optional<std::string> {
+                        shell::TqlMain& main = services_.MainWindow;
+                        TfmSelectRangeDlg range(services_.DataModule.ZODWorkQuery(), main, services_.Desktop,
+                                                RangeCodesHelp{main.HelpFile(), main.InstallationHint(),
+                                                               services_.Program.InstalledProgram},
+                                                this);
+                        range.setWindowTitle(platform::ui::ToQString(request.Caption));
+                        range.SetFormType(request.FormType);
+                        range.SetTableName(request.TableName);
+                        range.SetFilterField(request.FilterField);
+                        if (range.exec() != QDialog::Accepted) return std::nullopt;
+                        return range.RangeFilter();
+                    };
+                    own.Indicators = std::make_unique<IndicatorCommands>(Context(), *own.IndicatorHost, std::move(ask));
+                }
+                own.Indicators->Run(indicator);
+                fields_.SqlText = own.Indicators->SqlText();
+            };
+        } else if (spec.name == "muMainToolsPrintWindow") {
+            command = [this] { PrintWindow(); };
+        } else if (spec.name == "muMainToolsVerify") {
+            command = [this] { VerifyCommand(); };
+        }
+        QAction* item = addItem(*menus.Tools, spec.caption, spec.name, spec.shortcut, std::move(command));
+        item->setProperty("toolRule", static_cast<int>(spec.rule));
+        if (spec.image >= 0) item->setIcon(shell::MenuImage(spec.image));
+        if (spec.rule == MenusToolRule::Pending) item->setEnabled(false);
+        (spec.command ? menus.IndicatorItems : menus.ToolItems).push_back(item);
+    }
+
+    FileMenuOpened();
+    OrderByMenuOpened();
+    SecurityMenuOpened();
+    ToolsMenuOpened();
+
+    // The menus stand in the main window's menu bar while this is the
+    // active form window (connected before the window's own activation, so
+    // that the menus are there when the activation's steps run).
+    // With no window activated the main window may be on its way out: the
+    // menus then leave whatever bar shows them without asking it.
+    menus.Guard = std::make_unique<QObject>();
+    QObject::connect(&main.MdiArea(), &QMdiArea::subWindowActivated, menus.Guard.get(),
+                     [this](QMdiSubWindow* window) {
+        const std::array<QMenu*, 4> bar = menus_->Bar();
+        if (window == nullptr) {
+            for (QMenu* menu : bar)
+                for (QObject* shown : menu->menuAction()->associatedObjects())
+                    if (auto* menuBar = qobject_cast<QMenuBar*>(shown)) menuBar->removeAction(menu->menuAction());
+        } else if (window->widget() == this && !destroyed_) {
+            services_.MainWindow.ShowChildMenus(bar);
+        } else {
+            services_.MainWindow.HideChildMenus(bar);
+        }
+    });
+    new MenusShortcutFilter(*this, *menus.Guard);
+}
+
+void TTaxChild::FileMenuOpened() {
+    const platform::TDataSet& returns = *returns_;
+    FileMenuInput input;
+    input.state = MenusTableState(returns);
+    input.importing = busy_.Importing;
+    input.updating = busy_.Updating;
+    input.printing = busy_.Printing;
+    input.recordCount = RecordCount();
+    input.canModify = returns.Active() && returns.CanModify();
+    input.prefAutoInsert = services_.Program.PrefAutoInsert;
+    input.prefConfirmDeletes = services_.Program.PrefConfirmDeletes;
+    input.printMethod = services_.Program.PrintMethod;
+    input.features.cfspBox = MenusHasField(form_, "CFSP");
+    input.features.stateLines = form_.frame.stateLines != nullptr;
+    input.clientId = fields_.ClientId;
+    const FileMenuState state = FileMenuRules(input);
+
+    for (std::size_t i = 0; i < kFileItemCount; ++i) {
+        QAction* item = menus_->FileItems[i];
+        const FileItemState& rule = state.items[i];
+        item->setVisible(rule.visible);
+        item->setEnabled(rule.enabled);
+        item->setIcon(shell::MenuImage(rule.image));
+        shell::SetHint(*item, rule.hint);
+    }
+    menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
+    for (const MenusSlotItem& bound : kMenusSlotItems)
+        if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
+    for (const FileItem pending : kFilePendingItems) menus_->FileAction(pending)->setEnabled(false);
+    menus_->FileAction(FileItem::TINMatchingErrorRegister)->setEnabled(false);
+}
+
+void TTaxChild::OrderByMenuOpened() {
+    const bool enabled = returns_->Active() && returns_->State() == platform::dsBrowse && !busy_.Importing &&
+                         !busy_.Updating && !busy_.Printing;
+    const QString index = platform::ui::ToQString(returns_->GetIndexName());
+    for (QAction* item : menus_->OrderByItems) {
+        item->setEnabled(enabled);
+        item->setChecked(item->property("indexName").toString() == index);
+    }
+}
+
+void TTaxChild::SecurityMenuOpened() {
+    TaxChildMenus& menus = *menus_;
+    menus.SetPassword->setEnabled(false);
+    menus.ClearPassword->setEnabled(false);
+    if (!returns_->Active() || !returns_->CanModify() || returns_->State() != platform::dsBrowse) return;
+    const platform::TField* column =
+        services_.DataModule.Client().FindField(std::string(FormPasswordColumn(form_.formType)));
+    if (column == nullptr) return;
+    const bool blank = platform::TrimStr(column->AsString()).empty();
+    menus.SetPassword->setEnabled(blank);
+    menus.ClearPassword->setEnabled(!blank);
+}
+
+void TTaxChild::ToolsMenuOpened() {
+    const bool ready = returns_->Active() && returns_->State() == platform::dsBrowse && !busy_.Importing &&
+                       !busy_.Updating && !busy_.Printing && returns_->CanModify() && RecordCount() > 0;
+    const platform::TField* corrected = services_.DataModule.Client().FindField("CorrectedReturns");
+    const bool correction = corrected != nullptr && corrected->AsBoolean();
+    for (std::vector<QAction*>* items : {&menus_->IndicatorItems, &menus_->ToolItems}) {
+        for (QAction* item : *items) {
+            switch (static_cast<MenusToolRule>(item->property("toolRule").toInt())) {
+            case MenusToolRule::Ready:
+                item->setEnabled(ready);
+                break;
+            case MenusToolRule::ReadyNotCorrection:
+                item->setEnabled(ready && !correction);
+                break;
+            case MenusToolRule::ReadyCorrection:
+                item->setEnabled(ready && correction);
+                break;
+            case MenusToolRule::Always:
+            case MenusToolRule::Pending:
+                break;
+            }
+        }
+    }
+}
+
+void TTaxChild::ExitForm() {
+    if (QMdiSubWindow* active = services_.MainWindow.MdiArea().activeSubWindow()) active->close();
+}
+
+bool TTaxChild::FormCloseQuery() {
+    if (destroyed_) return true;
+    if (busy_.Importing || busy_.Updating || busy_.Printing) return false;
+    platform::TDataSet& returns = *returns_;
+    if (!returns.Active()) return true;
+    if (returns.State() != platform::dsEdit && returns.State() != platform::dsInsert) {
+        returns.Cancel();
+        return true;
+    }
+    // The window asking comes to the front first.
+    for (QWidget* frame = parentWidget(); frame != nullptr; frame = frame->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+            services_.MainWindow.MdiArea().setActiveSubWindow(sub);
+            break;
+        }
+    }
+    if (!datamodel::ConfirmCancelChanges(services_.Desktop.dialogs)) return false;
+    returns.Cancel();
+    return true;
+}
+
+bool TTaxChild::FormKeyDown(const QKeyEvent& key) {
+    if (QApplication::activeModalWidget() != nullptr) return false;
+    // Keys of a window of its own (a dialog made over this one) are not
+    // the form's.
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() != window()) return false;
+    platform::TDataSet& returns = *returns_;
+    if (!returns.Active()) return false;
+    const platform::TDataSetState state = returns.State();
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool browsing = state == platform::dsBrowse;
+    bool used = false;
+    platform::ui::RunGuarded(services_.Desktop.dialogs, [&] {
+        switch (key.key()) {
+        case Qt::Key_Escape:
+            if (browsing && modifiers == Qt::NoModifier) {
+                used = true;
+                ExitForm();
+            }
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            if (modifiers != Qt::NoModifier || state == platform::dsInsert) break;
+            if (state == platform::dsEdit) {
+                used = true;
+                if (const std::function<void()>& save = ToolbarHandler(ToolbarSlot::Save)) save();
+                else DefaultSaveRecord();
+                if (returns.State() != platform::dsBrowse) break;
+            } else if (!browsing) {
+                break;
+            }
+            used = true;
+            if (key.key() == Qt::Key_PageUp) NavigatePrior();
+            else NavigateNext();
+            break;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // The control gets the key as well (the caret moves); going to
+            // the first or last return twice is the same.
+            if (!browsing || (modifiers & Qt::ShiftModifier) != 0) break;
+            if (key.key() == Qt::Key_Home) NavigateFirst();
+            else NavigateLast();
+            break;
+        default:
+            break;
+        }
+    });
+    return used;
+}
+
+} // namespace formkit

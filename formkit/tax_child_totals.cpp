@@ -1,0 +1,163 @@
+// TTaxChild's Totals command (see tax_child.h): adds up the form's summed
+// boxes over the return table (form_totals.h) and, in a visible run, shows
+// the sums in the window's own boxes on a record that is inserted for the
+// purpose and never posted, with the number of forms and the TIN hash; in
+// a silent run (Fields().TotalsForSummary) only leaves the form count and
+// the two 1096 amounts in the window's fields. Either way the table is
+// closed and opened again at the end, which drops the totals record, and
+// the window is back on the return it was on.
+#include "formkit/tax_child.h"
+
+#include "datamodel/message_routines.h"
+#include "engine/access/table.h"
+#include "formkit/form_totals.h"
+#include "formkit/table_return_source.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/currency.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/dataset/field.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screen_profile.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace formkit {
+namespace {
+
+// From this many returns on the run is announced as a tray balloon.
+constexpr int32_t kTotalsAnnounceThreshold = 500;
+// The message box stands this far right of the recipient-name box, and
+// falls back to the top left of the screen when it would not fit.
+constexpr int kTotalsMessageOffset = 5;
+constexpr int kTotalsScreenMargin = 100;
+
+// The frame's widgets that the run hides, shows or writes, by name.
+const QString kTotalsRecordStatus = QStringLiteral("RzDBStateStatus1");
+const QString kTotalsRecordLine = QStringLiteral("lbRecNo");
+const QString kTotalsNameBox = QStringLiteral("bxName1");
+
+void TotalsShowWidget(const QWidget& window, const QString& name, bool visible) {
+    if (auto* widget = window.findChild<QWidget*>(name)) widget->setVisible(visible);
+}
+
+} // namespace
+
+void TTaxChild::TotalsCommand() {
+    shell::TqlMain& main = services_.MainWindow;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    zod::TZODTable& table = *returns_;
+    const bool silent = fields_.TotalsForSummary;
+    auto focusTin = [this] {
+        if (QWidget* tin = EditorOf("TIN")) tin->setFocus();
+    };
+
+    // 1-3.
+    fields_.FormCount = 0;
+    const platform::TBookmark remembered = table.GetBookmark();
+    const bool wasReadOnly = table.GetReadOnly();
+    busy_.Totalling = true;
+    focusTin();
+    auto cursor = std::make_optional<WaitCursor>();
+    const int32_t records = RecordCount();
+    main.StartMeter(records);
+    main.AnnounceLongOperation("Computing totals...", platform::ui::FromQString(windowTitle()),
+                               kTotalsAnnounceThreshold, records);
+
+    std::exception_ptr failure;
+    try {
+        // 4-6. The source keeps the data-aware controls suspended while it
+        //      lives.
+        auto source = std::make_unique<TableReturnSource>(table);
+        int32_t parts = 0;
+        const FormTotals totals =
+            ComputeTotals(form_, *source, silent, [&main, &parts] { main.SetMeterProgress(++parts); });
+        fields_.FormCount = totals.formCount;
+        fields_.TotalReported = platform::Currency::FromScaled(totals.totalReported);
+        fields_.TaxWithheld = platform::Currency::FromScaled(totals.taxWithheld);
+
+        if (!silent) {
+            // 7.1-7.4. The totals show also on a locked form. The walk left
+            // the cursor past its last record, where a new record cannot
+            // be started: the table is opened afresh first. The controls
+            // resume before the new record, so that the boxes follow it.
+            TotalsShowWidget(*this, kTotalsRecordStatus, false);
+            source.reset();
+            table.Close();
+            table.Open();
+            table.SetReadOnly(false);
+            table.Append();
+            for (const BoxSum& sum : totals.sums) table.FieldByName(sum.field).SetAsCurrency(sum.tenThousandths);
+            cursor.reset();
+
+            // 7.5. Beside the recipient's name, when that fits the screen.
+            int x = 1;
+            int y = 1;
+            if (const auto* name = findChild<QWidget*>(kTotalsNameBox)) {
+                const QPoint at = name->mapToGlobal(QPoint(kTotalsMessageOffset, 0));
+                const platform::ui::ScreenProfile screen = services_.Desktop.screen.Primary();
+                if (at.x() > 0 && at.y() > 0 && at.x() < screen.Width - kTotalsScreenMargin &&
+                    at.y() < screen.Height - kTotalsScreenMargin) {
+                    x = at.x();
+                    y = at.y();
+                }
+            }
+            // 7.6-7.7.
+            main.ShowTrayMessage("", "");
+            datamodel::ShowInformation(dialogs, main, TotalsMessageText(totals), x, y);
+            const platform::ui::DialogResult answer = dialogs.ShowMessageBox(
+                platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                            "Would you like a screen print of these totals?",
+                                            platform::ui::DialogButtons::YesNo));
+            if (answer == platform::ui::DialogResult::Yes) {
+                if (auto* line = findChild<QLabel*>(kTotalsRecordLine))
+                    line->setText(platform::ui::ToQString(platform::Format("Total Records = %d", fields_.FormCount)));
+                PrintWindow();
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // 8. The final block: reopening drops the totals record, and the
+    //    table's open events set the read-only flag from the form lock.
+    try {
+        table.Close();
+        table.Open();
+        if (wasReadOnly) table.SetReadOnly(true);
+        main.ShowTrayMessage("", "");
+        if (table.State() == platform::dsEdit || table.State() == platform::dsInsert) table.Cancel();
+        TotalsShowWidget(*this, kTotalsRecordStatus, true);
+        cursor.reset();
+        fields_.TotalsForSummary = false;
+        busy_.Totalling = false;
+        try {
+            table.GotoBookmark(remembered);
+        } catch (const platform::Exception&) {
+            table.Refresh();
+        }
+        main.HideMeter();
+        focusTin();
+        ShowRecordStatus();
+        UpdateToolbar();
+    } catch (...) {
+        fields_.TotalsForSummary = false;
+        busy_.Totalling = false;
+        main.HideMeter();
+        if (!failure) throw;
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace formkit

@@ -1,0 +1,140 @@
+// TTaxChild's Verify command (see tax_child.h): asks, walks the return
+// table under the progress window "Verifying" with the checks of
+// form_verify.h, writes each finding into the window's warning log, and
+// ends with the progress window's finished state (nothing found) or the
+// log shown.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "engine/access/table.h"
+#include "formkit/form_verify.h"
+#include "formkit/table_return_source.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+#include "shell/progress_window.h"
+#include "shell/warning_log_window.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The client's values Verify checks, from the current row of `client`.
+VerifyClient VerifyClientFrom(const zod::TZODTable& client) {
+    auto text = [&client](std::string_view field) { return client.FieldByName(field).AsString(); };
+    auto flag = [&client](std::string_view field) { return client.FieldByName(field).AsBoolean(); };
+    VerifyClient values;
+    values.Id = text("Id");
+    values.TIN = text("TIN");
+    values.Name1 = text("Name1");
+    values.Street1 = text("Street1");
+    values.City = text("City");
+    values.State = text("State");
+    values.Zip = text("Zip");
+    values.Foreign = flag("Foreign");
+    values.CorporateApplies = flag("CorporateApplies");
+    values.CorporateName1 = text("CorporateName1");
+    values.CorporateStreet1 = text("CorporateStreet1");
+    values.CorporateCity = text("CorporateCity");
+    values.CorporateState = text("CorporateState");
+    values.CorporateZip = text("CorporateZip");
+    values.CorporateForeign = flag("CorporateForeign");
+    values.CorrectedReturns = flag("CorrectedReturns");
+    values.CFSP = flag("CFSP");
+    return values;
+}
+
+// The stored currency columns of `table`, in its field order.
+std::vector<std::string> VerifyCurrencyColumns(const zod::TZODTable& table) {
+    std::vector<std::string> names;
+    for (int index = 0; index < table.FieldCount(); ++index) {
+        const platform::TField& field = table.Fields()[index];
+        if (field.FieldKind() == platform::fkData && field.DataType() == platform::ftCurrency)
+            names.push_back(field.FieldName());
+    }
+    return names;
+}
+
+} // namespace
+
+void TTaxChild::VerifyCommand() {
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    shell::TqlMain& main = services_.MainWindow;
+    shell::TfmErrorLog& log = ErrorLog();
+    zod::TZODTable& table = *returns_;
+
+    // 1-2.
+    log.ClearAndClose();
+    if (datamodel::ConfirmVerifyFile(dialogs, platform::ui::FromQString(windowTitle())) != datamodel::IDYES) return;
+
+    // 3. The data-aware controls stay suspended and the hourglass shows
+    //    for the walk.
+    const platform::TBookmark remembered = table.GetBookmark();
+    table.DisableControls();
+    auto cursor = std::make_optional<WaitCursor>();
+    main.StopMessageTimer();
+
+    // 4. The progress window, which the calculated-field handler advances
+    //    once per record read while it shows.
+    auto progress = std::make_unique<shell::TqlProgress>(&main);
+    progress->SetCaption("Verifying");
+    const int32_t total = RecordCount();
+    progress->SetTotalParts(total);
+    progress->SetPartsComplete(0);
+    progress->SetDescription(platform::Format("Total Records = %d", total));
+    progress->show();
+    QCoreApplication::processEvents();
+    SetVerifyProgress(progress.get());
+
+    // 5-8. A failed walk keeps the lines found so far; the error goes on
+    //      after the final block.
+    std::exception_ptr failure;
+    try {
+        const VerifyClient client = VerifyClientFrom(services_.DataModule.Client());
+        const std::vector<std::string> columns = VerifyCurrencyColumns(table);
+        const std::vector<std::string_view> columnViews(columns.begin(), columns.end());
+        TableReturnSource returns(table);
+        VerifyAll(form_, client, returns, columnViews, [&log](std::string_view line) { log.AddWarning(line); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // 9. The final block.
+    cursor.reset();
+    table.EnableControls();
+    main.StartMessageTimer();
+    if (log.WarningCount() == 0) {
+        progress->MarkComplete();
+        progress->exec();
+    } else {
+        progress->SetAllowClose(true);
+        progress->close();
+        log.show();
+    }
+    SetVerifyProgress(nullptr);
+    progress.reset();
+
+    // 10. Back on the return the user was on; when it is gone, the table
+    //     shows what it holds now.
+    try {
+        table.GotoBookmark(remembered);
+    } catch (const platform::Exception&) {
+        if (!failure) table.Refresh();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace formkit

@@ -1,0 +1,292 @@
+// The box editors of tax_panel_editors.h: the capitalising name edit, the
+// state combo and the column label.
+#include "formkit/tax_panel_editors.h"
+
+#include "platform/base/exception.h"
+#include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
+#include "platform/widgets/qt_text.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace formkit {
+namespace {
+
+// Room the state combo's code takes: two capitals and the edit's margins.
+constexpr int kStateComboMinimumWidth = 24;
+
+bool EditorsWordStart(const QString& text, int cursor) {
+    return cursor <= 0 || text.at(cursor - 1).isSpace();
+}
+
+} // namespace
+
+// ---- TBoxNameEdit ---------------------------------------------------------
+
+TBoxNameEdit::TBoxNameEdit(QWidget* parent) : TDBEdit(parent) {}
+
+void TBoxNameEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (property(kCapitalizeFirstProperty).toBool() && typed.size() == 1 && typed.at(0).isLower() &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+        EditorsWordStart(selectedText().isEmpty() ? text() : text().left(selectionStart()),
+                         selectedText().isEmpty() ? cursorPosition() : selectionStart())) {
+        QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(), event->isAutoRepeat());
+        TDBEdit::keyPressEvent(&upper);
+        event->setAccepted(upper.isAccepted());
+        return;
+    }
+    TDBEdit::keyPressEvent(event);
+}
+
+// ---- TStateCombo ----------------------------------------------------------
+
+// Hears the list data set's changes and has the combo read it again.
+class TStateCombo::ListLink final : public platform::TDataLink {
+public:
+    explicit ListLink(TStateCombo& combo) : combo_(combo) {}
+
+protected:
+    void ActiveChanged() override { combo_.ReadList(); }
+    void DataSetChanged() override { combo_.ReadList(); }
+    void DataSetScrolled(int distance) override { (void)distance; }
+
+private:
+    TStateCombo& combo_;
+};
+
+TStateCombo::TStateCombo(QWidget* parent) : QComboBox(parent), listLink_(std::make_unique<ListLink>(*this)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    lineEdit()->setMaxLength(2);
+    lineEdit()->installEventFilter(this);
+    // No drop-down button: the list opens on a double click.
+    setStyleSheet(QStringLiteral("QComboBox { padding: 0px 1px; border: 0px; }"
+                                 "QComboBox::drop-down { width: 0px; border: 0px; }"
+                                 "QComboBox::down-arrow { image: none; width: 0px; }"));
+    model_ = new QStandardItemModel(0, 2, this);
+    auto* view = new QTreeView(this);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    setModel(model_);
+    setView(view);
+    setModelColumn(0);
+    view->setMinimumWidth(160);
+    link_.OnDataChange = [this] { ShowField(); };
+    link_.OnEditingChange = [this] { ShowField(); };
+    link_.OnActiveChange = [this] { ShowField(); };
+    link_.OnUpdateData = [this] { WriteField(); };
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (showing_) return;
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = lineEdit()->cursorPosition();
+            lineEdit()->setText(upper);
+            lineEdit()->setCursorPosition(cursor);
+        }
+        link_.Modified();
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) { Pick(index); });
+    listSource_.SetDataSet(nullptr);
+    listLink_->SetDataSource(&listSource_);
+}
+
+TStateCombo::~TStateCombo() {
+    listLink_->SetDataSource(nullptr);
+    link_.SetDataSource(nullptr);
+}
+
+void TStateCombo::SetDataSource(platform::TDataSource* source) {
+    link_.SetDataSource(source);
+    ShowField();
+}
+
+void TStateCombo::SetDataField(std::string_view name) {
+    link_.SetFieldName(name);
+    ShowField();
+}
+
+void TStateCombo::SetList(platform::TDataSet* list) {
+    listSource_.SetDataSet(list);
+    ReadList();
+}
+
+bool TStateCombo::InList(std::string_view code) const {
+    for (const std::string& known : codes_)
+        if (platform::AnsiSameText(known, code)) return true;
+    return false;
+}
+
+std::string TStateCombo::Text() const { return platform::ui::FromQString(currentText()); }
+
+QSize TStateCombo::minimumSizeHint() const {
+    return QSize(kStateComboMinimumWidth, lineEdit()->minimumSizeHint().height());
+}
+
+QSize TStateCombo::sizeHint() const { return minimumSizeHint(); }
+
+void TStateCombo::ReadList() {
+    // Walking the list makes it tell its links of a change once more.
+    if (reading_) return;
+    platform::TDataSet* list = listSource_.DataSet();
+    if (list != nullptr && list->Active() && list->State() != platform::dsBrowse) return;
+    struct Reading {
+        bool& flag;
+        explicit Reading(bool& f) : flag(f) { flag = true; }
+        ~Reading() { flag = false; }
+    } reading(reading_);
+    std::vector<std::string> codes;
+    std::vector<std::string> names;
+    if (list != nullptr && list->Active()) {
+        const platform::TField* id = list->FindField("Id");
+        const platform::TField* name = list->FindField("Name");
+        if (id != nullptr) {
+            list->DisableControls();
+            try {
+                const platform::TBookmark place = list->GetBookmark();
+                for (list->First(); !list->Eof(); list->Next()) {
+                    codes.push_back(id->AsString());
+                    names.push_back(name != nullptr ? name->AsString() : std::string());
+                }
+                if (!place.empty()) list->GotoBookmark(place);
+            } catch (...) {
+                list->EnableControls();
+                throw;
+            }
+            list->EnableControls();
+        }
+    }
+    showing_ = true;
+    const QString shown = currentText();
+    model_->removeRows(0, model_->rowCount());
+    for (std::size_t row = 0; row < codes.size(); ++row)
+        model_->appendRow({new QStandardItem(platform::ui::ToQString(codes[row])),
+                           new QStandardItem(platform::ui::ToQString(names[row]))});
+    codes_ = std::move(codes);
+    setCurrentIndex(-1);
+    setEditText(shown);
+    showing_ = false;
+    ShowField();
+}
+
+void TStateCombo::ShowField() {
+    if (link_.IsModified()) return;
+    const platform::TField* field = link_.Field();
+    const QString text = field != nullptr ? platform::ui::ToQString(field->AsString()) : QString();
+    // The same text again would drop the user's selection.
+    if (text == currentText()) return;
+    showing_ = true;
+    setEditText(text);
+    showing_ = false;
+}
+
+void TStateCombo::WriteField() {
+    platform::TField* field = link_.Field();
+    if (field == nullptr) return;
+    const std::string code = platform::ui::FromQString(currentText().trimmed().toUpper());
+    if (!code.empty() && !InList(code) && !(Quiet && Quiet())) Refuse();
+    platform::ui::StoreChosenText(*field, code);
+}
+
+void TStateCombo::Refuse() {
+    if (Beep) Beep();
+    else QApplication::beep();
+    setFocus();
+    showing_ = true;
+    setEditText(QString());
+    showing_ = false;
+    showPopup();
+    throw platform::EAbort();
+}
+
+void TStateCombo::Pick(int index) {
+    if (index < 0 || index >= static_cast<int>(codes_.size())) return;
+    const QString code = platform::ui::ToQString(codes_[static_cast<std::size_t>(index)]);
+    platform::ui::PickInBoundControl(
+        link_, [this] { ShowField(); },
+        [this, code] {
+            showing_ = true;
+            setEditText(code);
+            showing_ = false;
+        },
+        OnError);
+}
+
+bool TStateCombo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            showPopup();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A key that changes the text first puts the data set into edit
+            // mode; a refusal swallows the key.
+            if (!platform::ui::AcceptTextKey(link_, *key, false, OnError)) return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TStateCombo::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // The list dropping down takes the focus for a moment: the code is
+    // written when the focus leaves the combo for another control.
+    if (view()->isVisible()) return;
+    try {
+        UpdateRecord();
+    } catch (...) {
+        platform::ui::HandleControlError(OnError);
+    }
+}
+
+// ---- TDBFieldLabel --------------------------------------------------------
+
+class TDBFieldLabel::Link final : public platform::TDataLink {
+public:
+    explicit Link(TDBFieldLabel& label) : label_(label) {}
+
+protected:
+    void ActiveChanged() override { label_.ShowField(); }
+    void RecordChanged(platform::TField* field) override {
+        (void)field;
+        label_.ShowField();
+    }
+    void LayoutChanged() override { label_.ShowField(); }
+
+private:
+    TDBFieldLabel& label_;
+};
+
+TDBFieldLabel::TDBFieldLabel(QWidget* parent) : QLabel(parent), link_(std::make_unique<Link>(*this)) {}
+
+TDBFieldLabel::~TDBFieldLabel() { link_->SetDataSource(nullptr); }
+
+void TDBFieldLabel::SetDataSource(platform::TDataSource* source) {
+    link_->SetDataSource(source);
+    ShowField();
+}
+
+void TDBFieldLabel::SetDataField(std::string_view name) {
+    field_ = std::string(name);
+    ShowField();
+}
+
+void TDBFieldLabel::ShowField() {
+    const platform::TDataSet* dataSet = link_->DataSet();
+    const platform::TField* field =
+        dataSet != nullptr && link_->Active() && !field_.empty() ? dataSet->FindField(field_) : nullptr;
+    setText(field != nullptr ? platform::ui::ToQString(field->DisplayText()) : QString());
+}
+
+} // namespace formkit

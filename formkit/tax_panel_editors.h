@@ -1,0 +1,139 @@
+// The editors a form box holds beyond the plain data-aware controls of
+// platform/widgets: the name edit that capitalises words while typing, the
+// state combo (a two-letter code chosen from a look-up table such as States
+// or CFSPPS, which refuses a code that is not in the table) and the
+// read-only label on a (calculated) column.
+//
+// Each borrows its data source and list data set; both must outlive the
+// editor or be unbound first. Qt's user-interface thread only.
+#pragma once
+
+#include "platform/dataset/data_link.h"
+#include "platform/dataset/data_set.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/field_data_link.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QStandardItemModel;
+
+namespace formkit {
+
+// The name of the dynamic property that asks a TBoxNameEdit to capitalise
+// the first letter of each word typed (the window sets it after
+// PrefCapitalizeFirst).
+inline constexpr const char* kCapitalizeFirstProperty = "capitalizeFirst";
+
+// A data-aware edit that, while its kCapitalizeFirstProperty is true, turns
+// a lower-case letter typed at the start of the text or after a blank into
+// upper case. Other keys go to TDBEdit unchanged.
+class TBoxNameEdit : public platform::ui::TDBEdit {
+public:
+    explicit TBoxNameEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A state combo: an upper-case edit of at most two characters over a
+// string column, without drop-down button; a double click drops the list
+// (code and name of each row of the list data set) down, and picking a row
+// writes its code. The typed code is written when the combo loses the
+// focus, on UpdateRecord and before a post; an empty text clears the
+// column. A code that is not in the list is refused unless Quiet answers
+// true: a beep, the combo takes the focus, its text is emptied, the list
+// drops down, and EAbort ends the action that wrote it (the post, the move
+// of the focus).
+class TStateCombo : public QComboBox {
+public:
+    explicit TStateCombo(QWidget* parent = nullptr);
+    ~TStateCombo() override;
+    TStateCombo(const TStateCombo&) = delete;
+    TStateCombo& operator=(const TStateCombo&) = delete;
+
+    platform::TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(platform::TDataSource* source);
+    // Raises EDatabaseError "Field 'X' not found" when the open data set has
+    // no such field.
+    void SetDataField(std::string_view name);
+    platform::TField* Field() const noexcept { return link_.Field(); }
+
+    // The list: the rows of `list` (any open data set with the columns `Id`
+    // and `Name`); read again whenever it opens, closes or changes. nullptr:
+    // no list (every code is refused).
+    void SetList(platform::TDataSet* list);
+    // The codes of the list, in its order.
+    const std::vector<std::string>& Codes() const noexcept { return codes_; }
+    // Whether `code` is in the list (without regard to case).
+    bool InList(std::string_view code) const;
+
+    // The text shown (upper case).
+    std::string Text() const;
+    // Writes a changed text into the column (see the class comment).
+    void UpdateRecord() { link_.UpdateRecord(); }
+
+    // True while the window imports, prints, searches or updates
+    // indicators: a code not in the list is then taken as it is.
+    std::function<bool()> Quiet;
+    // The refusal's beep; empty: the system's.
+    std::function<void()> Beep;
+    // Errors that start in the combo's own event handlers; see
+    // HandleControlError.
+    std::function<void()> OnError;
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    class ListLink;
+
+    void ReadList();
+    void ShowField();
+    void WriteField();
+    void Pick(int index);
+    [[noreturn]] void Refuse();
+
+    platform::ui::TFieldDataLink link_;
+    platform::TDataSource listSource_;
+    std::unique_ptr<ListLink> listLink_;
+    QStandardItemModel* model_ = nullptr;
+    std::vector<std::string> codes_;
+    bool showing_ = false;
+    bool reading_ = false;
+};
+
+// A read-only label on the column `field` of a data source: the column's
+// display text, empty while the data set is closed or has no such column
+// (a calculated column the data set does not define yet shows nothing).
+class TDBFieldLabel : public QLabel {
+public:
+    explicit TDBFieldLabel(QWidget* parent = nullptr);
+    ~TDBFieldLabel() override;
+    TDBFieldLabel(const TDBFieldLabel&) = delete;
+    TDBFieldLabel& operator=(const TDBFieldLabel&) = delete;
+
+    void SetDataSource(platform::TDataSource* source);
+    void SetDataField(std::string_view name);
+    const std::string& DataField() const noexcept { return field_; }
+    // Shows the column again.
+    void ShowField();
+
+private:
+    class Link;
+
+    std::unique_ptr<Link> link_;
+    std::string field_;
+};
+
+} // namespace formkit

@@ -1,0 +1,134 @@
+// The 1099-MISC description: the form's identity, its boxes in tab order on
+// the paper form's rows (box 11 changes with the client's tax year), its
+// state lines, the start values of a new return, and what Totals adds up.
+#include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/misc_nec/recipient_boxes.h"
+
+namespace forms::misc_nec {
+namespace {
+
+constexpr std::string_view kMiscTitle[] = {"Miscellaneous", "Information"};
+
+constexpr Box kMiscBoxes[] = {
+    kPayerBox,
+    {.caption = "", .kind = Omb, .at = {0, 2, kRightColumnB, kRightColumnWidth}, .tabStop = false,
+     .releasable = false},
+    kPayerTinBox,
+    kTinTypeBox,
+    kTinBox,
+    kNameBox,
+    kNameControlBox,
+    kStreetBox,
+    kApartmentBox,
+    kCityBox,
+    kStateBox,
+    kZipBox,
+    kZipExtBox,
+    {.caption = "Account number", .field = "Account", .kind = Code, .at = {7, 1, 0, 130}, .help = 194,
+     .hint = kAccountHint},
+    {.caption = "FATCA", .field = "FATCA", .kind = Flag, .at = {7, 1, 130, 48}, .help = 3900,
+     .hint = "FATCA filing requirement indicator|"},
+    kForeignBox,
+    kCfspBox,
+    kDeliveryPointBox,
+    kSecondTinBox,
+    kEmailBox,
+    {.caption = "1 Rents", .field = "Rents", .kind = Amount, .at = {0, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "2 Royalties", .field = "Royalties", .kind = Amount,
+     .at = {1, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "3 Other income", .field = "Other", .kind = Amount, .at = {2, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "4 Federal income tax withheld", .field = "Federal", .kind = Amount,
+     .at = {2, 1, kRightColumnB, kRightColumnWidth}},
+    {.caption = "5 Fishing boat proceeds", .field = "Fishing", .kind = Amount,
+     .at = {3, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "6 Medical and health care...", .field = "Medical", .kind = Amount,
+     .at = {3, 1, kRightColumnB, kRightColumnWidth}},
+    {.caption = "7 Payer made direct sales\ntotaling $5000 or more of\nconsumer products to\nrecipient for resale:",
+     .field = "DirectSalesIndicator", .kind = Flag, .at = {4, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "8 Substitute payments in lieu \nof dividends or interest", .field = "Substitute", .kind = Amount,
+     .at = {4, 1, kRightColumnB, kRightColumnWidth}},
+    {.caption = "9 Crop insurance proceeds ", .field = "CropInsurance", .kind = Amount,
+     .at = {5, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "10 Gross proceeds paid to\nan attorney", .field = "AttorneyFees", .kind = Amount,
+     .at = {5, 1, kRightColumnB, kRightColumnWidth}},
+    // Box 11's place by the client's tax year: fish purchased from 2021,
+    // an empty box in 2020, nonemployee compensation before.
+    {.caption = "11 Fish purchased for resale", .field = "FishPurchased", .kind = Amount,
+     .at = {6, 1, kRightColumnA, kRightColumnWidth}, .fromYear = 2021},
+    {.caption = "Nonemployee compensation", .field = "Nonemployee", .kind = Amount,
+     .at = {6, 1, kRightColumnA, kRightColumnWidth}, .toYear = 2019, .color = formkit::kBoxYellow},
+    {.caption = "11 ", .kind = Empty, .at = {6, 1, kRightColumnA, kRightColumnWidth}, .fromYear = 2020,
+     .toYear = 2020, .tabStop = false, .releasable = false, .color = formkit::kBoxLightRed},
+    {.caption = "12 Section 409A deferrals", .field = "Sec409A", .kind = Amount,
+     .at = {6, 1, kRightColumnB, kRightColumnWidth}},
+    {.caption = "14 Excess golden pararchute", .field = "ExcessGoldenParachute", .kind = Amount,
+     .at = {7, 1, kRightColumnA, kRightColumnWidth}},
+    {.caption = "15 Nonqualified deferred comp.", .field = "Nonqual", .kind = Amount,
+     .at = {7, 1, kRightColumnB, kRightColumnWidth}},
+    {.caption = "", .kind = Empty, .at = {8, 2, 0, kRecipientWidth}, .tabStop = false, .releasable = false,
+     .color = formkit::kBoxLightRed},
+};
+static_assert(formkit::CellsAreDistinct(kMiscBoxes));
+
+constexpr formkit::StateLines kMiscStateLines{
+    .withheldBox = "16", .idBox = "17", .incomeBox = "18", .row = 8,
+    .stateX = 378, .stateWidth = 50, .withheldX = 428, .withheldWidth = 100,
+    .idX = 528, .idWidth = 120, .incomeX = 648, .incomeWidth = 100,
+};
+
+using formkit::StartValue;
+constexpr formkit::FieldDefault kMiscDefaults[] = {
+    {"SecondTINNotice", StartValue::False},
+    {"FATCA", StartValue::False},
+    {"Rents"},
+    {"Royalties"},
+    {"Other"},
+    {"Federal"},
+    {"Fishing"},
+    {"Medical"},
+    {"Nonemployee"},
+    {"Substitute"},
+    {"DirectSalesIndicator", StartValue::False},
+    {"CropInsurance"},
+    {"ExcessGoldenParachute"},
+    {"AttorneyFees"},
+    {"FishPurchased"},
+    {"Sec409A"},
+    {"Nonqual"},
+    {"State1Income"},
+    {"State1IncomeTax"},
+    {"State2Income"},
+    {"State2IncomeTax"},
+};
+
+// Totals: the eighteen amount boxes; the 1096 reports ten of them, and box
+// 4 as the tax withheld.
+constexpr std::string_view kMiscSummed[] = {
+    "Rents",        "Royalties",       "Other",        "Federal",        "Fishing",       "Medical",
+    "Nonemployee",  "Substitute",      "CropInsurance", "AttorneyFees",  "FishPurchased", "Sec409A",
+    "ExcessGoldenParachute", "Nonqual", "State1Income", "State1IncomeTax", "State2Income", "State2IncomeTax",
+};
+constexpr std::string_view kMiscReported1096[] = {
+    "Rents",         "Royalties",    "Other",         "Fishing", "Medical", "Substitute",
+    "CropInsurance", "AttorneyFees", "FishPurchased", "ExcessGoldenParachute",
+};
+
+} // namespace
+
+const formkit::FormDescription kMiscDescription{
+    .formType = 0,
+    .className = "TqlMISC",
+    .recordNoun = "recipient",
+    .returnTypeCode = "A",
+    .boxes = kMiscBoxes,
+    .frame = {.width = kMiscNecWidth, .height = kMiscNecHeight, .ombCaption = "OMB No. 1545-0115",
+              .revision = "(Rev. 1-2024)", .title = kMiscTitle, .filerTinCaption = "PAYER'S TIN",
+              .rows = kMiscNecRows, .stateLines = &kMiscStateLines},
+    .required = kMiscNecRequired,
+    .defaults = kMiscDefaults,
+    .summedAmounts = kMiscSummed,
+    .reported1096 = kMiscReported1096,
+    .withheld1096 = "Federal",
+};
+
+} // namespace forms::misc_nec

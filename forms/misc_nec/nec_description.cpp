@@ -1,0 +1,86 @@
+// The 1099-NEC description: the form's identity, its boxes in tab order on
+// the paper form's rows, its state lines, the start values of a new
+// return, and what Totals adds up.
+#include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/misc_nec/recipient_boxes.h"
+
+namespace forms::misc_nec {
+namespace {
+
+constexpr std::string_view kNecTitle[] = {"Nonemployee", "Compensation"};
+
+constexpr Box kNecBoxes[] = {
+    kPayerBox,
+    {.caption = "", .kind = Empty, .at = {0, 2, kRightColumnA, kRightColumnWidth}, .tabStop = false,
+     .releasable = false, .color = formkit::kBoxLightRed},
+    {.caption = "", .kind = Omb, .at = {0, 2, kRightColumnB, kRightColumnWidth}, .tabStop = false,
+     .releasable = false},
+    kPayerTinBox,
+    kTinTypeBox,
+    kTinBox,
+    kNameBox,
+    kNameControlBox,
+    kStreetBox,
+    kApartmentBox,
+    kCityBox,
+    kStateBox,
+    kZipBox,
+    kZipExtBox,
+    {.caption = "Account number", .field = "Account", .kind = Code, .at = {7, 1, 0, 178},
+     .help = 194, .hint = kAccountHint},
+    kForeignBox,
+    kCfspBox,
+    kDeliveryPointBox,
+    kSecondTinBox,
+    kEmailBox,
+    {.caption = "1 Nonemployee compensation", .field = "Nonemployee", .kind = Amount,
+     .at = {2, 1, kRightColumnA, kRightWidth}},
+    {.caption = "2 Payer made direct sales totaling $5,000 or more of\n"
+                "consumer products to recipient for resale .  .  .  .  .  . ",
+     .field = "DirectSalesIndicator", .kind = Flag, .at = {3, 1, kRightColumnA, kRightWidth}},
+    {.caption = "3", .kind = Empty, .at = {4, 1, kRightColumnA, kRightWidth}, .tabStop = false, .releasable = false,
+     .color = formkit::kBoxLightRed},
+    {.caption = "4 Federal income tax withheld", .field = "Federal", .kind = Amount,
+     .at = {5, 1, kRightColumnA, kRightWidth}},
+    {.caption = "", .kind = Empty, .at = {6, 2, kRightColumnA, kRightWidth}, .tabStop = false, .releasable = false,
+     .color = formkit::kBoxLightRed},
+    {.caption = "", .kind = DueDates, .at = {8, 2, 0, kRecipientWidth}, .tabStop = false, .releasable = false,
+     .color = formkit::kBoxLightRed},
+};
+static_assert(formkit::CellsAreDistinct(kNecBoxes));
+
+constexpr formkit::StateLines kNecStateLines{
+    .withheldBox = "5", .idBox = "6", .incomeBox = "7", .row = 8,
+    .stateX = 378, .stateWidth = 50, .withheldX = 428, .withheldWidth = 100,
+    .idX = 528, .idWidth = 120, .incomeX = 648, .incomeWidth = 100,
+};
+
+constexpr formkit::FieldDefault kNecDefaults[] = {
+    {"SecondTINNotice", formkit::StartValue::False}, {"DirectSalesIndicator", formkit::StartValue::False},
+    {"Federal"}, {"Nonemployee"}, {"State1Income"}, {"State1IncomeTax"}, {"State2Income"}, {"State2IncomeTax"},
+};
+
+// Totals: every amount box; the 1096 reports box 1 and box 4.
+constexpr std::string_view kNecSummed[] = {"Federal",      "Nonemployee",  "State1Income",
+                                           "State1IncomeTax", "State2Income", "State2IncomeTax"};
+constexpr std::string_view kNecReported1096[] = {"Nonemployee"};
+
+} // namespace
+
+const formkit::FormDescription kNecDescription{
+    .formType = 1,
+    .className = "TqlNEC",
+    .recordNoun = "recipient",
+    .returnTypeCode = "NE",
+    .boxes = kNecBoxes,
+    .frame = {.width = kMiscNecWidth, .height = kMiscNecHeight, .ombCaption = "OMB No. 1545-0116",
+              .revision = "(Rev. 1-2024)", .title = kNecTitle, .filerTinCaption = "PAYER'S TIN",
+              .rows = kMiscNecRows, .stateLines = &kNecStateLines},
+    .required = kMiscNecRequired,
+    .defaults = kNecDefaults,
+    .summedAmounts = kNecSummed,
+    .reported1096 = kNecReported1096,
+    .withheld1096 = "Federal",
+};
+
+} // namespace forms::misc_nec

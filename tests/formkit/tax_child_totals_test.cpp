@@ -1,0 +1,387 @@
+// Totals in the shared form window: a person clicks the Totals button of
+// the 1099-NEC window over Jane, John and a void return; the sums stand in
+// the window's own boxes (seen from the screen print the person asks for),
+// the message gives the form count and the TIN hash beside the recipient's
+// name, and afterwards the window is back on the return it was on with no
+// return added, also when the form is locked. The silent run for the 1096
+// leaves its three figures and asks nothing; 1099-MISC reports its ten
+// boxes; a made-up form with two amount boxes totals with no code of its
+// own; a failing walk still puts the window back.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/program_values.h"
+#include "formkit/form_description.h"
+#include "formkit/print_window.h"
+#include "platform/dataset/database_error.h"
+#include "platform/ui/dialogs.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogResult;
+using platform::ui::DialogType;
+using platform::ui::MessageDialog;
+
+constexpr const char* kTotalsNecTable = "T0NEACME";
+constexpr const char* kTotalsMiscTable = "T00AACME";
+constexpr const char* kTalliedTwo =
+    "Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each box before clicking OK.";
+constexpr const char* kScreenPrintQuestion = "Would you like a screen print of these totals?";
+
+// A made-up form over the 1099-NEC table: two amount boxes, no frame, no
+// state lines, no hooks.
+constexpr Box kTotalsGadgetBoxes[] = {
+    {.caption = "1 Gadget income", .field = "Nonemployee", .kind = BoxKind::Amount, .at = {0, 1, 8, 240}},
+    {.caption = "2 Gadget tax", .field = "Federal", .kind = BoxKind::Amount, .at = {1, 1, 8, 240}},
+};
+constexpr std::string_view kTotalsGadgetSummed[] = {"Nonemployee", "Federal"};
+constexpr std::string_view kTotalsGadgetReported[] = {"Nonemployee"};
+constexpr FormDescription kTotalsGadget{.formType = 1,
+                                        .className = "TqlGadget",
+                                        .recordNoun = "gadget",
+                                        .returnTypeCode = "NE",
+                                        .boxes = kTotalsGadgetBoxes,
+                                        .summedAmounts = kTotalsGadgetSummed,
+                                        .reported1096 = kTotalsGadgetReported,
+                                        .withheld1096 = "Federal"};
+// The same with a summed column the table does not have.
+constexpr std::string_view kTotalsBrokenSummed[] = {"Nonemployee", "NoSuchColumn"};
+constexpr FormDescription kTotalsBroken{.formType = 1,
+                                        .className = "TqlBroken",
+                                        .recordNoun = "gadget",
+                                        .boxes = kTotalsGadgetBoxes,
+                                        .summedAmounts = kTotalsBrokenSummed};
+
+// Jane and John of the acceptance figures, and a void return, all marked
+// for the 1096.
+std::vector<ReturnValues> TotalsIssueReturns() {
+    return {
+        {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "1 MAIN ST"},
+         {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}, {"ZipExt", "1234"}, {"DeliveryPoint", "07"},
+         {"Nonemployee", "5000.00"}, {"State1", "CA"}, {"State1Income", "5000.00"}, {"State1IncomeTax", "250.00"},
+         {"Summary", "True"}},
+        {{"TINType", "SSN"}, {"TIN", "512345679"}, {"Name1", "JOHN ROE"}, {"Street", "2 OAK ST"}, {"City", "DAVIS"},
+         {"State", "CA"}, {"Zip", "95616"}, {"Nonemployee", "1234.50"}, {"Federal", "100.00"}, {"Summary", "True"}},
+        {{"TINType", "SSN"}, {"TIN", "612345678"}, {"Name1", "VOIDED PAYEE"}, {"Nonemployee", "700.00"},
+         {"Federal", "70.00"}, {"State1Income", "700.00"}, {"Void", "True"}, {"Summary", "True"}},
+    };
+}
+
+// The amount an amount box shows ("$6,234.50", "6,234.50", "6234.5"), in
+// ten-thousandths; -1 without an edit.
+int64_t ShownAmount(QWidget* editor) {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (edit == nullptr) return -1;
+    std::string text;
+    for (const char c : platform::ui::FromQString(edit->text()))
+        if (c != '$' && c != ',') text += c;
+    return TenThousandthsOf(text);
+}
+
+// What the window showed while the screen print was up.
+struct TotalsSeen {
+    bool shown = false;
+    // The amounts the two boxes show, read back in ten-thousandths.
+    int64_t box1 = -1;
+    int64_t box4 = -1;
+    int64_t stateIncome = -1;
+    int64_t stateTax = -1;
+    platform::TDataSetState state = platform::dsInactive;
+    bool readOnly = true;
+    bool totalling = false;
+    bool statusVisible = true;
+    std::string recordLine;
+    int records = -1;
+};
+
+class TotalsTest : public TaxChildTest {
+protected:
+    // The 1099-NEC window over the issue's returns, on John (the second).
+    TTaxChild& OpenNecOnJohn() {
+        Start();
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        InsertStoredReturns(kTotalsNecTable, kClient, TotalsIssueReturns());
+        form->ReturnTable().Refresh();
+        form->ReturnTable().First();
+        form->ReturnTable().Next();
+        EXPECT_EQ(form->GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE");
+        program_.PrintMethod = "L";
+        program_.PrefLaserReportPrinter.clear();
+        return *form;
+    }
+
+    // A made-up form's window over the client's 1099-NEC table, shown on
+    // its own.
+    std::unique_ptr<TTaxChild> MakeWindow(const FormDescription& description) {
+        auto form = std::make_unique<TTaxChild>(TaxChildServices{Services(), *window_, *dm_, program_, {}, {}, {}}, description,
+                                                kClient);
+        form->show();
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    // The message and the question of a visible run, at `x`, `y`.
+    void ExpectTotalsPrompts(const std::string& message, int x, int y, DialogResult screenPrint) {
+        dialogs_.ExpectExactMessageBox(MessageDialog(DialogType::Information, message, DialogButtons::Ok, x, y),
+                                       DialogResult::Ok);
+        dialogs_.ExpectExactMessageBox(MessageDialog(DialogType::Confirmation, kScreenPrintQuestion,
+                                                     DialogButtons::YesNo),
+                                       screenPrint);
+    }
+
+    // Where the message must stand: 5 pixels right of the name box's top
+    // left corner on the screen, or (1, 1) when that is off the screen.
+    static QPoint MessagePosition(const TTaxChild& form) {
+        const auto* name = form.findChild<QWidget*>(QStringLiteral("bxName1"));
+        if (name == nullptr) return {1, 1};
+        const QPoint at = name->mapToGlobal(QPoint(5, 0));
+        if (at.x() <= 0 || at.y() <= 0 || at.x() >= 1024 - 100 || at.y() >= 768 - 100) return {1, 1};
+        return at;
+    }
+
+    // Answers the screen print after noting what the window shows.
+    static void AnswerScreenPrint(TTaxChild& form, TotalsSeen& seen, const std::function<void()>& more = {}) {
+        qytest::AnswerNextModal([&form, &seen, more](QWidget* modal) {
+            auto* print = dynamic_cast<TPrintWindow*>(modal);
+            ASSERT_NE(print, nullptr) << "the screen print was expected";
+            seen.shown = true;
+            seen.box1 = ShownAmount(form.EditorOf("Nonemployee"));
+            seen.box4 = ShownAmount(form.EditorOf("Federal"));
+            platform::TDataSet& returns = form.GetDataSet();
+            seen.stateIncome = returns.FieldByName("State1Income").AsCurrency();
+            seen.stateTax = returns.FieldByName("State1IncomeTax").AsCurrency();
+            seen.state = returns.State();
+            seen.readOnly = form.ReturnTable().GetReadOnly();
+            seen.totalling = form.Busy().Totalling;
+            if (auto* status = form.findChild<QWidget*>(QStringLiteral("RzDBStateStatus1")))
+                seen.statusVisible = status->isVisible();
+            else
+                seen.statusVisible = false;
+            if (auto* line = form.findChild<QLabel*>(QStringLiteral("lbRecNo")))
+                seen.recordLine = platform::ui::FromQString(line->text());
+            seen.records = StoredReturnCount(kTotalsNecTable);
+            if (more) more();
+            print->CancelButton().click();
+        });
+    }
+
+    // The window is back on John in browse state, nothing added, the run's
+    // flags and the meter gone.
+    void ExpectBackOnJohn(TTaxChild& form) {
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE");
+        EXPECT_EQ(form.RecordCount(), 3);
+        EXPECT_EQ(StoredReturnCount(kTotalsNecTable), 3);
+        EXPECT_FALSE(form.Busy().Totalling);
+        EXPECT_FALSE(form.Fields().TotalsForSummary);
+        EXPECT_FALSE(window_->Meter().isVisible());
+        if (auto* status = form.findChild<QWidget*>(QStringLiteral("RzDBStateStatus1"))) {
+            EXPECT_FALSE(status->isHidden());
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+};
+
+TEST_F(TotalsTest, TheTotalsButtonShowsTheSumsInTheBoxesAndComesBackToTheReturn) {
+    TTaxChild& form = OpenNecOnJohn();
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked form" : "open form");
+        // The form's lock makes the table read-only and the toolbar follow.
+        form.ReturnTable().SetReadOnly(locked);
+        form.UpdateToolbar();
+        const std::vector<std::string> buttons = EnabledRecordButtons();
+        ASSERT_TRUE(Button("sbTotals").isEnabled());
+
+        const QPoint at = MessagePosition(form);
+        ExpectTotalsPrompts(kTalliedTwo, at.x(), at.y(), DialogResult::Yes);
+        TotalsSeen seen;
+        AnswerScreenPrint(form, seen, [this, locked] {
+            if (!locked) shell::testing::ExpectWindowLooksRight(*window_, "TaxChildTotals");
+        });
+        QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.box1, 62345000);
+        EXPECT_EQ(seen.box4, 1000000);
+        EXPECT_EQ(seen.stateIncome, 50000000);
+        EXPECT_EQ(seen.stateTax, 2500000);
+        EXPECT_EQ(seen.state, platform::dsInsert);
+        EXPECT_FALSE(seen.readOnly);
+        EXPECT_TRUE(seen.totalling);
+        EXPECT_FALSE(seen.statusVisible);
+        EXPECT_EQ(seen.recordLine, "Total Records = 2");
+        EXPECT_EQ(seen.records, 3);
+
+        ExpectBackOnJohn(form);
+        EXPECT_EQ(form.ReturnTable().GetReadOnly(), locked);
+        EXPECT_EQ(EnabledRecordButtons(), buttons);
+        EXPECT_EQ(form.Fields().FormCount, 2);
+        EXPECT_EQ(form.Fields().TotalReported.Scaled(), 62345000);
+        EXPECT_EQ(form.Fields().TaxWithheld.Scaled(), 1000000);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    }
+}
+
+TEST_F(TotalsTest, NoScreenPrintLeavesTheRecordLineAndPrintsNothing) {
+    TTaxChild& form = OpenNecOnJohn();
+    const QPoint at = MessagePosition(form);
+    ExpectTotalsPrompts(kTalliedTwo, at.x(), at.y(), DialogResult::No);
+    // A screen print that should not come is closed at once and noted.
+    bool printed = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&printed] {
+        if (auto* print = dynamic_cast<TPrintWindow*>(QApplication::activeModalWidget())) {
+            printed = true;
+            print->CancelButton().click();
+        }
+    });
+    guard.start(0);
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    guard.stop();
+    EXPECT_FALSE(printed);
+    ExpectBackOnJohn(form);
+    if (auto* line = form.findChild<QLabel*>(QStringLiteral("lbRecNo"))) {
+        EXPECT_NE(platform::ui::FromQString(line->text()), "Total Records = 2");
+    }
+    EXPECT_EQ(form.Fields().FormCount, 2);
+}
+
+TEST_F(TotalsTest, AnEmptyTableTalliesNothing) {
+    Start();
+    TTaxChild* form = Open(kFormNEC);
+    ASSERT_NE(form, nullptr);
+    program_.PrintMethod = "L";
+    program_.PrefLaserReportPrinter.clear();
+    const QPoint at = MessagePosition(*form);
+    ExpectTotalsPrompts("Total forms tallied = 0\r\rHash of TIN: 0\r\rReview totals in each box before clicking OK.",
+                        at.x(), at.y(), DialogResult::Yes);
+    TotalsSeen seen;
+    AnswerScreenPrint(*form, seen);
+    form->TotalsCommand();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.box1, 0);
+    EXPECT_EQ(seen.stateTax, 0);
+    EXPECT_EQ(seen.recordLine, "Total Records = 0");
+    EXPECT_EQ(form->RecordCount(), 0);
+    EXPECT_EQ(form->GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form->Fields().FormCount, 0);
+}
+
+TEST_F(TotalsTest, TheSilentRunLeavesThe1096FiguresAndAsksNothing) {
+    struct Case {
+        const char* name;
+        bool unmarkAll;
+        int32_t count;
+        int64_t reported;
+        int64_t withheld;
+    };
+    const Case cases[] = {
+        {"Jane and John marked for the 1096", false, 2, 62345000, 1000000},
+        {"no return marked for the 1096", true, 0, 0, 0},
+    };
+    TTaxChild& form = OpenNecOnJohn();
+    // A visible run first: the silent one replaces its figures.
+    const QPoint at = MessagePosition(form);
+    ExpectTotalsPrompts(kTalliedTwo, at.x(), at.y(), DialogResult::No);
+    form.TotalsCommand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unmarkAll) {
+            SetStoredFlag(kTotalsNecTable, "Summary", false);
+            form.ReturnTable().Refresh();
+        }
+        const std::size_t promptsBefore = dialogs_.Prompts().size();
+        form.Fields().TotalsForSummary = true;
+        form.TotalsCommand();
+        EXPECT_EQ(dialogs_.Prompts().size(), promptsBefore);
+        EXPECT_EQ(form.Fields().FormCount, c.count);
+        EXPECT_EQ(form.Fields().TotalReported.Scaled(), c.reported);
+        EXPECT_EQ(form.Fields().TaxWithheld.Scaled(), c.withheld);
+        ExpectBackOnJohn(form);
+    }
+}
+
+TEST_F(TotalsTest, MiscReportsItsTenBoxesAndWithholdsBoxFour) {
+    Start();
+    TTaxChild* form = Open(kFormMISC);
+    ASSERT_NE(form, nullptr);
+    // Each box a power of two cents, so that the sum shows which boxes it
+    // holds.
+    const char* boxes[] = {"Rents",          "Royalties",     "Other",        "Federal",
+                           "Fishing",        "Medical",       "Nonemployee",  "Substitute",
+                           "CropInsurance",  "AttorneyFees",  "FishPurchased", "Sec409A",
+                           "ExcessGoldenParachute", "Nonqual", "State1Income", "State1IncomeTax",
+                           "State2Income",   "State2IncomeTax"};
+    ReturnValues values{{"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Summary", "True"}};
+    int64_t cents = 1;
+    for (const char* box : boxes) {
+        values[box] = std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+        cents *= 2;
+    }
+    InsertStoredReturns(kTotalsMiscTable, kClient, {values, values});
+    form->ReturnTable().Refresh();
+    form->ReturnTable().First();
+    form->Fields().TotalsForSummary = true;
+    form->TotalsCommand();
+    EXPECT_EQ(form->Fields().FormCount, 2);
+    // Rents 1, Royalties 2, Other 4, Fishing 16, Medical 32, Substitute 128,
+    // CropInsurance 256, AttorneyFees 512, FishPurchased 1024,
+    // ExcessGoldenParachute 4096 cents, twice.
+    EXPECT_EQ(form->Fields().TotalReported.Scaled(), 2 * (1 + 2 + 4 + 16 + 32 + 128 + 256 + 512 + 1024 + 4096) * 100);
+    EXPECT_EQ(form->Fields().TaxWithheld.Scaled(), 2 * 8 * 100);
+}
+
+TEST_F(TotalsTest, AMadeUpFormWithTwoAmountBoxesTotalsWithNoCodeOfItsOwn) {
+    OpenNecOnJohn();
+    std::unique_ptr<TTaxChild> gadget = MakeWindow(kTotalsGadget);
+    gadget->ReturnTable().First();
+    // No name box: the message stands at the top left of the screen.
+    ExpectTotalsPrompts(kTalliedTwo, 1, 1, DialogResult::Yes);
+    TotalsSeen seen;
+    AnswerScreenPrint(*gadget, seen);
+    gadget->TotalsCommand();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.box1, 62345000);
+    EXPECT_EQ(seen.box4, 1000000);
+    EXPECT_EQ(seen.state, platform::dsInsert);
+    EXPECT_EQ(gadget->Fields().FormCount, 2);
+    EXPECT_EQ(gadget->Fields().TotalReported.Scaled(), 62345000);
+    EXPECT_EQ(gadget->Fields().TaxWithheld.Scaled(), 1000000);
+    EXPECT_EQ(gadget->GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(gadget->GetDataSet().FieldByName("Name1").AsString(), "JANE DOE");
+    EXPECT_EQ(StoredReturnCount(kTotalsNecTable), 3);
+}
+
+TEST_F(TotalsTest, AFailingWalkStillPutsTheWindowBackAndTheErrorGoesOn) {
+    OpenNecOnJohn();
+    std::unique_ptr<TTaxChild> broken = MakeWindow(kTotalsBroken);
+    broken->ReturnTable().First();
+    broken->ReturnTable().Next();
+    EXPECT_THROW(broken->TotalsCommand(), platform::EDatabaseError);
+    EXPECT_EQ(broken->GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(broken->GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE");
+    EXPECT_FALSE(broken->GetDataSet().ControlsDisabled());
+    EXPECT_FALSE(broken->Busy().Totalling);
+    EXPECT_FALSE(window_->Meter().isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace formkit::testing
