@@ -5,6 +5,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "formkit/b_notice_dialog.h"
+#include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
 #include "formkit/select_range_dialog.h"
@@ -65,6 +66,8 @@ std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindo
 std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form,
                                               const shell::FormWindowsContext& context) {
     const std::string_view name = form.ClassName;
+    if (name == "TfmControlReportDlg")
+        return std::make_unique<TfmControlReportDlg>(context.Desktop.dialogs, context.Desktop.screen);
     if (name == "TfmCustomizeTabStops") {
         shell::TqlMain& main = program_form_windows::MainWindowOf(context);
         return std::make_unique<TfmCustomizeTabStops>(context.Desktop.screen, context.Desktop.help, main.HelpFile());

@@ -24,7 +24,8 @@
 // keys),
 // tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
 // (boxes, amount edits, the right-click tab-stop choice),
-// tax_child_errors.cpp (DataSetEditError).
+// tax_child_errors.cpp (DataSetEditError), tax_child_print_forms.cpp (Print
+// Forms and the printer choices).
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -248,8 +249,9 @@ public:
     std::string LocateButtonHint() const;
 
     // ---- Default record commands (tax_child_record_commands.cpp).
-    // Fills the slots New, Save, Cancel, Delete and Locate that hold no
-    // handler with the window's default commands below; a form's own
+    // Fills the slots New, Save, Cancel, Delete, Locate, Totals and Print
+    // Forms that hold no handler with the window's default commands; a
+    // form's own
     // SetToolbarHandler (in its BindToolbar hook, which runs later)
     // replaces them. Activation runs it before BindToolbar.
     void InstallDefaultRecordCommands();
@@ -349,6 +351,21 @@ public:
     // ---- Totals (tax_child_totals.cpp): File > Totals, visible or, with
     // Fields().TotalsForSummary, silent.
     void TotalsCommand();
+
+    // ---- Print Forms (tax_child_print_forms.cpp).
+    // File > Print Forms... (Ctrl+F) and the main window's Print forms
+    // button: a client of another tax year is refused with a message; for
+    // the print methods "G" and "L" the filer address is built, the forms
+    // printer chosen (Cancel ends the command silently), and the GDI print
+    // dialog set up for the form (single record, copies, Mark as printed,
+    // offsets) is shown modally with the job loop behind its Print button
+    // (form_print_job.h). The window is back on its return afterwards.
+    void PrintFormsCommand();
+    // The printer choices of form_printer.h over the window's services:
+    // the forms printer (its geometry into Fields()) and the report
+    // printer; Cancel raises the silent platform::EAbort.
+    void SetupFormPrinter();
+    void SelectReportPrinter();
 
     // ---- Verify (tax_child_verify.cpp): Tools > Verify...
     void VerifyCommand();

@@ -118,6 +118,7 @@ void TTaxChild::InstallDefaultRecordCommands() {
     fill(ToolbarSlot::Delete, &TTaxChild::DefaultDeleteRecord);
     fill(ToolbarSlot::Locate, &TTaxChild::DefaultLocateRecord);
     fill(ToolbarSlot::Totals, &TTaxChild::TotalsCommand);
+    fill(ToolbarSlot::PrintForms, &TTaxChild::PrintFormsCommand);
 }
 
 void TTaxChild::DefaultNewRecord() {

@@ -16,6 +16,7 @@
 #include "platform/launcher/launcher.h"
 #include "platform/print/print_document.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_canvas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -323,38 +324,26 @@ void TqlPreferences::bPrintClipRectangleClick() {
     printer.DeviceSettings().PaperSize = choice->PaperSize;
     printer.Reselect();
 
-    // Device dots to points, across and down; landscape turns the page.
-    double dotsX = printer.DotsPerInchX();
-    double dotsY = printer.DotsPerInchY();
-    double paperWidth = printer.PhysicalWidth();
-    double paperHeight = printer.PhysicalHeight();
-    double offsetX = printer.PhysicalOffsetX();
-    double offsetY = printer.PhysicalOffsetY();
-    double clipWidth = printer.PageWidth();
-    double clipHeight = printer.PageHeight();
-    if (choice->Landscape) {
-        std::swap(dotsX, dotsY);
-        std::swap(paperWidth, paperHeight);
-        std::swap(offsetX, offsetY);
-        std::swap(clipWidth, clipHeight);
-    }
-    const double pointsX = 72.0 / dotsX;
-    const double pointsY = 72.0 / dotsY;
-    platform::print::PrintDocument document(platform::print::DocumentKind::Pdf,
-                                            context_.PrintFolder + "/" + std::string(kClippingRectangleFile),
-                                            kClipRectangleTitle, {paperWidth * pointsX, paperHeight * pointsY});
+    // The page turned as chosen, for this print only.
+    platform::print::DeviceMode& settings = printer.DeviceSettings();
+    const int16_t orientation = settings.Orientation;
+    settings.Orientation =
+        choice->Landscape ? platform::print::DMORIENT_LANDSCAPE : platform::print::DMORIENT_PORTRAIT;
     try {
-        const platform::print::CanvasFont font{"Arial", 10.0, false, false};
-        const double top = (offsetY + 600) * pointsY;
-        document.DrawText((offsetX + 150) * pointsX, top + document.Metrics(font).Ascent, kClipRectangleText, font);
+        platform::print::PrinterCanvas canvas(printer, context_.PrintFolder + "/" + std::string(kClippingRectangleFile),
+                                              kClipRectangleTitle);
+        canvas.SetFont(platform::print::CanvasFont{"Arial", 10.0, false, false});
+        canvas.TextOut(150, 600, kClipRectangleText);
         // One device pixel wide, inside the clip rectangle.
-        document.DrawRectangle((offsetX + 0.5) * pointsX, (offsetY + 0.5) * pointsY, (clipWidth - 1) * pointsX,
-                               (clipHeight - 1) * pointsY, pointsX);
+        canvas.SetNullBrush();
+        const platform::print::PrinterCanvas::Rect clip = canvas.ClipRect();
+        canvas.Rectangle(clip.Left, clip.Top, clip.Right, clip.Bottom);
+        canvas.EndDoc();
     } catch (...) {
-        document.Finish();
+        settings.Orientation = orientation;
         throw;
     }
-    document.Finish();
+    settings.Orientation = orientation;
     datamodel::ShowMessageBox(context_.Services.dialogs, kClipRectangleNotice, printer.SelectedName(), 1, 0, 2);
 }
 

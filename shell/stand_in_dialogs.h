@@ -54,7 +54,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::StandIn},
     {"TfmSelectDriveW2", "SSA W-2 Electronic Filing Options", AutoFormKind::StandIn},
     {"TRollForwardAvi", "Importing", AutoFormKind::StandIn},
-    {"TfmControlReportDlg", "Control Report", AutoFormKind::StandIn},
+    {"TfmControlReportDlg", "Control Report", AutoFormKind::FormWindowDialog},
     {"TfmPasswordDlg", "Password Dialog", AutoFormKind::PasswordDialog},
     {"TfmCustomizeTabStops", "Designate Tab Stop", AutoFormKind::FormWindowDialog},
     {"TfmRIRIDE", "RIRIDE Import Options", AutoFormKind::StandIn},

@@ -10,7 +10,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev
   qt6-base-dev breeze-icon-theme librsvg2-bin
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
-  libcairo2-dev fonts-liberation poppler-utils libzint-dev
+  libcairo2-dev fonts-liberation fonts-ocr-a poppler-utils libzint-dev
 )
 
 missing=()

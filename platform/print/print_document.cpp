@@ -148,6 +148,7 @@ struct PrintDocument::Impl {
     double dotsPerInch;
     int32_t pages = 0;
     bool finished = false;
+    uint32_t color = 0; // 0xRRGGBB of what is drawn
     // Declared before the cairo objects: a PDF surface still writes into
     // its temporary file while it is destroyed.
     std::vector<std::unique_ptr<print_doc::DocTempFile>> outputs; // PDF: one; PNG: one a page
@@ -176,7 +177,7 @@ struct PrintDocument::Impl {
         StartContext();
         cairo_set_source_rgb(cr.get(), 1, 1, 1);
         cairo_paint(cr.get());
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        ApplyColor();
         cairo_scale(cr.get(), scale, scale);
         ++pages;
     }
@@ -187,6 +188,11 @@ struct PrintDocument::Impl {
         cairo_surface_flush(surface.get());
         print_doc::DocCheck(cairo_surface_write_to_png_stream(surface.get(), print_doc::DocWriteToTemp, &out), out);
         out.Close();
+    }
+
+    void ApplyColor() {
+        cairo_set_source_rgb(cr.get(), ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                             (color & 0xFF) / 255.0);
     }
 
     void SelectFont(const CanvasFont& font) {
@@ -235,6 +241,8 @@ void PrintDocument::NewPage() {
     ++impl_->pages;
 }
 
+cairo_t* PrintDocument::Context() noexcept { return impl_->cr.get(); }
+
 void PrintDocument::DrawText(double x, double baseline, std::string_view text, const CanvasFont& font) {
     impl_->SelectFont(font);
     cairo_move_to(impl_->cr.get(), x, baseline);
@@ -272,6 +280,11 @@ void PrintDocument::DrawRectangle(double x, double y, double width, double heigh
         cairo_set_line_width(cr, lineWidth);
         cairo_stroke(cr);
     }
+}
+
+void PrintDocument::SetColor(uint32_t rgb) {
+    impl_->color = rgb & 0xFFFFFF;
+    impl_->ApplyColor();
 }
 
 void PrintDocument::Finish() {

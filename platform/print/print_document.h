@@ -20,6 +20,10 @@
 #include <string>
 #include <string_view>
 
+extern "C" {
+typedef struct _cairo cairo_t;
+}
+
 namespace platform::print {
 
 // Raised when a job cannot be written (the folder is missing or not
@@ -76,6 +80,15 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, double width = 1.0);
     void DrawRectangle(double x, double y, double width, double height, double lineWidth = 1.0,
                        bool filled = false);
+    // The colour (0xRRGGBB) of the text, lines and rectangles drawn from
+    // now on, on this page and the next; black at first.
+    void SetColor(uint32_t rgb);
+
+    // The cairo context of the current page, for the platform's own drawers
+    // (the form-image player): user space in points from the page's top-left
+    // corner, black ink. A drawer leaves the context's state as it found it
+    // (cairo_save / cairo_restore). Valid until the next NewPage or Finish.
+    cairo_t* Context() noexcept;
 
     // Ends the last page and puts the file (PNG: the files) in place.
     // Raises EPrintError when it cannot be written.

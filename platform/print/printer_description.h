@@ -20,12 +20,18 @@ inline constexpr uint32_t kPrinterAttributeShared = 0x8;
 inline constexpr int16_t DMPAPER_LETTER = 1; // 8.5 x 11 inches
 inline constexpr int16_t DMPAPER_LEGAL = 5;  // 8.5 x 14 inches
 
+// Orientation codes of the device settings.
+inline constexpr int16_t DMORIENT_PORTRAIT = 1;
+inline constexpr int16_t DMORIENT_LANDSCAPE = 2; // the paper's long side across
+
 // Field flags of the device settings: which fields the caller has set.
+inline constexpr uint32_t DM_ORIENTATION = 0x1;
 inline constexpr uint32_t DM_PAPERSIZE = 0x2;
 
 // The device settings of the selected printer. A new selection starts from
 // the printer's defaults; a re-selection applies them as they stand.
 struct DeviceMode {
+    int16_t Orientation = DMORIENT_PORTRAIT;
     int16_t PaperSize = DMPAPER_LETTER;
     uint32_t Fields = 0;
 };

@@ -14,6 +14,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/b_notice_dialog.h"
+#include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
 #include "formkit/locate_return_dialog.h"
@@ -220,6 +221,7 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
             return 0;
         }
         // The form windows' long-lived dialogs are the form layer's.
+        EXPECT_NE(dynamic_cast<TfmControlReportDlg*>(forms.Find<QWidget>("fmControlReportDlg")), nullptr);
         EXPECT_NE(dynamic_cast<TfmCustomizeTabStops*>(forms.Find<QWidget>("fmCustomizeTabStops")), nullptr);
         EXPECT_NE(dynamic_cast<TfmFilterDialog*>(forms.Find<QWidget>("fmFilterDialog")), nullptr);
         EXPECT_NE(dynamic_cast<TfmUserInfo*>(forms.Find<QWidget>("fmUserInfo")), nullptr);

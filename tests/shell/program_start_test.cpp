@@ -135,10 +135,11 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
     options.RunLoop = [&](ApplicationForms& forms) {
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
-        EXPECT_EQ(asked, (std::vector<std::string>{"TfmCustomizeTabStops", "TfmFilterDialog", "TfmUserInfo",
-                                                   "TfmSelectRangeDlg", "TfmBNotice"}));
+        EXPECT_EQ(asked, (std::vector<std::string>{"TfmControlReportDlg", "TfmCustomizeTabStops", "TfmFilterDialog",
+                                                   "TfmUserInfo", "TfmSelectRangeDlg", "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
-        for (const char* name : {"fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "fmSelectRangeDlg"}) {
+        for (const char* name :
+             {"fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "fmSelectRangeDlg"}) {
             const QWidget* made = forms.Find<QWidget>(name);
             if (made == nullptr) {
                 ADD_FAILURE() << "no " << name;

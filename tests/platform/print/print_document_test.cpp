@@ -21,58 +21,16 @@
 #include <utility>
 #include <vector>
 
-#include "print_test_folder.h"
+#include "tests/platform/print/print_test_folder.h"
+#include "tests/support/pdf_inspection.h"
 
 namespace platform::print {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The standard output of a shell command.
-std::string DocRun(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
-
-std::string DocQuoted(const std::string& path) { return "'" + path + "'"; }
-
-struct DocWord {
-    std::string text; // UTF-8
-    double xMin, yMin, xMax, yMax;
-};
-
-// The words of each page as pdftotext finds them, with their boxes in
-// points from the page's top-left corner.
-std::vector<std::vector<DocWord>> DocPdfWords(const std::string& pdf) {
-    const std::string xhtml = DocRun("pdftotext -bbox -enc UTF-8 " + DocQuoted(pdf) + " - 2>/dev/null");
-    std::vector<std::vector<DocWord>> pages;
-    const std::regex pageOrWord(
-        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
-    for (std::sregex_iterator it(xhtml.begin(), xhtml.end(), pageOrWord), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        if (!m[1].matched) {
-            pages.emplace_back();
-            continue;
-        }
-        if (pages.empty()) pages.emplace_back();
-        pages.back().push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
-                                std::stod(m[4].str())});
-    }
-    return pages;
-}
-
-const DocWord* DocFind(const std::vector<DocWord>& words, const std::string& text) {
-    for (const auto& w : words) {
-        if (w.text == text) return &w;
-    }
-    return nullptr;
-}
+using test_pdf::CommandOutput;
+using test_pdf::Quoted;
 
 std::set<std::string> DocFolderEntries(const fs::path& folder) {
     std::set<std::string> names;
@@ -119,7 +77,7 @@ TEST_F(PrintDocumentTest, PdfPutsEachWordOnItsPageAtItsPlaceInTheChosenFont) {
     }
     EXPECT_EQ(DocFolderEntries(Folder()), std::set<std::string>{"forms.pdf"});
 
-    const auto pages = DocPdfWords(pdf);
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
     ASSERT_EQ(pages.size(), 3u);
     struct Expected {
         size_t page;
@@ -134,30 +92,30 @@ TEST_F(PrintDocumentTest, PdfPutsEachWordOnItsPageAtItsPlaceInTheChosenFont) {
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.text);
-        const DocWord* word = DocFind(pages[e.page], e.text);
+        const test_pdf::Word* word = pages[e.page].Find(e.text);
         ASSERT_NE(word, nullptr);
-        EXPECT_NEAR(word->xMin, e.x, 1.0);
+        EXPECT_NEAR(word->XMin, e.x, 1.0);
         if (e.width > 0) {
-            EXPECT_NEAR(word->xMax - word->xMin, e.width, 1.0);
+            EXPECT_NEAR(word->XMax - word->XMin, e.width, 1.0);
         }
         // The box stands on the base line: most of it above, the descent
         // below.
-        EXPECT_LT(word->yMin, e.baseline - 0.6 * e.size);
-        EXPECT_GT(word->yMin, e.baseline - 1.1 * e.size);
-        EXPECT_GT(word->yMax, e.baseline);
-        EXPECT_LT(word->yMax, e.baseline + 0.4 * e.size);
+        EXPECT_LT(word->YMin, e.baseline - 0.6 * e.size);
+        EXPECT_GT(word->YMin, e.baseline - 1.1 * e.size);
+        EXPECT_GT(word->YMax, e.baseline);
+        EXPECT_LT(word->YMax, e.baseline + 0.4 * e.size);
         for (size_t other = 0; other < pages.size(); ++other) {
             if (other != e.page) {
-                EXPECT_EQ(DocFind(pages[other], e.text), nullptr) << "also on page " << other + 1;
+                EXPECT_EQ(pages[other].Find(e.text), nullptr) << "also on page " << other + 1;
             }
         }
     }
-    EXPECT_TRUE(pages[2].empty());
+    EXPECT_TRUE(pages[2].Words.empty());
 
-    const std::string fonts = DocRun("pdffonts " + DocQuoted(pdf));
+    const std::string fonts = CommandOutput("pdffonts " + Quoted(pdf));
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
-    const std::string info = DocRun("pdfinfo " + DocQuoted(pdf));
+    const std::string info = CommandOutput("pdfinfo " + Quoted(pdf));
     EXPECT_NE(info.find("Quarterly forms"), std::string::npos) << info;
 }
 
@@ -171,12 +129,12 @@ TEST_F(PrintDocumentTest, WindowsCharactersReachThePdfAsThemselves) {
         job.DrawText(72, 160, "\x93quoted\x94", CanvasFont{});
         job.Finish();
     }
-    const auto pages = DocPdfWords(pdf);
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     for (const char* word : {"Caf\xC3\xA9", "\xE2\x82\xAC" "5", "\xE2\x80\x9Cquoted\xE2\x80\x9D"}) {
-        EXPECT_NE(DocFind(pages[0], word), nullptr) << word;
+        EXPECT_NE(pages[0].Find(word), nullptr) << word;
     }
-    const std::string info = DocRun("pdfinfo -enc UTF-8 " + DocQuoted(pdf));
+    const std::string info = CommandOutput("pdfinfo -enc UTF-8 " + Quoted(pdf));
     EXPECT_NE(info.find("Caf\xC3\xA9 \xE2\x82\xAC"), std::string::npos) << info;
 }
 

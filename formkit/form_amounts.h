@@ -1,0 +1,56 @@
+// Amounts as the printed forms show them: an amount written with a picture
+// format of the windowing library's float formats, then the texts of the
+// form fill and of the values on preprinted forms, with the zero rules of
+// the printing preferences (PrefSuppressZero, PrintCorrected).
+//
+// Pure functions; safe from any thread.
+#pragma once
+
+#include "platform/base/currency.h"
+
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+struct ProgramValues;
+} // namespace datamodel
+
+namespace formkit {
+
+// `amount` written with the picture `format`: up to three sections split by
+// ";" (positive; negative; zero). A negative amount takes the second
+// section with its absolute value when there is one, else the first with a
+// leading "-"; an amount that is zero at the section's decimals takes the
+// third section when it is not empty. In a section "0" is a digit that is
+// always written, "#" one written only when significant, "." the decimal
+// point, "," anywhere asks for thousands separators, text between quotes
+// (single or double) and every other character is written as it stands.
+// Digits beyond the places before the point are written at the first
+// place; the amount is rounded to the section's decimals, halves away from
+// zero. ("0000000000.00;(000000000.00)", 1234.5) gives "0000001234.50".
+std::string FormatAmountPicture(std::string_view format, platform::Currency amount);
+
+// The zero rules of printed amounts: PrefSuppressZero and PrintCorrected.
+struct AmountZeroRules {
+    bool SuppressZero = true;
+    bool PrintCorrected = false;
+};
+AmountZeroRules ZeroRulesOf(const datamodel::ProgramValues& program);
+
+// The text of an amount for a token or a preprinted position: empty when
+// `amount` is 0, PrefSuppressZero is set and PrintCorrected is not;
+// otherwise SuppressLeadingZeros of the amount written with `format`.
+std::string FormatAmount(const AmountZeroRules& rules, std::string_view format, platform::Currency amount);
+std::string FormatAmount(const datamodel::ProgramValues& program, std::string_view format, platform::Currency amount);
+// As FormatAmount, except that a zero amount is written when `showZero`
+// or PrintCorrected is set, whatever PrefSuppressZero says.
+std::string FormatAmountEx(const AmountZeroRules& rules, std::string_view format, bool showZero,
+                           platform::Currency amount);
+std::string FormatAmountEx(const datamodel::ProgramValues& program, std::string_view format, bool showZero,
+                           platform::Currency amount);
+// Empty unless `amount` or `other` is not 0; then the suppressed written
+// `amount` (`other` only decides whether a zero amount is written: the
+// previously reported / correct pairs).
+std::string FormatAmountIfEither(std::string_view format, platform::Currency other, platform::Currency amount);
+
+} // namespace formkit

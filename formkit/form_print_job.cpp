@@ -1,0 +1,358 @@
+// The print job loop of computer-drawn forms (form_print_job.h).
+#include "formkit/form_print_job.h"
+
+#include "datamodel/main_window_services.h"
+#include "datamodel/program_values.h"
+#include "formkit/form_printer.h"
+#include "formkit/gdi_print_dialog.h"
+#include "formkit/tax_child.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_canvas.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_text.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The height of a letter sheet, which the slots divide.
+constexpr double kPrintJobSheetInches = 11.0;
+// The font of values on preprinted forms at the start of each job.
+constexpr int32_t kPrintJobFontSize = 12;
+// Characters a file name of the desktop cannot hold.
+constexpr std::string_view kPrintJobBadFileChars = "\\/:*?\"<>|";
+
+struct PrintJobNamedLayout {
+    std::string_view formName;
+    FormSheetLayout layout;
+};
+
+const PrintJobNamedLayout kPrintJobLayouts[] = {
+    {"1099-MISC", FormSheetLayout{}},
+    {"1099-NEC", FormSheetLayout{.SlotsPerPage = 3,
+                                 .First = {0.5, 0.3, 7.3, 3.2},
+                                 .Second = {0.5, 0.25, 7.3, 3.2},
+                                 .ThirdImage = "NECFILE"}},
+    {"1099-A", FormSheetLayout{.SlotsPerPage = 3,
+                               .First = {0.5, 0.35, 7.3, 3.2},
+                               .Second = {0.5, 0.35, 7.5, 2.9791},
+                               .PressureSeal = {{{0.625, 0.35, 7.5, 2.9791},
+                                                 {0.625, 3.8, 7.3, 3.2},
+                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+    {"1099-C", FormSheetLayout{.SlotsPerPage = 3,
+                               .First = {0.5, 0.35, 7.3, 3.2},
+                               .Second = {0.5, 0.25, 7.5, 3.3},
+                               .PressureSeal = {{{0.5625, 0.3, 7.5, 3.3},
+                                                 {0.625, 3.8, 7.3, 3.2},
+                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+    {"1099-S", FormSheetLayout{.SlotsPerPage = 3,
+                               .First = {0.5, 0.35, 7.3, 3.2},
+                               .Second = {0.5, 0.35, 7.5, 2.9756},
+                               .PressureSeal = {{{0.625, 0.5, 7.5, 2.9756},
+                                                 {0.625, 3.8, 7.3, 3.2},
+                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+};
+
+// One copy of one run: its print jobs (one, or one per batch), the slot
+// the next return goes into, and what it printed.
+class PrintJobCopy {
+public:
+    PrintJobCopy(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source,
+                 int32_t copiesLeft)
+        : dialog_(dialog), services_(services), source_(source), copiesLeft_(copiesLeft),
+          title_(source.Caption + " (" + dialog.CopyLabel() + ")") {}
+
+    // Walks the returns and prints this copy; Abort (an exception) leaves
+    // the jobs to Close.
+    void Walk() {
+        BeginJob();
+        platform::TDataSet& returns = source_.Returns;
+        dialog_.SetMeterTotal(dialog_.SingleRecordCounter() > 0 ? 1 : returns.RecordCount());
+        const bool ascending = services_.Program.PrefAscending;
+        if (ascending) {
+            returns.First();
+        } else {
+            returns.Last();
+        }
+        while (ascending ? !returns.Eof() : !returns.Bof()) {
+            PrintRecord();
+            if (ascending) {
+                returns.Next();
+            } else {
+                returns.Prior();
+            }
+        }
+    }
+
+    // Ends the open job when it holds printed returns (a cancelled run
+    // keeps what it printed), else drops it: a job of no return prints
+    // nothing.
+    void Close() {
+        if (canvas_ && printedCount_ > 0) {
+            printer_.reset();
+            std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
+            canvas->EndDoc();
+        }
+        printer_.reset();
+        canvas_.reset();
+    }
+
+    int32_t PrintedCount() const noexcept { return printedCount_; }
+
+private:
+    void BeginJob() {
+        ++jobNumber_;
+        const std::string file =
+            FormPrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
+        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, file, title_);
+        printer_ = std::make_unique<FormPrinter>(*canvas_, source_.Fields, services_.Program, services_.MainWindow);
+        printer_->SetPrinterFont(kPrintJobFontSize);
+    }
+
+    void EndJob() {
+        printer_.reset();
+        std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
+        canvas->EndDoc();
+    }
+
+    void PrintRecord() {
+        QCoreApplication::processEvents();
+        if (dialog_.Cancelled()) throw platform::EAbort();
+        platform::TDataSet& returns = source_.Returns;
+        const int32_t counter = returns.FieldByName("Counter").AsInteger();
+        const bool selected = dialog_.IsRecordSelected(counter);
+        if (dialog_.SingleRecordCounter() <= 0 || selected) dialog_.StepMeter();
+        if (!selected || returns.FieldByName("Printed").AsBoolean() || returns.FieldByName("Void").AsBoolean())
+            return;
+        const int32_t slotsPerPage = source_.Layout.SlotsPerPage > 0 ? source_.Layout.SlotsPerPage : 1;
+        if (dialog_.OverlayList().empty()) {
+            if (printedCount_ > 0 && slot_ == 0) canvas_->NewPage();
+            if (source_.DrawPreprinted) source_.DrawPreprinted(*printer_, slot_);
+            slot_ = (slot_ + 1) % slotsPerPage;
+            ++printedCount_;
+        } else {
+            if (printedCount_ > 0 && slot_ == 0 && !dialog_.PdfPerCopy()) PageBreak();
+            PlayPanels(slotsPerPage);
+            ++printedCount_;
+            slot_ = slot_ % slotsPerPage;
+        }
+        if (dialog_.MarkPrintedChecked() && copiesLeft_ == 1) MarkPrinted();
+    }
+
+    void PageBreak() {
+        const datamodel::ProgramValues& program = services_.Program;
+        if (!program.PrefNewJobPerPage) {
+            canvas_->NewPage();
+            return;
+        }
+        ++pagesInBatch_;
+        if (pagesInBatch_ < program.PrefBatchSize) {
+            canvas_->NewPage();
+            return;
+        }
+        EndJob();
+        pagesInBatch_ = 0;
+        dialog_.WaitBetweenJobs();
+        if (dialog_.Cancelled()) throw platform::EAbort();
+        BeginJob();
+    }
+
+    void Play(std::string_view overlayId, const platform::print::PrinterCanvas::Rect& rect,
+              const TokenValues& values) {
+        ReplayFormImage(services_.LoadImage, *canvas_, overlayId, rect, values);
+    }
+
+    platform::print::PrinterCanvas::Rect PanelAt(const SheetPanel& panel, double top) const {
+        return PanelRect(source_.Fields, dialog_.GetHorzNudge(), dialog_.GetVertNudge(), panel.X, top, panel.Width,
+                         panel.Height, canvas_->ClipRect());
+    }
+
+    void PlayPanels(int32_t slotsPerPage) {
+        const std::vector<std::string> ids = dialog_.OverlayList();
+        const TokenValues values = source_.RecordTokens ? source_.RecordTokens(dialog_) : TokenValues();
+        const FormSheetLayout& layout = source_.Layout;
+        const double slotHeight = kPrintJobSheetInches / slotsPerPage;
+        if (ids.size() == 3 || ids.size() == 4) {
+            const std::array<SheetPanel, 3>& panels = ids.size() == 3 ? layout.PressureSeal : layout.ThreeUp;
+            for (std::size_t i = 0; i < 3; ++i) Play(ids[i], PanelAt(panels[i], panels[i].Y), values);
+            slot_ = slotsPerPage;
+            return;
+        }
+        Play(ids[0], PanelAt(layout.First, slotHeight * slot_ + layout.First.Y), values);
+        ++slot_;
+        if (ids.size() < 2) return;
+        const platform::print::PrinterCanvas::Rect second =
+            PanelAt(layout.Second, slotHeight * slot_ + layout.Second.Y);
+        DottedLine(second.Left, second.Right,
+                   static_cast<int32_t>(slotHeight * source_.Fields.PixelsPerInchY - source_.Fields.PhysicalOffsetY));
+        Play(ids[1], second, values);
+        slot_ = slotsPerPage;
+        if (!layout.ThirdImage.empty() && ids.size() == 2)
+            Play(layout.ThirdImage, PanelAt(layout.Third, layout.Third.Y), values);
+    }
+
+    // The cut line between a form and its second page.
+    void DottedLine(int32_t left, int32_t right, int32_t y) {
+        platform::print::PrinterCanvas& canvas = *canvas_;
+        const int32_t dot = std::max<int32_t>(1, source_.Fields.PixelsPerInchX / 50);
+        canvas.SetPen(0x000000, 1);
+        for (int32_t x = left; x < right; x += 2 * dot) {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(std::min(x + dot, right), y);
+        }
+        canvas.SetPen(0x000000, 1);
+    }
+
+    void MarkPrinted() {
+        platform::TDataSet& returns = source_.Returns;
+        try {
+            returns.Edit();
+            returns.FieldByName("Printed").SetAsBoolean(true);
+            returns.Post();
+        } catch (const platform::Exception&) {
+            // The run goes on; the return stays unprinted.
+            if (returns.State() == platform::dsEdit) returns.Cancel();
+        }
+    }
+
+    TGDIDlg& dialog_;
+    const FormPrintJobServices& services_;
+    FormPrintSource& source_;
+    const int32_t copiesLeft_;
+    const std::string title_;
+    std::unique_ptr<platform::print::PrinterCanvas> canvas_;
+    std::unique_ptr<FormPrinter> printer_;
+    int32_t slot_ = 0;
+    int32_t printedCount_ = 0;
+    int32_t pagesInBatch_ = 0;
+    int32_t jobNumber_ = 0;
+};
+
+void PrintJobSetWindowPrinting(FormPrintSource& source, bool printing) {
+    if (source.SetWindowPrinting) source.SetWindowPrinting(printing);
+}
+
+// The transmittal alone, as one job.
+void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
+    if (!source.PrintTransmittal) {
+        dialog.SetStatusText(kNothingToPrintText);
+        return;
+    }
+    dialog.SetStatusText(kPreparingTransmittalText);
+    source.Fields.ColNudge = dialog.SummaryColOffset();
+    source.Fields.RowNudge = dialog.SummaryRowOffset();
+    const std::string title = source.Caption + " 1096";
+    platform::print::PrinterCanvas canvas(services.Printer,
+                                          FormPrintJobFile(services.Program, dialog.IsPdfPrinter(), title), title);
+    FormPrinter printer(canvas, source.Fields, services.Program, services.MainWindow);
+    printer.SetPrinterFont(kPrintJobFontSize);
+    dialog.SetPrinting(true);
+    PrintJobSetWindowPrinting(source, true);
+    try {
+        source.PrintTransmittal(printer);
+    } catch (...) {
+        dialog.SetPrinting(false);
+        PrintJobSetWindowPrinting(source, false);
+        throw;
+    }
+    dialog.SetPrinting(false);
+    PrintJobSetWindowPrinting(source, false);
+    canvas.EndDoc();
+    dialog.SetStatusText(kTransmittalPrintingText);
+}
+
+} // namespace
+
+const FormSheetLayout& SheetLayoutOf(std::string_view formName) {
+    for (const PrintJobNamedLayout& named : kPrintJobLayouts) {
+        if (named.formName == formName) return named.layout;
+    }
+    return kPrintJobLayouts[0].layout;
+}
+
+std::string FormPrintJobFile(const datamodel::ProgramValues& program, bool pdfPrinter, std::string_view title,
+                             int32_t jobNumber) {
+    std::string folder = pdfPrinter && !program.PrefPdfOutputFolder.empty() ? program.PrefPdfOutputFolder
+                                                                            : program.PdfFolder;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    std::string name(title);
+    for (char& c : name) {
+        if (kPrintJobBadFileChars.find(c) != std::string_view::npos) c = '_';
+    }
+    if (jobNumber > 1) name += " " + std::to_string(jobNumber);
+    return platform::ui::PathFromQString(platform::ui::ToQString(folder + name + ".pdf"));
+}
+
+void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
+    services.MainWindow.ClearStatusMessage();
+    dialog.ClearStatusText();
+    if (dialog.SummaryChecked()) {
+        PrintJobTransmittal(dialog, services, source);
+        return;
+    }
+    source.Fields.ColNudge = dialog.CopyAColOffset();
+    source.Fields.RowNudge = dialog.CopyARowOffset();
+    int32_t copiesLeft = dialog.CountCheckedCopies();
+    int32_t lastPrinted = 0;
+    {
+        const WaitCursor hourglass;
+        dialog.SetPrinting(true);
+        PrintJobSetWindowPrinting(source, true);
+        platform::TDataSet& returns = source.Returns;
+        while (copiesLeft > 0) {
+            dialog.PrepareNextCopy();
+            if (!dialog.Cancelled()) dialog.SetStatusText(std::string(kPrintingCopyText) + dialog.CopyLabel());
+            PrintJobCopy copy(dialog, services, source, copiesLeft);
+            returns.DisableControls();
+            try {
+                copy.Walk();
+                dialog.UncheckPrintedCopy();
+                copiesLeft = copy.PrintedCount() > 0 ? dialog.CountCheckedCopies() : 0;
+                lastPrinted = copy.PrintedCount();
+                copy.Close();
+            } catch (...) {
+                // A cancel keeps the pages already made; after an error the
+                // unfinished job is dropped, and the error is the one
+                // reported.
+                if (dialog.Cancelled()) {
+                    try {
+                        copy.Close();
+                    } catch (const platform::Exception&) {
+                        // The cancel is what the user asked for; a job that
+                        // cannot be written is left behind with it.
+                    }
+                }
+                returns.EnableControls();
+                if (returns.State() == platform::dsEdit) returns.Cancel();
+                dialog.SetPrinting(false);
+                PrintJobSetWindowPrinting(source, false);
+                throw;
+            }
+            returns.EnableControls();
+            if (returns.State() == platform::dsEdit) returns.Cancel();
+        }
+    }
+    services.Dialogs.Beep(platform::ui::DialogBeep::Default);
+    dialog.SetStatusText(lastPrinted == 0 ? std::string(kNothingToPrintText)
+                                          : std::string(kReturnsPrintedText) + std::to_string(lastPrinted));
+    dialog.SetPrinting(false);
+    PrintJobSetWindowPrinting(source, false);
+}
+
+} // namespace formkit

@@ -1,0 +1,150 @@
+// The print job loop of computer-drawn forms: what a form window binds to
+// the Print button of its GDI print dialog (gdi_print_dialog.h). Each
+// press prints the copies still checked, one print job per copy (titled
+// caption + " (" + copy label + ")"), walking the window's returns in the
+// order of PrefAscending. A return prints when the dialog's single-record
+// restriction lets it through and it is neither void nor printed; its copy
+// is the form images of the dialog's overlay list, filled with the
+// return's values, laid out on the sheet by the form's sheet layout, or,
+// when the list is empty, the form's values alone at the preprinted
+// positions (the form's own drawer). On the last copy of the run with
+// "Mark as printed" checked each printed return gets its Printed
+// indicator. With PrefNewJobPerPage every PrefBatchSize pages make a job
+// of their own, separated by the dialog's countdown.
+//
+// Jobs are PDF files: the PDF printer ("RODURID") writes one per job into
+// the PDF output folder, any other printer into the program's PDF folder
+// (FormPrintJobFile).
+//
+// Cancelling (the dialog's Cancel, confirmed) ends the run at the next
+// return, or after the batch pause, with the silent platform::EAbort;
+// the pages of the open job are kept.
+//
+// Qt's user-interface thread only: the loop lets pending events run at
+// every return so that the dialog's Cancel and countdown reach it.
+#pragma once
+
+#include "formkit/form_image_replay.h"
+#include "formkit/form_image_tokens.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+class MainWindowServices;
+struct ProgramValues;
+} // namespace datamodel
+
+namespace platform {
+class TDataSet;
+} // namespace platform
+
+namespace platform::print {
+class Printer;
+} // namespace platform::print
+
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
+namespace formkit {
+
+class FormPrinter;
+class TGDIDlg;
+struct TaxChildFields;
+
+// A panel of a sheet, in inches from the sheet's top-left corner (for the
+// first and second panels of a copy, Y is the offset below the slot's
+// top).
+struct SheetPanel {
+    double X = 0.5;
+    double Y = 0;
+    double Width = 7.3;
+    double Height = 3.2;
+};
+
+// How a form's copies lie on a letter sheet: the sheet's 11 inches are
+// divided into SlotsPerPage slots; a copy of one overlay id fills a slot
+// (First); a copy of two ids fills the sheet (First, then Second below a
+// dotted cut line at the second slot's top, and ThirdImage after them when
+// one is named); three ids are the pressure-seal mailer, four the 3-up
+// sheet (its first three ids).
+struct FormSheetLayout {
+    int32_t SlotsPerPage = 2;
+    SheetPanel First{0.5, 0.3, 7.3, 4.7};
+    SheetPanel Second{0.5, 0.25, 7.5, 4.5};
+    std::string_view ThirdImage{};
+    SheetPanel Third{0.5, 7.5833, 7.3, 3.2};
+    std::array<SheetPanel, 3> PressureSeal{
+        {{0.625, 0.35, 7.3, 3.2}, {0.625, 3.8, 7.3, 3.2}, {0.5, 7.375, 7.3, 3.2}}};
+    std::array<SheetPanel, 3> ThreeUp{
+        {{0.625, 0.35, 7.3, 3.2}, {0.625, 3.8, 7.3, 3.2}, {0.5, 7.5625, 7.3, 3.2}}};
+};
+
+// The sheet layout of a form by its name ("1099-MISC", "1099-NEC",
+// "1099-A", "1099-C", "1099-S"); the 1099-MISC layout for other names.
+const FormSheetLayout& SheetLayoutOf(std::string_view formName);
+
+// The PDF a job titled `title` writes: the PDF output folder
+// (PrefPdfOutputFolder, else PdfFolder) for the PDF printer, the PDF folder
+// for any other; the file is the title, with the characters a file name
+// cannot hold turned into "_", + ".pdf", and for the second and later jobs
+// of one copy (batches) " " + the job's number before ".pdf".
+std::string FormPrintJobFile(const datamodel::ProgramValues& program, bool pdfPrinter, std::string_view title,
+                             int32_t jobNumber = 1);
+
+// What the job loop works with; every reference must outlive the run.
+struct FormPrintJobServices {
+    // The beep at the end of a run.
+    platform::ui::Dialogs& Dialogs;
+    datamodel::ProgramValues& Program;
+    datamodel::MainWindowServices& MainWindow;
+    // The forms printer, selected by SetupFormPrinter.
+    platform::print::Printer& Printer;
+    // The form images (TQLDM::LoadFormOverlay in the program).
+    FormImageLoader LoadImage;
+};
+
+// What the form window hands the job loop.
+struct FormPrintSource {
+    // The window's return table, positioned by the loop; its controls are
+    // disabled while a copy prints.
+    platform::TDataSet& Returns;
+    // The window's print geometry and nudges (SetupFormPrinter filled the
+    // geometry).
+    TaxChildFields& Fields;
+    // The window's caption, which titles the jobs.
+    std::string Caption;
+    FormSheetLayout Layout{};
+    // The values of the current return's tokens for the copy being
+    // printed; empty: every token prints as its own text.
+    std::function<TokenValues(const TGDIDlg& dialog)> RecordTokens;
+    // Draws the current return's values alone at the preprinted positions
+    // of form slot `slot`; empty: nothing is drawn there.
+    std::function<void(FormPrinter& printer, int32_t slot)> DrawPreprinted;
+    // The transmittal with Summary checked, as one job of its own (titled
+    // caption + " 1096", the summary offsets as the nudges); empty: nothing
+    // is printed ("Nothing to print?").
+    std::function<void(FormPrinter& printer)> PrintTransmittal;
+    // The window's Printing flag, set while a run prints; may be empty.
+    std::function<void(bool printing)> SetWindowPrinting;
+};
+
+// Texts of the run.
+inline constexpr std::string_view kPrintingCopyText = "Printing copy ";
+inline constexpr std::string_view kNothingToPrintText = "Nothing to print?";
+inline constexpr std::string_view kReturnsPrintedText = "Total returns printed for each designated form: ";
+inline constexpr std::string_view kPreparingTransmittalText = "Preparing Transmittal 1096";
+inline constexpr std::string_view kTransmittalPrintingText = "Transmittal 1096 is complete and is now printing";
+
+// One press of the dialog's Print button (see the top of this file).
+// Raises platform::EAbort when the run was cancelled, EFormImageError for
+// an image that cannot be printed, and the print document's EPrintError
+// for a job that cannot be written; the dialog is idle again in every
+// case and the pages of the open job are kept.
+void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source);
+
+} // namespace formkit

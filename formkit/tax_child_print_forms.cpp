@@ -1,0 +1,280 @@
+// TTaxChild's Print Forms command (see tax_child.h): the forms printer is
+// chosen, the GDI print dialog is set up for the window's form and shown
+// modally with the job loop (form_print_job.h) behind its Print button;
+// the form-image fill reads the current return, the filer, the indicia
+// and the dialog's choices. Also the window's printer choices.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/printer_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "engine/access/table.h"
+#include "formkit/form_amounts.h"
+#include "formkit/form_image_tokens.h"
+#include "formkit/form_print_job.h"
+#include "formkit/form_printer.h"
+#include "formkit/gdi_print_dialog.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/print/metafile.h"
+#include "platform/print/printer.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_text.h"
+#include "quillory/tax_year.h"
+#include "shell/ltc_option_dialog.h"
+#include "shell/main_window.h"
+#include "shell/pdf_options_dialog.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The summary offsets' row of the preference arrays (the 1096).
+constexpr std::size_t kPrintForms1096OffsetIndex = 31;
+// The pictures of a form's own amount tokens.
+constexpr std::string_view kPrintFormsAmountFormat = "00000000.00;(0000000.00)";
+constexpr std::string_view kPrintFormsAmount9Format = "000000000.00;(00000000.00)";
+
+// The text of `field` of `dataSet`'s current record; empty when the table
+// has no such column.
+std::string PrintFormsText(const platform::TDataSet& dataSet, std::string_view field) {
+    const platform::TField* column = dataSet.FindField(field);
+    return column != nullptr ? platform::TrimStr(column->AsString()) : std::string();
+}
+
+bool PrintFormsFlag(const platform::TDataSet& dataSet, std::string_view field) {
+    const platform::TField* column = dataSet.FindField(field);
+    return column != nullptr && !column->IsNull() && column->AsBoolean();
+}
+
+// The recipient's address block: name lines, streets and the city line,
+// gaps closed.
+std::array<std::string, 6> PrintFormsRecipientLines(const platform::TDataSet& returns) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string line) {
+        if (!platform::TrimView(line).empty()) lines.push_back(std::move(line));
+    };
+    add(PrintFormsText(returns, "Name1"));
+    add(PrintFormsText(returns, "Name2"));
+    std::string street = PrintFormsText(returns, "Street");
+    const std::string apartment = PrintFormsText(returns, "Apartment");
+    if (!apartment.empty()) street += " " + apartment;
+    add(street);
+    add(PrintFormsText(returns, "Street2"));
+    if (PrintFormsFlag(returns, "Foreign")) {
+        add(PrintFormsText(returns, "Street3"));
+    } else {
+        add(datamodel::FormatCityStateZip40(PrintFormsText(returns, "City"), PrintFormsText(returns, "State"),
+                                            PrintFormsText(returns, "Zip"), PrintFormsText(returns, "ZipExt")));
+    }
+    std::array<std::string, 6> block;
+    for (std::size_t i = 0; i < lines.size() && i < block.size(); ++i) block[i] = lines[i];
+    return block;
+}
+
+// The values of the tokens every form knows, for the current return of
+// `window` and the copy `dialog` prints.
+CommonTokenValues PrintFormsCommonValues(TTaxChild& window, const TGDIDlg& dialog) {
+    datamodel::TQLDM& module = window.Services().DataModule;
+    const platform::TDataSet& returns = window.GetDataSet();
+    const platform::TDataSet& client = module.Client();
+    datamodel::TPrintBlocks& blocks = module.PrintBlocks();
+    CommonTokenValues values;
+    values.CorrectedG = PrintFormsFlag(returns, "CorrectedG");
+    values.TINType = PrintFormsText(returns, "TINType");
+    values.TIN = PrintFormsText(returns, "TIN");
+    if (const platform::TField* counter = returns.FindField("Counter")) values.Counter = counter->AsInteger();
+    values.Account = PrintFormsText(returns, "Account");
+    values.SecondTINNotice = PrintFormsFlag(returns, "SecondTINNotice");
+    values.Foreign = PrintFormsFlag(returns, "Foreign");
+    values.Zip = PrintFormsText(returns, "Zip");
+    values.ZipExt = PrintFormsText(returns, "ZipExt");
+    values.DeliveryPoint = PrintFormsText(returns, "DeliveryPoint");
+    values.Recipient = PrintFormsRecipientLines(returns);
+    const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
+    values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+    values.FilerTelephone = module.GetFilerTelephoneLine(true);
+    values.ClientTINType = PrintFormsText(client, "TINType");
+    values.ClientTIN = PrintFormsText(client, "TIN");
+    values.SuppressDashes = window.Services().Program.PrefSuppressDashes;
+    const datamodel::TIndiciaRecord& indicia = blocks.IndiciaInfo;
+    values.Indicia = {indicia.Line1, indicia.Line2, indicia.Line3, indicia.Line4, indicia.Line5};
+    values.IndiciaActive = indicia.Active;
+    try {
+        values.Endorsement = module.GetIndiciaEndorsement();
+    } catch (const platform::Exception&) {
+        values.Endorsement.clear(); // no indicia row: no endorsement
+    }
+    values.BarcodeId = blocks.IndiciaBarcodeId;
+    values.ServiceTypeId = blocks.IndiciaServiceTypeId;
+    values.MailerId = blocks.IndiciaMailerId;
+    values.TruncateTINs = dialog.TruncateTINs();
+    values.IncludeId = dialog.SequenceChecked();
+    values.FormName = window.FormName();
+    return values;
+}
+
+// The value of one of the form's own tokens (its description's list) for
+// the current return; std::nullopt for a token the form does not list.
+std::optional<std::string> PrintFormsOwnValue(TTaxChild& window, std::string_view token) {
+    const platform::TDataSet& returns = window.GetDataSet();
+    for (const Token& own : window.Description().tokens) {
+        if (own.name != token) continue;
+        const platform::TField* column = returns.FindField(own.field);
+        if (column == nullptr) return std::string();
+        const platform::Currency amount = platform::Currency::FromScaled(column->AsCurrency());
+        switch (own.format) {
+        case TokenFormat::Amount:
+            return FormatAmount(window.Services().Program, kPrintFormsAmountFormat, amount);
+        case TokenFormat::Amount9:
+            return FormatAmount(window.Services().Program, kPrintFormsAmount9Format, amount);
+        case TokenFormat::CheckBox:
+            return CheckBoxText(!column->IsNull() && column->AsBoolean());
+        case TokenFormat::Text:
+            return platform::TrimStr(column->AsString());
+        }
+    }
+    return std::nullopt;
+}
+
+// The fill of the current return: the form's own tokens, then the common
+// ones; the values are read once per return.
+TokenValues PrintFormsRecordTokens(TTaxChild& window, const TGDIDlg& dialog) {
+    auto common = std::make_shared<const CommonTokenValues>(PrintFormsCommonValues(window, dialog));
+    return [&window, common](std::string_view token) -> std::optional<std::string> {
+        if (std::optional<std::string> own = PrintFormsOwnValue(window, token)) return own;
+        return CommonTokenValue(*common, token);
+    };
+}
+
+} // namespace
+
+void TTaxChild::SetupFormPrinter() {
+    formkit::SetupFormPrinter(services_.Desktop.printer, services_.Desktop.dialogs, services_.Program, fields_);
+}
+
+void TTaxChild::SelectReportPrinter() {
+    formkit::SelectReportPrinter(services_.Desktop.printer, services_.Desktop.dialogs, services_.Program);
+}
+
+void TTaxChild::PrintFormsCommand() {
+    datamodel::ProgramValues& program = services_.Program;
+    datamodel::TQLDM& module = services_.DataModule;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    shell::TqlMain& main = services_.MainWindow;
+    zod::TZODTable& client = module.Client();
+
+    // 1. Only the program's own tax year prints.
+    const std::string taxYear = PrintFormsText(client, "TaxYear");
+    if (taxYear != quillory::kTaxYear) {
+        platform::ui::MessageBoxRequest request;
+        request.Text = "You need to use Quillory for " + taxYear + ".";
+        request.Caption = "Unable to print " + taxYear + " forms!";
+        request.Buttons = platform::ui::DialogButtons::Ok;
+        request.Icon = platform::ui::DialogIcon::Warning;
+        dialogs.ShowMessageBox(request);
+        return;
+    }
+    // 4. Dot-matrix printing has a path of its own.
+    if (program.PrintMethod != "G" && program.PrintMethod != "L") return;
+
+    platform::TDataSet& returns = *returns_;
+    std::optional<platform::TBookmark> current;
+    if (returns.Active() && !returns.IsEmpty()) current = returns.GetBookmark();
+
+    datamodel::TPrintBlocks& blocks = module.PrintBlocks();
+    module.GetFilerAddress40(blocks.FilerAddress, true);
+    SetupFormPrinter();
+    datamodel::TPrinterInfo info;
+    datamodel::GetPrinterInfo(dialogs, services_.Desktop.printer, services_.Desktop.printer.SelectedName(), info);
+
+    shell::TfmPDFOptions pdfOptions(dialogs, services_.Desktop.help,
+                                    shell::PdfOptionsHelp{main.HelpFile(), main.InstallationHint(),
+                                                          program.InstalledProgram},
+                                    this);
+    shell::TfmLTCOption ltcOption(dialogs, services_.Desktop.screen, this);
+    std::string selectedPdfFolder = program.PrefPdfOutputFolder;
+    const GdiPrintServices dialogServices{
+        .Dialogs = dialogs,
+        .Clock = services_.Desktop.clock,
+        .Help = services_.Desktop.help,
+        .Screen = services_.Desktop.screen,
+        .Settings = services_.Desktop.settings,
+        .MainWindow = main,
+        .Program = program,
+        .PdfOptions = pdfOptions,
+        .LtcOption = ltcOption,
+        .SelectedPdfFolder = selectedPdfFolder,
+        .SetExplorerFolder = [&main](std::string_view folder) { main.SetExplorerFolder(folder); },
+        .LoadIndicia = [&module] { module.LoadIndicia(); },
+        .TaxFontInstalled = {},
+        .HelpSource = GdiHelpSource{main.HelpFile(), main.InstallationHint(), program.InstalledProgram},
+    };
+    GdiClientInfo clientInfo{
+        .Id = PrintFormsText(client, "Id"),
+        .Name = PrintFormsText(client, "Name1"),
+        .Contact = PrintFormsText(client, "ContactForQuestions"),
+        .Telephone = PrintFormsText(client, "TelephoneForQuestions"),
+        .TaxYear = taxYear,
+        .Notes = PrintFormsText(client, "Notes"),
+    };
+    TGDIDlg dialog(dialogServices, std::move(clientInfo), this);
+    if (formName_ == "1099-MISC" || formName_ == "1099-NEC")
+        dialog.SetTagOnCopy2(PrintFormsFlag(client, "SuppressInstructionsA"));
+    dialog.SetPrinterInfo(info);
+    dialog.SetSingleRecord(fields_.SelectedCounter);
+    fields_.SelectedCounter = 0;
+    dialog.SetupForForm(formName_);
+    dialog.SetCanMarkPrinted(returns.CanModify());
+    const auto offset = [](const datamodel::FormOffsets& offsets, std::size_t index) {
+        return index < offsets.size() ? static_cast<float>(offsets[index]) : 0.0F;
+    };
+    const std::size_t formIndex = static_cast<std::size_t>(form_.formType);
+    dialog.SetCopyARowOffset(offset(program.PrefGDIRowOffsets, formIndex));
+    dialog.SetCopyAColOffset(offset(program.PrefGDIColOffsets, formIndex));
+    dialog.SetSummaryRowOffset(offset(program.PrefGDIRowOffsets, kPrintForms1096OffsetIndex));
+    dialog.SetSummaryColOffset(offset(program.PrefGDIColOffsets, kPrintForms1096OffsetIndex));
+
+    const FormPrintJobServices jobServices{
+        .Dialogs = dialogs,
+        .Program = program,
+        .MainWindow = main,
+        .Printer = services_.Desktop.printer,
+        .LoadImage = [&module](std::string_view id, platform::print::TMetafile& image) {
+            return module.LoadFormOverlay(id, image);
+        },
+    };
+    FormPrintSource source{
+        .Returns = returns,
+        .Fields = fields_,
+        .Caption = platform::ui::FromQString(windowTitle()),
+        .Layout = SheetLayoutOf(formName_),
+        .RecordTokens = [this](const TGDIDlg& shown) { return PrintFormsRecordTokens(*this, shown); },
+        .DrawPreprinted = {},
+        .PrintTransmittal = {},
+        .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
+    };
+    dialog.SetPrintHandler([&] { RunFormPrintJob(dialog, jobServices, source); });
+    dialog.exec();
+
+    // 5. Back on the return that was current.
+    if (current) {
+        try {
+            returns.GotoBookmark(*current);
+        } catch (const platform::Exception&) {
+            returns.Refresh();
+        }
+    }
+}
+
+} // namespace formkit

@@ -1,0 +1,379 @@
+// The print job loop behind the GDI print dialog's Print button, driven as
+// a person does (boxes and buttons clicked, every prompt scripted, the
+// pauses on the manual clock) over a real 1099-NEC return table: the
+// copies in order, one job each, the returns walked in either order into
+// the sheet's slots, void and printed returns left out, Printed set only
+// while the last copy prints, batches of pages split into jobs with the
+// countdown between them, Cancel keeping what was printed, and a missing
+// form image stopping the run with its id. The jobs are read back with
+// pdftotext -bbox. Also the job files' names.
+#include "formkit/form_print_job.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/form_image_replay.h"
+#include "formkit/form_printer.h"
+#include "formkit/tax_child.h"
+#include "platform/print/metafile.h"
+#include "platform/print/metafile_writer.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_canvas.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+#include "tests/formkit/gdi_print_dialog_fixture.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/pdf_inspection.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr std::string_view kJobTable = "T0NE0001";
+constexpr std::string_view kJobCaption = "1099-NEC Client 0001";
+
+TEST(FormPrintJobFileTest, JobsAreNamedAfterTheirTitlesInTheFolderOfTheirPrinter) {
+    datamodel::ProgramValues program;
+    program.PdfFolder = "/home/ann/.local/share/quillory/PDF";
+    program.PrefPdfOutputFolder = "/srv/pdf";
+    struct Case {
+        bool pdfPrinter;
+        std::string_view title;
+        int32_t job;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {false, "1099-NEC Client 0001 (B)", 1, "/home/ann/.local/share/quillory/PDF/1099-NEC Client 0001 (B).pdf"},
+        {true, "1099-NEC Client 0001 (B)", 1, "/srv/pdf/1099-NEC Client 0001 (B).pdf"},
+        {true, "1099-NEC Client 0001 (B)", 3, "/srv/pdf/1099-NEC Client 0001 (B) 3.pdf"},
+        {false, "A/B: \"x\"?*<>|\\", 1, "/home/ann/.local/share/quillory/PDF/A_B_ _x_______.pdf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormPrintJobFile(program, c.pdfPrinter, c.title, c.job), c.expected);
+    program.PrefPdfOutputFolder.clear();
+    EXPECT_EQ(FormPrintJobFile(program, true, "T", 1), "/home/ann/.local/share/quillory/PDF/T.pdf");
+}
+
+// A form image of 7.3 x 3.2 inches with one token, "~WHO", near its top
+// left corner.
+std::vector<uint8_t> JobSampleImage() {
+    platform::print::MetafileWriter writer(7.3, 3.2);
+    platform::print::MetafileFont font;
+    font.Face = "Arial";
+    font.Height = 150;
+    writer.SelectObject(writer.CreateFont(font));
+    writer.SetTextAlign(platform::print::TA_BASELINE);
+    writer.TextOut(500, 500, "~WHO");
+    return writer.Finish();
+}
+
+class FormPrintJobTest : public GdiPrintDialogTest {
+protected:
+    FormPrintJobTest() {
+        program_.PdfFolder = jobs_.Path().string();
+        const std::string file = (databaseFolder_.Path() / "RA2024.zod").string();
+        {
+            zod::TZODDatabase creator;
+            creator.SetDatabaseName("Creator");
+            creator.SetDatabaseFileName(file);
+            creator.CreateDatabase();
+        }
+        dm_ = std::make_unique<datamodel::TQLDM>(
+            datamodel::TQLDMCollaborators{program_, main_, services_.dialogs, services_.application, {}, {}});
+        dm_->ZEVIRezuZaduBase().SilentMode = true;
+        dm_->SetCurrentYearDatabaseFile(file);
+        dm_->ConnectCurrentYearDatabase();
+        datamodel::CreateT0NETable(datamodel::kCurrentYearDatabaseName, "0001");
+        platform::print::Printer& printer = *services_.printer;
+        fields_.PixelsPerInchX = printer.DotsPerInchX();
+        fields_.PixelsPerInchY = printer.DotsPerInchY();
+        fields_.PhysicalOffsetX = printer.PhysicalOffsetX();
+        fields_.PhysicalOffsetY = printer.PhysicalOffsetY();
+    }
+    ~FormPrintJobTest() override {
+        dialog_.reset();
+        returns_.reset();
+        dm_.reset();
+    }
+
+    // Stores returns named `names`, in order; "VOID ..." and "PRINTED ..."
+    // ones with that indicator set.
+    void Store(const Names& names) {
+        std::vector<ReturnValues> rows;
+        for (const std::string& name : names) {
+            ReturnValues row{{"Name1", name}, {"TINType", "EIN"}, {"TIN", "123456789"}};
+            if (name.starts_with("VOID")) row["Void"] = "True";
+            if (name.starts_with("PRINTED")) row["Printed"] = "True";
+            rows.push_back(row);
+        }
+        InsertStoredReturns(kJobTable, "0001", rows);
+        returns_ = std::make_unique<zod::TZODTable>();
+        returns_->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns_->SetTableName(std::string(kJobTable));
+        returns_->SetIndexName("IX_DEFAULT");
+        returns_->Open();
+    }
+
+    // Shows the dialog for 1099-NEC with the job loop behind Print.
+    void Bind() {
+        Show("1099-NEC");
+        source_ = std::make_unique<FormPrintSource>(FormPrintSource{
+            .Returns = *returns_,
+            .Fields = fields_,
+            .Caption = std::string(kJobCaption),
+            .Layout = SheetLayoutOf("1099-NEC"),
+            .RecordTokens =
+                [this](const TGDIDlg& dialog) {
+                    const std::string who =
+                        dialog.CopyLabel() + ":" + platform::TrimStr(returns_->FieldByName("Name1").AsString());
+                    return TokenValues([who](std::string_view token) -> std::optional<std::string> {
+                        if (token == "~WHO") return who;
+                        return std::nullopt;
+                    });
+                },
+            .DrawPreprinted = {},
+            .PrintTransmittal = {},
+            .SetWindowPrinting = [this](bool printing) { windowPrinting_.push_back(printing); },
+        });
+        jobServices_ = std::make_unique<FormPrintJobServices>(FormPrintJobServices{
+            .Dialogs = services_.dialogs,
+            .Program = program_,
+            .MainWindow = main_,
+            .Printer = *services_.printer,
+            .LoadImage =
+                [this](std::string_view id, platform::print::TMetafile& image) {
+                    loads_.push_back(std::string(id) + (returns_->FieldByName("Printed").AsBoolean() ? "+" : ""));
+                    if (atLoad_) atLoad_();
+                    if (id == missingId_) return false;
+                    image.LoadFromBytes(JobSampleImage());
+                    return true;
+                },
+        });
+        dialog_->SetPrintHandler([this] { RunFormPrintJob(*dialog_, *jobServices_, *source_); });
+    }
+
+    std::string Job(std::string_view copy, int number = 1) const {
+        std::string name = std::string(kJobCaption) + " (" + std::string(copy) + ")";
+        if (number > 1) name += " " + std::to_string(number);
+        return (jobs_.Path() / (name + ".pdf")).string();
+    }
+
+    // The "~WHO" values of each page of a job, top to bottom.
+    static std::vector<Names> PagesOf(const std::string& pdf) {
+        std::vector<Names> pages;
+        for (const test_pdf::Page& page : test_pdf::Pages(pdf)) {
+            std::vector<test_pdf::Word> words = page.Words;
+            std::sort(words.begin(), words.end(),
+                      [](const test_pdf::Word& a, const test_pdf::Word& b) { return a.YMin < b.YMin; });
+            Names texts;
+            for (const test_pdf::Word& word : words) texts.push_back(word.Text);
+            pages.push_back(texts);
+        }
+        return pages;
+    }
+
+    // The Printed indicator of each stored return, in order.
+    std::vector<bool> StoredPrinted() {
+        std::vector<bool> flags;
+        returns_->Refresh();
+        for (returns_->First(); !returns_->Eof(); returns_->Next())
+            flags.push_back(returns_->FieldByName("Printed").AsBoolean());
+        return flags;
+    }
+
+    platform::testing::TempDir jobs_;
+    platform::testing::TempDir databaseFolder_;
+    std::unique_ptr<datamodel::TQLDM> dm_;
+    std::unique_ptr<zod::TZODTable> returns_;
+    TaxChildFields fields_;
+    std::unique_ptr<FormPrintSource> source_;
+    std::unique_ptr<FormPrintJobServices> jobServices_;
+    Names loads_;
+    std::function<void()> atLoad_;
+    std::string missingId_;
+    std::vector<bool> windowPrinting_;
+};
+
+TEST_F(FormPrintJobTest, EachCopyIsAJobAndOnlyTheLastCopyMarksItsReturnsPrinted) {
+    Store({"ANN", "VOID BOB", "CARL", "PRINTED DORA", "EVE"});
+    Bind();
+    ClickBoxes({GdiBox::B, GdiBox::C});
+    Click(dialog_->MarkPrinted());
+    ASSERT_TRUE(dialog_->MarkPrintedChecked());
+    const uint64_t before = services_.clock.ElapsedMilliseconds();
+    Click(dialog_->PrintButton());
+
+    // Void and printed returns are walked past; three per sheet.
+    EXPECT_EQ(PagesOf(Job("B")), (std::vector<Names>{{"B:ANN", "B:CARL", "B:EVE"}}));
+    EXPECT_EQ(PagesOf(Job("C")), (std::vector<Names>{{"C:ANN", "C:CARL", "C:EVE"}}));
+    // No return was printed yet while its images were drawn.
+    EXPECT_EQ(loads_, (Names{"NECB", "NECB", "NECB", "NECC", "NECC", "NECC"}));
+    EXPECT_EQ(StoredPrinted(), (std::vector<bool>{true, false, true, true, true}));
+    EXPECT_EQ(Message(), "Total returns printed for each designated form: 3");
+    EXPECT_EQ(services_.dialogs.Beeps().size(), 1U);
+    EXPECT_EQ(windowPrinting_, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(dialog_->Printing());
+    EXPECT_EQ(CheckedBoxes(), Names{});
+    // A second's pause before each copy.
+    EXPECT_EQ(services_.clock.ElapsedMilliseconds() - before, 2000U);
+}
+
+TEST_F(FormPrintJobTest, ReturnsAreWalkedInThePreferredOrderIntoTheSlotsOfEachSheet) {
+    struct Case {
+        bool ascending;
+        std::vector<Names> pages;
+    };
+    const Case cases[] = {
+        {true, {{"1:A1", "1:A2", "1:A3"}, {"1:A4"}}},
+        {false, {{"1:A4", "1:A3", "1:A2"}, {"1:A1"}}},
+    };
+    Store({"A1", "A2", "A3", "A4"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ascending ? "ascending" : "descending");
+        program_.PrefAscending = c.ascending;
+        Bind();
+        ClickBoxes({GdiBox::One});
+        Click(dialog_->PrintButton());
+        EXPECT_EQ(PagesOf(Job("1")), c.pages);
+        // Nothing marked without "Mark as printed".
+        EXPECT_EQ(StoredPrinted(), (std::vector<bool>(4, false)));
+        std::filesystem::remove(Job("1"));
+    }
+}
+
+TEST_F(FormPrintJobTest, BatchesOfPagesAreJobsOfTheirOwnWithTheCountdownBetween) {
+    struct Case {
+        int32_t batchSize;
+        int returns;
+        std::vector<int> pagesPerJob;
+    };
+    const Case cases[] = {
+        {1, 5, {1, 1}},
+        {2, 7, {2, 1}},
+        {2, 6, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("batch " + std::to_string(c.batchSize) + ", returns " + std::to_string(c.returns));
+        program_.PrefNewJobPerPage = true;
+        program_.PrefBatchSize = c.batchSize;
+        program_.PrefTimeDelay = 15;
+        // A fresh table for each case.
+        returns_.reset();
+        {
+            zod::TZODTable table;
+            table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+            table.SetTableName(std::string(kJobTable));
+            table.Open();
+            while (!table.IsEmpty()) table.Delete();
+            table.Close();
+        }
+        Names names;
+        for (int i = 1; i <= c.returns; ++i) names.push_back("R" + std::to_string(i));
+        Store(names);
+        Bind();
+        ClickBoxes({GdiBox::C});
+        const uint64_t before = services_.clock.ElapsedMilliseconds();
+        Click(dialog_->PrintButton());
+        const std::size_t jobs = c.pagesPerJob.size();
+        for (std::size_t job = 0; job < jobs; ++job) {
+            EXPECT_EQ(PagesOf(Job("C", static_cast<int>(job) + 1)).size(), static_cast<std::size_t>(c.pagesPerJob[job]))
+                << "job " << job + 1;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Job("C", static_cast<int>(jobs) + 1)));
+        // The copy's pause, then 15 seconds between every two jobs.
+        EXPECT_EQ(services_.clock.ElapsedMilliseconds() - before, 1000U + 15000U * (jobs - 1));
+        EXPECT_EQ(Message(), "Total returns printed for each designated form: " + std::to_string(c.returns));
+        for (std::size_t job = 0; job < jobs; ++job) std::filesystem::remove(Job("C", static_cast<int>(job) + 1));
+    }
+}
+
+TEST_F(FormPrintJobTest, CancelStopsAtTheNextReturnAndKeepsWhatWasPrinted) {
+    Store({"ANN", "BEN", "CARL", "DORA"});
+    Bind();
+    ClickBoxes({GdiBox::B, GdiBox::C});
+    Click(dialog_->MarkPrinted());
+    // While the second return of copy B is drawn the user presses Cancel
+    // and confirms.
+    atLoad_ = [this] {
+        if (loads_.size() != 2) return;
+        ExpectAbortQuestion(platform::ui::DialogResult::Yes);
+        Click(dialog_->CancelButton());
+    };
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(PagesOf(Job("B")), (std::vector<Names>{{"B:ANN", "B:BEN"}}));
+    EXPECT_FALSE(std::filesystem::exists(Job("C")));
+    EXPECT_EQ(loads_, (Names{"NECB", "NECB"}));
+    EXPECT_EQ(StoredPrinted(), (std::vector<bool>(4, false)));
+    EXPECT_EQ(Message(), "Job aborted");
+    EXPECT_FALSE(dialog_->Printing());
+    EXPECT_EQ(windowPrinting_, (std::vector<bool>{true, false}));
+    // The copies not printed stay checked for the next press.
+    EXPECT_EQ(CheckedBoxes(), (Names{"B", "C"}));
+}
+
+TEST_F(FormPrintJobTest, AMissingFormImageStopsTheRunWithItsId) {
+    Store({"ANN", "BEN"});
+    Bind();
+    missingId_ = "NECC";
+    ClickBoxes({GdiBox::B, GdiBox::C});
+    Click(dialog_->MarkPrinted());
+    services_.dialogs.ExpectExactMessageBox(
+        platform::ui::MessageDialog(platform::ui::DialogType::Error, MissingFormImageText("NECC"),
+                                    platform::ui::DialogButtons::Ok),
+        platform::ui::DialogResult::Ok);
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(PagesOf(Job("B")), (std::vector<Names>{{"B:ANN", "B:BEN"}}));
+    // The copy that failed leaves no job behind, and nothing is marked.
+    EXPECT_FALSE(std::filesystem::exists(Job("C")));
+    EXPECT_EQ(StoredPrinted(), (std::vector<bool>(2, false)));
+    EXPECT_FALSE(dialog_->Printing());
+    EXPECT_EQ(windowPrinting_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FormPrintJobTest, TheTransmittalPrintsAloneWithTheSummaryOffsets) {
+    Store({"ANN"});
+    Bind();
+    std::vector<float> nudges;
+    source_->PrintTransmittal = [&](FormPrinter& printer) {
+        nudges = {source_->Fields.RowNudge, source_->Fields.ColNudge};
+        printer.PrintTextAt("TOTALS", 11, 6);
+    };
+    dialog_->SetSummaryRowOffset(1.5F);
+    dialog_->SetSummaryColOffset(-0.5F);
+    ClickBoxes({GdiBox::Summary});
+    ASSERT_EQ(CheckedBoxes(), Names{"S"});
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(nudges, (std::vector<float>{1.5F, -0.5F}));
+    const std::string pdf = (jobs_.Path() / (std::string(kJobCaption) + " 1096.pdf")).string();
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    const test_pdf::Word* totals = pages[0].Find("TOTALS");
+    ASSERT_NE(totals, nullptr);
+    // Column 11 - 0.5 and line 6 + 1.5: 0.95 inch across, 1.25 inches down.
+    EXPECT_NEAR(totals->XMin, 0.95 * 72, 0.5);
+    EXPECT_NEAR(totals->YMax, 1.25 * 72, 3.0);
+    EXPECT_EQ(Message(), "Transmittal 1096 is complete and is now printing");
+    EXPECT_EQ(windowPrinting_, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(loads_.empty());
+    // The returns are not printed: no copy job.
+    EXPECT_FALSE(std::filesystem::exists(Job("Summary")));
+}
+
+} // namespace
+} // namespace formkit::testing

@@ -1,0 +1,180 @@
+// The form window's Print Forms command over the 1099-NEC window of a real
+// main window, started with its key (Ctrl+F) as a person does: a client of
+// another tax year is refused, Cancel in the printer setup ends the command
+// silently, and otherwise the GDI print dialog opens modally, set up for
+// the window's form, printer and client, with the window busy while a run
+// prints and back on its return afterwards.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "formkit/form_image_replay.h"
+#include "formkit/gdi_print_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+class TaxChildPrintFormsTest : public TaxChildTest {
+protected:
+    // The 1099-NEC window with two returns, its client of `taxYear`.
+    TTaxChild& OpenNec(std::string_view taxYear) {
+        Start();
+        // The masters the print dialog reads, open as the program keeps them.
+        datamodel::CreateIndiciaTable(datamodel::kCurrentYearDatabaseName);
+        dm_->Indicia().Open();
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("TaxYear").SetAsString(std::string(taxYear));
+        client.FieldByName("Name1").SetAsString("ACME WIDGETS");
+        client.Post();
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        AddReturn(*form, "FIRST");
+        AddReturn(*form, "SECOND");
+        form->GetDataSet().First();
+        return *form;
+    }
+
+    // The printer-setup prompt over the fixture's printers, preselecting
+    // the default printer, answered with `answer`.
+    void ExpectPrinterSetup(std::optional<platform::ui::PrinterSetupChoice> answer) {
+        platform::ui::PrinterSetupRequest request;
+        request.Printers = printer_->Printers().Names();
+        request.PrinterIndex = printer_->Printers().DefaultIndex();
+        dialogs_.ExpectPrinterSetup(request, answer);
+    }
+
+    // Ctrl+F in the window, as the user types it.
+    static void PressPrintForms(TTaxChild& form) {
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(TaxChildPrintFormsTest, AClientOfAnotherTaxYearIsRefused) {
+    TTaxChild& form = OpenNec("2023");
+    dialogs_.ExpectMessageBox("You need to use Quillory for 2023.", "Unable to print 2023 forms!", DialogButtons::Ok,
+                              DialogIcon::Warning, DialogResult::Ok);
+    PressPrintForms(form);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TaxChildPrintFormsTest, CancelInThePrinterSetupEndsTheCommandSilently) {
+    TTaxChild& form = OpenNec("2024");
+    ExpectPrinterSetup(std::nullopt);
+    PressPrintForms(form);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(form.Fields().PixelsPerInchX, 0);
+}
+
+TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
+    TTaxChild& form = OpenNec("2024");
+    form.GetDataSet().Last();
+    const std::string current = form.GetDataSet().FieldByName("Name1").AsString();
+    ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
+    // The tax-form font is a font of the installed program; the dialog
+    // tells when the desktop lacks it and opens all the same.
+    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
+                                        "installed correctly on this computer.",
+                                        DialogButtons::Ok),
+            DialogResult::Ok);
+    }
+    bool shown = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+        if (dialog == nullptr) modal->close();
+        ASSERT_NE(dialog, nullptr) << platform::ui::FromQString(modal->windowTitle());
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("GDI Print Options"));
+        EXPECT_EQ(dialog->FormName(), "1099-NEC");
+        EXPECT_EQ(platform::ui::FromQString(dialog->PrinterLabel().text()), printer_->SelectedName());
+        EXPECT_EQ(dialog->ClientIdLabel().text(), QStringLiteral("ACME"));
+        EXPECT_TRUE(dialog->Box(GdiBox::B).isEnabled());
+        EXPECT_TRUE(dialog->CanMarkPrinted());
+        // The geometry of the chosen printer is the window's.
+        EXPECT_EQ(form.Fields().PixelsPerInchX, printer_->DotsPerInchX());
+        EXPECT_EQ(form.Fields().PixelsPerInchY, printer_->DotsPerInchY());
+        dialog->CancelButton().click();
+    });
+    PressPrintForms(form);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Back on the return that was current.
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), current);
+}
+
+// The fault this guards against: a copy whose image the forms-overlay
+// database lacks printed the values over the last image loaded. Now the
+// loader's question is answered No and the run stops, naming the image.
+TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
+    TTaxChild& form = OpenNec("2024");
+    // The images the build makes (1099-NEC's are not among them yet), and a
+    // folder for the PDF printer's jobs.
+    program_.AppFolder =
+        std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
+    platform::testing::TempDir pdfFolder;
+    program_.PrefPdfOutputFolder = pdfFolder.Path().string();
+    ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
+    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
+                                        "installed correctly on this computer.",
+                                        DialogButtons::Ok),
+            DialogResult::Ok);
+    }
+    dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
+                              "this application and contact Zelm technical support at " +
+                                  std::string(datamodel::kSupportTelephoneNumber) +
+                                  " for assistance.\r\n\r\nDo you want to cancel this application?",
+                              "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+    dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                                               MissingFormImageText("NECC"), DialogButtons::Ok),
+                                   DialogResult::Ok);
+    bool printed = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+        if (dialog == nullptr) modal->close();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Box(GdiBox::C).click();
+        ASSERT_TRUE(dialog->PrintButton().isEnabled());
+        dialog->PrintButton().click();
+        printed = true;
+        EXPECT_FALSE(dialog->Printing());
+        EXPECT_FALSE(form.Busy().Printing);
+        dialog->CancelButton().click();
+    });
+    PressPrintForms(form);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path()));
+    // Nothing marked printed.
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+}
+
+} // namespace
+} // namespace formkit::testing
