@@ -4,15 +4,89 @@
 # includes the header twice (the second time proves its include guard). The
 # sources are compiled one by one, never batched, since a batch would hide
 # an include a header lacks, and with the definitions and include paths of
-# the directory's own target. A library's headers compile without a
-# precompiled header. A test directory's headers compile with the
+# the directory's own target. A test directory's headers compile with the
 # precompiled header of its tests, the only way they are ever compiled
 # (GoogleTest alone would otherwise cost most of their check). They emit no
 # code worth optimising, so they compile at -O0 without debug information,
 # and not through ccache: each is compiled once per cold build, where a
 # cache miss would only add a second preprocessing.
+#
+# The other headers' checks start from a small precompiled header of the
+# most common standard headers (and QtCore's basics for Qt code, GoogleTest
+# for test helpers): parsing those was two thirds of a check (GCC 12, about
+# 1 s of 1.5 s for an engine header, 2.3 s of 3.4 s for a Qt one). The
+# price is that a header lacking one of exactly these includes is not
+# caught; every other include, the project's first of all, still is.
 
 option(QY_CHECK_HEADERS "Compile every header on its own (a header must include what it uses)" OFF)
+
+set(QY_CHECK_PCH_HEADERS
+  <cstdint> <functional> <map> <memory> <optional> <span> <string> <string_view> <variant> <vector>)
+set(QY_CHECK_PCH_QT_HEADERS <QtCore/qglobal.h> <QObject> <QString> <QVariant>)
+
+# qy_check_links(<out> <pattern> <libs...>)
+# Sets <out> to TRUE when one of <libs>, or a library they link, directly or
+# through others, has a name matching <pattern>.
+function(qy_check_links out pattern)
+  set(pending ${ARGN})
+  set(seen)
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib MATCHES "${pattern}")
+      set(found TRUE)
+    elseif(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+      if(interface)
+        list(APPEND pending ${interface})
+      endif()
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(own ${lib} LINK_LIBRARIES)
+        if(own)
+          list(APPEND pending ${own})
+        endif()
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# qy_check_pch(<out> <libs...>)
+# Sets <out> to the target whose precompiled header the checks of headers
+# compiled with <libs> reuse, making it on first use: one per combination of
+# Qt and GoogleTest, since a precompiled header serves only its own flags.
+function(qy_check_pch out)
+  qy_check_links(qt "^Qt6::" ${ARGN})
+  qy_check_links(gtest "^GTest::" ${ARGN})
+  set(name qy_check_pch)
+  set(libs qy_options)
+  set(headers ${QY_CHECK_PCH_HEADERS})
+  if(qt)
+    string(APPEND name _qt)
+    list(APPEND libs Qt6::Widgets qy_qt_options)
+    list(APPEND headers ${QY_CHECK_PCH_QT_HEADERS})
+  endif()
+  if(gtest)
+    string(APPEND name _gtest)
+    list(APPEND libs GTest::gtest GTest::gmock)
+    list(APPEND headers ${QY_PCH_TEST_HEADERS})
+  endif()
+  if(NOT TARGET ${name})
+    set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+    file(WRITE ${source} "// Anchor of a precompiled header of the header checks.\n")
+    add_library(${name} STATIC ${source})
+    target_link_libraries(${name} PRIVATE ${libs})
+    target_compile_options(${name} PRIVATE -O0 -g0)
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
 
 # qy_check_headers(<name> [DIR <dir>] [PCH <target>] LIBS <libs...>)
 # With QY_CHECK_HEADERS, compiles each .h file of <dir> (by default the
@@ -55,6 +129,8 @@ function(qy_check_headers name)
     target_precompile_headers(${name}_header_check REUSE_FROM ${ARG_PCH})
     target_compile_options(${name}_header_check PRIVATE -Winvalid-pch)
   else()
-    set_target_properties(${name}_header_check PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    qy_check_pch(check_pch ${ARG_LIBS})
+    target_precompile_headers(${name}_header_check REUSE_FROM ${check_pch})
+    target_compile_options(${name}_header_check PRIVATE -Winvalid-pch)
   endif()
 endfunction()
