@@ -274,6 +274,9 @@ void TqlMain::BuildMenus() {
     addModuleItem(*moduleMenu_, "Client (Filer, Entity) Management", "muMainModuleClientManagement", 19, {},
                   [this] { muMainModuleClientManagementClick(); });
     moduleMenu_->addSeparator();
+    addModuleItem(*moduleMenu_, "Transmitter / Submitter Information...", "muMainModuleTransmitter", -1, {},
+                  [this] { muMainModuleTransmitterClick(); });
+    moduleMenu_->addSeparator();
     QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
                                      QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });
     SetHint(*explore, "Launch Window's Explorer");

@@ -483,6 +483,14 @@ public:
     // program's shortcut into ResourcesFolder when missing (errors ignored).
     void muMainModuleBulkImportUtilityClick();
     bool BulkImportRequested() const noexcept { return bulkImportRequested_; }
+    // Module > Transmitter / Submitter Information... and the e-file option
+    // dialogs' Edit buttons: the transmitter window, opened at the company
+    // for the sender "bEditCorrespondenceInformation", at the submitter for
+    // "bEditSubmitter", at the submitter contact for "bEditSubmitterContact"
+    // (else at the transmitter name), shown modally; then client management
+    // when no form window is open (main_window_transmitter.cpp). Raises
+    // "The database is not open." without a data module.
+    void muMainModuleTransmitterClick(std::string_view sender = {});
     // Module > Logged Users... and the current-user pane: the logged-users
     // window modally with the message timer off, then client management
     // when no form window is open. Raises "The database is not open."

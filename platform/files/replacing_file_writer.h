@@ -7,8 +7,10 @@
 // electronic files and reports goes through it; WriteFileAtomically (small
 // whole files) shares its rename.
 //
-// The writer is a TStream that only appends: Read raises EReadError and Seek
-// only reports the position. One thread uses a writer at a time.
+// The writer is a TStream that appends: Read raises EReadError and Seek
+// only reports the position; OverwriteAt alone rewrites bytes already
+// written (a header whose counts are known only at the end). One thread
+// uses a writer at a time.
 #pragma once
 
 #include "platform/base/stream.h"
@@ -37,6 +39,13 @@ public:
     // Appends `count` bytes. Raises EInOutError "Cannot write file" (the
     // temporary name) on a failure of the system, or after Commit/Discard.
     int32_t Write(const void* buffer, int32_t count) override;
+    // Rewrites the `count` bytes from `position` with `buffer`; the range
+    // must lie inside what was written so far, and the size and the
+    // position of the next Write stay as they are. Raises EInOutError
+    // "Cannot write file" (the temporary name) for a range outside the
+    // written bytes, after Commit/Discard, or on a failure of the system
+    // (which also discards the file, as Write does).
+    void OverwriteAt(int64_t position, const void* buffer, int32_t count);
     // The bytes written so far.
     int64_t GetSize() override { return size_; }
     // Only Seek(0, soFromCurrent) and seeks to the current end are allowed.

@@ -71,6 +71,22 @@ int32_t ReplacingFileWriter::Write(const void* buffer, int32_t count) {
     return count;
 }
 
+void ReplacingFileWriter::OverwriteAt(int64_t position, const void* buffer, int32_t count) {
+    if (fd_ < 0) throw EInOutError("Cannot write file", temporary_, EBADF);
+    if (position < 0 || count < 0 || position > size_ - count)
+        throw EInOutError("Cannot write file", temporary_, EINVAL);
+    const auto* bytes = static_cast<const char*>(buffer);
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pwrite(fd_, bytes + done, static_cast<size_t>(count - done), static_cast<off_t>(position + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Cannot write file", errno);
+        if (n == 0) Fail("Cannot write file", EIO);
+        done += static_cast<int32_t>(n);
+    }
+}
+
 int64_t ReplacingFileWriter::Seek(int64_t offset, int origin) {
     if ((origin == soFromCurrent && offset == 0) || (origin == soFromEnd && offset == 0) ||
         (origin == soFromBeginning && offset == size_))

@@ -287,6 +287,14 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
     std::vector<ItemRow> rows = {
         {"Module/Client (Filer, Entity) Management", ItemRow::State::Enabled,
          {.seen = [this] { return ClientsShown(); }}},
+        // The transmitter row lives in the year database, which this window
+        // lacks.
+        {"Module/Transmitter / Submitter Information...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
         {"Module/Explore", ItemRow::State::Enabled, {.launches = {"ExploreFolder(" + program_.AppFolder + ")"}}},
         {"Module/Import Mapping Utility ", ItemRow::State::Enabled,
          {.prompts =

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,6 +117,61 @@ TEST_F(ReplacingFileWriterTest, OnlyAppends) {
     char byte = 0;
     EXPECT_THROW(writer.Read(&byte, 1), EReadError);
     EXPECT_THROW(writer.SetSize(1), EWriteError);
+}
+
+// OverwriteAt rewrites bytes already written (the leading count of a file
+// known only at its end) without moving the end where Write appends.
+TEST_F(ReplacingFileWriterTest, OverwriteAtRewritesWrittenBytesInPlace) {
+    ReplacingFileWriter writer(target_);
+    writer.Write("0000 body", 9);
+    writer.OverwriteAt(0, "0042", 4);
+    writer.OverwriteAt(8, "Y", 1);
+    writer.OverwriteAt(9, "", 0);
+    EXPECT_EQ(writer.GetSize(), 9);
+    writer.Write(" tail", 5);
+    writer.Commit();
+    EXPECT_EQ(ReadAll(target_), "0042 bodY tail");
+}
+
+// A range that is not wholly inside the written bytes is refused, naming the
+// temporary file, and leaves what was written intact.
+TEST_F(ReplacingFileWriterTest, OverwriteAtRefusesRangesOutsideTheWrittenBytes) {
+    ReplacingFileWriter writer(target_);
+    writer.Write("abcdef", 6);
+    const struct {
+        const char* what;
+        int64_t position;
+        int32_t count;
+    } kOutside[] = {
+        {"past the end", 4, 3}, {"at the end", 6, 1}, {"before the start", -1, 2},
+        {"negative count", 2, -1}, {"far beyond", INT64_MAX - 1, 4},
+    };
+    for (const auto& c : kOutside) {
+        try {
+            writer.OverwriteAt(c.position, "XXXX", c.count);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.FileName(), writer.TemporaryPath()) << c.what;
+            EXPECT_NE(std::string(e.what()).find("Cannot write file"), std::string::npos) << c.what;
+        }
+    }
+    EXPECT_EQ(writer.GetSize(), 6);
+    writer.Commit();
+    EXPECT_EQ(ReadAll(target_), "abcdef");
+}
+
+TEST_F(ReplacingFileWriterTest, OverwriteAtAfterTheEndOfTheWriterIsRefused) {
+    WriteAll(target_, "kept");
+    ReplacingFileWriter discarded(target_);
+    discarded.Write("abc", 3);
+    discarded.Discard();
+    EXPECT_THROW(discarded.OverwriteAt(0, "x", 1), EInOutError);
+
+    ReplacingFileWriter committed(target_);
+    committed.Write("new", 3);
+    committed.Commit();
+    EXPECT_THROW(committed.OverwriteAt(0, "x", 1), EInOutError);
+    EXPECT_EQ(ReadAll(target_), "new");
 }
 
 // A commit whose rename cannot happen (the target is a non-empty folder)

@@ -1,0 +1,70 @@
+// The B-record parts of the 1099-A, 1099-B, 1099-C and 1099-CAP payee
+// writers (positions 544-748).
+#include "efile/fire_records_1099_abc.h"
+
+#include "efile/fire_records_text.h"
+
+namespace efile {
+
+using fire_records::BlankFilled;
+using fire_records::Cut;
+using fire_records::RightJustified;
+using fire_records::SpecialDataFrom;
+
+TMag1099A::TMag1099A(MagServices services) : TMagBase(services) { TypeOfReturn = "4"; }
+
+void TMag1099A::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutFlag(547, PersonallyLiable);
+    PutDate(548, AcquisitionDate);
+    PutField(556, Cut(PropertyDescription, 39));
+    PutField(663, SpecialDataFrom(663, SpecialData));
+}
+
+TMag1099B::TMag1099B(MagServices services) : TMagBase(services) { TypeOfReturn = "B"; }
+
+void TMag1099B::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutFlag(544, SecondTINNotice, "2");
+    if (Noncovered) PutField(545, BasisReported ? "2" : "1");
+    // Later writes replace earlier ones: long-term wins over short-term,
+    // net of commissions over gross.
+    if (ShortTerm) PutField(546, Ordinary ? "3" : "1");
+    if (LongTerm) PutField(546, Ordinary ? "4" : "2");
+    PutFlag(547, GrossProceeds, "1");
+    PutFlag(547, GrossProceedsLessCommissions, "2");
+    PutDate(548, SaleDate);
+    PutField(556, RightJustified(Cusip, 13));
+    PutField(569, Cut(PropertyDescription, 39));
+    PutDate(608, AcquisitionDate);
+    PutFlag(616, LossNotAllowed);
+    PutField(617, Cut(Form8949Box, 1));
+    PutFlag(618, Collectibles);
+    PutFlag(619, FATCA);
+    PutFlag(620, QOF);
+    PutField(663, SpecialDataFrom(663, SpecialData));
+    PutStateAndLocalTax(true);
+}
+
+TMag1099C::TMag1099C(MagServices services) : TMagBase(services) { TypeOfReturn = "5"; }
+
+void TMag1099C::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutField(547, Cut(EventCode, 1));
+    PutDate(548, CancellationDate);
+    PutField(556, Cut(DebtDescription, 39));
+    PutFlag(595, PersonallyLiable);
+    PutField(663, SpecialDataFrom(663, SpecialData));
+}
+
+TMag1099CAP::TMag1099CAP(MagServices services) : TMagBase(services) { TypeOfReturn = "P"; }
+
+void TMag1099CAP::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutDate(548, TransactionDate);
+    PutZeroFilled(608, SharesExchanged, 8);
+    PutField(616, BlankFilled(StockClasses, 10));
+    PutField(663, SpecialDataFrom(663, SpecialData));
+}
+
+} // namespace efile

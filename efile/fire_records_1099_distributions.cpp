@@ -1,0 +1,95 @@
+// The B-record overrides of the 1099 distribution and sale forms: the
+// common part first, then each form's fields in the order of its layout (a
+// later write to the same position replaces an earlier one, which is how
+// the second of two flags sharing a position wins).
+#include "efile/fire_records_1099_distributions.h"
+
+#include "efile/fire_records_text.h"
+#include "efile/fire_writer.h"
+
+#include <cstddef>
+
+namespace efile {
+
+namespace {
+// A foreign insured's address fills the city, state and ZIP code area
+// (637-687).
+constexpr std::size_t kInsuredForeignAddressWidth = 51;
+} // namespace
+
+TMag1099LTC::TMag1099LTC(MagServices services) : TMagBase(services) { TypeOfReturn = "T"; }
+
+void TMag1099LTC::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutFlag(547, PerDiem, "1");
+    PutFlag(547, Reimbursed, "2");
+    PutField(548, fire_records::Cut(InsuredTIN, 9));
+    PutField(557, fire_records::Cut(InsuredName, 40));
+    PutField(597, fire_records::Cut(InsuredAddress, 40));
+    if (PayeeForeign) {
+        PutField(637, fire_records::Cut(InsuredForeignAddress, kInsuredForeignAddressWidth));
+    } else {
+        PutField(637, fire_records::Cut(InsuredCity, 40));
+        PutField(677, fire_records::Cut(InsuredState, 2));
+        PutField(679, fire_records::Cut(InsuredZip, 9));
+    }
+    PutFlag(688, ChronicallyIll, "1");
+    PutFlag(688, TerminallyIll, "2");
+    PutDate(689, CertificationDate);
+    PutFlag(697, Qualified);
+    PutStateAndLocalTax(false);
+}
+
+TMag1099Q::TMag1099Q(MagServices services) : TMagBase(services) { TypeOfReturn = "Q"; }
+
+void TMag1099Q::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutFlag(547, TrusteeToTrustee);
+    PutFlag(548, PrivateProgram, "1");
+    PutFlag(548, StateProgram, "2");
+    PutFlag(548, CoverdellESA, "3");
+    PutFlag(549, DesignatedBeneficiary);
+    PutField(663, fire_records::SpecialDataFrom(663, SpecialData));
+}
+
+TMag1099R::TMag1099R(MagServices services) : TMagBase(services) { TypeOfReturn = "9"; }
+
+void TMag1099R::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutField(545, fire_records::Cut(DistributionCode, 2));
+    PutFlag(547, TaxableNotDetermined);
+    PutFlag(548, IraSepSimple);
+    PutFlag(549, TotalDistribution);
+    if (PercentOfTotal >= 1 && PercentOfTotal <= 99) PutZeroFilled(550, PercentOfTotal, 2);
+    PutField(552, fire_records::Cut(FirstRothYear, 4));
+    PutFlag(556, FATCA);
+    PutDate(557, PaymentDate);
+    PutField(663, fire_records::SpecialDataFrom(663, SpecialData));
+    PutStateAndLocalTax(true);
+}
+
+TMag1099S::TMag1099S(MagServices services) : TMagBase(services) { TypeOfReturn = "S"; }
+
+void TMag1099S::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutFlag(547, PropertyReceived);
+    PutDate(548, ClosingDate);
+    PutField(556, fire_records::Cut(PropertyDescription, 39));
+    PutFlag(595, ForeignTransferor);
+    PutField(663, fire_records::SpecialDataFrom(663, SpecialData));
+    PutStateAndLocalTax(false);
+}
+
+TMag1099SA::TMag1099SA(MagServices services) : TMagBase(services) { TypeOfReturn = "M"; }
+
+void TMag1099SA::BuildBRecord() {
+    TMagBase::BuildBRecord();
+    PutField(545, fire_records::Cut(DistributionCode, 1));
+    PutFlag(547, MedicareAdvantageMSA);
+    PutFlag(548, HSA);
+    PutFlag(549, ArcherMSA);
+    PutField(663, fire_records::SpecialDataFrom(663, SpecialData));
+    PutStateAndLocalTax(false);
+}
+
+} // namespace efile

@@ -1,0 +1,562 @@
+// TMagBase: the records common to every IRS FIRE file (T, A, the common part
+// of B, C, K and F), their field helpers and the output file. The byte
+// layout of each record is written down beside the routine that builds it.
+#include "efile/fire_writer.h"
+
+#include "datamodel/main_window_services.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/text_routines.h"
+#include "efile/fire_vendor.h"
+#include "platform/base/exception.h"
+#include "platform/datetime/date_time.h"
+#include "platform/files/replacing_file_writer.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace efile {
+
+namespace {
+
+// Payment amount codes in the order of the B record's amount fields (and of
+// Amounts[1..18], PayerTotals[1..18] and the state-total columns 1-18).
+constexpr std::string_view kWriterAmountSlots = "123456789ABCDEFGHJ";
+
+// The forms whose payment amounts may be negative (written "-" and 11
+// digits): 1099-B, 1099-OID and 1099-Q.
+bool WriterAllowsNegative(std::string_view typeOfReturn) {
+    return typeOfReturn == "B" || typeOfReturn == "D" || typeOfReturn == "Q";
+}
+
+// The forms whose B record carries the CF/SF code at 747, and so the only
+// ones whose payees count towards K records: 1099-B, -DIV, -G, -INT, -K,
+// -MISC, -NEC, -OID, -PATR, -R, 5498 and W-2G.
+bool WriterCarriesCfsf(std::string_view typeOfReturn) {
+    for (const std::string_view type : {"B", "1", "F", "6", "MC", "A", "NE", "D", "7", "9", "L", "W"})
+        if (type == typeOfReturn) return true;
+    return false;
+}
+
+// The forms whose B record carries the state and local income tax withheld
+// at 723 and 735: those of WriterCarriesCfsf but 5498, and 1099-LTC, -S and
+// -SA.
+bool WriterCarriesStateTax(std::string_view typeOfReturn) {
+    if (typeOfReturn == "L") return false;
+    if (typeOfReturn == "T" || typeOfReturn == "S" || typeOfReturn == "M") return true;
+    return WriterCarriesCfsf(typeOfReturn);
+}
+
+// The first `width` characters of `text`.
+std::string_view WriterCut(std::string_view text, std::size_t width) { return text.substr(0, width); }
+
+// `a` + `b` into `sum`; false when the result does not fit 64 bits.
+bool WriterAdd(int64_t a, int64_t b, int64_t& sum) { return !__builtin_add_overflow(a, b, &sum); }
+
+struct WriterAmountCodes {
+    std::string_view TypeOfReturn;
+    std::string_view Codes;
+};
+
+// Amount codes by type of return (A record positions 28-45); 1099-MISC ("A")
+// is chosen by year in FireAmountCodes.
+constexpr WriterAmountCodes kWriterAmountCodes[] = {
+    {"3", "123456"},         {"X", "46"},           {"2", "1"},           {"FP", "1234"},
+    {"8", "13457"},          {"4", "24"},           {"B", "234579ABCD"},  {"5", "237"},
+    {"P", "2"},              {"1", "12356789ABCDEFGHJ"}, {"F", "1245679"}, {"6", "12345689ABDE"},
+    {"MC", "12456789ABCDEFG"}, {"T", "12"},         {"NE", "14"},         {"D", "1234567ABC"},
+    {"7", "12345678ABCD"},   {"Q", "123"},          {"9", "12345689AB"},  {"S", "25"},
+    {"M", "124"},            {"N", "34"},           {"Z", "3458"},        {"L", "123456789ABCD"},
+    {"V", "12"},             {"K", "12345"},        {"W", "127"},
+};
+
+} // namespace
+
+std::string FireAmountCodes(std::string_view typeOfReturn, std::string_view paymentYear) {
+    if (typeOfReturn == "A") {
+        // The year read as a number; a text that is not one counts as 0.
+        int year = 0;
+        const std::string trimmed = platform::TrimStr(paymentYear);
+        const auto parsed = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), year);
+        if (parsed.ec != std::errc() || parsed.ptr != trimmed.data() + trimmed.size()) year = 0;
+        return year >= 2020 ? "1234568ABCDEF" : "1234568ABCDEFG";
+    }
+    for (const WriterAmountCodes& entry : kWriterAmountCodes)
+        if (entry.TypeOfReturn == typeOfReturn) return std::string(entry.Codes);
+    return {};
+}
+
+TMagBase::TMagBase(MagServices services)
+    : StateTotals(std::make_unique<StateTotalsTable>()), services_(services) {
+    RecordBuffer.reserve(static_cast<std::size_t>(kFireRecordLength));
+}
+
+TMagBase::~TMagBase() { CloseFile(); }
+
+// ---- Construction and file --------------------------------------------------
+
+void TMagBase::SetFileName(std::string_view folder) {
+    RecordTerminator = std::string(kFireRecordTerminator);
+    RecordLength = kFireRecordLength;
+    if (folder.empty()) return;
+    std::string path = datamodel::ToForwardSlashes(folder);
+    if (path.back() != '/') path += '/';
+    path += kFireFileName;
+    FileName = std::move(path);
+}
+
+void TMagBase::Open() {
+    CloseFile();
+    StartNewFile();
+    PayeeCount = 0;
+}
+
+void TMagBase::StartNewFile() {
+    // A new file: its first A record is preceded by a T record and the
+    // counts start at nothing. Appending to an existing file (copying it
+    // up to its F record and continuing its counts) takes this place.
+    Appending = false;
+    PayerCount = 0;
+    TotalPayees = 0;
+    SequenceNumber = 0;
+    runPayees_ = 0;
+    out_ = std::make_unique<platform::ReplacingFileWriter>(FileName);
+    pending_.clear();
+    pending_.reserve(kPendingBytes);
+}
+
+void TMagBase::CloseFile() noexcept {
+    pending_.clear();
+    if (out_ == nullptr) return;
+    out_->Discard();
+    out_.reset();
+}
+
+[[noreturn]] void TMagBase::Fail(std::string_view message) {
+    // Nothing of a refused run may reach the target.
+    CloseFile();
+    datamodel::ErrorAbort(services_.Dialogs, message);
+}
+
+// ---- Records ------------------------------------------------------------------
+
+void TMagBase::PutField(int32_t position, std::string_view text) {
+    const std::span<char> placed = PutUnchanged(position, text);
+    platform::AnsiUpperInPlace(placed);
+}
+
+std::span<char> TMagBase::PutUnchanged(int32_t position, std::string_view text) {
+    if (position < 1 || text.empty()) return {};
+    const auto length = static_cast<std::size_t>(std::max(RecordLength, 0));
+    if (RecordBuffer.size() < length) RecordBuffer.resize(length, ' ');
+    // The data ends before the terminator's place.
+    const std::size_t dataEnd = length - std::min(length, RecordTerminator.size());
+    const auto start = static_cast<std::size_t>(position - 1);
+    if (start >= dataEnd) return {};
+    const std::size_t count = std::min(text.size(), dataEnd - start);
+    char* target = RecordBuffer.data() + start;
+    std::memcpy(target, text.data(), count);
+    return {target, count};
+}
+
+void TMagBase::BlankRecord(std::string& buffer) const {
+    buffer.assign(static_cast<std::size_t>(std::max(RecordLength, 0)), ' ');
+}
+
+void TMagBase::StartRecord(char recordType) {
+    BlankRecord(RecordBuffer);
+    RecordBuffer[0] = recordType;
+    const auto length = RecordBuffer.size();
+    const std::size_t terminator = std::min(length, RecordTerminator.size());
+    std::memcpy(RecordBuffer.data() + (length - terminator), RecordTerminator.data(), terminator);
+}
+
+void TMagBase::PutSequenceNumber() { PutZeroFilled(500, SequenceNumber, 8); }
+
+void TMagBase::WriteRecord() {
+    if (out_ == nullptr) return;
+    const auto length = static_cast<std::size_t>(std::max(RecordLength, 0));
+    if (RecordBuffer.size() != length) RecordBuffer.resize(length, ' ');
+    // Records gather in one block that goes to the file when full: one
+    // system call per record would cost more than building the record.
+    if (pending_.size() + length > kPendingBytes) FlushPending();
+    pending_.append(RecordBuffer);
+}
+
+void TMagBase::FlushPending() {
+    if (out_ == nullptr || pending_.empty()) return;
+    try {
+        out_->Write(pending_.data(), static_cast<int32_t>(pending_.size()));
+    } catch (const platform::Exception&) {
+        Fail("Failed to write to " + FileName);
+    }
+    pending_.clear();
+}
+
+void TMagBase::WriteTRecord() {
+    BuildTRecord();
+    WriteRecord();
+}
+
+void TMagBase::WriteARecord() {
+    if (PayerCount == 0) WriteTRecord();
+    BuildARecord();
+    ++PayerCount;
+    WriteRecord();
+}
+
+void TMagBase::WriteBRecord() {
+    ++PayeeCount;
+    ++TotalPayees;
+    BuildBRecord();
+    WriteRecord();
+    ++runPayees_;
+}
+
+void TMagBase::WriteCRecord() {
+    BuildCRecord();
+    WriteRecord();
+}
+
+void TMagBase::WriteKRecords() {
+    for (int32_t code = 0; code < kStateTotalRows - 1; ++code) {
+        if ((*StateTotals)[static_cast<std::size_t>(code)][0] == 0) continue;
+        BuildKRecord(code);
+        WriteRecord();
+    }
+}
+
+void TMagBase::WriteFRecord() {
+    if (runPayees_ == 0) {
+        CloseFile();
+        services_.MainWindow.ShowTrayMessage("", "");
+        if (EfileState.empty()) Fail("There are no records to report");
+        Fail("There are no \"" + EfileState + "\" records to report");
+    }
+    BuildFRecord();
+    WriteRecord();
+    if (out_ == nullptr) return;
+    // The T record again, now with the file's final count of payees.
+    FlushPending();
+    BuildTRecord();
+    try {
+        out_->OverwriteAt(0, RecordBuffer.data(), static_cast<int32_t>(RecordBuffer.size()));
+        out_->Commit();
+    } catch (const platform::Exception&) {
+        Fail("Failed to write to " + FileName);
+    }
+    out_.reset();
+}
+
+// ---- Amounts ------------------------------------------------------------------
+
+void TMagBase::CheckAmountLimit(Currency amount) {
+    const int64_t scaled = amount.Scaled();
+    const int64_t limit = kFireMaximumAmount.Scaled();
+    // A negative amount is "-" and 11 digits of cents.
+    constexpr int64_t kLargestNegativeCents = 99'999'999'999;
+    const bool tooLarge =
+        scaled > limit || scaled < -limit || (scaled < 0 && -(scaled / 100) > kLargestNegativeCents);
+    if (tooLarge) FailAmountLimit();
+}
+
+[[noreturn]] void TMagBase::FailAmountLimit() {
+    Fail("Currency exceeds maximum allowed.\r\n\r\n" + PayeeName1 + "\r\n" + "TIN: " + PayeeTIN + "\r\n\r\n" +
+         "Do NOT submit transmittal" + "\r\n\r\n" + FileName);
+}
+
+[[noreturn]] void TMagBase::FailNegative(std::string_view what) {
+    Fail("Negative amount not allowed (" + std::string(what) + ").\r\n\r\n" + PayeeName1 + "\r\n" + "TIN: " +
+         PayeeTIN + "\r\n\r\n" + FileName);
+}
+
+// ---- Field helpers ------------------------------------------------------------
+
+void TMagBase::PutAmount(int32_t position, Currency amount) {
+    PutUnchanged(position, datamodel::FormatCentsField(12, amount));
+}
+
+void TMagBase::PutDate(int32_t position, TDateTime date) {
+    if (date == 0) return;
+    int year = 0, month = 0, day = 0;
+    platform::DecodeDate(date, year, month, day);
+    if (year == 0) return;
+    char text[8];
+    const int parts[3] = {year, month, day};
+    const int widths[3] = {4, 2, 2};
+    char* at = text;
+    for (int i = 0; i < 3; ++i) {
+        int value = parts[i];
+        for (int digit = widths[i] - 1; digit >= 0; --digit) {
+            at[digit] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        at += widths[i];
+    }
+    PutUnchanged(position, std::string_view(text, sizeof text));
+}
+
+void TMagBase::PutFlag(int32_t position, bool flag, std::string_view character) {
+    if (flag) PutField(position, character);
+}
+
+void TMagBase::PutZeroFilled(int32_t position, int64_t value, int32_t width) {
+    if (width <= 0) return;
+    char digits[24];
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const auto digitCount = static_cast<std::size_t>(written.ptr - digits);
+    // As FormatCentsField: zero-filled, a longer number keeps its rightmost
+    // digits, a negative one is "-" and width - 1 digits.
+    char field[32];
+    const std::size_t fieldWidth = std::min<std::size_t>(static_cast<std::size_t>(width), sizeof field);
+    const std::size_t sign = negative ? 1 : 0;
+    const std::size_t room = fieldWidth > sign ? fieldWidth - sign : 0;
+    std::memset(field, '0', fieldWidth);
+    if (negative) field[0] = '-';
+    const std::size_t kept = std::min(digitCount, room);
+    std::memcpy(field + sign + (room - kept), digits + (digitCount - kept), kept);
+    PutUnchanged(position, std::string_view(field, fieldWidth));
+}
+
+void TMagBase::PutStateAndLocalTax(bool withCfsf) {
+    PutAmount(723, StateTaxWithheld);
+    PutAmount(735, LocalTaxWithheld);
+    if (withCfsf && CfsfCode > 0) PutZeroFilled(747, CfsfCode, 2);
+}
+
+// ---- T record -----------------------------------------------------------------
+//   1 "T"; 2 payment year (4); 6 "P" prior-year data; 7 transmitter TIN (9);
+//   16 TCC (5); 28 "T" test file; 29 "1" foreign transmitter; 30, 70
+//   transmitter name lines (40 each); 110, 150 company name lines (40);
+//   190 company address (40); 230 city (40); 270 state (2); 272 ZIP (9);
+//   296 total payees (8, zero-filled); 304 contact name (40); 344 contact
+//   telephone (15); 359 contact e-mail (50); 500 sequence number 00000001;
+//   518-704 the vendor block (fire_vendor.h); 749 terminator.
+
+void TMagBase::BuildTRecord() {
+    SequenceNumber = 1;
+    StartRecord('T');
+    PutField(2, WriterCut(PaymentYear, 4));
+    PutFlag(6, PriorYearData, "P");
+    PutField(7, WriterCut(TransmitterTIN, 9));
+    PutField(16, WriterCut(TransmitterControlCode, 5));
+    PutFlag(28, TestFile, "T");
+    PutFlag(29, TransmitterForeign);
+    PutField(30, WriterCut(TransmitterName, 40));
+    PutField(70, WriterCut(TransmitterName2, 40));
+    PutField(110, WriterCut(CompanyName, 40));
+    PutField(150, WriterCut(CompanyName2, 40));
+    PutField(190, WriterCut(CompanyAddress, 40));
+    PutField(230, WriterCut(CompanyCity, 40));
+    PutField(270, WriterCut(CompanyState, 2));
+    PutField(272, WriterCut(CompanyZip, 9));
+    PutZeroFilled(296, TotalPayees, 8);
+    PutField(304, WriterCut(ContactName, 40));
+    PutField(344, WriterCut(ContactPhone, 15));
+    PutField(359, WriterCut(ContactEmail, 50));
+    PutSequenceNumber();
+    PutField(518, WriterCut(kFireVendor.Indicator, 1));
+    PutField(519, WriterCut(kFireVendor.Name, 40));
+    PutField(559, WriterCut(kFireVendor.MailingAddress, 40));
+    PutField(599, WriterCut(kFireVendor.City, 40));
+    PutField(639, WriterCut(kFireVendor.State, 2));
+    PutField(641, WriterCut(kFireVendor.Zip, 9));
+    PutField(650, WriterCut(kFireVendor.ContactName, 40));
+    PutField(690, WriterCut(kFireVendor.ContactPhone, 15));
+}
+
+// ---- A record -----------------------------------------------------------------
+//   1 "A"; 2 payment year (4); 6 "1" combined federal/state; 12 payer TIN
+//   (9); 21 name control (4); 25 "1" last filing; 26 type of return (2);
+//   28 amount codes (18); 52 "1" foreign payer; 53, 93 payer name lines
+//   (40 each); 133 "1" transfer agent, else "0"; 134 address (40); 174
+//   domestic: city (40), 214 state (2), 216 ZIP (9); foreign: the foreign
+//   address line over 174-224 (51); 225 telephone digits (15); 500 sequence
+//   number; 749 terminator.
+
+void TMagBase::BuildARecord() {
+    PayeeCount = 0;
+    ++SequenceNumber;
+    StartRecord('A');
+    AmountCodes = FireAmountCodes(TypeOfReturn, PayerPaymentYear);
+    PutField(2, WriterCut(PayerPaymentYear, 4));
+    PutFlag(6, CombinedFederalState);
+    PutField(12, WriterCut(PayerTIN, 9));
+    PutField(21, WriterCut(PayerNameControl, 4));
+    PutFlag(25, LastFiling);
+    PutField(26, WriterCut(TypeOfReturn, 2));
+    PutField(28, WriterCut(AmountCodes, 18));
+    PutFlag(52, PayerForeign);
+    PutField(53, WriterCut(PayerName1, 40));
+    PutField(93, WriterCut(PayerName2, 40));
+    PutField(133, TransferAgent ? "1" : "0");
+    PutField(134, WriterCut(PayerAddress, 40));
+    if (PayerForeign) {
+        PutField(174, WriterCut(PayerForeignAddress, 51));
+    } else {
+        PutField(174, WriterCut(PayerCity, 40));
+        PutField(214, WriterCut(PayerState, 2));
+        PutField(216, WriterCut(PayerZip, 9));
+    }
+    char phone[15];
+    std::size_t digits = 0;
+    for (const char ch : PayerPhone)
+        if (ch >= '0' && ch <= '9' && digits < sizeof phone) phone[digits++] = ch;
+    PutField(225, std::string_view(phone, digits));
+    PutSequenceNumber();
+
+    // C and K records cover one payer.
+    PayerTotals.fill(Currency());
+    for (int row = 0; row < kStateTotalRows - 1; ++row) (*StateTotals)[static_cast<std::size_t>(row)].fill(0);
+}
+
+// ---- B record, common part ------------------------------------------------------
+//   1 "B"; 2 payment year (4); 6 corrected indicator (1); 7 name control
+//   (4); 11 TIN type: "1" EIN, "2" SSN; 12 payee TIN (9); 21 account number
+//   (20); 41 office code (4); 55 + 12 x (k - 1) payment amount k (12 each,
+//   k = 1 .. 18: codes 1-9, A-H, J at 55-270); 287 "1" foreign payee; 288,
+//   328 payee name lines (40 each); 368 address (40); 408-447 blank; 448
+//   domestic: city (40), 488 state (2), 490 ZIP (9); foreign: the foreign
+//   address line over 448-498 (51); 500 sequence number; 544-748 the form's
+//   own part (the descendants); 749 terminator.
+
+void TMagBase::CheckPayeeAmounts() {
+    const bool negativeAllowed = WriterAllowsNegative(TypeOfReturn);
+    for (std::size_t k = 1; k < Amounts.size(); ++k) {
+        if (!negativeAllowed && Amounts[k].Scaled() < 0)
+            FailNegative(std::string("amount code ") + kWriterAmountSlots[k - 1]);
+        CheckAmountLimit(Amounts[k]);
+    }
+    // State and local tax matter only where the form writes them.
+    if (!WriterCarriesStateTax(TypeOfReturn)) return;
+    if (!negativeAllowed && StateTaxWithheld.Scaled() < 0) FailNegative("state income tax withheld");
+    CheckAmountLimit(StateTaxWithheld);
+    if (!negativeAllowed && LocalTaxWithheld.Scaled() < 0) FailNegative("local income tax withheld");
+    CheckAmountLimit(LocalTaxWithheld);
+}
+
+void TMagBase::AddPayeeTotals() {
+    // Added in full or not at all: an overflow refuses the return.
+    std::array<int64_t, 19> payer{};
+    for (std::size_t k = 1; k < Amounts.size(); ++k)
+        if (!WriterAdd(PayerTotals[k].Scaled(), Amounts[k].Scaled(), payer[k])) FailAmountLimit();
+    std::array<int64_t, kStateTotalColumns> state{};
+    // A code the form does not write would give a K record that no B
+    // record accounts for.
+    const bool withState = CfsfCode > 0 && CfsfCode < kStateTotalRows && WriterCarriesCfsf(TypeOfReturn);
+    if (withState) {
+        const auto& row = (*StateTotals)[static_cast<std::size_t>(CfsfCode)];
+        bool fits = WriterAdd(row[0], Currency::kScale, state[0]);
+        for (std::size_t k = 1; k < Amounts.size(); ++k)
+            fits = fits && WriterAdd(row[k], Amounts[k].Scaled(), state[k]);
+        const bool withTax = WriterCarriesStateTax(TypeOfReturn);
+        fits = fits && WriterAdd(row[19], withTax ? StateTaxWithheld.Scaled() : 0, state[19]);
+        fits = fits && WriterAdd(row[20], withTax ? LocalTaxWithheld.Scaled() : 0, state[20]);
+        if (!fits) FailAmountLimit();
+    }
+    for (std::size_t k = 1; k < Amounts.size(); ++k) PayerTotals[k] = Currency::FromScaled(payer[k]);
+    if (withState) (*StateTotals)[static_cast<std::size_t>(CfsfCode)] = state;
+}
+
+void TMagBase::BuildBRecord() {
+    ++SequenceNumber;
+    StartRecord('B');
+    CheckPayeeAmounts();
+
+    // The name control keeps letters, digits, blanks, "&" and "-", and does
+    // not start with "-".
+    platform::AnsiUpperInPlace(std::span<char>(PayeeNameControl.data(), PayeeNameControl.size()));
+    datamodel::BlankInvalidChars(PayeeNameControl);
+    const std::size_t firstKept = PayeeNameControl.find_first_not_of('-');
+    PayeeNameControl.erase(0, firstKept == std::string::npos ? PayeeNameControl.size() : firstKept);
+
+    PutField(2, WriterCut(PayeePaymentYear, 4));
+    PutField(6, WriterCut(CorrectedIndicator, 1));
+    PutField(7, WriterCut(PayeeNameControl, 4));
+    if (PayeeTINType == "EIN") {
+        PutField(11, "1");
+    } else if (PayeeTINType == "SSN") {
+        PutField(11, "2");
+    }
+    PutField(12, WriterCut(PayeeTIN, 9));
+    PutField(21, WriterCut(AccountNumber, 20));
+    PutField(41, WriterCut(OfficeCode, 4));
+    for (std::size_t k = 1; k < Amounts.size(); ++k)
+        PutAmount(55 + 12 * static_cast<int32_t>(k - 1), Amounts[k]);
+    PutFlag(287, PayeeForeign);
+    PutField(288, WriterCut(PayeeName1, 40));
+    PutField(328, WriterCut(PayeeName2, 40));
+    PutField(368, WriterCut(PayeeAddress, 40));
+    if (PayeeForeign) {
+        PutField(448, WriterCut(PayeeForeignAddress, 51));
+    } else {
+        PutField(448, WriterCut(PayeeCity, 40));
+        PutField(488, WriterCut(PayeeState, 2));
+        PutField(490, WriterCut(PayeeZip, 9));
+    }
+    PutSequenceNumber();
+
+    AddPayeeTotals();
+}
+
+// ---- C record -----------------------------------------------------------------
+//   1 "C"; 2 payees of the payer (8, zero-filled); 16 + 18 x (k - 1) control
+//   total k (18 each, k = 1 .. 18: 16-339); 500 sequence number; 749
+//   terminator.
+
+void TMagBase::BuildCRecord() {
+    ++SequenceNumber;
+    StartRecord('C');
+    PutZeroFilled(2, PayeeCount, 8);
+    for (std::size_t k = 1; k < PayerTotals.size(); ++k)
+        PutUnchanged(16 + 18 * static_cast<int32_t>(k - 1), datamodel::FormatCentsField(18, PayerTotals[k]));
+    PutSequenceNumber();
+}
+
+// ---- K record -----------------------------------------------------------------
+//   1 "K"; 2 payees with the code (8, zero-filled); 16 + 18 x (k - 1) total
+//   of amount k (18 each); 500 sequence number; 707 state income tax
+//   withheld (18); 725 local income tax withheld (18); 747 CF/SF code (2,
+//   zero-filled); 749 terminator.
+
+void TMagBase::BuildKRecord(int32_t stateCode) {
+    ++SequenceNumber;
+    StartRecord('K');
+    const auto& row = (*StateTotals)[static_cast<std::size_t>(stateCode)];
+    PutZeroFilled(2, (row[0] + Currency::kScale / 2) / Currency::kScale, 8);
+    for (std::size_t k = 1; k <= 18; ++k)
+        PutUnchanged(16 + 18 * static_cast<int32_t>(k - 1),
+                     datamodel::FormatCentsField(18, Currency::FromScaled(row[k])));
+    PutSequenceNumber();
+    PutUnchanged(707, datamodel::FormatCentsField(18, Currency::FromScaled(row[19])));
+    PutUnchanged(725, datamodel::FormatCentsField(18, Currency::FromScaled(row[20])));
+    PutZeroFilled(747, stateCode, 2);
+}
+
+// ---- F record -----------------------------------------------------------------
+//   1 "F"; 2 payers (8, zero-filled); 10 21 zeros; 31-49 blank; 50 total
+//   payees (8, zero-filled); 500 sequence number; 749 terminator.
+
+void TMagBase::BuildFRecord() {
+    ++SequenceNumber;
+    StartRecord('F');
+    PutZeroFilled(2, PayerCount, 8);
+    PutField(10, "000000000000000000000");
+    PutZeroFilled(50, TotalPayees, 8);
+    PutSequenceNumber();
+    PayerCount = 0;
+}
+
+} // namespace efile

@@ -1,0 +1,253 @@
+// TMagBase: writes one IRS FIRE information-return file (the fixed-length
+// records of IRS Publication 1220): a transmitter record T, then per payer
+// an A record, one B record per payee, the payer's C record and a K record
+// per combined federal/state code, and one F record at the end. Records
+// are `RecordLength` (750) bytes: 748 characters of data and the record
+// terminator (CR LF for the federal file "RIRIDE").
+//
+// The writer is a plain object with public fields: the caller (a form
+// window's Electronic Reporting command) fills the transmitter and payer
+// fields, calls WriteARecord, fills the payee fields and calls WriteBRecord
+// once per return, then WriteCRecord, WriteKRecords and WriteFRecord. The
+// per-form part of the B record (positions 544-750) comes from the form's
+// descendant (fire_records_*.h), which overrides BuildBRecord.
+//
+// The bytes go to a temporary file beside the target; WriteFRecord makes
+// them the target's contents in one step. A run that stops before that (a
+// refused amount, a failed write, a run with no payee) leaves the target as
+// it was. Texts are Windows-1252; amounts are platform::Currency (the value
+// times 10,000).
+//
+// Failures are shown in the error box and end the run with the silent
+// abort (datamodel::ErrorAbort); CloseFile, also called by the destructor,
+// then discards what was written. One user-interface thread.
+#pragma once
+
+#include "platform/base/currency.h"
+#include "platform/datetime/date_time.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+class MainWindowServices;
+} // namespace datamodel
+namespace platform {
+class ReplacingFileWriter;
+} // namespace platform
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
+namespace efile {
+
+using platform::Currency;
+using platform::TDateTime;
+
+// The federal file's name.
+inline constexpr std::string_view kFireFileName = "RIRIDE";
+// The federal file's record length and terminator.
+inline constexpr int32_t kFireRecordLength = 750;
+inline constexpr std::string_view kFireRecordTerminator = "\r\n";
+// The largest amount a payee field takes: 9,999,999,999.99.
+inline constexpr Currency kFireMaximumAmount = Currency::FromCents(999'999'999'999);
+
+// Rows and columns of the per-state totals: row = CF/SF code 0-100;
+// column 0 = payees x 10,000, 1-18 = payment amounts 1-18, 19 = state and
+// 20 = local income tax withheld.
+inline constexpr int kStateTotalRows = 101;
+inline constexpr int kStateTotalColumns = 21;
+using StateTotalsTable = std::array<std::array<int64_t, kStateTotalColumns>, kStateTotalRows>;
+
+// What a run reports through: the error box and the main window's tray.
+struct MagServices {
+    platform::ui::Dialogs& Dialogs;
+    datamodel::MainWindowServices& MainWindow;
+};
+
+class TMagBase {
+public:
+    explicit TMagBase(MagServices services);
+    virtual ~TMagBase();
+    TMagBase(const TMagBase&) = delete;
+    TMagBase& operator=(const TMagBase&) = delete;
+
+    // ---- File.
+    std::string FileName;
+    bool Appending = false;
+    // A records in the file, earlier payers included.
+    int32_t PayerCount = 0;
+    // B records of the current payer.
+    int32_t PayeeCount = 0;
+    // Sequence number of the last record built.
+    int32_t SequenceNumber = 0;
+    bool ViewMode = false;
+    bool HeaderRewritten = false;
+    std::string RecordTerminator{kFireRecordTerminator};
+    int32_t RecordLength = kFireRecordLength;
+    // The record being built, RecordLength characters.
+    std::string RecordBuffer;
+    // Zero-filled when made; rows 0-99 cleared by each A record.
+    std::unique_ptr<StateTotalsTable> StateTotals;
+    // The two-letter state of a state-only file; empty for the federal file.
+    std::string EfileState;
+    // The display name of the form being filed ("1099-NEC"), for messages.
+    std::string EfileFormName;
+
+    // ---- T record.
+    std::string PaymentYear;
+    bool PriorYearData = false;
+    std::string TransmitterTIN;
+    std::string TransmitterControlCode;
+    bool TestFile = false;
+    bool TransmitterForeign = false;
+    std::string TransmitterName, TransmitterName2;
+    std::string CompanyName, CompanyName2, CompanyAddress, CompanyCity, CompanyState, CompanyZip;
+    // B records in the whole file, earlier payers included.
+    int32_t TotalPayees = 0;
+    std::string ContactName, ContactPhone, ContactEmail;
+
+    // ---- A record.
+    std::string PayerPaymentYear;
+    std::string PayerTIN, PayerNameControl;
+    bool LastFiling = false;
+    bool CombinedFederalState = false;
+    // The form's type of return, set by the descendant's constructor.
+    std::string TypeOfReturn;
+    // Chosen by BuildARecord from TypeOfReturn (FireAmountCodes).
+    std::string AmountCodes;
+    bool PayerForeign = false;
+    std::string PayerName1, PayerName2;
+    bool TransferAgent = false;
+    std::string PayerAddress, PayerForeignAddress, PayerCity, PayerState, PayerZip, PayerPhone;
+
+    // ---- B record.
+    std::string PayeePaymentYear, CorrectedIndicator, PayeeNameControl, PayeeTINType, PayeeTIN, AccountNumber,
+        OfficeCode;
+    // Payment amounts 1-9, A-H, J: Amounts[1] .. Amounts[18]; [0] is unused.
+    std::array<Currency, 19> Amounts{};
+    bool PayeeForeign = false;
+    std::string PayeeName1, PayeeName2, PayeeForeignAddress, PayeeAddress, PayeeCity, PayeeState, PayeeZip;
+    Currency StateTaxWithheld;
+    Currency LocalTaxWithheld;
+    // CF/SF code of the return's state; 0 = none.
+    int32_t CfsfCode = 0;
+
+    // ---- State-only file data.
+    Currency StateRunTax;
+    int32_t StateRunCount = 0;
+    std::string PayerStateId;
+
+    // ---- C record: the current payer's control totals, [1] .. [18].
+    std::array<Currency, 19> PayerTotals{};
+
+    // ---- Construction and file.
+    // RecordTerminator := CR LF, RecordLength := 750; then, with a folder,
+    // FileName := the folder + "/" + "RIRIDE". An empty folder leaves
+    // FileName as it was.
+    void SetFileName(std::string_view folder);
+    // Starts the output: a new temporary file beside FileName; PayeeCount
+    // := 0. Raises the file layer's EInOutError when it cannot be made.
+    void Open();
+    // Ends the output; a run not completed by WriteFRecord leaves FileName
+    // as it was. Safe to call twice.
+    void CloseFile() noexcept;
+    void SetViewMode(bool value) { ViewMode = value; }
+    // True while an output is open.
+    bool IsOpen() const noexcept { return out_ != nullptr; }
+
+    // ---- Records.
+    // Writes `text` upper-cased into RecordBuffer from the 1-based
+    // `position`; what would fall on the terminator's place or past it is
+    // dropped.
+    void PutField(int32_t position, std::string_view text);
+    // `buffer` := RecordLength blanks.
+    void BlankRecord(std::string& buffer) const;
+    // Writes RecordBuffer (RecordLength bytes) to the output, when one is
+    // open; records are gathered and reach the file in blocks, the last by
+    // WriteFRecord. A failed write ends the run with "Failed to write to "
+    // + FileName.
+    void WriteRecord();
+    void WriteTRecord();
+    // The T record first when PayerCount is 0; then the A record.
+    void WriteARecord();
+    // One payee: PayeeCount and TotalPayees + 1, BuildBRecord, write.
+    void WriteBRecord();
+    void WriteCRecord();
+    // One K record per CF/SF code 0-99 whose row holds a payee.
+    void WriteKRecords();
+    // The F record, the T record rewritten with the final TotalPayees, and
+    // the file made the target's contents. A run that wrote no payee is
+    // refused instead with "There are no records to report" (the target
+    // stays as it was).
+    void WriteFRecord();
+
+    // Refuses, naming the payee, an amount whose absolute value is past
+    // kFireMaximumAmount or that does not fit a 12-wide field ("-" and 11
+    // digits for a negative amount).
+    void CheckAmountLimit(Currency amount);
+
+protected:
+    virtual void BuildBRecord();
+    virtual void BuildKRecord(int32_t stateCode);
+
+    void BuildTRecord();
+    void BuildARecord();
+    void BuildCRecord();
+    void BuildFRecord();
+
+    // Field helpers for the descendants: an amount in the 12-wide B-record
+    // money format; a date as "YYYYMMDD" (nothing for 0); a flag's
+    // character (nothing when clear); a number zero-filled to `width`.
+    void PutAmount(int32_t position, Currency amount);
+    void PutDate(int32_t position, TDateTime date);
+    void PutFlag(int32_t position, bool flag, std::string_view character = "1");
+    void PutZeroFilled(int32_t position, int64_t value, int32_t width);
+    // The common state and local tax fields at 723 and 735, and the CF/SF
+    // code at 747 when `withCfsf` and it is above 0.
+    void PutStateAndLocalTax(bool withCfsf);
+
+    MagServices services_;
+
+private:
+    // The output as a new file: no payer, no payee, no record yet.
+    void StartNewFile();
+    // RecordBuffer := blanks with `recordType` at 1 and the terminator.
+    void StartRecord(char recordType);
+    // SequenceNumber at 500, zero-filled to 8.
+    void PutSequenceNumber();
+    // The B record's amount checks: sign, then CheckAmountLimit, for the 18
+    // payment amounts and the state and local tax.
+    void CheckPayeeAmounts();
+    // The return's amounts added to PayerTotals and its CF/SF row.
+    void AddPayeeTotals();
+    [[noreturn]] void FailAmountLimit();
+    [[noreturn]] void FailNegative(std::string_view what);
+    // Discards the output, shows `message` and ends the run (silent abort).
+    [[noreturn]] void Fail(std::string_view message);
+
+    // PutField without the upper-casing, for digits and signs; answers the
+    // characters placed.
+    std::span<char> PutUnchanged(int32_t position, std::string_view text);
+    // Writes the gathered records to the output.
+    void FlushPending();
+
+    // Records gathered for the output, written in blocks of about this size.
+    static constexpr std::size_t kPendingBytes = 64 * 1024;
+    std::unique_ptr<platform::ReplacingFileWriter> out_;
+    std::string pending_;
+    // B records written by this run (the file's earlier payers not counted).
+    int32_t runPayees_ = 0;
+};
+
+// The amount codes of a type of return (A record positions 28-45); the
+// 1099-MISC codes depend on the payment year (before 2020 they include
+// "G"). Empty for an unknown type.
+std::string FireAmountCodes(std::string_view typeOfReturn, std::string_view paymentYear);
+
+} // namespace efile
