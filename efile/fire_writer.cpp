@@ -6,17 +6,27 @@
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/text_routines.h"
+#include "efile/existing_filers_dialog.h"
+#include "efile/fire_existing_file.h"
 #include "efile/fire_vendor.h"
 #include "platform/base/exception.h"
+#include "platform/base/stream.h"
 #include "platform/datetime/date_time.h"
+#include "platform/files/file.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/os_file_system.h"
 #include "platform/files/replacing_file_writer.h"
+#include "platform/ui/dialogs.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -55,6 +65,36 @@ bool WriterCarriesStateTax(std::string_view typeOfReturn) {
     if (typeOfReturn == "L") return false;
     if (typeOfReturn == "T" || typeOfReturn == "S" || typeOfReturn == "M") return true;
     return WriterCarriesCfsf(typeOfReturn);
+}
+
+// The wait window of a scan, shown while it lives.
+class WriterWaitWindow {
+public:
+    WriterWaitWindow(platform::ui::Dialogs& dialogs, std::string_view text) : dialogs_(dialogs) {
+        dialogs_.ShowWait(text);
+    }
+    ~WriterWaitWindow() { dialogs_.HideWait(); }
+    WriterWaitWindow(const WriterWaitWindow&) = delete;
+    WriterWaitWindow& operator=(const WriterWaitWindow&) = delete;
+
+private:
+    platform::ui::Dialogs& dialogs_;
+};
+
+// Opens `path` for reading and writing with nobody else; raises the file
+// layer's error, "File in use by another program" when another run holds
+// it.
+std::unique_ptr<platform::File> WriterOpenExclusive(const std::string& path) {
+    platform::OsFileSystem files;
+    try {
+        return files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != EACCES) throw;
+        // Refused by the system (no permission) or by another holder: only
+        // the latter lets a plain open through.
+        platform::FileHandle::Open(path, platform::fmOpenReadWrite).Close();
+        throw platform::EInOutError("File in use by another program", path, EBUSY);
+    }
 }
 
 // The first `width` characters of `text`.
@@ -117,14 +157,76 @@ void TMagBase::SetFileName(std::string_view folder) {
 
 void TMagBase::Open() {
     CloseFile();
-    StartNewFile();
+    try {
+        OpenOutputFile();
+    } catch (...) {
+        // Nothing of a run that did not start stays held or made.
+        CloseFile();
+        throw;
+    }
     PayeeCount = 0;
+}
+
+bool TMagBase::OpenOutputFile() {
+    Appending = false;
+    PayerCount = 0;
+    TotalPayees = 0;
+    SequenceNumber = 0;
+    runPayees_ = 0;
+    HoldTarget();
+    // A state-only file is always written new; so is every file of a run
+    // that has no window to list the existing payers in.
+    if (!EfileState.empty() || !services_.MakeExistingFilersDialog) {
+        StartNewFile();
+        return true;
+    }
+    for (;;) {
+        const std::string bytes = ReadHeldTarget();
+        if (bytes.empty()) break;
+        FireFileScan scan;
+        try {
+            const WriterWaitWindow wait(services_.Dialogs, "Loading...");
+            scan = ScanFireFile(bytes, FileName);
+        } catch (const EFireFileRefused& refused) {
+            Fail(refused.Message());
+        }
+
+        std::unique_ptr<ExistingFilersDialog> dialog = services_.MakeExistingFilersDialog();
+        dialog->SetCaption(FileName);
+        dialog->SetTotalText("Total filers: " + std::to_string(scan.PayerCount));
+        for (std::size_t i = 0; i < scan.Payers.size(); ++i) {
+            const FirePayerOnFile& payer = scan.Payers[i];
+            ExistingFilerRow row = FirePayerRow(payer);
+            const bool onFile = IsSameFilerAndForm(payer, ActiveClientName1, ActiveClientTIN, TypeOfReturn);
+            if (onFile) row.Name = "==> " + row.Name;
+            dialog->AddRow(row);
+            if (onFile) {
+                dialog->ShowFilerOnFile();
+                dialog->SelectRow(static_cast<int32_t>(i));
+            }
+        }
+        dialog->SetMode(ViewMode ? kExistingFilersViewMode : 0);
+        const int32_t result = dialog->ShowModal();
+        const int32_t index = dialog->SelectedIndex();
+        dialog.reset();
+        if (result == kExistingFilersAppend && !ViewMode) {
+            StartAppend(bytes, scan);
+            return true;
+        }
+        // Cancel or close; after a removal the rest of the file is listed
+        // again.
+        if (index <= 0 || !RemovePayer(bytes, index)) {
+            CloseFile();
+            throw platform::EAbort();
+        }
+    }
+    StartNewFile();
+    return true;
 }
 
 void TMagBase::StartNewFile() {
     // A new file: its first A record is preceded by a T record and the
-    // counts start at nothing. Appending to an existing file (copying it
-    // up to its F record and continuing its counts) takes this place.
+    // counts start at nothing.
     Appending = false;
     PayerCount = 0;
     TotalPayees = 0;
@@ -135,11 +237,133 @@ void TMagBase::StartNewFile() {
     pending_.reserve(kPendingBytes);
 }
 
+void TMagBase::StartAppend(std::string_view bytes, const FireFileScan& scan) {
+    // The old file goes into the new one without its F record, which the
+    // new payer's records follow; the target itself stays untouched until
+    // the run completes.
+    out_ = std::make_unique<platform::ReplacingFileWriter>(FileName);
+    pending_.clear();
+    pending_.reserve(kPendingBytes);
+    const std::string_view kept = bytes.substr(0, bytes.size() - static_cast<std::size_t>(kFireRecordLength));
+    constexpr std::size_t kCopyBlock = 1 << 20;
+    try {
+        for (std::size_t at = 0; at < kept.size(); at += kCopyBlock) {
+            const std::string_view block = kept.substr(at, kCopyBlock);
+            out_->Write(block.data(), static_cast<int32_t>(block.size()));
+        }
+    } catch (const platform::Exception&) {
+        Fail("Failed to write to " + FileName);
+    }
+    Appending = true;
+    PayerCount = scan.PayerCount;
+    TotalPayees = scan.TotalPayees;
+    SequenceNumber = scan.SequenceNumber;
+    appendingToTestFile_ = scan.TestFile;
+    runPayees_ = 0;
+}
+
+void TMagBase::CheckAppendTestIndicator() {
+    if (!Appending || appendingToTestFile_ == TestFile) return;
+    Fail("The transmittal\r\n\r\n" + FileName + "\r\n\r\n" +
+         (appendingToTestFile_ ? "is a TEST file. Production returns cannot be appended to it."
+                               : "is a PRODUCTION file. Test returns cannot be appended to it."));
+}
+
+void TMagBase::HoldTarget() {
+    target_.reset();
+    targetMade_ = false;
+    try {
+        target_ = WriterOpenExclusive(FileName);
+        return;
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != ENOENT) throw;
+    }
+    // No target yet: made here, and only here, so that a file another run
+    // makes at the same moment is never truncated.
+    errno = 0;
+    std::FILE* made = std::fopen(FileName.c_str(), "wbx");
+    if (made == nullptr) {
+        const int error = errno;
+        if (error == EEXIST) throw platform::EInOutError("File in use by another program", FileName, EBUSY);
+        throw platform::EInOutError("Cannot create file", FileName, error != 0 ? error : EIO);
+    }
+    std::fclose(made);
+    // Held from now on; a run that took it in between keeps it (and makes
+    // it), this one stops.
+    target_ = WriterOpenExclusive(FileName);
+    targetMade_ = true;
+}
+
+void TMagBase::ReleaseTarget() noexcept {
+    if (target_ == nullptr) return;
+    if (targetMade_) {
+        // Still the empty file Open made: nobody else could open it.
+        try {
+            platform::OsFileSystem files;
+            if (files.SizeOf(FileName) == 0) files.Delete(FileName);
+        } catch (const platform::Exception&) {
+            // What cannot be removed stays as an empty file.
+        }
+    }
+    try {
+        target_->Close();
+    } catch (const platform::Exception&) {
+        // The handle is released all the same.
+    }
+    target_.reset();
+    targetMade_ = false;
+}
+
+std::string TMagBase::ReadHeldTarget() {
+    const int64_t size = target_->GetSize();
+    std::string bytes(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
+    constexpr std::size_t kReadBlock = 1 << 20;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto wanted = static_cast<int32_t>(std::min(kReadBlock, bytes.size() - done));
+        const int32_t read = target_->ReadAt(bytes.data() + done, wanted, static_cast<int64_t>(done));
+        if (read <= 0) break;
+        done += static_cast<std::size_t>(read);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool TMagBase::RemovePayer(std::string_view bytes, int32_t index) {
+    FireRemoval removal = RemoveFirePayer(bytes, index);
+    switch (removal.Result) {
+    case FireRemoval::Outcome::Unchanged:
+        return false;
+    case FireRemoval::Outcome::DeleteFile: {
+        // Removed while still held, then let go.
+        platform::OsFileSystem().Delete(FileName);
+        targetMade_ = false;
+        ReleaseTarget();
+        return false;
+    }
+    case FireRemoval::Outcome::Replaced:
+        break;
+    }
+    {
+        platform::ReplacingFileWriter rewritten(FileName);
+        rewritten.Write(removal.Bytes.data(), static_cast<int32_t>(removal.Bytes.size()));
+        rewritten.Commit();
+    }
+    // The new file, held before the old handle goes.
+    std::unique_ptr<platform::File> held = WriterOpenExclusive(FileName);
+    targetMade_ = false;
+    ReleaseTarget();
+    target_ = std::move(held);
+    return true;
+}
+
 void TMagBase::CloseFile() noexcept {
     pending_.clear();
-    if (out_ == nullptr) return;
-    out_->Discard();
-    out_.reset();
+    if (out_ != nullptr) {
+        out_->Discard();
+        out_.reset();
+    }
+    ReleaseTarget();
 }
 
 [[noreturn]] void TMagBase::Fail(std::string_view message) {
@@ -209,6 +433,7 @@ void TMagBase::WriteTRecord() {
 }
 
 void TMagBase::WriteARecord() {
+    CheckAppendTestIndicator();
     if (PayerCount == 0) WriteTRecord();
     BuildARecord();
     ++PayerCount;
@@ -243,6 +468,7 @@ void TMagBase::WriteFRecord() {
         if (EfileState.empty()) Fail("There are no records to report");
         Fail("There are no \"" + EfileState + "\" records to report");
     }
+    CheckAppendTestIndicator();
     BuildFRecord();
     WriteRecord();
     if (out_ == nullptr) return;
@@ -256,6 +482,8 @@ void TMagBase::WriteFRecord() {
         Fail("Failed to write to " + FileName);
     }
     out_.reset();
+    // The target is the run's file now, no longer the empty one Open made.
+    targetMade_ = false;
 }
 
 // ---- Amounts ------------------------------------------------------------------

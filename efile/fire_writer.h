@@ -18,11 +18,20 @@
 // it was. Texts are Windows-1252; amounts are platform::Currency (the value
 // times 10,000).
 //
+// The federal file collects payers: Open scans a target that already holds
+// records, lists its payers in the existing-filers window and lets the
+// user append this run's payer (the file's records up to its F record are
+// copied ahead of the new ones), remove a payer, or cancel. While a run
+// lasts it holds the target exclusively, so that no other run of the
+// program opens it; a target that did not exist is made empty (and held)
+// by Open and removed again unless the run completes.
+//
 // Failures are shown in the error box and end the run with the silent
 // abort (datamodel::ErrorAbort); CloseFile, also called by the destructor,
 // then discards what was written. One user-interface thread.
 #pragma once
 
+#include "efile/existing_filers_dialog.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
 
@@ -38,6 +47,7 @@ namespace datamodel {
 class MainWindowServices;
 } // namespace datamodel
 namespace platform {
+class File;
 class ReplacingFileWriter;
 } // namespace platform
 namespace platform::ui {
@@ -45,6 +55,8 @@ class Dialogs;
 } // namespace platform::ui
 
 namespace efile {
+
+struct FireFileScan;
 
 using platform::Currency;
 using platform::TDateTime;
@@ -64,10 +76,13 @@ inline constexpr int kStateTotalRows = 101;
 inline constexpr int kStateTotalColumns = 21;
 using StateTotalsTable = std::array<std::array<int64_t, kStateTotalColumns>, kStateTotalRows>;
 
-// What a run reports through: the error box and the main window's tray.
+// What a run reports through: the error box and the main window's tray;
+// and the window that lists the filers of an existing file (a run without
+// it writes every file new).
 struct MagServices {
     platform::ui::Dialogs& Dialogs;
     datamodel::MainWindowServices& MainWindow;
+    ExistingFilersDialogFactory MakeExistingFilersDialog = {};
 };
 
 class TMagBase {
@@ -88,6 +103,11 @@ public:
     int32_t SequenceNumber = 0;
     bool ViewMode = false;
     bool HeaderRewritten = false;
+    // The active client's first name line and TIN, set by the run before
+    // Open: the existing file's payer with these, the run's TypeOfReturn
+    // and no corrected returns is marked as already on file.
+    std::string ActiveClientName1;
+    std::string ActiveClientTIN;
     std::string RecordTerminator{kFireRecordTerminator};
     int32_t RecordLength = kFireRecordLength;
     // The record being built, RecordLength characters.
@@ -151,11 +171,15 @@ public:
     // FileName := the folder + "/" + "RIRIDE". An empty folder leaves
     // FileName as it was.
     void SetFileName(std::string_view folder);
-    // Starts the output: a new temporary file beside FileName; PayeeCount
-    // := 0. Raises the file layer's EInOutError when it cannot be made.
+    // Starts the output (OpenOutputFile); PayeeCount := 0. Raises the file
+    // layer's EInOutError when the target cannot be held or made (one held
+    // by another run of the program: "File in use by another program"
+    // naming it) or the temporary file cannot be made; a refused file, a
+    // cancel or a removal end the run with the silent abort.
     void Open();
-    // Ends the output; a run not completed by WriteFRecord leaves FileName
-    // as it was. Safe to call twice.
+    // Ends the output and lets the target go; a run not completed by
+    // WriteFRecord leaves FileName as it was (a target Open made is removed
+    // again). Safe to call twice.
     void CloseFile() noexcept;
     void SetViewMode(bool value) { ViewMode = value; }
     // True while an output is open.
@@ -174,7 +198,9 @@ public:
     // + FileName.
     void WriteRecord();
     void WriteTRecord();
-    // The T record first when PayerCount is 0; then the A record.
+    // The T record first when PayerCount is 0; then the A record. A run
+    // appending to a file whose T record has the other test indicator than
+    // TestFile is refused here, before any of its records is written.
     void WriteARecord();
     // One payee: PayeeCount and TotalPayees + 1, BuildBRecord, write.
     void WriteBRecord();
@@ -214,9 +240,36 @@ protected:
 
     MagServices services_;
 
+    // Holds the target and makes the output ready for the next record: a
+    // new file (no target, an empty one, a state-only file, a run without
+    // the existing-filers window), or, after the user chose Append, the
+    // existing file's records up to its F record. Otherwise the existing
+    // file's payers are listed until the user appends or closes; a chosen
+    // payer is removed and the list shown again. Answers true when the
+    // output is ready (the diskette's retry, which would answer false, is
+    // not offered).
+    bool OpenOutputFile();
+
 private:
     // The output as a new file: no payer, no payee, no record yet.
     void StartNewFile();
+    // The output as the existing file `bytes` (scanned as `scan`) without
+    // its F record; the counts continue from the file.
+    void StartAppend(std::string_view bytes, const FireFileScan& scan);
+    // Opens FileName exclusively, or creates it (exclusively) when there is
+    // none, and keeps it held in target_.
+    void HoldTarget();
+    // Lets the target go; removes it when Open made it and no run replaced
+    // it. Never raises.
+    void ReleaseTarget() noexcept;
+    // The held target's contents.
+    std::string ReadHeldTarget();
+    // Removes the `index`-th payer of the held file `bytes`: false when the
+    // run is to end (nothing removed, or the file deleted with its only
+    // payer), true when the file was rewritten and is held again.
+    bool RemovePayer(std::string_view bytes, int32_t index);
+    // Refuses an append whose TestFile differs from the file's T record.
+    void CheckAppendTestIndicator();
     // RecordBuffer := blanks with `recordType` at 1 and the terminator.
     void StartRecord(char recordType);
     // SequenceNumber at 500, zero-filled to 8.
@@ -243,6 +296,13 @@ private:
     std::string pending_;
     // B records written by this run (the file's earlier payers not counted).
     int32_t runPayees_ = 0;
+    // The target, held exclusively while the run lasts; made by Open when
+    // targetMade_.
+    std::unique_ptr<platform::File> target_;
+    bool targetMade_ = false;
+    // When appending: whether the existing file is a test file (its T
+    // record's position 28).
+    bool appendingToTestFile_ = false;
 };
 
 // The amount codes of a type of return (A record positions 28-45); the

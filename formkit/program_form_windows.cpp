@@ -8,6 +8,7 @@
 #include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
+#include "formkit/select_drive_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child_windows.h"
 #include "formkit/user_info_dialog.h"
@@ -66,6 +67,11 @@ std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindo
 std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form,
                                               const shell::FormWindowsContext& context) {
     const std::string_view name = form.ClassName;
+    if (name == "TfmSelectDrive") {
+        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
+        if (module == nullptr) throw std::logic_error("the data module is made before the e-file options dialog");
+        return std::make_unique<TfmSelectDrive>(program_form_windows::MainWindowOf(context), *module, context.Desktop);
+    }
     if (name == "TfmControlReportDlg")
         return std::make_unique<TfmControlReportDlg>(context.Desktop.dialogs, context.Desktop.screen);
     if (name == "TfmCustomizeTabStops") {

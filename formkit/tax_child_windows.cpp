@@ -3,9 +3,11 @@
 #include "formkit/tax_child_windows.h"
 
 #include "datamodel/program_values.h"
+#include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
 #include "formkit/tax_child.h"
 #include "platform/base/exception.h"
+#include "shell/main_window.h"
 
 #include <string>
 
@@ -20,6 +22,12 @@ std::unique_ptr<QWidget> TaxChildWindows::MakeFormWindow(const shell::FormWindow
     TaxChildServices services{services_.Desktop, *main, *module, services_.Program, services_.EditClient,
                               services_.ChooseTabStop, services_.ProgramClosing};
     return std::make_unique<TTaxChild>(std::move(services), *description, services_.Program.ActiveClientID);
+}
+
+std::unique_ptr<efile::ExistingFilersDialog> TaxChildWindows::MakeExistingFilersDialog() {
+    shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
+    if (main == nullptr) throw platform::Exception("The database is not open.");
+    return std::make_unique<TfrmAppend>(services_.Desktop, services_.Program, *main, main);
 }
 
 } // namespace formkit

@@ -3,7 +3,8 @@
 // description (form_catalog.h), for the run's active client. The program
 // start hands it to the main window in place of the stand-ins; the main
 // window and the data module are made after the factory, so it reaches
-// them through the getters it is given.
+// them through the getters it is given. It also makes the existing-filers
+// window of the electronic-file writers.
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -38,6 +39,10 @@ public:
     // caption>" for a form without a description; the engine's error when
     // the client's return table cannot be opened.
     std::unique_ptr<QWidget> MakeFormWindow(const shell::FormWindowInfo& form) override;
+    // The existing-filers window TfrmAppend over the main window. Raises
+    // platform::Exception "The database is not open." without a main
+    // window.
+    std::unique_ptr<efile::ExistingFilersDialog> MakeExistingFilersDialog() override;
 
 private:
     TaxChildWindowsServices services_;

@@ -9,6 +9,8 @@
 // Constant data, any thread; the factory on the user-interface thread.
 #pragma once
 
+#include "efile/existing_filers_dialog.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -96,6 +98,10 @@ public:
     // The window of `form` for the active client; may raise, and then
     // nothing is opened.
     virtual std::unique_ptr<QWidget> MakeFormWindow(const FormWindowInfo& form) = 0;
+    // The window of the electronic-file writers that lists the filers of
+    // an existing file, for one showing (efile::ExistingFilersDialog);
+    // nullptr when the program has none.
+    virtual std::unique_ptr<efile::ExistingFilersDialog> MakeExistingFilersDialog() { return nullptr; }
 };
 
 } // namespace shell

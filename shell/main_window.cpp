@@ -276,6 +276,13 @@ void TqlMain::BuildMenus() {
     moduleMenu_->addSeparator();
     addModuleItem(*moduleMenu_, "Transmitter / Submitter Information...", "muMainModuleTransmitter", -1, {},
                   [this] { muMainModuleTransmitterClick(); });
+    QMenu* viewFilers = moduleMenu_->addMenu(QStringLiteral("View/Delete Filers from a Transmittal"));
+    viewFilers->setObjectName("muMainModuleViewFilers");
+    viewFilers->menuAction()->setObjectName("muMainModuleViewFilers");
+    QObject::connect(viewFilers, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleViewFilersClick(); }));
+    viewIrsAction_ = addModuleItem(*viewFilers, "RIRIDE", "muMainModuleViewIRS", -1, {},
+                                   [this] { muMainModuleViewIRSClick(); });
     moduleMenu_->addSeparator();
     QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
                                      QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });

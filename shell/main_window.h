@@ -15,7 +15,9 @@
 // destroy), main_window_database_location.cpp (where the databases lie),
 // main_window_module_commands.cpp and main_window_support.cpp (the Module
 // menu's tools, pages and windows; the Help menu's support commands),
-// main_window_menu_captions.cpp (the command-state refresh of each tick).
+// main_window_menu_captions.cpp (the command-state refresh of each tick),
+// main_window_transmittals.cpp (viewing and deleting a transmittal's
+// filers).
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -491,6 +493,23 @@ public:
     // when no form window is open (main_window_transmitter.cpp). Raises
     // "The database is not open." without a data module.
     void muMainModuleTransmitterClick(std::string_view sender = {});
+    // Module > View/Delete Filers from a Transmittal, as the submenu opens
+    // (main_window_transmittals.cpp): the folder of the IRS transmittal
+    // read again ("RIRIDEDIR" of "Efile\RA2024", else IrsFolder) and kept
+    // as the hint of its "RIRIDE" item.
+    void muMainModuleViewFilersClick();
+    // ... > RIRIDE: the open dialog "Locate Transmittal RIRIDE" in that
+    // folder (cancel ends); a file not named RIRIDE (trimmed, any case) is
+    // refused through datamodel::ErrorAbort with its name + " is not an
+    // \"RIRIDE\" transmittal". Otherwise the IRS FIRE writer opens the file
+    // in view mode, with the tool panel collapsed and the message timer
+    // off: it lists the file's payers in the existing-filers window that
+    // the form-window factory makes and removes those the user chooses,
+    // until Close (which ends silently). The writer's other errors pass
+    // on; the timer and the tool panel are restored in every case.
+    void muMainModuleViewIRSClick();
+    // The folder the IRS transmittal's open dialog starts in.
+    const std::string& ViewIrsFolder() const noexcept { return viewIrsFolder_; }
     // Module > Logged Users... and the current-user pane: the logged-users
     // window modally with the message timer off, then client management
     // when no form window is open. Raises "The database is not open."
@@ -726,6 +745,10 @@ private:
     QAction* loggedUsersAction_ = nullptr;
     QAction* backupAction_ = nullptr;
     QAction* airLoginAction_ = nullptr;
+    // View/Delete Filers from a Transmittal > RIRIDE, and the folder its
+    // submenu last read.
+    QAction* viewIrsAction_ = nullptr;
+    std::string viewIrsFolder_;
     // The menu bar's separator before the Help Desk menu ("N29").
     QAction* n29_ = nullptr;
 

@@ -51,7 +51,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmGetPasswordDlg", "Security", AutoFormKind::GetPasswordDialog},
     {"TqlLocateClient", "Client (Filer, Entity) Management", AutoFormKind::ClientManagement},
     {"TqlStateInformation", "CFSP/FIPS Codes", AutoFormKind::StateCodes},
-    {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::StandIn},
+    {"TfmSelectDrive", "IRS Electronic Filing Options", AutoFormKind::FormWindowDialog},
     {"TfmSelectDriveW2", "SSA W-2 Electronic Filing Options", AutoFormKind::StandIn},
     {"TRollForwardAvi", "Importing", AutoFormKind::StandIn},
     {"TfmControlReportDlg", "Control Report", AutoFormKind::FormWindowDialog},

@@ -18,6 +18,22 @@
 
 namespace efile::testing {
 
+// The transmitter fields of the test files (the T record).
+inline void FillFireTestTransmitter(TMagBase& writer) {
+    writer.PaymentYear = "2024";
+    writer.TransmitterTIN = "123456789";
+    writer.TransmitterControlCode = "12ABC";
+    writer.TransmitterName = "Tax Transmitter Inc";
+    writer.CompanyName = "Tax Transmitter Inc";
+    writer.CompanyAddress = "1 Main St";
+    writer.CompanyCity = "Dayton";
+    writer.CompanyState = "OH";
+    writer.CompanyZip = "45402";
+    writer.ContactName = "Pat Doe";
+    writer.ContactPhone = "9375551234";
+    writer.ContactEmail = "pat@example.com";
+}
+
 class FireWriterTest : public ::testing::Test {
 protected:
     MagServices Services() { return MagServices{dialogs_, mainWindow_}; }
@@ -26,18 +42,7 @@ protected:
     // every test may change before writing.
     void Prepare(TMagBase& writer) {
         writer.SetFileName(folder_.Path().string());
-        writer.PaymentYear = "2024";
-        writer.TransmitterTIN = "123456789";
-        writer.TransmitterControlCode = "12ABC";
-        writer.TransmitterName = "Tax Transmitter Inc";
-        writer.CompanyName = "Tax Transmitter Inc";
-        writer.CompanyAddress = "1 Main St";
-        writer.CompanyCity = "Dayton";
-        writer.CompanyState = "OH";
-        writer.CompanyZip = "45402";
-        writer.ContactName = "Pat Doe";
-        writer.ContactPhone = "9375551234";
-        writer.ContactEmail = "pat@example.com";
+        FillFireTestTransmitter(writer);
         writer.PayerPaymentYear = "2024";
         writer.PayerTIN = "987654321";
         writer.PayerNameControl = "ACME";

@@ -19,6 +19,7 @@
 #include "formkit/filter_dialog.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/program_form_windows.h"
+#include "formkit/select_drive_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/user_info_dialog.h"
@@ -221,6 +222,7 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
             return 0;
         }
         // The form windows' long-lived dialogs are the form layer's.
+        EXPECT_NE(dynamic_cast<TfmSelectDrive*>(forms.Find<QWidget>("fmSelectDrive")), nullptr);
         EXPECT_NE(dynamic_cast<TfmControlReportDlg*>(forms.Find<QWidget>("fmControlReportDlg")), nullptr);
         EXPECT_NE(dynamic_cast<TfmCustomizeTabStops*>(forms.Find<QWidget>("fmCustomizeTabStops")), nullptr);
         EXPECT_NE(dynamic_cast<TfmFilterDialog*>(forms.Find<QWidget>("fmFilterDialog")), nullptr);

@@ -295,6 +295,13 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
                   dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
                                             DialogResult::Ok);
               }}},
+        // The open dialog in the IRS folder, cancelled.
+        {"Module/View/Delete Filers from a Transmittal/RIRIDE", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate Transmittal RIRIDE", program_.IrsFolder, "",
+                                          "IRS Transmittal (\"RIRIDE\")|RIRIDE", std::nullopt);
+              }}},
         {"Module/Explore", ItemRow::State::Enabled, {.launches = {"ExploreFolder(" + program_.AppFolder + ")"}}},
         {"Module/Import Mapping Utility ", ItemRow::State::Enabled,
          {.prompts =

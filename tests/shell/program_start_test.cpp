@@ -135,11 +135,13 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
     options.RunLoop = [&](ApplicationForms& forms) {
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
-        EXPECT_EQ(asked, (std::vector<std::string>{"TfmControlReportDlg", "TfmCustomizeTabStops", "TfmFilterDialog",
-                                                   "TfmUserInfo", "TfmSelectRangeDlg", "TfmBNotice"}));
+        EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TfmControlReportDlg", "TfmCustomizeTabStops",
+                                                   "TfmFilterDialog", "TfmUserInfo", "TfmSelectRangeDlg",
+                                                   "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name :
-             {"fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "fmSelectRangeDlg"}) {
+             {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo",
+              "fmSelectRangeDlg"}) {
             const QWidget* made = forms.Find<QWidget>(name);
             if (made == nullptr) {
                 ADD_FAILURE() << "no " << name;
