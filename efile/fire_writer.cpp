@@ -8,10 +8,13 @@
 #include "datamodel/text_routines.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/fire_existing_file.h"
+#include "efile/fire_state_rules.h"
 #include "efile/fire_vendor.h"
 #include "platform/base/exception.h"
 #include "platform/base/stream.h"
 #include "platform/datetime/date_time.h"
+#include "platform/datetime/date_time_text.h"
+#include "platform/datetime/number_text.h"
 #include "platform/files/file.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/file_handle.h"
@@ -100,6 +103,26 @@ std::unique_ptr<platform::File> WriterOpenExclusive(const std::string& path) {
 // The first `width` characters of `text`.
 std::string_view WriterCut(std::string_view text, std::size_t width) { return text.substr(0, width); }
 
+// `format` with its first "%s" replaced by `value`.
+std::string WriterFormatOne(std::string_view format, std::string_view value) {
+    std::string text(format);
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+// The name of `path` without its folder.
+std::string_view WriterBaseName(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// A money field of the West Virginia block: the amount's decimal text
+// ("1234.5") zero-filled on the left to 12.
+std::string WriterDecimalMoney(Currency amount) {
+    return datamodel::PadLeftZeros(12, platform::CurrToStr(amount.Scaled()));
+}
+
 // `a` + `b` into `sum`; false when the result does not fit 64 bits.
 bool WriterAdd(int64_t a, int64_t b, int64_t& sum) { return !__builtin_add_overflow(a, b, &sum); }
 
@@ -145,13 +168,25 @@ TMagBase::~TMagBase() { CloseFile(); }
 
 // ---- Construction and file --------------------------------------------------
 
+const FireStateRules& TMagBase::StateRules() const { return FireStateRulesFor(EfileState); }
+
 void TMagBase::SetFileName(std::string_view folder) {
-    RecordTerminator = std::string(kFireRecordTerminator);
-    RecordLength = kFireRecordLength;
+    const FireStateRules& rules = StateRules();
+    RecordTerminator = std::string(rules.Terminator);
+    RecordLength = rules.RecordLength;
     if (folder.empty()) return;
     std::string path = datamodel::ToForwardSlashes(folder);
     if (path.back() != '/') path += '/';
-    path += kFireFileName;
+    std::string timestamp;
+    if (rules.NameKind == FireFileNameKind::Iowa)
+        timestamp = services_.Timestamp ? services_.Timestamp()
+                                        : platform::FormatDateTime("yyyymmddhhnn", platform::Now());
+    path += FireStateFileName(rules, FireFileNameParts{.State = EfileState,
+                                                       .ClientId = ClientId,
+                                                       .ClientBEN = ClientBEN,
+                                                       .ClientTIN = ClientTIN,
+                                                       .FormName = EfileFormName,
+                                                       .Timestamp = timestamp});
     FileName = std::move(path);
 }
 
@@ -472,9 +507,15 @@ void TMagBase::WriteFRecord() {
     BuildFRecord();
     WriteRecord();
     if (out_ == nullptr) return;
-    // The T record again, now with the file's final count of payees.
+    // The T record again, now with the file's final count of payees; an
+    // Illinois file has the state's header line in its place.
     FlushPending();
-    BuildTRecord();
+    if (StateRules().IllinoisHeader) {
+        BuildIllinoisHeader();
+        HeaderRewritten = true;
+    } else {
+        BuildTRecord();
+    }
     try {
         out_->OverwriteAt(0, RecordBuffer.data(), static_cast<int32_t>(RecordBuffer.size()));
         out_->Commit();
@@ -484,6 +525,31 @@ void TMagBase::WriteFRecord() {
     out_.reset();
     // The target is the run's file now, no longer the empty one Open made.
     targetMade_ = false;
+}
+
+// ---- State data ---------------------------------------------------------------
+
+void TMagBase::AddStateTotals(std::string_view stateCode, std::string_view stateId, int64_t taxWithheld) {
+    if (EfileState.empty() || EfileState != stateCode) return;
+    std::string id = platform::TrimStr(stateId);
+    std::erase(id, '-');
+    if (!id.empty()) PayerStateId = std::move(id);
+    int64_t total = 0;
+    if (!WriterAdd(StateRunTax.Scaled(), taxWithheld, total)) FailAmountLimit();
+    StateRunTax = Currency::FromScaled(total);
+    ++StateRunCount;
+}
+
+void TMagBase::BuildStateSpecialData(std::string_view stateCode, std::string_view stateId,
+                                     std::string_view payerTINType, int64_t amount, std::string& specialData) {
+    specialData = FireStateSpecialData(FireSpecialDataInput{.EfileState = EfileState,
+                                                            .TypeOfReturn = TypeOfReturn,
+                                                            .StateCode = stateCode,
+                                                            .StateId = stateId,
+                                                            .PayerTIN = PayerTIN,
+                                                            .PayerTINType = payerTINType,
+                                                            .Amount = amount,
+                                                            .FipsCode = services_.FipsCode});
 }
 
 // ---- Amounts ------------------------------------------------------------------
@@ -644,6 +710,13 @@ void TMagBase::BuildARecord() {
         if (ch >= '0' && ch <= '9' && digits < sizeof phone) phone[digits++] = ch;
     PutField(225, std::string_view(phone, digits));
     PutSequenceNumber();
+    if (StateRules().ClientTinTypeInA) {
+        if (ClientTINType == "EIN") {
+            PutField(663, "1");
+        } else if (ClientTINType == "SSN") {
+            PutField(663, "2");
+        }
+    }
 
     // C and K records cover one payer.
     PayerTotals.fill(Currency());
@@ -699,6 +772,8 @@ void TMagBase::AddPayeeTotals() {
 }
 
 void TMagBase::BuildBRecord() {
+    const FireStateRules& rules = StateRules();
+    if (rules.ForcedCfsfCode >= 0) CfsfCode = rules.ForcedCfsfCode;
     ++SequenceNumber;
     StartRecord('B');
     CheckPayeeAmounts();
@@ -724,8 +799,17 @@ void TMagBase::BuildBRecord() {
     for (std::size_t k = 1; k < Amounts.size(); ++k)
         PutAmount(55 + 12 * static_cast<int32_t>(k - 1), Amounts[k]);
     PutFlag(287, PayeeForeign);
-    PutField(288, WriterCut(PayeeName1, 40));
-    PutField(328, WriterCut(PayeeName2, 40));
+    if (rules.CleanPayeeNames) {
+        std::string name1(WriterCut(PayeeName1, 40));
+        std::string name2(WriterCut(PayeeName2, 40));
+        datamodel::BlankInvalidChars(name1);
+        datamodel::BlankInvalidChars(name2);
+        PutField(288, name1);
+        PutField(328, name2);
+    } else {
+        PutField(288, WriterCut(PayeeName1, 40));
+        PutField(328, WriterCut(PayeeName2, 40));
+    }
     PutField(368, WriterCut(PayeeAddress, 40));
     if (PayeeForeign) {
         PutField(448, WriterCut(PayeeForeignAddress, 51));
@@ -751,6 +835,36 @@ void TMagBase::BuildCRecord() {
     for (std::size_t k = 1; k < PayerTotals.size(); ++k)
         PutUnchanged(16 + 18 * static_cast<int32_t>(k - 1), datamodel::FormatCentsField(18, PayerTotals[k]));
     PutSequenceNumber();
+    if (StateRules().WestVirginiaBlock) PutWestVirginiaBlock();
+}
+
+// ---- West Virginia block (C record) ---------------------------------------------
+//   508 "C"; 509 "54"; 511 "WVIT103"; 518 year (4); 522 EIN (9); 531
+//   account number (8); 539, 551, 563, 575 tax due of quarters 1-4 (12
+//   each); 587 total tax due (12); 599 statements (12, zero-filled); 611
+//   tax withheld (12); 623-748 blank. Money is decimal text zero-filled on
+//   the left ("000000250.75").
+
+void TMagBase::PutWestVirginiaBlock() {
+    WestVirginiaReconciliation* window = services_.WestVirginia ? services_.WestVirginia() : nullptr;
+    if (window == nullptr) Fail("No West Virginia reconciliation window is available");
+    window->SetYear(PaymentYear);
+    window->SetEIN(PayerTIN);
+    window->SetAccountNumber(datamodel::PadLeftZeros(8, PayerStateId));
+    window->SetStatementCount(StateRunCount);
+    window->SetWithheld(StateRunTax);
+    if (!window->ShowModal()) Fail(WriterFormatOne(window->CancelMessage(), WriterBaseName(FileName)));
+    PutField(508, "C");
+    PutField(509, "54");
+    PutField(511, "WVIT103");
+    PutField(518, WriterCut(window->Year(), 4));
+    PutField(522, WriterCut(window->EIN(), 9));
+    PutField(531, WriterCut(window->AccountNumber(), 8));
+    for (int quarter = 1; quarter <= 4; ++quarter)
+        PutUnchanged(539 + 12 * (quarter - 1), WriterDecimalMoney(window->QuarterTaxDue(quarter)));
+    PutUnchanged(587, datamodel::PadLeftZeros(12, window->TotalDueText()));
+    PutZeroFilled(599, StateRunCount, 12);
+    PutUnchanged(611, WriterDecimalMoney(window->Withheld()));
 }
 
 // ---- K record -----------------------------------------------------------------
@@ -771,6 +885,10 @@ void TMagBase::BuildKRecord(int32_t stateCode) {
     PutUnchanged(707, datamodel::FormatCentsField(18, Currency::FromScaled(row[19])));
     PutUnchanged(725, datamodel::FormatCentsField(18, Currency::FromScaled(row[20])));
     PutZeroFilled(747, stateCode, 2);
+    if (StateRules().EmployerBenInK) {
+        PutField(682, datamodel::PadLeft(8, platform::TrimStr(ClientBEN)));
+        PutField(690, "0000000000");
+    }
 }
 
 // ---- F record -----------------------------------------------------------------
@@ -784,7 +902,18 @@ void TMagBase::BuildFRecord() {
     PutField(10, "000000000000000000000");
     PutZeroFilled(50, TotalPayees, 8);
     PutSequenceNumber();
+    if (StateRules().RunTaxInF) PutUnchanged(31, datamodel::FormatCentsField(19, StateRunTax));
     PayerCount = 0;
+}
+
+// ---- Illinois header ------------------------------------------------------------
+//   1 "***HEADER***ILFIRE***"; 22 9 blanks; 31 the payer's first name line
+//   as entered; blank-filled to 748; the terminator.
+
+void TMagBase::BuildIllinoisHeader() {
+    StartRecord(' ');
+    const std::string header = "***HEADER***ILFIRE***" + datamodel::Spaces(9) + PayerName1;
+    PutUnchanged(1, header);
 }
 
 } // namespace efile

@@ -26,18 +26,28 @@
 // program opens it; a target that did not exist is made empty (and held)
 // by Open and removed again unless the run completes.
 //
+// A file for one state's revenue department (EfileState set) follows that
+// state's rules (fire_state_rules.h): its name, record terminator and
+// length, a forced CF/SF code and the state's own fields; it is always
+// written new. An Illinois file starts with the state's header line in
+// place of the T record; each payer of a West Virginia file ends with the
+// IT-103 reconciliation block that the user completes in the
+// reconciliation window (MagServices::WestVirginia).
+//
 // Failures are shown in the error box and end the run with the silent
 // abort (datamodel::ErrorAbort); CloseFile, also called by the destructor,
 // then discards what was written. One user-interface thread.
 #pragma once
 
 #include "efile/existing_filers_dialog.h"
+#include "efile/west_virginia_reconciliation.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,6 +67,7 @@ class Dialogs;
 namespace efile {
 
 struct FireFileScan;
+struct FireStateRules;
 
 using platform::Currency;
 using platform::TDateTime;
@@ -83,6 +94,15 @@ struct MagServices {
     platform::ui::Dialogs& Dialogs;
     datamodel::MainWindowServices& MainWindow;
     ExistingFilersDialogFactory MakeExistingFilersDialog = {};
+    // The current time as "yyyymmddhhmm" (the Iowa file's name); empty:
+    // the system clock.
+    std::function<std::string()> Timestamp = {};
+    // The West Virginia reconciliation window, borrowed; a West Virginia
+    // file cannot be written without it.
+    std::function<WestVirginiaReconciliation*()> WestVirginia = {};
+    // The FIPS code of a state (the STATES table), for Wisconsin's special
+    // data; empty, or raising std::exception: the state code itself.
+    std::function<std::string(std::string_view stateCode)> FipsCode = {};
 };
 
 class TMagBase {
@@ -116,8 +136,15 @@ public:
     std::unique_ptr<StateTotalsTable> StateTotals;
     // The two-letter state of a state-only file; empty for the federal file.
     std::string EfileState;
-    // The display name of the form being filed ("1099-NEC"), for messages.
+    // The display name of the form being filed ("1099-NEC"), for messages
+    // and state file names.
     std::string EfileFormName;
+    // The active client, set by the run before SetFileName: its id, its
+    // employer BEN (Iowa), its TIN and TIN type ("EIN" or "SSN").
+    std::string ClientId;
+    std::string ClientBEN;
+    std::string ClientTIN;
+    std::string ClientTINType;
 
     // ---- T record.
     std::string PaymentYear;
@@ -167,9 +194,11 @@ public:
     std::array<Currency, 19> PayerTotals{};
 
     // ---- Construction and file.
-    // RecordTerminator := CR LF, RecordLength := 750; then, with a folder,
-    // FileName := the folder + "/" + "RIRIDE". An empty folder leaves
-    // FileName as it was.
+    // RecordTerminator and RecordLength := those of EfileState's rules
+    // (CR LF and 750 for the federal file); then, with a folder, FileName :=
+    // the folder + "/" + the file's name ("RIRIDE" for the federal file,
+    // fire_state_rules.h for a state's). An empty folder leaves FileName as
+    // it was.
     void SetFileName(std::string_view folder);
     // Starts the output (OpenOutputFile); PayeeCount := 0. Raises the file
     // layer's EInOutError when the target cannot be held or made (one held
@@ -212,6 +241,18 @@ public:
     // refused instead with "There are no records to report" (the target
     // stays as it was).
     void WriteFRecord();
+
+    // ---- State data of a return.
+    // One state line of a written return: when EfileState is `stateCode`,
+    // the trimmed `stateId` without dashes (when not empty) becomes
+    // PayerStateId, `taxWithheld` (x 10,000) is added to StateRunTax and
+    // StateRunCount goes up by one. Other lines change nothing.
+    void AddStateTotals(std::string_view stateCode, std::string_view stateId, int64_t taxWithheld);
+    // `specialData` := the special data text of one state line
+    // (FireStateSpecialData with this file's EfileState, TypeOfReturn,
+    // PayerTIN and the FipsCode service). `amount` is x 10,000.
+    void BuildStateSpecialData(std::string_view stateCode, std::string_view stateId, std::string_view payerTINType,
+                               int64_t amount, std::string& specialData);
 
     // Refuses, naming the payee, an amount whose absolute value is past
     // kFireMaximumAmount or that does not fit a 12-wide field ("-" and 11
@@ -270,6 +311,13 @@ private:
     bool RemovePayer(std::string_view bytes, int32_t index);
     // Refuses an append whose TestFile differs from the file's T record.
     void CheckAppendTestIndicator();
+    // The rules of EfileState's file.
+    const FireStateRules& StateRules() const;
+    // The Illinois header line that replaces the T record.
+    void BuildIllinoisHeader();
+    // The West Virginia block (C 508-748), after the user completed the
+    // reconciliation window; Cancel ends the run with its message.
+    void PutWestVirginiaBlock();
     // RecordBuffer := blanks with `recordType` at 1 and the terminator.
     void StartRecord(char recordType);
     // SequenceNumber at 500, zero-filled to 8.

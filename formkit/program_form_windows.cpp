@@ -12,6 +12,7 @@
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child_windows.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/west_virginia_window.h"
 #include "shell/main_window.h"
 #include "shell/program_start.h"
 #include "shell/stand_in_dialogs.h"
@@ -61,6 +62,7 @@ std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindo
             shell::TqlMain* main = context.MainWindow ? context.MainWindow() : nullptr;
             return main != nullptr && main->Closing();
         },
+        .FindForm = [&context](std::string_view objectName) { return context.Forms.Find<QWidget>(objectName); },
     });
 }
 
@@ -90,6 +92,7 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
             RangeCodesHelp{main.HelpFile(), main.InstallationHint(), context.Program.InstalledProgram});
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
+    if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));
     return nullptr;
 }
 

@@ -129,11 +129,13 @@ void TfmSelectDrive::SetReturnCounts(int originals, int correctedG, int correcte
         labels[i]->setText(QString::number(counts[i]));
         fileTypeButtons_[i]->setEnabled(counts[i] > 0);
     }
+    // Originals when there are any; else one kind of correction only when
+    // it is the only kind there is; with both kinds nothing.
     if (originals > 0)
         SetFileTypeIndex(kOriginals);
-    else if (correctedG > 0)
+    else if (correctedG > 0 && correctedC <= 0)
         SetFileTypeIndex(kCorrectedG);
-    else if (correctedC > 0)
+    else if (correctedC > 0 && correctedG <= 0)
         SetFileTypeIndex(kCorrectedC);
     else
         SetFileTypeIndex(-1);

@@ -25,7 +25,8 @@
 // tax_child_settings.cpp (tab stops, locate index), tax_child_boxes.cpp
 // (boxes, amount edits, the right-click tab-stop choice),
 // tax_child_errors.cpp (DataSetEditError), tax_child_print_forms.cpp (Print
-// Forms and the printer choices).
+// Forms and the printer choices), tax_child_efile.cpp (e-file run
+// support).
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -366,6 +367,39 @@ public:
     // printer; Cancel raises the silent platform::EAbort.
     void SetupFormPrinter();
     void SelectReportPrinter();
+
+    // ---- E-file run support (tax_child_efile.cpp): what an e-file run
+    // asks of the window before it writes (counts, options dialog, the
+    // check of an existing output file). None of them changes a return.
+    // Counts the returns the run reports into Fields() (OriginalCount,
+    // CorrectedGCount, CorrectedCCount; the statement in SqlText): `mode`
+    // 0 the originals (only those marked neither CORR(G) nor CORR(C) when
+    // `notCorrectionClient`), 1 a correction client's run, any other the
+    // corrected returns. No return: the explaining error box and the
+    // silent platform::EAbort. Missing TINs (mode 0 of a client that is no
+    // correction client): the caution question; answers whether to go on.
+    bool CheckReturnsToReport(bool notCorrectionClient, int mode);
+    // The IRS options dialog of the run (the program's "fmSelectDrive",
+    // through Services().FindForm) set up for this window (caption, form
+    // name, `taxYear` as the default year, the three counts) and shown
+    // modally; answers datamodel::mrOk or mrCancel. The SSA forms ("W-2",
+    // "W-2C") answer mrCancel for now. Raises std::logic_error when the
+    // program has no options dialog.
+    int32_t ShowEfileOptions(std::string_view taxYear);
+    // The e-filed, not voided returns of the table (the 1095 windows).
+    int32_t CountReportableReturns();
+    // Fields().Count1094 := the not voided returns marked e-file (`efile`)
+    // or summary.
+    void Count1094Returns(bool efile);
+    // Checks the output file `fileName` that a run of `kind` ("IRS", "W2",
+    // "W2C") appends to, and makes its side copy (".DO_NOT_FILE") when it
+    // is intact. Nothing for a missing file, for "IRS" while the options
+    // dialog names a state-only file, or for "W2" while EfileStateCode is
+    // set. A corrupt file (or one that cannot be read) is left as it is:
+    // the error box, then the silent platform::EAbort that stops the run.
+    void VerifyExistingTransmittal(std::string_view fileName, std::string_view kind);
+    void SetEfileStateCode(std::string_view code) { fields_.EfileStateCode = std::string(code); }
+    void SetFormNotSupported(bool value) { fields_.FormNotSupported = value; }
 
     // ---- Verify (tax_child_verify.cpp): Tools > Verify...
     void VerifyCommand();

@@ -11,9 +11,12 @@
 
 #include <QPoint>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace datamodel {
@@ -54,6 +57,10 @@ struct TaxChildServices {
     // Whether the program is closing (then the last form window does not
     // bring client management back); empty: never.
     std::function<bool()> ProgramClosing;
+    // The program's long-lived dialog of object name `objectName` (the
+    // e-file options dialog "fmSelectDrive" ...); nullptr when there is
+    // none. Empty: none.
+    std::function<QWidget*(std::string_view objectName)> FindForm = {};
 };
 
 } // namespace formkit

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace formkit {
 
@@ -27,6 +28,7 @@ struct TaxChildWindowsServices {
     std::function<void()> EditClient = {};
     TabStopChooser ChooseTabStop = {};
     std::function<bool()> ProgramClosing = {};
+    std::function<QWidget*(std::string_view objectName)> FindForm = {};
 };
 
 class TaxChildWindows final : public shell::FormWindowFactory {

@@ -69,7 +69,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmUserInfo", "User Information", AutoFormKind::FormWindowDialog},
     {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
     {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::StandIn},
-    {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::StandIn},
+    {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::FormWindowDialog},
     {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::CountryCodes},
     {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::FormWindowDialog},
     {"TfmPDFOptions", "PDF Output Options", AutoFormKind::PdfOptions},

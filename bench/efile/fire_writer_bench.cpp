@@ -8,11 +8,17 @@
 // that the two figures bound what the record building itself costs.
 // Counters: records_per_s of the writer and peer_records_per_s.
 //
+// A second pair writes a West Virginia state-only file of as many payees:
+// 752-byte records ending in two blanks and CR LF, each payee's state line
+// added to the run's totals, and the reconciliation block of the C record
+// (the window answered at once), beside the peer writing 752-byte records.
+//
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
 #include "bench/support/beside_peer.h"
 #include "datamodel/main_window_services.h"
 #include "efile/fire_writer.h"
+#include "efile/west_virginia_reconciliation.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
@@ -25,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -32,6 +39,28 @@ namespace {
 
 constexpr int kFireBenchPayees = 100'000;
 constexpr std::size_t kFireBenchRecordLength = 750;
+constexpr std::size_t kFireBenchWestVirginiaLength = 752;
+
+// The reconciliation window of the West Virginia run: OK at once.
+class FireBenchWestVirginia final : public efile::WestVirginiaReconciliation {
+public:
+    void SetYear(std::string_view) override {}
+    void SetEIN(std::string_view) override {}
+    void SetAccountNumber(std::string_view) override {}
+    void SetStatementCount(int32_t) override {}
+    void SetWithheld(platform::Currency withheld) override { withheld_ = withheld; }
+    bool ShowModal() override { return true; }
+    std::string Year() const override { return "2024"; }
+    std::string EIN() const override { return "987654321"; }
+    std::string AccountNumber() const override { return "00012345"; }
+    platform::Currency Withheld() const override { return withheld_; }
+    platform::Currency QuarterTaxDue(int) const override { return platform::Currency::FromCents(125); }
+    std::string TotalDueText() const override { return "5"; }
+    std::string CancelMessage() const override { return "%s"; }
+
+private:
+    platform::Currency withheld_;
+};
 
 std::filesystem::path FireBenchFolder() {
     const char* base = std::getenv("QY_BENCH_DIR");
@@ -43,12 +72,19 @@ std::filesystem::path FireBenchFolder() {
 }
 
 // The writer's run as a form window drives it; the payee fields change from
-// return to return as they would.
-void FireBenchWriterRun(const std::filesystem::path& folder) {
+// return to return as they would. `state`: the state-only file's state, or
+// empty for the federal file.
+void FireBenchWriterRun(const std::filesystem::path& folder, std::string_view state = {}) {
     platform::ui::ScriptedDialogs dialogs;
     datamodel::RecordingMainWindow mainWindow;
-    efile::TMagBase writer(efile::MagServices{dialogs, mainWindow});
+    FireBenchWestVirginia westVirginia;
+    efile::MagServices services{dialogs, mainWindow};
+    services.WestVirginia = [&westVirginia] { return &westVirginia; };
+    efile::TMagBase writer(services);
     writer.TypeOfReturn = "NE";
+    writer.EfileState = state;
+    writer.EfileFormName = "1099-NEC";
+    writer.ClientId = "C0042";
     writer.SetFileName((folder / "writer").string());
     writer.PaymentYear = "2024";
     writer.TransmitterTIN = "123456789";
@@ -89,6 +125,7 @@ void FireBenchWriterRun(const std::filesystem::path& folder) {
         writer.Amounts[4] = platform::Currency::FromCents(payee % 1000);
         writer.CfsfCode = 1 + payee % 60;
         writer.StateTaxWithheld = platform::Currency::FromCents(payee % 500);
+        if (!state.empty()) writer.AddStateTotals(state, "12-345", writer.StateTaxWithheld.Scaled());
         writer.WriteBRecord();
     }
     writer.WriteCRecord();
@@ -101,9 +138,10 @@ void FireBenchWriterRun(const std::filesystem::path& folder) {
 // The same number of records, each a copy of one prepared record with its
 // sequence number changed, through a buffered FILE*; with `durable` the file
 // is flushed to the disk and renamed as the writer's is.
-void FireBenchPeerRun(const std::filesystem::path& folder, bool durable) {
-    std::string record(kFireBenchRecordLength, ' ');
-    record.replace(kFireBenchRecordLength - 2, 2, "\r\n");
+void FireBenchPeerRun(const std::filesystem::path& folder, bool durable,
+                      std::size_t length = kFireBenchRecordLength) {
+    std::string record(length, ' ');
+    record.replace(length - 2, 2, "\r\n");
     const std::string temporary = (folder / "peer.tmp").string();
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) std::abort();
@@ -133,6 +171,25 @@ void BM_FireWriterBesideFwrite(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_FireWriterBesideFwrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_FireWriterWestVirginiaBesideFwrite(benchmark::State& state) {
+    const bool durablePeer = state.range(0) != 0;
+    const std::filesystem::path folder = FireBenchFolder();
+    qy_bench::TimeBesidePeer(
+        state, kFireBenchPayees, [&] { FireBenchWriterRun(folder, "WV"); },
+        [&] { FireBenchPeerRun(folder, durablePeer, kFireBenchWestVirginiaLength); });
+    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
+    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
+    state.SetLabel(durablePeer ? "WV, peer flushes and renames" : "WV, peer plain fwrite");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_FireWriterWestVirginiaBesideFwrite)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

@@ -528,7 +528,8 @@ TEST_F(SelectDriveDialogTest, TheCountsChooseWhichTypesOfFileAreOffered) {
     };
     const Case cases[] = {
         {{5, 2, 1}, {true, true, true}, TfmSelectDrive::kOriginals},
-        {{0, 2, 1}, {false, true, true}, TfmSelectDrive::kCorrectedG},
+        {{0, 2, 1}, {false, true, true}, -1},
+        {{0, 3, 0}, {false, true, false}, TfmSelectDrive::kCorrectedG},
         {{0, 0, 4}, {false, false, true}, TfmSelectDrive::kCorrectedC},
         {{0, 0, 0}, {false, false, false}, -1},
     };

@@ -141,7 +141,13 @@ protected:
                 }
                 return tabStopScript_(request);
             },
+        .FindForm = [this](std::string_view objectName) -> QWidget* {
+            return findForm_ ? findForm_(objectName) : nullptr;
+        },
     }};
+    // The program's long-lived dialogs as the windows find them; empty:
+    // none.
+    std::function<QWidget*(std::string_view)> findForm_;
     QWidget clients_;
 };
 

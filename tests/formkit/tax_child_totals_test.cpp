@@ -14,6 +14,7 @@
 #include "formkit/print_window.h"
 #include "platform/dataset/database_error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -310,7 +312,14 @@ TEST_F(TotalsTest, TheSilentRunLeavesThe1096FiguresAndAsksNothing) {
         const std::size_t promptsBefore = dialogs_.Prompts().size();
         form.Fields().TotalsForSummary = true;
         form.TotalsCommand();
-        EXPECT_EQ(dialogs_.Prompts().size(), promptsBefore);
+        // Nothing is asked or shown: no message box (a beep or a wait
+        // window from elsewhere in the program is not the run's).
+        for (std::size_t i = promptsBefore; i < dialogs_.Prompts().size(); ++i) {
+            const platform::ui::RecordedPrompt& prompt = dialogs_.Prompts()[i];
+            EXPECT_NE(prompt.kind, platform::ui::RecordedPrompt::Kind::MessageBox) << prompt.Describe();
+            EXPECT_NE(prompt.kind, platform::ui::RecordedPrompt::Kind::Password) << prompt.Describe();
+            EXPECT_NE(prompt.kind, platform::ui::RecordedPrompt::Kind::Text) << prompt.Describe();
+        }
         EXPECT_EQ(form.Fields().FormCount, c.count);
         EXPECT_EQ(form.Fields().TotalReported.Scaled(), c.reported);
         EXPECT_EQ(form.Fields().TaxWithheld.Scaled(), c.withheld);

@@ -136,11 +136,11 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
         EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TfmControlReportDlg", "TfmCustomizeTabStops",
-                                                   "TfmFilterDialog", "TfmUserInfo", "TfmSelectRangeDlg",
-                                                   "TfmBNotice"}));
+                                                   "TfmFilterDialog", "TfmUserInfo", "TWVW2",
+                                                   "TfmSelectRangeDlg", "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name :
-             {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo",
+             {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "WVW2",
               "fmSelectRangeDlg"}) {
             const QWidget* made = forms.Find<QWidget>(name);
             if (made == nullptr) {

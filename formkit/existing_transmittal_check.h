@@ -1,0 +1,53 @@
+// The check of an electronic filing file that already lies in the
+// destination folder before a run appends to it: the federal information
+// return file (750-character records numbered in positions 500-507, ending
+// with its F record, one C record per A record), the SSA wage file (ending
+// with RF, as many RT as RE records) and the SSA correction file (ending
+// with RCF, as many RCT as RCE records). Pure functions over the file's
+// text; reading the file and writing the side copy is the caller's
+// (TTaxChild::VerifyExistingTransmittal). Any thread.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+
+// The kinds of output file, by the texts the form windows pass.
+inline constexpr std::string_view kTransmittalIrs = "IRS";
+inline constexpr std::string_view kTransmittalW2 = "W2";
+inline constexpr std::string_view kTransmittalW2c = "W2C";
+
+enum class TransmittalKind { Irs, W2, W2c };
+
+// The kind named `kind` ("IRS", "W2", "W2C"); std::nullopt for any other
+// text.
+std::optional<TransmittalKind> TransmittalKindOf(std::string_view kind);
+
+// The lines of `contents` as a text file is read: each ends at CR LF, LF
+// or a lone CR; text after the last line end is a last line of its own; no
+// line is made of a final line end.
+std::vector<std::string> SplitTransmittalLines(std::string_view contents);
+
+// The lines joined again, each ended by CR LF.
+std::string JoinTransmittalLines(std::span<const std::string> lines);
+
+// Why the file of `lines` must not be appended to; std::nullopt when it is
+// intact. An empty file is intact. The reasons: "F-Rec not found", "Index
+// <n> not found" (record n, counted from 1, does not carry n in positions
+// 500-507, or no number there), "A-Rec Count <> C-Rec Count"; "RF-Rec not
+// found", "RE Count <> RT Count"; "RCF-Rec not found", "RCE Count <> RCT
+// Count".
+std::optional<std::string> CheckTransmittalLines(std::span<const std::string> lines, TransmittalKind kind);
+
+// The error text shown for the file `fileName` that failed with `reason`.
+std::string CorruptTransmittalMessage(std::string_view fileName, std::string_view reason);
+
+// `fileName` with its extension (from the last "." of its last part on)
+// replaced by ".DO_NOT_FILE", or that added when it has none.
+std::string SideFileName(std::string_view fileName);
+
+} // namespace formkit

@@ -1,0 +1,244 @@
+// TTaxChild's support of the e-file runs (see tax_child.h): the counts of
+// the returns a run reports, the caution about missing TINs, the options
+// dialog set up with those counts, the counts of the 1095 and 1094 runs,
+// and the check of an output file that already lies in the destination
+// folder before a run appends to it (existing_transmittal_check.h). None of
+// them changes a return.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "engine/access/query.h"
+#include "engine/access/table.h"
+#include "formkit/existing_transmittal_check.h"
+#include "formkit/select_drive_dialog.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/dataset/field.h"
+#include "platform/settings/atomic_file.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The counting conditions.
+constexpr std::string_view kEfileReportable = "(Mag=True) AND (Void=False)";
+constexpr std::string_view kEfileOriginals = "(Mag=True) AND (Void=False) AND (CorrectedG=FALSE AND CorrectedC=FALSE)";
+constexpr std::string_view kEfileCorrected = "(Mag=True) AND (Void=False) AND (CorrectedG=TRUE or CorrectedC=TRUE)";
+constexpr std::string_view kEfileMissingTin =
+    "(Mag=True) AND (Void=False) AND ((Trim(TIN)=\"\") or TIN=\"000000000\")";
+
+constexpr std::string_view kEfileNoReturns =
+    "There are no returns to report?\r\n\r\n"
+    "Recall that a return is not reported if it has been\r\n"
+    "marked \"Void\" or if its \"Efile\" indicator is NOT checked.";
+constexpr std::string_view kEfileIsCorrectionClient =
+    "Furthermore, client \"%s\" is a \"Correction Client\", so\r\n"
+    "each return must be marked as either CORR(G) or CORR(C).";
+constexpr std::string_view kEfileNotCorrectionClient =
+    "Furthermore, client \"%s\" is NOT a \"Correction Client\", so\r\n"
+    "each return marked as either CORR(G) or CORR(C) is not reported.";
+constexpr std::string_view kEfileMissingPercent = "Percentage of TINS missing = %3.2f";
+
+// From this many records on, a count announces itself as a tray balloon.
+constexpr int32_t kEfileCountBalloonRecords = 5000;
+constexpr int32_t kEfileReportableBalloonRecords = 1000;
+
+// The forms whose options dialog is the SSA one.
+constexpr std::string_view kEfileFormW2 = "W-2";
+constexpr std::string_view kEfileFormW2c = "W-2C";
+
+// Runs `sql` on the data module's work query (closed and emptied first)
+// and reads the integer columns `columns` of its one row (0 for a null
+// sum); the query is closed again afterwards.
+std::vector<int32_t> EfileCount(datamodel::TQLDM& module, std::string_view sql,
+                                std::initializer_list<std::string_view> columns) {
+    zod::TZODQuery& query = module.ZODWorkQuery();
+    query.Close();
+    query.ClearSQL();
+    query.SetSQL(sql);
+    query.Open();
+    std::vector<int32_t> values;
+    for (const std::string_view column : columns) {
+        const platform::TField& field = query.FieldByName(column);
+        values.push_back(field.IsNull() ? 0 : field.AsInteger());
+    }
+    query.Close();
+    return values;
+}
+
+} // namespace
+
+bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
+    shell::TqlMain& main = services_.MainWindow;
+    datamodel::TQLDM& module = services_.DataModule;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    const std::string caption = platform::ui::FromQString(windowTitle());
+    const std::string& table = returns_->GetTableName();
+
+    auto cursor = std::make_optional<WaitCursor>();
+    auto finish = [&] {
+        main.ShowTrayMessage("", "");
+        cursor.reset();
+        module.ZODWorkQuery().Close();
+    };
+    try {
+        // 1.
+        if (RecordCount() > kEfileCountBalloonRecords) main.ShowTrayMessage("Preparing " + caption, "Please wait...");
+        // 2-4.
+        if (mode == 0) {
+            const std::string_view condition = notCorrectionClient ? kEfileOriginals : kEfileReportable;
+            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + std::string(condition);
+            const int32_t count = EfileCount(module, fields_.SqlText, {"R"})[0];
+            fields_.OriginalCount = count;
+            fields_.CorrectedGCount = 0;
+            fields_.CorrectedCCount = 0;
+        } else {
+            fields_.SqlText = "SELECT COUNT(*) AS R, SUM(CAST(CORRECTEDC AS WORD)) AS C, "
+                              "SUM(CAST(CORRECTEDG AS WORD)) AS G FROM " +
+                              table + " WHERE " + std::string(kEfileCorrected);
+            const std::vector<int32_t> counts = EfileCount(module, fields_.SqlText, {"R", "G", "C"});
+            fields_.CorrectedGCount = counts[1];
+            fields_.CorrectedCCount = counts[2];
+            fields_.OriginalCount = counts[0] - counts[1] - counts[2];
+        }
+        const int32_t reported = mode == 0 ? fields_.OriginalCount
+                                           : fields_.OriginalCount + fields_.CorrectedGCount + fields_.CorrectedCCount;
+
+        // 5.
+        if (reported == 0) {
+            std::string text(kEfileNoReturns);
+            if (mode == 1)
+                text += "\r\n\r\n" + platform::Format(kEfileIsCorrectionClient, fields_.ClientId);
+            else if (mode != 0 && notCorrectionClient)
+                text += "\r\n\r\n" + platform::Format(kEfileNotCorrectionClient, fields_.ClientId);
+            datamodel::ErrorAbort(dialogs, text);
+        }
+
+        // 6.
+        bool goOn = true;
+        if (notCorrectionClient && mode == 0) {
+            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + std::string(kEfileMissingTin);
+            const int32_t missing = EfileCount(module, fields_.SqlText, {"R"})[0];
+            if (missing > 0) {
+                main.ShowTrayMessage("", "");
+                cursor.reset();
+                const double percent = static_cast<double>(missing) / reported * 100.0;
+                const std::string text =
+                    "Total records to be reported = " + std::to_string(reported) + "\r\n" +
+                    "Total records requiring TINS = " + std::to_string(missing) + "\r\n\r\n" +
+                    platform::Format(kEfileMissingPercent, percent) + "%\r\n\r\n" +
+                    "TIP: You can print a 'Missing TIN Register' from the 'File' menu.\r\n\r\n" +
+                    "WARNING: Failure to file corrections for incorrect or missing TINS can\r\n" +
+                    "result in severe penalties, unless you establish reasonable cause.\r\n\r\n" +
+                    "Do you still want to report these records?";
+                const std::string title = "CAUTION: Form \"" + caption + "\" is Missing TINs";
+                // Yes/No, the first the default, the warning icon.
+                goOn = datamodel::ShowMessageBox(dialogs, text, title, 4, 1, 3) == datamodel::mrYes;
+            }
+        }
+        finish();
+        return goOn;
+    } catch (...) {
+        finish();
+        throw;
+    }
+}
+
+int32_t TTaxChild::ShowEfileOptions(std::string_view taxYear) {
+    // The SSA options dialogs come with the W-2 runs; until then those
+    // windows have no run to start.
+    if (formName_ == kEfileFormW2 || formName_ == kEfileFormW2c) return datamodel::mrCancel;
+
+    QWidget* found = services_.FindForm ? services_.FindForm(TfmSelectDrive::kObjectName) : nullptr;
+    auto* dialog = dynamic_cast<TfmSelectDrive*>(found);
+    if (dialog == nullptr) throw std::logic_error("the program has no e-file options dialog");
+    dialog->SetTitle(TfmSelectDrive::TitleFor(platform::ui::FromQString(windowTitle())));
+    dialog->SetFormName(formName_);
+    dialog->SetDefaultYear(taxYear);
+    dialog->SetReturnCounts(fields_.OriginalCount, fields_.CorrectedGCount, fields_.CorrectedCCount);
+    return dialog->exec() == QDialog::Accepted ? datamodel::mrOk : datamodel::mrCancel;
+}
+
+int32_t TTaxChild::CountReportableReturns() {
+    shell::TqlMain& main = services_.MainWindow;
+    datamodel::TQLDM& module = services_.DataModule;
+    auto cursor = std::make_optional<WaitCursor>();
+    main.StopMessageTimer();
+    auto finish = [&] {
+        main.StartMessageTimer();
+        main.ShowTrayMessage("", "");
+        cursor.reset();
+    };
+    try {
+        if (RecordCount() > kEfileReportableBalloonRecords)
+            main.ShowTrayMessage("Preparing " + platform::ui::FromQString(windowTitle()), "Please wait...");
+        fields_.SqlText = "SELECT COUNT(*) AS R FROM " + returns_->GetTableName() + " WHERE " +
+                          std::string(kEfileReportable);
+        const int32_t count = EfileCount(module, fields_.SqlText, {"R"})[0];
+        finish();
+        return count;
+    } catch (...) {
+        finish();
+        throw;
+    }
+}
+
+void TTaxChild::Count1094Returns(bool efile) {
+    fields_.SqlText = "SELECT COUNT(*) AS R FROM \"" + returns_->GetTableName() + "\" T WHERE (T.VOID=FALSE) AND " +
+                      (efile ? "(T.MAG=TRUE)" : "(T.SUMMARY=TRUE)");
+    fields_.Count1094 = EfileCount(services_.DataModule, fields_.SqlText, {"R"})[0];
+}
+
+void TTaxChild::VerifyExistingTransmittal(std::string_view fileName, std::string_view kind) {
+    const std::optional<TransmittalKind> which = TransmittalKindOf(kind);
+    if (!which) throw std::invalid_argument("unknown kind of transmittal: " + std::string(kind));
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    // 1. A state-only file is not appended to the federal one.
+    if (*which == TransmittalKind::Irs) {
+        QWidget* found = services_.FindForm ? services_.FindForm(TfmSelectDrive::kObjectName) : nullptr;
+        const auto* options = dynamic_cast<TfmSelectDrive*>(found);
+        if (options != nullptr && !options->EfileState().empty()) return;
+    }
+    if (*which == TransmittalKind::W2 && !fields_.EfileStateCode.empty()) return;
+
+    // 2. A file that cannot be read stops the run as a corrupt one does:
+    //    the run must not append to what it could not check.
+    const WaitCursor cursor;
+    const std::string path(fileName);
+    std::optional<std::string> contents;
+    try {
+        contents = platform::settings::ReadFileIfExists(path);
+    } catch (const platform::Exception& error) {
+        datamodel::ErrorAbort(dialogs, error.Message());
+    }
+    if (!contents) return;
+    const std::vector<std::string> lines = SplitTransmittalLines(*contents);
+
+    // 3-6. The file is left as it is, and the run does not go on.
+    if (const std::optional<std::string> reason = CheckTransmittalLines(lines, *which))
+        datamodel::ErrorAbort(dialogs, CorruptTransmittalMessage(fileName, *reason));
+
+    // 7.
+    const std::string side = SideFileName(fileName);
+    if (*which == TransmittalKind::Irs)
+        platform::settings::WriteFileAtomically(side, JoinTransmittalLines(lines));
+    else
+        platform::settings::WriteFileAtomically(side, *contents);
+}
+
+} // namespace formkit
