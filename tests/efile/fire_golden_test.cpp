@@ -71,48 +71,10 @@ std::string GoldenSequence(int number) { return GoldenNumber(number, 8); }
 
 // ---- The records every golden file shares.
 
-std::string GoldenT(int payees) {
-    return GoldenRecord({{{1, "T"},
-                          {2, "2024"},
-                          {7, "123456789"},
-                          {16, "12ABC"},
-                          {30, "TAX TRANSMITTER INC"},
-                          {110, "TAX TRANSMITTER INC"},
-                          {190, "1 MAIN ST"},
-                          {230, "DAYTON"},
-                          {270, "OH"},
-                          {272, "45402"},
-                          {296, GoldenNumber(payees, 8)},
-                          {304, "PAT DOE"},
-                          {344, "9375551234"},
-                          {359, "PAT@EXAMPLE.COM"},
-                          {500, GoldenSequence(1)},
-                          {518, std::string(kFireVendor.Indicator)},
-                          {519, std::string(kFireVendor.Name)},
-                          {559, std::string(kFireVendor.MailingAddress)},
-                          {599, std::string(kFireVendor.City)},
-                          {639, std::string(kFireVendor.State)},
-                          {641, std::string(kFireVendor.Zip)},
-                          {650, std::string(kFireVendor.ContactName)},
-                          {690, std::string(kFireVendor.ContactPhone)}}});
-}
+std::string GoldenT(int payees) { return AssembleFireRecord(ExpectedTestTransmitterFields(payees)); }
 
 std::string GoldenA(std::string_view combined, std::string_view typeOfReturn, std::string_view amountCodes) {
-    return GoldenRecord({{{1, "A"},
-                          {2, "2024"},
-                          {6, std::string(combined)},
-                          {12, "987654321"},
-                          {21, "ACME"},
-                          {26, std::string(typeOfReturn)},
-                          {28, std::string(amountCodes)},
-                          {53, "ACME WIDGETS"},
-                          {133, "0"},
-                          {134, "200 ELM ST"},
-                          {174, "COLUMBUS"},
-                          {214, "OH"},
-                          {216, "43215"},
-                          {225, "6145550100"},
-                          {500, GoldenSequence(2)}}});
+    return AssembleFireRecord(ExpectedTestPayerFields(combined, typeOfReturn, amountCodes));
 }
 
 // The first payee: a person whose name control needs cleaning ("o'ne") and

@@ -100,37 +100,9 @@ void SvZeroFields(std::vector<FireField>& fields, int first, int step, int count
         fields.push_back({first + step * i, std::string(static_cast<std::size_t>(width), '0')});
 }
 
-std::vector<FireField> SvFederalT() {
-    return {{1, "T"},
-            {2, "2024"},
-            {7, "123456789"},
-            {16, "12ABC"},
-            {30, "TAX TRANSMITTER INC"},
-            {110, "TAX TRANSMITTER INC"},
-            {190, "1 MAIN ST"},
-            {230, "DAYTON"},
-            {270, "OH"},
-            {272, "45402"},
-            {296, "00000002"},
-            {304, "PAT DOE"},
-            {344, "9375551234"},
-            {359, "PAT@EXAMPLE.COM"},
-            {500, "00000001"},
-            {518, std::string(kFireVendor.Indicator)},
-            {519, std::string(kFireVendor.Name)},
-            {559, std::string(kFireVendor.MailingAddress)},
-            {599, std::string(kFireVendor.City)},
-            {639, std::string(kFireVendor.State)},
-            {641, std::string(kFireVendor.Zip)},
-            {650, std::string(kFireVendor.ContactName)},
-            {690, std::string(kFireVendor.ContactPhone)}};
-}
+std::vector<FireField> SvFederalT() { return testing::ExpectedTestTransmitterFields(2); }
 
-std::vector<FireField> SvFederalA() {
-    return {{1, "A"},          {2, "2024"},       {12, "987654321"}, {21, "ACME"},     {26, "NE"},
-            {28, "14"},        {53, "ACME WIDGETS"}, {133, "0"},     {134, "200 ELM ST"}, {174, "COLUMBUS"},
-            {214, "OH"},       {216, "43215"},    {225, "6145550100"}, {500, "00000002"}};
-}
+std::vector<FireField> SvFederalA() { return testing::ExpectedTestPayerFields("", "NE", "14"); }
 
 // B records: every payment amount written, zero or not; special data
 // "12-345" (the state id of the line); state tax; CF/SF code 25.

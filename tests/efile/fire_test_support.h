@@ -4,14 +4,17 @@
 #pragma once
 
 #include "datamodel/main_window_services.h"
+#include "efile/fire_vendor.h"
 #include "efile/fire_writer.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
+#include "tests/efile/fire_layout_checker.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,57 @@ inline void FillFireTestTransmitter(TMagBase& writer) {
     writer.ContactName = "Pat Doe";
     writer.ContactPhone = "9375551234";
     writer.ContactEmail = "pat@example.com";
+}
+
+// The T record FillFireTestTransmitter gives, as fields worked out by
+// hand, with `payees` at 296.
+inline std::vector<FireField> ExpectedTestTransmitterFields(int payees) {
+    std::string total = std::to_string(payees);
+    total.insert(0, 8 - total.size(), '0');
+    return {{1, "T"},
+            {2, "2024"},
+            {7, "123456789"},
+            {16, "12ABC"},
+            {30, "TAX TRANSMITTER INC"},
+            {110, "TAX TRANSMITTER INC"},
+            {190, "1 MAIN ST"},
+            {230, "DAYTON"},
+            {270, "OH"},
+            {272, "45402"},
+            {296, total},
+            {304, "PAT DOE"},
+            {344, "9375551234"},
+            {359, "PAT@EXAMPLE.COM"},
+            {500, "00000001"},
+            {518, std::string(kFireVendor.Indicator)},
+            {519, std::string(kFireVendor.Name)},
+            {559, std::string(kFireVendor.MailingAddress)},
+            {599, std::string(kFireVendor.City)},
+            {639, std::string(kFireVendor.State)},
+            {641, std::string(kFireVendor.Zip)},
+            {650, std::string(kFireVendor.ContactName)},
+            {690, std::string(kFireVendor.ContactPhone)}};
+}
+
+// The A record of the payer FireWriterTest::Prepare gives, the second
+// record of its file.
+inline std::vector<FireField> ExpectedTestPayerFields(std::string_view combined, std::string_view typeOfReturn,
+                                                      std::string_view amountCodes) {
+    return {{1, "A"},
+            {2, "2024"},
+            {6, std::string(combined)},
+            {12, "987654321"},
+            {21, "ACME"},
+            {26, std::string(typeOfReturn)},
+            {28, std::string(amountCodes)},
+            {53, "ACME WIDGETS"},
+            {133, "0"},
+            {134, "200 ELM ST"},
+            {174, "COLUMBUS"},
+            {214, "OH"},
+            {216, "43215"},
+            {225, "6145550100"},
+            {500, "00000002"}};
 }
 
 class FireWriterTest : public ::testing::Test {
