@@ -17,6 +17,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 #include "shell/print_list_view.h"
+#include "shell/printer_choice.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -361,11 +362,11 @@ void TfrmAppend::PrintListClick() {
     mainWindow_.ShowTrayMessage({}, {});
     // The report printer of the print method, as the printer setup leaves
     // it; Cancel there ends the command silently.
-    SelectReportPrinter(printer, desktop_.dialogs, program_);
+    shell::SelectReportPrinter(printer, desktop_.dialogs, program_);
     const std::string caption = platform::ui::FromQString(windowTitle());
     const std::string title = caption + " - " + platform::ui::FromQString(lbARecords_->text());
-    const bool pdfPrinter = platform::TrimView(printer.SelectedName()) == platform::print::kPdfPrinterName;
-    shell::PrintListView(printer, FormPrintJobFile(program_, pdfPrinter, title), title, *listView1_,
+    const bool pdfPrinter = shell::IsPdfPrinterSelected(printer);
+    shell::PrintListView(printer, shell::PrintJobFile(program_, pdfPrinter, title), title, *listView1_,
                          shell::ListViewPrintOptions{});
     mainWindow_.ShowTrayMessage(caption, "Now printing on " + printer.SelectedName());
 }

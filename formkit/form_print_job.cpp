@@ -14,6 +14,7 @@
 #include "platform/print/printer_canvas.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/printer_choice.h"
 
 #include <QCoreApplication>
 
@@ -36,8 +37,6 @@ constexpr double kPrintJobSheetInches = 11.0;
 // The font of values on preprinted forms at the start of each job.
 constexpr int32_t kPrintJobFontSize = 12;
 // Characters a file name of the desktop cannot hold.
-constexpr std::string_view kPrintJobBadFileChars = "\\/:*?\"<>|";
-
 struct PrintJobNamedLayout {
     std::string_view formName;
     FormSheetLayout layout;
@@ -119,7 +118,7 @@ private:
     void BeginJob() {
         ++jobNumber_;
         const std::string file =
-            FormPrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
+            shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
         canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, file, title_);
         printer_ = std::make_unique<FormPrinter>(*canvas_, source_.Fields, services_.Program, services_.MainWindow);
         printer_->SetPrinterFont(kPrintJobFontSize);
@@ -259,7 +258,7 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
     source.Fields.RowNudge = dialog.SummaryRowOffset();
     const std::string title = source.Caption + " 1096";
     platform::print::PrinterCanvas canvas(services.Printer,
-                                          FormPrintJobFile(services.Program, dialog.IsPdfPrinter(), title), title);
+                                          shell::PrintJobFile(services.Program, dialog.IsPdfPrinter(), title), title);
     FormPrinter printer(canvas, source.Fields, services.Program, services.MainWindow);
     printer.SetPrinterFont(kPrintJobFontSize);
     dialog.SetPrinting(true);
@@ -284,19 +283,6 @@ const FormSheetLayout& SheetLayoutOf(std::string_view formName) {
         if (named.formName == formName) return named.layout;
     }
     return kPrintJobLayouts[0].layout;
-}
-
-std::string FormPrintJobFile(const datamodel::ProgramValues& program, bool pdfPrinter, std::string_view title,
-                             int32_t jobNumber) {
-    std::string folder = pdfPrinter && !program.PrefPdfOutputFolder.empty() ? program.PrefPdfOutputFolder
-                                                                            : program.PdfFolder;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    std::string name(title);
-    for (char& c : name) {
-        if (kPrintJobBadFileChars.find(c) != std::string_view::npos) c = '_';
-    }
-    if (jobNumber > 1) name += " " + std::to_string(jobNumber);
-    return platform::ui::PathFromQString(platform::ui::ToQString(folder + name + ".pdf"));
 }
 
 void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source) {

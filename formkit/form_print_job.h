@@ -14,7 +14,7 @@
 //
 // Jobs are PDF files: the PDF printer ("RODURID") writes one per job into
 // the PDF output folder, any other printer into the program's PDF folder
-// (FormPrintJobFile).
+// (shell::PrintJobFile).
 //
 // Cancelling (the dialog's Cancel, confirmed) ends the run at the next
 // return, or after the batch pause, with the silent platform::EAbort;
@@ -87,14 +87,6 @@ struct FormSheetLayout {
 // The sheet layout of a form by its name ("1099-MISC", "1099-NEC",
 // "1099-A", "1099-C", "1099-S"); the 1099-MISC layout for other names.
 const FormSheetLayout& SheetLayoutOf(std::string_view formName);
-
-// The PDF a job titled `title` writes: the PDF output folder
-// (PrefPdfOutputFolder, else PdfFolder) for the PDF printer, the PDF folder
-// for any other; the file is the title, with the characters a file name
-// cannot hold turned into "_", + ".pdf", and for the second and later jobs
-// of one copy (batches) " " + the job's number before ".pdf".
-std::string FormPrintJobFile(const datamodel::ProgramValues& program, bool pdfPrinter, std::string_view title,
-                             int32_t jobNumber = 1);
 
 // What the job loop works with; every reference must outlive the run.
 struct FormPrintJobServices {

@@ -12,6 +12,7 @@
 #include "platform/print/printer_canvas.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "shell/printer_choice.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -26,32 +27,6 @@ namespace {
 
 // The status line's red (a colour reference: blue, green, red bytes).
 constexpr uint32_t kFormPrinterClipColor = 255;
-
-// Selects the printer named `name` (the default printer when it is not
-// installed) and lets the user confirm or change it in the printer-setup
-// dialog; Cancel raises the silent abort. The choice ends up selected in
-// portrait.
-void FormPrinterChoose(platform::print::Printer& printer, platform::ui::Dialogs& dialogs, std::string_view name) {
-    printer.Refresh();
-    const int named = name.empty() ? -1 : printer.Printers().IndexOf(name);
-    const int index = named >= 0 ? named : printer.Printers().DefaultIndex();
-    // The printer already selected keeps the paper its setup chose.
-    if (index != printer.PrinterIndex()) printer.SetPrinterIndex(index);
-
-    platform::ui::PrinterSetupRequest request;
-    request.Printers = printer.Printers().Names();
-    request.PrinterIndex = printer.PrinterIndex();
-    request.PaperSize = printer.DeviceSettings().PaperSize;
-    request.Landscape = printer.DeviceSettings().Orientation == platform::print::DMORIENT_LANDSCAPE;
-    const std::optional<platform::ui::PrinterSetupChoice> choice = dialogs.AskPrinterSetup(request);
-    if (!choice) throw platform::EAbort();
-    if (choice->PrinterIndex != printer.PrinterIndex()) printer.SetPrinterIndex(choice->PrinterIndex);
-    platform::print::DeviceMode& settings = printer.DeviceSettings();
-    settings.PaperSize = choice->PaperSize;
-    settings.Orientation = platform::print::DMORIENT_PORTRAIT;
-    settings.Fields |= platform::print::DM_PAPERSIZE | platform::print::DM_ORIENTATION;
-    printer.Reselect();
-}
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int32_t FormPrinterRound(double value) {
@@ -73,18 +48,13 @@ std::string FormPrinterOf(const datamodel::ProgramValues& program, std::string_v
 
 void SetupFormPrinter(platform::print::Printer& printer, platform::ui::Dialogs& dialogs,
                       const datamodel::ProgramValues& program, TaxChildFields& fields) {
-    FormPrinterChoose(printer, dialogs, FormPrinterOf(program, program.PrintMethod));
+    shell::ChoosePrinter(printer, dialogs, FormPrinterOf(program, program.PrintMethod));
     fields.PixelsPerInchX = printer.DotsPerInchX();
     fields.PixelsPerInchY = printer.DotsPerInchY();
     fields.PhysicalOffsetX = printer.PhysicalOffsetX();
     fields.PhysicalOffsetY = printer.PhysicalOffsetY();
     fields.RowNudge = 0;
     fields.ColNudge = 0;
-}
-
-void SelectReportPrinter(platform::print::Printer& printer, platform::ui::Dialogs& dialogs,
-                         const datamodel::ProgramValues& program) {
-    FormPrinterChoose(printer, dialogs, TTaxChild::ReportPrinterOf(program, program.PrintMethod));
 }
 
 TextPlacement PlaceTextAt(const TaxChildFields& fields, const datamodel::ProgramValues& program, float column,

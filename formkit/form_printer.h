@@ -44,12 +44,6 @@ std::string FormPrinterOf(const datamodel::ProgramValues& program, std::string_v
 // PhysicalOffsetX/Y) with both nudges 0.
 void SetupFormPrinter(platform::print::Printer& printer, platform::ui::Dialogs& dialogs,
                       const datamodel::ProgramValues& program, TaxChildFields& fields);
-// Chooses the report printer of PrintMethod (TTaxChild::ReportPrinterOf)
-// the same way, without touching the geometry; Cancel raises
-// platform::EAbort.
-void SelectReportPrinter(platform::print::Printer& printer, platform::ui::Dialogs& dialogs,
-                         const datamodel::ProgramValues& program);
-
 // Where PrintTextAt puts a value: the device pixel of its bottom-left
 // corner, the pixels it was raised by, and the status line text (empty
 // when nothing was clipped).

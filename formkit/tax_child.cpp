@@ -19,6 +19,7 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/main_window.h"
+#include "shell/printer_choice.h"
 #include "shell/stand_in_dialogs.h"
 #include "shell/warning_log_window.h"
 
@@ -316,10 +317,7 @@ void TTaxChild::EditClient() {
 }
 
 std::string TTaxChild::ReportPrinterOf(const datamodel::ProgramValues& program, std::string_view printMethod) {
-    if (printMethod == "L") return program.PrefLaserReportPrinter;
-    if (printMethod == "G") return program.PrefGDIReportPrinter;
-    if (printMethod == "D") return program.PrefDotReportPrinter;
-    return {};
+    return shell::ReportPrinterOf(program, printMethod);
 }
 
 void TTaxChild::PrintWindow() {

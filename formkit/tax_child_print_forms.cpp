@@ -27,6 +27,7 @@
 #include "shell/ltc_option_dialog.h"
 #include "shell/main_window.h"
 #include "shell/pdf_options_dialog.h"
+#include "shell/printer_choice.h"
 
 #include <array>
 #include <cstddef>
@@ -164,7 +165,7 @@ void TTaxChild::SetupFormPrinter() {
 }
 
 void TTaxChild::SelectReportPrinter() {
-    formkit::SelectReportPrinter(services_.Desktop.printer, services_.Desktop.dialogs, services_.Program);
+    shell::SelectReportPrinter(services_.Desktop.printer, services_.Desktop.dialogs, services_.Program);
 }
 
 void TTaxChild::PrintFormsCommand() {

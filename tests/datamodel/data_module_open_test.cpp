@@ -7,6 +7,7 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/reference_lists.h"
+#include "datamodel/state_fips_code.h"
 #include "datamodel/system_routines.h"
 #include "datamodel/table_schema.h"
 #include "datamodel/table_writers.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -268,6 +270,32 @@ TEST_F(OpenSequence, ANewFileGetsEverySharedTableAndTheReferenceLists) {
     EXPECT_EQ(calls[calls.size() - 2], "SetBusyCursor(0)");
     EXPECT_EQ(calls.back(), "StartMessageTimer");
     EXPECT_TRUE(mainWindow_.TimerRunning());
+}
+
+// A state's FIPS code comes from the filled STATES table; a code that is
+// no state, however it is written, finds no row and changes nothing.
+TEST_F(OpenSequence, TheFipsCodeOfAStateIsLookedUpWithTheCodeBound) {
+    CreateCurrentYearFile();
+    mainWindow_.SetTimerRunning(false);
+    TQLDM& dm = Create();
+    const struct {
+        std::string_view State;
+        std::string Fips;
+    } cases[] = {
+        {"WI", "55"},
+        {"AK", "02"},
+        {"ZZ", ""},
+        {"", ""},
+        {"WI\" OR ID <> \"", ""},
+        {"WI' OR ID <> '", ""},
+        {"WI\"; DELETE FROM STATES; --", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.State));
+        EXPECT_EQ(StateFipsCode(dm, c.State), c.Fips);
+        EXPECT_FALSE(dm.ZODWorkQuery().Active()) << "the work query is left closed";
+    }
+    EXPECT_EQ(CurrentRowCount("States"), 62);
 }
 
 TEST_F(OpenSequence, ListsThatHoldRowsAreLeftAlone) {

@@ -52,13 +52,6 @@ struct FormRecordCase {
     std::vector<FormFieldText> Expected;
 };
 
-// Makes a form's writer, for tables that run over several forms.
-using FormWriterMaker = std::unique_ptr<TMagBase> (*)(MagServices);
-template <class Writer>
-std::unique_ptr<TMagBase> MakeFormWriter(MagServices services) {
-    return std::make_unique<Writer>(services);
-}
-
 // `count` copies of `text` joined, for texts longer than their field.
 inline std::string Repeated(std::string_view text, int count) {
     std::string result;

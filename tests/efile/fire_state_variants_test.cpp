@@ -17,9 +17,11 @@
 #include "tests/efile/fire_test_support.h"
 #include "tests/efile/scripted_filers_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -386,6 +388,38 @@ TEST_F(FireStateFileTest, StateFilesMatchRecordsWorkedOutByHand) {
         std::size_t entries = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
         EXPECT_EQ(entries, 1U) << "a temporary file was left beside the state file";
+    }
+}
+
+// The state files kept as fixtures (tests/efile/fixtures/fire_state, for
+// the importers that read state files back) are the records worked out by
+// hand, and the writer still writes them byte for byte.
+TEST_F(FireStateFileTest, StateFilesMatchTheKeptFixtures) {
+    const char* root = std::getenv("QY_SOURCE_DIR");
+    if (root == nullptr) GTEST_SKIP() << "QY_SOURCE_DIR is not set (ctest sets it to the source root)";
+    const std::filesystem::path fixtures = std::filesystem::path(root) / "tests/efile/fixtures/fire_state";
+    for (const std::string_view state : {"IA", "IL", "OR", "GA", "WV"}) {
+        SCOPED_TRACE("state " + std::string(state));
+        const auto found = std::find_if(SvStateCases().begin(), SvStateCases().end(),
+                                        [state](const SvStateCase& c) { return c.State == state; });
+        ASSERT_NE(found, SvStateCases().end());
+        const SvStateCase& c = *found;
+        std::ifstream in(fixtures / c.FileName, std::ios::binary);
+        ASSERT_TRUE(in) << "missing fixture " << (fixtures / c.FileName).string();
+        const std::string fixture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+        std::string byHand;
+        for (std::size_t i = 0; i < c.Records.size(); ++i)
+            byHand += i == 0 && c.FirstLine ? *c.FirstLine : SvExpectedRecord(c, c.Records[i]);
+        EXPECT_EQ(fixture, byHand) << "the fixture is not the file worked out by hand";
+
+        const platform::testing::TempDir folder;
+        TMag1099NEC writer(StateServices());
+        PrepareState(writer, c.State);
+        writer.SetFileName(folder.Path().string());
+        WriteStateRun(writer);
+        std::ifstream written(folder.File(c.FileName), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), fixture);
     }
 }
 

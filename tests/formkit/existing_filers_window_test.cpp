@@ -12,6 +12,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/printer_choice.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/test_services.h"
@@ -359,7 +360,7 @@ TEST_F(ExistingFilersWindowTest, PrintsTheListOnTheReportPrinterChosenInTheSetup
     setup.PrinterIndex = laser;
     setup.PaperSize = 1;
     const std::string title = std::string(kCaption) + " - " + kTotal;
-    const std::string pdf = FormPrintJobFile(program_, false, title);
+    const std::string pdf = shell::PrintJobFile(program_, false, title);
 
     auto window = MakeWindow(0, true);
     const int32_t result = Show(*window, [&] {

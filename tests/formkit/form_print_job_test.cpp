@@ -22,6 +22,7 @@
 #include "platform/print/printer_canvas.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "shell/printer_choice.h"
 #include "tests/formkit/gdi_print_dialog_fixture.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
@@ -49,7 +50,7 @@ using Names = std::vector<std::string>;
 constexpr std::string_view kJobTable = "T0NE0001";
 constexpr std::string_view kJobCaption = "1099-NEC Client 0001";
 
-TEST(FormPrintJobFileTest, JobsAreNamedAfterTheirTitlesInTheFolderOfTheirPrinter) {
+TEST(PrintJobFileTest, JobsAreNamedAfterTheirTitlesInTheFolderOfTheirPrinter) {
     datamodel::ProgramValues program;
     program.PdfFolder = "/home/ann/.local/share/quillory/PDF";
     program.PrefPdfOutputFolder = "/srv/pdf";
@@ -65,9 +66,9 @@ TEST(FormPrintJobFileTest, JobsAreNamedAfterTheirTitlesInTheFolderOfTheirPrinter
         {true, "1099-NEC Client 0001 (B)", 3, "/srv/pdf/1099-NEC Client 0001 (B) 3.pdf"},
         {false, "A/B: \"x\"?*<>|\\", 1, "/home/ann/.local/share/quillory/PDF/A_B_ _x_______.pdf"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormPrintJobFile(program, c.pdfPrinter, c.title, c.job), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(shell::PrintJobFile(program, c.pdfPrinter, c.title, c.job), c.expected);
     program.PrefPdfOutputFolder.clear();
-    EXPECT_EQ(FormPrintJobFile(program, true, "T", 1), "/home/ann/.local/share/quillory/PDF/T.pdf");
+    EXPECT_EQ(shell::PrintJobFile(program, true, "T", 1), "/home/ann/.local/share/quillory/PDF/T.pdf");
 }
 
 // A form image of 7.3 x 3.2 inches with one token, "~WHO", near its top

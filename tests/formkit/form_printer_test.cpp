@@ -15,6 +15,7 @@
 #include "platform/print/printer_list.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "shell/printer_choice.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/pdf_inspection.h"
@@ -281,7 +282,7 @@ TEST_F(FormPrinterChoiceTest, CancelEndsTheCommandSilentlyAndKeepsTheGeometry) {
 
     program_.PrefGDIReportPrinter = "Dots";
     dialogs_.ExpectPrinterSetup(Request("Dots"), std::nullopt);
-    EXPECT_THROW(SelectReportPrinter(*printer_, dialogs_, program_), platform::EAbort);
+    EXPECT_THROW(shell::SelectReportPrinter(*printer_, dialogs_, program_), platform::EAbort);
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
 }
 

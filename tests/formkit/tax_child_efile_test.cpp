@@ -15,6 +15,7 @@
 #include "formkit/select_drive_dialog.h"
 #include "platform/base/exception.h"
 #include "platform/ui/dialogs.h"
+#include "tests/efile/fire_form_writers.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -377,10 +379,17 @@ TEST_F(TaxChildEfileTest, The1095And1094CountsReadTheEfiledOrSummaryReturns) {
     EXPECT_TRUE(form.Fields().FormNotSupported);
 }
 
-// An RIRIDE file as the 1099-NEC writer makes it: one payer, two payees.
-std::string EfileWriteNecRiride(platform::ui::Dialogs& dialogs, datamodel::MainWindowServices& main,
-                           const std::string& folder) {
-    efile::TMag1099NEC writer(efile::MagServices{dialogs, main});
+// The amount slot (1-18) of an amount code of the A record: "1"-"9", "A"-"H"
+// for 10-17, "J" for 18.
+std::size_t EfileAmountSlot(char code) {
+    if (code <= '9') return static_cast<std::size_t>(code - '0');
+    return code == 'J' ? 18u : static_cast<std::size_t>(code - 'A' + 10);
+}
+
+// An RIRIDE file in `folder` as `writer` makes it: `payers` payers of two
+// payees each, paid in the first amount code of the form, with Ohio's
+// CF/SF code and state tax where the form writes them (and so K records).
+std::string EfileWriteRiride(efile::TMagBase& writer, const std::string& folder, int payers = 1) {
     writer.SetFileName(folder);
     writer.Open();
     writer.PaymentYear = "2024";
@@ -388,23 +397,61 @@ std::string EfileWriteNecRiride(platform::ui::Dialogs& dialogs, datamodel::MainW
     writer.TransmitterControlCode = "12ABC";
     writer.TransmitterName = "HARBOR FILING";
     writer.CompanyName = "HARBOR FILING";
-    writer.PayerPaymentYear = "2024";
-    writer.PayerTIN = "987654321";
-    writer.PayerName1 = "ACME";
-    writer.WriteARecord();
-    for (const char* payee : {"JANE DOE", "JOHN ROE"}) {
-        writer.PayeePaymentYear = "2024";
-        writer.PayeeTINType = "2";
-        writer.PayeeTIN = "412345678";
-        writer.PayeeName1 = payee;
-        writer.Amounts[1] = platform::Currency::FromCents(500000);
-        writer.WriteBRecord();
+    const std::string codes = efile::FireAmountCodes(writer.TypeOfReturn, "2024");
+    const std::size_t slot = EfileAmountSlot(codes.empty() ? '1' : codes.front());
+    for (int payer = 1; payer <= payers; ++payer) {
+        writer.PayerPaymentYear = "2024";
+        writer.PayerTIN = std::to_string(987654320 + payer);
+        writer.PayerName1 = "ACME " + std::to_string(payer);
+        writer.WriteARecord();
+        for (const char* payee : {"JANE DOE", "JOHN ROE"}) {
+            writer.PayeePaymentYear = "2024";
+            writer.PayeeTINType = "2";
+            writer.PayeeTIN = "412345678";
+            writer.PayeeName1 = payee;
+            writer.PayeeState = "OH";
+            writer.Amounts.fill(platform::Currency());
+            writer.Amounts[slot] = platform::Currency::FromCents(500000);
+            writer.StateTaxWithheld = platform::Currency::FromCents(1200);
+            writer.CfsfCode = 25;
+            writer.WriteBRecord();
+        }
+        writer.WriteCRecord();
+        writer.WriteKRecords();
     }
-    writer.WriteCRecord();
-    writer.WriteKRecords();
     writer.WriteFRecord();
     writer.CloseFile();
     return writer.FileName;
+}
+
+// An RIRIDE file as the 1099-NEC writer makes it: one payer, two payees.
+std::string EfileWriteNecRiride(platform::ui::Dialogs& dialogs, datamodel::MainWindowServices& main,
+                                const std::string& folder) {
+    efile::TMag1099NEC writer(efile::MagServices{dialogs, main});
+    return EfileWriteRiride(writer, folder);
+}
+
+// Every form's writer makes a federal file the check lets a run append to:
+// two payers, with K records where the form has the CF/SF code. The file
+// keeps its bytes and its side copy holds them too.
+TEST_F(TaxChildEfileTest, EveryFederalFileTheWritersMakePassesTheCheck) {
+    TTaxChild& form = OpenNec();
+    for (const efile::testing::FireFormRow& row : efile::testing::kFireFormRows) {
+        SCOPED_TRACE(row.Form);
+        const platform::testing::TempDir folder;
+        const std::unique_ptr<efile::TMagBase> writer = row.Make(efile::MagServices{dialogs_, *window_});
+        const std::string riride = EfileWriteRiride(*writer, folder.Path().string(), 2);
+        const std::string written = EfileReadBytes(riride);
+        ASSERT_EQ(written.size() % 750, 0u);
+        const bool kRecords = row.Area == efile::testing::FireStateArea::CfsfOnly ||
+                              row.Area == efile::testing::FireStateArea::TaxAndCfsf;
+        EXPECT_EQ(written.size() / 750, kRecords ? 12u : 10u) << "T, 2 x (A, 2 B, C, K?), F";
+        EXPECT_EQ(CheckTransmittalLines(SplitTransmittalLines(written), TransmittalKind::Irs), std::nullopt);
+        form.VerifyExistingTransmittal(riride, "IRS");
+        EXPECT_EQ(EfileReadBytes(riride), written);
+        EXPECT_EQ(EfileReadBytes(SideFileName(riride)), written);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    }
 }
 
 TEST_F(TaxChildEfileTest, AnExistingOutputFileIsCheckedAndAnIntactOneGetsItsSideCopy) {
