@@ -176,6 +176,7 @@ public:
     // "CLIENT", the list's own index put back), then Edit...
     bool EditClient(std::string_view id) override;
     void ReleaseClient() override { Release(); }
+    QAction& ActiveFormsAction() override { return *acActiveForms_; }
     void SetShuttingDown(bool value) override { shuttingDown_ = value; }
     bool ShuttingDown() const { return shuttingDown_; }
 

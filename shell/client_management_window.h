@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+class QAction;
 class QWidget;
 
 namespace shell {
@@ -33,6 +34,10 @@ public:
     // Client); false when the list has no such client. Raises the edit's
     // errors.
     virtual bool EditClient(std::string_view id) = 0;
+    // The window's "Active Forms" action (the active-forms list of its
+    // current client), which the main window's forms pop-up offers as its
+    // first item with the action's caption and enabling.
+    virtual QAction& ActiveFormsAction() = 0;
 };
 
 } // namespace shell

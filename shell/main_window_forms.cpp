@@ -18,6 +18,7 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/about_window.h"
+#include "shell/client_management_window.h"
 #include "shell/control_hints.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
@@ -74,9 +75,11 @@ void TqlMain::BuildFormsMenus() {
     formsPopup_->setObjectName("popupForms");
     QAction* activeForms = formsPopup_->addAction(QStringLiteral("Active Forms"));
     activeForms->setObjectName("ActionActiveForms");
-    QObject::connect(activeForms, &QAction::triggered, this,
-                     platform::ui::GuardedHandler(services_.dialogs,
-                                                  [this](bool) { muMainModuleClientManagementClick(); }));
+    // Caption, enabling and command are client management's action's.
+    QObject::connect(activeForms, &QAction::triggered, this, [this](bool) {
+        ClientManagementWindow* clients = environment_.ClientWindow ? environment_.ClientWindow() : nullptr;
+        if (clients != nullptr) clients->ActiveFormsAction().trigger();
+    });
     formsPopup_->addSeparator();
     for (QMenu* menu : {formsMenu_, formsPopup_}) {
         for (const FormWindowInfo& form : kFormWindows) {
@@ -109,6 +112,12 @@ void TqlMain::RefreshFormItems(QMenu& menu) {
     const int32_t open = FormWindowCount();
     const bool clientActive = !program_.ActiveClientID.empty();
     for (QAction* item : menu.actions()) {
+        if (item->objectName() == QStringLiteral("ActionActiveForms")) {
+            ClientManagementWindow* clients = environment_.ClientWindow ? environment_.ClientWindow() : nullptr;
+            if (clients != nullptr) item->setText(clients->ActiveFormsAction().text());
+            item->setEnabled(clients != nullptr && clients->ActiveFormsAction().isEnabled());
+            continue;
+        }
         const QVariant index = item->property(kFormIndexProperty);
         if (!index.isValid()) continue;
         const bool isOpen = FormWindow(index.toInt()) != nullptr;

@@ -7,6 +7,7 @@
 #include "platform/base/exception.h"
 #include "shell/client_management_window.h"
 
+#include <QAction>
 #include <QDialog>
 
 #include <string>
@@ -40,11 +41,13 @@ public:
         calls.push_back("EditClient(" + std::string(id) + ")");
         return editFinds;
     }
+    QAction& ActiveFormsAction() override { return activeForms; }
 
     // The error a failing activation raises.
     static constexpr const char* kActivationError = "The client could not be made active";
 
     QDialog dialog;
+    QAction activeForms{QStringLiteral("Active Forms...")};
     // The run's active client, which a release empties and an activation
     // sets, as the real window does; may be null.
     std::string* activeClientId = nullptr;

@@ -19,6 +19,7 @@
 #include "shell/server_constants.h"
 #include "shell/stand_in_dialogs.h"
 #include "shell/stand_in_form_window.h"
+#include "tests/shell/fake_client_management_window.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -93,6 +94,7 @@ protected:
         environment.DataModule = [this] { return dm_.get(); };
         environment.FormWindows = &formWindows_;
         environment.ClientManagement = [this]() -> QWidget* { return &clients_; };
+        environment.ClientWindow = [this] { return &clientWindow_; };
         environment.AcaFilingMode = acaMode;
         TqlMain& main = StartMainWindow(std::move(environment));
         main.resize(1100, 760);
@@ -138,6 +140,10 @@ protected:
     std::unique_ptr<datamodel::TQLDM> dm_;
     TestFormWindows formWindows_;
     StandInDialog clients_{kAutoCreatedForms[3]};
+    // What the main window asks of client management (its Active Forms
+    // action).
+    std::vector<std::string> clientCalls_;
+    FakeClientManagementWindow clientWindow_{clientCalls_};
 };
 
 // One choice of a session: the form, the prompts it shows (each password
@@ -300,6 +306,28 @@ TEST_F(FormsMenuTest, TheMenusListTheFormsInTheirOrder) {
     }
     EXPECT_EQ(FormWindowByIndex(30), nullptr);
     EXPECT_EQ(FormWindowByIndex(31), nullptr);
+}
+
+// The pop-up's first item is client management's Active Forms action: it
+// shows the action's caption and enabling when the pop-up opens, and runs
+// the action.
+TEST_F(FormsMenuTest, ThePopupsActiveFormsItemIsClientManagementsAction) {
+    TqlMain& main = Start();
+    int triggered = 0;
+    QObject::connect(&clientWindow_.activeForms, &QAction::triggered, [&triggered] { ++triggered; });
+    QAction* item = main.FormsPopup().actions().value(0);
+    ASSERT_NE(item, nullptr);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        clientWindow_.activeForms.setEnabled(enabled);
+        main.FormsPopup().popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        main.FormsPopup().hide();
+        EXPECT_EQ(platform::ui::FromQString(item->text()), "Active Forms...");
+        EXPECT_EQ(item->isEnabled(), enabled);
+    }
+    item->trigger();
+    EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(FormsMenuTest, TheActiveClientPaneAndTheButtonOpenThePopupOrClientManagement) {
