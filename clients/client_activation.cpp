@@ -2,6 +2,7 @@
 // session counts over ActiveUsers.
 #include "clients/client_activation.h"
 
+#include "datamodel/comma_text.h"
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
@@ -54,19 +55,7 @@ void CancelEdit(zod::TZODTable& table) {
 // Appends `value` to `text` as an entry of comma text.
 void AppendCommaEntry(std::string& text, const std::string& value) {
     if (!text.empty()) text += ',';
-    bool quote = false;
-    for (const char c : value)
-        if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"') quote = true;
-    if (!quote) {
-        text += value;
-        return;
-    }
-    text += '"';
-    for (const char c : value) {
-        if (c == '"') text += '"';
-        text += c;
-    }
-    text += '"';
+    datamodel::AppendCommaTextValue(text, value);
 }
 
 // True when the current ActiveUsers row counts for `clientId` (trimmed).

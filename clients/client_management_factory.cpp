@@ -27,6 +27,10 @@ std::unique_ptr<shell::ClientManagementWindow> MakeClientManagementWindow(const 
         .OpenUrl = context.OpenUrl,
         .Screen = &context.Screen,
         .ShowMessageWindow = context.ShowMessageWindow,
+        .Printer = context.Printer,
+        .Desktop = context.Desktop,
+        .OpenTransmitterInformation = context.OpenTransmitterInformation,
+        .FindForm = context.FindForm,
     });
     window->setObjectName(QStringLiteral("qlLocateClient"));
     return window;

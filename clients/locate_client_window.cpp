@@ -19,6 +19,7 @@
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/preferences_storage.h"
+#include "shell/warning_log_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,14 +164,24 @@ void TqlLocateClient::BuildActions() {
     acExportRecipients_ = MakeAction("acExportRecipients", "Export Recipients ...", "Export the recipient register");
     acExportRecipients_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // The features behind these come with their own windows.
-    for (QAction* action : {acActiveForms_, acActivityReport_,
-                            acStateDistribution_, acClientMaster_, acRecipientMaster_, acEmployeeMaster_,
-                            acExtension_, acRollForward_, acImportText_, acExportClients_, acExportRecipients_})
+    for (QAction* action : {acActivityReport_, acStateDistribution_, acRecipientMaster_, acEmployeeMaster_,
+                            acRollForward_, acImportText_, acExportClients_, acExportRecipients_})
         action->setEnabled(false);
     for (QAction* action : {acNew_, acEdit_, acDelete_, acCopy_, acActiveForms_, acNotes_, acActiveUsers_,
                             acExportClients_, acExportRecipients_})
         addAction(action);
     connect(acActiveUsers_, &QAction::triggered, this, [this] { Guarded([this] { ActiveUsersClick(); }); });
+    connect(acActiveForms_, &QAction::triggered, this, [this] { Guarded([this] { ActiveFormsClick(); }); });
+    connect(acExtension_, &QAction::triggered, this, [this] { Guarded([this] { ExtensionClick(); }); });
+    connect(acClientMaster_, &QAction::triggered, this, [this] { Guarded([this] { ClientMasterClick(); }); });
+    connect(acRollForward_, &QAction::triggered, this, [this] { Guarded([this] { RollForwardClick(); }); });
+    connect(acImportText_, &QAction::triggered, this, [this] { Guarded([this] { ImportTextClick(); }); });
+    connect(acExportClients_, &QAction::triggered, this, [this] { Guarded([this] { ExportClientsClick(); }); });
+    connect(acExportRecipients_, &QAction::triggered, this,
+            [this] { Guarded([this] { ExportRecipientsClick(); }); });
+    // The client reports print on the run's printers.
+    acExtension_->setEnabled(services_.Printer != nullptr);
+    acClientMaster_->setEnabled(services_.Printer != nullptr && services_.Screen != nullptr);
     connect(acDelete_, &QAction::triggered, this, [this] { Guarded([this] { DeleteClient(); }); });
     connect(acNotes_, &QAction::triggered, this, [this] { Guarded([this] { ClientNotes(); }); });
     connect(acNew_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::New); });
@@ -433,6 +445,8 @@ void TqlLocateClient::showEvent(QShowEvent* event) {
         firstShowDone_ = true;
         searchEdit_->clear();
         searchEdit_->setFocus();
+        // The offer asks, so it waits until the window shows.
+        QTimer::singleShot(0, this, [this] { Guarded([this] { OfferRollForward(); }); });
     }
     Guarded([this] {
         RefreshGrid();

@@ -36,17 +36,28 @@ class QPushButton;
 class QTableView;
 class QToolBox;
 
+namespace platform::print {
+class Printer;
+} // namespace platform::print
+
 namespace platform::settings {
 class SettingsStore;
 } // namespace platform::settings
 
 namespace platform::ui {
 class ScreenProbe;
+struct Services;
 } // namespace platform::ui
+
+namespace shell {
+class TfmErrorLog;
+} // namespace shell
 
 namespace clients {
 
 class LocateClientGridModel;
+struct ClientExportServices;
+class TRollForwardAvi;
 enum class FilerWindowMode : int32_t;
 
 // What the window works with, all borrowed: each must outlive the window.
@@ -91,6 +102,17 @@ struct LocateClientServices {
     // Shows a text in the main window's message window, or hides it for an
     // empty text; may be empty (no message window).
     std::function<void(std::string_view text)> ShowMessageWindow = {};
+    // The printers (the client reports); null: the reports stay disabled.
+    platform::print::Printer* Printer = nullptr;
+    // The desktop services (the warning log of the roll-forward and the
+    // client import); null: those jobs stay disabled.
+    const platform::ui::Services* Desktop = nullptr;
+    // Opens the transmitter information window (an extension request
+    // without a TCC); may be empty.
+    std::function<void()> OpenTransmitterInformation = {};
+    // The run's long-lived form of an object name (the progress window);
+    // may be empty (none).
+    std::function<QWidget*(std::string_view objectName)> FindForm = {};
 };
 
 class TqlLocateClient : public QDialog, public shell::ClientManagementWindow {
@@ -200,6 +222,22 @@ private:
     void SetListFilter(std::string_view filter);
     void SearchEdited(const QString& text);
     void ActiveUsersClick();
+    // locate_client_window_reports.cpp
+    void ActiveFormsClick();
+    void ClientMasterClick();
+    void ExtensionClick();
+    // locate_client_window_jobs.cpp
+    TRollForwardAvi* ProgressWindow() const;
+    shell::TfmErrorLog* WarningLog();
+    bool JobsAvailable() const;
+    void RollForwardClick();
+    // At the first show: an empty list while the prior year has clients
+    // offers the roll-forward.
+    void OfferRollForward();
+    void ImportTextClick();
+    ClientExportServices ExportServices();
+    void ExportClientsClick();
+    void ExportRecipientsClick();
     void SetStayOnTop(bool value);
     bool HasRows() const;
     std::string CurrentId();
@@ -208,6 +246,9 @@ private:
     QAction* MakeAction(std::string_view objectName, std::string_view caption, std::string_view hint);
 
     LocateClientServices services_;
+    // The warning log of the roll-forward and the client import, made when
+    // first needed.
+    std::unique_ptr<shell::TfmErrorLog> warningLog_;
     std::unique_ptr<ClientActivation> activation_;
     std::unique_ptr<LocateClientGridModel> model_;
     bool shuttingDown_ = false;

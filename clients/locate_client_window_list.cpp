@@ -149,7 +149,12 @@ void TqlLocateClient::UpdateTaskActions() {
     // The tasks whose features exist; the others stay off until theirs
     // come.
     acNew_->setEnabled(open);
-    for (QAction* action : {acEdit_, acDelete_, acCopy_, acActiveUsers_}) action->setEnabled(open && count > 0);
+    for (QAction* action : {acEdit_, acDelete_, acCopy_, acActiveForms_, acActiveUsers_, acExportClients_})
+        action->setEnabled(open && count > 0);
+    acExportRecipients_->setEnabled(open);
+    // The jobs need the program's progress window.
+    acRollForward_->setEnabled(open && JobsAvailable());
+    acImportText_->setEnabled(open && JobsAvailable());
     // The notes editor needs the screen it sizes itself on.
     acNotes_->setEnabled(open && count > 0 && services_.Screen != nullptr);
     const bool hasNotes = open && count > 0 && datamodel::HasText(client.FieldByName("Notes").AsString());

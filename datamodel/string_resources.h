@@ -11,7 +11,13 @@ namespace datamodel {
 // Numbers of the texts the code names.
 inline constexpr int32_t kStrProgramTitle = 100;      // quillory::kProgramTitle
 inline constexpr int32_t kStrShortDateFormat = 121;   // "MM/DD/YY"
+// Where to look when the prior year's database cannot be opened.
+inline constexpr int32_t kStrLocatePriorYearDatabase = 140; // "See the \"Locate Prior Year Database\" selection on the \"Help\" menu"
 inline constexpr int32_t kStrFormsDivision = 150;     // "Quillory Forms Division"
+// The caption of a text import's refusal of its file.
+inline constexpr int32_t kStrImportFailed = 502;     // "Import failed!"
+// The end of an export: the progress window's closing message begins with it.
+inline constexpr int32_t kStrExportComplete = 503;    // "Export complete"
 inline constexpr int32_t kStrAccessDenied = 505;      // "Access denied!"
 // The corporate address of the filer window with a foreign address.
 inline constexpr int32_t kStrCorporateForeignCityHint = 509; // "City or town, province or state, country, ZIP or foreign postal code|"
@@ -37,11 +43,23 @@ inline constexpr int32_t kStrHintColorsNotDistinct = 1002;  // "Foreground and b
 inline constexpr int32_t kStrFieldRequiresInput = 1006; // "Field \"%s\" requires input"
 // A client that a program run has open.
 inline constexpr int32_t kStrClientActiveOnStation = 1009;  // "Client \"%s\" is currently active on %s station"
+// The refusals of a text import's checking pass (bad_import_errors.h).
+inline constexpr int32_t kStrNotValidImportFile = 1010; // "File specification\r\r%s\r\ris not a valid %s import file!"
+inline constexpr int32_t kStrBadImportData = 1011;      // "Bad or missing import data!\r\rFile specification %s\rError: %s\rRecord: %s"
 // A client of a later tax year than the program's.
 inline constexpr int32_t kStrCannotOpenClient = 1016; // "Cannot open client \"%s\" with this version of Quillory"
+inline constexpr int32_t kStrBadSchema = 1022;          // "Bad schema"
+inline constexpr int32_t kStrUnknownTinType = 1024;     // "Unknown TIN Type \"%s\"\r(SSN, EIN, or N/A required)"
+inline constexpr int32_t kStrTinTypeMismatch = 1025;    // "TIN Type \"%s\" cannot be used with TIN = \"%s\""
+// A required value of the transmitter's or submitter's information is blank.
+inline constexpr int32_t kStrRequiredInformationMissing = 1028; // "The following required information is missing:\r\r%s\r\rPlease correct and try again"
 // Another client is picked while form windows of the active one are open.
 inline constexpr int32_t kStrCloseFormsFirst = 1032; // "To select client \"%s\" you must close the %d tax forms that are open for client \"%s\""
 inline constexpr int32_t kStrCloseFormFirst = 1033;  // "To select client \"%s\" you must close the tax form that is currently open for client \"%s\""
+// The Client ID checks of the client text import.
+inline constexpr int32_t kStrClientIdRequired = 1043;      // "A Client ID is required on record %u"
+inline constexpr int32_t kStrClientIdTooLong = 1044;       // "Client ID \"%s\" on record %u exceeds 8 characters"
+inline constexpr int32_t kStrClientIdBadCharacters = 1045; // "Client ID \"%s\" on record %u contains unacceptable characters"
 // A return of a correction client without its correction type.
 inline constexpr int32_t kStrSpecifyCorrectionType = 1046; // "You must specify either a type \"G\" or type \"C\" correction"
 // A client that several program runs have open.

@@ -2,6 +2,8 @@
 // program_form_windows.h).
 #include "formkit/program_form_windows.h"
 
+#include "clients/locate_filers_window.h"
+#include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "formkit/b_notice_dialog.h"
@@ -93,6 +95,10 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
     if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));
+    if (name == "TRollForwardAvi") return std::make_unique<clients::TRollForwardAvi>(context.Desktop.dialogs);
+    if (name == "TfmLocateFilers")
+        return std::make_unique<clients::TfmLocateFilers>(context.Desktop, context.Program,
+                                                          program_form_windows::MainWindowOf(context));
     return nullptr;
 }
 

@@ -1,9 +1,9 @@
 // The program start's factories of the form windows' layer: the form
 // windows of the Forms menu (TTaxChild over each form's description) and
-// the long-lived dialogs they show (e-file options, control report, tab
-// stops, record filter, user information, West Virginia reconciliation,
-// range selection, B-notice information), made in their places among the
-// program's forms.
+// the long-lived dialogs they show (e-file options, the progress window of
+// long jobs, control report, tab stops, record filter, user information,
+// West Virginia reconciliation, range selection, the filers of a TIN,
+// B-notice information), made in their places among the program's forms.
 // Qt's user-interface thread only.
 #pragma once
 

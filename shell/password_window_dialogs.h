@@ -42,6 +42,10 @@ public:
     std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
         return inner_.AskSaveFile(request);
     }
+    std::optional<platform::ui::SavedFileChoice> AskSaveFileAndFilter(
+        const platform::ui::FileRequest& request) override {
+        return inner_.AskSaveFileAndFilter(request);
+    }
     std::optional<std::string> AskFolder(const platform::ui::FolderRequest& request) override {
         return inner_.AskFolder(request);
     }

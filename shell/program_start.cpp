@@ -266,6 +266,10 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .PageRequests = main.ClientPages(),
                 .OpenUrl = [&launcher = formServices.launcher](std::string_view url) { launcher.OpenUrl(url); },
                 .ShowMessageWindow = [&main](std::string_view text) { main.ShowMessageWindow(text); },
+                .Printer = &formServices.printer,
+                .Desktop = &formServices,
+                .OpenTransmitterInformation = [&main] { main.muMainModuleTransmitterClick(); },
+                .FindForm = [&forms](std::string_view objectName) { return forms.Find<QWidget>(objectName); },
             };
             std::unique_ptr<ClientManagementWindow> made = options.MakeClientManagement(context);
             if (made == nullptr) throw std::logic_error("the client management factory made no window");

@@ -125,6 +125,16 @@ struct ClientManagementContext {
     // Shows a text in the main window's message window (hides it for an
     // empty text).
     std::function<void(std::string_view text)> ShowMessageWindow = {};
+    // The printers and the selected one (client management's reports).
+    platform::print::Printer* Printer = nullptr;
+    // The desktop services (client management's warning log).
+    const platform::ui::Services* Desktop = nullptr;
+    // The main window's Module > "Transmitter / Submitter Information..."
+    // command.
+    std::function<void()> OpenTransmitterInformation = {};
+    // The run's long-lived form of object name `objectName` (the progress
+    // window, made after client management), or nullptr.
+    std::function<QWidget*(std::string_view objectName)> FindForm = {};
 };
 
 // What the program start hands the factories of the form windows' layer:

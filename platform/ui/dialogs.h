@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -113,6 +114,16 @@ struct FileRequest {
     bool OverwritePrompt = true;
     // Open: only an existing file can be chosen.
     bool FileMustExist = true;
+};
+
+// What a save dialog answers when the caller also needs the file type the
+// user chose: the full path and the 1-based index of the filter pair
+// selected when the dialog closed.
+struct SavedFileChoice {
+    std::string Path{};
+    int32_t FilterIndex = 1;
+
+    friend bool operator==(const SavedFileChoice&, const SavedFileChoice&) = default;
 };
 
 // A folder dialog; Folder (and the answer) a file name of this system.
@@ -214,6 +225,15 @@ public:
     virtual std::optional<std::string> AskSaveFile(const FileRequest& request) {
         (void)request;
         return std::nullopt;
+    }
+    // The save dialog as AskSaveFile, also answering the filter pair the
+    // user left selected (for callers that add the extension of the chosen
+    // file type themselves). A service that cannot tell answers the
+    // request's FilterIndex.
+    virtual std::optional<SavedFileChoice> AskSaveFileAndFilter(const FileRequest& request) {
+        std::optional<std::string> path = AskSaveFile(request);
+        if (!path) return std::nullopt;
+        return SavedFileChoice{std::move(*path), request.FilterIndex};
     }
     virtual std::optional<std::string> AskFolder(const FolderRequest& request) {
         (void)request;

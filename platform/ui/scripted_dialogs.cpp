@@ -1,6 +1,7 @@
 // The scripted dialog service of tests (see scripted_dialogs.h).
 #include "platform/ui/scripted_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -319,6 +320,14 @@ ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::string_view title, std::st
     return ExpectFile(RecordedPrompt::Kind::SaveFile, title, folder, fileName, filter, std::move(answer));
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::string_view title, std::string_view folder,
+                                                 std::string_view fileName, std::string_view filter,
+                                                 std::optional<std::string> answer, int32_t filterIndex) {
+    ExpectFile(RecordedPrompt::Kind::SaveFile, title, folder, fileName, filter, std::move(answer));
+    expected_.back().filterIndex = filterIndex;
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::ExpectFolder(std::string_view title, std::string_view folder,
                                                std::optional<std::string> answer) {
     Expectation e;
@@ -385,6 +394,20 @@ std::optional<std::string> ScriptedDialogs::AskOpenFile(const FileRequest& reque
 
 std::optional<std::string> ScriptedDialogs::AskSaveFile(const FileRequest& request) {
     return Take(RecordedFileDialog(RecordedPrompt::Kind::SaveFile, request)).text;
+}
+
+std::optional<SavedFileChoice> ScriptedDialogs::AskSaveFileAndFilter(const FileRequest& request) {
+    const RecordedPrompt received = RecordedFileDialog(RecordedPrompt::Kind::SaveFile, request);
+    Expectation e = Take(received);
+    if (!e.text) return std::nullopt;
+    const int32_t index = e.filterIndex != 0 ? e.filterIndex : request.FilterIndex;
+    // Each filter pair is a description and its patterns.
+    const auto bars = std::count(request.Filter.begin(), request.Filter.end(), '|');
+    const int32_t pairs = request.Filter.empty() ? 0 : static_cast<int32_t>((bars + 1) / 2);
+    if (index < 1 || index > std::max<int32_t>(pairs, 1))
+        Fail("the script answers filter " + std::to_string(index) + " to " + received.Describe() +
+             ", a filter the dialog does not offer");
+    return SavedFileChoice{std::move(*e.text), index};
 }
 
 std::optional<std::string> ScriptedDialogs::AskFolder(const FolderRequest& request) {

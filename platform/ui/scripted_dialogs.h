@@ -128,6 +128,13 @@ public:
                                     std::string_view filter, std::optional<std::string> answer);
     ScriptedDialogs& ExpectSaveFile(std::string_view title, std::string_view folder, std::string_view fileName,
                                     std::string_view filter, std::optional<std::string> answer);
+    // The same save dialog, answered with the path `answer` and the filter
+    // pair `filterIndex` (1-based) left selected, as AskSaveFileAndFilter
+    // reports them (AskSaveFile answers the path alone); a filter index
+    // the request's filter does not offer fails when the dialog is shown.
+    ScriptedDialogs& ExpectSaveFile(std::string_view title, std::string_view folder, std::string_view fileName,
+                                    std::string_view filter, std::optional<std::string> answer,
+                                    int32_t filterIndex);
     // Expects a folder dialog with this title and starting folder, and
     // answers the folder `answer`, or cancels.
     ScriptedDialogs& ExpectFolder(std::string_view title, std::string_view folder,
@@ -155,6 +162,7 @@ public:
     void Beep(DialogBeep sound) override;
     std::optional<std::string> AskOpenFile(const FileRequest& request) override;
     std::optional<std::string> AskSaveFile(const FileRequest& request) override;
+    std::optional<SavedFileChoice> AskSaveFileAndFilter(const FileRequest& request) override;
     std::optional<std::string> AskFolder(const FolderRequest& request) override;
     std::optional<FontChoice> AskFont(const FontChoice& initial) override;
     std::optional<PrintChoice> AskPrint(const PrintRequest& request) override;
@@ -191,6 +199,9 @@ private:
         std::optional<FontChoice> font;
         std::optional<PrintChoice> print;
         std::optional<PrinterSetupChoice> printerSetup;
+        // The filter pair a save dialog answers as selected; 0: the one the
+        // request starts with.
+        int32_t filterIndex = 0;
     };
 
     ScriptedDialogs& ExpectFile(RecordedPrompt::Kind kind, std::string_view title, std::string_view folder,

@@ -227,6 +227,15 @@ std::optional<std::string> QtDialogs::AskSaveFile(const FileRequest& request) {
     return path;
 }
 
+std::optional<SavedFileChoice> QtDialogs::AskSaveFileAndFilter(const FileRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = BuildSaveFileDialog(WithLastFolder(request), CommonDialogParent());
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    std::optional<std::string> path = ChosenPath(*dialog);
+    if (!path) return std::nullopt;
+    RememberFolderOf(*path);
+    return SavedFileChoice{std::move(*path), ChosenFilterIndex(*dialog)};
+}
+
 std::optional<std::string> QtDialogs::AskFolder(const FolderRequest& request) {
     std::unique_ptr<QFileDialog> dialog = BuildFolderDialog(request, CommonDialogParent());
     if (!RunCommonDialog(*dialog)) return std::nullopt;

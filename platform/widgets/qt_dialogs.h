@@ -77,6 +77,7 @@ public:
     void Beep(DialogBeep sound) override;
     std::optional<std::string> AskOpenFile(const FileRequest& request) override;
     std::optional<std::string> AskSaveFile(const FileRequest& request) override;
+    std::optional<SavedFileChoice> AskSaveFileAndFilter(const FileRequest& request) override;
     std::optional<std::string> AskFolder(const FolderRequest& request) override;
     std::optional<FontChoice> AskFont(const FontChoice& initial) override;
     std::optional<PrintChoice> AskPrint(const PrintRequest& request) override;

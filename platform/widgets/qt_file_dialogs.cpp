@@ -116,6 +116,11 @@ std::optional<std::string> ChosenPath(const QFileDialog& dialog) {
     return WithDefaultExtension(std::move(path), PathFromQString(dialog.defaultSuffix()));
 }
 
+int32_t ChosenFilterIndex(const QFileDialog& dialog) {
+    const qsizetype index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    return index < 0 ? 1 : static_cast<int32_t>(index + 1);
+}
+
 std::string WithDefaultExtension(std::string path, std::string_view extension) {
     if (extension.empty()) return path;
     const size_t slash = path.rfind('/');

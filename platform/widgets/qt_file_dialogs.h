@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ std::unique_ptr<QFileDialog> BuildFolderDialog(const FolderRequest& request, QWi
 // selected path, with the dialog's default extension when the name has
 // none; std::nullopt when nothing is selected.
 std::optional<std::string> ChosenPath(const QFileDialog& dialog);
+
+// The 1-based position of the name filter selected in `dialog` among its
+// name filters (1 when it has none). The filter pairs of the request
+// count alike, except pairs without patterns, which the dialog leaves out.
+int32_t ChosenFilterIndex(const QFileDialog& dialog);
 
 // `path` with ".extension" added when its file name has no extension
 // (nothing added when `extension` is empty).

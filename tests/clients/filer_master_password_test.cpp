@@ -21,6 +21,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/db_check_box.h"
+#include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/get_password_dialog.h"
 #include "shell/password_dialog.h"

@@ -12,9 +12,12 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_list.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -112,10 +116,23 @@ protected:
 
     // Makes the window and shows it.
     TqlLocateClient& MakeWindow() {
-        window_ = std::make_unique<TqlLocateClient>(LocateClientServices{
-            *dm_, program_, mainWindow_, dialogs_, *store_, [this] { return formWindows_; },
-            [this] { ++formsMenuShown_; }, [this](int formType) { openedForms_.push_back(formType); }, {},
-            [] { return std::string(kUser); }, nullptr, {}, {}});
+        LocateClientServices services{*dm_,
+                                      program_,
+                                      mainWindow_,
+                                      dialogs_,
+                                      *store_,
+                                      [this] { return formWindows_; },
+                                      [this] { ++formsMenuShown_; },
+                                      [this](int formType) { openedForms_.push_back(formType); },
+                                      {},
+                                      [] { return std::string(kUser); },
+                                      nullptr,
+                                      {},
+                                      {}};
+        services.Printer = &printer_;
+        services.Screen = &screen_;
+        services.OpenTransmitterInformation = [this] { ++transmitterCommands_; };
+        window_ = std::make_unique<TqlLocateClient>(std::move(services));
         window_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         return *window_;
@@ -175,6 +192,11 @@ protected:
     int formWindows_ = 0;
     int formsMenuShown_ = 0;
     std::vector<int> openedForms_;
+    int transmitterCommands_ = 0;
+    // The run's printers (the default printer only) and screen.
+    platform::settings::SettingsStore printers_{folder_.File("printers.qys")};
+    platform::print::Printer printer_{platform::print::PrinterList(printers_)};
+    platform::ui::FixedScreenProbe screen_;
 };
 
 TEST_F(LocateClientWindowTest, OrdersFollowThePopupItemsAndTheTitles) {
@@ -429,10 +451,12 @@ TEST_F(LocateClientWindowTest, ScreenshotEmptyAndFilled) {
         EXPECT_EQ(FromQString(Child<QPushButton>("HelpButton").text()), "&Help");
         // New needs only the open table; the tasks on a client need a row.
         EXPECT_TRUE(Child<QAction>("acNew").isEnabled());
-        for (std::string_view name : {"acActiveUsers", "acEdit", "acDelete", "acCopy"})
+        for (std::string_view name :
+             {"acActiveUsers", "acEdit", "acDelete", "acCopy", "acActiveForms", "acExportClients"})
             EXPECT_EQ(Child<QAction>(name).isEnabled(), c.filled) << name;
-        // The features that come later stay off.
-        for (std::string_view name : {"acRollForward", "acExportClients"})
+        EXPECT_TRUE(Child<QAction>("acExportRecipients").isEnabled());
+        // The jobs need the program's progress window, which this run lacks.
+        for (std::string_view name : {"acRollForward", "acImportText"})
             EXPECT_FALSE(Child<QAction>(name).isEnabled()) << name;
         shell::testing::ExpectWindowLooksRight(*window_, c.picture);
         window_.reset();
@@ -528,6 +552,52 @@ TEST_F(LocateClientWindowTest, EditClientOpensTheFilerWindowOnThatClient) {
     EXPECT_EQ(window_->Activation().Client().GetIndexName(), "IX_NAME");
     EXPECT_FALSE(window_->EditClient("NOPE"));
     EXPECT_FALSE(window_->EditClient(""));
+}
+
+// Active Forms, Client Master and Extension of Time to File open their
+// windows from the window's actions: the active-forms list of the current
+// row (closed without a choice, nothing opens), the client master list in
+// the preview while the window hides (shown again once the preview
+// closes), and an extension request without a TCC sends the user to the
+// transmitter information instead.
+TEST_F(LocateClientWindowTest, TheClientReportsOpenFromTheirActions) {
+    AddFilers();
+    datamodel::CreateTransmitterTable(datamodel::kCurrentYearDatabaseName);
+    program_.PdfFolder = folder_.File("PDF");
+    MakeWindow();
+
+    std::string activeFormsCaption;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        activeFormsCaption = FromQString(modal->windowTitle());
+        modal->close();
+    });
+    Child<QAction>("acActiveForms").trigger();
+    EXPECT_EQ(activeFormsCaption, "Active Forms List");
+    EXPECT_TRUE(openedForms_.empty());
+
+    ASSERT_TRUE(Child<QAction>("acClientMaster").isEnabled());
+    std::string previewCaption;
+    bool hiddenMeanwhile = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        previewCaption = FromQString(modal->windowTitle());
+        hiddenMeanwhile = !window_->isVisible();
+        QAbstractButton* closeButton = modal->findChild<QAbstractButton*>(QStringLiteral("sbClose"));
+        ASSERT_NE(closeButton, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([closeButton] { return closeButton->text() == QStringLiteral("E&xit"); }, 10000));
+        closeButton->click();
+    });
+    Child<QAction>("acClientMaster").trigger();
+    EXPECT_EQ(previewCaption.rfind("Preview - ", 0), 0u) << previewCaption;
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(window_->isVisible());
+
+    ASSERT_TRUE(Child<QAction>("acExtension").isEnabled());
+    dialogs_.ExpectMessageBox(
+        "The following required information is missing:\r\rTransmitter Control Code (TCC)\r\rPlease correct and try "
+        "again",
+        "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error, platform::ui::DialogResult::Ok);
+    Child<QAction>("acExtension").trigger();
+    EXPECT_EQ(transmitterCommands_, 1);
 }
 
 } // namespace

@@ -135,9 +135,10 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
     options.RunLoop = [&](ApplicationForms& forms) {
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
-        EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TfmControlReportDlg", "TfmCustomizeTabStops",
+        EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TRollForwardAvi", "TfmControlReportDlg",
+                                                   "TfmCustomizeTabStops",
                                                    "TfmFilterDialog", "TfmUserInfo", "TWVW2",
-                                                   "TfmSelectRangeDlg", "TfmBNotice"}));
+                                                   "TfmSelectRangeDlg", "TfmLocateFilers", "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name :
              {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "WVW2",

@@ -84,6 +84,10 @@ public:
     std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
         return target_->AskSaveFile(request);
     }
+    std::optional<platform::ui::SavedFileChoice> AskSaveFileAndFilter(
+        const platform::ui::FileRequest& request) override {
+        return target_->AskSaveFileAndFilter(request);
+    }
     std::optional<std::string> AskFolder(const platform::ui::FolderRequest& request) override {
         return target_->AskFolder(request);
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -652,6 +653,32 @@ TEST(ScriptedCommonDialogs, AnswersNoUserCouldGiveFail) {
             EXPECT_THROW(dialogs.Verify(), ScriptedDialogsFailure) << c.what;
         }
     }
+
+    // The file type a save dialog answers must be one of its filter's
+    // pairs; without one the request's own comes back.
+    struct FilterCase {
+        int32_t chosen;
+        int32_t answered; // 0: the answer fails
+    };
+    for (const FilterCase& c : {FilterCase{1, 1}, FilterCase{2, 2}, FilterCase{3, 0}, FilterCase{-1, 0}}) {
+        ScriptedDialogs save;
+        const FileRequest request = ExportRequest();
+        save.ExpectSaveFile(request.Title, request.Folder, request.FileName, request.Filter, "/data/EXPORT/w2",
+                            c.chosen);
+        std::optional<SavedFileChoice> answer;
+        const std::string failure = FailureOf([&] { answer = save.AskSaveFileAndFilter(request); });
+        if (c.answered != 0) {
+            EXPECT_EQ(failure, "") << c.chosen;
+            EXPECT_EQ(answer, (SavedFileChoice{"/data/EXPORT/w2", c.answered}));
+        } else {
+            EXPECT_NE(failure.find(", a filter the dialog does not offer"), std::string::npos) << failure;
+        }
+    }
+    ScriptedDialogs pathOnly;
+    FileRequest second = ExportRequest();
+    second.FilterIndex = 2;
+    pathOnly.ExpectSaveFile(second.Title, second.Folder, second.FileName, second.Filter, "/data/EXPORT/w2");
+    EXPECT_EQ(pathOnly.AskSaveFileAndFilter(second), (SavedFileChoice{"/data/EXPORT/w2", 2}));
 
     ScriptedDialogs setup;
     setup.ExpectPrinterSetup(SetupRequest(), PrinterSetupChoice{2, 1, false});

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -201,6 +202,28 @@ TEST_F(FileDialogsTest, AskSaveAndOpenAnswerWhatWasTypedOrCancel) {
         QTest::keyClick(FileNameEdit(w), Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.AskOpenFile(request), Path(u"1099.txt"_s));
+}
+
+// The file type the person picks comes back with the name, which keeps no
+// extension when the request gives none to add.
+TEST_F(FileDialogsTest, AskSaveFileAndFilterAnswersTheChosenFileType) {
+    QtDialogs dialogs;
+    FileRequest request;
+    request.Folder = Folder();
+    request.Filter = "Comma separated text (*.csv)|*.csv|Text file (*.txt)|*.txt";
+    for (const int32_t chosen : {1, 2}) {
+        AnswerNextModal([chosen](QWidget* w) {
+            auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            if (chosen == 2) QTest::keyClick(types, Qt::Key_Down);
+            TypeFileName(w, u"EXPORT1"_s);
+            QTest::keyClick(FileNameEdit(w), Qt::Key_Return);
+        });
+        const std::optional<SavedFileChoice> answer = dialogs.AskSaveFileAndFilter(request);
+        EXPECT_EQ(answer, (SavedFileChoice{Path(u"EXPORT1"_s), chosen}));
+    }
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.AskSaveFileAndFilter(request), std::nullopt);
 }
 
 // Replacing an existing file is confirmed when the request asks for it,

@@ -1,0 +1,47 @@
+// The client management window's commands that open client management's
+// other windows and reports: Active Forms, Client Master and Extension of
+// Time to File.
+#include "clients/locate_client_window.h"
+
+#include "clients/active_forms_window.h"
+#include "clients/client_activation.h"
+#include "clients/client_master_report_preview.h"
+#include "clients/extension_of_time_command.h"
+#include "clients/extension_of_time_services.h"
+#include "clients/report_preview.h"
+#include "datamodel/text_routines.h"
+#include "engine/access/table.h"
+
+#include <string>
+
+namespace clients {
+
+void TqlLocateClient::ActiveFormsClick() {
+    if (!HasRows()) return;
+    zod::TZODTable& client = activation_->Client();
+    const std::string id = CurrentId();
+    const std::string name = client.FieldByName("Name1").AsString();
+    const int chosen = ShowActiveForms(
+        ActiveFormsServices{services_.DataModule, services_.Program, services_.MainWindow, services_.Dialogs,
+                            services_.FormWindowCount, services_.Screen},
+        id, name, services_.Program.ActiveClientID, this);
+    OpenFormByType(chosen);
+}
+
+void TqlLocateClient::ClientMasterClick() {
+    if (services_.Printer == nullptr || services_.Screen == nullptr) return;
+    PreviewClientMaster(services_.DataModule, activation_->Client().GetIndexName(),
+                        ReportPreviewServices{services_.Dialogs, *services_.Printer, *services_.Screen,
+                                              services_.Program, &services_.MainWindow},
+                        this);
+}
+
+void TqlLocateClient::ExtensionClick() {
+    if (services_.Printer == nullptr) return;
+    RunExtensionOfTime(ExtensionOfTimeServices{services_.DataModule, services_.Program, services_.MainWindow,
+                                               services_.Dialogs, services_.Settings, *services_.Printer,
+                                               services_.ShowHelp},
+                       services_.OpenTransmitterInformation, this);
+}
+
+} // namespace clients
