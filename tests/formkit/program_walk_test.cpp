@@ -10,6 +10,8 @@
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
 #include "clients/locate_client_window.h"
+#include "clients/locate_filers_window.h"
+#include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
@@ -229,8 +231,18 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
         EXPECT_NE(dynamic_cast<TfmUserInfo*>(forms.Find<QWidget>("fmUserInfo")), nullptr);
         EXPECT_NE(dynamic_cast<TfmSelectRangeDlg*>(forms.Find<QWidget>("fmSelectRangeDlg")), nullptr);
         EXPECT_NE(dynamic_cast<TfmBNotice*>(forms.Find<QWidget>("fmBNotice")), nullptr);
+        EXPECT_NE(dynamic_cast<clients::TRollForwardAvi*>(forms.Find<QWidget>("RollForwardAvi")), nullptr);
+        EXPECT_NE(dynamic_cast<clients::TfmLocateFilers*>(forms.Find<QWidget>("fmLocateFilers")), nullptr);
 
         MakeAndSelectClient(*main, *clients);
+        // Client management's jobs and reports find the program's progress
+        // window and printers.
+        clients->UpdateTaskActions();
+        for (const char* name : {"acRollForward", "acImportText", "acExportClients", "acExportRecipients",
+                                 "acClientMaster", "acExtension", "acActiveForms"}) {
+            const QAction* action = clients->findChild<QAction*>(QString::fromLatin1(name));
+            EXPECT_TRUE(action != nullptr && action->isEnabled()) << name;
+        }
 
         // Forms > 1099-NEC: the shared form window over the client's table.
         TTaxChild* form = OpenNec(*main);
