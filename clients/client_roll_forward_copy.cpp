@@ -4,6 +4,8 @@
 // ALE group members in one transaction that a failure rolls back.
 #include "clients/client_roll_forward_internal.h"
 
+#include "datamodel/ale_group_unlimited.h"
+#include "datamodel/client_password_columns.h"
 #include "datamodel/data_module.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/engine_error.h"
@@ -70,22 +72,6 @@ void RefreshQuietly(platform::TDataSet& table) noexcept {
     }
 }
 
-// The 30-member limit of an ALE group off for the scope.
-class UnlimitedMembers {
-public:
-    explicit UnlimitedMembers(datamodel::TQLDM& dataModule)
-        : dataModule_(dataModule), previous_(dataModule.ALEGroupUnlimited()) {
-        dataModule_.SetALEGroupUnlimited(true);
-    }
-    ~UnlimitedMembers() { dataModule_.SetALEGroupUnlimited(previous_); }
-    UnlimitedMembers(const UnlimitedMembers&) = delete;
-    UnlimitedMembers& operator=(const UnlimitedMembers&) = delete;
-
-private:
-    datamodel::TQLDM& dataModule_;
-    bool previous_;
-};
-
 std::string DuplicateWarning(std::string_view id) {
     return std::string(kDuplicatePrefix) + std::string(id) + std::string(kDuplicateSuffix);
 }
@@ -145,7 +131,7 @@ void ClientCopier::WriteClient(platform::TDataSet& priorClient) {
     if (options_.DoNotCopyNotes) client.FieldByName("Notes").SetAsString("");
     client.FieldByName("LockedForms").SetAsString(std::string(kLockedFormsLength, '0'));
     if (!options_.MaintainSecurity)
-        for (const std::string_view column : kClientPasswordColumns) client.FieldByName(column).SetAsString("");
+        for (const std::string_view column : datamodel::kClientPasswordColumns) client.FieldByName(column).SetAsString("");
 
     const std::string id = client.FieldByName("Id").AsString();
     WriteStateIds(id);
@@ -160,7 +146,7 @@ void ClientCopier::WriteStateIds(const std::string& clientId) {
 void ClientCopier::WriteMembers(const std::string& clientId) {
     const std::span<const RowValues> members = dependents_.MembersOf(clientId);
     if (members.empty()) return;
-    UnlimitedMembers unlimited(dataModule_);
+    datamodel::ScopedALEGroupUnlimited unlimited(dataModule_);
     for (const RowValues& row : members) AppendCopy(dataModule_.ALEGroup(), row);
 }
 

@@ -2,15 +2,12 @@
 // (roll_client_dialog.h) for one client roll-forward run
 // (client_roll_forward.h): which prior-year filers stay behind, whether the
 // notes and the passwords come along, and an optional single client. The
-// defaults are the dialog's. Also the password columns of a filer that a
-// run without security clears.
+// defaults are the dialog's.
 //
 // Plain values; any thread.
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 namespace clients {
 
@@ -32,15 +29,6 @@ struct ClientRollForwardOptions {
     // The one client to roll (its trimmed Id, compared regardless of case);
     // empty rolls every client.
     std::string SpecificClientId;
-};
-
-// The 34 password columns of Client: the master password and one per form.
-inline constexpr std::array<std::string_view, 34> kClientPasswordColumns = {
-    "Password",   "Password3",  "PasswordX",  "Password2",  "Password8",   "PasswordFP",  "Password4",
-    "PasswordB",  "Password5",  "PasswordP",  "Password1",  "PasswordF",   "Password6",   "PasswordMC",
-    "PasswordT",  "PasswordA",  "PasswordNE", "PasswordD",  "Password7",   "PasswordQ",   "Password9",
-    "PasswordS",  "PasswordM",  "PasswordL",  "PasswordV",  "PasswordK",   "PasswordN",   "PasswordZ",
-    "PasswordU",  "PasswordW",  "PasswordW2", "PasswordW2C", "Password5BM", "Password5CM",
 };
 
 } // namespace clients

@@ -2,6 +2,7 @@
 // them under the id of its copy.
 #include "clients/filer_copied_rows.h"
 
+#include "datamodel/ale_group_unlimited.h"
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 
@@ -32,23 +33,6 @@ void AppendOrSkip(zod::TZODTable& table, Fill&& fill) {
         }
     }
 }
-
-// Lifts the data module's limit on the size of an ALE group while a copy
-// stores its members, and puts the setting back afterwards.
-class UnlimitedAleGroup {
-public:
-    explicit UnlimitedAleGroup(datamodel::TQLDM& dataModule)
-        : dataModule_(dataModule), previous_(dataModule.ALEGroupUnlimited()) {
-        dataModule_.SetALEGroupUnlimited(true);
-    }
-    ~UnlimitedAleGroup() { dataModule_.SetALEGroupUnlimited(previous_); }
-    UnlimitedAleGroup(const UnlimitedAleGroup&) = delete;
-    UnlimitedAleGroup& operator=(const UnlimitedAleGroup&) = delete;
-
-private:
-    datamodel::TQLDM& dataModule_;
-    bool previous_;
-};
 
 } // namespace
 } // namespace filer_copied_rows
@@ -91,7 +75,7 @@ void FilerCopiedRows::Store(datamodel::TQLDM& dataModule, std::string_view newId
             csid.FieldByName("StateIndicator").SetAsBoolean(row->StateIndicator);
         });
 
-    const filer_copied_rows::UnlimitedAleGroup unlimited(dataModule);
+    const datamodel::ScopedALEGroupUnlimited unlimited(dataModule);
     zod::TZODTable& group = dataModule.ALEGroup();
     for (auto member = members.rbegin(); member != members.rend(); ++member)
         filer_copied_rows::AppendOrSkip(group, [&] {

@@ -4,6 +4,7 @@
 // or a sponsor is posted (see shared_table_events.h).
 #include "datamodel/shared_table_events.h"
 
+#include "datamodel/client_password_columns.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr std::string_view kRowsProductAlias = quillory::kYearDatabaseAlias;
 // One lock flag per form type; a new filer has none locked.
 constexpr size_t kRowsLockedFormsLength = 64;
-
-constexpr std::string_view kRowsClientPasswords[] = {
-    "Password",   "Password1",  "Password2",  "Password3",   "Password4",   "Password5",   "Password6",
-    "Password7",  "Password8",  "Password9",  "PasswordX",   "PasswordFP",  "PasswordB",   "PasswordP",
-    "PasswordF",  "PasswordMC", "PasswordT",  "PasswordA",   "PasswordNE",  "PasswordD",   "PasswordQ",
-    "PasswordS",  "PasswordM",  "PasswordL",  "PasswordV",   "PasswordK",   "PasswordW",   "PasswordN",
-    "PasswordZ",  "PasswordU",  "PasswordW2", "PasswordW2C", "Password5BM", "Password5CM",
-};
 
 constexpr std::string_view kRowsClientFalse[] = {
     "CorrectedReturns",     "InActive",          "CFSP",                   "FinalReturn",
@@ -82,7 +75,7 @@ void ClientAfterInsert(platform::TDataSet& dataSet, const ProgramValues& program
     RowsSetText(dataSet, "TaxYear", kRowsProductAlias.substr(kRowsProductAlias.size() - 4));
     for (const std::string_view field : kRowsClientFalse) RowsSetBool(dataSet, field, false);
     for (const std::string_view field : kRowsClientTrue) RowsSetBool(dataSet, field, true);
-    for (const std::string_view field : kRowsClientPasswords) RowsSetText(dataSet, field, "");
+    for (const std::string_view field : kClientPasswordColumns) RowsSetText(dataSet, field, "");
     for (const std::string_view field : kRowsClientZero) dataSet.FieldByName(field).SetAsFloat(0.0);
     for (const RowsTextDefault& entry : kRowsClientTexts) RowsSetText(dataSet, entry.field, entry.value);
     RowsSetText(dataSet, "LockedForms", std::string(kRowsLockedFormsLength, '0'));

@@ -13,6 +13,7 @@
 
 #include "clients/roll_client_dialog.h"
 #include "clients/roll_forward_avi.h"
+#include "datamodel/client_password_columns.h"
 #include "datamodel/data_module.h"
 #include "engine/access/engine_error.h"
 #include "platform/base/exception.h"
@@ -207,7 +208,7 @@ PriorFiler SecuredFiler() {
                      {"TIN", "123456789"},
                      {"Notes", "Called about the 1099-NEC."},
                      {"LockedForms", LockedAll()}};
-    for (const std::string_view column : kClientPasswordColumns)
+    for (const std::string_view column : datamodel::kClientPasswordColumns)
         filer.Columns[std::string(column)] = "secret-" + std::string(column);
     filer.AcquisitionDate = platform::EncodeDate(2023, 3, 15);
     return filer;
@@ -245,7 +246,7 @@ TEST_F(ClientRollForwardTest, RolledFilerKeepsItsColumnsAndLosesWhatMustNotCarry
         EXPECT_EQ(ClientValue("SAFE", "LockedForms"), std::string(64, '0'));
         EXPECT_EQ(ClientValue("SAFE", "T98AcqDate"), "") << "the acquisition date never comes along";
         EXPECT_EQ(ClientValue("SAFE", "Notes"), c.notesKept ? "Called about the 1099-NEC." : "");
-        for (const std::string_view column : kClientPasswordColumns) {
+        for (const std::string_view column : datamodel::kClientPasswordColumns) {
             SCOPED_TRACE(std::string(column));
             EXPECT_EQ(ClientValue("SAFE", column), c.passwordsKept ? "secret-" + std::string(column) : "");
         }
