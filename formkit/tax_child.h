@@ -33,6 +33,7 @@
 
 #include "formkit/form_description.h"
 #include "formkit/form_window_context.h"
+#include "formkit/recipient_address.h"
 #include "formkit/tax_child_services.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_link.h"
@@ -70,6 +71,8 @@ namespace formkit {
 struct TaxChildFrame;
 struct TaxChildEntry;
 struct TaxChildMenus;
+class FormPrinter;
+class TGDIDlg;
 
 // Where `box` of `form` sits in the window, in pixels: its columns, and the
 // rows of the form's frame (a form without rows stacks rows of 48 pixels).
@@ -430,6 +433,46 @@ public:
     // in browse state. Answers whether the key was used up (Home and End
     // go on to the focused control, whose caret moves as well).
     bool FormKeyDown(const QKeyEvent& key);
+
+
+    // ---- Report choices, the 1096, the second B-notice, the address
+    // blocks and the print-selected guard (report_choices.cpp,
+    // transmittal_1096.cpp, second_b_notice.cpp, recipient_address.cpp,
+    // print_selected.cpp).
+    // The control-report dialog (the program's "fmControlReportDlg",
+    // through Services().FindForm) under the report's caption; true for
+    // "Print now (no preview)". Anything but OK raises the silent
+    // platform::EAbort. Only AskControlReport stores the truncate box in
+    // Fields().TruncateReportTINs. Raises std::logic_error when the
+    // program has no such dialog.
+    bool AskControlReport();
+    bool AskRegisterListing();
+    bool AskMissingTINRegister();
+    bool AskCFSPExceptionRegister();
+    bool AskTINMatchingErrorRegister();
+    // The 1096 on the job's current page: with the dialog's "Info Copy"
+    // checked from the image ("1096IRS" in the substitute mode, else
+    // "1096"), else onto a preprinted 1096 (transmittal_1096.h). The forms
+    // printer is chosen and the filer block built.
+    void Print1096(FormPrinter& printer, const TGDIDlg& dialog, int32_t formCount, platform::Currency taxWithheld,
+                   platform::Currency totalReported, float typeBoxColumn);
+    // The second B-notice of the current return as its own job
+    // (second_b_notice.h) from the filer block and RecipientAddress();
+    // answers the job's file. SetupFormPrinter has run.
+    std::string PrintSecondBNotice();
+    // RecipientAddress() from the current return (recipient_address.h).
+    void BuildRecipientAddress(bool noApartment, bool aptOnStreet);
+    void BuildStreetAddress(std::string_view foreignLine1, std::string_view foreignLine2);
+    void BuildACAAddress(std::string_view name);
+    const TRecipientAddressRecord& RecipientAddress() const noexcept { return recipientAddress_; }
+    // The guard of print_selected.h on the current return, its answer in
+    // Fields().SelectedCounter.
+    bool ConfirmPrintSelected();
+    void SetSelectedCounter(int32_t counter) noexcept { fields_.SelectedCounter = counter; }
+    void SetSelectedBookmark(std::string_view bookmark) { fields_.SelectedBookmark = std::string(bookmark); }
+
+private:
+    TRecipientAddressRecord recipientAddress_;
 
 protected:
     bool event(QEvent* event) override;

@@ -23,6 +23,7 @@
 #include "tests/shell/window_screenshot.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>

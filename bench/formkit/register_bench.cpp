@@ -1,0 +1,164 @@
+// The 1099-NEC register of 10,000 returns generated and rendered to a PDF
+// file, beside cairo drawing the same texts at the same places straight
+// into a PDF through the print document, in the same run. The counters give
+// both times per return and their ratio (register time / direct drawing
+// time; see bench/support/beside_peer.h). The register reads every return
+// through the data set and lays out the bands, then draws; it should stay
+// within twice the direct drawing.
+//
+// The database goes under $QY_BENCH_DIR (default: the system's temporary
+// folder) and is made once per run. Run a Release build:
+// build-rel/bench/formkit_bench.
+#include "bench/support/beside_peer.h"
+#include "datamodel/program_values.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/register_report.h"
+#include "platform/dataset/field.h"
+#include "platform/print/print_document.h"
+#include "report/generated_page.h"
+#include "report/page_renderer.h"
+#include "report/report_printer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRegisterReturns = 10000;
+constexpr const char* kRegisterDatabase = "RegisterBenchYear";
+constexpr const char* kRegisterTable = "T0NEBENCH";
+
+// A year database file with client "BENCH" and its 1099-NEC return table
+// of kRegisterReturns complete domestic returns, one in 50 void.
+class RegisterYearDatabase {
+public:
+    RegisterYearDatabase() {
+        const char* base = std::getenv("QY_BENCH_DIR");
+        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
+                  ("qy-register-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        database_.SetDatabaseName(kRegisterDatabase);
+        database_.SetDatabaseFileName((folder_ / "RA2024.zod").string());
+        database_.CreateDatabase();
+        database_.Open();
+        datamodel::CreateClientTable(kRegisterDatabase);
+        {
+            zod::TZODTable client;
+            client.SetDatabaseName(kRegisterDatabase);
+            client.SetTableName("Client");
+            client.Open();
+            client.Append();
+            client.FieldByName("Id").SetAsString("BENCH");
+            client.FieldByName("Name1").SetAsString("BENCH PAYROLL");
+            client.FieldByName("TINType").SetAsString("EIN");
+            client.FieldByName("TIN").SetAsString("987654321");
+            client.FieldByName("TaxYear").SetAsString("2024");
+            client.Post();
+        }
+        datamodel::CreateT0NETable(kRegisterDatabase, "BENCH");
+        zod::TZODTable table;
+        table.SetDatabaseName(kRegisterDatabase);
+        table.SetTableName(kRegisterTable);
+        table.Open();
+        database_.StartTransaction();
+        for (int i = 0; i < kRegisterReturns; ++i) {
+            table.Append();
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
+            table.FieldByName("Id").SetAsString("BENCH");
+            table.FieldByName("TINType").SetAsString(i % 2 == 0 ? "SSN" : "EIN");
+            table.FieldByName("TIN").SetAsString(digits);
+            table.FieldByName("NameControl").SetAsString("RECI");
+            table.FieldByName("Name1").SetAsString("RECIPIENT " + std::to_string(i));
+            table.FieldByName("Street").SetAsString(std::to_string(i) + " MAIN ST");
+            table.FieldByName("City").SetAsString("SACRAMENTO");
+            table.FieldByName("State").SetAsString("CA");
+            table.FieldByName("Zip").SetAsString("95814");
+            table.FieldByName("Account").SetAsString("A-" + std::to_string(i));
+            table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
+            table.Post();
+        }
+        database_.Commit(true);
+    }
+    ~RegisterYearDatabase() {
+        database_.Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string File(const char* name) const { return (folder_ / name).string(); }
+
+private:
+    std::filesystem::path folder_;
+    zod::TZODDatabase database_;
+};
+
+RegisterYearDatabase& RegisterShared() {
+    static RegisterYearDatabase database;
+    return database;
+}
+
+void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
+    RegisterYearDatabase& shared = RegisterShared();
+    zod::TZODTable clients;
+    clients.SetDatabaseName(kRegisterDatabase);
+    clients.SetTableName("Client");
+    clients.Open();
+    zod::TZODTable returns;
+    returns.SetDatabaseName(kRegisterDatabase);
+    returns.SetTableName(kRegisterTable);
+    returns.Open();
+    datamodel::ProgramValues program;
+    program.ActiveClientID = "BENCH";
+    formkit::Trpt1099Register reportForm(clients, program, returns, "1099-NEC Register Listing");
+
+    // The peer's input: the pages of one generation, drawn as plain texts.
+    const std::unique_ptr<report::ReportPrinter> sample = reportForm.MakePrinter();
+    sample->GenerateAll();
+    const std::vector<report::GeneratedPage> pages = sample->Pages();
+
+    const std::string registerFile = shared.File("register.pdf");
+    const std::string directFile = shared.File("direct.pdf");
+    int32_t pageCount = 0;
+    qy_bench::TimeBesidePeer(
+        state, kRegisterReturns,
+        [&] {
+            const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();
+            printer->GenerateAll();
+            pageCount = printer->PageCount();
+            report::RenderPagesToPdf(printer->Pages(), registerFile, reportForm.Title());
+        },
+        [&] {
+            platform::print::PrintDocument document(platform::print::DocumentKind::Pdf, directFile, "direct");
+            bool first = true;
+            for (const report::GeneratedPage& page : pages) {
+                if (!first) document.NewPage();
+                first = false;
+                for (const report::PagePrimitive& item : page.Items) {
+                    const auto* text = std::get_if<report::TextPrimitive>(&item);
+                    if (text == nullptr) continue;
+                    platform::print::CanvasFont font;
+                    font.Family = text->Font.Family;
+                    font.Size = text->Font.Size;
+                    font.Bold = text->Font.Bold;
+                    document.DrawText(text->Left, text->Top + text->Font.Size, text->Text, font);
+                }
+            }
+            document.Finish();
+        });
+    state.counters["pages"] = pageCount;
+    state.counters["hash"] = static_cast<double>(reportForm.TINHash());
+}
+BENCHMARK(BM_NecRegisterBesideDirectDrawing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

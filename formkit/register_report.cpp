@@ -1,0 +1,360 @@
+// The register listings' layout and events (see register_report.h).
+#include "formkit/register_report.h"
+
+#include "clients/client_master_report_header.h"
+#include "datamodel/main_window_services.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+#include "platform/variant/variant.h"
+#include "report/report_context.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+namespace formkit {
+namespace register_report {
+namespace {
+
+using clients::ClientReportFont;
+using clients::ClientReportLabel;
+using clients::ClientReportText;
+
+constexpr double kHeaderHeight = 58;
+constexpr double kColumnHeaderHeight = 16;
+constexpr double kLineHeight = 11;
+constexpr double kSummaryHeight = 30;
+constexpr double kLineFont = 8;
+
+// Left edge and width of a column, in points inside the margins.
+struct Column {
+    double Left;
+    double Width;
+};
+constexpr Column kNameControlColumn{0, 36};
+constexpr Column kTinColumn{38, 72};
+constexpr Column kNameColumn{112, 180};
+constexpr Column kStreetColumn{294, 150};
+constexpr Column kAccountColumn{446, 64};
+constexpr Column kAptColumn{512, 28};
+
+// The text of the column `name` of the record being printed; empty for a
+// null value or a column the table does not have.
+std::string FieldText(report::ReportContext& context, std::string_view name) {
+    platform::TDataSet* data = context.Data();
+    const platform::TField* field = data != nullptr ? data->FindField(name) : nullptr;
+    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+}
+
+bool FieldFlag(report::ReportContext& context, std::string_view name) {
+    platform::TDataSet* data = context.Data();
+    const platform::TField* field = data != nullptr ? data->FindField(name) : nullptr;
+    return field != nullptr && !field->IsNull() && field->AsBoolean();
+}
+
+report::ReportElement LineText(std::string name, const Column& column,
+                               std::function<std::string(report::ReportContext&)> text) {
+    return ClientReportText(std::move(name), column.Left, 0.5, column.Width, kLineHeight - 1, std::move(text),
+                            ClientReportFont(kLineFont));
+}
+
+// The trimmed value of `columnName`.
+report::ReportElement TrimmedField(std::string name, const Column& column, std::string columnName) {
+    return LineText(std::move(name), column, [columnName = std::move(columnName)](report::ReportContext& context) {
+        return platform::TrimStr(FieldText(context, columnName));
+    });
+}
+
+report::ReportElement HeaderLabel(std::string name, std::string_view text, const Column& column,
+                                  report::TextAlign alignment = report::TextAlign::Left) {
+    return ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 11, ClientReportFont(kLineFont, true),
+                             alignment);
+}
+
+report::ReportBand Band(std::string name, report::BandKind kind, double height) {
+    report::ReportBand band;
+    band.Name = std::move(name);
+    band.Kind = kind;
+    band.Height = height;
+    return band;
+}
+
+report::ReportBand* FindBand(report::ReportDefinition& definition, std::string_view name) {
+    for (report::ReportBand& band : definition.Bands) {
+        if (band.Name == name) return &band;
+        for (report::ReportBand& child : band.Children)
+            if (child.Name == name) return &child;
+    }
+    return nullptr;
+}
+
+report::ReportElement* FindElement(report::ReportDefinition& definition, std::string_view name) {
+    for (report::ReportBand& band : definition.Bands) {
+        for (report::ReportElement& element : band.Elements)
+            if (element.Name == name) return &element;
+        for (report::ReportBand& child : band.Children)
+            for (report::ReportElement& element : child.Elements)
+                if (element.Name == name) return &element;
+    }
+    return nullptr;
+}
+
+} // namespace
+} // namespace register_report
+
+
+TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program,
+                           zod::TZODTable& returns, std::string title)
+    : clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
+    using namespace register_report;
+    definition_.Page = clients::ClientReportPage();
+    definition_.PrintIfEmpty = false;
+    definition_.BeforeReport = [this](report::ReportContext&) {
+        tinHash_ = 0;
+        ReadClient();
+    };
+
+    report::ReportBand header = Band("PageHeaderBand1", report::BandKind::PageHeader, kHeaderHeight);
+    report::ReportElement when;
+    when.Name = "QRSysData1";
+    when.Kind = report::ElementKind::SystemData;
+    when.Text = "DateTime";
+    when.Width = 150;
+    when.Height = 11;
+    when.Font = ClientReportFont(8);
+    header.Elements.push_back(when);
+    report::ReportElement page = when;
+    page.Name = "QRSysData2";
+    page.Text = "PageNumber";
+    page.Prefix = "Page ";
+    page.Left = clients::kClientReportBodyWidth - 100;
+    page.Width = 100;
+    page.Alignment = report::TextAlign::Right;
+    header.Elements.push_back(page);
+    header.Elements.push_back(ClientReportText(
+        "QRSysData3", 100, 0, 340, 14, [this](report::ReportContext&) { return title_ + " (" + taxYear_ + ")"; },
+        ClientReportFont(10, true), report::TextAlign::Center));
+    header.Elements.push_back(ClientReportText(
+        "ClientName", 60, 16, 420, 12, [this](report::ReportContext&) { return clientName_; }, ClientReportFont(9),
+        report::TextAlign::Center));
+    header.Elements.push_back(ClientReportText(
+        "lbClientInformation", 60, 29, 420, 12, [this](report::ReportContext&) { return clientInformation_; },
+        ClientReportFont(9), report::TextAlign::Center));
+    header.Elements.push_back(ClientReportLabel("lbSubTitle", kSortingPreference, 60, 42, 420, 12,
+                                                ClientReportFont(9), report::TextAlign::Center));
+    definition_.Bands.push_back(std::move(header));
+
+    report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    columns.Elements.push_back(HeaderLabel("lbNameControl", "Name", kNameControlColumn));
+    columns.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kTinColumn));
+    columns.Elements.push_back(HeaderLabel("lbName", "Name", kNameColumn, report::TextAlign::Center));
+    columns.Elements.push_back(HeaderLabel("lbStreet", "Street Address", kStreetColumn, report::TextAlign::Center));
+    columns.Elements.push_back(clients::ClientReportRule("ColumnRule", 14));
+    definition_.Bands.push_back(std::move(columns));
+
+    report::ReportBand detail = Band("DetailBand1", report::BandKind::Detail, kLineHeight);
+    detail.Elements.push_back(TrimmedField("NCtrl", kNameControlColumn, "NameControl"));
+    detail.Elements.push_back(LineText("TaxpayerId", kTinColumn, [this](report::ReportContext& context) {
+        return datamodel::FormatTIN(FieldText(context, "TINType"), FieldText(context, "TIN"),
+                                    program_.PrefSuppressDashes);
+    }));
+    detail.Elements.push_back(TrimmedField("Name1", kNameColumn, "Name1"));
+    detail.Elements.push_back(TrimmedField("StreetLine1", kStreetColumn, "Street"));
+
+    report::ReportBand second = Band("ChildBand1", report::BandKind::Detail, kLineHeight + 3);
+    second.Elements.push_back(LineText("CityStateZip", kStreetColumn, [](report::ReportContext& context) {
+        if (FieldFlag(context, "Foreign")) return platform::TrimStr(FieldText(context, "Street3"));
+        return platform::TrimStr(datamodel::FormatCityStateZip40(FieldText(context, "City"), FieldText(context, "State"),
+                                                                 FieldText(context, "Zip"), FieldText(context, "ZipExt")));
+    }));
+    second.Elements.push_back(LineText("lbVoid", kNameControlColumn, [](report::ReportContext& context) {
+        return std::string(Trpt1099Register::StatusText(FieldFlag(context, "CorrectedG"),
+                                                        FieldFlag(context, "CorrectedC"), FieldFlag(context, "Void")));
+    }));
+    detail.Children.push_back(std::move(second));
+    definition_.Bands.push_back(std::move(detail));
+
+    report::ReportBand summary = Band("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
+    summary.Elements.push_back(clients::ClientReportRule("SummaryRule", 2));
+    summary.Elements.push_back(
+        ClientReportLabel("lbTotalRecords", kTotalCaption, 0, 8, 130, 11, ClientReportFont(8, true)));
+    summary.Elements.push_back(ClientReportText(
+        "TotalRecords", 130, 8, 80, 11,
+        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); },
+        ClientReportFont(8, true)));
+    summary.Elements.push_back(
+        ClientReportLabel("lbHashOfTIN", kHashCaption, 240, 8, 100, 11, ClientReportFont(8, true)));
+    summary.Elements.push_back(ClientReportText(
+        "HashOfTIN", 340, 8, 150, 11, [this](report::ReportContext&) { return HashText(tinHash_); },
+        ClientReportFont(8, true)));
+    definition_.Bands.push_back(std::move(summary));
+}
+
+TrptRegister::~TrptRegister() = default;
+
+void TrptRegister::ReadClient() {
+    zod::TZODTable& client = clients_;
+    bool found = false;
+    if (client.Active()) {
+        try {
+            client.SetIndexName("CLIENT");
+        } catch (const std::exception&) {
+            // A client table without that index is searched as it stands.
+        }
+        found = client.Locate("Id", platform::Variant::FromString(program_.ActiveClientID), {});
+    }
+    const auto text = [&](std::string_view name) -> std::string {
+        const platform::TField* field = found ? client.FindField(name) : nullptr;
+        return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+    };
+    clientName_ = platform::TrimStr(text("Name1")) + " (" + program_.ActiveClientID + ")";
+    clientInformation_ = platform::TrimStr(
+        "Taxpayer ID " + datamodel::FormatTIN(text("TINType"), text("TIN"), program_.PrefSuppressDashes));
+    taxYear_ = platform::TrimStr(text("TaxYear"));
+}
+
+report::ReportDefinition TrptRegister::Definition() const {
+    report::ReportDefinition definition = definition_;
+    definition.Title = title_;
+    return definition;
+}
+
+std::unique_ptr<report::ReportPrinter> TrptRegister::MakePrinter(report::ReportPrinter::Clock clock) const {
+    return std::make_unique<report::ReportPrinter>(Definition(), &returns_, std::move(clock));
+}
+
+void TrptRegister::AfterPreview(datamodel::MainWindowServices* mainWindow) const {
+    if (mainWindow == nullptr) return;
+    mainWindow->ShowTrayMessage({}, {});
+    if (!returns_.Active() || returns_.IsEmpty()) mainWindow->ShowTrayMessage(title_, kNoRecords);
+}
+
+int64_t TrptRegister::TinNumber(std::string_view tin) {
+    const std::string text = platform::TrimStr(tin);
+    if (text.empty()) return 0;
+    std::string_view digits = text;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
+    return value;
+}
+
+std::string TrptRegister::HashText(int64_t hash) {
+    constexpr int64_t kPlainLimit = 1000000000000000; // 10^15
+    if (hash < kPlainLimit && hash > -kPlainLimit) return std::to_string(hash);
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.15G", static_cast<double>(hash));
+    return text.data();
+}
+
+
+Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program,
+                                   zod::TZODTable& returns, std::string title)
+    : TrptRegister(clients, program, returns, std::move(title)) {
+    using namespace register_report;
+    FindElement(definition_, "lbName")->Text = "Recipient's Name";
+    report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
+    columns.Elements.push_back(HeaderLabel("lbAccount", "Account", kAccountColumn, report::TextAlign::Center));
+    columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptColumn, report::TextAlign::Center));
+
+    report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
+    detail.BeforePrint = [this](report::ReportContext& context) {
+        if (!FieldFlag(context, "Void")) AddToHash(FieldText(context, "TIN"));
+        return true;
+    };
+    detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, "Account"));
+    detail.Elements.push_back(TrimmedField("AptNo", kAptColumn, "Apartment"));
+
+    report::ReportBand& second = *FindBand(definition_, "ChildBand1");
+    second.BeforePrint = [this](report::ReportContext&) { return !missingTin_; };
+    second.Elements.push_back(TrimmedField("Name2", kNameColumn, "Name2"));
+    second.Elements.push_back(LineText("lbSecondTINNotice", kTinColumn, [this](report::ReportContext& context) {
+        return tinMatchingError_ ? "TIN ERR = " + FieldText(context, "BulkTinResult") : std::string();
+    }));
+    second.Elements.push_back(LineText("DeliveryPoint", kAccountColumn, [](report::ReportContext& context) {
+        const std::string point = platform::TrimStr(FieldText(context, "DeliveryPoint"));
+        return point.empty() ? point : "DP " + point;
+    }));
+
+    report::ReportElement& subtitle = *FindElement(definition_, "lbSubTitle");
+    subtitle.BeforePrint = [this](report::ReportContext&, report::ElementPrint& print) {
+        const std::string_view text = SubtitleOf(Returns().GetIndexName());
+        if (!text.empty()) print.Text = std::string(text);
+    };
+}
+
+Trpt1099Register::~Trpt1099Register() {
+    try {
+        zod::TZODTable& returns = Returns();
+        if (returns.Filtered()) {
+            returns.SetFiltered(false);
+            returns.SetFilter(std::string());
+        }
+    } catch (...) {
+        // The table went away with the window; nothing is left to show.
+    }
+}
+
+std::string Trpt1099Register::MissingTinFilter() {
+    std::string filter = "(TIN = '') or (TIN = '000000000') or (TIN = '123456789') or (TIN = '987654321')";
+    for (char digit = '1'; digit <= '9'; ++digit) filter += " or (TIN = '" + std::string(9, digit) + "')";
+    return filter;
+}
+
+std::string Trpt1099Register::VariantTitle(std::string_view title, std::string_view suffix) {
+    const std::size_t blank = title.find(' ');
+    const std::string_view head = blank == std::string_view::npos ? std::string_view() : title.substr(0, blank + 1);
+    return std::string(head) + std::string(suffix);
+}
+
+std::string_view Trpt1099Register::SubtitleOf(std::string_view indexName) {
+    static constexpr std::pair<std::string_view, std::string_view> kSubtitles[] = {
+        {"IX_NAMECONTROL", "Sorted by Name Control"}, {"IX_TIN", "Sorted by Taxpayer ID"},
+        {"IX_APARTMENT", "Sorted by Apartment"},      {"IX_NAME1", "Sorted by Recipient Name"},
+        {"IX_ACCOUNT", "Sorted by Account Number"},   {"IX_STATE", "Sorted by State"},
+        {"IX_CASE", "Sorted by Case Number"},         {"IX_ZIP", "Sorted by ZIP Code"},
+    };
+    const std::string name = platform::AnsiUpperCase(platform::TrimStr(indexName));
+    for (const auto& [index, subtitle] : kSubtitles)
+        if (name == index) return subtitle;
+    return {};
+}
+
+std::string_view Trpt1099Register::StatusText(bool correctedG, bool correctedC, bool isVoid) {
+    std::string_view text;
+    if (correctedG) text = "(G)";
+    if (correctedC) text = "(C)";
+    if (isVoid) text = "VOID";
+    return text;
+}
+
+void Trpt1099Register::ApplyVariant(std::string_view suffix, std::string_view filter) {
+    SetTitle(VariantTitle(Title(), suffix));
+    zod::TZODTable& returns = Returns();
+    returns.SetFilter(std::string(filter));
+    returns.SetFiltered(true);
+}
+
+void Trpt1099Register::SetMissingTIN(bool value) {
+    missingTin_ = value;
+    if (value) ApplyVariant(kMissingTinSuffix, MissingTinFilter());
+}
+
+void Trpt1099Register::SetTINMatchingError(bool value) {
+    tinMatchingError_ = value;
+    if (value) ApplyVariant(kTinMatchingSuffix, kTinMatchingFilter);
+}
+
+void Trpt1099Register::SetCFSPException(bool value) {
+    cfspException_ = value;
+    if (value) ApplyVariant(kCfspSuffix, kCfspFilter);
+}
+
+} // namespace formkit

@@ -1,0 +1,149 @@
+// The register listings of the form windows: one entry per return of the
+// window's return table (name control, taxpayer ID, name, street, account
+// and apartment; then city/state/ZIP, second name line, delivery point and
+// the return's status), under a page header with the client and the title
+// with the tax year, closed by the number of returns and the hash of their
+// taxpayer IDs.
+//
+// TrptRegister holds what every register prints (page header, the base
+// columns, the summary, the hash); Trpt1099Register adds the information
+// returns' columns, the status text and the three variants (Missing TIN,
+// TIN Matching Error, CFSP Exception), each a title and a filter on the
+// return table. A variant's filter is taken off the table again when the
+// register goes, so the window shows all its returns.
+//
+// Definition() hands out the layout with events bound to the object, so the
+// object must outlive every report printer made from it.
+//
+// User-interface thread only (it reads the data module's tables).
+#pragma once
+
+#include "report/report_definition.h"
+#include "report/report_printer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace datamodel {
+class MainWindowServices;
+struct ProgramValues;
+} // namespace datamodel
+
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+class TrptRegister {
+public:
+    static constexpr std::string_view kSortingPreference = "Sorting Preference";
+    static constexpr std::string_view kTotalCaption = "Total recipients recorded:";
+    static constexpr std::string_view kHashCaption = "Hash of Taxpayer ID:";
+    static constexpr std::string_view kNoRecords = "There are no records to report";
+
+    // Borrows the data module's Client table `clients` (the active client's
+    // row is found by its Id), the run's values (the active client, the
+    // dash preference) and `returns`, the report's data set; all must
+    // outlive the object. `title` is the report's title
+    // ("1099-NEC Register Listing").
+    TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
+                 std::string title);
+    virtual ~TrptRegister();
+    TrptRegister(const TrptRegister&) = delete;
+    TrptRegister& operator=(const TrptRegister&) = delete;
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    zod::TZODTable& Returns() const { return returns_; }
+
+    // The running sum of the taxpayer IDs listed in the last generation.
+    int64_t TINHash() const { return tinHash_; }
+
+    // The layout with its events bound to this object.
+    report::ReportDefinition Definition() const;
+    // A report printer over Definition() and the return table; `clock`
+    // gives the page header's date and time (empty: the system clock).
+    std::unique_ptr<report::ReportPrinter> MakePrinter(report::ReportPrinter::Clock clock = {}) const;
+
+    // After a preview or a print: hides the main window's tray message and,
+    // when the return table (under the variant's filter) has no record,
+    // shows it with the title and kNoRecords. `mainWindow` may be null.
+    void AfterPreview(datamodel::MainWindowServices* mainWindow) const;
+
+    // "converted to an integer": the trimmed text as a signed number, 0
+    // when it is not one.
+    static int64_t TinNumber(std::string_view tin);
+    // The hash as the summary prints it: plain digits up to 15 significant
+    // digits, else in exponent form.
+    static std::string HashText(int64_t hash);
+
+protected:
+    // Adds the TIN of the return being printed to the hash.
+    void AddToHash(std::string_view tin) { tinHash_ += TinNumber(tin); }
+
+    // The layout, built by the constructors; descendants relabel and add.
+    report::ReportDefinition definition_;
+    // The client's line texts, read at the start of every generation.
+    std::string clientName_;
+    std::string clientInformation_;
+    std::string taxYear_;
+
+private:
+    void ReadClient();
+
+    zod::TZODTable& clients_;
+    const datamodel::ProgramValues& program_;
+    zod::TZODTable& returns_;
+    std::string title_;
+    int64_t tinHash_ = 0;
+};
+
+// The register of the information returns (the 1098, 1099, 3921, 3922,
+// 5498 and W-2G families).
+class Trpt1099Register : public TrptRegister {
+public:
+    static constexpr std::string_view kMissingTinSuffix = "Missing TIN Register";
+    static constexpr std::string_view kTinMatchingSuffix = "TIN Matching Error Register";
+    static constexpr std::string_view kCfspSuffix = "CFSP Exception Register";
+    static constexpr std::string_view kTinMatchingFilter = "(BULKTINRESULT > '0') AND (BULKTINRESULT <> '5')";
+    static constexpr std::string_view kCfspFilter = "CFSP = ''";
+
+    Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
+                     std::string title);
+    // Takes a variant's filter off the return table.
+    ~Trpt1099Register() override;
+
+    // Store the flag; True also retitles the report (the title up to and
+    // including its first blank, then the variant's suffix) and filters
+    // the return table. Errors of the filter (a table without the column)
+    // pass on.
+    void SetMissingTIN(bool value);
+    void SetTINMatchingError(bool value);
+    void SetCFSPException(bool value);
+    bool MissingTIN() const { return missingTin_; }
+    bool TINMatchingError() const { return tinMatchingError_; }
+    bool CFSPException() const { return cfspException_; }
+
+    // The Missing TIN filter: thirteen bracketed equality tests on TIN
+    // joined by " or ".
+    static std::string MissingTinFilter();
+    // `title` up to and including its first blank, then `suffix`.
+    static std::string VariantTitle(std::string_view title, std::string_view suffix);
+    // The subtitle of the return table's index `indexName` (any case);
+    // empty for an index without one (the label keeps its text).
+    static std::string_view SubtitleOf(std::string_view indexName);
+    // The status text of a return: "(G)", "(C)", "VOID" (a later flag wins).
+    static std::string_view StatusText(bool correctedG, bool correctedC, bool isVoid);
+
+private:
+    void ApplyVariant(std::string_view suffix, std::string_view filter);
+
+    bool missingTin_ = false;
+    bool tinMatchingError_ = false;
+    bool cfspException_ = false;
+};
+
+} // namespace formkit

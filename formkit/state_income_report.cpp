@@ -1,0 +1,244 @@
+// The State Income and Withholding Report's layout and events (see
+// state_income_report.h).
+#include "formkit/state_income_report.h"
+
+#include "clients/client_master_report_header.h"
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+#include "platform/variant/variant.h"
+#include "report/report_context.h"
+
+#include <utility>
+
+namespace formkit {
+namespace state_income_report {
+namespace {
+
+using clients::ClientReportFont;
+using clients::ClientReportLabel;
+using clients::ClientReportText;
+
+constexpr double kHeaderHeight = 46;
+constexpr double kColumnHeaderHeight = 16;
+constexpr double kLineHeight = 11;
+constexpr double kTotalHeight = 16;
+constexpr double kLineFont = 8;
+
+struct Column {
+    double Left;
+    double Width;
+};
+constexpr Column kStateColumn{0, 24};
+constexpr Column kTinColumn{26, 80};
+constexpr Column kIncomeColumn{108, 90};
+constexpr Column kTaxColumn{202, 90};
+constexpr Column kRecipientColumn{300, 160};
+constexpr Column kAccountColumn{464, 76};
+
+const platform::TField* FindLineField(report::ReportContext& context, std::string_view name) {
+    platform::TDataSet* data = context.Data();
+    return data != nullptr ? data->FindField(name) : nullptr;
+}
+
+std::string LineText(report::ReportContext& context, std::string_view name) {
+    const platform::TField* field = FindLineField(context, name);
+    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+}
+
+report::ReportElement Text(std::string name, const Column& column,
+                           std::function<std::string(report::ReportContext&)> text, bool bold = false,
+                           report::TextAlign alignment = report::TextAlign::Left) {
+    return ClientReportText(std::move(name), column.Left, 0.5, column.Width, kLineHeight - 1, std::move(text),
+                            ClientReportFont(kLineFont, bold), alignment);
+}
+
+// A currency column of the line, as the amount columns print it.
+report::ReportElement Amount(std::string name, const Column& column, std::string columnName) {
+    return Text(std::move(name), column,
+                [columnName = std::move(columnName)](report::ReportContext& context) {
+                    const platform::TField* field = FindLineField(context, columnName);
+                    if (field == nullptr || field->IsNull()) return std::string();
+                    return TrptStateIncome::AmountText(field->DisplayText(), field->AsCurrency() == 0);
+                },
+                false, report::TextAlign::Right);
+}
+
+report::ReportElement Sum(std::string name, const Column& column, std::string_view columnName) {
+    report::ReportElement element;
+    element.Name = std::move(name);
+    element.Kind = report::ElementKind::Aggregate;
+    element.Text = "SUM(worktable." + std::string(columnName) + ")";
+    element.Mask = std::string(TrptStateIncome::kSumMask);
+    element.Left = column.Left;
+    element.Top = 3;
+    element.Width = column.Width;
+    element.Height = kLineHeight - 1;
+    element.Font = ClientReportFont(kLineFont, true);
+    element.Alignment = report::TextAlign::Right;
+    return element;
+}
+
+report::ReportBand Band(std::string name, report::BandKind kind, double height) {
+    report::ReportBand band;
+    band.Name = std::move(name);
+    band.Kind = kind;
+    band.Height = height;
+    return band;
+}
+
+} // namespace
+} // namespace state_income_report
+
+
+TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::ProgramValues& program,
+                                 platform::TDataSet& lines)
+    : dataModule_(dataModule), program_(program), lines_(lines) {
+    using namespace state_income_report;
+    definition_.Page = clients::ClientReportPage();
+    definition_.BeforeReport = [this](report::ReportContext&) {
+        currentState_.clear();
+        ReadClient();
+    };
+
+    report::ReportBand header = Band("PageHeaderBand1", report::BandKind::PageHeader, kHeaderHeight);
+    report::ReportElement when;
+    when.Name = "QRSysData1";
+    when.Kind = report::ElementKind::SystemData;
+    when.Text = "DateTime";
+    when.Width = 150;
+    when.Height = 11;
+    when.Font = ClientReportFont(8);
+    header.Elements.push_back(when);
+    report::ReportElement page = when;
+    page.Name = "QRSysData2";
+    page.Text = "PageNumber";
+    page.Prefix = "Page ";
+    page.Left = clients::kClientReportBodyWidth - 100;
+    page.Width = 100;
+    page.Alignment = report::TextAlign::Right;
+    header.Elements.push_back(page);
+    header.Elements.push_back(ClientReportText(
+        "QRSysData3", 100, 0, 340, 14, [this](report::ReportContext&) { return title_ + " (" + taxYear_ + ")"; },
+        ClientReportFont(10, true), report::TextAlign::Center));
+    header.Elements.push_back(ClientReportText(
+        "QRDBText2", 60, 16, 420, 12, [this](report::ReportContext&) { return clientName_; }, ClientReportFont(9),
+        report::TextAlign::Center));
+    header.Elements.push_back(ClientReportText(
+        "lbClientInformation", 60, 29, 420, 12,
+        [this](report::ReportContext&) {
+            return "Taxpayer ID " + clientTin_ + (suppressDetails_ ? std::string(kSuppressedSuffix) : std::string());
+        },
+        ClientReportFont(9), report::TextAlign::Center));
+    definition_.Bands.push_back(std::move(header));
+
+    report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    const auto label = [&columns](std::string name, std::string_view text, const Column& column,
+                                  report::TextAlign alignment) {
+        columns.Elements.push_back(ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 11,
+                                                     ClientReportFont(kLineFont, true), alignment));
+    };
+    label("lbState", "ST", kStateColumn, report::TextAlign::Left);
+    label("lbTIN", "TIN", kTinColumn, report::TextAlign::Left);
+    label("lbStateIncome", "State Income", kIncomeColumn, report::TextAlign::Right);
+    label("lbStateTax", "State Tax", kTaxColumn, report::TextAlign::Right);
+    label("lbRecipient", "Recipient", kRecipientColumn, report::TextAlign::Left);
+    label("lbAccount", "Account", kAccountColumn, report::TextAlign::Left);
+    columns.Elements.push_back(clients::ClientReportRule("ColumnRule", 14));
+    definition_.Bands.push_back(std::move(columns));
+
+    report::ReportBand group = Band("GroupState", report::BandKind::GroupHeader, 0);
+    group.GroupColumn = "State";
+    group.BeforePrint = [this](report::ReportContext& context) {
+        currentState_ = LineText(context, "State");
+        return false;
+    };
+    definition_.Bands.push_back(std::move(group));
+
+    report::ReportBand detail = Band("DetailBand1", report::BandKind::Detail, kLineHeight);
+    detail.Elements.push_back(
+        Text("State", kStateColumn, [](report::ReportContext& context) { return LineText(context, "State"); }));
+    detail.Elements.push_back(Text("QRLabel5", kTinColumn, [](report::ReportContext& context) {
+        return datamodel::TruncateTIN(LineText(context, "TINType"), LineText(context, "TIN"));
+    }));
+    detail.Elements.push_back(Amount("QRDBText8", kIncomeColumn, "StateInc"));
+    detail.Elements.push_back(Amount("QRDBText1", kTaxColumn, "StateTax"));
+    detail.Elements.push_back(Text("Recipient", kRecipientColumn, [](report::ReportContext& context) {
+        return platform::TrimStr(LineText(context, "Recipient"));
+    }));
+    detail.Elements.push_back(Text("Account", kAccountColumn, [](report::ReportContext& context) {
+        return platform::TrimStr(LineText(context, "Account"));
+    }));
+    definition_.Bands.push_back(std::move(detail));
+
+    report::ReportBand footer = Band("FooterState", report::BandKind::GroupFooter, kTotalHeight);
+    footer.GroupColumn = "State";
+    footer.Elements.push_back(ClientReportText(
+        "QRExpr9", 0, 3, 106, kLineHeight - 1,
+        [this](report::ReportContext&) { return " " + currentState_ + " TOTALS "; }, ClientReportFont(kLineFont, true)));
+    footer.Elements.push_back(Sum("QRExpr1", kIncomeColumn, "stateinc"));
+    footer.Elements.push_back(Sum("QRExpr2", kTaxColumn, "statetax"));
+    definition_.Bands.push_back(std::move(footer));
+
+    report::ReportBand summary = Band("SummaryBand1", report::BandKind::Summary, kTotalHeight + 4);
+    summary.Elements.push_back(clients::ClientReportRule("SummaryRule", 1));
+    summary.Elements.push_back(ClientReportLabel("QRExpr10", kGrandTotals, 0, 5, 106, kLineHeight - 1,
+                                                 ClientReportFont(kLineFont, true)));
+    summary.Elements.push_back(Sum("QRExpr3", kIncomeColumn, "stateinc"));
+    summary.Elements.push_back(Sum("QRExpr4", kTaxColumn, "statetax"));
+    summary.Elements[2].Top = 5;
+    summary.Elements[3].Top = 5;
+    definition_.Bands.push_back(std::move(summary));
+}
+
+void TrptStateIncome::ReadClient() {
+    zod::TZODTable& client = dataModule_.Client();
+    bool found = false;
+    if (client.Active()) {
+        try {
+            client.SetIndexName("CLIENT");
+        } catch (const std::exception&) {
+            // A client table without that index is searched as it stands.
+        }
+        found = client.Locate("Id", platform::Variant::FromString(program_.ActiveClientID), {});
+    }
+    const auto text = [&](std::string_view name) -> std::string {
+        const platform::TField* field = found ? client.FindField(name) : nullptr;
+        return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+    };
+    clientName_ = platform::TrimStr(text("Name1")) + " (" + program_.ActiveClientID + ")";
+    clientTin_ = datamodel::FormatTIN(text("TINType"), text("TIN"), program_.PrefSuppressDashes);
+    taxYear_ = platform::TrimStr(text("TaxYear"));
+}
+
+report::ReportDefinition TrptStateIncome::Definition() const {
+    report::ReportDefinition definition = definition_;
+    definition.Title = title_;
+    // The detail lines give way to the totals: they still count in the
+    // sums, but take no room and print nothing.
+    if (suppressDetails_) {
+        for (report::ReportBand& band : definition.Bands) {
+            if (band.Kind != report::BandKind::Detail) continue;
+            band.Height = 0;
+            band.Elements.clear();
+        }
+    }
+    return definition;
+}
+
+std::unique_ptr<report::ReportPrinter> TrptStateIncome::MakePrinter(report::ReportPrinter::Clock clock) const {
+    return std::make_unique<report::ReportPrinter>(Definition(), &lines_, std::move(clock));
+}
+
+std::string TrptStateIncome::AmountText(std::string_view displayText, bool isZero) {
+    if (isZero) return {};
+    std::string text(displayText);
+    const std::size_t dollar = text.find('$');
+    if (dollar != std::string::npos) text[dollar] = ' ';
+    return text;
+}
+
+} // namespace formkit
