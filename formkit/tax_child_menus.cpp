@@ -20,6 +20,7 @@
 #include "formkit/form_passwords.h"
 #include "formkit/form_window_context.h"
 #include "formkit/indicator_commands.h"
+#include "formkit/return_export.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/user_info_dialog.h"
@@ -370,6 +371,23 @@ void TTaxChild::BuildMenus() {
                 if (const platform::TField* f = returns.FindField("UpdateUser")) dialog.SetUpdateUser(f->AsString());
                 if (const platform::TField* f = returns.FindField("UpdateDate")) dialog.SetUpdateDate(f->AsDateTime());
                 dialog.ShowModal();
+            };
+            break;
+        case FileItem::Export:
+            command = [this] {
+                ExportRecords(ReturnExportServices{
+                    .Dialogs = services_.Desktop.dialogs,
+                    .MainWindow = services_.MainWindow,
+                    .Program = services_.Program,
+                    .Settings = services_.Desktop.settings,
+                    .Returns = *returns_,
+                    .Form = form_,
+                    .FormName = formName_,
+                    .Caption = platform::ui::FromQString(windowTitle()),
+                    .ClientId = services_.Program.ActiveClientID,
+                    .Parent = this,
+                    .ShowHelp = [this](int32_t topic) { services_.MainWindow.ShowHelpContext(topic); },
+                });
             };
             break;
         case FileItem::SimpleEFileInstructions:

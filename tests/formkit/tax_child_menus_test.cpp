@@ -9,6 +9,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/tax_child_menus.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -155,6 +156,24 @@ TEST_F(TaxChildMenusTest, TheFileMenuOpenedShowsTheRules) {
     file.popup(QPoint(20, 20));
     shell::testing::ExpectWindowLooksRight(file, "TaxChildFileMenu");
     file.hide();
+}
+
+// File > Export... opens the export options dialog on the window's returns;
+// closing it writes nothing.
+TEST_F(TaxChildMenusTest, ExportOpensTheExportOptionsOnTheReturns) {
+    Start();
+    TTaxChild& form = OpenNEC(0);
+    AddReturn(form, "JANE DOE", "5000.00");
+    OpenAndClose(*form.Menus().File);
+    ASSERT_TRUE(Item(form, "muMainFileExport").isEnabled());
+    std::string caption;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        caption = platform::ui::FromQString(modal->windowTitle());
+        modal->close();
+    });
+    Item(form, "muMainFileExport").trigger();
+    EXPECT_NE(caption.find("Export Options"), std::string::npos) << caption;
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JANE DOE");
 }
 
 TEST_F(TaxChildMenusTest, EachShortcutRunsItsCommandOnce) {
