@@ -223,4 +223,13 @@ private:
 // else starts while the caller waits.
 void RunPreview(const ReportPreviewServices& services, report::ReportPrinter& printer, QWidget* parent = nullptr);
 
+// Prints the pages `printer` has made as one job on the selected printer
+// (titled as the report) and tells the tray; nothing for a report without
+// pages.
+void PrintReportPages(const ReportPreviewServices& services, const report::ReportPrinter& printer);
+
+// "Print now (no preview)": generates the whole report, then
+// PrintReportPages.
+void PrintReportNow(const ReportPreviewServices& services, report::ReportPrinter& printer);
+
 } // namespace clients

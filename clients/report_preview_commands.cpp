@@ -161,14 +161,7 @@ void TrptPreview::ZoomToFit() {
 
 void TrptPreview::Print() {
     const report_preview_commands::DisabledControls disabled(*this);
-    if (printer_.PageCount() == 0) return;
-    const std::string& title = printer_.Title();
-    platform::print::Printer& printer = services_.Printer;
-    if (services_.MainWindow != nullptr) services_.MainWindow->ShowTrayMessage({}, {});
-    const std::string file = shell::PrintJobFile(services_.Program, shell::IsPdfPrinterSelected(printer), title);
-    report::RenderPagesToPdf(printer_.Pages(), file, title);
-    if (services_.MainWindow != nullptr)
-        services_.MainWindow->ShowTrayMessage(title, std::string(kNowPrintingText) + printer.SelectedName());
+    PrintReportPages(services_, printer_);
 }
 
 void TrptPreview::Setup() {
@@ -256,6 +249,22 @@ bool TrptPreview::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PrintReportPages(const ReportPreviewServices& services, const report::ReportPrinter& printer) {
+    if (printer.PageCount() == 0) return;
+    const std::string& title = printer.Title();
+    platform::print::Printer& device = services.Printer;
+    if (services.MainWindow != nullptr) services.MainWindow->ShowTrayMessage({}, {});
+    const std::string file = shell::PrintJobFile(services.Program, shell::IsPdfPrinterSelected(device), title);
+    report::RenderPagesToPdf(printer.Pages(), file, title);
+    if (services.MainWindow != nullptr)
+        services.MainWindow->ShowTrayMessage(title, std::string(TrptPreview::kNowPrintingText) + device.SelectedName());
+}
+
+void PrintReportNow(const ReportPreviewServices& services, report::ReportPrinter& printer) {
+    printer.GenerateAll();
+    PrintReportPages(services, printer);
 }
 
 } // namespace clients

@@ -47,25 +47,29 @@ const PrintJobNamedLayout kPrintJobLayouts[] = {
     {"1099-NEC", FormSheetLayout{.SlotsPerPage = 3,
                                  .First = {0.5, 0.3, 7.3, 3.2},
                                  .Second = {0.5, 0.25, 7.3, 3.2},
-                                 .ThirdImage = "NECFILE"}},
+                                 .ThirdImage = "NECFILE",
+                                 .TypeBoxColumn = 20.25F}},
     {"1099-A", FormSheetLayout{.SlotsPerPage = 3,
                                .First = {0.5, 0.35, 7.3, 3.2},
                                .Second = {0.5, 0.35, 7.5, 2.9791},
                                .PressureSeal = {{{0.625, 0.35, 7.5, 2.9791},
                                                  {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+                                                 {0.5, 7.375, 7.3, 3.2}}},
+                               .TypeBoxColumn = 42.0F}},
     {"1099-C", FormSheetLayout{.SlotsPerPage = 3,
                                .First = {0.5, 0.35, 7.3, 3.2},
                                .Second = {0.5, 0.25, 7.5, 3.3},
                                .PressureSeal = {{{0.5625, 0.3, 7.5, 3.3},
                                                  {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+                                                 {0.5, 7.375, 7.3, 3.2}}},
+                               .TypeBoxColumn = 51.0F}},
     {"1099-S", FormSheetLayout{.SlotsPerPage = 3,
                                .First = {0.5, 0.35, 7.3, 3.2},
                                .Second = {0.5, 0.35, 7.5, 2.9756},
                                .PressureSeal = {{{0.625, 0.5, 7.5, 2.9756},
                                                  {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}}}},
+                                                 {0.5, 7.375, 7.3, 3.2}}},
+                               .TypeBoxColumn = 46.5F}},
 };
 
 // One copy of one run: its print jobs (one, or one per batch), the slot
@@ -103,10 +107,9 @@ public:
     // keeps what it printed), else drops it: a job of no return prints
     // nothing.
     void Close() {
-        if (canvas_ && printedCount_ > 0) {
-            printer_.reset();
-            std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
-            canvas->EndDoc();
+        if (canvas_ && printedInJob_ > 0) {
+            EndJob();
+            return;
         }
         printer_.reset();
         canvas_.reset();
@@ -115,19 +118,44 @@ public:
     int32_t PrintedCount() const noexcept { return printedCount_; }
 
 private:
+    // A new job; an open job that printed nothing is dropped.
     void BeginJob() {
+        printer_.reset();
+        canvas_.reset();
         ++jobNumber_;
-        const std::string file =
-            shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
-        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, file, title_);
+        jobFile_ = shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
+        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, jobFile_, title_);
         printer_ = std::make_unique<FormPrinter>(*canvas_, source_.Fields, services_.Program, services_.MainWindow);
         printer_->SetPrinterFont(kPrintJobFontSize);
+        printedInJob_ = 0;
+        slot_ = 0;
     }
 
     void EndJob() {
         printer_.reset();
         std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
         canvas->EndDoc();
+        if (services_.JobPrinted) services_.JobPrinted(jobFile_);
+    }
+
+    // Before a return prints: the PDF printer's settings for its file (a
+    // new job per recipient).
+    void SetupPdf() {
+        FormPrintPdf* pdf = source_.Pdf;
+        if (pdf == nullptr || dialog_.PdfNameField().empty()) return;
+        const platform::TDataSet& returns = source_.Returns;
+        const platform::TField* name = returns.FindField(dialog_.PdfNameField());
+        const platform::TField* tin = returns.FindField("TIN");
+        const PdfJobControl job{
+            .InJob = [this] { return canvas_ != nullptr && printedInJob_ > 0; },
+            .EndJob = [this] { EndJob(); },
+            .BeginJob = [this] { BeginJob(); },
+        };
+        pdf->Output.SetupPdfOutput(dialog_.IsPdfPrinter(), dialog_.PdfPerCopy(),
+                                   name != nullptr ? name->AsString() : std::string(),
+                                   tin != nullptr ? tin->AsString() : std::string(), pdf->Folder,
+                                   dialog_.PdfEncrypted(), dialog_.PdfCombine(),
+                                   pdf->Recipient ? pdf->Recipient() : PdfIndexRecipient{}, job);
     }
 
     void PrintRecord() {
@@ -139,18 +167,19 @@ private:
         if (dialog_.SingleRecordCounter() <= 0 || selected) dialog_.StepMeter();
         if (!selected || returns.FieldByName("Printed").AsBoolean() || returns.FieldByName("Void").AsBoolean())
             return;
+        SetupPdf();
         const int32_t slotsPerPage = source_.Layout.SlotsPerPage > 0 ? source_.Layout.SlotsPerPage : 1;
         if (dialog_.OverlayList().empty()) {
-            if (printedCount_ > 0 && slot_ == 0) canvas_->NewPage();
+            if (printedInJob_ > 0 && slot_ == 0) canvas_->NewPage();
             if (source_.DrawPreprinted) source_.DrawPreprinted(*printer_, slot_);
             slot_ = (slot_ + 1) % slotsPerPage;
-            ++printedCount_;
         } else {
-            if (printedCount_ > 0 && slot_ == 0 && !dialog_.PdfPerCopy()) PageBreak();
+            if (printedInJob_ > 0 && slot_ == 0) PageBreak();
             PlayPanels(slotsPerPage);
-            ++printedCount_;
             slot_ = slot_ % slotsPerPage;
         }
+        ++printedCount_;
+        ++printedInJob_;
         if (dialog_.MarkPrintedChecked() && copiesLeft_ == 1) MarkPrinted();
     }
 
@@ -237,8 +266,11 @@ private:
     const std::string title_;
     std::unique_ptr<platform::print::PrinterCanvas> canvas_;
     std::unique_ptr<FormPrinter> printer_;
+    std::string jobFile_;
     int32_t slot_ = 0;
     int32_t printedCount_ = 0;
+    // Returns on the open job's pages.
+    int32_t printedInJob_ = 0;
     int32_t pagesInBatch_ = 0;
     int32_t jobNumber_ = 0;
 };
@@ -257,8 +289,8 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
     source.Fields.ColNudge = dialog.SummaryColOffset();
     source.Fields.RowNudge = dialog.SummaryRowOffset();
     const std::string title = source.Caption + " 1096";
-    platform::print::PrinterCanvas canvas(services.Printer,
-                                          shell::PrintJobFile(services.Program, dialog.IsPdfPrinter(), title), title);
+    const std::string file = shell::PrintJobFile(services.Program, dialog.IsPdfPrinter(), title);
+    platform::print::PrinterCanvas canvas(services.Printer, file, title);
     FormPrinter printer(canvas, source.Fields, services.Program, services.MainWindow);
     printer.SetPrinterFont(kPrintJobFontSize);
     dialog.SetPrinting(true);
@@ -273,6 +305,7 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
     dialog.SetPrinting(false);
     PrintJobSetWindowPrinting(source, false);
     canvas.EndDoc();
+    if (services.JobPrinted) services.JobPrinted(file);
     dialog.SetStatusText(kTransmittalPrintingText);
 }
 
@@ -288,6 +321,12 @@ const FormSheetLayout& SheetLayoutOf(std::string_view formName) {
 void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
     services.MainWindow.ClearStatusMessage();
     dialog.ClearStatusText();
+    if (source.Pdf != nullptr) {
+        // One output file without a preset name or security, and no list
+        // of protected files yet.
+        source.Pdf->Output.ClearIndex();
+        source.Pdf->Output.SetupPdfOutput(dialog.IsPdfPrinter(), false, {}, {}, {}, false, false);
+    }
     if (dialog.SummaryChecked()) {
         PrintJobTransmittal(dialog, services, source);
         return;
@@ -339,6 +378,11 @@ void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, Form
                                           : std::string(kReturnsPrintedText) + std::to_string(lastPrinted));
     dialog.SetPrinting(false);
     PrintJobSetWindowPrinting(source, false);
+    if (FormPrintPdf* pdf = source.Pdf; pdf != nullptr && !dialog.PdfNameField().empty()) {
+        pdf->Output.WritePdfIndex(dialog.IsPdfPrinter(), dialog.PdfEncrypted(), pdf->FormName, pdf->ClientId,
+                                  pdf->Folder, pdf->Now ? pdf->Now() : platform::TDateTime{});
+        if (pdf->ResetWriter) pdf->ResetWriter();
+    }
 }
 
 } // namespace formkit

@@ -26,6 +26,7 @@
 
 #include "formkit/form_image_replay.h"
 #include "formkit/form_image_tokens.h"
+#include "formkit/pdf_output.h"
 
 #include <array>
 #include <cstdint>
@@ -82,6 +83,8 @@ struct FormSheetLayout {
         {{0.625, 0.35, 7.3, 3.2}, {0.625, 3.8, 7.3, 3.2}, {0.5, 7.375, 7.3, 3.2}}};
     std::array<SheetPanel, 3> ThreeUp{
         {{0.625, 0.35, 7.3, 3.2}, {0.625, 3.8, 7.3, 3.2}, {0.5, 7.5625, 7.3, 3.2}}};
+    // The column of the "X" in the return-type box of a preprinted 1096.
+    float TypeBoxColumn = 16.25F;
 };
 
 // The sheet layout of a form by its name ("1099-MISC", "1099-NEC",
@@ -98,6 +101,28 @@ struct FormPrintJobServices {
     platform::print::Printer& Printer;
     // The form images (TQLDM::LoadFormOverlay in the program).
     FormImageLoader LoadImage;
+    // After each job's file is complete: what the printer does with it
+    // (the PDF printer places it by its settings); empty: nothing.
+    std::function<void(const std::string& jobFile)> JobPrinted = {};
+};
+
+// Per-recipient PDF files of a run on the PDF printer: before each return
+// that prints, the PDF printer's settings are written for it (one file per
+// recipient, named by the dialog's PDF name field, protected with the TIN
+// when asked), and after the run the distribution list of the protected
+// files is written.
+struct FormPrintPdf {
+    PdfOutput& Output;
+    // The folder the dialog's PDF questions chose.
+    const std::string& Folder;
+    std::string ClientId;
+    std::string FormName;
+    // The distribution-list values of the current return.
+    std::function<PdfIndexRecipient()> Recipient;
+    // Puts the PDF writer's settings back after a run that wrote files by
+    // name.
+    std::function<void()> ResetWriter;
+    std::function<platform::TDateTime()> Now;
 };
 
 // What the form window hands the job loop.
@@ -123,6 +148,8 @@ struct FormPrintSource {
     std::function<void(FormPrinter& printer)> PrintTransmittal;
     // The window's Printing flag, set while a run prints; may be empty.
     std::function<void(bool printing)> SetWindowPrinting;
+    // The PDF printer's per-recipient files; nullptr: none.
+    FormPrintPdf* Pdf = nullptr;
 };
 
 // Texts of the run.

@@ -81,6 +81,9 @@ public:
     void SetupPdfOutputAggregate(bool enabled, std::string_view folder, std::string_view fileName,
                                  std::string_view password);
 
+    // Empties the distribution list (a new run begins).
+    void ClearIndex() noexcept { pdfIndex_.clear(); }
+
     void SetCombinePdfs(bool value) noexcept { combinePdfs_ = value; }
     bool CombinePdfs() const noexcept { return combinePdfs_; }
 

@@ -34,13 +34,17 @@ bool AskReportChoice(TfmControlReportDlg& dialog, ReportChoice report, TaxChildF
     return !choice->Preview;
 }
 
-namespace {
-
-bool AskWindowReportChoice(const TaxChildServices& services, ReportChoice report, TaxChildFields& fields) {
+TfmControlReportDlg& ProgramControlReportDialog(const TaxChildServices& services) {
     auto* dialog = services.FindForm ? dynamic_cast<TfmControlReportDlg*>(services.FindForm("fmControlReportDlg"))
                                      : nullptr;
     if (dialog == nullptr) throw std::logic_error("the program has no control report dialog");
-    return AskReportChoice(*dialog, report, fields);
+    return *dialog;
+}
+
+namespace {
+
+bool AskWindowReportChoice(const TaxChildServices& services, ReportChoice report, TaxChildFields& fields) {
+    return AskReportChoice(ProgramControlReportDialog(services), report, fields);
 }
 
 } // namespace

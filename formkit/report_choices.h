@@ -13,6 +13,7 @@ namespace formkit {
 
 class TfmControlReportDlg;
 struct TaxChildFields;
+struct TaxChildServices;
 
 // The reports the dialog is asked for.
 enum class ReportChoice : uint8_t {
@@ -35,5 +36,9 @@ std::string_view ReportChoiceCaption(ReportChoice report);
 // Answers true for "Print now (no preview)", false for "Preview (print
 // optional)".
 bool AskReportChoice(TfmControlReportDlg& dialog, ReportChoice report, TaxChildFields& fields);
+
+// The program's control-report dialog ("fmControlReportDlg", through
+// `services`.FindForm). Raises std::logic_error when there is none.
+TfmControlReportDlg& ProgramControlReportDialog(const TaxChildServices& services);
 
 } // namespace formkit

@@ -73,6 +73,7 @@ struct TaxChildEntry;
 struct TaxChildMenus;
 class FormPrinter;
 class TGDIDlg;
+enum class RegisterVariant : uint8_t;
 
 // Where `box` of `form` sits in the window, in pixels: its columns, and the
 // rows of the form's frame (a form without rows stacks rows of 48 pixels).
@@ -465,6 +466,14 @@ public:
     void BuildStreetAddress(std::string_view foreignLine1, std::string_view foreignLine2);
     void BuildACAAddress(std::string_view name);
     const TRecipientAddressRecord& RecipientAddress() const noexcept { return recipientAddress_; }
+    // ---- Register listings and the state report (tax_child_reports.cpp).
+    // File > Register Listing and its Missing TIN, TIN Matching Error and
+    // CFSP Exception variants: the report choice (Ask...), then the
+    // register previewed or printed at once on the selected printer.
+    void RegisterCommand(RegisterVariant variant);
+    // File > State Income/Withholding Report.
+    void StateIncomeReportCommand();
+
     // The guard of print_selected.h on the current return, its answer in
     // Fields().SelectedCounter.
     bool ConfirmPrintSelected();

@@ -20,6 +20,7 @@
 #include "formkit/form_passwords.h"
 #include "formkit/form_window_context.h"
 #include "formkit/indicator_commands.h"
+#include "formkit/register_report_run.h"
 #include "formkit/return_export.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
@@ -390,6 +391,21 @@ void TTaxChild::BuildMenus() {
                 });
             };
             break;
+        case FileItem::RegisterListing:
+            command = [this] { RegisterCommand(RegisterVariant::All); };
+            break;
+        case FileItem::MissingTINRegister:
+            command = [this] { RegisterCommand(RegisterVariant::MissingTin); };
+            break;
+        case FileItem::TINMatchingErrorRegister:
+            command = [this] { RegisterCommand(RegisterVariant::TinMatchingError); };
+            break;
+        case FileItem::CFSPExceptionReport:
+            command = [this] { RegisterCommand(RegisterVariant::CfspException); };
+            break;
+        case FileItem::StateIncomeReport:
+            command = [this] { StateIncomeReportCommand(); };
+            break;
         case FileItem::SimpleEFileInstructions:
             command = [this] { services_.MainWindow.ShowHelpContext(3800); };
             break;
@@ -572,7 +588,6 @@ void TTaxChild::FileMenuOpened() {
     for (const MenusSlotItem& bound : kMenusSlotItems)
         if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
     for (const FileItem pending : kFilePendingItems) menus_->FileAction(pending)->setEnabled(false);
-    menus_->FileAction(FileItem::TINMatchingErrorRegister)->setEnabled(false);
 }
 
 void TTaxChild::OrderByMenuOpened() {

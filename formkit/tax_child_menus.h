@@ -63,9 +63,10 @@ inline constexpr std::array<std::string_view, kFileItemCount> kFileItemNames = {
 // The File items whose commands come with later work: shown as the rules
 // say, but never enabled.
 inline constexpr FileItem kFilePendingItems[] = {
-    FileItem::Backup,        FileItem::Restore,           FileItem::PrintSelectedRecord,
-    FileItem::PrintAndMail,  FileItem::StateIncomeReport,
-    FileItem::RegisterListing, FileItem::CFSPExceptionReport, FileItem::MissingTINRegister,
+    FileItem::Backup,
+    FileItem::Restore,
+    FileItem::PrintSelectedRecord,
+    FileItem::PrintAndMail,
 };
 
 struct TaxChildMenus {

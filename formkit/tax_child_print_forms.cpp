@@ -15,9 +15,12 @@
 #include "formkit/form_print_job.h"
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
+#include "formkit/pdf_output.h"
+#include "formkit/pdf_output_printer.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
 #include "platform/print/metafile.h"
 #include "platform/print/printer.h"
 #include "platform/text/trim.h"
@@ -29,7 +32,9 @@
 #include "shell/pdf_options_dialog.h"
 #include "shell/printer_choice.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -81,6 +86,18 @@ std::array<std::string, 6> PrintFormsRecipientLines(const platform::TDataSet& re
     std::array<std::string, 6> block;
     for (std::size_t i = 0; i < lines.size() && i < block.size(); ++i) block[i] = lines[i];
     return block;
+}
+
+// The current return's row of the distribution list of protected PDFs.
+PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std::string_view formName) {
+    constexpr std::string_view kPersonForms[] = {"W-2", "W-2C", "1095-B", "1095-C"};
+    const bool person = std::find(std::begin(kPersonForms), std::end(kPersonForms), formName) != std::end(kPersonForms);
+    PdfIndexRecipient recipient;
+    recipient.Name = person ? PrintFormsText(returns, "FirstName") + " " + PrintFormsText(returns, "LastName")
+                            : PrintFormsText(returns, "Name1");
+    recipient.Account = PrintFormsText(returns, person ? "Control" : "Account");
+    recipient.Email = PrintFormsText(returns, "Email");
+    return recipient;
 }
 
 // The values of the tokens every form knows, for the current return of
@@ -246,24 +263,51 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetSummaryRowOffset(offset(program.PrefGDIRowOffsets, kPrintForms1096OffsetIndex));
     dialog.SetSummaryColOffset(offset(program.PrefGDIColOffsets, kPrintForms1096OffsetIndex));
 
+    platform::settings::SettingsStore& settings = services_.Desktop.settings;
+    platform::print::Printer& device = services_.Desktop.printer;
     const FormPrintJobServices jobServices{
         .Dialogs = dialogs,
         .Program = program,
         .MainWindow = main,
-        .Printer = services_.Desktop.printer,
+        .Printer = device,
         .LoadImage = [&module](std::string_view id, platform::print::TMetafile& image) {
             return module.LoadFormOverlay(id, image);
         },
+        .JobPrinted =
+            [&settings, &device](const std::string& jobFile) {
+                if (shell::IsPdfPrinterSelected(device)) PlacePdfJob(ReadPdfPrinterSettings(settings), jobFile);
+            },
     };
+    PdfOutput pdfOutput(settings, main.PdfIndex());
+    pdfOutput.SetDocument(PrintFormsText(client, "Name1"), formName_, shell::ApplicationTitle());
+    FormPrintPdf pdf{
+        .Output = pdfOutput,
+        .Folder = selectedPdfFolder,
+        .ClientId = PrintFormsText(client, "Id"),
+        .FormName = formName_,
+        .Recipient = [this] { return PrintFormsPdfRecipient(*returns_, formName_); },
+        .ResetWriter = [&main] { main.ResetPdfWriterSettings(); },
+        .Now = [] { return platform::Now(); },
+    };
+    const FormSheetLayout& layout = SheetLayoutOf(formName_);
     FormPrintSource source{
         .Returns = returns,
         .Fields = fields_,
         .Caption = platform::ui::FromQString(windowTitle()),
-        .Layout = SheetLayoutOf(formName_),
+        .Layout = layout,
         .RecordTokens = [this](const TGDIDlg& shown) { return PrintFormsRecordTokens(*this, shown); },
         .DrawPreprinted = {},
-        .PrintTransmittal = {},
+        .PrintTransmittal =
+            [this, &dialog, &layout](FormPrinter& printer) {
+                // The 1096 totals: the silent Totals run over the returns
+                // marked for it.
+                fields_.TotalsForSummary = true;
+                TotalsCommand();
+                Print1096(printer, dialog, fields_.FormCount, fields_.TaxWithheld, fields_.TotalReported,
+                          layout.TypeBoxColumn);
+            },
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
+        .Pdf = &pdf,
     };
     dialog.SetPrintHandler([&] { RunFormPrintJob(dialog, jobServices, source); });
     dialog.exec();

@@ -603,6 +603,9 @@ public:
     // Puts the PDF writer's settings back to their defaults; a settings
     // store that cannot be written raises its error.
     void ResetPdfWriterSettings();
+    // The distribution list of the protected per-recipient PDF files of the
+    // last form print run (header, then one comma-text row per file).
+    std::vector<std::string>& PdfIndex() noexcept { return pdfIndex_; }
     // Raises the message that `action` needs the other users to exit.
     [[noreturn]] void RaiseOthersLoggedIn(std::string_view action);
     // Shows `text` (trimmed) in the message window, or closes the note for
@@ -801,6 +804,7 @@ private:
     int32_t formsAdvertisementShows_ = 0;
 
     TFocusColor* focusColor_ = nullptr;
+    std::vector<std::string> pdfIndex_;
     std::unique_ptr<TfmOkayToExit> ownOkayToExit_;
     std::unique_ptr<TfmMsgWindow> ownMessageWindow_;
     ClientPageRequests clientPages_;

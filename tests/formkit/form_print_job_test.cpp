@@ -15,17 +15,23 @@
 #include "engine/access/table.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/form_printer.h"
+#include "formkit/pdf_output.h"
+#include "formkit/pdf_output_printer.h"
 #include "formkit/tax_child.h"
+#include "platform/datetime/date_time.h"
+#include "platform/pdf/pdf_files.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_writer.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_canvas.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "shell/pdf_options_dialog.h"
 #include "shell/printer_choice.h"
 #include "tests/formkit/gdi_print_dialog_fixture.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
+#include "tests/platform/pdf/pdf_test_files.h"
 #include "tests/support/pdf_inspection.h"
 
 #include <gtest/gtest.h>
@@ -131,9 +137,10 @@ protected:
         returns_->Open();
     }
 
-    // Shows the dialog for 1099-NEC with the job loop behind Print.
-    void Bind() {
-        Show("1099-NEC");
+    // Shows the dialog for 1099-NEC on `printer` with the job loop behind
+    // Print.
+    void Bind(std::string_view printer = kLaserPrinter) {
+        Show("1099-NEC", printer);
         source_ = std::make_unique<FormPrintSource>(FormPrintSource{
             .Returns = *returns_,
             .Fields = fields_,
@@ -374,6 +381,92 @@ TEST_F(FormPrintJobTest, TheTransmittalPrintsAloneWithTheSummaryOffsets) {
     EXPECT_TRUE(loads_.empty());
     // The returns are not printed: no copy job.
     EXPECT_FALSE(std::filesystem::exists(Job("Summary")));
+}
+
+// On the PDF printer a copy written per recipient is one protected file
+// per return, named by the dialog's name field (a name that cannot be a
+// file goes to "UNKNOWN"), and the run ends with the distribution list and
+// its page.
+TEST_F(FormPrintJobTest, EncryptedCopiesAreOneProtectedFilePerRecipientWithTheirDistributionList) {
+    InsertStoredReturns(kJobTable, "0001",
+                        {{{"Name1", "ANN <&> CO"}, {"TIN", "123456789"}, {"RGuid", "{A1}"}, {"Email", "ann@x.test"}},
+                         {{"Name1", "BOB"}, {"TIN", "12345"}, {"RGuid", "CON"}, {"Account", "AC-2"}},
+                         {{"Name1", "VOID CARL"}, {"TIN", "111111111"}, {"RGuid", "{C3}"}, {"Void", "True"}},
+                         {{"Name1", "EVE"}, {"TIN", "987654321"}, {"RGuid", "{E4}"}}});
+    returns_ = std::make_unique<zod::TZODTable>();
+    returns_->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    returns_->SetTableName(std::string(kJobTable));
+    returns_->SetIndexName("IX_DEFAULT");
+    returns_->Open();
+    Bind(platform::print::kPdfPrinterName);
+    std::vector<std::string> index;
+    PdfOutput output(*services_.store, index);
+    output.SetDocument("Harbor Point Bookkeeping", "1099-NEC", "Quillory");
+    platform::testing::TempDir chosen;
+    const std::string folder = chosen.Path().string();
+    int resets = 0;
+    FormPrintPdf pdf{
+        .Output = output,
+        .Folder = selectedPdfFolder_,
+        .ClientId = "0001",
+        .FormName = "1099-NEC",
+        .Recipient =
+            [this] {
+                return PdfIndexRecipient{platform::TrimStr(returns_->FieldByName("Name1").AsString()),
+                                         platform::TrimStr(returns_->FieldByName("Account").AsString()),
+                                         platform::TrimStr(returns_->FieldByName("Email").AsString())};
+            },
+        .ResetWriter = [&resets] { ++resets; },
+        .Now = [] { return platform::EncodeDate(2025, 1, 15); },
+    };
+    source_->Pdf = &pdf;
+    jobServices_->JobPrinted = [this](const std::string& job) {
+        PlacePdfJob(ReadPdfPrinterSettings(*services_.store), job);
+    };
+    ClickBoxes({GdiBox::B, GdiBox::BInstructions});
+    AnswerPdfOptions([](shell::TfmPDFOptions& options) {
+        options.Choice(shell::PdfNaming::Encrypted).click();
+        options.OkButton().click();
+    });
+    services_.dialogs.ExpectFolder("Select the Folder for PDF Files", pdfRoot_.File("0001_1099-NEC"), folder);
+    Click(dialog_->PrintButton());
+    ASSERT_EQ(Message(), "Total returns printed for each designated form: 3");
+
+    const std::string prefix = PdfFolderWithDelimiter(folder);
+    struct Expected {
+        std::string file;
+        std::string password;
+        std::string who;
+    };
+    const Expected files[] = {
+        {prefix + "{A1}.pdf", "123456789", "B:ANN"},
+        {prefix + "UNKNOWN.pdf", "000012345", "B:BOB"},
+        {prefix + "{E4}.pdf", "987654321", "B:EVE"},
+    };
+    for (const Expected& e : files) {
+        SCOPED_TRACE(e.file);
+        ASSERT_TRUE(std::filesystem::exists(e.file));
+        EXPECT_FALSE(platform::pdf::PdfOpensWith(e.file, ""));
+        EXPECT_TRUE(platform::pdf::PdfOpensWith(e.file, e.password));
+        // One sheet: the copy and its instructions.
+        EXPECT_EQ(platform::pdf::PdfPageCount(e.file, e.password), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(prefix + "{C3}.pdf")) << "a void return prints nothing";
+    // No job was left behind in the PDF printer's folder.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pdfRoot_.Path()))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+
+    // The distribution list and its page, with the names escaped there.
+    const std::string csv = platform::pdf::testing::FileBytes(prefix + "0001_1099-NEC.csv");
+    EXPECT_EQ(csv, "OUTPUT,RECIPIENT,ACCOUNT,EMAIL,FORM,FILER\r\n" + prefix +
+                       "{A1}.pdf,\"ANN <&> CO\",,ann@x.test,1099-NEC,\"Harbor Point Bookkeeping\"\r\n" + prefix +
+                       "UNKNOWN.pdf,BOB,AC-2,,1099-NEC,\"Harbor Point Bookkeeping\"\r\n" + prefix +
+                       "{E4}.pdf,EVE,,,1099-NEC,\"Harbor Point Bookkeeping\"\r\n");
+    const std::string html = platform::pdf::testing::FileBytes(prefix + "0001_1099-NEC.html");
+    EXPECT_NE(html.find("ANN &lt;&amp;&gt; CO"), std::string::npos);
+    EXPECT_EQ(html.find("ANN <&>"), std::string::npos);
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(resets, 1);
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include "datamodel/table_writers.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/gdi_print_dialog.h"
+#include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "shell/printer_choice.h"
 #include "tests/platform/files/temp_dir.h"
+#include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <QCheckBox>
@@ -174,6 +177,65 @@ TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
     // Nothing marked printed.
     platform::TDataSet& returns = form.GetDataSet();
     for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+}
+
+// Summary with "Info Copy": the 1096 from its image, filled with the
+// client and the silent totals of the returns marked for the 1096 (the
+// void one and the unmarked one are left out), as one job of its own.
+TEST_F(TaxChildPrintFormsTest, TheSummaryPrintsThe1096OfTheMarkedReturns) {
+    TTaxChild& form = OpenNec("2024");
+    platform::TDataSet& returns = form.GetDataSet();
+    AddReturn(form, "THIRD", "100.25");
+    AddReturn(form, "VOIDED", "900.00");
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        const std::string name = platform::TrimStr(returns.FieldByName("Name1").AsString());
+        returns.Edit();
+        if (name == "FIRST") returns.FieldByName("Nonemployee").SetAsString("1000.50");
+        returns.FieldByName("Summary").SetAsBoolean(name != "SECOND");
+        returns.FieldByName("Void").SetAsBoolean(name == "VOIDED");
+        returns.Post();
+    }
+    program_.AppFolder =
+        std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
+    platform::testing::TempDir jobs;
+    program_.PdfFolder = jobs.Path().string();
+    program_.PrefPdfOutputFolder = jobs.Path().string();
+    ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
+    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
+                                        "installed correctly on this computer.",
+                                        DialogButtons::Ok),
+            DialogResult::Ok);
+    }
+    std::string message;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+        if (dialog == nullptr) modal->close();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Box(GdiBox::Summary).click();
+        ASSERT_TRUE(dialog->InfoCopy().isEnabled());
+        dialog->InfoCopy().click();
+        dialog->PrintButton().click();
+        message = platform::ui::FromQString(dialog->MessageLabel().text());
+        dialog->CancelButton().click();
+    });
+    PressPrintForms(form);
+    EXPECT_EQ(message, "Transmittal 1096 is complete and is now printing");
+    const std::string pdf =
+        shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                            platform::ui::FromQString(form.windowTitle()) + " 1096");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    const std::vector<test_pdf::Word> words = test_pdf::FirstPageWords(pdf);
+    EXPECT_NE(test_pdf::FindWord(words, "ACME"), nullptr);
+    // Two returns marked and not void: box 3 and box 5.
+    EXPECT_NE(test_pdf::FindWord(words, "2"), nullptr);
+    EXPECT_NE(test_pdf::FindWord(words, "1100.75"), nullptr);
+    EXPECT_EQ(test_pdf::FindWord(words, "2000.75"), nullptr);
+    for (const test_pdf::Word& word : words) EXPECT_NE(word.Text.front(), '~') << word.Text;
+    EXPECT_FALSE(form.Fields().TotalsForSummary);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+// TTaxChild's listing commands (see tax_child.h): the register listings
+// and the state income / withholding report, each asked through the
+// control-report dialog, then previewed or printed at once.
+#include "formkit/tax_child.h"
+
+#include "clients/report_preview.h"
+#include "formkit/control_report_dialog.h"
+#include "formkit/register_report_run.h"
+#include "formkit/report_choices.h"
+#include "formkit/state_income_report_run.h"
+#include "shell/main_window.h"
+
+#include <optional>
+#include <string_view>
+
+namespace formkit {
+namespace {
+
+clients::ReportPreviewServices ReportsPreviewServices(const TaxChildServices& services) {
+    return clients::ReportPreviewServices{services.Desktop.dialogs, services.Desktop.printer, services.Desktop.screen,
+                                          services.Program, &services.MainWindow};
+}
+
+// Previews `printer` over the window, or prints it at once.
+void ReportsShow(TTaxChild& window, report::ReportPrinter& printer, bool printNow) {
+    const clients::ReportPreviewServices preview = ReportsPreviewServices(window.Services());
+    if (printNow) clients::PrintReportNow(preview, printer);
+    else clients::RunPreview(preview, printer, window.window());
+}
+
+} // namespace
+
+void TTaxChild::RegisterCommand(RegisterVariant variant) {
+    bool printNow = false;
+    switch (variant) {
+    case RegisterVariant::All:
+        printNow = AskRegisterListing();
+        break;
+    case RegisterVariant::MissingTin:
+        printNow = AskMissingTINRegister();
+        break;
+    case RegisterVariant::TinMatchingError:
+        printNow = AskTINMatchingErrorRegister();
+        break;
+    case RegisterVariant::CfspException:
+        printNow = AskCFSPExceptionRegister();
+        break;
+    }
+    RunRegister(*this, variant,
+                [this, printNow](report::ReportPrinter& printer) { ReportsShow(*this, printer, printNow); });
+}
+
+void TTaxChild::StateIncomeReportCommand() {
+    StateIncomeCommand command;
+    command.AskReportChoice = [this](std::string_view caption) -> std::optional<bool> {
+        const std::optional<ControlReportChoice> choice =
+            formkit::AskControlReport(ProgramControlReportDialog(services_), caption);
+        if (!choice) return std::nullopt;
+        return choice->Preview;
+    };
+    command.Run = [this](report::ReportPrinter& printer, bool preview) { ReportsShow(*this, printer, !preview); };
+    RunStateIncome(*this, command);
+}
+
+} // namespace formkit

@@ -1,0 +1,208 @@
+// The listing commands of the 1099-NEC window's File menu, run as a person
+// does (keys typed, items triggered, the control-report dialog and every
+// prompt answered): each register listing and the state income report,
+// previewed under its title or printed at once into a PDF job whose text
+// is read back; Cancel in the report choice ends the command silently.
+#include "clients/report_preview.h"
+#include "formkit/control_report_dialog.h"
+#include "formkit/state_income_report_run.h"
+#include "formkit/tax_child_menus.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/screen_profile.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/printer_choice.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/formkit/tax_child_fixture.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/pdf_inspection.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr const char* kReportsNecTable = "T0NEACME";
+
+class TaxChildReportsTest : public TaxChildTest {
+protected:
+    TaxChildReportsTest() : screen_(platform::ui::ScreenProfile{}) {}
+
+    // The 1099-NEC window over three returns (one void, one without a TIN),
+    // the program's control report dialog, and print jobs in a folder of
+    // the test's.
+    TTaxChild& OpenWindow() {
+        Start();
+        program_.PdfFolder = jobs_.Path().string();
+        dialog_ = std::make_unique<TfmControlReportDlg>(dialogs_, screen_);
+        findForm_ = [this](std::string_view name) -> QWidget* {
+            return name == "fmControlReportDlg" ? dialog_.get() : nullptr;
+        };
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("Name1").SetAsString("ACME PAYROLL");
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.Post();
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        InsertStoredReturns(kReportsNecTable, kClient,
+                            {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"State1", "CA"},
+                              {"State1Income", "5000.00"}, {"State1IncomeTax", "250.00"}},
+                             {{"TINType", "SSN"}, {"TIN", ""}, {"Name1", "NO TIN"}, {"State1", "OR"},
+                              {"State1Income", "100.00"}},
+                             {{"TINType", "EIN"}, {"TIN", "123456789"}, {"Name1", "VOIDED LLC"}, {"Void", "True"},
+                              {"State1", "CA"}, {"State1Income", "999.00"}}});
+        form->ReturnTable().Refresh();
+        form->ReturnTable().First();
+        return *form;
+    }
+
+    // The control-report dialog, once it shows, answered with preview or
+    // print at once (OK), or with Cancel; its caption goes to captions_.
+    void AnswerReportChoice(std::optional<int> item) {
+        qytest::AnswerNextModal([this, item](QWidget* shown) {
+            EXPECT_EQ(shown, dialog_.get());
+            captions_.push_back(platform::ui::FromQString(shown->windowTitle()));
+            if (!item) {
+                dialog_->CancelButton().click();
+                return;
+            }
+            dialog_->Item(*item).click();
+            dialog_->OkButton().click();
+            // A preview follows as the next modal window.
+            if (*item == TfmControlReportDlg::kPreview) AnswerPreview();
+        });
+    }
+
+    void AnswerPreview() {
+        qytest::AnswerNextModal([this](QWidget* modal) {
+            auto* window = dynamic_cast<clients::TrptPreview*>(modal);
+            if (window == nullptr) {
+                ADD_FAILURE() << "no preview";
+                modal->close();
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([window] { return window->Finished(); }, 10000));
+            previews_.push_back(platform::ui::FromQString(window->windowTitle()));
+            QToolButton* exit = window->findChild<QToolButton*>(QStringLiteral("sbClose"));
+            ASSERT_NE(exit, nullptr);
+            QTest::mouseClick(exit, Qt::LeftButton);
+        });
+    }
+
+    // Triggers the File item `name` as the menu does once it has opened.
+    static void Trigger(TTaxChild& form, std::string_view name) {
+        form.FileMenuOpened();
+        QAction* item = form.Menus().File->findChild<QAction*>(platform::ui::ToQString(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    // The words of every page of the print job titled `title`.
+    std::string JobText(std::string_view title) const {
+        const std::string pdf = shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_), title);
+        if (!std::filesystem::exists(pdf)) return "<no job " + pdf + ">";
+        std::string text;
+        for (const test_pdf::Page& page : test_pdf::Pages(pdf))
+            for (const test_pdf::Word& word : page.Words) text += word.Text + " ";
+        return text;
+    }
+
+    platform::testing::TempDir jobs_;
+    platform::ui::FixedScreenProbe screen_;
+    std::unique_ptr<TfmControlReportDlg> dialog_;
+    std::vector<std::string> captions_;
+    std::vector<std::string> previews_;
+};
+
+TEST_F(TaxChildReportsTest, EachRegisterIsPreviewedUnderItsCaption) {
+    TTaxChild& form = OpenWindow();
+    struct Case {
+        std::string_view item;
+        std::string_view caption;
+    };
+    const Case cases[] = {
+        {"muMainFileRegisterListing", "Register Listing"},
+        {"muMainFileMissingTINReport", "Missing TIN Register"},
+        {"muMainFileTINErrorReport", "TIN Matching Error Register"},
+        {"muMainFileCFSPExceptionReport", "CFSP Exception Register"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        captions_.clear();
+        previews_.clear();
+        AnswerReportChoice(TfmControlReportDlg::kPreview);
+        Trigger(form, c.item);
+        EXPECT_EQ(captions_, std::vector<std::string>{std::string(c.caption)});
+        ASSERT_EQ(previews_.size(), 1U);
+        EXPECT_TRUE(previews_[0].starts_with("Preview - 1099-NEC ")) << previews_[0];
+        // The variant's filter is off the window's table again.
+        EXPECT_FALSE(form.ReturnTable().Filtered());
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TaxChildReportsTest, CtrlRPrintsTheRegisterAtOnce) {
+    TTaxChild& form = OpenWindow();
+    AnswerReportChoice(TfmControlReportDlg::kPrintNow);
+    QWidget* name = form.EditorOf("Name1");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(captions_, std::vector<std::string>{"Register Listing"});
+    const std::string text = JobText("1099-NEC Register Listing");
+    EXPECT_NE(text.find("JANE"), std::string::npos) << text;
+    EXPECT_NE(text.find("ACME"), std::string::npos) << text;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TaxChildReportsTest, CancelInTheReportChoiceEndsTheCommandSilently) {
+    TTaxChild& form = OpenWindow();
+    AnswerReportChoice(std::nullopt);
+    Trigger(form, "muMainFileMissingTINReport");
+    EXPECT_EQ(captions_, std::vector<std::string>{"Missing TIN Register"});
+    EXPECT_TRUE(std::filesystem::is_empty(jobs_.Path()));
+    dialogs_.Verify();
+}
+
+TEST_F(TaxChildReportsTest, TheStateIncomeReportPrintsAtOnceOrPreviews) {
+    TTaxChild& form = OpenWindow();
+    // Printed at once, with details.
+    AnswerReportChoice(TfmControlReportDlg::kPrintNow);
+    dialogs_.ExpectMessageBox(kSuppressDetailsQuestion, "Confirm", DialogButtons::YesNoCancel, DialogIcon::Question,
+                              DialogResult::No);
+    Trigger(form, "muMainFileStateWage");
+    EXPECT_EQ(captions_, std::vector<std::string>{"State Income / Withholding Report"});
+    const std::string text = JobText("1099-NEC State Income / Withholding Report");
+    EXPECT_NE(text.find("JANE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VOIDED"), std::string::npos) << text;
+    // Previewed.
+    AnswerReportChoice(TfmControlReportDlg::kPreview);
+    dialogs_.ExpectMessageBox(kSuppressDetailsQuestion, "Confirm", DialogButtons::YesNoCancel, DialogIcon::Question,
+                              DialogResult::Yes);
+    Trigger(form, "muMainFileStateWage");
+    EXPECT_EQ(previews_, std::vector<std::string>{"Preview - 1099-NEC State Income / Withholding Report"});
+    EXPECT_FALSE(StateIncomeRunning());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialogs_.Verify();
+}
+
+} // namespace
+} // namespace formkit::testing
