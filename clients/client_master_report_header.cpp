@@ -87,6 +87,32 @@ report::ReportElement ClientReportRule(std::string name, double top, double widt
     return element;
 }
 
+void AddClientReportDateAndPage(report::ReportBand& band, std::string dateName, std::string pageName) {
+    report::ReportElement when;
+    when.Name = std::move(dateName);
+    when.Kind = report::ElementKind::SystemData;
+    when.Text = "DateTime";
+    when.Left = 0;
+    when.Top = 0;
+    when.Width = 150;
+    when.Height = 11;
+    when.Font = ClientReportFont(8);
+    band.Elements.push_back(std::move(when));
+
+    report::ReportElement page;
+    page.Name = std::move(pageName);
+    page.Kind = report::ElementKind::SystemData;
+    page.Text = "PageNumber";
+    page.Prefix = "Page ";
+    page.Left = kClientReportBodyWidth - 100;
+    page.Top = 0;
+    page.Width = 100;
+    page.Height = 11;
+    page.Font = ClientReportFont(8);
+    page.Alignment = report::TextAlign::Right;
+    band.Elements.push_back(std::move(page));
+}
+
 report::ReportBand ClientReportPageHeader(datamodel::TQLDM& dataModule, std::string title,
                                           std::function<std::string()> subtitle, std::function<void()> onPagePrint) {
     report::ReportBand band;
@@ -100,29 +126,7 @@ report::ReportBand ClientReportPageHeader(datamodel::TQLDM& dataModule, std::str
         };
     }
 
-    report::ReportElement when;
-    when.Name = "DateTime";
-    when.Kind = report::ElementKind::SystemData;
-    when.Text = "DateTime";
-    when.Left = 0;
-    when.Top = 0;
-    when.Width = 150;
-    when.Height = 11;
-    when.Font = ClientReportFont(8);
-    band.Elements.push_back(std::move(when));
-
-    report::ReportElement page;
-    page.Name = "PageNumber";
-    page.Kind = report::ElementKind::SystemData;
-    page.Text = "PageNumber";
-    page.Prefix = "Page ";
-    page.Left = kClientReportBodyWidth - 100;
-    page.Top = 0;
-    page.Width = 100;
-    page.Height = 11;
-    page.Font = ClientReportFont(8);
-    page.Alignment = report::TextAlign::Right;
-    band.Elements.push_back(std::move(page));
+    AddClientReportDateAndPage(band, "DateTime", "PageNumber");
 
     band.Elements.push_back(
         ClientReportLabel("Title", title, 150, 0, 240, 14, ClientReportFont(10, true), report::TextAlign::Center));

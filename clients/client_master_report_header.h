@@ -45,6 +45,11 @@ report::ReportBand ClientReportPageHeader(datamodel::TQLDM& dataModule, std::str
                                           std::function<std::string()> subtitle,
                                           std::function<void()> onPagePrint = {});
 
+// The date and time at the top left and "Page " + the page number at the
+// top right of `band` (8-point type across the body width), as elements
+// named `dateName` and `pageName`.
+void AddClientReportDateAndPage(report::ReportBand& band, std::string dateName, std::string pageName);
+
 // A label of `font` whose text `text` gives each time it prints (the
 // label's own text stays empty). An empty text prints nothing.
 report::ReportElement ClientReportText(std::string name, double left, double top, double width, double height,

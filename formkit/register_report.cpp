@@ -2,6 +2,7 @@
 #include "formkit/register_report.h"
 
 #include "clients/client_master_report_header.h"
+#include "formkit/form_report_header.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
@@ -117,37 +118,13 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     definition_.PrintIfEmpty = false;
     definition_.BeforeReport = [this](report::ReportContext&) {
         tinHash_ = 0;
-        ReadClient();
+        client_ = ReadFormReportClient(clients_, program_);
     };
 
-    report::ReportBand header = Band("PageHeaderBand1", report::BandKind::PageHeader, kHeaderHeight);
-    report::ReportElement when;
-    when.Name = "QRSysData1";
-    when.Kind = report::ElementKind::SystemData;
-    when.Text = "DateTime";
-    when.Width = 150;
-    when.Height = 11;
-    when.Font = ClientReportFont(8);
-    header.Elements.push_back(when);
-    report::ReportElement page = when;
-    page.Name = "QRSysData2";
-    page.Text = "PageNumber";
-    page.Prefix = "Page ";
-    page.Left = clients::kClientReportBodyWidth - 100;
-    page.Width = 100;
-    page.Alignment = report::TextAlign::Right;
-    header.Elements.push_back(page);
-    header.Elements.push_back(ClientReportText(
-        "QRSysData3", 100, 0, 340, 14, [this](report::ReportContext&) { return title_ + " (" + taxYear_ + ")"; },
-        ClientReportFont(10, true), report::TextAlign::Center));
-    header.Elements.push_back(ClientReportText(
-        "ClientName", 60, 16, 420, 12, [this](report::ReportContext&) { return clientName_; }, ClientReportFont(9),
-        report::TextAlign::Center));
-    header.Elements.push_back(ClientReportText(
-        "lbClientInformation", 60, 29, 420, 12, [this](report::ReportContext&) { return clientInformation_; },
-        ClientReportFont(9), report::TextAlign::Center));
-    header.Elements.push_back(ClientReportLabel("lbSubTitle", kSortingPreference, 60, 42, 420, 12,
-                                                ClientReportFont(9), report::TextAlign::Center));
+    report::ReportBand header = FormReportPageHeader(
+        kHeaderHeight, FormReportHeaderNames{"ClientName"},
+        [this] { return title_ + " (" + client_.TaxYear + ")"; }, [this] { return client_.Name; },
+        [this] { return platform::TrimStr("Taxpayer ID " + client_.TaxpayerId); }, kSortingPreference);
     definition_.Bands.push_back(std::move(header));
 
     report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
@@ -197,27 +174,6 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
 }
 
 TrptRegister::~TrptRegister() = default;
-
-void TrptRegister::ReadClient() {
-    zod::TZODTable& client = clients_;
-    bool found = false;
-    if (client.Active()) {
-        try {
-            client.SetIndexName("CLIENT");
-        } catch (const std::exception&) {
-            // A client table without that index is searched as it stands.
-        }
-        found = client.Locate("Id", platform::Variant::FromString(program_.ActiveClientID), {});
-    }
-    const auto text = [&](std::string_view name) -> std::string {
-        const platform::TField* field = found ? client.FindField(name) : nullptr;
-        return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
-    };
-    clientName_ = platform::TrimStr(text("Name1")) + " (" + program_.ActiveClientID + ")";
-    clientInformation_ = platform::TrimStr(
-        "Taxpayer ID " + datamodel::FormatTIN(text("TINType"), text("TIN"), program_.PrefSuppressDashes));
-    taxYear_ = platform::TrimStr(text("TaxYear"));
-}
 
 report::ReportDefinition TrptRegister::Definition() const {
     report::ReportDefinition definition = definition_;

@@ -18,6 +18,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
+#include "formkit/form_report_header.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
 
@@ -87,12 +88,9 @@ protected:
     // The layout, built by the constructors; descendants relabel and add.
     report::ReportDefinition definition_;
     // The client's line texts, read at the start of every generation.
-    std::string clientName_;
-    std::string clientInformation_;
-    std::string taxYear_;
+    FormReportClient client_;
 
 private:
-    void ReadClient();
 
     zod::TZODTable& clients_;
     const datamodel::ProgramValues& program_;

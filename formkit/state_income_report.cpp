@@ -101,38 +101,16 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
     definition_.Page = clients::ClientReportPage();
     definition_.BeforeReport = [this](report::ReportContext&) {
         currentState_.clear();
-        ReadClient();
+        client_ = ReadFormReportClient(dataModule_.Client(), program_);
     };
 
-    report::ReportBand header = Band("PageHeaderBand1", report::BandKind::PageHeader, kHeaderHeight);
-    report::ReportElement when;
-    when.Name = "QRSysData1";
-    when.Kind = report::ElementKind::SystemData;
-    when.Text = "DateTime";
-    when.Width = 150;
-    when.Height = 11;
-    when.Font = ClientReportFont(8);
-    header.Elements.push_back(when);
-    report::ReportElement page = when;
-    page.Name = "QRSysData2";
-    page.Text = "PageNumber";
-    page.Prefix = "Page ";
-    page.Left = clients::kClientReportBodyWidth - 100;
-    page.Width = 100;
-    page.Alignment = report::TextAlign::Right;
-    header.Elements.push_back(page);
-    header.Elements.push_back(ClientReportText(
-        "QRSysData3", 100, 0, 340, 14, [this](report::ReportContext&) { return title_ + " (" + taxYear_ + ")"; },
-        ClientReportFont(10, true), report::TextAlign::Center));
-    header.Elements.push_back(ClientReportText(
-        "QRDBText2", 60, 16, 420, 12, [this](report::ReportContext&) { return clientName_; }, ClientReportFont(9),
-        report::TextAlign::Center));
-    header.Elements.push_back(ClientReportText(
-        "lbClientInformation", 60, 29, 420, 12,
-        [this](report::ReportContext&) {
-            return "Taxpayer ID " + clientTin_ + (suppressDetails_ ? std::string(kSuppressedSuffix) : std::string());
-        },
-        ClientReportFont(9), report::TextAlign::Center));
+    report::ReportBand header = FormReportPageHeader(
+        kHeaderHeight, FormReportHeaderNames{"QRDBText2"},
+        [this] { return title_ + " (" + client_.TaxYear + ")"; }, [this] { return client_.Name; },
+        [this] {
+            return "Taxpayer ID " + client_.TaxpayerId +
+                   (suppressDetails_ ? std::string(kSuppressedSuffix) : std::string());
+        });
     definition_.Bands.push_back(std::move(header));
 
     report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
@@ -192,26 +170,6 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
     summary.Elements[2].Top = 5;
     summary.Elements[3].Top = 5;
     definition_.Bands.push_back(std::move(summary));
-}
-
-void TrptStateIncome::ReadClient() {
-    zod::TZODTable& client = dataModule_.Client();
-    bool found = false;
-    if (client.Active()) {
-        try {
-            client.SetIndexName("CLIENT");
-        } catch (const std::exception&) {
-            // A client table without that index is searched as it stands.
-        }
-        found = client.Locate("Id", platform::Variant::FromString(program_.ActiveClientID), {});
-    }
-    const auto text = [&](std::string_view name) -> std::string {
-        const platform::TField* field = found ? client.FindField(name) : nullptr;
-        return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
-    };
-    clientName_ = platform::TrimStr(text("Name1")) + " (" + program_.ActiveClientID + ")";
-    clientTin_ = datamodel::FormatTIN(text("TINType"), text("TIN"), program_.PrefSuppressDashes);
-    taxYear_ = platform::TrimStr(text("TaxYear"));
 }
 
 report::ReportDefinition TrptStateIncome::Definition() const {

@@ -13,6 +13,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
+#include "formkit/form_report_header.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
 
@@ -64,7 +65,6 @@ public:
     static std::string AmountText(std::string_view displayText, bool isZero);
 
 private:
-    void ReadClient();
 
     datamodel::TQLDM& dataModule_;
     const datamodel::ProgramValues& program_;
@@ -73,9 +73,7 @@ private:
     std::string title_{kCaption};
     bool suppressDetails_ = false;
     std::string currentState_;
-    std::string clientName_;
-    std::string clientTin_;
-    std::string taxYear_;
+    FormReportClient client_;
 };
 
 } // namespace formkit

@@ -2,6 +2,7 @@
 // state_income_report_run.h).
 #include "formkit/state_income_report_run.h"
 
+#include "clients/report_memory_table.h"
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/text_routines.h"
@@ -15,15 +16,11 @@
 #include "platform/ui/dialogs.h"
 #include "shell/main_window.h"
 
-#include <exception>
-#include <random>
 #include <vector>
 
 namespace formkit {
 namespace state_income_run {
 namespace {
-
-constexpr uint32_t kMemoryTableNumbers = 100000000;
 
 bool running = false;
 
@@ -34,12 +31,6 @@ public:
     RunningMark(const RunningMark&) = delete;
     RunningMark& operator=(const RunningMark&) = delete;
 };
-
-uint32_t RandomTableNumber() {
-    std::random_device device;
-    std::uniform_int_distribution<uint32_t> numbers(0, kMemoryTableNumbers - 1);
-    return numbers(device);
-}
 
 struct Line {
     std::string State;
@@ -84,94 +75,42 @@ std::vector<Line> CollectLines(const zod::TZODTable& returns, const StateIncomeC
     return lines;
 }
 
-// The work table pointed at the memory table while the report runs, and
-// everything put back afterwards, also when a step fails.
-class ReportTables {
-public:
-    ReportTables(datamodel::TQLDM& dataModule, std::string name)
-        : work_(dataModule.WorkTable()), workName_(work_.GetTableName()), workIndex_(work_.GetIndexName()) {
-        memory_.SetInMemory(true);
-        memory_.SetTableName(std::move(name));
+// The report's lines: its table defined, made and filled.
+void FillReportTable(clients::ReportMemoryTable& tables, platform::ui::Dialogs& dialogs,
+                     const std::vector<Line>& lines) {
+    zod::TZODTable& memory = tables.Memory();
+    memory.FieldDefs().Clear();
+    memory.FieldDefs().Add("Counter", platform::ftAutoInc, 0);
+    memory.FieldDefs().Add("State", platform::ftString, 2);
+    memory.FieldDefs().Add("Recipient", platform::ftString, 40);
+    memory.FieldDefs().Add("Account", platform::ftString, 20);
+    memory.FieldDefs().Add("TINType", platform::ftString, 3);
+    memory.FieldDefs().Add("TIN", platform::ftString, 9);
+    memory.FieldDefs().Add("StateInc", platform::ftCurrency, 0);
+    memory.FieldDefs().Add("StateTax", platform::ftCurrency, 0);
+    memory.IndexDefs().Clear();
+    memory.IndexDefs().Add("IX_COUNTER", "Counter", platform::ixPrimary | platform::ixUnique);
+    memory.IndexDefs().Add(std::string(TrptStateIncome::kIndexName), std::string(TrptStateIncome::kIndexFields), {});
+    tables.Create(dialogs, kStateIncomeMemoryTableError);
+    memory.Open();
+    for (const Line& line : lines) {
+        memory.Append();
+        memory.FieldByName("State").SetAsString(line.State);
+        memory.FieldByName("Recipient").SetAsString(line.Recipient);
+        memory.FieldByName("Account").SetAsString(line.Account);
+        memory.FieldByName("TINType").SetAsString(line.TINType);
+        memory.FieldByName("TIN").SetAsString(line.TIN);
+        memory.FieldByName("StateInc").SetAsCurrency(line.Income);
+        memory.FieldByName("StateTax").SetAsCurrency(line.Tax);
+        memory.Post();
     }
-    ~ReportTables() {
-        try {
-            if (pointed_) {
-                work_.Close();
-                work_.SetTableName(workName_);
-                work_.SetIndexName(workIndex_);
-            }
-        } catch (...) {
-            // The report has run or failed already; nothing to tell.
-        }
-        try {
-            memory_.Close();
-            if (created_) memory_.DeleteTable();
-        } catch (...) {
-        }
-    }
-    ReportTables(const ReportTables&) = delete;
-    ReportTables& operator=(const ReportTables&) = delete;
-
-    const std::string& Name() const { return memory_.GetTableName(); }
-
-    void Create() {
-        memory_.FieldDefs().Clear();
-        memory_.FieldDefs().Add("Counter", platform::ftAutoInc, 0);
-        memory_.FieldDefs().Add("State", platform::ftString, 2);
-        memory_.FieldDefs().Add("Recipient", platform::ftString, 40);
-        memory_.FieldDefs().Add("Account", platform::ftString, 20);
-        memory_.FieldDefs().Add("TINType", platform::ftString, 3);
-        memory_.FieldDefs().Add("TIN", platform::ftString, 9);
-        memory_.FieldDefs().Add("StateInc", platform::ftCurrency, 0);
-        memory_.FieldDefs().Add("StateTax", platform::ftCurrency, 0);
-        memory_.IndexDefs().Clear();
-        memory_.IndexDefs().Add("IX_COUNTER", "Counter", platform::ixPrimary | platform::ixUnique);
-        memory_.IndexDefs().Add(std::string(TrptStateIncome::kIndexName), std::string(TrptStateIncome::kIndexFields),
-                                {});
-        memory_.CreateTable();
-        created_ = true;
-    }
-
-    void Fill(const std::vector<Line>& lines) {
-        memory_.Open();
-        for (const Line& line : lines) {
-            memory_.Append();
-            memory_.FieldByName("State").SetAsString(line.State);
-            memory_.FieldByName("Recipient").SetAsString(line.Recipient);
-            memory_.FieldByName("Account").SetAsString(line.Account);
-            memory_.FieldByName("TINType").SetAsString(line.TINType);
-            memory_.FieldByName("TIN").SetAsString(line.TIN);
-            memory_.FieldByName("StateInc").SetAsCurrency(line.Income);
-            memory_.FieldByName("StateTax").SetAsCurrency(line.Tax);
-            memory_.Post();
-        }
-        memory_.Close();
-    }
-
-    zod::TZODTable& PointWorkTable() {
-        pointed_ = true;
-        work_.Close();
-        work_.SetTableName(memory_.GetTableName());
-        work_.SetIndexName(std::string(TrptStateIncome::kIndexName));
-        work_.Open();
-        return work_;
-    }
-
-private:
-    zod::TZODTable& work_;
-    const std::string workName_;
-    const std::string workIndex_;
-    zod::TZODTable memory_;
-    bool created_ = false;
-    bool pointed_ = false;
-};
+    memory.Close();
+}
 
 } // namespace
 } // namespace state_income_run
 
-std::string StateIncomeMemoryTableName(uint32_t number) {
-    return datamodel::PadLeftZeros(8, std::to_string(number % state_income_run::kMemoryTableNumbers)) + "I";
-}
+std::string StateIncomeMemoryTableName(uint32_t number) { return clients::ReportMemoryTableName(number, 'I'); }
 
 bool StateIncomeRunning() { return state_income_run::running; }
 
@@ -206,18 +145,10 @@ bool RunStateIncome(TTaxChild& form, const StateIncomeCommand& command) {
         dialogs.ShowMessageBox(notice);
         return false;
     }
-    const uint32_t number = command.MemoryTableNumber ? command.MemoryTableNumber() : run::RandomTableNumber();
-    run::ReportTables tables(services.DataModule, StateIncomeMemoryTableName(number));
-    try {
-        tables.Create();
-    } catch (const platform::EAbort&) {
-        throw;
-    } catch (const std::exception& error) {
-        datamodel::ErrorAbort(dialogs, std::string(kStateIncomeMemoryTableError) + tables.Name() + "\r\n\r\n" +
-                                           error.what());
-    }
-    tables.Fill(lines);
-    zod::TZODTable& work = tables.PointWorkTable();
+    const uint32_t number = command.MemoryTableNumber ? command.MemoryTableNumber() : clients::RandomReportTableNumber();
+    clients::ReportMemoryTable tables(services.DataModule, StateIncomeMemoryTableName(number));
+    run::FillReportTable(tables, dialogs, lines);
+    zod::TZODTable& work = tables.PointWorkTable(TrptStateIncome::kIndexName);
     // 6. The report.
     TrptStateIncome reportForm(services.DataModule, services.Program, work);
     reportForm.SetTitle(form.FormName() + " " + std::string(TrptStateIncome::kCaption));

@@ -8,7 +8,6 @@
 #include "datamodel/data_module.h"
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
-#include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_image_tokens.h"
@@ -40,7 +39,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace formkit {
 namespace {
@@ -61,31 +59,6 @@ std::string PrintFormsText(const platform::TDataSet& dataSet, std::string_view f
 bool PrintFormsFlag(const platform::TDataSet& dataSet, std::string_view field) {
     const platform::TField* column = dataSet.FindField(field);
     return column != nullptr && !column->IsNull() && column->AsBoolean();
-}
-
-// The recipient's address block: name lines, streets and the city line,
-// gaps closed.
-std::array<std::string, 6> PrintFormsRecipientLines(const platform::TDataSet& returns) {
-    std::vector<std::string> lines;
-    const auto add = [&lines](std::string line) {
-        if (!platform::TrimView(line).empty()) lines.push_back(std::move(line));
-    };
-    add(PrintFormsText(returns, "Name1"));
-    add(PrintFormsText(returns, "Name2"));
-    std::string street = PrintFormsText(returns, "Street");
-    const std::string apartment = PrintFormsText(returns, "Apartment");
-    if (!apartment.empty()) street += " " + apartment;
-    add(street);
-    add(PrintFormsText(returns, "Street2"));
-    if (PrintFormsFlag(returns, "Foreign")) {
-        add(PrintFormsText(returns, "Street3"));
-    } else {
-        add(datamodel::FormatCityStateZip40(PrintFormsText(returns, "City"), PrintFormsText(returns, "State"),
-                                            PrintFormsText(returns, "Zip"), PrintFormsText(returns, "ZipExt")));
-    }
-    std::array<std::string, 6> block;
-    for (std::size_t i = 0; i < lines.size() && i < block.size(); ++i) block[i] = lines[i];
-    return block;
 }
 
 // The current return's row of the distribution list of protected PDFs.
@@ -118,7 +91,8 @@ CommonTokenValues PrintFormsCommonValues(TTaxChild& window, const TGDIDlg& dialo
     values.Zip = PrintFormsText(returns, "Zip");
     values.ZipExt = PrintFormsText(returns, "ZipExt");
     values.DeliveryPoint = PrintFormsText(returns, "DeliveryPoint");
-    values.Recipient = PrintFormsRecipientLines(returns);
+    window.BuildRecipientAddress(false, false);
+    values.Recipient = window.RecipientAddress().Lines;
     const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
     values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
     values.FilerTelephone = module.GetFilerTelephoneLine(true);
