@@ -6,14 +6,20 @@
 #include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
+#include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
 #include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
+#include "formkit/import_dialog_parts.h"
+#include "formkit/name_parse_dialog.h"
+#include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child_windows.h"
+#include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/w2_report_import_dialog.h"
 #include "formkit/west_virginia_window.h"
 #include "shell/main_window.h"
 #include "shell/program_start.h"
@@ -23,6 +29,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace formkit {
 namespace program_form_windows {
@@ -94,7 +101,16 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
             RangeCodesHelp{main.HelpFile(), main.InstallationHint(), context.Program.InstalledProgram});
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
+    if (name == "TfmParse") return std::make_unique<TfmParse>(context.Desktop.dialogs);
     if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));
+    if (name == "TfmRIRIDE" || name == "TfmW2REPORT" || name == "TfmTwoPass" || name == "TfmASCImportDialog") {
+        ImportDialogServices services =
+            ImportDialogServicesOf(context.Desktop, program_form_windows::MainWindowOf(context));
+        if (name == "TfmRIRIDE") return std::make_unique<TfmRIRIDE>(std::move(services));
+        if (name == "TfmW2REPORT") return std::make_unique<TfmW2REPORT>(std::move(services));
+        if (name == "TfmTwoPass") return std::make_unique<TfmTwoPass>(std::move(services));
+        return std::make_unique<TfmASCImportDialog>(std::move(services));
+    }
     if (name == "TRollForwardAvi") return std::make_unique<clients::TRollForwardAvi>(context.Desktop.dialogs);
     if (name == "TfmLocateFilers")
         return std::make_unique<clients::TfmLocateFilers>(context.Desktop, context.Program,

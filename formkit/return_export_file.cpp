@@ -4,12 +4,11 @@
 #include "clients/client_export_file.h"
 #include "datamodel/comma_text.h"
 #include "datamodel/message_routines.h"
+#include "formkit/data_set_position_keeper.h"
 #include "formkit/return_export_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/files/file_errors.h"
-
-#include <exception>
 
 namespace formkit {
 namespace {
@@ -18,33 +17,6 @@ constexpr std::string_view kClientIdColumn = "ClientID";
 constexpr std::string_view kFormIdColumn = "FormID";
 constexpr std::string_view kVoidField = "Void";
 constexpr std::string_view kUnknownField = "?";
-
-// Puts the data set back on its record and enables its controls; never
-// raises (the export's own outcome is what the user hears about).
-class RecordKeeper {
-public:
-    explicit RecordKeeper(platform::TDataSet& returns) : returns_(returns), bookmark_(returns.GetBookmark()) {
-        returns_.DisableControls();
-    }
-    ~RecordKeeper() {
-        try {
-            if (!bookmark_.empty() && returns_.Active() && returns_.BookmarkValid(bookmark_))
-                returns_.GotoBookmark(bookmark_);
-        } catch (const std::exception&) {
-            // The record may be gone; the data set stays where it is.
-        }
-        try {
-            returns_.EnableControls();
-        } catch (const std::exception&) {
-        }
-    }
-    RecordKeeper(const RecordKeeper&) = delete;
-    RecordKeeper& operator=(const RecordKeeper&) = delete;
-
-private:
-    platform::TDataSet& returns_;
-    platform::TBookmark bookmark_;
-};
 
 void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request, const ReturnExportStep& step,
                 clients::ExportFileWriter& file, ReturnExportTotals& totals) {
@@ -87,7 +59,7 @@ ReturnExportTotals WriteReturnExport(platform::TDataSet& returns, const ReturnEx
     ReturnExportTotals totals;
     bool writeFailed = false;
     {
-        RecordKeeper keeper(returns);
+        DataSetPositionKeeper keeper(returns);
         clients::ExportFileWriter file(request.FileName);
         try {
             WriteLines(returns, request, step, file, totals);

@@ -34,6 +34,7 @@
 #include "formkit/form_description.h"
 #include "formkit/form_window_context.h"
 #include "formkit/recipient_address.h"
+#include "formkit/roll_forward_hint.h"
 #include "formkit/tax_child_services.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_link.h"
@@ -120,6 +121,8 @@ struct TaxChildFields {
     bool FormNotSupported = false;
     bool CombinePdfs = false;
     bool DueDatesShown = false;
+    // The prior-year check of the window's table (roll_forward_hint.h).
+    RollForwardHintState RollForward;
     int32_t FormCount = 0;
     int32_t SelectedCounter = 0;
     int32_t CorrectedGCount = 0;

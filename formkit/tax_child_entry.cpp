@@ -14,6 +14,7 @@
 #include "datamodel/string_resources.h"
 #include "datamodel/system_routines.h"
 #include "engine/access/table.h"
+#include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
 #include "formkit/tax_child.h"
 #include "platform/base/exception.h"
@@ -537,8 +538,10 @@ void TTaxChild::RememberAddressDefaults() {
 
 void TTaxChild::LocatorClick() {
     platform::TDataSet& returns = *returns_;
-    if (EntryFieldFlag(returns, "CorrectedG") || EntryFieldFlag(returns, "CorrectedC")) {
-        // The filed returns are fetched here by the fetch dialog.
+    const bool corrected = EntryFieldFlag(returns, "CorrectedG");
+    if (corrected || EntryFieldFlag(returns, "CorrectedC")) {
+        LocateOriginalReturn(*this, corrected ? OriginalReturnMode::CorrectedG : OriginalReturnMode::CorrectedC);
+        FocusEntryControl(*this, "TIN");
         return;
     }
     datamodel::ErrorAbortRes(services_.Desktop.dialogs, datamodel::kStrFirstIndicateCorrection);

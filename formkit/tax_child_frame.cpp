@@ -11,8 +11,11 @@
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
+#include "platform/dataset/field.h"
+#include "formkit/filers_by_tin_search.h"
 #include "formkit/form_box.h"
 #include "formkit/form_passwords.h"
+#include "formkit/roll_forward_hint.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_panel.h"
 #include "platform/base/format.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -168,8 +172,19 @@ void TTaxChild::BuildFrame() {
     frame.Lock = FrameTool(*this, "sbLock", 652, 84, kFrameUnlockedHint);
     frame.Notes = FrameTool(*this, "sbNotes", 678, 14, "");
     frame.W9 = FrameTool(*this, "sbW9", 704, 44, "");
-    frame.LocateFilers = FrameTool(*this, "bLocateFilers", 596, 0, "");
-    frame.LocateFilers->hide();
+    // The filers of the recipient's TIN: a button at the right end of the
+    // TIN edit.
+    if (auto* tin = qobject_cast<QLineEdit*>(EditorOf("TIN")); tin != nullptr) {
+        frame.LocateFilers = new QAction(shell::MenuImage(0), QString(), tin);
+        frame.LocateFilers->setObjectName(QStringLiteral("bLocateFilers"));
+        frame.LocateFilers->setToolTip(platform::ui::ToQString(shell::ShortHint(kFrameLocateFilersHint)));
+        tin->addAction(frame.LocateFilers, QLineEdit::TrailingPosition);
+        QObject::connect(frame.LocateFilers, &QAction::triggered, this,
+                         platform::ui::GuardedHandler(services_.Desktop.dialogs, [this](bool) {
+                             const platform::TField* column = returns_->Active() ? returns_->FindField("TIN") : nullptr;
+                             LocateFilersByTIN(*this, column != nullptr ? column->AsString() : std::string());
+                         }));
+    }
 
     // Step 5: the warning log names the form and the client.
     errorLog_->SetCaption(formName_ + " - " + fields_.ClientId + " Warning Log");
@@ -244,6 +259,7 @@ void TTaxChild::TxFormAfterOpen() {
     if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
     TaxChildFrame& frame = *frame_;
     fields_.ClientId = fields_.ClientId.empty() ? services_.Program.ActiveClientID : fields_.ClientId;
+    if (returns_->Active()) CheckRollForwardData(*this, fields_.RollForward, ReturnTable());
     if (shown_) InstallAmountEntry();
     if (frame.Lock == nullptr || frame.StatePane == nullptr) return;
     frame.Lock->setIcon(shell::MenuImage(frame.ReadOnly ? 83 : 84));

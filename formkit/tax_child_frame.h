@@ -6,8 +6,8 @@
 // The strip above the boxes (44 pixels high): the mode icon `PaintBox`, the
 // data-set state pane `RzDBStateStatus1`, the record line `lbRecNo`, the
 // six indicator check boxes, `lbCorrectionStatus`, the correction
-// `Locator`, and the tool buttons `sbLock`, `sbNotes`, `sbW9` and
-// `bLocateFilers`. Inside the frame's boxes: the payer memo
+// `Locator`, and the tool buttons `sbLock`, `sbNotes` and `sbW9`. Inside
+// the frame's boxes: `bLocateFilers` in the recipient's TIN edit, the payer memo
 // `memoClientInformation` with `lbTelephone`, `lbPayerFederalId`, the OMB
 // box's labels `lbTaxYear` and `lbFormType`, and the two due-date labels.
 //
@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -44,6 +45,7 @@ inline constexpr std::string_view kFrameClickToEdit = "Click to Edit";
 inline constexpr std::string_view kFrameLockedPaneHint = "File is locked and cannot be altered";
 inline constexpr std::string_view kFrameLockedHint = "File is locked~(click to unlock)|";
 inline constexpr std::string_view kFrameUnlockedHint = "File is unlocked~(click to lock)|";
+inline constexpr std::string_view kFrameLocateFilersHint = "Find all filers who issued a return to this recipient|";
 inline constexpr std::string_view kFrameLocatorHint = "Locate the return to be corrected...|";
 inline constexpr std::string_view kFrameEditModeHint = "Edit mode|";
 inline constexpr std::string_view kFrameAddModeHint = "Add mode|";
@@ -76,7 +78,8 @@ struct TaxChildFrame {
     QToolButton* Lock = nullptr;
     QToolButton* Notes = nullptr;
     QToolButton* W9 = nullptr;
-    QToolButton* LocateFilers = nullptr;
+    // Inside the recipient's TIN edit, at its right end.
+    QAction* LocateFilers = nullptr;
 
     // The frame's boxes and their labels (nullptr when the form has none).
     TTaxPanel* PayerBox = nullptr;

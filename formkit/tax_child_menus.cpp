@@ -16,15 +16,19 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "platform/dataset/field.h"
+#include "formkit/form_file_commands.h"
 #include "formkit/form_password_prompts.h"
 #include "formkit/form_passwords.h"
 #include "formkit/form_window_context.h"
 #include "formkit/indicator_commands.h"
+#include "formkit/other_client_import.h"
 #include "formkit/register_report_run.h"
 #include "formkit/return_export.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/zip_code_lookup.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -129,6 +133,9 @@ const MenusImportSpec kMenusImportItems[] = {
     {"RIRIDE File...", "muMainFileImportRIRIDE", Qt::CTRL | Qt::Key_I},
 };
 
+// The Import item that runs here; the others are the forms' own imports.
+constexpr std::string_view kMenusOtherClientsItem = "muMainFileImportAnotherClientsReturns";
+
 // The Order By items other than the name item, and the index of each.
 struct MenusOrderSpec {
     std::string_view caption;
@@ -193,7 +200,7 @@ const MenusToolSpec kMenusToolItems[] = {
     {"Kill This File...", "muMainToolsKillThisFile", MenusToolRule::Pending, 35},
     {"Filtering...", "muMainToolsFilterRecords", MenusToolRule::Pending, 38},
     {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::Key_V, true},
-    {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Pending, 46,
+    {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Always, 46,
      Qt::CTRL | Qt::ALT | Qt::Key_L},
     {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::Pending, -1, kMenusNoKey, true},
     {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Pending},
@@ -391,6 +398,20 @@ void TTaxChild::BuildMenus() {
                 });
             };
             break;
+        case FileItem::Backup:
+            command = [this] { BackupReturnsCommand(*this); };
+            break;
+        case FileItem::Restore:
+            command = [this] { RestoreReturnsCommand(*this); };
+            break;
+        case FileItem::PrintAndMail:
+            command = [this] { PrintAndMailCommand(*this); };
+            break;
+        case FileItem::PrintSelectedRecord:
+            command = [this] {
+                if (ConfirmPrintSelected()) PrintFormsCommand();
+            };
+            break;
         case FileItem::RegisterListing:
             command = [this] { RegisterCommand(RegisterVariant::All); };
             break;
@@ -422,9 +443,12 @@ void TTaxChild::BuildMenus() {
             item = menus.Import->menuAction();
             item->setObjectName(platform::ui::ToQString(name));
             for (const MenusImportSpec& import : kMenusImportItems) {
-                QAction* pending = addItem(*menus.Import, import.caption, import.name, import.shortcut, nullptr);
-                pending->setEnabled(false);
-                menus.ImportItems.push_back(pending);
+                std::function<void()> importCommand;
+                if (import.name == kMenusOtherClientsItem) importCommand = [this] { ImportFromOtherClient(*this); };
+                QAction* imported =
+                    addItem(*menus.Import, import.caption, import.name, import.shortcut, std::move(importCommand));
+                imported->setEnabled(false);
+                menus.ImportItems.push_back(imported);
             }
         } else if (IsRecordKeyItem(spec.item)) {
             // The record keys press the toolbar's buttons (RecordKeyPressed):
@@ -524,6 +548,15 @@ void TTaxChild::BuildMenus() {
             command = [this] { PrintWindow(); };
         } else if (spec.name == "muMainToolsVerify") {
             command = [this] { VerifyCommand(); };
+        } else if (spec.name == "muMainToolsAddressVerification") {
+            command = [this] {
+                const auto text = [this](std::string_view field) {
+                    const platform::TField* column = returns_->Active() ? returns_->FindField(field) : nullptr;
+                    return column != nullptr ? column->AsString() : std::string();
+                };
+                LookupZipCode(*this, text("Street"), text("Zip"), text("State"), text("City"), text("Apartment"),
+                              text("Street2"));
+            };
         }
         QAction* item = addItem(*menus.Tools, spec.caption, spec.name, spec.shortcut, std::move(command));
         item->setProperty("toolRule", static_cast<int>(spec.rule));
@@ -587,7 +620,9 @@ void TTaxChild::FileMenuOpened() {
     menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
     for (const MenusSlotItem& bound : kMenusSlotItems)
         if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
-    for (const FileItem pending : kFilePendingItems) menus_->FileAction(pending)->setEnabled(false);
+    for (QAction* imported : menus_->ImportItems)
+        imported->setEnabled(imported->objectName() == platform::ui::ToQString(kMenusOtherClientsItem) &&
+                             menus_->FileAction(FileItem::Import)->isEnabled());
 }
 
 void TTaxChild::OrderByMenuOpened() {

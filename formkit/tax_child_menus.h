@@ -8,8 +8,8 @@
 // "muMainToolsVerify" ...). The File menu applies FileMenuRules each time
 // it opens and before one of the window's shortcuts is looked up, so a
 // shortcut runs only what the open menu would offer. Items whose command
-// the program does not have yet stay disabled (kFilePendingItems and the
-// pending Tools items).
+// the program does not have yet stay disabled (the forms' own imports and
+// the pending Tools items).
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -58,15 +58,6 @@ inline constexpr std::array<std::string_view, kFileItemCount> kFileItemNames = {
     "muMainFileMissingTINReport",
     "muMainFileTINErrorReport",
     "muMainFileExit",
-};
-
-// The File items whose commands come with later work: shown as the rules
-// say, but never enabled.
-inline constexpr FileItem kFilePendingItems[] = {
-    FileItem::Backup,
-    FileItem::Restore,
-    FileItem::PrintSelectedRecord,
-    FileItem::PrintAndMail,
 };
 
 struct TaxChildMenus {

@@ -15,16 +15,20 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
 #include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/program_form_windows.h"
+#include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
+#include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
+#include "formkit/w2_report_import_dialog.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_single_instance.h"
 #include "platform/widgets/qt_text.h"
@@ -233,6 +237,10 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
         EXPECT_NE(dynamic_cast<TfmBNotice*>(forms.Find<QWidget>("fmBNotice")), nullptr);
         EXPECT_NE(dynamic_cast<clients::TRollForwardAvi*>(forms.Find<QWidget>("RollForwardAvi")), nullptr);
         EXPECT_NE(dynamic_cast<clients::TfmLocateFilers*>(forms.Find<QWidget>("fmLocateFilers")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmTwoPass*>(forms.Find<QWidget>("fmTwoPass")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmW2REPORT*>(forms.Find<QWidget>("fmW2REPORT")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmRIRIDE*>(forms.Find<QWidget>("fmRIRIDE")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmASCImportDialog*>(forms.Find<QWidget>("fmASCImportDialog")), nullptr);
 
         MakeAndSelectClient(*main, *clients);
         // Client management's jobs and reports find the program's progress

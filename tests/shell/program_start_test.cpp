@@ -136,7 +136,8 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
         EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TRollForwardAvi", "TfmControlReportDlg",
-                                                   "TfmCustomizeTabStops",
+                                                   "TfmCustomizeTabStops", "TfmRIRIDE", "TfmW2REPORT", "TfmTwoPass",
+                                                   "TfmParse", "TfmASCImportDialog",
                                                    "TfmFilterDialog", "TfmUserInfo", "TWVW2",
                                                    "TfmSelectRangeDlg", "TfmLocateFilers", "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());

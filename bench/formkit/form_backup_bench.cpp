@@ -1,0 +1,259 @@
+// The per-form backup of a form window on 100,000 1099-NEC returns in a
+// year database file, and its restore, each beside a plain peer in the
+// same run (see bench/support/beside_peer.h for the counters):
+//   FormBackupBesideFwrite   the backup (every stored column, TINs
+//                            shift-coded, voids left out, written beside
+//                            its target and renamed over it) beside plain
+//                            fwrite of the same bytes;
+//   FormRestoreBesideInsert  the restore of that file (split, converted,
+//                            inserted in one transaction) beside inserting
+//                            the same rows, already typed, in one
+//                            transaction through the same table component.
+// Each run of either side starts from an empty target table; emptying it
+// is not timed. Reading every column of every row through the data set's
+// fields dominates the backup's time (a walk over the rows that reads no
+// field already takes about three times the fwrite), so its ratio to a
+// plain copy of finished bytes stays far above the restore's.
+//
+// The database goes under $QY_BENCH_DIR (default: the system's temporary
+// folder) and is made once per run. Run a Release build:
+// build-rel/bench/formkit_bench --benchmark_filter=Form.*Beside.
+#include "datamodel/table_writers.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/form_backup_file.h"
+#include "formkit/form_backup_restore.h"
+#include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/variant/variant.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBackupReturns = 100000;
+constexpr const char* kBackupDatabase = "BackupBenchYear";
+constexpr const char* kSourceTable = "T0NEBACKUP";
+constexpr const char* kRestoreTable = "T0NERESTORE";
+constexpr const char* kPeerTable = "T0NEPEER";
+
+// A year database file holding the 1099-NEC return table of client
+// "BACKUP" with kBackupReturns returns (names with commas in one return
+// of ten, varied amounts, a note in one of five, one return in 50 void),
+// and the two empty tables the restores fill.
+class BackupYearDatabase {
+public:
+    BackupYearDatabase() {
+        const char* base = std::getenv("QY_BENCH_DIR");
+        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
+                  ("qy-form-backup-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        database_.SetDatabaseName(kBackupDatabase);
+        database_.SetDatabaseFileName((folder_ / "RA2024.zod").string());
+        database_.CreateDatabase();
+        database_.Open();
+        datamodel::CreateT0NETable(kBackupDatabase, "BACKUP");
+        datamodel::CreateT0NETable(kBackupDatabase, "RESTORE");
+        datamodel::CreateT0NETable(kBackupDatabase, "PEER");
+        zod::TZODTable table;
+        table.SetDatabaseName(kBackupDatabase);
+        table.SetTableName(kSourceTable);
+        table.Open();
+        platform::TField& id = table.FieldByName("Id");
+        platform::TField& tinType = table.FieldByName("TINType");
+        platform::TField& tin = table.FieldByName("TIN");
+        platform::TField& name = table.FieldByName("Name1");
+        platform::TField& street = table.FieldByName("Street");
+        platform::TField& city = table.FieldByName("City");
+        platform::TField& state = table.FieldByName("State");
+        platform::TField& zip = table.FieldByName("Zip");
+        platform::TField& isVoid = table.FieldByName("Void");
+        platform::TField& w9 = table.FieldByName("W9Date");
+        platform::TField& notes = table.FieldByName("Notes");
+        platform::TField* amounts[] = {&table.FieldByName("Nonemployee"),  &table.FieldByName("Federal"),
+                                       &table.FieldByName("State1Income"), &table.FieldByName("State1IncomeTax")};
+        database_.StartTransaction();
+        uint64_t seed = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < kBackupReturns; ++i) {
+            table.Append();
+            id.SetAsString("BACKUP");
+            tinType.SetAsString(i % 3 == 0 ? "SSN" : "EIN");
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
+            tin.SetAsString(digits);
+            name.SetAsString(i % 10 == 0 ? "RECIPIENT, " + std::to_string(i) : "RECIPIENT " + std::to_string(i));
+            street.SetAsString(std::to_string(i % 9000 + 1) + " MAIN STREET");
+            city.SetAsString("SPRINGFIELD");
+            state.SetAsString("IL");
+            zip.SetAsString("62701");
+            isVoid.SetAsBoolean(i % 50 == 49);
+            w9.SetAsDateTime(platform::EncodeDate(2024, 1 + i % 12, 1 + i % 28));
+            if (i % 5 == 0) notes.SetAsString("Called on " + std::to_string(i) + "\r\nW-9 on file");
+            for (platform::TField* amount : amounts) {
+                seed ^= seed << 13;
+                seed ^= seed >> 7;
+                seed ^= seed << 17;
+                amount->SetAsCurrency(static_cast<int64_t>(seed % 10000000) * 100);
+            }
+            table.Post();
+            if (i % 10000 == 9999) {
+                database_.Commit(true);
+                database_.StartTransaction();
+            }
+        }
+        database_.Commit(true);
+    }
+    ~BackupYearDatabase() {
+        database_.Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    BackupYearDatabase(const BackupYearDatabase&) = delete;
+    BackupYearDatabase& operator=(const BackupYearDatabase&) = delete;
+
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+    zod::TZODDatabase& Database() { return database_; }
+
+private:
+    std::filesystem::path folder_;
+    zod::TZODDatabase database_;
+};
+
+BackupYearDatabase& BackupShared() {
+    static BackupYearDatabase database;
+    return database;
+}
+
+std::string Contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void EmptyTable(const char* name) {
+    zod::TZODTable table;
+    table.SetDatabaseName(kBackupDatabase);
+    table.SetTableName(name);
+    table.EmptyTable();
+}
+
+void FormBackupBesideFwrite(benchmark::State& state) {
+    BackupYearDatabase& year = BackupShared();
+    zod::TZODTable table;
+    table.SetDatabaseName(kBackupDatabase);
+    table.SetTableName(kSourceTable);
+    table.Open();
+    platform::ui::ScriptedDialogs dialogs;
+    const std::vector<std::string> columns = formkit::BackupColumns(table);
+    const std::string file = year.File("RA2024_BACKUP_1099-NEC.0NE");
+    formkit::WriteBackupFile(table, file, columns, dialogs);
+    const std::string bytes = Contents(file);
+    const std::string peerFile = year.File("fwrite.0NE");
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0;
+    double peerSeconds = 0;
+    int32_t written = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        written = formkit::WriteBackupFile(table, file, columns, dialogs).Processed;
+        const Clock::time_point middle = Clock::now();
+        if (std::FILE* out = std::fopen(peerFile.c_str(), "wb"); out != nullptr) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+        const Clock::time_point end = Clock::now();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        peerSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    const double operations = static_cast<double>(state.iterations()) * kBackupReturns;
+    state.counters["ns"] = engineSeconds * 1e9 / operations;
+    state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
+    state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
+    state.counters["written"] = written;
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(FormBackupBesideFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FormRestoreBesideInsert(benchmark::State& state) {
+    BackupYearDatabase& year = BackupShared();
+    zod::TZODDatabase& database = year.Database();
+    platform::ui::ScriptedDialogs dialogs;
+    const std::string file = year.File("RA2024_BACKUP_1099-NEC.0NE");
+    // The rows the peer inserts: the non-void returns, already typed.
+    std::vector<std::string> columns;
+    std::vector<std::vector<platform::Variant>> rows;
+    {
+        zod::TZODTable source;
+        source.SetDatabaseName(kBackupDatabase);
+        source.SetTableName(kSourceTable);
+        source.Open();
+        columns = formkit::BackupColumns(source);
+        formkit::WriteBackupFile(source, file, columns, dialogs);
+        for (source.First(); !source.Eof(); source.Next()) {
+            if (source.FieldByName("Void").AsBoolean()) continue;
+            std::vector<platform::Variant> values;
+            values.reserve(columns.size());
+            for (const std::string& column : columns) values.push_back(source.FieldByName(column).AsVariant());
+            rows.push_back(std::move(values));
+        }
+    }
+    formkit::RestoreRequest request;
+    request.FileName = file;
+    request.DatabaseName = kBackupDatabase;
+    request.TableName = kRestoreTable;
+    request.ClientId = "RESTORE";
+    const formkit::RestoreTransaction transaction{[&database] { database.StartTransaction(); },
+                                                  [&database] { database.Commit(true); },
+                                                  [&database] { database.Rollback(); }};
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0;
+    double peerSeconds = 0;
+    int32_t restored = 0;
+    for (auto _ : state) {
+        EmptyTable(kRestoreTable);
+        EmptyTable(kPeerTable);
+        const Clock::time_point start = Clock::now();
+        restored = formkit::RestoreBackupFile(request, transaction, dialogs, {}).Restored;
+        const Clock::time_point middle = Clock::now();
+        {
+            zod::TZODTable peer;
+            peer.SetDatabaseName(kBackupDatabase);
+            peer.SetTableName(kPeerTable);
+            peer.Open();
+            std::vector<platform::TField*> fields;
+            for (const std::string& column : columns) fields.push_back(&peer.FieldByName(column));
+            database.StartTransaction();
+            for (const std::vector<platform::Variant>& values : rows) {
+                peer.Append();
+                for (size_t i = 0; i < fields.size(); ++i) fields[i]->SetAsVariant(values[i]);
+                peer.Post();
+            }
+            database.Commit(true);
+        }
+        const Clock::time_point end = Clock::now();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        peerSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    const double operations = static_cast<double>(state.iterations()) * static_cast<double>(rows.size());
+    state.counters["ns"] = engineSeconds * 1e9 / operations;
+    state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
+    state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
+    state.counters["restored"] = restored;
+}
+BENCHMARK(FormRestoreBesideInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

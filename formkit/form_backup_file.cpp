@@ -1,0 +1,248 @@
+// The per-form backup file and the 1095 detail backup (see
+// form_backup_file.h).
+#include "formkit/form_backup_file.h"
+
+#include "clients/client_export_file.h"
+#include "datamodel/comma_text.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "formkit/return_export_values.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/datetime/date_time.h"
+#include "platform/datetime/date_time_text.h"
+#include "platform/datetime/number_text.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+
+#include <array>
+#include <exception>
+
+namespace formkit {
+namespace form_backup_file {
+namespace {
+
+constexpr std::array<std::string_view, 4> kShiftCodedColumns = {"TIN", "TINTYPE", "SSN", "INSTIN"};
+constexpr std::string_view kUnknownValue = "?";
+constexpr std::string_view kUnreadableAmount = "0.00";
+constexpr std::string_view kDateFormat = "mm/dd/yyyy";
+
+// `scaled` (ten-thousandths) rounded to whole cents, a half going to the
+// even cent, as RoundToDigits (value, 2) rounds.
+int64_t RoundToCents(int64_t scaled) {
+    const int64_t cents = scaled / 100;
+    const int64_t rest = scaled % 100;
+    const int64_t magnitude = rest < 0 ? -rest : rest;
+    const int64_t away = rest < 0 ? -1 : 1;
+    if (magnitude > 50 || (magnitude == 50 && cents % 2 != 0)) return (cents + away) * 100;
+    return cents * 100;
+}
+
+// How a column is written, fixed once per run.
+enum class BackupKind : uint8_t { Coded, Text, Number, Float, Currency, Date, Memo, Unknown };
+
+BackupKind KindOf(const platform::TField& field) {
+    using namespace platform;
+    switch (field.DataType()) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        return IsShiftCodedColumn(field.FieldName()) ? BackupKind::Coded : BackupKind::Text;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+        return BackupKind::Number;
+    case ftFloat:
+        return BackupKind::Float;
+    case ftCurrency:
+        return BackupKind::Currency;
+    case ftDate:
+    case ftDateTime:
+        return BackupKind::Date;
+    case ftMemo:
+    case ftFmtMemo:
+        return BackupKind::Memo;
+    default:
+        return BackupKind::Unknown;
+    }
+}
+
+// "mm/dd/yyyy" of a date of years 1 to 9999.
+std::string DateText(platform::TDateTime value) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    platform::DecodeDate(value, year, month, day);
+    if (year == 0) return platform::FormatDateTime(kDateFormat, value, platform::USFormatSettings());
+    std::string text = "00/00/0000";
+    text[0] = static_cast<char>('0' + month / 10);
+    text[1] = static_cast<char>('0' + month % 10);
+    text[3] = static_cast<char>('0' + day / 10);
+    text[4] = static_cast<char>('0' + day % 10);
+    for (int at = 9; at >= 6; --at, year /= 10) text[static_cast<size_t>(at)] = static_cast<char>('0' + year % 10);
+    return text;
+}
+
+std::string ReadableValue(const platform::TField& field, BackupKind kind, BackupCurrency currency) {
+    using namespace platform;
+    switch (kind) {
+    case BackupKind::Coded:
+        return datamodel::ShiftEncode(TrimView(field.AsString()), kBackupSeed);
+    case BackupKind::Text: {
+        std::string text = field.AsString();
+        datamodel::ReplaceNbsp(text);
+        const std::string_view trimmed = TrimView(text);
+        if (trimmed.size() == text.size()) return text;
+        return std::string(trimmed);
+    }
+    case BackupKind::Number:
+        // Integers and flags are written as the export writes them.
+        return ReturnExportValueText(field, false);
+    case BackupKind::Float:
+        return FloatToStr(field.AsFloat());
+    case BackupKind::Currency: {
+        const int64_t amount = field.AsCurrency();
+        return CurrToStr(currency == BackupCurrency::Rounded ? RoundToCents(amount) : amount);
+    }
+    case BackupKind::Date:
+        return field.IsNull() ? std::string() : DateText(field.AsDateTime());
+    case BackupKind::Memo:
+        return field.IsNull() ? std::string() : JoinMemoLines(field.AsString());
+    case BackupKind::Unknown:
+        break;
+    }
+    return std::string(kUnknownValue);
+}
+
+std::string UnreadableValue(const platform::TField& field) {
+    using namespace platform;
+    switch (field.DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+        return "0";
+    case ftFloat:
+    case ftCurrency:
+        return std::string(kUnreadableAmount);
+    default:
+        return {};
+    }
+}
+
+std::string ValueText(const platform::TField& field, BackupKind kind, BackupCurrency currency) {
+    try {
+        return ReadableValue(field, kind, currency);
+    } catch (const std::exception&) {
+        // A value that cannot be read writes the type's fallback.
+        return UnreadableValue(field);
+    }
+}
+
+std::string HeaderName(std::string_view column) { return platform::AnsiUpperCase(column); }
+
+void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, BackupCurrency currency,
+               bool skipVoids, const FormFileStep& step, clients::ExportFileWriter& file, FormFileTotals& totals) {
+    datamodel::CommaTextLine line;
+    for (const std::string& column : columns) line.Add(HeaderName(column));
+    file.WriteLine(line.Text());
+
+    struct Column {
+        const platform::TField* Field;
+        BackupKind Kind;
+    };
+    std::vector<Column> plan;
+    plan.reserve(columns.size());
+    for (const std::string& column : columns) {
+        const platform::TField* field = rows.FindField(column);
+        plan.push_back({field, field != nullptr ? KindOf(*field) : BackupKind::Unknown});
+    }
+
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (step && !step(totals)) {
+            totals.Cancelled = true;
+            return;
+        }
+        if (skipVoids && IsVoidRow(rows)) {
+            ++totals.Excluded;
+            continue;
+        }
+        line.Clear();
+        for (const Column& column : plan)
+            line.Add(column.Field != nullptr ? ValueText(*column.Field, column.Kind, currency)
+                                             : std::string(kUnknownValue));
+        file.WriteLine(line.Text());
+        ++totals.Processed;
+    }
+}
+
+} // namespace
+} // namespace form_backup_file
+
+bool IsShiftCodedColumn(std::string_view name) {
+    for (std::string_view coded : form_backup_file::kShiftCodedColumns)
+        if (platform::AnsiSameText(coded, name)) return true;
+    return false;
+}
+
+std::vector<std::string> BackupColumns(const platform::TDataSet& rows) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < rows.FieldCount(); ++i) {
+        const platform::TField& field = rows.Fields()[i];
+        if (field.FieldKind() == platform::fkData && field.DataType() != platform::ftAutoInc)
+            columns.push_back(field.FieldName());
+    }
+    return columns;
+}
+
+std::string BackupFileExtension(std::string_view returnTypeCode) {
+    return datamodel::PadLeftZeros(3, returnTypeCode);
+}
+
+std::string BackupFileName(const datamodel::ProgramValues& program, std::string_view formName,
+                           std::string_view extension) {
+    std::string name = program.ClientFilePrefix;
+    name.append(formName).append(".").append(extension);
+    return name;
+}
+
+std::string BackupValueText(const platform::TField& field, BackupCurrency currency) {
+    return form_backup_file::ValueText(field, form_backup_file::KindOf(field), currency);
+}
+
+std::string JoinMemoLines(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            joined += kBackupLineBreak;
+        } else if (ch == '\n') {
+            joined += kBackupLineBreak;
+        } else {
+            joined += ch;
+        }
+    }
+    return joined;
+}
+
+FormFileTotals WriteBackupFile(platform::TDataSet& returns, const std::string& fileName,
+                               std::span<const std::string> columns, platform::ui::Dialogs& dialogs,
+                               const FormFileStep& step) {
+    return WriteFormTextFile(returns, fileName, dialogs, [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
+        form_backup_file::WriteRows(returns, columns, BackupCurrency::Rounded, true, step, file, totals);
+    });
+}
+
+FormFileTotals WriteBackupFileACA(platform::TDataSet& details, const std::string& fileName,
+                                  std::span<const std::string> columns, platform::ui::Dialogs& dialogs,
+                                  const FormFileStep& step) {
+    return WriteFormTextFile(details, fileName, dialogs, [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
+        form_backup_file::WriteRows(details, columns, BackupCurrency::Exact, false, step, file, totals);
+    });
+}
+
+} // namespace formkit

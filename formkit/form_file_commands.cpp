@@ -1,0 +1,297 @@
+// The Backup, Restore and print-and-mail commands of a form window (see
+// form_file_commands.h).
+#include "formkit/form_file_commands.h"
+
+#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward_avi_job.h"
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "engine/access/table.h"
+#include "formkit/form_backup_file.h"
+#include "formkit/form_backup_restore.h"
+#include "formkit/print_and_mail_file.h"
+#include "formkit/return_export.h"
+#include "formkit/tax_child.h"
+#include "platform/dataset/field.h"
+#include "platform/ui/dialogs.h"
+#include "shell/main_window.h"
+#include "shell/warning_log_window.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace formkit {
+namespace form_file_commands {
+namespace {
+
+constexpr int kForm1095C = 33;
+
+// The program's progress window, or one of the command's own when the
+// program has none.
+class ProgressWindow {
+public:
+    explicit ProgressWindow(TTaxChild& form) {
+        const TaxChildServices& services = form.Services();
+        QWidget* found = services.FindForm ? services.FindForm("RollForwardAvi") : nullptr;
+        window_ = dynamic_cast<clients::TRollForwardAvi*>(found);
+        if (window_ == nullptr) {
+            own_ = std::make_unique<clients::TRollForwardAvi>(services.Desktop.dialogs, &form);
+            window_ = own_.get();
+        }
+    }
+    clients::TRollForwardAvi& Window() const noexcept { return *window_; }
+
+private:
+    std::unique_ptr<clients::TRollForwardAvi> own_;
+    clients::TRollForwardAvi* window_ = nullptr;
+};
+
+// The main window's message timer stopped for a scope.
+class MessageTimerPause {
+public:
+    explicit MessageTimerPause(shell::TqlMain& main) : main_(main) { main_.StopMessageTimer(); }
+    ~MessageTimerPause() { main_.StartMessageTimer(); }
+    MessageTimerPause(const MessageTimerPause&) = delete;
+    MessageTimerPause& operator=(const MessageTimerPause&) = delete;
+
+private:
+    shell::TqlMain& main_;
+};
+
+// TruncateTINs set for a print-and-mail run and cleared afterwards.
+class TruncatedTins {
+public:
+    explicit TruncatedTins(TTaxChild& form) : form_(form) { form_.Fields().TruncateTINs = true; }
+    ~TruncatedTins() { form_.Fields().TruncateTINs = false; }
+    TruncatedTins(const TruncatedTins&) = delete;
+    TruncatedTins& operator=(const TruncatedTins&) = delete;
+
+private:
+    TTaxChild& form_;
+};
+
+// The detail table detached from its master for a scope.
+class DetachedDetails {
+public:
+    explicit DetachedDetails(zod::TZODTable& details) : details_(details), master_(details.GetMasterSource()) {
+        if (master_ != nullptr) details_.SetMasterSource(nullptr);
+    }
+    ~DetachedDetails() {
+        try {
+            if (master_ != nullptr) details_.SetMasterSource(master_);
+        } catch (...) {
+            // The detail shows every row until the window links it again.
+        }
+    }
+    DetachedDetails(const DetachedDetails&) = delete;
+    DetachedDetails& operator=(const DetachedDetails&) = delete;
+
+private:
+    zod::TZODTable& details_;
+    platform::TDataSource* master_;
+};
+
+// A step of the progress window: pending events run, the bar shows the
+// rows done, false once the user cancelled.
+FormFileStep ProgressStep(clients::ProgressJob& job) {
+    return [&job](const FormFileTotals& sofar) {
+        if (!job.NextRecord()) return false;
+        job.Window().SetImportedCount(sofar.Processed);
+        job.Window().SetExcludedCount(sofar.Excluded);
+        job.Window().SetPartsComplete(sofar.Processed + sofar.Excluded);
+        return true;
+    };
+}
+
+// Runs one file write in the progress window of `kind` over `rows`.
+FormFileTotals RunWithProgress(TTaxChild& form, clients::RollForwardKind kind, platform::TDataSet& rows,
+                               const std::function<FormFileTotals(const FormFileStep&)>& write) {
+    ProgressWindow progress(form);
+    clients::ProgressJob job(progress.Window(), kind, {}, rows.RecordCount());
+    const FormFileTotals totals = write(ProgressStep(job));
+    progress.Window().SetImportedCount(totals.Processed);
+    progress.Window().SetExcludedCount(totals.Excluded);
+    job.Finish();
+    return totals;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::optional<std::string> AskBackupFolder(TTaxChild& form) {
+    platform::ui::FolderRequest request;
+    request.Title = BackupFolderTitle(form);
+    request.Folder = form.Services().Program.PrefClientBackupFolder;
+    return form.Services().Desktop.dialogs.AskFolder(request);
+}
+
+// The extensions of a 1095 window's two backups: returns, details.
+std::pair<std::string, std::string> AcaExtensions(const TTaxChild& form) {
+    if (form.FormType() == kForm1095C) return {"5CM", "5CD"};
+    return {"5BM", "5BD"};
+}
+
+std::string FilerTelephone(TTaxChild& form) {
+    datamodel::TQLDM& module = form.Services().DataModule;
+    if (!PrintAndMailUsesPlainTelephone(form.FormName())) return module.GetFilerTelephoneLine(true);
+    const platform::TField* telephone = module.Client().FindField("TelephoneForQuestions");
+    return telephone != nullptr && !telephone->IsNull() ? telephone->AsString() : std::string();
+}
+
+std::optional<PrintAndMailRequest> AskPrintAndMail(TTaxChild& form) {
+    const datamodel::ProgramValues& program = form.Services().Program;
+    const std::string e = BackupFileExtension(form.Fields().ReturnTypeCode);
+    platform::ui::FileRequest ask;
+    ask.Title = PrintAndMailDialogTitle(form);
+    ask.Folder = program.PMailFolder;
+    ask.FileName = PrintAndMailFileName(program, form.Fields().ReturnTypeCode);
+    ask.Filter = form.FormName() + " Print and Mail file (" + e + "_*.txt)|" + e + "_*.txt";
+    ask.DefaultExtension = "txt";
+    std::optional<std::string> file = form.Services().Desktop.dialogs.AskSaveFile(ask);
+    if (!file) return std::nullopt;
+    PrintAndMailRequest request;
+    request.FileName = *file;
+    request.WithHeader = true;
+    request.Columns = ReturnExportDefaultLists(form.GetDataSet(), form.Description()).Selected;
+    request.FormName = form.FormName();
+    return request;
+}
+
+} // namespace
+} // namespace form_file_commands
+
+std::string BackupFolderTitle(const TTaxChild& form) { return "Backup " + form.FormName(); }
+std::string RestoreDialogTitle(const TTaxChild& form) { return "Restore " + form.FormName(); }
+std::string PrintAndMailDialogTitle(const TTaxChild& form) { return form.FormName() + " Print and Mail File"; }
+
+void BackupReturnsCommand(TTaxChild& form) {
+    using namespace form_file_commands;
+    platform::TDataSet& returns = form.GetDataSet();
+    if (!returns.Active()) return;
+    const std::optional<std::string> folder = AskBackupFolder(form);
+    if (!folder) return;
+    const TaxChildServices& services = form.Services();
+    const std::string file = InFolder(
+        *folder, BackupFileName(services.Program, form.FormName(), BackupFileExtension(form.Fields().ReturnTypeCode)));
+    const std::vector<std::string> columns = BackupColumns(returns);
+    MessageTimerPause pause(services.MainWindow);
+    RunWithProgress(form, clients::RollForwardKind::ClientBackup, returns, [&](const FormFileStep& step) {
+        return WriteBackupFile(returns, file, columns, services.Desktop.dialogs, step);
+    });
+}
+
+void BackupReturnsCommandACA(TTaxChild& form, zod::TZODTable& details) {
+    using namespace form_file_commands;
+    platform::TDataSet& returns = form.GetDataSet();
+    if (!returns.Active() || !details.Active()) return;
+    const std::optional<std::string> folder = AskBackupFolder(form);
+    if (!folder) return;
+    const TaxChildServices& services = form.Services();
+    const auto [returnsExtension, detailsExtension] = AcaExtensions(form);
+    const std::string returnsFile =
+        InFolder(*folder, BackupFileName(services.Program, form.FormName(), returnsExtension));
+    const std::string detailsFile =
+        InFolder(*folder, BackupFileName(services.Program, form.FormName(), detailsExtension));
+    MessageTimerPause pause(services.MainWindow);
+    const std::vector<std::string> returnColumns = BackupColumns(returns);
+    const FormFileTotals written =
+        RunWithProgress(form, clients::RollForwardKind::ClientBackup, returns, [&](const FormFileStep& step) {
+            return WriteBackupFile(returns, returnsFile, returnColumns, services.Desktop.dialogs, step);
+        });
+    if (written.Cancelled) return;
+    DetachedDetails detached(details);
+    const std::vector<std::string> detailColumns = BackupColumns(details);
+    RunWithProgress(form, clients::RollForwardKind::ClientBackup, details, [&](const FormFileStep& step) {
+        return WriteBackupFileACA(details, detailsFile, detailColumns, services.Desktop.dialogs, step);
+    });
+}
+
+void RestoreReturnsCommand(TTaxChild& form) {
+    using namespace form_file_commands;
+    platform::TDataSet& returns = form.GetDataSet();
+    if (!returns.Active()) return;
+    const TaxChildServices& services = form.Services();
+    platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    const RestoreDialogSetup setup =
+        PrepareRestoreDialog(services.Program, form.FormName(), form.Fields().ReturnTypeCode);
+    platform::ui::FileRequest ask;
+    ask.Title = RestoreDialogTitle(form);
+    ask.Folder = setup.Folder;
+    ask.Filter = setup.Filter;
+    ask.FilterIndex = setup.FilterIndex;
+    const std::optional<std::string> file = dialogs.AskOpenFile(ask);
+    if (!file) return;
+    if (!datamodel::ConfirmRestore(dialogs, *file)) return;
+    const int32_t empty = datamodel::AskYesNoCancel(
+        dialogs, "Delete the " + form.FormName() + " returns of this client before restoring");
+    if (empty != datamodel::IDYES && empty != datamodel::IDNO) return;
+
+    RestoreRequest request;
+    request.FileName = *file;
+    request.DatabaseName = form.ReturnTable().GetDatabaseName();
+    request.TableName = form.ReturnTable().GetTableName();
+    request.ClientId = form.Fields().ClientId;
+    request.EmptyFirst = empty == datamodel::IDYES;
+    datamodel::TQLDM& module = services.DataModule;
+    const RestoreTransaction transaction{[&module] { module.StartTransaction(); }, [&module] { module.Commit(); },
+                                         [&module] { module.Rollback(); }};
+
+    shell::TfmErrorLog& log = form.ErrorLog();
+    log.ClearAndClose();
+    if (returns.State() != platform::dsBrowse) returns.Cancel();
+    RestoreTotals totals;
+    {
+        ProgressWindow progress(form);
+        clients::ProgressJob job(progress.Window(), clients::RollForwardKind::Import, "Restoring " + *file);
+        totals = RestoreBackupFile(request, transaction, dialogs, [&log](std::string_view line) { log.AddWarning(line); },
+                                   [&job](const RestoreTotals& sofar) {
+                                       if (!job.NextRecord()) return false;
+                                       job.Window().SetImportedCount(sofar.Restored);
+                                       job.Window().SetExcludedCount(sofar.Skipped);
+                                       return true;
+                                   });
+        progress.Window().SetImportedCount(totals.Restored);
+        progress.Window().SetExcludedCount(totals.Skipped);
+        returns.Refresh();
+        job.Finish();
+    }
+    form.ShowRecordStatus();
+    if (log.WarningCount() > 0) log.show();
+}
+
+void PrintAndMailCommand(TTaxChild& form) {
+    using namespace form_file_commands;
+    platform::TDataSet& returns = form.GetDataSet();
+    if (!returns.Active()) return;
+    std::optional<PrintAndMailRequest> request = AskPrintAndMail(form);
+    if (!request) return;
+    const TaxChildServices& services = form.Services();
+    request->FilerValues = PrintAndMailFilerValues(services.DataModule.Client(), form.FormName(),
+                                                   FilerTelephone(form), services.Program.PrefSuppressDashes);
+    TruncatedTins truncated(form);
+    RunWithProgress(form, clients::RollForwardKind::PrintAndMail, returns, [&](const FormFileStep& step) {
+        return WritePrintAndMailFile(returns, *request, services.Program, services.Desktop.dialogs, step);
+    });
+}
+
+void PrintAndMailCommandACA(TTaxChild& form, zod::TZODTable& details) {
+    using namespace form_file_commands;
+    platform::TDataSet& returns = form.GetDataSet();
+    if (!returns.Active() || !details.Active()) return;
+    std::optional<PrintAndMailRequest> request = AskPrintAndMail(form);
+    if (!request) return;
+    const TaxChildServices& services = form.Services();
+    TruncatedTins truncated(form);
+    DetachedDetails detached(details);
+    RunWithProgress(form, clients::RollForwardKind::PrintAndMail, returns, [&](const FormFileStep& step) {
+        return WritePrintAndMailFileACA(returns, details, *request, services.Program, services.Desktop.dialogs, step);
+    });
+}
+
+} // namespace formkit

@@ -1,0 +1,60 @@
+// The File menu commands of a form window that carry its returns out to a
+// text file and back: Backup (form_backup_file.h), Restore
+// (form_backup_restore.h) and the print-and-mail file
+// (print_and_mail_file.h), each as the menu runs it: the folder or file
+// asked through the window's dialog service, the file written or read with
+// the program's progress window (FindForm "RollForwardAvi", else one of
+// its own), and the result reported by that window's closing message.
+//
+// The 1095 windows pass their detail table (covered individuals), which
+// is detached from its master for the run and attached again afterwards.
+//
+// Every command does nothing while the window's data set is closed, and
+// ends quietly when the user cancels a dialog. A file that cannot be
+// written shows "Unable to write record. Disk may be full" and raises the
+// silent platform::EAbort (the old file stays); other errors pass on.
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include <string>
+
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+class TTaxChild;
+
+// The title of the backup's folder dialog: "Backup " + form name.
+std::string BackupFolderTitle(const TTaxChild& form);
+// The title of the restore's open dialog: "Restore " + form name.
+std::string RestoreDialogTitle(const TTaxChild& form);
+// The title of the print-and-mail save dialog: form name + " Print and
+// Mail File".
+std::string PrintAndMailDialogTitle(const TTaxChild& form);
+
+// File > Backup: asks the folder (starting in PrefClientBackupFolder) and
+// writes the form's backup (BackupFileName, every stored column) there;
+// the main window's message timer is stopped for the run.
+void BackupReturnsCommand(TTaxChild& form);
+// File > Backup of a 1095 window: the returns ("5BM"/"5CM") and then the
+// covered individuals of `details` ("5BD"/"5CD") into the chosen folder.
+void BackupReturnsCommandACA(TTaxChild& form, zod::TZODTable& details);
+
+// File > Restore: the open dialog as PrepareRestoreDialog sets it, the
+// confirmation "<file>\r\n\r\nOkay to restore?", then whether the table is
+// emptied first (Yes, No; Cancel ends); the window's warning log is
+// emptied first and shown afterwards when the restore logged lines. The
+// window's data set shows the restored returns afterwards.
+void RestoreReturnsCommand(TTaxChild& form);
+
+// File > Print and Mail File: the save dialog in PMailFolder proposing
+// PrintAndMailFileName, then the file with its header and the form's
+// export columns; TruncateTINs is set for the run and cleared afterwards.
+void PrintAndMailCommand(TTaxChild& form);
+// The 1095 variant with the window's detail table.
+void PrintAndMailCommandACA(TTaxChild& form, zod::TZODTable& details);
+
+} // namespace formkit

@@ -1,0 +1,264 @@
+// The print-and-mail file and its 1095 variant (see print_and_mail_file.h).
+#include "formkit/print_and_mail_file.h"
+
+#include "clients/client_export_file.h"
+#include "datamodel/comma_text.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "formkit/data_set_position_keeper.h"
+#include "formkit/return_export_values.h"
+#include "platform/base/format.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/datetime/number_text.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+
+#include <array>
+#include <exception>
+#include <map>
+
+namespace formkit {
+namespace print_and_mail_file {
+namespace {
+
+constexpr std::array<std::string_view, 12> kFilerColumns = {
+    "FilerName1", "FilerName2", "FilerStreet1", "FilerStreet2", "FilerForeign",   "FilerStreet3",
+    "FilerCity",  "FilerState", "FilerZip",     "FilerZipExt",  "FilerTelephone", "FilerTaxpayerID"};
+constexpr std::string_view kFormTypeColumn = "FormType";
+constexpr std::string_view kUnknownValue = "?";
+constexpr std::string_view kUnreadableAmount = "0.00";
+constexpr std::string_view kSet = "X";
+constexpr std::string_view kGuidColumn = "RGuid";
+
+constexpr std::string_view kForm1099Int = "1099-INT";
+constexpr std::string_view kForm1099K = "1099-K";
+constexpr std::string_view kForm1098F = "1098-F";
+constexpr std::string_view kForm1095B = "1095-B";
+
+std::string ClientText(const platform::TDataSet& client, std::string_view name) {
+    const platform::TField* field = client.FindField(name);
+    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
+}
+
+std::string ClientUpper(const platform::TDataSet& client, std::string_view name) {
+    return platform::AnsiUpperCase(platform::TrimView(ClientText(client, name)));
+}
+
+bool ClientFlag(const platform::TDataSet& client, std::string_view name) {
+    const platform::TField* field = client.FindField(name);
+    return field != nullptr && !field->IsNull() && field->AsBoolean();
+}
+
+std::string Flag(bool set) { return set ? std::string(kSet) : std::string(); }
+
+bool IsPrintedRow(const platform::TDataSet& rows) {
+    const platform::TField* printed = rows.FindField("Printed");
+    return printed != nullptr && !printed->IsNull() && printed->AsBoolean();
+}
+
+std::vector<const platform::TField*> FieldsOf(const platform::TDataSet& rows, std::span<const std::string> columns) {
+    std::vector<const platform::TField*> fields;
+    fields.reserve(columns.size());
+    for (const std::string& column : columns) fields.push_back(rows.FindField(column));
+    return fields;
+}
+
+// Adds the values of `fields` on the current row; with `amountsUnknown`
+// float and currency columns write "?" (the detail lines).
+void AddColumns(datamodel::CommaTextLine& line, const std::vector<const platform::TField*>& fields,
+                const datamodel::ProgramValues& program, bool amountsUnknown) {
+    for (const platform::TField* field : fields) {
+        const bool amount = field != nullptr && (field->DataType() == platform::ftFloat ||
+                                                 field->DataType() == platform::ftCurrency);
+        if (field == nullptr || (amountsUnknown && amount))
+            line.Add(kUnknownValue);
+        else
+            line.Add(PrintAndMailValueText(*field, program));
+    }
+}
+
+void WriteHeader(clients::ExportFileWriter& file, const std::vector<std::string>& header) {
+    file.WriteLine(datamodel::CommaText(header));
+}
+
+std::string ReadableValue(const platform::TField& field, const datamodel::ProgramValues& program) {
+    using namespace platform;
+    switch (field.DataType()) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        return AnsiUpperCase(TrimView(field.AsString()));
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftDate:
+    case ftDateTime:
+        return ReturnExportValueText(field, false);
+    case ftFloat:
+        return FloatToStr(field.AsFloat());
+    case ftCurrency: {
+        const int64_t amount = field.AsCurrency();
+        if (amount == 0 && program.PrefSuppressZero && !program.PrintCorrected) return {};
+        return TrimStr(Format("%20.2n", static_cast<long double>(amount) / 10000.0L));
+    }
+    default:
+        return std::string(kUnknownValue);
+    }
+}
+
+} // namespace
+} // namespace print_and_mail_file
+
+std::span<const std::string_view> PrintAndMailFilerColumns() { return print_and_mail_file::kFilerColumns; }
+
+std::vector<std::string> PrintAndMailHeader(std::string_view formName, std::span<const std::string> columns) {
+    using namespace print_and_mail_file;
+    std::vector<std::string> header;
+    header.reserve(kFilerColumns.size() + columns.size() + 3);
+    header.emplace_back(kFormTypeColumn);
+    for (std::string_view column : kFilerColumns) header.emplace_back(column);
+    if (formName == kForm1099Int) header.emplace_back("PayerRTN");
+    if (formName == kForm1099K) {
+        header.emplace_back("PSEStatus");
+        header.emplace_back("EPFStatus");
+    }
+    if (formName == kForm1098F) header.emplace_back("TaxYear");
+    header.insert(header.end(), columns.begin(), columns.end());
+    return header;
+}
+
+bool PrintAndMailUsesPlainTelephone(std::string_view formName) {
+    return formName == "W-2G" || formName == "W-2" || formName == "1095-B" || formName == "1095-C";
+}
+
+std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& client, std::string_view formName,
+                                                 std::string_view telephone, bool suppressDashes) {
+    using namespace print_and_mail_file;
+    std::vector<std::string> values = {
+        ClientUpper(client, "Name1"),   ClientUpper(client, "Name2"), ClientUpper(client, "Street1"),
+        ClientUpper(client, "Street2"), Flag(ClientFlag(client, "Foreign")),
+        ClientUpper(client, "Street3"), ClientUpper(client, "City"),  ClientUpper(client, "State"),
+        ClientUpper(client, "Zip"),     ClientUpper(client, "ZipExt"), std::string(telephone),
+        datamodel::FormatTIN(ClientText(client, "TINType"), ClientText(client, "TIN"), suppressDashes),
+    };
+    if (formName == kForm1099Int) values.push_back(ClientText(client, "RTN"));
+    if (formName == kForm1099K) {
+        values.push_back(Flag(ClientFlag(client, "T99KPSE")));
+        values.push_back(Flag(ClientFlag(client, "T99KEPF") || ClientFlag(client, "T99KTPP")));
+    }
+    if (formName == kForm1098F) values.push_back(ClientText(client, "TaxYear"));
+    return values;
+}
+
+std::string PrintAndMailValueText(const platform::TField& field, const datamodel::ProgramValues& program) {
+    try {
+        return print_and_mail_file::ReadableValue(field, program);
+    } catch (const std::exception&) {
+        // A value that cannot be read writes the type's fallback.
+        switch (field.DataType()) {
+        case platform::ftFloat:
+        case platform::ftCurrency:
+            return std::string(print_and_mail_file::kUnreadableAmount);
+        case platform::ftSmallint:
+        case platform::ftInteger:
+        case platform::ftWord:
+            return "0";
+        default:
+            return {};
+        }
+    }
+}
+
+std::string PrintAndMailFileName(const datamodel::ProgramValues& program, std::string_view returnTypeCode) {
+    std::string name = datamodel::PadLeftZeros(3, returnTypeCode);
+    name.append("_").append(program.PrintMailFilePrefix).append(".txt");
+    return name;
+}
+
+FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAndMailRequest& request,
+                                     const datamodel::ProgramValues& program, platform::ui::Dialogs& dialogs,
+                                     const FormFileStep& step) {
+    using namespace print_and_mail_file;
+    return WriteFormTextFile(returns, request.FileName, dialogs,
+                             [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
+        if (request.WithHeader) WriteHeader(file, PrintAndMailHeader(request.FormName, request.Columns));
+        const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
+        datamodel::CommaTextLine line;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            if (step && !step(totals)) {
+                totals.Cancelled = true;
+                return;
+            }
+            if (IsVoidRow(returns) || IsPrintedRow(returns)) {
+                ++totals.Excluded;
+                continue;
+            }
+            line.Clear();
+            line.Add(request.FormName);
+            for (const std::string& value : request.FilerValues) line.Add(value);
+            AddColumns(line, fields, program, false);
+            file.WriteLine(line.Text());
+            ++totals.Processed;
+        }
+    });
+}
+
+FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::TDataSet& details,
+                                        const PrintAndMailRequest& request, const datamodel::ProgramValues& program,
+                                        platform::ui::Dialogs& dialogs, const FormFileStep& step) {
+    using namespace print_and_mail_file;
+    // The detail lines of each return, by its GUID, in the order the
+    // details come.
+    std::map<std::string, std::vector<std::string>> detailLines;
+    {
+        DataSetPositionKeeper keeper(details);
+        const std::vector<const platform::TField*> fields = FieldsOf(details, request.Columns);
+        const platform::TField* guid = details.FindField(kGuidColumn);
+        datamodel::CommaTextLine line;
+        for (details.First(); guid != nullptr && !details.Eof(); details.Next()) {
+            line.Clear();
+            line.Add(request.FormName);
+            AddColumns(line, fields, program, true);
+            detailLines[platform::TrimStr(guid->AsString())].emplace_back(line.Text());
+        }
+    }
+    return WriteFormTextFile(returns, request.FileName, dialogs,
+                             [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
+        if (request.WithHeader) {
+            std::vector<std::string> header{std::string(kFormTypeColumn)};
+            header.insert(header.end(), request.Columns.begin(), request.Columns.end());
+            WriteHeader(file, header);
+        }
+        const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
+        const platform::TField* guid = returns.FindField(kGuidColumn);
+        datamodel::CommaTextLine line;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            if (step && !step(totals)) {
+                totals.Cancelled = true;
+                return;
+            }
+            if (IsVoidRow(returns) || IsPrintedRow(returns)) {
+                ++totals.Excluded;
+                continue;
+            }
+            if (request.FormName == kForm1095B) {
+                line.Clear();
+                line.Add(request.FormName);
+                AddColumns(line, fields, program, false);
+                file.WriteLine(line.Text());
+            }
+            // A return without a GUID has no covered individuals.
+            const std::string key = guid != nullptr ? platform::TrimStr(guid->AsString()) : std::string();
+            if (!key.empty())
+                if (const auto found = detailLines.find(key); found != detailLines.end())
+                    for (const std::string& detail : found->second) file.WriteLine(detail);
+            ++totals.Processed;
+        }
+    });
+}
+
+} // namespace formkit

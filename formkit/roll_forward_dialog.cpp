@@ -1,0 +1,289 @@
+// The roll-forward options (see roll_forward_dialog.h): its controls, the
+// per-form rules and the rules of no returns at each showing, the database
+// label and the caller's side.
+#include "formkit/roll_forward_dialog.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/text_routines.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
+#include "quillory/tax_year.h"
+#include "shell/menu_images.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+namespace formkit {
+namespace roll_forward_dialog {
+namespace {
+
+using platform::ui::ToQString;
+
+// The forms whose amounts are not initialized by default.
+constexpr std::array<std::string_view, 10> kKeepNumericsForms = {
+    "1098-C", "1099-A", "1099-B", "1099-C", "1099-CAP", "1099-MISC", "1099-S", "3921", "3922", "W-2G"};
+// The forms without void returns to exclude.
+constexpr std::array<std::string_view, 2> kAcaForms = {"1095-B", "1095-C"};
+// The forms whose windows offer chOther.
+constexpr std::array<std::string_view, 2> kOtherBoxForms = {"1098", "1098-T"};
+constexpr std::string_view kTransmittalForm = "1095-C";
+// The average characters of the database label; a longer name shows
+// shortened in the middle (a click shows it in full).
+constexpr int kPathChars = 48;
+
+bool IsOneOf(std::string_view form, std::span<const std::string_view> forms) {
+    return std::find(forms.begin(), forms.end(), form) != forms.end();
+}
+
+// `format` with its first "%s" replaced by `value`.
+std::string FillIn(std::string_view format, std::string_view value) {
+    std::string text(format);
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+QLabel* MakeLabel(QWidget& owner, const char* name, std::string_view caption) {
+    auto* label = new QLabel(ToQString(caption), &owner);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QCheckBox* MakeBox(QWidget& owner, const char* name, std::string_view caption, bool checked, int32_t topic) {
+    auto* box = new QCheckBox(ToQString(caption), &owner);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    SetHelpContext(*box, topic);
+    return box;
+}
+
+void Emphasize(QWidget& widget, bool red) {
+    QFont font = widget.font();
+    font.setBold(red);
+    widget.setFont(font);
+    QPalette palette = widget.palette();
+    const QColor colour = red ? QColor(Qt::red) : QColor(Qt::black);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget.setPalette(palette);
+}
+
+} // namespace
+} // namespace roll_forward_dialog
+
+using platform::ui::DialogResult;
+using platform::ui::FromQString;
+using platform::ui::ToQString;
+
+TqlRollForwardDlg::TqlRollForwardDlg(ImportDialogServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+    setObjectName(ToQString(kObjectName));
+    setWindowTitle(ToQString(kCaption));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    SetHelpContext(*this, kHelpContext);
+    BuildControls();
+    LayOut();
+}
+
+TqlRollForwardDlg::~TqlRollForwardDlg() = default;
+
+void TqlRollForwardDlg::BuildControls() {
+    using namespace roll_forward_dialog;
+    // Every widget below is owned by the dialog.
+    formCaption_ = MakeLabel(*this, "Label1", "Tax Form:");
+    Label2_ = MakeLabel(*this, "Label2", "");
+    databaseCaption_ = MakeLabel(*this, "Label3", "Database:");
+    Label4_ = new LinkLabel(this);
+    Label4_->setObjectName(QStringLiteral("Label4"));
+    Label4_->OnClick = [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { DatabaseLabelClick(); }); };
+    countCaption_ = MakeLabel(*this, "Label5", "Returns on File:");
+    Label6_ = MakeLabel(*this, "Label6", "0");
+    countBlinker_ = new LabelBlinker(*Label6_, kBlinkMs);
+    // The year of the prior-year database is the last four characters of
+    // its alias.
+    const std::string_view alias = quillory::kPriorYearTag;
+    Label7_ = MakeLabel(*this, "Label7", FillIn(kNoReturnsFormat, alias.substr(alias.size() - 4)));
+    Emphasize(*Label7_, true);
+    Label7_->setVisible(false);
+
+    chExcludeVoids_ = MakeBox(*this, "chExcludeVoids", kExcludeVoidsCaption, true, kExcludeVoidsHelp);
+    chZeroNumerics_ = MakeBox(*this, "chZeroNumerics", kZeroNumericsCaption, true, kZeroNumericsHelp);
+    Emphasize(*chZeroNumerics_, true);
+    chOther_ = MakeBox(*this, "chOther", kOtherCaption, false, kOtherHelp);
+    chOther_->setEnabled(false);
+    chEraseNotes_ = MakeBox(*this, "chEraseNotes", kEraseNotesCaption, false, kEraseNotesHelp);
+
+    OKBtn_ = new QPushButton(shell::MenuImage(kBeginImage), QStringLiteral("&Begin"), this);
+    OKBtn_->setObjectName(QStringLiteral("OKBtn"));
+    CancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
+    bHelp_ = new QPushButton(shell::MenuImage(kHelpImage), QStringLiteral("&Help"), this);
+    bHelp_->setObjectName(QStringLiteral("bHelp"));
+    for (QPushButton* button : {OKBtn_, CancelBtn_, bHelp_}) button->setAutoDefault(false);
+    OKBtn_->setDefault(true);
+    connect(OKBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Ok)); });
+    connect(CancelBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Cancel)); });
+    connect(bHelp_, &QPushButton::clicked, this,
+            [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); }); });
+}
+
+void TqlRollForwardDlg::LayOut() {
+    auto* facts = new QGridLayout;
+    facts->addWidget(formCaption_, 0, 0);
+    facts->addWidget(Label2_, 0, 1);
+    facts->addWidget(databaseCaption_, 1, 0);
+    facts->addWidget(Label4_, 1, 1);
+    facts->addWidget(countCaption_, 2, 0);
+    facts->addWidget(Label6_, 2, 1);
+    facts->setColumnStretch(1, 1);
+
+    auto* boxes = new QVBoxLayout;
+    for (QCheckBox* box : {chExcludeVoids_, chZeroNumerics_, chOther_, chEraseNotes_}) boxes->addWidget(box);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn_);
+    buttons->addWidget(CancelBtn_);
+    buttons->addWidget(bHelp_);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->addLayout(facts);
+    frame->addWidget(Label7_);
+    frame->addSpacing(fontMetrics().height() / 2);
+    frame->addLayout(boxes);
+    frame->addSpacing(fontMetrics().height() / 2);
+    frame->addLayout(buttons);
+    frame->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TqlRollForwardDlg::SetFormName(std::string_view formName) { Label2_->setText(ToQString(formName)); }
+
+void TqlRollForwardDlg::SetDatabaseFile(std::string_view fileName) {
+    databaseFile_ = std::string(fileName);
+    const int width = roll_forward_dialog::kPathChars * Label4_->fontMetrics().averageCharWidth();
+    Label4_->setText(
+        Label4_->fontMetrics().elidedText(platform::ui::PathToQString(databaseFile_), Qt::ElideMiddle, width));
+}
+
+void TqlRollForwardDlg::SetReturnCount(int64_t count) { Label6_->setText(QString::number(count)); }
+
+void TqlRollForwardDlg::SetCaption(std::string_view caption) { setWindowTitle(ToQString(caption)); }
+
+void TqlRollForwardDlg::EnableOther() { chOther_->setEnabled(true); }
+
+void TqlRollForwardDlg::UseTransmittalOption() {
+    chOther_->setEnabled(true);
+    chOther_->setText(ToQString(kTransmittalCaption));
+    SetHelpContext(*chOther_, 0);
+    chOther_->setChecked(true);
+}
+
+std::string TqlRollForwardDlg::GetFormName() const { return datamodel::TrimStr(FromQString(Label2_->text())); }
+
+DialogResult TqlRollForwardDlg::ShowModal() {
+    return exec() == static_cast<int>(DialogResult::Ok) ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+RollForwardChoices TqlRollForwardDlg::Choices() const {
+    return RollForwardChoices{
+        .ExcludeVoids = chExcludeVoids_->isChecked(),
+        .ZeroNumerics = chZeroNumerics_->isChecked(),
+        .EraseNotes = chEraseNotes_->isChecked(),
+        .Other = chOther_->isChecked(),
+    };
+}
+
+void TqlRollForwardDlg::FormShow() {
+    using namespace roll_forward_dialog;
+    raise();
+    activateWindow();
+    const bool anyReturns = LabelNumber(*Label6_, 0) > 0;
+    OKBtn_->setEnabled(anyReturns);
+    Label7_->setVisible(!anyReturns);
+    if (!anyReturns) {
+        countBlinker_->Start();
+        Emphasize(*chZeroNumerics_, false);
+    }
+    const std::string form = GetFormName();
+    if (IsOneOf(form, kAcaForms)) {
+        chZeroNumerics_->setChecked(false);
+        SetHelpContext(*chZeroNumerics_, kZeroNumerics1095Help);
+        chExcludeVoids_->setChecked(false);
+        chExcludeVoids_->setEnabled(false);
+    } else if (IsOneOf(form, kKeepNumericsForms)) {
+        chZeroNumerics_->setChecked(false);
+    }
+}
+
+void TqlRollForwardDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+}
+
+void TqlRollForwardDlg::done(int result) {
+    countBlinker_->Stop();
+    QDialog::done(result);
+}
+
+bool TqlRollForwardDlg::CountBlinking() const { return countBlinker_->Running(); }
+
+void TqlRollForwardDlg::DatabaseLabelClick() {
+    // OK (buttons 1), the first button the default (0), information (2).
+    datamodel::ShowMessageBox(services_.Dialogs, databaseFile_, kDatabaseInfoCaption, 1, 0, 2);
+}
+
+void TqlRollForwardDlg::HelpClick() {
+    if (services_.ShowHelp) services_.ShowHelp(HelpContextOf(focusWidget() != nullptr ? focusWidget() : this));
+}
+
+void TqlRollForwardDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+std::string RollForwardCaption(std::string_view formName, std::string_view clientId) {
+    std::string text(TqlRollForwardDlg::kCaptionFormat);
+    const size_t first = text.find("%s");
+    text.replace(first, 2, formName);
+    const size_t second = text.find("%s", first + formName.size());
+    text.replace(second, 2, clientId);
+    return text;
+}
+
+std::optional<RollForwardChoices> AskRollForward(const ImportDialogServices& services,
+                                                 const RollForwardRequest& request, QWidget* parent) {
+    using namespace roll_forward_dialog;
+    TqlRollForwardDlg dialog(services, parent);
+    dialog.SetFormName(request.FormName);
+    dialog.SetDatabaseFile(request.DatabaseFile);
+    dialog.SetReturnCount(request.ReturnCount);
+    dialog.SetCaption(RollForwardCaption(request.FormName, request.ClientId));
+    const std::string form = datamodel::TrimStr(request.FormName);
+    if (form == kTransmittalForm) {
+        dialog.UseTransmittalOption();
+    } else if (IsOneOf(form, kOtherBoxForms)) {
+        dialog.EnableOther();
+    }
+    if (dialog.ShowModal() != DialogResult::Ok) return std::nullopt;
+    return dialog.Choices();
+}
+
+} // namespace formkit

@@ -1,0 +1,716 @@
+// The per-form backup and its restore: a backup worked out by hand (TINs
+// shift-coded, notes joined, amounts rounded to cents, voids left out),
+// the 1095 detail backup without rounding, a cancelled or failed write
+// leaving the old file, the restore dialog by PrefRealTimeMode, the
+// restore rules (an empty file refused, blank lines skipped, values that
+// cannot be stored logged, all or nothing), round trips into the same and
+// into another client, and the 1099-NEC window's Backup and Restore
+// commands driven as a person does.
+#include "formkit/form_backup_file.h"
+#include "formkit/form_backup_restore.h"
+#include "formkit/form_file_commands.h"
+
+#include "clients/roll_forward_avi.h"
+#include "datamodel/data_module.h"
+#include "datamodel/table_writers.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/warning_log_window.h"
+#include "tests/datamodel/year_database_fixture.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/formkit/tax_child_fixture.h"
+#include "tests/platform/dataset/vector_data_set.h"
+#include "tests/shell/window_screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace formkit {
+namespace form_backup_test {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+using platform::testing::VectorDataSet;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kTable = "T0NE";
+constexpr const char* kOtherTable = "T0NEOTHER";
+
+std::string Contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteFile(const std::string& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+Texts FolderEntries(const std::string& folder) {
+    Texts names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One stored 1099-NEC return; amounts in ten-thousandths.
+struct StoredReturn {
+    std::string tin;
+    std::string tinType;
+    std::string name;
+    std::optional<int64_t> nonemployee;
+    std::optional<int64_t> federal;
+    bool isVoid = false;
+    bool printed = false;
+    bool directSales = false;
+    std::optional<int32_t> bulkTinId;
+    std::optional<platform::TDateTime> w9Date;
+    std::optional<std::string> notes;
+};
+
+class FormBackupTest : public datamodel::testing::YearDatabaseTest {
+protected:
+    void SetUp() override {
+        YearDatabaseTest::SetUp();
+        datamodel::CreateT0NETable(datamodel::kCurrentYearDatabaseName, "");
+        datamodel::CreateT0NETable(datamodel::kCurrentYearDatabaseName, "OTHER");
+        backupFolder_ = folder_.File("BACKUP");
+        std::filesystem::create_directories(backupFolder_);
+    }
+    void TearDown() override {
+        EXPECT_NO_THROW(dialogs_.Verify());
+        YearDatabaseTest::TearDown();
+    }
+
+    zod::TZODTable& Returns(const std::vector<StoredReturn>& returns, const char* name = kTable) {
+        zod::TZODTable& table = Table(name);
+        table.Open();
+        for (const StoredReturn& r : returns) {
+            table.Append();
+            table.FieldByName("Id").SetAsString("C1");
+            table.FieldByName("TIN").SetAsString(r.tin);
+            table.FieldByName("TINType").SetAsString(r.tinType);
+            table.FieldByName("Name1").SetAsString(r.name);
+            if (r.nonemployee) table.FieldByName("Nonemployee").SetAsCurrency(*r.nonemployee);
+            if (r.federal) table.FieldByName("Federal").SetAsCurrency(*r.federal);
+            table.FieldByName("Void").SetAsBoolean(r.isVoid);
+            table.FieldByName("Printed").SetAsBoolean(r.printed);
+            table.FieldByName("DirectSalesIndicator").SetAsBoolean(r.directSales);
+            if (r.bulkTinId) table.FieldByName("BulkTinId").SetAsInteger(*r.bulkTinId);
+            if (r.w9Date) table.FieldByName("W9Date").SetAsDateTime(*r.w9Date);
+            if (r.notes) table.FieldByName("Notes").SetAsString(*r.notes);
+            table.Post();
+        }
+        table.First();
+        return table;
+    }
+
+    // A printed return with every kind of value, a void one, and one with
+    // amounts that round and empty columns.
+    zod::TZODTable& ThreeReturns() {
+        return Returns({
+            {"987654321", "EIN", "  Doe,\xA0Jane ", 12345000, 0, false, true, false, std::nullopt,
+             platform::EncodeDate(2024, 3, 5), "first\r\nsecond\rthird\nfourth"},
+            {"123456789", "SSN", "Void Return", 10000, 0, true, false, false, 3, std::nullopt, std::nullopt},
+            {"", "", "Plain", 1250, 1350, false, false, true, 7, std::nullopt, std::nullopt},
+        });
+    }
+
+    // A plain return: a TIN, a name and box 1.
+    static StoredReturn Simple(std::string tin, std::string name, int64_t nonemployee) {
+        StoredReturn simple;
+        simple.tin = std::move(tin);
+        simple.tinType = "EIN";
+        simple.name = std::move(name);
+        simple.nonemployee = nonemployee;
+        return simple;
+    }
+
+    RestoreTransaction Transaction() {
+        return {[this] { dm_->StartTransaction(); }, [this] { dm_->Commit(); }, [this] { dm_->Rollback(); }};
+    }
+    RestoreRequest Request(const std::string& file, const char* table = kTable, const char* client = "C1") {
+        RestoreRequest request;
+        request.FileName = file;
+        request.DatabaseName = std::string(datamodel::kCurrentYearDatabaseName);
+        request.TableName = table;
+        request.ClientId = client;
+        return request;
+    }
+    RestoreTotals Restore(const RestoreRequest& request, Texts* warnings = nullptr, const RestoreStep& step = {}) {
+        return RestoreBackupFile(request, Transaction(), dialogs_,
+                                 [warnings](std::string_view line) {
+                                     if (warnings != nullptr) warnings->emplace_back(line);
+                                 },
+                                 step);
+    }
+    // Every stored column of every return of `table` as text, without the
+    // client id and the counter, in table order; an empty flag, number or
+    // amount reads as false or 0, as a restore stores it.
+    std::vector<Texts> Rows(const char* table) {
+        zod::TZODTable rows;
+        rows.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        rows.SetTableName(table);
+        rows.Open();
+        std::vector<Texts> all;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            Texts values;
+            for (const std::string& column : BackupColumns(rows)) {
+                if (column == "Id") continue;
+                const platform::TField& field = rows.FieldByName(column);
+                std::string text;
+                switch (field.DataType()) {
+                case platform::ftBoolean:
+                    text = field.AsBoolean() ? "True" : "False";
+                    break;
+                case platform::ftInteger:
+                    text = std::to_string(field.AsInteger());
+                    break;
+                case platform::ftCurrency:
+                    text = std::to_string(field.AsCurrency());
+                    break;
+                default:
+                    text = field.AsString();
+                }
+                values.push_back(column + "=" + text);
+            }
+            all.push_back(values);
+        }
+        return all;
+    }
+
+    std::string backupFolder_;
+};
+
+const Texts kHandColumns = {"TIN",      "TINType",   "Name1", "Nonemployee", "Federal", "DirectSalesIndicator",
+                            "BulkTinId", "W9Date", "Notes", "Printed",     "NoSuch"};
+
+TEST_F(FormBackupTest, WritesTheBackupWorkedOutByHand) {
+    zod::TZODTable& returns = ThreeReturns();
+    returns.Next();
+    const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
+    const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_);
+    // "987654321": each code + 18 + position gives "K"; "EIN" gives "W\b".
+    EXPECT_EQ(Contents(file),
+              "TIN,TINTYPE,NAME1,NONEMPLOYEE,FEDERAL,DIRECTSALESINDICATOR,BULKTINID,W9DATE,NOTES,PRINTED,NOSUCH\r\n"
+              "KKKKKKKKK,W\\b,\"Doe, Jane\",1234.5,0,,0,03/05/2024,first^~^~second^~^~third^~^~fourth,X,?\r\n"
+              ",,Plain,0.12,0.14,X,7,,,,?\r\n");
+    EXPECT_EQ(totals.Processed, 2);
+    EXPECT_EQ(totals.Excluded, 1) << "the void return";
+    EXPECT_FALSE(totals.Cancelled);
+    EXPECT_EQ(returns.FieldByName("Name1").AsString(), "Void Return") << "back on the return it stood on";
+}
+
+TEST_F(FormBackupTest, TheTinOfNineDigitsIsNineLettersKAndReadsBack) {
+    EXPECT_EQ(datamodel::ShiftEncode("987654321", kBackupSeed), "KKKKKKKKK");
+    EXPECT_EQ(datamodel::ShiftDecode("KKKKKKKKK", kBackupSeed), "987654321");
+    for (const char* name : {"TIN", "tin", "TinType", "SSN", "InsTin"}) EXPECT_TRUE(IsShiftCodedColumn(name)) << name;
+    for (const char* name : {"Name1", "TINS", "RecipientTIN", ""}) EXPECT_FALSE(IsShiftCodedColumn(name)) << name;
+}
+
+TEST_F(FormBackupTest, ValuesByTypeAndRounding) {
+    struct Case {
+        const char* what;
+        platform::Variant value;
+        platform::TFieldType type;
+        BackupCurrency currency;
+        const char* expected;
+    };
+    using platform::Variant;
+    const Case cases[] = {
+        {"currency 1234.5", Variant::FromCurrency(12345000), platform::ftCurrency, BackupCurrency::Rounded, "1234.5"},
+        {"currency zero", Variant::FromCurrency(0), platform::ftCurrency, BackupCurrency::Rounded, "0"},
+        {"empty currency", Variant::Null(), platform::ftCurrency, BackupCurrency::Rounded, "0"},
+        {"half cent to even, down", Variant::FromCurrency(1250), platform::ftCurrency, BackupCurrency::Rounded, "0.12"},
+        {"half cent to even, up", Variant::FromCurrency(1350), platform::ftCurrency, BackupCurrency::Rounded, "0.14"},
+        {"negative half cent", Variant::FromCurrency(-1250), platform::ftCurrency, BackupCurrency::Rounded, "-0.12"},
+        {"over half a cent", Variant::FromCurrency(-1351), platform::ftCurrency, BackupCurrency::Rounded, "-0.14"},
+        {"under half a cent", Variant::FromCurrency(49), platform::ftCurrency, BackupCurrency::Rounded, "0"},
+        {"detail backup keeps the fraction", Variant::FromCurrency(1250), platform::ftCurrency,
+         BackupCurrency::Exact, "0.125"},
+        {"float", Variant::FromDouble(2.5), platform::ftFloat, BackupCurrency::Rounded, "2.5"},
+        {"empty integer", Variant::Null(), platform::ftInteger, BackupCurrency::Rounded, "0"},
+        {"integer", Variant::FromInteger(-12), platform::ftInteger, BackupCurrency::Rounded, "-12"},
+        {"Boolean set", Variant::FromBoolean(true), platform::ftBoolean, BackupCurrency::Rounded, "X"},
+        {"Boolean clear", Variant::FromBoolean(false), platform::ftBoolean, BackupCurrency::Rounded, ""},
+        {"empty date", Variant::Null(), platform::ftDate, BackupCurrency::Rounded, ""},
+        {"date", Variant::FromDate(platform::EncodeDate(2024, 12, 31)), platform::ftDate, BackupCurrency::Rounded,
+         "12/31/2024"},
+        {"text", Variant::FromString("  A\xA0" "B  "), platform::ftString, BackupCurrency::Rounded, "A B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorDataSet rows({{"Value", c.type, c.type == platform::ftString ? 20 : 0}});
+        rows.Load({{c.value}});
+        EXPECT_EQ(BackupValueText(rows.FieldByName("Value"), c.currency), c.expected);
+    }
+}
+
+TEST_F(FormBackupTest, MemoLineBreaksOfEveryKindBecomeOneMark) {
+    EXPECT_EQ(JoinMemoLines("one\r\ntwo"), "one^~^~two");
+    EXPECT_EQ(JoinMemoLines("a\rb\nc\r\n"), "a^~^~b^~^~c^~^~");
+    EXPECT_EQ(JoinMemoLines("\n\r"), "^~^~^~^~") << "LF then CR is two breaks";
+    EXPECT_EQ(JoinMemoLines("plain"), "plain");
+}
+
+TEST_F(FormBackupTest, TheWindowListsEveryStoredColumnButTheCounter) {
+    zod::TZODTable& returns = Returns({});
+    const Texts columns = BackupColumns(returns);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.front(), "Id");
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), "Counter"), 0);
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), "Notes"), 1);
+    EXPECT_EQ(static_cast<int>(columns.size()), returns.FieldCount() - 1);
+    program_.ClientFilePrefix = "RA2024_ACME_";
+    EXPECT_EQ(BackupFileName(program_, "1099-NEC", BackupFileExtension("NE")), "RA2024_ACME_1099-NEC.0NE");
+    EXPECT_EQ(BackupFileName(program_, "1099-MISC", BackupFileExtension("A")), "RA2024_ACME_1099-MISC.00A");
+    EXPECT_EQ(BackupFileName(program_, "1095-B", "5BD"), "RA2024_ACME_1095-B.5BD");
+}
+
+TEST_F(FormBackupTest, TheDetailBackupWritesEveryRowAndDoesNotRound) {
+    VectorDataSet details({{"RGuid", platform::ftString, 38},
+                           {"TIN", platform::ftString, 9},
+                           {"Void", platform::ftBoolean},
+                           {"Premium", platform::ftCurrency}});
+    using platform::Variant;
+    details.Load({{Variant::FromString("{A}"), Variant::FromString("987654321"), Variant::FromBoolean(false),
+                   Variant::FromCurrency(1250)},
+                  {Variant::FromString("{B}"), Variant::FromString("1"), Variant::FromBoolean(true),
+                   Variant::FromCurrency(12345678)}});
+    const std::string file = backupFolder_ + "/RA2024_C1_1095-B.5BD";
+    const FormFileTotals totals = WriteBackupFileACA(details, file, BackupColumns(details), dialogs_);
+    // "1" shifts to code 49 + 18 = "C".
+    EXPECT_EQ(Contents(file), "RGUID,TIN,VOID,PREMIUM\r\n{A},KKKKKKKKK,,0.125\r\n{B},C,X,1234.5678\r\n");
+    EXPECT_EQ(totals.Processed, 2);
+    EXPECT_EQ(totals.Excluded, 0);
+}
+
+TEST_F(FormBackupTest, ACancelledOrFailedBackupLeavesTheOldFile) {
+    zod::TZODTable& returns = ThreeReturns();
+    const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
+    const std::string old = "TIN\r\nKKKKKKKKK\r\n";
+    {
+        SCOPED_TRACE("cancelled after the first return");
+        WriteFile(file, old);
+        int steps = 0;
+        const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_,
+                                                      [&steps](const FormFileTotals&) { return ++steps < 2; });
+        EXPECT_TRUE(totals.Cancelled);
+        EXPECT_EQ(Contents(file), old);
+        EXPECT_EQ(FolderEntries(backupFolder_), Texts{"RA2024_C1_1099-NEC.0NE"}) << "no temporary file left";
+    }
+    {
+        SCOPED_TRACE("the disk is full");
+        dialogs_.ExpectMessageBox("Unable to write record. Disk may be full.", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 20;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool aborted = false;
+        try {
+            WriteBackupFile(returns, file, kHandColumns, dialogs_);
+        } catch (const platform::EAbort&) {
+            aborted = true;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(aborted);
+        EXPECT_EQ(Contents(file), old);
+        EXPECT_EQ(FolderEntries(backupFolder_), Texts{"RA2024_C1_1099-NEC.0NE"}) << "no temporary file left";
+    }
+}
+
+TEST_F(FormBackupTest, TheRestoreDialogFollowsTheRealTimeMode) {
+    program_.PrefClientBackupFolder = "/data/BACKUP";
+    program_.PMailFolder = "/data/PMAIL";
+    const std::string backups = "2024 1099-NEC Backup files (*.0NE) |RA2024*.0NE|"
+                                "Any 1099-NEC Backup file (*.0NE) |*.0NE";
+    struct Case {
+        bool realTime;
+        std::string filter;
+        int32_t index;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {true, backups, 1, "/data/BACKUP"},
+        {false, backups + "|1099-NEC Print and Mail file (0NE_*.txt) |0NE_*.txt", 3, "/data/PMAIL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realTime ? "real-time mode" : "print-and-mail mode");
+        program_.PrefRealTimeMode = c.realTime;
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1099-NEC", "NE");
+        EXPECT_EQ(setup.Filter, c.filter);
+        EXPECT_EQ(setup.FilterIndex, c.index);
+        EXPECT_EQ(setup.Folder, c.folder);
+    }
+}
+
+TEST_F(FormBackupTest, AFileWithoutReturnsIsRefusedAsEmpty) {
+    Returns({Simple("111111111", "Kept", 100)});
+    const std::string file = backupFolder_ + "/empty.0NE";
+    for (const char* bytes : {"", "TIN,NAME1\r\n", "TIN,NAME1", "\r\n\r\n"}) {
+        SCOPED_TRACE(bytes);
+        WriteFile(file, bytes);
+        dialogs_.ExpectMessageBox(file + "\r\n\r\nFile is empty.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                  DialogResult::Ok);
+        RestoreRequest request = Request(file);
+        request.EmptyFirst = true;
+        EXPECT_THROW(Restore(request), platform::EAbort);
+        EXPECT_EQ(Rows(kTable).size(), 1u) << "nothing emptied";
+    }
+}
+
+TEST_F(FormBackupTest, TheRestoreRulesForEachKindOfValue) {
+    const std::string file = backupFolder_ + "/rules.0NE";
+    WriteFile(file,
+              "TIN,TINTYPE,NAME1,NONEMPLOYEE,FEDERAL,DIRECTSALESINDICATOR,BULKTINID,W9DATE,NOTES,ID,STATE,NOSUCH\r\n"
+              "KKKKKKKKK,W\\b,\"Doe, Jane\",\"1,234.50\",0,X,7,03/05/2024,first^~^~second,OLD,CA,1\r\n"
+              "\r\n"
+              "   \r\n"
+              ",,Plain,abc,,maybe,x7,13/45/2024,,,CAL,2,extra\r\n");
+    Texts warnings;
+    const RestoreTotals totals = Restore(Request(file, kOtherTable, "OTHER"), &warnings);
+    EXPECT_EQ(totals.Restored, 2);
+    EXPECT_EQ(totals.Skipped, 2) << "blank lines make no returns";
+    EXPECT_FALSE(totals.Cancelled);
+    EXPECT_EQ(warnings, (Texts{
+                            "Column NOSUCH is not in the table; its values were not restored",
+                            "Line 5: the value \"abc\" of NONEMPLOYEE could not be restored",
+                            "Line 5: the value \"maybe\" of DIRECTSALESINDICATOR could not be restored",
+                            "Line 5: the value \"x7\" of BULKTINID could not be restored",
+                            "Line 5: the value \"13/45/2024\" of W9DATE could not be restored",
+                            "Line 5: the value \"CAL\" of STATE was cut to 2 characters",
+                            "Line 5 holds 13 values; the file has 12 columns",
+                        }));
+    EXPECT_EQ(totals.Warnings, 7);
+
+    zod::TZODTable& other = Table(kOtherTable);
+    other.Open();
+    other.First();
+    EXPECT_EQ(other.FieldByName("Id").AsString(), "OTHER") << "the current client, not the file's";
+    EXPECT_EQ(other.FieldByName("TIN").AsString(), "987654321");
+    EXPECT_EQ(other.FieldByName("TINType").AsString(), "EIN");
+    EXPECT_EQ(other.FieldByName("Name1").AsString(), "Doe, Jane");
+    EXPECT_EQ(other.FieldByName("Nonemployee").AsCurrency(), 12345000);
+    EXPECT_TRUE(other.FieldByName("DirectSalesIndicator").AsBoolean());
+    EXPECT_EQ(other.FieldByName("BulkTinId").AsInteger(), 7);
+    EXPECT_EQ(other.FieldByName("W9Date").AsDateTime(), platform::EncodeDate(2024, 3, 5));
+    EXPECT_EQ(other.FieldByName("Notes").AsString(), "first\r\nsecond");
+    other.Next();
+    EXPECT_EQ(other.FieldByName("TIN").AsString(), "");
+    EXPECT_EQ(other.FieldByName("Nonemployee").AsCurrency(), 0);
+    EXPECT_FALSE(other.FieldByName("DirectSalesIndicator").AsBoolean());
+    EXPECT_EQ(other.FieldByName("BulkTinId").AsInteger(), 0);
+    EXPECT_TRUE(other.FieldByName("W9Date").IsNull());
+    EXPECT_EQ(other.FieldByName("State").AsString(), "CA");
+}
+
+TEST_F(FormBackupTest, APrintAndMailFileRestoresItsTinsInClear) {
+    const std::string file = backupFolder_ + "/0NE_QY_C1.txt";
+    WriteFile(file, "FormType,FilerName1,FilerTaxpayerID,TIN,Name1,Nonemployee\r\n"
+                    "1099-NEC,ACME,12-3456789,987654321,DOE,\"1,234.50\"\r\n");
+    Texts warnings;
+    EXPECT_EQ(Restore(Request(file), &warnings).Restored, 1);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    zod::TZODTable& table = Table(kTable);
+    table.Open();
+    EXPECT_EQ(table.FieldByName("TIN").AsString(), "987654321");
+    EXPECT_EQ(table.FieldByName("Nonemployee").AsCurrency(), 12345000);
+}
+
+TEST_F(FormBackupTest, ARestoreIsAllOrNothing) {
+    const std::string file = backupFolder_ + "/two.0NE";
+    WriteFile(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\nKKKKKKKKK,Two\r\n,Three\r\n");
+    struct Case {
+        const char* what;
+        bool emptyFirst;
+        bool cancel;
+        bool fail;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"appended", false, false, false, 5},
+        {"emptied first", true, false, false, 3},
+        {"cancelled after emptying", true, true, false, 2},
+        {"failing after emptying", true, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM T0NE");
+        Returns({Simple("111111111", "Kept A", 100), Simple("222222222", "Kept B", 200)});
+        RestoreRequest request = Request(file);
+        request.EmptyFirst = c.emptyFirst;
+        int steps = 0;
+        const auto step = [&](const RestoreTotals&) {
+            ++steps;
+            if (c.fail && steps == 3) throw std::runtime_error("the disk went away");
+            return !(c.cancel && steps == 3);
+        };
+        if (c.fail) {
+            EXPECT_THROW(Restore(request, nullptr, step), std::runtime_error);
+        } else {
+            const RestoreTotals totals = Restore(request, nullptr, step);
+            EXPECT_EQ(totals.Cancelled, c.cancel);
+        }
+        const std::vector<Texts> rows = Rows(kTable);
+        EXPECT_EQ(rows.size(), c.rows);
+        if (c.cancel || c.fail) {
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), "Name1=Kept A"), rows[0].end())
+                << "the table as it was";
+        }
+    }
+}
+
+TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
+    zod::TZODTable& returns =
+        Returns({{"987654321", "EIN", "Doe, Jane", 12345000, 0, false, true, false, std::nullopt,
+                  platform::EncodeDate(2024, 3, 5), "first\r\nsecond"},
+                 {"123456789", "SSN", "Void Return", 10000, 0, true, false, false, 3, std::nullopt, std::nullopt},
+                 {"", "N/A", "Plain \"Ace\"", 1200, 1300, false, false, true, 7, std::nullopt, std::nullopt}});
+    const std::vector<Texts> before = Rows(kTable);
+    const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
+    WriteBackupFile(returns, file, BackupColumns(returns), dialogs_);
+    returns.Close();
+    const std::vector<Texts> expected = {before[0], before[2]};
+
+    // Into another client: the two returns that are not void, as they were.
+    EXPECT_EQ(Restore(Request(file, kOtherTable, "OTHER")).Restored, 2);
+    EXPECT_EQ(Rows(kOtherTable), expected);
+
+    // Into the same client, emptied first.
+    RestoreRequest same = Request(file);
+    same.EmptyFirst = true;
+    EXPECT_EQ(Restore(same).Restored, 2);
+    EXPECT_EQ(Rows(kTable), expected);
+}
+
+} // namespace
+} // namespace form_backup_test
+} // namespace formkit
+
+namespace formkit::testing {
+namespace form_backup_window_test {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr const char* kNecTable = "T0NEACME";
+
+// The 1099-NEC window of client ACME over Jane, John and a void return,
+// with the client's file prefix and a backup folder of its own.
+class FormBackupWindowTest : public TaxChildTest {
+protected:
+    TTaxChild& OpenNec() {
+        Start();
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        InsertStoredReturns(kNecTable, kClient,
+                            {{{"TINType", "SSN"}, {"TIN", "987654321"}, {"Name1", "JANE DOE"},
+                              {"Nonemployee", "1234.50"}, {"Notes", "first\r\nsecond"}, {"RGuid", "{G1}"}},
+                             {{"TINType", "EIN"}, {"TIN", "123456780"}, {"Name1", "JOHN ROE"}, {"Federal", "10.00"}},
+                             {{"TINType", "EIN"}, {"TIN", "111111112"}, {"Name1", "VOID CO"}, {"Void", "True"}}});
+        form->ReturnTable().Refresh();
+        form->ReturnTable().First();
+        program_.ClientFilePrefix = "RA2024_ACME_";
+        backupFolder_ = AppFolder() + "/CLIENTBACKUP";
+        std::filesystem::create_directories(backupFolder_);
+        program_.PrefClientBackupFolder = backupFolder_;
+        program_.PrefRealTimeMode = true;
+        return *form;
+    }
+
+    // The names of the window's returns, in table order.
+    static std::vector<std::string> Names(TTaxChild& form) {
+        std::vector<std::string> names;
+        platform::TDataSet& returns = form.GetDataSet();
+        for (returns.First(); !returns.Eof(); returns.Next()) names.push_back(returns.FieldByName("Name1").AsString());
+        return names;
+    }
+
+    // Takes the picture of the progress window the first time it shows.
+    void PictureOfProgress(const char* name) {
+        picture_.setInterval(0);
+        QObject::connect(&picture_, &QTimer::timeout, [this, name] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* progress = dynamic_cast<clients::TRollForwardAvi*>(window);
+                if (progress == nullptr || !progress->isVisible()) continue;
+                picture_.stop();
+                pictured_ = true;
+                EXPECT_EQ(platform::ui::FromQString(progress->windowTitle()),
+                          clients::TRollForwardAvi::KindCaption(progress->ResultKind()));
+                EXPECT_TRUE(progress->CancelButton().isVisible());
+                shell::testing::ExpectWindowLooksRight(*progress, name);
+                return;
+            }
+        });
+        picture_.start();
+    }
+
+    std::string BackupFile() const { return backupFolder_ + "/RA2024_ACME_1099-NEC.0NE"; }
+    void ExpectRestorePrompts(const std::string& file, DialogResult emptyFirst, int32_t restored) {
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1099-NEC", "NE");
+        dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, file);
+        dialogs_.ExpectMessageBox(file + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the 1099-NEC returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, emptyFirst);
+        dialogs_.ExpectMessageBox(
+            clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::Import, restored, 0), "Information",
+            DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    }
+
+    std::string backupFolder_;
+    QTimer picture_;
+    bool pictured_ = false;
+};
+
+TEST_F(FormBackupWindowTest, BackupAndRestoreOfTheNecWindow) {
+    TTaxChild& form = OpenNec();
+    form.GetDataSet().Next();
+
+    // The folder dialog cancelled: nothing is written.
+    dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, std::nullopt);
+    BackupReturnsCommand(form);
+    EXPECT_FALSE(std::filesystem::exists(BackupFile()));
+
+    PictureOfProgress("form_backup_progress");
+    dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
+    dialogs_.ExpectMessageBox(
+        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 2, 1), "Information",
+        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    BackupReturnsCommand(form);
+    EXPECT_TRUE(pictured_);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE") << "back on the return it was on";
+    const std::string backup = form_backup_test::Contents(BackupFile());
+    EXPECT_EQ(backup.substr(0, 9), "ID,CORREC");
+    EXPECT_NE(backup.find("\r\nACME,,,,,,,,,efb,KKKKKKKKK,\"JANE DOE\",,"), std::string::npos) << backup;
+    EXPECT_NE(backup.find(",first^~^~second\r\n"), std::string::npos);
+    EXPECT_EQ(backup.find("VOID CO"), std::string::npos);
+
+    // Restored over an emptied table: the two returns, the void one gone.
+    ExpectRestorePrompts(BackupFile(), DialogResult::Yes, 2);
+    RestoreReturnsCommand(form);
+    EXPECT_EQ(Names(form), (std::vector<std::string>{"JANE DOE", "JOHN ROE"}));
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.First();
+    EXPECT_EQ(returns.FieldByName("TIN").AsString(), "987654321");
+    EXPECT_EQ(returns.FieldByName("Nonemployee").AsCurrency(), 12345000);
+    EXPECT_EQ(returns.FieldByName("Notes").AsString(), "first\r\nsecond");
+    EXPECT_FALSE(form.ErrorLog().isVisible()) << "nothing to warn about";
+    EXPECT_EQ(StoredReturnCount(kNecTable), 2);
+}
+
+TEST_F(FormBackupWindowTest, ARestoreThatLogsShowsTheWarningLog) {
+    TTaxChild& form = OpenNec();
+    const std::string file = backupFolder_ + "/RA2024_OTHER_1099-NEC.0NE";
+    form_backup_test::WriteFile(file, "TIN,NAME1,NONEMPLOYEE\r\nKKKKKKKKK,\"ANN ARBOR\",ten\r\n");
+    ExpectRestorePrompts(file, DialogResult::No, 1);
+    RestoreReturnsCommand(form);
+    EXPECT_EQ(Names(form), (std::vector<std::string>{"JANE DOE", "JOHN ROE", "VOID CO", "ANN ARBOR"}));
+    shell::TfmErrorLog& log = form.ErrorLog();
+    ASSERT_TRUE(log.isVisible());
+    EXPECT_EQ(log.Lines().front(), "Line 2: the value \"ten\" of NONEMPLOYEE could not be restored");
+    shell::testing::ExpectWindowLooksRight(log, "form_restore_warning_log");
+    log.ClearAndClose();
+}
+
+TEST_F(FormBackupWindowTest, CancelledPromptsRestoreNothing) {
+    TTaxChild& form = OpenNec();
+    const RestoreDialogSetup setup = PrepareRestoreDialog(program_, "1099-NEC", "NE");
+    dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, std::nullopt);
+    RestoreReturnsCommand(form);
+    const std::string file = backupFolder_ + "/x.0NE";
+    form_backup_test::WriteFile(file, "TIN,NAME1\r\n,NEW\r\n");
+    dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, file);
+    dialogs_.ExpectMessageBox(file + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox("Delete the 1099-NEC returns of this client before restoring?", "Confirm",
+                              DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Cancel);
+    RestoreReturnsCommand(form);
+    EXPECT_EQ(StoredReturnCount(kNecTable), 3);
+}
+
+TEST_F(FormBackupWindowTest, The1095CommandsSeeEveryDetailRowAndLinkItAgain) {
+    TTaxChild& form = OpenNec();
+    datamodel::CreateT5BDTable(datamodel::kCurrentYearDatabaseName, kClient);
+    zod::TZODTable details;
+    details.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    details.SetTableName("T5BDACME");
+    details.SetIndexName("IX_GUID");
+    details.Open();
+    for (const auto& [guid, name] : std::vector<std::pair<std::string, std::string>>{
+             {"{G1}", "KID ONE"}, {"{G1}", "KID TWO"}, {"{G9}", "STRAY"}}) {
+        details.Append();
+        details.FieldByName("RGuid").SetAsString(guid);
+        details.FieldByName("TIN").SetAsString("111223333");
+        details.FieldByName("LastName").SetAsString(name);
+        details.Post();
+    }
+    details.SetMasterFields("RGuid");
+    details.SetMasterSource(&form.DataSource());
+    form.GetDataSet().First();
+    ASSERT_EQ(details.RecordCount(), 2) << "the covered individuals of JANE DOE";
+
+    dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
+    dialogs_.ExpectMessageBox(
+        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 2, 1), "Information",
+        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    dialogs_.ExpectMessageBox(
+        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 3, 0), "Information",
+        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    BackupReturnsCommandACA(form, details);
+    EXPECT_TRUE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.5BM"));
+    const std::string detailBackup = form_backup_test::Contents(backupFolder_ + "/RA2024_ACME_1099-NEC.5BD");
+    EXPECT_EQ(std::count(detailBackup.begin(), detailBackup.end(), '\n'), 4) << detailBackup;
+    EXPECT_NE(detailBackup.find("STRAY"), std::string::npos) << "rows of every return";
+    EXPECT_EQ(details.GetMasterSource(), &form.DataSource()) << "linked again";
+    EXPECT_EQ(details.RecordCount(), 2);
+
+    // The print-and-mail file: the covered individuals of the returns that
+    // are neither void nor printed.
+    const std::string mailFolder = AppFolder() + "/PMAILACA";
+    std::filesystem::create_directories(mailFolder);
+    program_.PMailFolder = mailFolder;
+    program_.PrintMailFilePrefix = "QY_ACME";
+    const std::string mailFile = mailFolder + "/0NE_QY_ACME.txt";
+    dialogs_.ExpectSaveFile("1099-NEC Print and Mail File", mailFolder, "0NE_QY_ACME.txt",
+                            "1099-NEC Print and Mail file (0NE_*.txt)|0NE_*.txt", mailFile);
+    dialogs_.ExpectMessageBox(
+        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::PrintAndMail, 2, 1), "Information",
+        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    PrintAndMailCommandACA(form, details);
+    const std::string mail = form_backup_test::Contents(mailFile);
+    EXPECT_EQ(std::count(mail.begin(), mail.end(), '\n'), 3) << "the header and JANE DOE's two: " << mail;
+    EXPECT_NE(mail.find("\r\n1099-NEC,111223333,?,"), std::string::npos) << mail;
+    EXPECT_EQ(details.GetMasterSource(), &form.DataSource());
+    EXPECT_FALSE(form.Fields().TruncateTINs);
+}
+
+} // namespace
+} // namespace form_backup_window_test
+} // namespace formkit::testing
