@@ -14,10 +14,6 @@
 #pragma once
 
 #include "formkit/import_dialog_parts.h"
-#include "platform/ui/dialogs.h"
-
-#include <QDialog>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,14 +21,11 @@
 
 class QCheckBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
-class QPushButton;
-class QShowEvent;
 
 namespace formkit {
 
-class TfmASCImportDialog : public QDialog {
+class TfmASCImportDialog : public ImportOptionDialog {
 public:
     static constexpr std::string_view kObjectName = "fmASCImportDialog";
     static constexpr std::string_view kCaption = "Filtering Option";
@@ -50,9 +43,6 @@ public:
     static constexpr int kPathChars = 48;
 
     explicit TfmASCImportDialog(ImportDialogServices services, QWidget* parent = nullptr);
-    ~TfmASCImportDialog() override;
-    TfmASCImportDialog(const TfmASCImportDialog&) = delete;
-    TfmASCImportDialog& operator=(const TfmASCImportDialog&) = delete;
 
     // ---- What the window sets before showing it.
     void SetTaxForm(std::string_view formName);
@@ -77,10 +67,8 @@ public:
     int64_t TotalRecords() const noexcept { return totalRecords_; }
     int64_t FilteredCount() const noexcept { return filteredCount_; }
 
-    // Shows the dialog modally, centred, with a beep, OK focused (the
-    // filter box when it is enabled): DialogResult::Ok for OK, Cancel for
-    // anything else.
-    platform::ui::DialogResult ShowModal();
+    // ShowModal shows it centred, with a beep, OK focused (the filter box
+    // when it is enabled). Every way out stops the blinking.
     // Whether only the active client's lines are imported.
     bool Filtered() const;
 
@@ -89,8 +77,6 @@ public:
     void FilteredClick();
     // A click on the folder: in full in an information box titled "Folder".
     void ImportPathClick();
-    // Help (and F1): the focused control's topic, else the dialog's.
-    void HelpClick();
 
     bool FilteredBlinking() const;
     LabelBlinker& FilteredBlinker() const noexcept { return *filteredBlinker_; }
@@ -103,22 +89,14 @@ public:
     QLabel& FilteredRecordsLabel() const noexcept { return *lbFilteredRecords_; }
     QCheckBox& FilterBox() const noexcept { return *cbFiltered_; }
     QLabel& AllRecordsPanel() const noexcept { return *pnAllRecords_; }
-    QPushButton& OkButton() const noexcept { return *OKBtn_; }
-    QPushButton& CancelButton() const noexcept { return *CancelBtn_; }
-    QPushButton& HelpButton() const noexcept { return *bHelp_; }
-
-    // Every way out stops the blinking.
-    void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void FormShow() override;
 
 private:
     void BuildControls();
     void LayOut();
 
-    ImportDialogServices services_;
     std::string taxForm_;
     std::string importPath_;
     std::string importFile_;
@@ -139,9 +117,6 @@ private:
     LabelBlinker* filteredBlinker_ = nullptr;
     QCheckBox* cbFiltered_ = nullptr;
     QLabel* pnAllRecords_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
-    QPushButton* CancelBtn_ = nullptr;
-    QPushButton* bHelp_ = nullptr;
 };
 
 // What a form window hands the question.

@@ -14,6 +14,7 @@
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
+#include "formkit/data_set_search_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/data_set_table_model.h"
 
@@ -28,11 +29,6 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
-
-namespace zod {
-class TZODTable;
-} // namespace zod
 
 namespace formkit {
 
@@ -45,7 +41,7 @@ struct FetchSearchChoice {
 
 class TFetchDialog : public QDialog {
 public:
-    static constexpr int kGridHeight = 209;
+    static constexpr int kGridHeight = TDataSetSearchGrid::kGridHeight;
 
     // Builds the dialog over `table` (open) with `columns`; `searchBy` may
     // be empty (no choice offered: the table's current index is searched).
@@ -74,29 +70,27 @@ public:
 
     // Moves the table to the grid's current row; false when the grid has
     // no row.
-    bool PositionOnChoice();
+    bool PositionOnChoice() { return search_->PositionOnChoice(); }
     // Closes the dialog with OK.
     void CloseWithOk() { accept(); }
     // Moves the grid to the nearest key at or after `text` on the table's
     // current index; an empty text or a failing search leaves it where it
     // was.
-    void Search(std::string_view text);
+    void Search(std::string_view text) { search_->Search(text); }
     // Refills the grid from the table (after it changed index).
-    void Reload();
+    void Reload() { search_->Reload(); }
 
-    QTableView& Grid() const noexcept { return *grid_; }
+    QTableView& Grid() const noexcept { return search_->Grid(); }
     QComboBox& SearchBy() const noexcept { return *searchBy_; }
     QLineEdit& SearchEdit() const noexcept { return *searchEdit_; }
     QPushButton& UserButton1() const noexcept { return *userButton1_; }
     QPushButton& UserButton2() const noexcept { return *userButton2_; }
     QPushButton& OkButton() const noexcept { return *okButton_; }
     QPushButton& CancelButton() const noexcept { return *cancelButton_; }
-    platform::ui::TDataSetTableModel& Model() const noexcept { return *model_; }
+    platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
-    void BuildControls();
-    void SizeColumns();
-    void SelectCurrentRow();
+    void BuildControls(std::vector<platform::ui::TDataSetColumn> columns);
     void SearchEdited(const QString& text);
     void SortChosen(int index);
     void RunUserButton(const std::function<void()>& handler);
@@ -104,9 +98,8 @@ private:
     zod::TZODTable& table_;
     platform::ui::Dialogs& dialogs_;
     std::vector<FetchSearchChoice> searchChoices_;
-    std::unique_ptr<platform::ui::TDataSetTableModel> model_;
+    std::unique_ptr<TDataSetSearchGrid> search_;
     bool upperCase_ = false;
-    QTableView* grid_ = nullptr;
     QComboBox* searchBy_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     QPushButton* userButton1_ = nullptr;

@@ -35,6 +35,7 @@
 // User-interface thread (the data set's); the functions keep no state.
 #pragma once
 
+// It declares platform::TDataSet and platform::ui::Dialogs as well.
 #include "formkit/form_text_file.h"
 
 #include <span>
@@ -45,15 +46,9 @@
 namespace datamodel {
 struct ProgramValues;
 } // namespace datamodel
-
 namespace platform {
-class TDataSet;
 class TField;
 } // namespace platform
-
-namespace platform::ui {
-class Dialogs;
-} // namespace platform::ui
 
 namespace formkit {
 

@@ -1,20 +1,30 @@
 // The pieces the import option dialogs share (see import_dialog_parts.h).
 #include "formkit/import_dialog_parts.h"
 
+#include "datamodel/message_routines.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/ui/services.h"
+#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/main_window.h"
+#include "shell/menu_images.h"
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariant>
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace formkit {
 namespace import_dialog_parts {
@@ -22,6 +32,9 @@ namespace {
 
 // The dynamic property that holds a control's help topic.
 constexpr const char* kHelpContextProperty = "qyHelpContext";
+
+// The main window's picture `image`; none for a negative one.
+QIcon ButtonImage(int image) { return image < 0 ? QIcon() : shell::MenuImage(image); }
 
 } // namespace
 } // namespace import_dialog_parts
@@ -103,6 +116,105 @@ void LabelBlinker::Paint() {
     label_.setPalette(palette);
 }
 
+// ---- ImportOptionDialog ----------------------------------------------------------
+
+ImportOptionDialog::ImportOptionDialog(ImportDialogServices services, std::string_view objectName,
+                                       std::string_view caption, int32_t helpContext, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+    setObjectName(platform::ui::ToQString(objectName));
+    setWindowTitle(platform::ui::ToQString(caption));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    if (helpContext != 0) SetHelpContext(*this, helpContext);
+}
+
+platform::ui::DialogResult ImportOptionDialog::ShowModal() {
+    using platform::ui::DialogResult;
+    return exec() == static_cast<int>(DialogResult::Ok) ? DialogResult::Ok : DialogResult::Cancel;
+}
+
+void ImportOptionDialog::HelpClick() {
+    if (services_.ShowHelp) services_.ShowHelp(HelpContextOf(focusWidget() != nullptr ? focusWidget() : this));
+}
+
+void ImportOptionDialog::done(int result) {
+    if (closingStops_ != nullptr) closingStops_->Stop();
+    QDialog::done(result);
+}
+
+void ImportOptionDialog::MakeButtons(const ImportDialogButtons& buttons) {
+    using import_dialog_parts::ButtonImage;
+    using platform::ui::DialogResult;
+    OKBtn_ = new QPushButton(ButtonImage(buttons.OkImage), platform::ui::ToQString(buttons.OkCaption), this);
+    OKBtn_->setObjectName(QStringLiteral("OKBtn"));
+    CancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
+    if (buttons.Help) {
+        bHelp_ = new QPushButton(ButtonImage(buttons.HelpImage), QStringLiteral("&Help"), this);
+        bHelp_->setObjectName(QStringLiteral("bHelp"));
+        bHelp_->setAutoDefault(false);
+        connect(bHelp_, &QPushButton::clicked, this,
+                [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); }); });
+    }
+    OKBtn_->setAutoDefault(false);
+    CancelBtn_->setAutoDefault(false);
+    OKBtn_->setDefault(true);
+    connect(OKBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Ok)); });
+    connect(CancelBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Cancel)); });
+}
+
+QHBoxLayout* ImportOptionDialog::ButtonRow() const {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : {OKBtn_, CancelBtn_, bHelp_})
+        if (button != nullptr) row->addWidget(button);
+    return row;
+}
+
+QVBoxLayout* ImportOptionDialog::ButtonColumn() const {
+    auto* column = new QVBoxLayout;
+    for (QPushButton* button : {OKBtn_, CancelBtn_, bHelp_})
+        if (button != nullptr) column->addWidget(button);
+    column->addStretch(1);
+    return column;
+}
+
+LinkLabel* ImportOptionDialog::MakeFileLabel(QWidget& owner, const char* name, int minChars,
+                                             std::function<void()> click) {
+    auto* label = new LinkLabel(&owner);
+    label->setObjectName(QString::fromLatin1(name));
+    if (minChars > 0) label->setMinimumWidth(minChars * label->fontMetrics().averageCharWidth());
+    label->OnClick = [this, click = std::move(click)] { platform::ui::RunGuarded(services_.Dialogs, click); };
+    return label;
+}
+
+void ImportOptionDialog::ShowInFull(std::string_view text, std::string_view caption) const {
+    // OK (buttons 1), the first button the default (0), information (2).
+    datamodel::ShowMessageBox(services_.Dialogs, text, caption, 1, 0, 2);
+}
+
+void ImportOptionDialog::CentreAndBeep() {
+    CentreOnScreen(*this, services_.Screen);
+    services_.Dialogs.Beep(platform::ui::DialogBeep::Default);
+}
+
+void ImportOptionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    raise();
+    activateWindow();
+    FormShow();
+}
+
+void ImportOptionDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && bHelp_ != nullptr) {
+        platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 // ---- Help topics, centring, numbers ----------------------------------------------
 
 void SetHelpContext(QWidget& widget, int32_t topic) {
@@ -121,6 +233,18 @@ void CentreOnScreen(QWidget& window, platform::ui::ScreenProbe& screen) {
     const platform::ui::ScreenProfile profile = screen.Primary();
     const QRect frame = window.frameGeometry();
     window.move((profile.Width - frame.width()) / 2, (profile.Height - frame.height()) / 2);
+}
+
+QLabel* MakePlainLabel(QWidget& owner, const char* name, std::string_view caption) {
+    auto* label = new QLabel(platform::ui::ToQString(caption), &owner);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void ShowElidedPath(QLabel& label, std::string_view path, int chars) {
+    const int width = chars * label.fontMetrics().averageCharWidth();
+    label.setText(label.fontMetrics().elidedText(platform::ui::PathToQString(path), Qt::ElideMiddle, width));
 }
 
 int64_t LabelNumber(const QLabel& label, int64_t fallback) {

@@ -14,6 +14,7 @@
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
+#include "formkit/data_set_search_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/data_set_table_model.h"
 
@@ -27,11 +28,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
-
-namespace zod {
-class TZODTable;
-} // namespace zod
 
 namespace formkit {
 
@@ -42,7 +38,7 @@ public:
     static constexpr std::string_view kCaptionPrefix = "LOCATE ";
     // The index the grid is sorted by and the search searches on.
     static constexpr std::string_view kSearchIndex = "IX_NAME1";
-    static constexpr int kGridHeight = 209;
+    static constexpr int kGridHeight = TDataSetSearchGrid::kGridHeight;
 
     // Opens the shadow cursor on the table and database of `returns`
     // (which need not be open) and fills the grid; the grid starts on the
@@ -62,26 +58,23 @@ public:
     // Moves the grid to the nearest name at or after `text` (compared
     // without case); an empty text or an empty table does nothing. A
     // search error leaves the grid where it was.
-    void Search(std::string_view text);
+    void Search(std::string_view text) { search_->Search(text); }
     // The Counter of the grid's current return; 0 when there is none.
     int32_t CurrentCounter();
 
-    QTableView& Grid() const noexcept { return *grid_; }
+    QTableView& Grid() const noexcept { return search_->Grid(); }
     QLineEdit& SearchEdit() const noexcept { return *searchEdit_; }
     QPushButton& OkButton() const noexcept { return *okButton_; }
     QPushButton& CancelButton() const noexcept { return *cancelButton_; }
-    platform::ui::TDataSetTableModel& Model() const noexcept { return *model_; }
+    platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
     void BuildControls(std::string_view windowCaption);
-    void SizeColumns();
-    void SelectCurrentRow();
-    void SearchEdited(const QString& text);
 
     platform::ui::Dialogs& dialogs_;
     std::unique_ptr<zod::TZODTable> shadow_;
-    std::unique_ptr<platform::ui::TDataSetTableModel> model_;
-    QTableView* grid_ = nullptr;
+    // Goes before the cursor it shows.
+    std::unique_ptr<TDataSetSearchGrid> search_;
     QLineEdit* searchEdit_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

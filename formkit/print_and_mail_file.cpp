@@ -80,6 +80,38 @@ void AddColumns(datamodel::CommaTextLine& line, const std::vector<const platform
     }
 }
 
+// The line of the current row in `line`: the form name, `filerValues`,
+// then the values of `fields` (AddColumns).
+std::string_view RowLine(datamodel::CommaTextLine& line, std::string_view formName,
+                         std::span<const std::string> filerValues, const std::vector<const platform::TField*>& fields,
+                         const datamodel::ProgramValues& program, bool amountsUnknown) {
+    line.Clear();
+    line.Add(formName);
+    for (const std::string& value : filerValues) line.Add(value);
+    AddColumns(line, fields, program, amountsUnknown);
+    return line.Text();
+}
+
+// Runs `write` on each return of `returns` that is neither void nor
+// printed and counts it processed; the others count as excluded. A step
+// that answers false cancels the run.
+template <typename WriteReturn>
+void ForEachMailedReturn(platform::TDataSet& returns, FormFileTotals& totals, const FormFileStep& step,
+                         WriteReturn&& write) {
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        if (step && !step(totals)) {
+            totals.Cancelled = true;
+            return;
+        }
+        if (IsVoidRow(returns) || IsPrintedRow(returns)) {
+            ++totals.Excluded;
+            continue;
+        }
+        write();
+        ++totals.Processed;
+    }
+}
+
 void WriteHeader(clients::ExportFileWriter& file, const std::vector<std::string>& header) {
     file.WriteLine(datamodel::CommaText(header));
 }
@@ -188,22 +220,9 @@ FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAnd
         if (request.WithHeader) WriteHeader(file, PrintAndMailHeader(request.FormName, request.Columns));
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         datamodel::CommaTextLine line;
-        for (returns.First(); !returns.Eof(); returns.Next()) {
-            if (step && !step(totals)) {
-                totals.Cancelled = true;
-                return;
-            }
-            if (IsVoidRow(returns) || IsPrintedRow(returns)) {
-                ++totals.Excluded;
-                continue;
-            }
-            line.Clear();
-            line.Add(request.FormName);
-            for (const std::string& value : request.FilerValues) line.Add(value);
-            AddColumns(line, fields, program, false);
-            file.WriteLine(line.Text());
-            ++totals.Processed;
-        }
+        ForEachMailedReturn(returns, totals, step, [&] {
+            file.WriteLine(RowLine(line, request.FormName, request.FilerValues, fields, program, false));
+        });
     });
 }
 
@@ -220,10 +239,8 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         const platform::TField* guid = details.FindField(kGuidColumn);
         datamodel::CommaTextLine line;
         for (details.First(); guid != nullptr && !details.Eof(); details.Next()) {
-            line.Clear();
-            line.Add(request.FormName);
-            AddColumns(line, fields, program, true);
-            detailLines[platform::TrimStr(guid->AsString())].emplace_back(line.Text());
+            detailLines[platform::TrimStr(guid->AsString())].emplace_back(
+                RowLine(line, request.FormName, {}, fields, program, true));
         }
     }
     return WriteFormTextFile(returns, request.FileName, dialogs,
@@ -236,28 +253,15 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         const platform::TField* guid = returns.FindField(kGuidColumn);
         datamodel::CommaTextLine line;
-        for (returns.First(); !returns.Eof(); returns.Next()) {
-            if (step && !step(totals)) {
-                totals.Cancelled = true;
-                return;
-            }
-            if (IsVoidRow(returns) || IsPrintedRow(returns)) {
-                ++totals.Excluded;
-                continue;
-            }
-            if (request.FormName == kForm1095B) {
-                line.Clear();
-                line.Add(request.FormName);
-                AddColumns(line, fields, program, false);
-                file.WriteLine(line.Text());
-            }
+        ForEachMailedReturn(returns, totals, step, [&] {
+            if (request.FormName == kForm1095B)
+                file.WriteLine(RowLine(line, request.FormName, {}, fields, program, false));
             // A return without a GUID has no covered individuals.
             const std::string key = guid != nullptr ? platform::TrimStr(guid->AsString()) : std::string();
             if (!key.empty())
                 if (const auto found = detailLines.find(key); found != detailLines.end())
                     for (const std::string& detail : found->second) file.WriteLine(detail);
-            ++totals.Processed;
-        }
+        });
     });
 }
 

@@ -39,6 +39,7 @@
 // User-interface thread (the data sets'); the functions keep no state.
 #pragma once
 
+// It declares platform::TDataSet and platform::ui::Dialogs as well.
 #include "formkit/form_text_file.h"
 
 #include <span>
@@ -49,15 +50,9 @@
 namespace datamodel {
 struct ProgramValues;
 } // namespace datamodel
-
 namespace platform {
-class TDataSet;
 class TField;
 } // namespace platform
-
-namespace platform::ui {
-class Dialogs;
-} // namespace platform::ui
 
 namespace formkit {
 

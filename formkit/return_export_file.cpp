@@ -3,12 +3,10 @@
 
 #include "clients/client_export_file.h"
 #include "datamodel/comma_text.h"
-#include "datamodel/message_routines.h"
-#include "formkit/data_set_position_keeper.h"
+#include "formkit/form_text_file.h"
 #include "formkit/return_export_values.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
-#include "platform/files/file_errors.h"
 
 namespace formkit {
 namespace {
@@ -18,8 +16,12 @@ constexpr std::string_view kFormIdColumn = "FormID";
 constexpr std::string_view kVoidField = "Void";
 constexpr std::string_view kUnknownField = "?";
 
+ReturnExportTotals ExportTotals(const FormFileTotals& totals) {
+    return ReturnExportTotals{totals.Processed, totals.Excluded, totals.Cancelled};
+}
+
 void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request, const ReturnExportStep& step,
-                clients::ExportFileWriter& file, ReturnExportTotals& totals) {
+                clients::ExportFileWriter& file, FormFileTotals& totals) {
     datamodel::CommaTextLine line;
     if (request.IncludeHeader) {
         for (const std::string& name : request.Fields) line.Add(name);
@@ -33,7 +35,7 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
     const platform::TField* voidField = returns.FindField(kVoidField);
 
     for (returns.First(); !returns.Eof(); returns.Next()) {
-        if (step && !step(totals)) {
+        if (step && !step(ExportTotals(totals))) {
             totals.Cancelled = true;
             return;
         }
@@ -41,7 +43,7 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
             ++totals.Excluded;
             continue;
         }
-        ++totals.Exported;
+        ++totals.Processed;
         line.Clear();
         for (const platform::TField* column : columns)
             line.Add(column != nullptr ? ReturnExportValueText(*column, request.HideZeroAmounts)
@@ -56,21 +58,10 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
 
 ReturnExportTotals WriteReturnExport(platform::TDataSet& returns, const ReturnExportRequest& request,
                                      platform::ui::Dialogs& dialogs, const ReturnExportStep& step) {
-    ReturnExportTotals totals;
-    bool writeFailed = false;
-    {
-        DataSetPositionKeeper keeper(returns);
-        clients::ExportFileWriter file(request.FileName);
-        try {
-            WriteLines(returns, request, step, file, totals);
-            if (!totals.Cancelled) file.Commit();
-        } catch (const platform::EInOutError& error) {
-            if (!file.IsFailureOfThisFile(error)) throw;
-            writeFailed = true;
-        }
-    }
-    if (writeFailed) datamodel::ErrorAbort(dialogs, kReturnExportWriteFailed);
-    return totals;
+    return ExportTotals(WriteFormTextFile(returns, request.FileName, dialogs,
+                                          [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
+                                              WriteLines(returns, request, step, file, totals);
+                                          }));
 }
 
 } // namespace formkit

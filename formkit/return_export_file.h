@@ -9,8 +9,9 @@
 // A return whose "Void" is set is left out, and counted as excluded,
 // unless voids are included.
 //
-// The file is written beside its target and takes the target's place only
-// when every line is written (clients::ExportFileWriter): an export that
+// The file is written by the form windows' common run of text files
+// (form_text_file.h): beside its target, taking the target's place only
+// when every line is written (clients::ExportFileWriter); an export that
 // is cancelled, or that cannot write ("Unable to write record. Disk may be
 // full"), leaves an existing file byte for byte as it was.
 //

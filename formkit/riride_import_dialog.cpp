@@ -3,37 +3,20 @@
 // side.
 #include "formkit/riride_import_dialog.h"
 
-#include "datamodel/message_routines.h"
-#include "platform/widgets/qt_application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
-#include "shell/menu_images.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace formkit {
-namespace riride_import_dialog {
-namespace {
-
-using platform::ui::ToQString;
-
-QLabel* MakeLabel(QWidget& owner, const char* name, std::string_view caption) {
-    auto* label = new QLabel(ToQString(caption), &owner);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
-} // namespace riride_import_dialog
 
 using platform::ui::DialogResult;
 using platform::ui::FromQString;
@@ -41,45 +24,28 @@ using platform::ui::ToQString;
 
 TfmRIRIDE::TfmRIRIDE(ImportDialogServices services, QWidget* parent) : TfmRIRIDE(std::move(services), kTexts, parent) {}
 
+// The dialog has no help topic of its own (0).
 TfmRIRIDE::TfmRIRIDE(ImportDialogServices services, const ElectronicImportTexts& texts, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)) {
-    setObjectName(ToQString(texts.ObjectName));
-    setWindowTitle(ToQString(texts.Caption));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    : ImportOptionDialog(std::move(services), texts.ObjectName, texts.Caption, 0, parent) {
     Build(texts);
 }
 
-TfmRIRIDE::~TfmRIRIDE() = default;
-
 void TfmRIRIDE::Build(const ElectronicImportTexts& texts) {
-    using riride_import_dialog::MakeLabel;
     // Every widget below is owned by the dialog.
-    Label1_ = MakeLabel(*this, "Label1", texts.ARecordsCaption);
-    Label4_ = MakeLabel(*this, "Label4", "0");
-    Label5_ = MakeLabel(*this, "Label5", texts.BRecordsCaption);
-    Label6_ = MakeLabel(*this, "Label6", "0");
-    Label2_ = MakeLabel(*this, "Label2", texts.FileCaption);
-    Label3_ = new LinkLabel(this);
-    Label3_->setObjectName(QStringLiteral("Label3"));
-    Label3_->setMinimumWidth(kFileChars * Label3_->fontMetrics().averageCharWidth());
-    Label3_->OnClick = [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { FileLabelClick(); }); };
+    Label1_ = MakePlainLabel(*this, "Label1", texts.ARecordsCaption);
+    Label4_ = MakePlainLabel(*this, "Label4", "0");
+    Label5_ = MakePlainLabel(*this, "Label5", texts.BRecordsCaption);
+    Label6_ = MakePlainLabel(*this, "Label6", "0");
+    Label2_ = MakePlainLabel(*this, "Label2", texts.FileCaption);
+    Label3_ = MakeFileLabel(*this, "Label3", kFileChars, [this] { FileLabelClick(); });
     static constexpr std::array<const char*, 3> kExplanationNames = {"Label7", "Label8", "Label9"};
     for (size_t i = 0; i < explanation_.size(); ++i)
-        explanation_[i] = MakeLabel(*this, kExplanationNames[i], texts.Explanation[i]);
+        explanation_[i] = MakePlainLabel(*this, kExplanationNames[i], texts.Explanation[i]);
     chIncludePaymentInfo_ = new QCheckBox(ToQString(texts.IncludeCaption), this);
     chIncludePaymentInfo_->setObjectName(QStringLiteral("chIncludePaymentInfo"));
     chIncludePaymentInfo_->setChecked(true);
 
-    OKBtn_ = new QPushButton(shell::MenuImage(kBeginImage), QStringLiteral("&Begin"), this);
-    OKBtn_->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton* button : {OKBtn_, CancelBtn_}) button->setAutoDefault(false);
-    OKBtn_->setDefault(true);
-    connect(OKBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Ok)); });
-    connect(CancelBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Cancel)); });
+    MakeButtons(ImportDialogButtons{.OkCaption = "&Begin", .OkImage = kBeginImage, .Help = false});
 
     auto* facts = new QGridLayout;
     facts->addWidget(Label1_, 0, 0);
@@ -92,25 +58,19 @@ void TfmRIRIDE::Build(const ElectronicImportTexts& texts) {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     for (QLabel* line : explanation_) lines->addWidget(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn_);
-    buttons->addWidget(CancelBtn_);
     auto* frame = new QVBoxLayout(this);
     frame->addLayout(facts);
     frame->addSpacing(fontMetrics().height() / 2);
     frame->addLayout(lines);
     frame->addSpacing(fontMetrics().height() / 2);
     frame->addWidget(chIncludePaymentInfo_);
-    frame->addLayout(buttons);
+    frame->addLayout(ButtonRow());
     frame->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfmRIRIDE::SetFileSpec(std::string_view fileName) {
     fileSpec_ = std::string(fileName);
-    const int width = kFileChars * Label3_->fontMetrics().averageCharWidth();
-    Label3_->setText(
-        Label3_->fontMetrics().elidedText(platform::ui::PathToQString(fileSpec_), Qt::ElideMiddle, width));
+    ShowElidedPath(*Label3_, fileSpec_, kFileChars);
     shell::SetHint(*Label3_, fileSpec_);
 }
 
@@ -124,22 +84,11 @@ void TfmRIRIDE::SetBRecordCount(int64_t count) {
     Label6_->setText(QString::number(count));
 }
 
-DialogResult TfmRIRIDE::ShowModal() {
-    return exec() == static_cast<int>(DialogResult::Ok) ? DialogResult::Ok : DialogResult::Cancel;
-}
-
 bool TfmRIRIDE::IncludePaymentInfo() const { return chIncludePaymentInfo_->isChecked(); }
 
-void TfmRIRIDE::FileLabelClick() {
-    // OK (buttons 1), the first button the default (0), information (2).
-    datamodel::ShowMessageBox(services_.Dialogs, fileSpec_, FromQString(Label2_->text()), 1, 0, 2);
-}
+void TfmRIRIDE::FileLabelClick() { ShowInFull(fileSpec_, FromQString(Label2_->text())); }
 
-void TfmRIRIDE::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    raise();
-    activateWindow();
+void TfmRIRIDE::FormShow() {
     chIncludePaymentInfo_->setChecked(true);
     chIncludePaymentInfo_->setFocus(Qt::OtherFocusReason);
 }

@@ -13,9 +13,6 @@
 #pragma once
 
 #include "formkit/import_dialog_parts.h"
-#include "platform/ui/dialogs.h"
-
-#include <QDialog>
 
 #include <array>
 #include <cstdint>
@@ -26,7 +23,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
 namespace formkit {
 
@@ -41,7 +37,7 @@ struct ElectronicImportTexts {
     std::string_view IncludeCaption;       // chIncludePaymentInfo
 };
 
-class TfmRIRIDE : public QDialog {
+class TfmRIRIDE : public ImportOptionDialog {
 public:
     static constexpr ElectronicImportTexts kTexts = {
         .ObjectName = "fmRIRIDE",
@@ -61,9 +57,6 @@ public:
     static constexpr int kFileChars = 48;
 
     explicit TfmRIRIDE(ImportDialogServices services, QWidget* parent = nullptr);
-    ~TfmRIRIDE() override;
-    TfmRIRIDE(const TfmRIRIDE&) = delete;
-    TfmRIRIDE& operator=(const TfmRIRIDE&) = delete;
 
     // The file: shown in Label3, with the name as its hint.
     void SetFileSpec(std::string_view fileName);
@@ -75,9 +68,8 @@ public:
     int64_t ARecordCount() const noexcept { return aRecordCount_; }
     int64_t BRecordCount() const noexcept { return bRecordCount_; }
 
-    // Shows the dialog modally: DialogResult::Ok for Begin, Cancel for
-    // anything else. Each showing checks and focuses the payment box.
-    platform::ui::DialogResult ShowModal();
+    // Begin is ShowModal's OK; it has no Help. Each showing checks and
+    // focuses the payment box.
     bool IncludePaymentInfo() const;
 
     // A click on the file label: the name in full in an information box
@@ -91,17 +83,17 @@ public:
     QLabel& ExplanationLine(int index) const noexcept { return *explanation_.at(static_cast<size_t>(index)); }
     QCheckBox& IncludeBox() const noexcept { return *chIncludePaymentInfo_; }
     QPushButton& BeginButton() const noexcept { return *OKBtn_; }
-    QPushButton& CancelButton() const noexcept { return *CancelBtn_; }
+    // It has no Help button.
+    QPushButton& HelpButton() const noexcept = delete;
 
 protected:
     // The dialog with the texts of `texts` (TfmW2REPORT).
     TfmRIRIDE(ImportDialogServices services, const ElectronicImportTexts& texts, QWidget* parent);
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void Build(const ElectronicImportTexts& texts);
 
-    ImportDialogServices services_;
     std::string fileSpec_;
     int64_t aRecordCount_ = 0;
     int64_t bRecordCount_ = 0;
@@ -113,8 +105,6 @@ private:
     LinkLabel* Label3_ = nullptr;
     std::array<QLabel*, 3> explanation_{};
     QCheckBox* chIncludePaymentInfo_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
-    QPushButton* CancelBtn_ = nullptr;
 };
 
 // What the window's import reads: whether amounts come along; std::nullopt

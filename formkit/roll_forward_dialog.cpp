@@ -3,20 +3,16 @@
 // label and the caller's side.
 #include "formkit/roll_forward_dialog.h"
 
-#include "datamodel/message_routines.h"
 #include "datamodel/text_routines.h"
-#include "platform/widgets/qt_application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
-#include "shell/menu_images.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,13 +49,6 @@ std::string FillIn(std::string_view format, std::string_view value) {
     return text;
 }
 
-QLabel* MakeLabel(QWidget& owner, const char* name, std::string_view caption) {
-    auto* label = new QLabel(ToQString(caption), &owner);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QCheckBox* MakeBox(QWidget& owner, const char* name, std::string_view caption, bool checked, int32_t topic) {
     auto* box = new QCheckBox(ToQString(caption), &owner);
     box->setObjectName(QString::fromLatin1(name));
@@ -88,35 +77,26 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 
 TqlRollForwardDlg::TqlRollForwardDlg(ImportDialogServices services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)) {
-    setObjectName(ToQString(kObjectName));
-    setWindowTitle(ToQString(kCaption));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    SetHelpContext(*this, kHelpContext);
+    : ImportOptionDialog(std::move(services), kObjectName, kCaption, kHelpContext, parent) {
     BuildControls();
     LayOut();
 }
 
-TqlRollForwardDlg::~TqlRollForwardDlg() = default;
-
 void TqlRollForwardDlg::BuildControls() {
     using namespace roll_forward_dialog;
     // Every widget below is owned by the dialog.
-    formCaption_ = MakeLabel(*this, "Label1", "Tax Form:");
-    Label2_ = MakeLabel(*this, "Label2", "");
-    databaseCaption_ = MakeLabel(*this, "Label3", "Database:");
-    Label4_ = new LinkLabel(this);
-    Label4_->setObjectName(QStringLiteral("Label4"));
-    Label4_->OnClick = [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { DatabaseLabelClick(); }); };
-    countCaption_ = MakeLabel(*this, "Label5", "Returns on File:");
-    Label6_ = MakeLabel(*this, "Label6", "0");
+    formCaption_ = MakePlainLabel(*this, "Label1", "Tax Form:");
+    Label2_ = MakePlainLabel(*this, "Label2", "");
+    databaseCaption_ = MakePlainLabel(*this, "Label3", "Database:");
+    Label4_ = MakeFileLabel(*this, "Label4", 0, [this] { DatabaseLabelClick(); });
+    countCaption_ = MakePlainLabel(*this, "Label5", "Returns on File:");
+    Label6_ = MakePlainLabel(*this, "Label6", "0");
     countBlinker_ = new LabelBlinker(*Label6_, kBlinkMs);
+    StopOnClose(*countBlinker_);
     // The year of the prior-year database is the last four characters of
     // its alias.
     const std::string_view alias = quillory::kPriorYearTag;
-    Label7_ = MakeLabel(*this, "Label7", FillIn(kNoReturnsFormat, alias.substr(alias.size() - 4)));
+    Label7_ = MakePlainLabel(*this, "Label7", FillIn(kNoReturnsFormat, alias.substr(alias.size() - 4)));
     Emphasize(*Label7_, true);
     Label7_->setVisible(false);
 
@@ -127,18 +107,7 @@ void TqlRollForwardDlg::BuildControls() {
     chOther_->setEnabled(false);
     chEraseNotes_ = MakeBox(*this, "chEraseNotes", kEraseNotesCaption, false, kEraseNotesHelp);
 
-    OKBtn_ = new QPushButton(shell::MenuImage(kBeginImage), QStringLiteral("&Begin"), this);
-    OKBtn_->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    bHelp_ = new QPushButton(shell::MenuImage(kHelpImage), QStringLiteral("&Help"), this);
-    bHelp_->setObjectName(QStringLiteral("bHelp"));
-    for (QPushButton* button : {OKBtn_, CancelBtn_, bHelp_}) button->setAutoDefault(false);
-    OKBtn_->setDefault(true);
-    connect(OKBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Ok)); });
-    connect(CancelBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Cancel)); });
-    connect(bHelp_, &QPushButton::clicked, this,
-            [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); }); });
+    MakeButtons(ImportDialogButtons{.OkCaption = "&Begin", .OkImage = kBeginImage, .HelpImage = kHelpImage});
 }
 
 void TqlRollForwardDlg::LayOut() {
@@ -154,19 +123,13 @@ void TqlRollForwardDlg::LayOut() {
     auto* boxes = new QVBoxLayout;
     for (QCheckBox* box : {chExcludeVoids_, chZeroNumerics_, chOther_, chEraseNotes_}) boxes->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn_);
-    buttons->addWidget(CancelBtn_);
-    buttons->addWidget(bHelp_);
-
     auto* frame = new QVBoxLayout(this);
     frame->addLayout(facts);
     frame->addWidget(Label7_);
     frame->addSpacing(fontMetrics().height() / 2);
     frame->addLayout(boxes);
     frame->addSpacing(fontMetrics().height() / 2);
-    frame->addLayout(buttons);
+    frame->addLayout(ButtonRow());
     frame->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -174,9 +137,7 @@ void TqlRollForwardDlg::SetFormName(std::string_view formName) { Label2_->setTex
 
 void TqlRollForwardDlg::SetDatabaseFile(std::string_view fileName) {
     databaseFile_ = std::string(fileName);
-    const int width = roll_forward_dialog::kPathChars * Label4_->fontMetrics().averageCharWidth();
-    Label4_->setText(
-        Label4_->fontMetrics().elidedText(platform::ui::PathToQString(databaseFile_), Qt::ElideMiddle, width));
+    ShowElidedPath(*Label4_, databaseFile_, roll_forward_dialog::kPathChars);
 }
 
 void TqlRollForwardDlg::SetReturnCount(int64_t count) { Label6_->setText(QString::number(count)); }
@@ -194,10 +155,6 @@ void TqlRollForwardDlg::UseTransmittalOption() {
 
 std::string TqlRollForwardDlg::GetFormName() const { return datamodel::TrimStr(FromQString(Label2_->text())); }
 
-DialogResult TqlRollForwardDlg::ShowModal() {
-    return exec() == static_cast<int>(DialogResult::Ok) ? DialogResult::Ok : DialogResult::Cancel;
-}
-
 RollForwardChoices TqlRollForwardDlg::Choices() const {
     return RollForwardChoices{
         .ExcludeVoids = chExcludeVoids_->isChecked(),
@@ -209,8 +166,6 @@ RollForwardChoices TqlRollForwardDlg::Choices() const {
 
 void TqlRollForwardDlg::FormShow() {
     using namespace roll_forward_dialog;
-    raise();
-    activateWindow();
     const bool anyReturns = LabelNumber(*Label6_, 0) > 0;
     OKBtn_->setEnabled(anyReturns);
     Label7_->setVisible(!anyReturns);
@@ -229,35 +184,9 @@ void TqlRollForwardDlg::FormShow() {
     }
 }
 
-void TqlRollForwardDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    FormShow();
-}
-
-void TqlRollForwardDlg::done(int result) {
-    countBlinker_->Stop();
-    QDialog::done(result);
-}
-
 bool TqlRollForwardDlg::CountBlinking() const { return countBlinker_->Running(); }
 
-void TqlRollForwardDlg::DatabaseLabelClick() {
-    // OK (buttons 1), the first button the default (0), information (2).
-    datamodel::ShowMessageBox(services_.Dialogs, databaseFile_, kDatabaseInfoCaption, 1, 0, 2);
-}
-
-void TqlRollForwardDlg::HelpClick() {
-    if (services_.ShowHelp) services_.ShowHelp(HelpContextOf(focusWidget() != nullptr ? focusWidget() : this));
-}
-
-void TqlRollForwardDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+void TqlRollForwardDlg::DatabaseLabelClick() { ShowInFull(databaseFile_, kDatabaseInfoCaption); }
 
 std::string RollForwardCaption(std::string_view formName, std::string_view clientId) {
     std::string text(TqlRollForwardDlg::kCaptionFormat);

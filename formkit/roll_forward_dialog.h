@@ -14,9 +14,6 @@
 #pragma once
 
 #include "formkit/import_dialog_parts.h"
-#include "platform/ui/dialogs.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +21,8 @@
 #include <string_view>
 
 class QCheckBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QShowEvent;
 
 namespace formkit {
 
@@ -43,7 +38,7 @@ struct RollForwardChoices {
     friend bool operator==(const RollForwardChoices&, const RollForwardChoices&) = default;
 };
 
-class TqlRollForwardDlg : public QDialog {
+class TqlRollForwardDlg : public ImportOptionDialog {
 public:
     static constexpr std::string_view kObjectName = "qlRollForwardDlg";
     static constexpr std::string_view kCaption = "Roll Forward";
@@ -70,9 +65,6 @@ public:
     static constexpr int kBlinkMs = 1500;
 
     explicit TqlRollForwardDlg(ImportDialogServices services, QWidget* parent = nullptr);
-    ~TqlRollForwardDlg() override;
-    TqlRollForwardDlg(const TqlRollForwardDlg&) = delete;
-    TqlRollForwardDlg& operator=(const TqlRollForwardDlg&) = delete;
 
     // ---- What the caller fills in before showing it.
     // Label2: the form ("1099-MISC" ...).
@@ -93,17 +85,14 @@ public:
     std::string GetFormName() const;
     const std::string& DatabaseFile() const noexcept { return databaseFile_; }
 
-    // Shows the dialog modally: DialogResult::Ok for Begin, Cancel for
-    // anything else. The showing applies the per-form rules and the rules
-    // of no returns (see the .cpp).
-    platform::ui::DialogResult ShowModal();
+    // ShowModal's showing applies the per-form rules and the rules of no
+    // returns (see the .cpp); Begin is its OK. Every way out stops the
+    // blinking.
     RollForwardChoices Choices() const;
 
     // A click on the database label: its full name in an information box
     // titled "Prior Year Database".
     void DatabaseLabelClick();
-    // Help (and F1): the focused control's topic, else the dialog's.
-    void HelpClick();
 
     // The count label blinks (no returns).
     bool CountBlinking() const;
@@ -118,21 +107,14 @@ public:
     QCheckBox& OtherBox() const noexcept { return *chOther_; }
     QCheckBox& EraseNotesBox() const noexcept { return *chEraseNotes_; }
     QPushButton& BeginButton() const noexcept { return *OKBtn_; }
-    QPushButton& CancelButton() const noexcept { return *CancelBtn_; }
-    QPushButton& HelpButton() const noexcept { return *bHelp_; }
-
-    void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void FormShow() override;
 
 private:
     void BuildControls();
     void LayOut();
-    void FormShow();
 
-    ImportDialogServices services_;
     std::string databaseFile_;
     QLabel* formCaption_ = nullptr;
     QLabel* Label2_ = nullptr;
@@ -146,9 +128,6 @@ private:
     QCheckBox* chZeroNumerics_ = nullptr;
     QCheckBox* chOther_ = nullptr;
     QCheckBox* chEraseNotes_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
-    QPushButton* CancelBtn_ = nullptr;
-    QPushButton* bHelp_ = nullptr;
 };
 
 // What a form window hands its roll-forward question.

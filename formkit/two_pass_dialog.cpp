@@ -4,6 +4,7 @@
 #include "formkit/two_pass_dialog.h"
 
 #include "datamodel/main_window_services.h"
+#include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
@@ -12,10 +13,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,14 +36,7 @@ using platform::ui::FromQString;
 using platform::ui::ToQString;
 
 TfmTwoPass::TfmTwoPass(ImportDialogServices services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)) {
-    setObjectName(ToQString(kObjectName));
-    setWindowTitle(ToQString(kCaption));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    SetHelpContext(*this, kHelpContext);
-
+    : ImportOptionDialog(std::move(services), kObjectName, kCaption, kHelpContext, parent) {
     // Every widget below is owned by the dialog.
     RadioGroup1_ = new QGroupBox(ToQString(kGroupCaption), this);
     RadioGroup1_->setObjectName(QStringLiteral("RadioGroup1"));
@@ -63,36 +55,18 @@ TfmTwoPass::TfmTwoPass(ImportDialogServices services, QWidget* parent)
     chEraseExisting_ = new QCheckBox(ToQString(kEraseCaption), this);
     chEraseExisting_->setObjectName(QStringLiteral("chEraseExisting"));
 
-    OKBtn_ = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn_->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn_ = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
-    bHelp_ = new QPushButton(QStringLiteral("&Help"), this);
-    bHelp_->setObjectName(QStringLiteral("bHelp"));
-    for (QPushButton* button : {OKBtn_, CancelBtn_, bHelp_}) button->setAutoDefault(false);
-    OKBtn_->setDefault(true);
+    MakeButtons(ImportDialogButtons{});
 
     connect(items_, &QButtonGroup::idClicked, this, [this](int) { OptionGroupClick(); });
     connect(chEraseExisting_, &QCheckBox::clicked, this, [this] { EraseExistingClick(); });
-    connect(OKBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Ok)); });
-    connect(CancelBtn_, &QPushButton::clicked, this, [this] { done(static_cast<int>(DialogResult::Cancel)); });
-    connect(bHelp_, &QPushButton::clicked, this,
-            [this] { platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); }); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn_);
-    buttons->addWidget(CancelBtn_);
-    buttons->addWidget(bHelp_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1_);
     layout->addWidget(chEraseExisting_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow());
     layout->setSizeConstraint(QLayout::SetFixedSize);
     SetItemIndex(kAppend);
 }
-
-TfmTwoPass::~TfmTwoPass() = default;
 
 void TfmTwoPass::UseVinOptions() {
     append_->setText(ToQString(kAppendAllVinsCaption));
@@ -101,10 +75,6 @@ void TfmTwoPass::UseVinOptions() {
 }
 
 void TfmTwoPass::LockRollupOption() { RadioGroup1_->setEnabled(false); }
-
-DialogResult TfmTwoPass::ShowModal() {
-    return exec() == static_cast<int>(DialogResult::Ok) ? DialogResult::Ok : DialogResult::Cancel;
-}
 
 int TfmTwoPass::ItemIndex() const { return items_->checkedId(); }
 
@@ -121,34 +91,13 @@ void TfmTwoPass::EraseExistingClick() {
 
 void TfmTwoPass::OptionGroupClick() { OKBtn_->setEnabled(items_->checkedId() >= 0); }
 
-void TfmTwoPass::HelpClick() {
-    if (services_.ShowHelp) services_.ShowHelp(kHelpContext);
-}
-
 void TfmTwoPass::FormShow() {
-    raise();
-    activateWindow();
     SetItemIndex(vinMode_ ? kRollup : kAppend);
     chEraseExisting_->setChecked(false);
     EraseExistingClick();
-    CentreOnScreen(*this, services_.Screen);
-    services_.Dialogs.Beep(platform::ui::DialogBeep::Default);
+    CentreAndBeep();
     // A locked group takes no focus; the focus then stays where Qt put it.
     if (QRadioButton& item = Item(ItemIndex()); item.isEnabled()) item.setFocus(Qt::OtherFocusReason);
-}
-
-void TfmTwoPass::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    FormShow();
-}
-
-void TfmTwoPass::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        platform::ui::RunGuarded(services_.Dialogs, [this] { HelpClick(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfmTwoPass::done(int result) {
@@ -156,8 +105,8 @@ void TfmTwoPass::done(int result) {
     append_->setText(ToQString(appendCaption_));
     rollup_->setText(ToQString(rollupCaption_));
     vinMode_ = false;
-    platform::ui::RunGuarded(services_.Dialogs, [this] { services_.MainWindow.SaveSettings(kImportSection); });
-    QDialog::done(result);
+    platform::ui::RunGuarded(Services().Dialogs, [this] { Services().MainWindow.SaveSettings(kImportSection); });
+    ImportOptionDialog::done(result);
 }
 
 RollupRequest RollupRequestFor(std::string_view formName) {

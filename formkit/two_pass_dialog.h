@@ -18,9 +18,6 @@
 #pragma once
 
 #include "formkit/import_dialog_parts.h"
-#include "platform/ui/dialogs.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <optional>
@@ -30,14 +27,11 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
-class QPushButton;
 class QRadioButton;
-class QShowEvent;
 
 namespace formkit {
 
-class TfmTwoPass : public QDialog {
+class TfmTwoPass : public ImportOptionDialog {
 public:
     static constexpr std::string_view kObjectName = "fmTwoPass";
     static constexpr std::string_view kCaption = "Rollup Option";
@@ -57,9 +51,6 @@ public:
     static constexpr int kRollup = 1; // into the taxpayer's return on file, else appended
 
     explicit TfmTwoPass(ImportDialogServices services, QWidget* parent = nullptr);
-    ~TfmTwoPass() override;
-    TfmTwoPass(const TfmTwoPass&) = delete;
-    TfmTwoPass& operator=(const TfmTwoPass&) = delete;
 
     // ---- Before showing (undone when the dialog closes).
     // The 1098-C window: the VIN texts of the items, VIN mode on.
@@ -70,10 +61,6 @@ public:
     // The item texts as designed.
     const std::string& AppendCaption() const noexcept { return appendCaption_; }
     const std::string& RollupCaption() const noexcept { return rollupCaption_; }
-
-    // Shows the dialog modally: DialogResult::Ok for OK, Cancel for
-    // anything else.
-    platform::ui::DialogResult ShowModal();
 
     // The chosen item: kAppend or kRollup (-1 when none is selected).
     int ItemIndex() const;
@@ -86,14 +73,11 @@ public:
     // The option group was clicked: OK is enabled exactly when an item is
     // selected.
     void OptionGroupClick();
-    void HelpClick();
+    // HelpClick (and F1) shows the dialog's topic: no control has one.
 
     QGroupBox& OptionGroup() const noexcept { return *RadioGroup1_; }
     QRadioButton& Item(int index) const noexcept { return index == kRollup ? *rollup_ : *append_; }
     QCheckBox& EraseBox() const noexcept { return *chEraseExisting_; }
-    QPushButton& OkButton() const noexcept { return *OKBtn_; }
-    QPushButton& CancelButton() const noexcept { return *CancelBtn_; }
-    QPushButton& HelpButton() const noexcept { return *bHelp_; }
 
     // Every way out: the group enabled again, the item texts restored, VIN
     // mode off, and the "Import" preferences saved (a failure to save is
@@ -101,13 +85,9 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
-
-    ImportDialogServices services_;
     bool vinMode_ = false;
     std::string appendCaption_;
     std::string rollupCaption_;
@@ -116,9 +96,6 @@ private:
     QRadioButton* append_ = nullptr;
     QRadioButton* rollup_ = nullptr;
     QCheckBox* chEraseExisting_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
-    QPushButton* CancelBtn_ = nullptr;
-    QPushButton* bHelp_ = nullptr;
 };
 
 // How a form's window asks: the VIN texts (1098-C), the locked group

@@ -19,6 +19,7 @@
 // system's temporary folder). Run a Release build: build-rel/bench/clients_bench
 // --benchmark_filter='ClientImport|ClientExport' (the import takes about a
 // minute per timed run: every filer is its own commit).
+#include "bench/support/year_database_fixture.h"
 #include "clients/client_export.h"
 #include "clients/client_export_values.h"
 #include "clients/client_import_record.h"
@@ -56,7 +57,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,8 +66,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -110,17 +108,8 @@ class ImportExportYear {
 public:
     ImportExportYear() {
         BenchApplication();
-        const char* base = std::getenv("QY_BENCH_DIR");
-        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                  ("qy-import-export-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string file = (folder_ / "RA2024.zod").string();
-        {
-            zod::TZODDatabase creator;
-            creator.SetDatabaseName("ImportExportBenchCreator");
-            creator.SetDatabaseFileName(file);
-            creator.CreateDatabase();
-        }
+        const std::string file = folder_.File("RA2024.zod");
+        qy_bench::CreateDatabaseFile(file);
         dataModule_ = std::make_unique<datamodel::TQLDM>(
             datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         dataModule_->ZEVIRezuZaduBase().SilentMode = true;
@@ -136,7 +125,7 @@ public:
         list_.SetTableName("Client");
         list_.SetIndexName("CLIENT");
         list_.Open();
-        store_ = std::make_unique<platform::settings::SettingsStore>((folder_ / "settings.qys").string());
+        store_ = std::make_unique<platform::settings::SettingsStore>(folder_.File("settings.qys"));
         printer_ = std::make_unique<platform::print::Printer>(platform::print::PrinterList(*store_));
         const platform::ui::Services services{.dialogs = dialogs_,
                                               .application = application_,
@@ -148,9 +137,9 @@ public:
                                               .settings = *store_,
                                               .installedPrograms = installedPrograms_,
                                               .printer = *printer_};
-        log_ = std::make_unique<shell::TfmErrorLog>(services, (folder_ / "PDF").string());
+        log_ = std::make_unique<shell::TfmErrorLog>(services, folder_.File("PDF"));
         progress_ = std::make_unique<clients::TRollForwardAvi>(dialogs_);
-        importFile_ = (folder_ / "CLIENTS.TXT").string();
+        importFile_ = folder_.File("CLIENTS.TXT");
         WriteImportFile();
         dialogs_.file = importFile_;
     }
@@ -159,15 +148,13 @@ public:
         log_.reset();
         list_.Close();
         dataModule_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     ImportExportYear(const ImportExportYear&) = delete;
     ImportExportYear& operator=(const ImportExportYear&) = delete;
 
     datamodel::TQLDM& DataModule() { return *dataModule_; }
     const std::string& ImportFile() const { return importFile_; }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
 
     // Deletes every filer and state id.
     void Empty() {
@@ -183,7 +170,7 @@ public:
 
     // "Import Text File..." of the import file.
     clients::ClientImportCounts Import() {
-        program_.PrefTextDirectory = folder_.string();
+        program_.PrefTextDirectory = folder_.Path().string();
         clients::ClientTextImport import(clients::ClientImportServices{
             *dataModule_, program_, mainWindow_, dialogs_, *progress_, *log_, list_, {}, {}, {}});
         import.Run();
@@ -242,7 +229,7 @@ private:
         }
     }
 
-    std::filesystem::path folder_;
+    qy_bench::BenchFolder folder_{"import-export"};
     datamodel::ProgramValues program_;
     datamodel::RecordingMainWindow mainWindow_;
     YesDialogs dialogs_;

@@ -13,6 +13,7 @@
 // the benchmark. Run a Release build: build-rel/bench/clients_bench
 // --benchmark_filter=ClientMaster.
 #include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
 #include "clients/client_master_report.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
@@ -31,7 +32,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -39,8 +39,6 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -56,17 +54,8 @@ constexpr double kMasterAscent = 0.905;
 class MasterListYear {
 public:
     MasterListYear() {
-        const char* base = std::getenv("QY_BENCH_DIR");
-        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                  ("qy-master-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string file = (folder_ / "RA2024.zod").string();
-        {
-            zod::TZODDatabase creator;
-            creator.SetDatabaseName("MasterBenchCreator");
-            creator.SetDatabaseFileName(file);
-            creator.CreateDatabase();
-        }
+        const std::string file = folder_.File("RA2024.zod");
+        qy_bench::CreateDatabaseFile(file);
         dataModule_ = std::make_unique<datamodel::TQLDM>(
             datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         dataModule_->ZEVIRezuZaduBase().SilentMode = true;
@@ -83,16 +72,12 @@ public:
             table->Open();
         dataModule_->Client().SetIndexName("IX_NAME");
     }
-    ~MasterListYear() {
-        dataModule_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~MasterListYear() { dataModule_.reset(); }
     MasterListYear(const MasterListYear&) = delete;
     MasterListYear& operator=(const MasterListYear&) = delete;
 
     datamodel::TQLDM& DataModule() { return *dataModule_; }
-    std::filesystem::path File(const std::string& name) const { return folder_ / name; }
+    std::filesystem::path File(const std::string& name) const { return folder_.Path() / name; }
 
 private:
     void Fill(const std::string& database) {
@@ -179,7 +164,7 @@ private:
         year.Commit(true);
     }
 
-    std::filesystem::path folder_;
+    qy_bench::BenchFolder folder_{"master"};
     datamodel::ProgramValues program_;
     datamodel::RecordingMainWindow mainWindow_;
     platform::ui::ScriptedDialogs dialogs_;

@@ -18,6 +18,8 @@
 // The database goes under $QY_BENCH_DIR (default: the system's temporary
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=Form.*Beside.
+#include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
@@ -33,14 +35,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -54,87 +52,24 @@ constexpr const char* kPeerTable = "T0NEPEER";
 // "BACKUP" with kBackupReturns returns (names with commas in one return
 // of ten, varied amounts, a note in one of five, one return in 50 void),
 // and the two empty tables the restores fill.
-class BackupYearDatabase {
-public:
-    BackupYearDatabase() {
-        const char* base = std::getenv("QY_BENCH_DIR");
-        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                  ("qy-form-backup-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        database_.SetDatabaseName(kBackupDatabase);
-        database_.SetDatabaseFileName((folder_ / "RA2024.zod").string());
-        database_.CreateDatabase();
-        database_.Open();
-        datamodel::CreateT0NETable(kBackupDatabase, "BACKUP");
+qy_bench::BenchYearDatabase& BackupShared() {
+    static qy_bench::BenchYearDatabase year("form-backup", kBackupDatabase);
+    static const bool filled = [] {
+        qy_bench::StoreNecReturns(
+            year, {"BACKUP", kBackupReturns, {"Nonemployee", "Federal", "State1Income", "State1IncomeTax"},
+                   [](zod::TZODTable& table, int i) {
+                       table.FieldByName("TINType").SetAsString(i % 3 == 0 ? "SSN" : "EIN");
+                       qy_bench::SetSpringfieldRecipient(table, i);
+                       table.FieldByName("W9Date").SetAsDateTime(platform::EncodeDate(2024, 1 + i % 12, 1 + i % 28));
+                       if (i % 5 == 0)
+                           table.FieldByName("Notes").SetAsString("Called on " + std::to_string(i) + "\r\nW-9 on file");
+                   }});
         datamodel::CreateT0NETable(kBackupDatabase, "RESTORE");
         datamodel::CreateT0NETable(kBackupDatabase, "PEER");
-        zod::TZODTable table;
-        table.SetDatabaseName(kBackupDatabase);
-        table.SetTableName(kSourceTable);
-        table.Open();
-        platform::TField& id = table.FieldByName("Id");
-        platform::TField& tinType = table.FieldByName("TINType");
-        platform::TField& tin = table.FieldByName("TIN");
-        platform::TField& name = table.FieldByName("Name1");
-        platform::TField& street = table.FieldByName("Street");
-        platform::TField& city = table.FieldByName("City");
-        platform::TField& state = table.FieldByName("State");
-        platform::TField& zip = table.FieldByName("Zip");
-        platform::TField& isVoid = table.FieldByName("Void");
-        platform::TField& w9 = table.FieldByName("W9Date");
-        platform::TField& notes = table.FieldByName("Notes");
-        platform::TField* amounts[] = {&table.FieldByName("Nonemployee"),  &table.FieldByName("Federal"),
-                                       &table.FieldByName("State1Income"), &table.FieldByName("State1IncomeTax")};
-        database_.StartTransaction();
-        uint64_t seed = 0x9E3779B97F4A7C15ull;
-        for (int i = 0; i < kBackupReturns; ++i) {
-            table.Append();
-            id.SetAsString("BACKUP");
-            tinType.SetAsString(i % 3 == 0 ? "SSN" : "EIN");
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
-            tin.SetAsString(digits);
-            name.SetAsString(i % 10 == 0 ? "RECIPIENT, " + std::to_string(i) : "RECIPIENT " + std::to_string(i));
-            street.SetAsString(std::to_string(i % 9000 + 1) + " MAIN STREET");
-            city.SetAsString("SPRINGFIELD");
-            state.SetAsString("IL");
-            zip.SetAsString("62701");
-            isVoid.SetAsBoolean(i % 50 == 49);
-            w9.SetAsDateTime(platform::EncodeDate(2024, 1 + i % 12, 1 + i % 28));
-            if (i % 5 == 0) notes.SetAsString("Called on " + std::to_string(i) + "\r\nW-9 on file");
-            for (platform::TField* amount : amounts) {
-                seed ^= seed << 13;
-                seed ^= seed >> 7;
-                seed ^= seed << 17;
-                amount->SetAsCurrency(static_cast<int64_t>(seed % 10000000) * 100);
-            }
-            table.Post();
-            if (i % 10000 == 9999) {
-                database_.Commit(true);
-                database_.StartTransaction();
-            }
-        }
-        database_.Commit(true);
-    }
-    ~BackupYearDatabase() {
-        database_.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    BackupYearDatabase(const BackupYearDatabase&) = delete;
-    BackupYearDatabase& operator=(const BackupYearDatabase&) = delete;
-
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
-    zod::TZODDatabase& Database() { return database_; }
-
-private:
-    std::filesystem::path folder_;
-    zod::TZODDatabase database_;
-};
-
-BackupYearDatabase& BackupShared() {
-    static BackupYearDatabase database;
-    return database;
+        return true;
+    }();
+    (void)filled;
+    return year;
 }
 
 std::string Contents(const std::string& file) {
@@ -150,7 +85,7 @@ void EmptyTable(const char* name) {
 }
 
 void FormBackupBesideFwrite(benchmark::State& state) {
-    BackupYearDatabase& year = BackupShared();
+    qy_bench::BenchYearDatabase& year = BackupShared();
     zod::TZODTable table;
     table.SetDatabaseName(kBackupDatabase);
     table.SetTableName(kSourceTable);
@@ -161,34 +96,22 @@ void FormBackupBesideFwrite(benchmark::State& state) {
     formkit::WriteBackupFile(table, file, columns, dialogs);
     const std::string bytes = Contents(file);
     const std::string peerFile = year.File("fwrite.0NE");
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0;
-    double peerSeconds = 0;
     int32_t written = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        written = formkit::WriteBackupFile(table, file, columns, dialogs).Processed;
-        const Clock::time_point middle = Clock::now();
-        if (std::FILE* out = std::fopen(peerFile.c_str(), "wb"); out != nullptr) {
+    qy_bench::TimeBesidePeer(
+        state, kBackupReturns, [&] { written = formkit::WriteBackupFile(table, file, columns, dialogs).Processed; },
+        [&] {
+            std::FILE* out = std::fopen(peerFile.c_str(), "wb");
+            if (out == nullptr) return;
             std::fwrite(bytes.data(), 1, bytes.size(), out);
             std::fclose(out);
-        }
-        const Clock::time_point end = Clock::now();
-        engineSeconds += std::chrono::duration<double>(middle - start).count();
-        peerSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    const double operations = static_cast<double>(state.iterations()) * kBackupReturns;
-    state.counters["ns"] = engineSeconds * 1e9 / operations;
-    state.counters["peer_ns"] = peerSeconds * 1e9 / operations;
-    state.counters["ratio"] = peerSeconds > 0 ? engineSeconds / peerSeconds : 0.0;
+        });
     state.counters["written"] = written;
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(FormBackupBesideFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void FormRestoreBesideInsert(benchmark::State& state) {
-    BackupYearDatabase& year = BackupShared();
+    qy_bench::BenchYearDatabase& year = BackupShared();
     zod::TZODDatabase& database = year.Database();
     platform::ui::ScriptedDialogs dialogs;
     const std::string file = year.File("RA2024_BACKUP_1099-NEC.0NE");

@@ -10,9 +10,9 @@
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/formkit_bench.
 #include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
-#include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/register_report.h"
 #include "platform/dataset/field.h"
@@ -24,13 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <variant>
-
-#include <unistd.h>
 
 namespace {
 
@@ -40,76 +35,39 @@ constexpr const char* kRegisterTable = "T0NEBENCH";
 
 // A year database file with client "BENCH" and its 1099-NEC return table
 // of kRegisterReturns complete domestic returns, one in 50 void.
-class RegisterYearDatabase {
-public:
-    RegisterYearDatabase() {
-        const char* base = std::getenv("QY_BENCH_DIR");
-        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                  ("qy-register-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        database_.SetDatabaseName(kRegisterDatabase);
-        database_.SetDatabaseFileName((folder_ / "RA2024.zod").string());
-        database_.CreateDatabase();
-        database_.Open();
+qy_bench::BenchYearDatabase& RegisterShared() {
+    static qy_bench::BenchYearDatabase year("register", kRegisterDatabase);
+    static const bool filled = [] {
         datamodel::CreateClientTable(kRegisterDatabase);
-        {
-            zod::TZODTable client;
-            client.SetDatabaseName(kRegisterDatabase);
-            client.SetTableName("Client");
-            client.Open();
-            client.Append();
-            client.FieldByName("Id").SetAsString("BENCH");
-            client.FieldByName("Name1").SetAsString("BENCH PAYROLL");
-            client.FieldByName("TINType").SetAsString("EIN");
-            client.FieldByName("TIN").SetAsString("987654321");
-            client.FieldByName("TaxYear").SetAsString("2024");
-            client.Post();
-        }
-        datamodel::CreateT0NETable(kRegisterDatabase, "BENCH");
-        zod::TZODTable table;
-        table.SetDatabaseName(kRegisterDatabase);
-        table.SetTableName(kRegisterTable);
-        table.Open();
-        database_.StartTransaction();
-        for (int i = 0; i < kRegisterReturns; ++i) {
-            table.Append();
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%09d", (i * 7919) % 1000000000);
-            table.FieldByName("Id").SetAsString("BENCH");
-            table.FieldByName("TINType").SetAsString(i % 2 == 0 ? "SSN" : "EIN");
-            table.FieldByName("TIN").SetAsString(digits);
-            table.FieldByName("NameControl").SetAsString("RECI");
-            table.FieldByName("Name1").SetAsString("RECIPIENT " + std::to_string(i));
-            table.FieldByName("Street").SetAsString(std::to_string(i) + " MAIN ST");
-            table.FieldByName("City").SetAsString("SACRAMENTO");
-            table.FieldByName("State").SetAsString("CA");
-            table.FieldByName("Zip").SetAsString("95814");
-            table.FieldByName("Account").SetAsString("A-" + std::to_string(i));
-            table.FieldByName("Void").SetAsBoolean(i % 50 == 49);
-            table.Post();
-        }
-        database_.Commit(true);
-    }
-    ~RegisterYearDatabase() {
-        database_.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-    std::string File(const char* name) const { return (folder_ / name).string(); }
-
-private:
-    std::filesystem::path folder_;
-    zod::TZODDatabase database_;
-};
-
-RegisterYearDatabase& RegisterShared() {
-    static RegisterYearDatabase database;
-    return database;
+        zod::TZODTable client;
+        client.SetDatabaseName(kRegisterDatabase);
+        client.SetTableName("Client");
+        client.Open();
+        client.Append();
+        client.FieldByName("Id").SetAsString("BENCH");
+        client.FieldByName("Name1").SetAsString("BENCH PAYROLL");
+        client.FieldByName("TINType").SetAsString("EIN");
+        client.FieldByName("TIN").SetAsString("987654321");
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.Post();
+        qy_bench::StoreNecReturns(year, {"BENCH", kRegisterReturns, {}, [](zod::TZODTable& table, int i) {
+                                             table.FieldByName("TINType").SetAsString(i % 2 == 0 ? "SSN" : "EIN");
+                                             table.FieldByName("NameControl").SetAsString("RECI");
+                                             table.FieldByName("Name1").SetAsString("RECIPIENT " + std::to_string(i));
+                                             table.FieldByName("Street").SetAsString(std::to_string(i) + " MAIN ST");
+                                             table.FieldByName("City").SetAsString("SACRAMENTO");
+                                             table.FieldByName("State").SetAsString("CA");
+                                             table.FieldByName("Zip").SetAsString("95814");
+                                             table.FieldByName("Account").SetAsString("A-" + std::to_string(i));
+                                         }});
+        return true;
+    }();
+    (void)filled;
+    return year;
 }
 
 void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
-    RegisterYearDatabase& shared = RegisterShared();
+    qy_bench::BenchYearDatabase& shared = RegisterShared();
     zod::TZODTable clients;
     clients.SetDatabaseName(kRegisterDatabase);
     clients.SetTableName("Client");

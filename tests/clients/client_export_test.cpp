@@ -32,6 +32,7 @@
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace clients {
 namespace client_export_test {
@@ -150,10 +147,7 @@ protected:
         dialogs_.ExpectMessageBox("Do you want to append State IDs to this export?", "Confirm", DialogButtons::YesNo,
                                   DialogIcon::Question, answer);
     }
-    void ExpectDone(const std::string& file) {
-        dialogs_.ExpectMessageBox("Output has been written to file specification:\r\r" + file, "Export complete",
-                                  DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-    }
+    void ExpectDone(const std::string& file) { qytest::ExpectOutputWritten(dialogs_, file); }
 
     // Runs the client export's handler as the dialog's Begin does.
     void WriteClients(const std::string& file, bool header, const Fields& fields) {
@@ -161,13 +155,9 @@ protected:
         WriteClientExport(Services(), dialog, file, header, fields);
     }
 
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // The file's lines: CR LF after every line, none missing.
     static std::vector<std::string> Lines(const std::string& path) {
-        const std::string text = Contents(path);
+        const std::string text = qytest::ReadFileBytes(path);
         std::vector<std::string> lines;
         size_t start = 0;
         for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -333,34 +323,16 @@ TEST_F(ClientExportTest, FailedWriteLeavesTheOldFileByteForByte) {
 
     // The disk is full after 70,000 bytes of any file: the first block of
     // the export goes in, the second does not.
-    dialogs_.ExpectMessageBox("Unable to write record. Disk may be full.", "Error", DialogButtons::Ok,
-                              DialogIcon::Error, DialogResult::Ok);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 70000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool aborted = false;
-    try {
-        WriteClients(file, true, {"Id", "Name1", "Name2", "Street1", "City"});
-    } catch (const platform::EAbort&) {
-        aborted = true;
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_TRUE(aborted);
-    EXPECT_TRUE(Contents(file) == old) << "the old file changed";
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(exportFolder_))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, Fields{"master.csv"}) << "no temporary file left behind";
+    qytest::ExpectDiskFullError(dialogs_);
+    EXPECT_TRUE(qytest::AbortsWithFileSizeLimit(
+        70000, [&] { WriteClients(file, true, {"Id", "Name1", "Name2", "Street1", "City"}); }));
+    EXPECT_TRUE(qytest::ReadFileBytes(file) == old) << "the old file changed";
+    EXPECT_EQ(qytest::FolderEntries(exportFolder_), Fields{"master.csv"}) << "no temporary file left behind";
     EXPECT_EQ(client.FieldByName("Id").AsString(), "C1") << "back on the row it stood on";
 
     // A folder that is not there: the file cannot be made, nothing changes.
     EXPECT_THROW(WriteClients(exportFolder_ + "/missing/master.csv", true, {"Id"}), platform::EInOutError);
-    EXPECT_TRUE(Contents(file) == old) << "the old file changed";
+    EXPECT_TRUE(qytest::ReadFileBytes(file) == old) << "the old file changed";
 }
 
 TEST_F(ClientExportTest, RecipientExportInTinOrderThroughTheDialog) {

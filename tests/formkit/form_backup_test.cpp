@@ -21,27 +21,22 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/warning_log_window.h"
 #include "tests/datamodel/year_database_fixture.h"
+#include "tests/formkit/progress_window_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/platform/dataset/vector_data_set.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace formkit {
 namespace form_backup_test {
@@ -56,21 +51,9 @@ using Texts = std::vector<std::string>;
 constexpr const char* kTable = "T0NE";
 constexpr const char* kOtherTable = "T0NEOTHER";
 
-std::string Contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteFile(const std::string& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-Texts FolderEntries(const std::string& folder) {
-    Texts names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using qytest::FolderEntries;
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 // One stored 1099-NEC return; amounts in ten-thousandths.
 struct StoredReturn {
@@ -210,7 +193,7 @@ TEST_F(FormBackupTest, WritesTheBackupWorkedOutByHand) {
     const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
     const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_);
     // "987654321": each code + 18 + position gives "K"; "EIN" gives "W\b".
-    EXPECT_EQ(Contents(file),
+    EXPECT_EQ(ReadFileBytes(file),
               "TIN,TINTYPE,NAME1,NONEMPLOYEE,FEDERAL,DIRECTSALESINDICATOR,BULKTINID,W9DATE,NOTES,PRINTED,NOSUCH\r\n"
               "KKKKKKKKK,W\\b,\"Doe, Jane\",1234.5,0,,0,03/05/2024,first^~^~second^~^~third^~^~fourth,X,?\r\n"
               ",,Plain,0.12,0.14,X,7,,,,?\r\n");
@@ -299,7 +282,7 @@ TEST_F(FormBackupTest, TheDetailBackupWritesEveryRowAndDoesNotRound) {
     const std::string file = backupFolder_ + "/RA2024_C1_1095-B.5BD";
     const FormFileTotals totals = WriteBackupFileACA(details, file, BackupColumns(details), dialogs_);
     // "1" shifts to code 49 + 18 = "C".
-    EXPECT_EQ(Contents(file), "RGUID,TIN,VOID,PREMIUM\r\n{A},KKKKKKKKK,,0.125\r\n{B},C,X,1234.5678\r\n");
+    EXPECT_EQ(ReadFileBytes(file), "RGUID,TIN,VOID,PREMIUM\r\n{A},KKKKKKKKK,,0.125\r\n{B},C,X,1234.5678\r\n");
     EXPECT_EQ(totals.Processed, 2);
     EXPECT_EQ(totals.Excluded, 0);
 }
@@ -310,34 +293,19 @@ TEST_F(FormBackupTest, ACancelledOrFailedBackupLeavesTheOldFile) {
     const std::string old = "TIN\r\nKKKKKKKKK\r\n";
     {
         SCOPED_TRACE("cancelled after the first return");
-        WriteFile(file, old);
+        WriteFileBytes(file, old);
         int steps = 0;
         const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_,
                                                       [&steps](const FormFileTotals&) { return ++steps < 2; });
         EXPECT_TRUE(totals.Cancelled);
-        EXPECT_EQ(Contents(file), old);
+        EXPECT_EQ(ReadFileBytes(file), old);
         EXPECT_EQ(FolderEntries(backupFolder_), Texts{"RA2024_C1_1099-NEC.0NE"}) << "no temporary file left";
     }
     {
         SCOPED_TRACE("the disk is full");
-        dialogs_.ExpectMessageBox("Unable to write record. Disk may be full.", "Error", DialogButtons::Ok,
-                                  DialogIcon::Error, DialogResult::Ok);
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 20;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool aborted = false;
-        try {
-            WriteBackupFile(returns, file, kHandColumns, dialogs_);
-        } catch (const platform::EAbort&) {
-            aborted = true;
-        }
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_TRUE(aborted);
-        EXPECT_EQ(Contents(file), old);
+        qytest::ExpectDiskFullError(dialogs_);
+        EXPECT_TRUE(qytest::AbortsWithFileSizeLimit(20, [&] { WriteBackupFile(returns, file, kHandColumns, dialogs_); }));
+        EXPECT_EQ(ReadFileBytes(file), old);
         EXPECT_EQ(FolderEntries(backupFolder_), Texts{"RA2024_C1_1099-NEC.0NE"}) << "no temporary file left";
     }
 }
@@ -372,7 +340,7 @@ TEST_F(FormBackupTest, AFileWithoutReturnsIsRefusedAsEmpty) {
     const std::string file = backupFolder_ + "/empty.0NE";
     for (const char* bytes : {"", "TIN,NAME1\r\n", "TIN,NAME1", "\r\n\r\n"}) {
         SCOPED_TRACE(bytes);
-        WriteFile(file, bytes);
+        WriteFileBytes(file, bytes);
         dialogs_.ExpectMessageBox(file + "\r\n\r\nFile is empty.", "Error", DialogButtons::Ok, DialogIcon::Error,
                                   DialogResult::Ok);
         RestoreRequest request = Request(file);
@@ -384,7 +352,7 @@ TEST_F(FormBackupTest, AFileWithoutReturnsIsRefusedAsEmpty) {
 
 TEST_F(FormBackupTest, TheRestoreRulesForEachKindOfValue) {
     const std::string file = backupFolder_ + "/rules.0NE";
-    WriteFile(file,
+    WriteFileBytes(file,
               "TIN,TINTYPE,NAME1,NONEMPLOYEE,FEDERAL,DIRECTSALESINDICATOR,BULKTINID,W9DATE,NOTES,ID,STATE,NOSUCH\r\n"
               "KKKKKKKKK,W\\b,\"Doe, Jane\",\"1,234.50\",0,X,7,03/05/2024,first^~^~second,OLD,CA,1\r\n"
               "\r\n"
@@ -429,7 +397,7 @@ TEST_F(FormBackupTest, TheRestoreRulesForEachKindOfValue) {
 
 TEST_F(FormBackupTest, APrintAndMailFileRestoresItsTinsInClear) {
     const std::string file = backupFolder_ + "/0NE_QY_C1.txt";
-    WriteFile(file, "FormType,FilerName1,FilerTaxpayerID,TIN,Name1,Nonemployee\r\n"
+    WriteFileBytes(file, "FormType,FilerName1,FilerTaxpayerID,TIN,Name1,Nonemployee\r\n"
                     "1099-NEC,ACME,12-3456789,987654321,DOE,\"1,234.50\"\r\n");
     Texts warnings;
     EXPECT_EQ(Restore(Request(file), &warnings).Restored, 1);
@@ -442,7 +410,7 @@ TEST_F(FormBackupTest, APrintAndMailFileRestoresItsTinsInClear) {
 
 TEST_F(FormBackupTest, ARestoreIsAllOrNothing) {
     const std::string file = backupFolder_ + "/two.0NE";
-    WriteFile(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\nKKKKKKKKK,Two\r\n,Three\r\n");
+    WriteFileBytes(file, "TIN,NAME1\r\nKKKKKKKKK,One\r\nKKKKKKKKK,Two\r\n,Three\r\n");
     struct Case {
         const char* what;
         bool emptyFirst;
@@ -518,6 +486,8 @@ namespace {
 using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
+using qytest::ReadFileBytes;
+using qytest::WriteFileBytes;
 
 constexpr const char* kNecTable = "T0NEACME";
 
@@ -553,22 +523,13 @@ protected:
     }
 
     // Takes the picture of the progress window the first time it shows.
-    void PictureOfProgress(const char* name) {
-        picture_.setInterval(0);
-        QObject::connect(&picture_, &QTimer::timeout, [this, name] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* progress = dynamic_cast<clients::TRollForwardAvi*>(window);
-                if (progress == nullptr || !progress->isVisible()) continue;
-                picture_.stop();
-                pictured_ = true;
-                EXPECT_EQ(platform::ui::FromQString(progress->windowTitle()),
-                          clients::TRollForwardAvi::KindCaption(progress->ResultKind()));
-                EXPECT_TRUE(progress->CancelButton().isVisible());
-                shell::testing::ExpectWindowLooksRight(*progress, name);
-                return;
-            }
+    static std::unique_ptr<ProgressWindowWatch> PictureOfProgress(const char* name) {
+        return std::make_unique<ProgressWindowWatch>([name](clients::TRollForwardAvi& progress) {
+            EXPECT_EQ(platform::ui::FromQString(progress.windowTitle()),
+                      clients::TRollForwardAvi::KindCaption(progress.ResultKind()));
+            EXPECT_TRUE(progress.CancelButton().isVisible());
+            shell::testing::ExpectWindowLooksRight(progress, name);
         });
-        picture_.start();
     }
 
     std::string BackupFile() const { return backupFolder_ + "/RA2024_ACME_1099-NEC.0NE"; }
@@ -579,14 +540,10 @@ protected:
                                   DialogIcon::Question, DialogResult::Yes);
         dialogs_.ExpectMessageBox("Delete the 1099-NEC returns of this client before restoring?", "Confirm",
                                   DialogButtons::YesNoCancel, DialogIcon::Question, emptyFirst);
-        dialogs_.ExpectMessageBox(
-            clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::Import, restored, 0), "Information",
-            DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, restored, 0);
     }
 
     std::string backupFolder_;
-    QTimer picture_;
-    bool pictured_ = false;
 };
 
 TEST_F(FormBackupWindowTest, BackupAndRestoreOfTheNecWindow) {
@@ -598,15 +555,13 @@ TEST_F(FormBackupWindowTest, BackupAndRestoreOfTheNecWindow) {
     BackupReturnsCommand(form);
     EXPECT_FALSE(std::filesystem::exists(BackupFile()));
 
-    PictureOfProgress("form_backup_progress");
+    const std::unique_ptr<ProgressWindowWatch> picture = PictureOfProgress("form_backup_progress");
     dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
-    dialogs_.ExpectMessageBox(
-        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 2, 1), "Information",
-        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 1);
     BackupReturnsCommand(form);
-    EXPECT_TRUE(pictured_);
+    EXPECT_TRUE(picture->Seen());
     EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE") << "back on the return it was on";
-    const std::string backup = form_backup_test::Contents(BackupFile());
+    const std::string backup = ReadFileBytes(BackupFile());
     EXPECT_EQ(backup.substr(0, 9), "ID,CORREC");
     EXPECT_NE(backup.find("\r\nACME,,,,,,,,,efb,KKKKKKKKK,\"JANE DOE\",,"), std::string::npos) << backup;
     EXPECT_NE(backup.find(",first^~^~second\r\n"), std::string::npos);
@@ -628,7 +583,7 @@ TEST_F(FormBackupWindowTest, BackupAndRestoreOfTheNecWindow) {
 TEST_F(FormBackupWindowTest, ARestoreThatLogsShowsTheWarningLog) {
     TTaxChild& form = OpenNec();
     const std::string file = backupFolder_ + "/RA2024_OTHER_1099-NEC.0NE";
-    form_backup_test::WriteFile(file, "TIN,NAME1,NONEMPLOYEE\r\nKKKKKKKKK,\"ANN ARBOR\",ten\r\n");
+    WriteFileBytes(file, "TIN,NAME1,NONEMPLOYEE\r\nKKKKKKKKK,\"ANN ARBOR\",ten\r\n");
     ExpectRestorePrompts(file, DialogResult::No, 1);
     RestoreReturnsCommand(form);
     EXPECT_EQ(Names(form), (std::vector<std::string>{"JANE DOE", "JOHN ROE", "VOID CO", "ANN ARBOR"}));
@@ -645,7 +600,7 @@ TEST_F(FormBackupWindowTest, CancelledPromptsRestoreNothing) {
     dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, std::nullopt);
     RestoreReturnsCommand(form);
     const std::string file = backupFolder_ + "/x.0NE";
-    form_backup_test::WriteFile(file, "TIN,NAME1\r\n,NEW\r\n");
+    WriteFileBytes(file, "TIN,NAME1\r\n,NEW\r\n");
     dialogs_.ExpectOpenFile("Restore 1099-NEC", backupFolder_, "", setup.Filter, file);
     dialogs_.ExpectMessageBox(file + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
                               DialogIcon::Question, DialogResult::Yes);
@@ -677,15 +632,11 @@ TEST_F(FormBackupWindowTest, The1095CommandsSeeEveryDetailRowAndLinkItAgain) {
     ASSERT_EQ(details.RecordCount(), 2) << "the covered individuals of JANE DOE";
 
     dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
-    dialogs_.ExpectMessageBox(
-        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 2, 1), "Information",
-        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-    dialogs_.ExpectMessageBox(
-        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 3, 0), "Information",
-        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 1);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 3, 0);
     BackupReturnsCommandACA(form, details);
     EXPECT_TRUE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.5BM"));
-    const std::string detailBackup = form_backup_test::Contents(backupFolder_ + "/RA2024_ACME_1099-NEC.5BD");
+    const std::string detailBackup = ReadFileBytes(backupFolder_ + "/RA2024_ACME_1099-NEC.5BD");
     EXPECT_EQ(std::count(detailBackup.begin(), detailBackup.end(), '\n'), 4) << detailBackup;
     EXPECT_NE(detailBackup.find("STRAY"), std::string::npos) << "rows of every return";
     EXPECT_EQ(details.GetMasterSource(), &form.DataSource()) << "linked again";
@@ -700,11 +651,9 @@ TEST_F(FormBackupWindowTest, The1095CommandsSeeEveryDetailRowAndLinkItAgain) {
     const std::string mailFile = mailFolder + "/0NE_QY_ACME.txt";
     dialogs_.ExpectSaveFile("1099-NEC Print and Mail File", mailFolder, "0NE_QY_ACME.txt",
                             "1099-NEC Print and Mail file (0NE_*.txt)|0NE_*.txt", mailFile);
-    dialogs_.ExpectMessageBox(
-        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::PrintAndMail, 2, 1), "Information",
-        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::PrintAndMail, 2, 1);
     PrintAndMailCommandACA(form, details);
-    const std::string mail = form_backup_test::Contents(mailFile);
+    const std::string mail = ReadFileBytes(mailFile);
     EXPECT_EQ(std::count(mail.begin(), mail.end(), '\n'), 3) << "the header and JANE DOE's two: " << mail;
     EXPECT_NE(mail.find("\r\n1099-NEC,111223333,?,"), std::string::npos) << mail;
     EXPECT_EQ(details.GetMasterSource(), &form.DataSource());

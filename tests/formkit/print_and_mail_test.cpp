@@ -18,19 +18,17 @@
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/year_database_fixture.h"
+#include "tests/formkit/progress_window_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/platform/dataset/vector_data_set.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,10 +40,7 @@ using platform::Variant;
 using platform::testing::VectorDataSet;
 using Texts = std::vector<std::string>;
 
-std::string Contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qytest::ReadFileBytes;
 
 // A Client row with the columns the filer block reads.
 std::unique_ptr<VectorDataSet> Client() {
@@ -137,7 +132,7 @@ TEST_F(PrintAndMailTest, WritesTheFileWorkedOutByHand) {
     const FormFileTotals totals = WritePrintAndMailFile(returns, request, program_, dialogs_);
     const std::string filer =
         "1099-NEC,\"ACME, INC.\",,\"1 MAIN ST\",,,,SPRINGFIELD,IL,62701,,\"Telephone: 555-0100\",12-3456789";
-    EXPECT_EQ(Contents(request.FileName),
+    EXPECT_EQ(ReadFileBytes(request.FileName),
               "FormType,FilerName1,FilerName2,FilerStreet1,FilerStreet2,FilerForeign,FilerStreet3,FilerCity,"
               "FilerState,FilerZip,FilerZipExt,FilerTelephone,FilerTaxpayerID,TIN,Name1,Nonemployee,Federal,"
               "DirectSalesIndicator,BulkTinId,W9Date\r\n" +
@@ -154,14 +149,14 @@ TEST_F(PrintAndMailTest, WithoutHeaderAndCancelled) {
     request.WithHeader = false;
     request.Columns = {"Name1"};
     WritePrintAndMailFile(returns, request, program_, dialogs_);
-    const std::string written = Contents(request.FileName);
+    const std::string written = ReadFileBytes(request.FileName);
     EXPECT_EQ(written.substr(0, 9), "1099-NEC,");
     EXPECT_EQ(written.substr(written.size() - 8), ",PLAIN\r\n");
     int steps = 0;
     const FormFileTotals totals = WritePrintAndMailFile(returns, Request(), program_, dialogs_,
                                                         [&steps](const FormFileTotals&) { return ++steps < 3; });
     EXPECT_TRUE(totals.Cancelled);
-    EXPECT_EQ(Contents(request.FileName), written) << "the old file stays";
+    EXPECT_EQ(ReadFileBytes(request.FileName), written) << "the old file stays";
 }
 
 TEST_F(PrintAndMailTest, ValuesByTypeUnderZeroSuppression) {
@@ -279,7 +274,7 @@ TEST_F(PrintAndMailTest, The1095VariantWritesTheCoveredIndividuals) {
         request.Columns = {"LastName", "Premium", "BirthDate"};
         request.FormName = c.form;
         const FormFileTotals totals = WritePrintAndMailFileACA(returns, details, request, program_, dialogs_);
-        EXPECT_EQ(Contents(request.FileName), c.expected);
+        EXPECT_EQ(ReadFileBytes(request.FileName), c.expected);
         EXPECT_EQ(totals.Processed, 3);
         EXPECT_EQ(totals.Excluded, 2);
     }
@@ -292,10 +287,6 @@ TEST_F(PrintAndMailTest, The1095VariantWritesTheCoveredIndividuals) {
 namespace formkit::testing {
 namespace print_and_mail_window_test {
 namespace {
-
-using platform::ui::DialogButtons;
-using platform::ui::DialogIcon;
-using platform::ui::DialogResult;
 
 class PrintAndMailWindowTest : public TaxChildTest {};
 
@@ -324,29 +315,16 @@ TEST_F(PrintAndMailWindowTest, ThePrintAndMailCommandOfTheNecWindow) {
     program_.PrefSuppressZero = true;
 
     // A picture of the progress window while it runs.
-    bool pictured = false;
-    QTimer picture;
-    picture.setInterval(0);
-    QObject::connect(&picture, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = dynamic_cast<clients::TRollForwardAvi*>(window);
-            if (progress == nullptr || !progress->isVisible()) continue;
-            picture.stop();
-            pictured = true;
-            EXPECT_EQ(platform::ui::FromQString(progress->windowTitle()), "Creating...");
-            shell::testing::ExpectWindowLooksRight(*progress, "print_and_mail_progress");
-            return;
-        }
+    const ProgressWindowWatch picture([](clients::TRollForwardAvi& progress) {
+        EXPECT_EQ(platform::ui::FromQString(progress.windowTitle()), "Creating...");
+        shell::testing::ExpectWindowLooksRight(progress, "print_and_mail_progress");
     });
-    picture.start();
     const std::string file = folder + "/0NE_QY_ACME.txt";
     dialogs_.ExpectSaveFile("1099-NEC Print and Mail File", folder, "0NE_QY_ACME.txt",
                             "1099-NEC Print and Mail file (0NE_*.txt)|0NE_*.txt", file);
-    dialogs_.ExpectMessageBox(
-        clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::PrintAndMail, 2, 2), "Information",
-        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::PrintAndMail, 2, 2);
     PrintAndMailCommand(form);
-    EXPECT_TRUE(pictured);
+    EXPECT_TRUE(picture.Seen());
     EXPECT_FALSE(form.Fields().TruncateTINs) << "cleared after the run";
 
     std::ifstream in(file, std::ios::binary);

@@ -18,29 +18,24 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/datamodel/year_database_fixture.h"
+#include "tests/formkit/progress_window_watch.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace formkit {
 namespace return_export_test {
@@ -123,20 +118,7 @@ protected:
         return request;
     }
 
-    static std::string Contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteFile(const std::string& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-    }
-    Fields FolderEntries() const {
-        Fields names;
-        for (const auto& entry : std::filesystem::directory_iterator(exportFolder_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
+    Fields FolderEntries() const { return qytest::FolderEntries(exportFolder_); }
 
     ReturnExportServices Services(platform::TDataSet& returns) {
         return ReturnExportServices{dialogs_,     mainWindow_, program_,  *store_, returns,
@@ -181,7 +163,7 @@ TEST_F(ReturnExportTest, WritesTheFileWorkedOutByHand) {
         request.HideZeroAmounts = c.hideZero;
         request.IncludeHeader = c.header;
         const ReturnExportTotals totals = WriteReturnExport(returns, request, dialogs_);
-        EXPECT_EQ(Contents(file), c.expected);
+        EXPECT_EQ(qytest::ReadFileBytes(file), c.expected);
         EXPECT_EQ(totals.Exported, c.exported);
         EXPECT_EQ(totals.Excluded, c.excluded);
         EXPECT_FALSE(totals.Cancelled);
@@ -195,20 +177,20 @@ TEST_F(ReturnExportTest, OnlyTheChosenFieldsAndTheTrailingPair) {
     ReturnExportRequest request = Request(file);
     request.Fields = {"TIN", "Name1"};
     WriteReturnExport(returns, request, dialogs_);
-    EXPECT_EQ(Contents(file), "TIN,Name1,ClientID,FormID\r\n123456789,\"Doe, Jane\",C1,1099-NEC\r\n"
+    EXPECT_EQ(qytest::ReadFileBytes(file), "TIN,Name1,ClientID,FormID\r\n123456789,\"Doe, Jane\",C1,1099-NEC\r\n"
                               "555,Plain,C1,1099-NEC\r\n");
 }
 
 TEST_F(ReturnExportTest, ACancelledRunLeavesTheOldFile) {
     platform::TDataSet& returns = ThreeReturns();
     const std::string file = exportFolder_ + "/nec.csv";
-    WriteFile(file, "old contents\r\n");
+    qytest::WriteFileBytes(file, "old contents\r\n");
     int steps = 0;
     const ReturnExportTotals totals =
         WriteReturnExport(returns, Request(file), dialogs_, [&steps](const ReturnExportTotals&) { return ++steps < 2; });
     EXPECT_TRUE(totals.Cancelled);
     EXPECT_EQ(totals.Exported, 1);
-    EXPECT_EQ(Contents(file), "old contents\r\n");
+    EXPECT_EQ(qytest::ReadFileBytes(file), "old contents\r\n");
     EXPECT_EQ(FolderEntries(), Fields{"nec.csv"}) << "no temporary file left behind";
 }
 
@@ -216,26 +198,10 @@ TEST_F(ReturnExportTest, AFullDiskLeavesTheOldFileByteForByte) {
     platform::TDataSet& returns = ThreeReturns();
     const std::string file = exportFolder_ + "/nec.csv";
     const std::string old = "TIN\r\n000000001\r\n";
-    WriteFile(file, old);
-    dialogs_.ExpectMessageBox("Unable to write record. Disk may be full.", "Error", DialogButtons::Ok,
-                              DialogIcon::Error, DialogResult::Ok);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool aborted = false;
-    try {
-        WriteReturnExport(returns, Request(file), dialogs_);
-    } catch (const platform::EAbort&) {
-        aborted = true;
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_TRUE(aborted);
-    EXPECT_EQ(Contents(file), old);
+    qytest::WriteFileBytes(file, old);
+    qytest::ExpectDiskFullError(dialogs_);
+    EXPECT_TRUE(qytest::AbortsWithFileSizeLimit(20, [&] { WriteReturnExport(returns, Request(file), dialogs_); }));
+    EXPECT_EQ(qytest::ReadFileBytes(file), old);
     EXPECT_EQ(FolderEntries(), Fields{"nec.csv"}) << "no temporary file left behind";
     EXPECT_EQ(returns.FieldByName("TIN").AsString(), "123456789");
 }
@@ -271,13 +237,11 @@ TEST_F(ReturnExportTest, TheNecWindowsDialogExportsWhatTheUserChose) {
     };
     dialogs_.ExpectSaveFile("Save Output As", exportFolder_, "RA2024 C1 1099-NEC",
                             clients::TfmExportOptions::kSaveFilter, file);
-    dialogs_.ExpectMessageBox(clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::Export, 3, 0), "Information",
-                              DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-    dialogs_.ExpectMessageBox("Output has been written to file specification:\r\r" + file, "Export complete",
-                              DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    formkit::testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Export, 3, 0);
+    qytest::ExpectOutputWritten(dialogs_, file);
     ExportRecords(services);
 
-    EXPECT_EQ(Contents(file), "TIN,Name1,ClientID,FormID\r\n123456789,\"Doe, Jane\",C1,1099-NEC\r\n"
+    EXPECT_EQ(qytest::ReadFileBytes(file), "TIN,Name1,ClientID,FormID\r\n123456789,\"Doe, Jane\",C1,1099-NEC\r\n"
                               "987654321,\"Al \"\"Ace\"\" Smith\",C1,1099-NEC\r\n555,Plain,C1,1099-NEC\r\n");
     platform::settings::RegIniFile ini(*store_, "QUILLORY");
     EXPECT_EQ(ini.ReadString("Export\\RA2024\\1099-NEC", "DstList", "?"), "TIN,Name1") << "the lists are kept";
@@ -286,7 +250,7 @@ TEST_F(ReturnExportTest, TheNecWindowsDialogExportsWhatTheUserChose) {
 TEST_F(ReturnExportTest, CancelInTheProgressWindowKeepsTheOldFileAndReportsNothing) {
     platform::TDataSet& returns = ThreeReturns();
     const std::string file = exportFolder_ + "/nec.csv";
-    WriteFile(file, "old contents\r\n");
+    qytest::WriteFileBytes(file, "old contents\r\n");
     ReturnExportServices services = Services(returns);
     services.Show = [&](clients::TfmExportOptions& dialog) {
         qytest::AnswerNextModal([&](QWidget* shown) {
@@ -297,28 +261,16 @@ TEST_F(ReturnExportTest, CancelInTheProgressWindowKeepsTheOldFileAndReportsNothi
         dialog.ShowModal();
     };
     // A person clicks Cancel in the progress window as soon as it shows.
-    bool clicked = false;
-    QTimer clicker;
-    clicker.setInterval(0);
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* progress = dynamic_cast<clients::TRollForwardAvi*>(window);
-            if (progress == nullptr || !progress->isVisible()) continue;
-            clicker.stop();
-            clicked = true;
-            QTest::mouseClick(&progress->CancelButton(), Qt::LeftButton);
-            return;
-        }
-    });
-    clicker.start();
+    const formkit::testing::ProgressWindowWatch clicker(
+        [](clients::TRollForwardAvi& progress) { QTest::mouseClick(&progress.CancelButton(), Qt::LeftButton); });
     dialogs_.ExpectSaveFile("Save Output As", exportFolder_, "RA2024 C1 1099-NEC",
                             clients::TfmExportOptions::kSaveFilter, file);
     dialogs_.ExpectMessageBox("Okay to cancel this process?", "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                               DialogResult::Yes);
     ExportRecords(services);
 
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(Contents(file), "old contents\r\n");
+    EXPECT_TRUE(clicker.Seen());
+    EXPECT_EQ(qytest::ReadFileBytes(file), "old contents\r\n");
     EXPECT_EQ(FolderEntries(), Fields{"nec.csv"}) << "no temporary file left behind";
 }
 

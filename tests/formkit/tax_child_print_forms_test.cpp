@@ -65,6 +65,18 @@ protected:
         dialogs_.ExpectPrinterSetup(request, answer);
     }
 
+    // The tax-form font is a font of the installed program; the print
+    // dialog tells when the desktop lacks it and opens all the same.
+    void ExpectTaxFontNotice() {
+        if (QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
+                                        "installed correctly on this computer.",
+                                        DialogButtons::Ok),
+            DialogResult::Ok);
+    }
+
     // Ctrl+F in the window, as the user types it.
     static void PressPrintForms(TTaxChild& form) {
         QWidget* name = form.EditorOf("Name1");
@@ -95,16 +107,7 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
     form.GetDataSet().Last();
     const std::string current = form.GetDataSet().FieldByName("Name1").AsString();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
-    // The tax-form font is a font of the installed program; the dialog
-    // tells when the desktop lacks it and opens all the same.
-    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
-    }
+    ExpectTaxFontNotice();
     bool shown = false;
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TGDIDlg*>(modal);
@@ -141,14 +144,7 @@ TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
     platform::testing::TempDir pdfFolder;
     program_.PrefPdfOutputFolder = pdfFolder.Path().string();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
-    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
-    }
+    ExpectTaxFontNotice();
     dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
                               "this application and contact Zelm technical support at " +
                                   std::string(datamodel::kSupportTelephoneNumber) +
@@ -201,14 +197,7 @@ TEST_F(TaxChildPrintFormsTest, TheSummaryPrintsThe1096OfTheMarkedReturns) {
     program_.PdfFolder = jobs.Path().string();
     program_.PrefPdfOutputFolder = jobs.Path().string();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
-    if (!QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
-    }
+    ExpectTaxFontNotice();
     std::string message;
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TGDIDlg*>(modal);
