@@ -1,31 +1,18 @@
 // The dot-matrix print dialog (see dot_matrix_print_dialog.h): its
 // controls, the set-up by the form window, the box rules, the operations of
-// the job loop and the dialog's life (Print, Cancel, closing, help).
+// the job loop. Its life (Print, Cancel, closing, help) is RawPrintDialog's.
 #include "formkit/dot_matrix_print_dialog.h"
 
-#include "datamodel/main_window_services.h"
-#include "datamodel/message_routines.h"
-#include "datamodel/printer_routines.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/help_viewer.h"
 #include "platform/widgets/form_widget_routines.h"
-#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
-#include "shell/hint_text.h"
-#include "shell/menu_images.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace formkit {
@@ -40,25 +27,13 @@ Widget* DmdNamed(Widget* widget, std::string_view name) {
 } // namespace
 
 TDotMatrixDlg::TDotMatrixDlg(const RawPrintServices& services, GdiClientInfo client, QWidget* owner)
-    : QDialog(owner), services_(services), client_(std::move(client)) {
-    setObjectName(platform::ui::ToQString(kObjectName));
-    setWindowTitle(platform::ui::ToQString(kCaption));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    : RawPrintDialog(services, std::move(client), kObjectName, kCaption, kHelpContext, owner) {
     BuildControls();
-    services_.MainWindow.StopMessageTimer();
-    lbGeneral_->clear();
-    lbMessage_->clear();
 }
-
-TDotMatrixDlg::~TDotMatrixDlg() { services_.MainWindow.StartMessageTimer(); }
 
 void TDotMatrixDlg::BuildControls() {
     auto* outer = new QVBoxLayout(this);
-    info_ = MakePrinterClientGroups(*this, client_);
-    auto* top = new QHBoxLayout;
-    top->addWidget(info_.PrinterGroup, 1);
-    top->addWidget(info_.ClientGroup, 1);
-    outer->addLayout(top);
+    outer->addLayout(MakeInfoRow());
 
     gbForms_ = DmdNamed(new QGroupBox(platform::ui::ToQString(TGDIDlg::kFormsGroupCaption), this), "gbForms");
     auto* forms = new QGridLayout(gbForms_);
@@ -77,77 +52,31 @@ void TDotMatrixDlg::BuildControls() {
     lbGeneral_ = DmdNamed(new QLabel(pnGeneral_), "lbGeneral");
     general->addWidget(lbGeneral_);
     pnGeneral_->hide();
-    lbSingleRecord_ = DmdNamed(new QLabel(QStringLiteral("[ SINGLE RECORD ]"), gbForms_), "lbSingleRecord");
-    BlinkRed(*lbSingleRecord_, true);
-    lbSingleRecord_->hide();
+    QLabel* singleRecord = MakeSingleRecordLabel(*gbForms_);
     forms->addWidget(chForm_, 0, 0);
     forms->addWidget(chSummary_, 1, 0);
     forms->addWidget(chMarkPrinted_, 2, 0);
     forms->addWidget(chAlign_, 3, 0);
     forms->addWidget(pnGeneral_, 0, 1);
-    forms->addWidget(lbSingleRecord_, 1, 1);
+    forms->addWidget(singleRecord, 1, 1);
     forms->addWidget(pnAlignNotice_, 2, 1, 2, 1);
     forms->setColumnStretch(1, 1);
     outer->addWidget(gbForms_);
 
-    gbMessages_ =
-        DmdNamed(new QGroupBox(platform::ui::ToQString(TGDIDlg::kMessagesGroupCaption), this), "gbMessages");
-    auto* messages = new QHBoxLayout(gbMessages_);
-    lbMessage_ = DmdNamed(new QLabel(gbMessages_), "lbMessage");
-    QPalette palette = lbMessage_->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80)); // navy
-    lbMessage_->setPalette(palette);
-    lbMessage_->setMinimumHeight(lbMessage_->fontMetrics().height() * 2);
-    lbMessage_->setWordWrap(true);
-    messages->addWidget(lbMessage_, 1);
-    outer->addWidget(gbMessages_);
+    outer->addWidget(MakeMessageGroup());
 
     auto* bottom = new QHBoxLayout;
-    bPrint_ = DmdNamed(new QPushButton(QStringLiteral("Print"), this), "bPrint");
-    bPrint_->setDefault(true);
-    bPrint_->setEnabled(false);
-    bCancel_ = DmdNamed(new QPushButton(QStringLiteral("Close"), this), "bCancel");
-    bHelp_ = DmdNamed(new QPushButton(QStringLiteral("&Help"), this), "bHelp");
-    bHelp_->setIcon(shell::MenuImage(TGDIDlg::kHelpImage));
     bottom->addStretch(1);
-    bottom->addWidget(bPrint_);
-    bottom->addWidget(bCancel_);
-    bottom->addWidget(bHelp_);
+    AddButtons(*bottom);
     outer->addLayout(bottom);
 
-    blinkTimer_ = DmdNamed(new QTimer(this), "BlinkTimer");
-    blinkTimer_->setInterval(TGDIDlg::kBlinkIntervalMs);
-
-    platform::ui::Dialogs& dialogs = services_.Dialogs;
-    const auto guarded = [&dialogs](auto handler) {
-        return platform::ui::GuardedHandler(dialogs, [handler](auto&&...) { handler(); });
-    };
-    connect(chForm_, &QCheckBox::clicked, this, guarded([this] { FormClick(); }));
-    connect(chSummary_, &QCheckBox::clicked, this, guarded([this] { SummaryClick(); }));
-    connect(chAlign_, &QCheckBox::clicked, this, guarded([this] { AlignClick(); }));
-    connect(chMarkPrinted_, &QCheckBox::clicked, this, guarded([this] { MarkPrintedClick(); }));
-    connect(bPrint_, &QPushButton::clicked, this, guarded([this] { PrintClick(); }));
-    connect(bCancel_, &QPushButton::clicked, this, guarded([this] { CancelClick(); }));
-    connect(bHelp_, &QPushButton::clicked, this, guarded([this] { HelpClick(); }));
-    connect(blinkTimer_, &QTimer::timeout, this, guarded([this] { BlinkTick(); }));
+    connect(chForm_, &QCheckBox::clicked, this, Guarded([this] { FormClick(); }));
+    connect(chSummary_, &QCheckBox::clicked, this, Guarded([this] { SummaryClick(); }));
+    connect(chAlign_, &QCheckBox::clicked, this, Guarded([this] { AlignClick(); }));
+    connect(chMarkPrinted_, &QCheckBox::clicked, this, Guarded([this] { MarkPrintedClick(); }));
 }
 
 // ---- Set-up.
-
-void TDotMatrixDlg::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
-    printerName_ = info.PrinterName;
-    ShowPrinterInfo(info_, info);
-}
-
-void TDotMatrixDlg::SetSingleRecord(int32_t counter) {
-    singleRecordCounter_ = counter;
-    lbSingleRecord_->setVisible(counter >= 1);
-    if (counter >= 1) {
-        blinkTimer_->start();
-    } else {
-        blinkTimer_->stop();
-    }
-}
 
 void TDotMatrixDlg::SetupForForm(std::string_view formName) {
     chForm_->setText(platform::ui::ToQString("&Form " + std::string(formName)));
@@ -162,7 +91,7 @@ void TDotMatrixDlg::SetupForForm(std::string_view formName) {
     } else {
         chSummary_->setText(QStringLiteral("&Summary 1096"));
     }
-    taxYearText_ = PreprintedTaxYearText(services_.Settings, formName, client_.TaxYear);
+    taxYearText_ = PreprintedTaxYearText(Services().Settings, formName, Client().TaxYear);
 }
 
 void TDotMatrixDlg::AddGeneralInfo(std::string_view text) {
@@ -177,36 +106,20 @@ void TDotMatrixDlg::AddGeneralInfo(std::string_view text) {
 
 // ---- The job loop's operations.
 
-void TDotMatrixDlg::SetPrinting(bool busy) {
-    printing_ = busy;
-    cancelled_ = false;
+void TDotMatrixDlg::ShowPrinting(bool busy) {
     platform::ui::DisableChildControls(gbForms_, busy);
-    bPrint_->setEnabled(!busy);
-    bCancel_->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    PrintButton().setEnabled(!busy);
 }
 
-void TDotMatrixDlg::SetStatusText(std::string_view text) {
-    lbMessage_->setText(platform::ui::ToQString(text));
-    ProcessRawDialogEvents();
-    chMarkPrinted_->setEnabled(chForm_->isChecked() && canMarkPrinted_);
-}
-
-void TDotMatrixDlg::ClearStatusText() {
-    SetStatusText({});
-    ProcessRawDialogEvents();
-}
+void TDotMatrixDlg::StatusShown() { chMarkPrinted_->setEnabled(chForm_->isChecked() && canMarkPrinted_); }
 
 void TDotMatrixDlg::AnnounceAlignment() {
     if (!chAlign_->isChecked()) return;
-    services_.Dialogs.Beep(platform::ui::DialogBeep::Default);
+    Services().Dialogs.Beep(platform::ui::DialogBeep::Default);
     SetStatusText(kAlignmentPrinting);
 }
 
-void TDotMatrixDlg::UpdatePrintButton() { bPrint_->setEnabled(chForm_->isChecked() || chSummary_->isChecked()); }
-
-bool TDotMatrixDlg::IsRecordSelected(int32_t counter) const noexcept {
-    return singleRecordCounter_ <= 0 || singleRecordCounter_ == counter;
-}
+void TDotMatrixDlg::UpdatePrintButton() { PrintButton().setEnabled(chForm_->isChecked() || chSummary_->isChecked()); }
 
 bool TDotMatrixDlg::FormsChecked() const { return chForm_->isChecked(); }
 bool TDotMatrixDlg::SummaryChecked() const { return chSummary_->isChecked(); }
@@ -234,61 +147,5 @@ void TDotMatrixDlg::AlignClick() {
 }
 
 void TDotMatrixDlg::MarkPrintedClick() { ClearStatusText(); }
-
-// ---- Life.
-
-void TDotMatrixDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    raise();
-    activateWindow();
-    shell::SetHint(*info_.Printer, printerName_ + "|");
-    shell::SetHint(*info_.ClientName, client_.Name + "|");
-}
-
-void TDotMatrixDlg::PrintClick() {
-    if (printHandler_) printHandler_();
-}
-
-void TDotMatrixDlg::CancelClick() {
-    ProcessRawDialogEvents();
-    if (printing_) {
-        if (datamodel::ConfirmOperatorAbort(services_.Dialogs)) {
-            cancelled_ = true;
-            lbMessage_->setText(platform::ui::ToQString(TGDIDlg::kJobAborted));
-        }
-        ProcessRawDialogEvents();
-        return;
-    }
-    QDialog::reject();
-}
-
-void TDotMatrixDlg::reject() { CancelClick(); }
-
-void TDotMatrixDlg::closeEvent(QCloseEvent* event) {
-    if (printing_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TDotMatrixDlg::done(int result) {
-    if (printing_) return;
-    blinkTimer_->stop();
-    QDialog::done(result);
-}
-
-void TDotMatrixDlg::HelpClick() {
-    const GdiHelpSource& source = services_.HelpSource;
-    shell::CheckInstallation(services_.Dialogs, source.InstalledProgram, TGDIDlg::kHelpUnavailableCaption,
-                             source.InstallationHint);
-    services_.Help.ShowContext(source.HelpFile, kHelpContext);
-}
-
-void TDotMatrixDlg::BlinkTick() {
-    blinkLit_ = !blinkLit_;
-    BlinkRed(*lbSingleRecord_, blinkLit_);
-}
 
 } // namespace formkit

@@ -23,7 +23,8 @@
 //
 // The caller owns the dialog; it is not deleted on close. Closing is
 // refused while printing. The main window's message timer stops while the
-// dialog lives.
+// dialog lives. The life it shares with the PCL dialog is RawPrintDialog's
+// (raw_print_dialog_parts.h).
 //
 // Qt's user-interface thread only; a QApplication must exist. Every
 // reference handed in must outlive the dialog.
@@ -31,26 +32,18 @@
 
 #include "formkit/raw_print_dialog_parts.h"
 
-#include <QDialog>
-
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class QCheckBox;
-class QCloseEvent;
 class QGroupBox;
 class QLabel;
-class QPushButton;
-class QShowEvent;
-class QTimer;
 class QWidget;
 
 namespace formkit {
 
-class TDotMatrixDlg : public QDialog {
+class TDotMatrixDlg : public RawPrintDialog {
 public:
     static constexpr std::string_view kObjectName = "DotMatrixDlg";
     static constexpr std::string_view kCaption = "Dot Matrix Print Options";
@@ -60,17 +53,10 @@ public:
     static constexpr int32_t kHelpContext = 325;
 
     TDotMatrixDlg(const RawPrintServices& services, GdiClientInfo client, QWidget* owner = nullptr);
-    ~TDotMatrixDlg() override;
-    TDotMatrixDlg(const TDotMatrixDlg&) = delete;
-    TDotMatrixDlg& operator=(const TDotMatrixDlg&) = delete;
 
-    // ---- Set-up, by the form window before the dialog is shown.
+    // ---- Set-up, by the form window before the dialog is shown
+    // (SetPrinterInfo, SetSingleRecord, SetPrintHandler: RawPrintDialog).
 
-    // The printer labels (name shortened, server, location, port).
-    void SetPrinterInfo(const datamodel::TPrinterInfo& info);
-    // The Counter of the only record to print; 0 or less prints all. From
-    // 1 on, "[ SINGLE RECORD ]" shows and blinks.
-    void SetSingleRecord(int32_t counter);
     // The captions of Forms and Summary for `formName`, and the tax year
     // text (none for "W-2C").
     void SetupForForm(std::string_view formName);
@@ -81,50 +67,31 @@ public:
     // The panel shows exactly while the information is not empty.
     void AddGeneralInfo(std::string_view text);
     const std::string& GeneralInfo() const noexcept { return generalInfo_; }
-    // The Print button's click: the window's job loop. An exception it
-    // raises passes on to the caller of the click (the message loop shows
-    // it).
-    void SetPrintHandler(std::function<void()> handler) { printHandler_ = std::move(handler); }
 
-    // ---- Operations of the job loop.
+    // ---- Operations of the job loop (SetPrinting, SetStatusText,
+    // IsRecordSelected: RawPrintDialog). While printing every control of
+    // " Designated Forms " is disabled and Print too; a change of the
+    // message line enables Mark as printed exactly when Forms is checked
+    // and the table can be modified.
 
-    // Printing := busy, Cancelled := false; every control of " Designated
-    // Forms " disabled while busy and enabled otherwise; Print enabled
-    // exactly when idle; Cancel reads "Cancel" while busy, "Close" idle.
-    void SetPrinting(bool busy);
-    // The message line, pending events processed; Mark as printed enabled
-    // exactly when Forms is checked and the table can be modified.
-    void SetStatusText(std::string_view text);
-    void ClearStatusText();
     // With Alignment checked: a beep and "The alignment you requested is
     // now printing!" on the message line.
     void AnnounceAlignment();
     // Print enabled exactly when Forms or Summary is checked.
     void UpdatePrintButton();
-    // True when SingleRecordCounter <= 0 or equals `counter`.
-    bool IsRecordSelected(int32_t counter) const noexcept;
 
     // ---- State read by the job loop.
-    bool Cancelled() const noexcept { return cancelled_; }
-    bool Printing() const noexcept { return printing_; }
     const std::string& TaxYearText() const noexcept { return taxYearText_; }
-    int32_t SingleRecordCounter() const noexcept { return singleRecordCounter_; }
     bool FormsChecked() const;
     bool SummaryChecked() const;
     bool AlignChecked() const;
     bool MarkPrintedChecked() const;
 
     // ---- Commands of the controls, as a click runs them.
-    void PrintClick();
-    // While printing asks ConfirmOperatorAbort; Yes cancels ("Job
-    // aborted"). Idle: closes the dialog.
-    void CancelClick();
-    void HelpClick();
     void FormClick();
     void SummaryClick();
     void AlignClick();
     void MarkPrintedClick();
-    void BlinkTick();
 
     // ---- The controls (for the form window's and tests' reading).
     QCheckBox& FormsBox() const noexcept { return *chForm_; }
@@ -134,41 +101,20 @@ public:
     QLabel& AlignNotice() const noexcept { return *pnAlignNotice_; }
     QWidget& GeneralPanel() const noexcept { return *pnGeneral_; }
     QLabel& GeneralLabel() const noexcept { return *lbGeneral_; }
-    QLabel& SingleRecordLabel() const noexcept { return *lbSingleRecord_; }
-    QLabel& MessageLabel() const noexcept { return *lbMessage_; }
     QGroupBox& FormsGroup() const noexcept { return *gbForms_; }
-    QPushButton& PrintButton() const noexcept { return *bPrint_; }
-    QPushButton& CancelButton() const noexcept { return *bCancel_; }
-    QPushButton& HelpButton() const noexcept { return *bHelp_; }
-    const RawPrinterClientGroups& InfoGroups() const noexcept { return info_; }
-    QTimer& Blinker() const noexcept { return *blinkTimer_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // Esc: as the Cancel button.
-    void reject() override;
-    // Closing is refused while printing.
-    void done(int result) override;
+    void ShowPrinting(bool busy) override;
+    void StatusShown() override;
 
 private:
     void BuildControls();
 
-    RawPrintServices services_;
-    GdiClientInfo client_;
-    std::function<void()> printHandler_;
-    std::string printerName_;
     std::string generalInfo_;
     std::string taxYearText_;
-    int32_t singleRecordCounter_ = 0;
-    bool cancelled_ = false;
-    bool printing_ = false;
     bool canMarkPrinted_ = false;
-    bool blinkLit_ = true;
 
-    RawPrinterClientGroups info_;
     QGroupBox* gbForms_ = nullptr;
-    QGroupBox* gbMessages_ = nullptr;
     QCheckBox* chForm_ = nullptr;
     QCheckBox* chSummary_ = nullptr;
     QCheckBox* chMarkPrinted_ = nullptr;
@@ -176,12 +122,6 @@ private:
     QLabel* pnAlignNotice_ = nullptr;
     QWidget* pnGeneral_ = nullptr;
     QLabel* lbGeneral_ = nullptr;
-    QLabel* lbSingleRecord_ = nullptr;
-    QLabel* lbMessage_ = nullptr;
-    QPushButton* bPrint_ = nullptr;
-    QPushButton* bCancel_ = nullptr;
-    QPushButton* bHelp_ = nullptr;
-    QTimer* blinkTimer_ = nullptr;
 };
 
 } // namespace formkit

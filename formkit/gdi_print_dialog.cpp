@@ -5,6 +5,7 @@
 // (show, close, cancel, countdown) in gdi_print_dialog_life.cpp.
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/gdi_print_dialog_internal.h"
+#include "formkit/raw_print_dialog_parts.h"
 
 #include "datamodel/main_window_services.h"
 #include "datamodel/printer_routines.h"
@@ -13,8 +14,6 @@
 #include "datamodel/text_routines.h"
 #include "platform/clock/clock.h"
 #include "platform/print/printer_description.h"
-#include "platform/settings/settings_key.h"
-#include "platform/settings/settings_store.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
@@ -124,19 +123,7 @@ void TGDIDlg::SetupForForm(std::string_view formName) {
     options.PdfPrinter = IsPdfPrinter();
     const GdiCopySetup setup = LayoutCopies(formName_, options);
     if (setup.Known) ApplySetup(setup);
-    taxYearText_ = MakeTaxYearText();
-}
-
-std::string TGDIDlg::MakeTaxYearText() const {
-    const platform::settings::SettingsKey* key = services_.Settings.OpenKey(kProgramKey);
-    if (key != nullptr) {
-        for (const std::string& name : key->SubKeyNames()) {
-            if (name != formName_) continue;
-            const std::string& year = client_.TaxYear;
-            return "  " + (year.size() > 2 ? year.substr(year.size() - 2) : year);
-        }
-    }
-    return client_.TaxYear;
+    taxYearText_ = PreprintedTaxYearText(services_.Settings, formName_, client_.TaxYear);
 }
 
 void TGDIDlg::SetCanMarkPrinted(bool flag) {

@@ -438,7 +438,6 @@ private:
     void ShowPrintOrder();
     void ShowOffset(QLabel& label, float value);
     void FormClosing();
-    std::string MakeTaxYearText() const;
 
     GdiPrintServices services_;
     GdiClientInfo client_;

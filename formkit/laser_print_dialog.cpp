@@ -1,31 +1,25 @@
 // The PCL print dialog (see laser_print_dialog.h): its controls, the set-up
 // by the W-2 window and the operations of the job loop (copy by copy,
-// meter, message line, truncation). The box rules and the dialog's life
-// are in laser_print_dialog_boxes.cpp.
+// meter, truncation). The box rules and the dialog's own part of its life
+// are in laser_print_dialog_boxes.cpp; the rest of its life is
+// RawPrintDialog's.
 #include "formkit/laser_print_dialog.h"
 #include "formkit/gdi_print_dialog_internal.h"
 
-#include "datamodel/main_window_services.h"
-#include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "platform/text/trim.h"
-#include "platform/ui/dialogs.h"
-#include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/hint_text.h"
-#include "shell/menu_images.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -55,33 +49,23 @@ QLabel* LpdLabel(QWidget* parent, std::string_view name, std::string_view text, 
 } // namespace
 
 TLaserDlg::TLaserDlg(const RawPrintServices& services, GdiClientInfo client, QWidget* owner)
-    : QDialog(owner), services_(services), client_(std::move(client)) {
-    setObjectName(platform::ui::ToQString(kObjectName));
-    setWindowTitle(platform::ui::ToQString(kCaption));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    : RawPrintDialog(services, std::move(client), kObjectName, kCaption, kHelpContext, owner) {
     BuildControls();
-    services_.MainWindow.StopMessageTimer();
-    lbMessage_->clear();
 }
 
-TLaserDlg::~TLaserDlg() { services_.MainWindow.StartMessageTimer(); }
-
 std::string TLaserDlg::OverlayFolder() const {
-    return services_.Program.AppFolder + "/FORMS/" + std::string(quillory::kTaxYear);
+    return Services().Program.AppFolder + "/FORMS/" + std::string(quillory::kTaxYear);
 }
 
 void TLaserDlg::BuildControls() {
     using gdi_internal::SetRedText;
     auto* outer = new QVBoxLayout(this);
-    info_ = MakePrinterClientGroups(*this, client_);
-    lbAutoRelease_ = LpdNamed(new QLabel(platform::ui::ToQString(kAutoOff), info_.PrinterGroup), "lbAutoRelease");
+    outer->addLayout(MakeInfoRow());
+    QGroupBox* printerGroup = InfoGroups().PrinterGroup;
+    lbAutoRelease_ = LpdNamed(new QLabel(platform::ui::ToQString(kAutoOff), printerGroup), "lbAutoRelease");
     BlinkRed(*lbAutoRelease_, true);
     lbAutoRelease_->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(info_.PrinterGroup->layout())) grid->addWidget(lbAutoRelease_, 0, 2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(info_.PrinterGroup, 1);
-    top->addWidget(info_.ClientGroup, 1);
-    outer->addLayout(top);
+    if (auto* grid = qobject_cast<QGridLayout*>(printerGroup->layout())) grid->addWidget(lbAutoRelease_, 0, 2);
 
     gbForms_ = LpdNamed(new QGroupBox(platform::ui::ToQString(TGDIDlg::kFormsGroupCaption), this), "gbForms");
     auto* forms = new QGridLayout(gbForms_);
@@ -111,9 +95,7 @@ void TLaserDlg::BuildControls() {
     chMarkPrinted_->setEnabled(false);
     chSuppressTIN_ =
         LpdNamed(new QCheckBox(QStringLiteral("&Truncate taxpayer id numbers"), gbForms_), "chSuppressTIN");
-    lbSingleRecord_ = LpdNamed(new QLabel(QStringLiteral("[ SINGLE RECORD ]"), gbForms_), "lbSingleRecord");
-    BlinkRed(*lbSingleRecord_, true);
-    lbSingleRecord_->hide();
+    QLabel* singleRecord = MakeSingleRecordLabel(*gbForms_);
 
     int row = 0;
     forms->addWidget(&Box(LaserBox::A), row, 0);
@@ -135,80 +117,41 @@ void TLaserDlg::BuildControls() {
     forms->addWidget(chMarkPrinted_, row, 0);
     ++row;
     forms->addWidget(chSuppressTIN_, row, 0);
-    forms->addWidget(lbSingleRecord_, row, 1, 1, 3);
+    forms->addWidget(singleRecord, row, 1, 1, 3);
     forms->setColumnStretch(0, 1);
     outer->addWidget(gbForms_);
 
-    gbMessages_ =
-        LpdNamed(new QGroupBox(platform::ui::ToQString(TGDIDlg::kMessagesGroupCaption), this), "gbMessages");
-    auto* messages = new QHBoxLayout(gbMessages_);
-    lbMessage_ = LpdNamed(new QLabel(gbMessages_), "lbMessage");
-    QPalette palette = lbMessage_->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80)); // navy
-    lbMessage_->setPalette(palette);
-    lbMessage_->setMinimumHeight(lbMessage_->fontMetrics().height() * 2);
-    lbMessage_->setWordWrap(true);
-    messages->addWidget(lbMessage_, 1);
-    outer->addWidget(gbMessages_);
+    outer->addWidget(MakeMessageGroup());
 
     auto* bottom = new QHBoxLayout;
     meter_ = LpdNamed(new QProgressBar(this), "Meter");
     meter_->setRange(0, 1);
     meter_->setValue(0);
     meter_->setFormat(QString());
-    bPrint_ = LpdNamed(new QPushButton(QStringLiteral("Print"), this), "bPrint");
-    bPrint_->setDefault(true);
-    bPrint_->setEnabled(false);
-    bCancel_ = LpdNamed(new QPushButton(QStringLiteral("Close"), this), "bCancel");
-    bHelp_ = LpdNamed(new QPushButton(QStringLiteral("&Help"), this), "bHelp");
-    bHelp_->setIcon(shell::MenuImage(TGDIDlg::kHelpImage));
     bottom->addWidget(meter_, 1);
-    bottom->addWidget(bPrint_);
-    bottom->addWidget(bCancel_);
-    bottom->addWidget(bHelp_);
+    AddButtons(*bottom);
     outer->addLayout(bottom);
 
     popup_ = new QMenu(this);
     LpdNamed(popup_->addAction(QString()), "FileSpec");
-    blinkTimer_ = LpdNamed(new QTimer(this), "BlinkTimer");
-    blinkTimer_->setInterval(TGDIDlg::kBlinkIntervalMs);
 
-    platform::ui::Dialogs& dialogs = services_.Dialogs;
-    const auto guarded = [&dialogs](auto handler) {
-        return platform::ui::GuardedHandler(dialogs, [handler](auto&&...) { handler(); });
-    };
     for (size_t i = 0; i < kLaserBoxCount; ++i) {
         const auto box = static_cast<LaserBox>(i);
-        connect(boxes_[i], &QCheckBox::clicked, this, guarded([this, box] { BoxClick(box); }));
+        connect(boxes_[i], &QCheckBox::clicked, this, Guarded([this, box] { BoxClick(box); }));
         boxes_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(boxes_[i], &QWidget::customContextMenuRequested, this,
-                guarded([this, box] { ShowOverlayPopup(box); }));
+                Guarded([this, box] { ShowOverlayPopup(box); }));
     }
-    connect(chIRSCopy_, &QCheckBox::clicked, this, guarded([this] { FedCopyAClick(); }));
-    connect(chPrePrinted_, &QCheckBox::clicked, this, guarded([this] { PrePrintedClick(); }));
-    connect(chMarkPrinted_, &QCheckBox::clicked, this, guarded([this] { MarkPrintedClick(); }));
-    connect(bPrint_, &QPushButton::clicked, this, guarded([this] { PrintClick(); }));
-    connect(bCancel_, &QPushButton::clicked, this, guarded([this] { CancelClick(); }));
-    connect(bHelp_, &QPushButton::clicked, this, guarded([this] { HelpClick(); }));
-    connect(blinkTimer_, &QTimer::timeout, this, guarded([this] { BlinkTick(); }));
+    connect(chIRSCopy_, &QCheckBox::clicked, this, Guarded([this] { FedCopyAClick(); }));
+    connect(chPrePrinted_, &QCheckBox::clicked, this, Guarded([this] { PrePrintedClick(); }));
+    connect(chMarkPrinted_, &QCheckBox::clicked, this, Guarded([this] { MarkPrintedClick(); }));
 }
 
 // ---- Set-up.
 
-void TLaserDlg::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
-    printerName_ = info.PrinterName;
-    ShowPrinterInfo(info_, info);
-}
-
-void TLaserDlg::SetSingleRecord(int32_t counter) {
-    singleRecordCounter_ = counter;
-    lbSingleRecord_->setVisible(counter >= 1);
-    if (counter >= 1) blinkTimer_->start();
-}
-
 void TLaserDlg::SetupForForm(std::string_view formName) {
     formName_ = std::string(formName);
-    chSuppressTIN_->setChecked(services_.Program.PrefTruncateSSN);
+    chSuppressTIN_->setChecked(Services().Program.PrefTruncateSSN);
     const LaserCopySetup setup = LayoutLaserCopies(formName_, OverlayFolder());
     if (setup.Known) {
         for (size_t i = 0; i < kLaserBoxCount; ++i) {
@@ -253,7 +196,7 @@ void TLaserDlg::SetCanMarkPrinted(bool flag) {
 void TLaserDlg::SetAutoRelease(bool flag) {
     autoRelease_ = flag;
     lbAutoRelease_->setVisible(!flag);
-    if (!flag) blinkTimer_->start();
+    if (!flag) Blinker().start();
 }
 
 void TLaserDlg::SetCopyARowOffset(float value) {
@@ -339,12 +282,9 @@ void TLaserDlg::UncheckPrintedCopy() {
     }
 }
 
-void TLaserDlg::SetPrinting(bool busy) {
-    printing_ = busy;
-    cancelled_ = false;
+void TLaserDlg::ShowPrinting(bool busy) {
     gbForms_->setEnabled(!busy);
     UpdateButtons();
-    bCancel_->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
 }
 
 void TLaserDlg::SetMeterTotal(int32_t total) {
@@ -358,17 +298,6 @@ void TLaserDlg::StepMeter() {
     if (completed > meter_->maximum()) meter_->setMaximum(completed);
     meter_->setValue(completed);
     meter_->setFormat(QString::number(completed));
-}
-
-void TLaserDlg::SetStatusText(std::string_view text) {
-    lbMessage_->setText(platform::ui::ToQString(text));
-    ProcessRawDialogEvents();
-}
-
-void TLaserDlg::ClearStatusText() { SetStatusText({}); }
-
-bool TLaserDlg::IsRecordSelected(int32_t counter) const noexcept {
-    return singleRecordCounter_ <= 0 || singleRecordCounter_ == counter;
 }
 
 bool TLaserDlg::TruncateTINs() const {

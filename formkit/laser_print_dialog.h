@@ -27,7 +27,8 @@
 //
 // The caller owns the dialog; it is not deleted on close. Closing is
 // refused while printing; a close keeps a changed truncation choice in
-// PrefTruncateSSN and saves it.
+// PrefTruncateSSN and saves it. The life it shares with the dot-matrix
+// dialog is RawPrintDialog's (raw_print_dialog_parts.h).
 //
 // Qt's user-interface thread only; a QApplication must exist. Every
 // reference handed in must outlive the dialog.
@@ -36,30 +37,22 @@
 #include "formkit/laser_copy_layouts.h"
 #include "formkit/raw_print_dialog_parts.h"
 
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class QCheckBox;
-class QCloseEvent;
 class QEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QPushButton;
-class QShowEvent;
-class QTimer;
 
 namespace formkit {
 
-class TLaserDlg : public QDialog {
+class TLaserDlg : public RawPrintDialog {
 public:
     static constexpr std::string_view kObjectName = "LaserDlg";
     static constexpr std::string_view kCaption = "PCL Print Options";
@@ -68,19 +61,13 @@ public:
     static constexpr int32_t kHelpContext = 347;
 
     TLaserDlg(const RawPrintServices& services, GdiClientInfo client, QWidget* owner = nullptr);
-    ~TLaserDlg() override;
-    TLaserDlg(const TLaserDlg&) = delete;
-    TLaserDlg& operator=(const TLaserDlg&) = delete;
 
     // The folder of the overlay files: AppFolder + "/FORMS/" + tax year.
     std::string OverlayFolder() const;
 
-    // ---- Set-up, by the form window before the dialog is shown.
+    // ---- Set-up, by the form window before the dialog is shown
+    // (SetPrinterInfo, SetSingleRecord, SetPrintHandler: RawPrintDialog).
 
-    void SetPrinterInfo(const datamodel::TPrinterInfo& info);
-    // The Counter of the only record to print; 0 or less prints all. From
-    // 1 on, "[ SINGLE RECORD ]" shows and blinks.
-    void SetSingleRecord(int32_t counter);
     // The copy boxes of `formName` (laser_copy_layouts.h): captions and
     // overlay files; the truncate box from PrefTruncateSSN; then A and
     // Summary enabled, B to 4-up enabled exactly when they have an overlay
@@ -101,9 +88,10 @@ public:
     float CopyAColOffset() const noexcept { return copyAColOffset_; }
     float SummaryRowOffset() const noexcept { return summaryRowOffset_; }
     float SummaryColOffset() const noexcept { return summaryColOffset_; }
-    void SetPrintHandler(std::function<void()> handler) { printHandler_ = std::move(handler); }
 
-    // ---- Operations of the job loop.
+    // ---- Operations of the job loop (SetPrinting, SetStatusText,
+    // IsRecordSelected: RawPrintDialog). While printing " Designated Forms
+    // " is disabled and the buttons are kept in step.
 
     // The checked boxes among A, B, C, D, 1, 2 and 4-up (Summary never
     // counts).
@@ -114,21 +102,12 @@ public:
     std::string PrepareNextCopy();
     // Unchecks the first checked of A, B, C, D, 1, 2, else a checked 4-up.
     void UncheckPrintedCopy();
-    // Printing := busy, Cancelled := false; " Designated Forms " enabled
-    // only when idle; the buttons updated; "Cancel" / "Close".
-    void SetPrinting(bool busy);
     void SetMeterTotal(int32_t total);
     void StepMeter();
-    // The message line; pending events are processed after the change.
-    void SetStatusText(std::string_view text);
-    void ClearStatusText();
-    bool IsRecordSelected(int32_t counter) const noexcept;
     // False when A and Fed Copy A are both checked, else the truncate box.
     bool TruncateTINs() const;
 
     // ---- State read by the job loop.
-    bool Cancelled() const noexcept { return cancelled_; }
-    bool Printing() const noexcept { return printing_; }
     bool AutoRelease() const noexcept { return autoRelease_; }
     const std::string& FormName() const noexcept { return formName_; }
     const std::string& CopyLabel() const noexcept { return copyLabel_; }
@@ -136,16 +115,10 @@ public:
     bool InstructionsAvailable() const noexcept { return instructionsAvailable_; }
     bool InstructionsAdded() const noexcept { return instructionsAdded_; }
     bool NoPreprintedFourUp() const noexcept { return noPreprintedFourUp_; }
-    int32_t SingleRecordCounter() const noexcept { return singleRecordCounter_; }
     bool SummaryChecked() const;
     bool MarkPrintedChecked() const;
 
     // ---- Commands of the controls, as a click runs them.
-    void PrintClick();
-    // While printing asks ConfirmOperatorAbort; Yes cancels ("Job
-    // aborted"). Idle: closes the dialog.
-    void CancelClick();
-    void HelpClick();
     // The box rules; each ends with UpdateButtons and ClearStatusText.
     void BoxClick(LaserBox box);
     void FedCopyAClick();
@@ -153,7 +126,6 @@ public:
     void MarkPrintedClick();
     // Print, Mark as printed and Fed Copy A in step with the boxes.
     void UpdateButtons();
-    void BlinkTick();
     // The overlay file a right click on `box` shows; "" when the box has
     // no overlay display.
     std::string OverlayDisplayText(LaserBox box) const;
@@ -165,27 +137,28 @@ public:
     QCheckBox& MarkPrinted() const noexcept { return *chMarkPrinted_; }
     QCheckBox& SuppressTin() const noexcept { return *chSuppressTIN_; }
     QLabel& AutoReleaseLabel() const noexcept { return *lbAutoRelease_; }
-    QLabel& SingleRecordLabel() const noexcept { return *lbSingleRecord_; }
-    QLabel& MessageLabel() const noexcept { return *lbMessage_; }
     QLabel& CopyARowOffsetLabel() const noexcept { return *lbCopyARowOffset_; }
     QLabel& CopyAColOffsetLabel() const noexcept { return *lbCopyAColOffset_; }
     QLabel& SummaryRowOffsetLabel() const noexcept { return *lbSummaryRowOffset_; }
     QLabel& SummaryColOffsetLabel() const noexcept { return *lbSummaryColOffset_; }
     QGroupBox& FormsGroup() const noexcept { return *gbForms_; }
     QProgressBar& Meter() const noexcept { return *meter_; }
-    QPushButton& PrintButton() const noexcept { return *bPrint_; }
-    QPushButton& CancelButton() const noexcept { return *bCancel_; }
-    QPushButton& HelpButton() const noexcept { return *bHelp_; }
     QMenu& Popup() const noexcept { return *popup_; }
-    const RawPrinterClientGroups& InfoGroups() const noexcept { return info_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    void done(int result) override;
+    void ShowPrinting(bool busy) override;
+    // The message line is emptied before the job loop runs.
+    void BeforePrint() override;
+    void JobAborted() override;
+    // Fed Copy A checked and red, A unchecked.
+    void Shown() override;
+    // The first close keeps a changed truncation choice.
+    void Closing() override;
+    void Blink(bool lit) override;
+    // "AUTO OFF" blinks on without a single record.
+    bool BlinksWithoutSingleRecord() const override { return !autoRelease_; }
 
 private:
     void BuildControls();
@@ -197,51 +170,35 @@ private:
     std::string OverlayFromHint(LaserBox box) const;
     void Uncheck(std::initializer_list<LaserBox> boxes);
 
-    RawPrintServices services_;
-    GdiClientInfo client_;
-    std::function<void()> printHandler_;
-    std::string printerName_;
     std::string formName_;
     std::string copyLabel_;
-    int32_t singleRecordCounter_ = 0;
     float copyARowOffset_ = 0.0F;
     float copyAColOffset_ = 0.0F;
     float summaryRowOffset_ = 0.0F;
     float summaryColOffset_ = 0.0F;
-    bool cancelled_ = false;
-    bool printing_ = false;
     bool autoRelease_ = true;
     bool fourUp_ = false;
     bool canMarkPrinted_ = false;
     bool instructionsAvailable_ = false;
     bool instructionsAdded_ = false;
     bool noPreprintedFourUp_ = false;
-    bool blinkLit_ = true;
     bool closed_ = false;
     std::array<std::string, kLaserBoxCount> hints_{};
     std::array<bool, kLaserBoxCount> overlayDisplay_{};
 
-    RawPrinterClientGroups info_;
     std::array<QCheckBox*, kLaserBoxCount> boxes_{};
     QCheckBox* chIRSCopy_ = nullptr;
     QCheckBox* chPrePrinted_ = nullptr;
     QCheckBox* chMarkPrinted_ = nullptr;
     QCheckBox* chSuppressTIN_ = nullptr;
     QGroupBox* gbForms_ = nullptr;
-    QGroupBox* gbMessages_ = nullptr;
     QLabel* lbAutoRelease_ = nullptr;
     QLabel* lbCopyARowOffset_ = nullptr;
     QLabel* lbCopyAColOffset_ = nullptr;
     QLabel* lbSummaryRowOffset_ = nullptr;
     QLabel* lbSummaryColOffset_ = nullptr;
-    QLabel* lbSingleRecord_ = nullptr;
-    QLabel* lbMessage_ = nullptr;
     QProgressBar* meter_ = nullptr;
-    QPushButton* bPrint_ = nullptr;
-    QPushButton* bCancel_ = nullptr;
-    QPushButton* bHelp_ = nullptr;
     QMenu* popup_ = nullptr;
-    QTimer* blinkTimer_ = nullptr;
 };
 
 } // namespace formkit

@@ -1,30 +1,24 @@
 // The copy boxes and the life of the PCL print dialog (see
 // laser_print_dialog.h): the exclusions between the copies when one is
 // clicked, INSTRUCTIONS and PREPRINTED kept in step with their copies, Fed
-// Copy A and its hints, the overlay display, and showing, Print, Cancel,
-// closing and help.
+// Copy A and its hints, the overlay display, and the dialog's own part of
+// showing, Print, Cancel, closing and blinking (the rest is
+// RawPrintDialog's).
 #include "formkit/laser_print_dialog.h"
 #include "formkit/gdi_print_dialog_internal.h"
 
 #include "datamodel/main_window_services.h"
-#include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_text.h"
-#include "shell/help_menu.h"
 #include "shell/hint_text.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 
 namespace formkit {
 
@@ -57,7 +51,7 @@ void TLaserDlg::UpdateButtons() {
     for (LaserBox box : {LaserBox::A, LaserBox::B, LaserBox::C, LaserBox::D, LaserBox::One, LaserBox::Two,
                          LaserBox::FourUp})
         anyCopy = anyCopy || Checked(box);
-    bPrint_->setEnabled(!printing_ && (anyCopy || Checked(LaserBox::Summary)));
+    PrintButton().setEnabled(!Printing() && (anyCopy || Checked(LaserBox::Summary)));
     chMarkPrinted_->setEnabled(anyCopy && canMarkPrinted_);
     if (!chIRSCopy_->isHidden()) chIRSCopy_->setEnabled(Checked(LaserBox::A));
 }
@@ -130,13 +124,7 @@ bool TLaserDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Life.
 
-void TLaserDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    raise();
-    activateWindow();
-    shell::SetHint(*info_.Printer, printerName_ + "|");
-    shell::SetHint(*info_.ClientName, client_.Name + "|");
+void TLaserDlg::Shown() {
     chIRSCopy_->setChecked(true);
     gdi_internal::SetRedText(*chIRSCopy_, true);
     Box(LaserBox::A).setChecked(false);
@@ -144,60 +132,20 @@ void TLaserDlg::showEvent(QShowEvent* event) {
     UpdateButtons();
 }
 
-void TLaserDlg::PrintClick() {
-    lbMessage_->clear();
-    if (printHandler_) printHandler_();
-}
+void TLaserDlg::BeforePrint() { MessageLabel().clear(); }
 
-void TLaserDlg::CancelClick() {
-    ProcessRawDialogEvents();
-    if (printing_) {
-        if (datamodel::ConfirmOperatorAbort(services_.Dialogs)) {
-            cancelled_ = true;
-            lbMessage_->setText(platform::ui::ToQString(TGDIDlg::kJobAborted));
-            UpdateButtons();
-        }
-        ProcessRawDialogEvents();
-        return;
+void TLaserDlg::JobAborted() { UpdateButtons(); }
+
+void TLaserDlg::Closing() {
+    if (closed_) return;
+    closed_ = true;
+    datamodel::ProgramValues& program = Services().Program;
+    if (TruncateTINs() != program.PrefTruncateSSN) {
+        program.PrefTruncateSSN = TruncateTINs();
+        Services().MainWindow.SaveSettings("Desktop");
     }
-    QDialog::reject();
 }
 
-void TLaserDlg::reject() { CancelClick(); }
-
-void TLaserDlg::closeEvent(QCloseEvent* event) {
-    if (printing_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TLaserDlg::done(int result) {
-    if (printing_) return;
-    if (!closed_) {
-        closed_ = true;
-        blinkTimer_->stop();
-        datamodel::ProgramValues& program = services_.Program;
-        if (TruncateTINs() != program.PrefTruncateSSN) {
-            program.PrefTruncateSSN = TruncateTINs();
-            services_.MainWindow.SaveSettings("Desktop");
-        }
-    }
-    QDialog::done(result);
-}
-
-void TLaserDlg::HelpClick() {
-    const GdiHelpSource& source = services_.HelpSource;
-    shell::CheckInstallation(services_.Dialogs, source.InstalledProgram, TGDIDlg::kHelpUnavailableCaption,
-                             source.InstallationHint);
-    services_.Help.ShowContext(source.HelpFile, kHelpContext);
-}
-
-void TLaserDlg::BlinkTick() {
-    blinkLit_ = !blinkLit_;
-    BlinkRed(*lbSingleRecord_, blinkLit_);
-    BlinkRed(*lbAutoRelease_, blinkLit_);
-}
+void TLaserDlg::Blink(bool lit) { BlinkRed(*lbAutoRelease_, lit); }
 
 } // namespace formkit

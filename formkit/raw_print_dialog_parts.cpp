@@ -1,18 +1,30 @@
 // The parts the raw print dialogs share (see raw_print_dialog_parts.h).
 #include "formkit/raw_print_dialog_parts.h"
 
+#include "datamodel/main_window_services.h"
+#include "datamodel/message_routines.h"
 #include "datamodel/printer_routines.h"
 #include "platform/settings/settings_key.h"
 #include "platform/settings/settings_store.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/help_menu.h"
+#include "shell/hint_text.h"
+#include "shell/menu_images.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +38,12 @@ QLabel* RpdLabel(QWidget* parent, std::string_view name, std::string_view text =
     auto* label = new QLabel(platform::ui::ToQString(text), parent);
     label->setObjectName(platform::ui::ToQString(name));
     return label;
+}
+
+template <class Widget>
+Widget* RpdNamed(Widget* widget, std::string_view name) {
+    widget->setObjectName(platform::ui::ToQString(name));
+    return widget;
 }
 
 } // namespace
@@ -93,6 +111,157 @@ void BlinkRed(QLabel& label, bool lit) {
 
 void ProcessRawDialogEvents() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+// ---- RawPrintDialog.
+
+RawPrintDialog::RawPrintDialog(const RawPrintServices& services, GdiClientInfo client, std::string_view objectName,
+                               std::string_view caption, int32_t helpContext, QWidget* owner)
+    : QDialog(owner), services_(services), client_(std::move(client)), helpContext_(helpContext) {
+    setObjectName(platform::ui::ToQString(objectName));
+    setWindowTitle(platform::ui::ToQString(caption));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    blinkTimer_ = RpdNamed(new QTimer(this), "BlinkTimer");
+    blinkTimer_->setInterval(TGDIDlg::kBlinkIntervalMs);
+    connect(blinkTimer_, &QTimer::timeout, this, Guarded([this] { BlinkTick(); }));
+    services_.MainWindow.StopMessageTimer();
+}
+
+RawPrintDialog::~RawPrintDialog() { services_.MainWindow.StartMessageTimer(); }
+
+QHBoxLayout* RawPrintDialog::MakeInfoRow() {
+    info_ = MakePrinterClientGroups(*this, client_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(info_.PrinterGroup, 1);
+    row->addWidget(info_.ClientGroup, 1);
+    return row;
+}
+
+QGroupBox* RawPrintDialog::MakeMessageGroup() {
+    gbMessages_ =
+        RpdNamed(new QGroupBox(platform::ui::ToQString(TGDIDlg::kMessagesGroupCaption), this), "gbMessages");
+    auto* messages = new QHBoxLayout(gbMessages_);
+    lbMessage_ = RpdNamed(new QLabel(gbMessages_), "lbMessage");
+    QPalette palette = lbMessage_->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0x80)); // navy
+    lbMessage_->setPalette(palette);
+    lbMessage_->setMinimumHeight(lbMessage_->fontMetrics().height() * 2);
+    lbMessage_->setWordWrap(true);
+    messages->addWidget(lbMessage_, 1);
+    return gbMessages_;
+}
+
+QLabel* RawPrintDialog::MakeSingleRecordLabel(QWidget& parent) {
+    lbSingleRecord_ = RpdNamed(new QLabel(QStringLiteral("[ SINGLE RECORD ]"), &parent), "lbSingleRecord");
+    BlinkRed(*lbSingleRecord_, true);
+    lbSingleRecord_->hide();
+    return lbSingleRecord_;
+}
+
+void RawPrintDialog::AddButtons(QHBoxLayout& row) {
+    bPrint_ = RpdNamed(new QPushButton(QStringLiteral("Print"), this), "bPrint");
+    bPrint_->setDefault(true);
+    bPrint_->setEnabled(false);
+    bCancel_ = RpdNamed(new QPushButton(QStringLiteral("Close"), this), "bCancel");
+    bHelp_ = RpdNamed(new QPushButton(QStringLiteral("&Help"), this), "bHelp");
+    bHelp_->setIcon(shell::MenuImage(TGDIDlg::kHelpImage));
+    row.addWidget(bPrint_);
+    row.addWidget(bCancel_);
+    row.addWidget(bHelp_);
+    connect(bPrint_, &QPushButton::clicked, this, Guarded([this] { PrintClick(); }));
+    connect(bCancel_, &QPushButton::clicked, this, Guarded([this] { CancelClick(); }));
+    connect(bHelp_, &QPushButton::clicked, this, Guarded([this] { HelpClick(); }));
+}
+
+void RawPrintDialog::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
+    printerName_ = info.PrinterName;
+    ShowPrinterInfo(info_, info);
+}
+
+void RawPrintDialog::SetSingleRecord(int32_t counter) {
+    singleRecordCounter_ = counter;
+    lbSingleRecord_->setVisible(counter >= 1);
+    if (counter >= 1) {
+        blinkTimer_->start();
+    } else if (!BlinksWithoutSingleRecord()) {
+        blinkTimer_->stop();
+    }
+}
+
+void RawPrintDialog::SetPrinting(bool busy) {
+    printing_ = busy;
+    cancelled_ = false;
+    ShowPrinting(busy);
+    bCancel_->setText(busy ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+}
+
+void RawPrintDialog::SetStatusText(std::string_view text) {
+    lbMessage_->setText(platform::ui::ToQString(text));
+    ProcessRawDialogEvents();
+    StatusShown();
+}
+
+bool RawPrintDialog::IsRecordSelected(int32_t counter) const noexcept {
+    return singleRecordCounter_ <= 0 || singleRecordCounter_ == counter;
+}
+
+void RawPrintDialog::PrintClick() {
+    BeforePrint();
+    if (printHandler_) printHandler_();
+}
+
+void RawPrintDialog::CancelClick() {
+    ProcessRawDialogEvents();
+    if (printing_) {
+        if (datamodel::ConfirmOperatorAbort(services_.Dialogs)) {
+            cancelled_ = true;
+            lbMessage_->setText(platform::ui::ToQString(TGDIDlg::kJobAborted));
+            JobAborted();
+        }
+        ProcessRawDialogEvents();
+        return;
+    }
+    QDialog::reject();
+}
+
+void RawPrintDialog::HelpClick() {
+    const GdiHelpSource& source = services_.HelpSource;
+    shell::CheckInstallation(services_.Dialogs, source.InstalledProgram, TGDIDlg::kHelpUnavailableCaption,
+                             source.InstallationHint);
+    services_.Help.ShowContext(source.HelpFile, helpContext_);
+}
+
+void RawPrintDialog::BlinkTick() {
+    blinkLit_ = !blinkLit_;
+    BlinkRed(*lbSingleRecord_, blinkLit_);
+    Blink(blinkLit_);
+}
+
+void RawPrintDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    raise();
+    activateWindow();
+    shell::SetHint(*info_.Printer, printerName_ + "|");
+    shell::SetHint(*info_.ClientName, client_.Name + "|");
+    Shown();
+}
+
+void RawPrintDialog::reject() { CancelClick(); }
+
+void RawPrintDialog::closeEvent(QCloseEvent* event) {
+    if (printing_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void RawPrintDialog::done(int result) {
+    if (printing_) return;
+    blinkTimer_->stop();
+    Closing();
+    QDialog::done(result);
 }
 
 } // namespace formkit
