@@ -23,6 +23,8 @@ namespace clients {
 namespace client_master_report {
 namespace {
 
+using report::MakeBand;
+
 // Band heights, in points.
 constexpr double kColumnHeaderHeight = 16;
 constexpr double kDetailHeight = 12;
@@ -49,14 +51,6 @@ constexpr Column kContactColumn{328, 212};
 constexpr double kLineTop = 0.5;
 constexpr double kLineHeight = 10;
 constexpr double kLineFont = 8;
-
-report::ReportBand Band(std::string name, report::BandKind kind, double height) {
-    report::ReportBand band;
-    band.Name = std::move(name);
-    band.Kind = kind;
-    band.Height = height;
-    return band;
-}
 
 // A filer line's text in `column`.
 report::ReportElement LineText(std::string name, const Column& column,
@@ -195,7 +189,7 @@ std::unique_ptr<report::ReportPrinter> TrptClientMaster::MakePrinter(report::Rep
 
 report::ReportBand TrptClientMaster::ColumnHeaderBand() {
     using namespace client_master_report;
-    report::ReportBand band = Band("ColumnHeader", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    report::ReportBand band = MakeBand("ColumnHeader", report::BandKind::ColumnHeader, kColumnHeaderHeight);
     const report::ReportFont font = ClientReportFont(kLineFont, true);
     const std::pair<std::string_view, Column> captions[] = {
         {"Client ID", kIdColumn},     {"Name and Address", kNameColumn}, {"Taxpayer ID", kTinColumn},
@@ -212,7 +206,7 @@ report::ReportBand TrptClientMaster::ColumnHeaderBand() {
 
 report::ReportBand TrptClientMaster::DetailBand() {
     using namespace client_master_report;
-    report::ReportBand detail = Band("Detail", report::BandKind::Detail, kDetailHeight);
+    report::ReportBand detail = MakeBand("Detail", report::BandKind::Detail, kDetailHeight);
     detail.BeforePrint = [this](report::ReportContext& context) {
         if (printedHeight_ + fixedHeight_ + blockHeight_ >= context.PageBodyHeight()) context.RequestNewPage();
         if (dataModule_.Csid().Active()) dataModule_.Csid().First();
@@ -268,7 +262,7 @@ report::ReportBand TrptClientMaster::DetailBand() {
         });
     };
 
-    report::ReportBand child1 = Band("ChildBand1", report::BandKind::Detail, kChildHeight);
+    report::ReportBand child1 = MakeBand("ChildBand1", report::BandKind::Detail, kChildHeight);
     child1.BeforePrint = [this](report::ReportContext&) {
         return ClientFlag("Foreign") || !addressLines_[2].empty() || ClientFlag("TransferAgent") ||
                !ClientText("TelephoneForQuestions").empty();
@@ -279,7 +273,7 @@ report::ReportBand TrptClientMaster::DetailBand() {
     child1.Elements.push_back(LineText("TelephoneForQuestions", kTelephoneColumn,
                                        [this](report::ReportContext&) { return ClientText("TelephoneForQuestions"); }));
 
-    report::ReportBand child2 = Band("ChildBand2", report::BandKind::Detail, kChildHeight);
+    report::ReportBand child2 = MakeBand("ChildBand2", report::BandKind::Detail, kChildHeight);
     child2.BeforePrint = [this](report::ReportContext&) {
         return ClientFlag("FinalReturn") || !addressLines_[3].empty() || StateIdLeft() || !ClientText("Contact").empty();
     };
@@ -290,7 +284,7 @@ report::ReportBand TrptClientMaster::DetailBand() {
     }));
     child2.Elements.push_back(line(3));
 
-    report::ReportBand child3 = Band("ChildBand3", report::BandKind::Detail, kChildHeight);
+    report::ReportBand child3 = MakeBand("ChildBand3", report::BandKind::Detail, kChildHeight);
     child3.BeforePrint = [this](report::ReportContext&) {
         return ClientFlag("MMREFTermBusiness") || !addressLines_[4].empty() || StateIdLeft() ||
                !ClientText("ContactForQuestions").empty();
@@ -302,7 +296,7 @@ report::ReportBand TrptClientMaster::DetailBand() {
     }));
     child3.Elements.push_back(flag("TermBusiness", kIdColumn, "MMREFTermBusiness", "(Term Bus)"));
 
-    report::ReportBand child4 = Band("ChildBand4", report::BandKind::Detail, kChildHeight);
+    report::ReportBand child4 = MakeBand("ChildBand4", report::BandKind::Detail, kChildHeight);
     child4.BeforePrint = [this](report::ReportContext&) {
         return !addressLines_[5].empty() || StateIdLeft() || !ClientText("ACAContact").empty();
     };
@@ -312,13 +306,13 @@ report::ReportBand TrptClientMaster::DetailBand() {
         return WithSuffix(ClientText("ACAContact"), " (ACA Contact)");
     }));
 
-    report::ReportBand child5 = Band("ChildBand5", report::BandKind::Detail, kChildHeight);
+    report::ReportBand child5 = MakeBand("ChildBand5", report::BandKind::Detail, kChildHeight);
     child5.BeforePrint = [this](report::ReportContext&) { return !addressLines_[0].empty() || StateIdLeft(); };
     child5.Elements.push_back(stateId(4));
     child5.Elements.push_back(LineText("Country", kNameColumn, [this](report::ReportContext&) { return addressLines_[0]; }));
 
     // The blank line between two filers.
-    report::ReportBand child6 = Band("ChildBand6", report::BandKind::Detail, kSpacerHeight);
+    report::ReportBand child6 = MakeBand("ChildBand6", report::BandKind::Detail, kSpacerHeight);
 
     for (report::ReportBand* child : {&child1, &child2, &child3, &child4, &child5, &child6}) {
         counted(*child);
@@ -329,7 +323,7 @@ report::ReportBand TrptClientMaster::DetailBand() {
 
 report::ReportBand TrptClientMaster::SummaryBand() {
     using namespace client_master_report;
-    report::ReportBand band = Band("Summary", report::BandKind::Summary, kSummaryHeight);
+    report::ReportBand band = MakeBand("Summary", report::BandKind::Summary, kSummaryHeight);
     band.Elements.push_back(ClientReportRule("SummaryRule", 1));
     band.Elements.push_back(ClientReportLabel("TotalCaption", kTotalCaption, 0, 7, 100, 12, ClientReportFont(9, true)));
     band.Elements.push_back(ClientReportText(

@@ -13,6 +13,8 @@ namespace clients {
 namespace extension_control_report {
 namespace {
 
+using report::MakeBand;
+
 constexpr double kBodyWidth = 540.0;
 // The three columns: ID, NAME, TIN.
 constexpr double kIdLeft = 0.0;
@@ -63,16 +65,8 @@ report::ReportElement Rule(std::string name, double left, double top, double wid
     return rule;
 }
 
-report::ReportBand Band(std::string name, report::BandKind kind, double height) {
-    report::ReportBand band;
-    band.Name = std::move(name);
-    band.Kind = kind;
-    band.Height = height;
-    return band;
-}
-
 report::ReportBand PageHeader(const std::string& fileNameLine) {
-    report::ReportBand band = Band("PageHeader", report::BandKind::PageHeader, 78.0);
+    report::ReportBand band = MakeBand("PageHeader", report::BandKind::PageHeader, 78.0);
     report::ReportElement when =
         Element("DateTime", report::ElementKind::SystemData, 0, 0, 250, 12, "DateTime", Font(8));
     band.Elements.push_back(std::move(when));
@@ -89,7 +83,7 @@ report::ReportBand PageHeader(const std::string& fileNameLine) {
 }
 
 report::ReportBand ColumnHeader() {
-    report::ReportBand band = Band("ColumnHeader", report::BandKind::ColumnHeader, 22.0);
+    report::ReportBand band = MakeBand("ColumnHeader", report::BandKind::ColumnHeader, 22.0);
     const report::ReportFont bold = Font(10, true);
     band.Elements.push_back(
         Label("IdCaption", kIdLeft, 2, kIdColumnWidth, std::string(TrptExtOfTime::kIdCaption), bold));
@@ -102,7 +96,7 @@ report::ReportBand ColumnHeader() {
 }
 
 report::ReportBand Detail() {
-    report::ReportBand band = Band("Detail", report::BandKind::Detail, 15.0);
+    report::ReportBand band = MakeBand("Detail", report::BandKind::Detail, 15.0);
     const report::ReportFont font = Font(10);
     band.Elements.push_back(Element("ID", report::ElementKind::Field, kIdLeft, 1, kIdColumnWidth, 13,
                                     std::string(TrptExtOfTime::kIdColumn), font));
@@ -137,7 +131,7 @@ report::ReportDefinition TrptExtOfTime::Definition() const {
 
     const report::ReportFont plain = Font(10);
     const report::ReportFont bold = Font(10, true);
-    report::ReportBand summary = Band("Summary", report::BandKind::Summary, 0);
+    report::ReportBand summary = MakeBand("Summary", report::BandKind::Summary, 0);
     double y = 12;
     summary.Elements.push_back(Label("Tcc", 0, y, kBodyWidth, std::string(kTccPrefix) + tcc_, plain));
     y += kLine;

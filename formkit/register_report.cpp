@@ -12,6 +12,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "report/report_column.h"
 #include "report/report_context.h"
 
 #include <array>
@@ -24,6 +25,8 @@ namespace register_report {
 namespace {
 
 using clients::ClientReportFont;
+using report::MakeBand;
+using report::ReportFieldText;
 using clients::ClientReportLabel;
 using clients::ClientReportText;
 
@@ -45,14 +48,6 @@ constexpr Column kStreetColumn{294, 150};
 constexpr Column kAccountColumn{446, 64};
 constexpr Column kAptColumn{512, 28};
 
-// The text of the column `name` of the record being printed; empty for a
-// null value or a column the table does not have.
-std::string FieldText(report::ReportContext& context, std::string_view name) {
-    platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(name) : nullptr;
-    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
-}
-
 bool FieldFlag(report::ReportContext& context, std::string_view name) {
     platform::TDataSet* data = context.Data();
     const platform::TField* field = data != nullptr ? data->FindField(name) : nullptr;
@@ -68,7 +63,7 @@ report::ReportElement LineText(std::string name, const Column& column,
 // The trimmed value of `columnName`.
 report::ReportElement TrimmedField(std::string name, const Column& column, std::string columnName) {
     return LineText(std::move(name), column, [columnName = std::move(columnName)](report::ReportContext& context) {
-        return platform::TrimStr(FieldText(context, columnName));
+        return platform::TrimStr(ReportFieldText(context, columnName));
     });
 }
 
@@ -76,14 +71,6 @@ report::ReportElement HeaderLabel(std::string name, std::string_view text, const
                                   report::TextAlign alignment = report::TextAlign::Left) {
     return ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 11, ClientReportFont(kLineFont, true),
                              alignment);
-}
-
-report::ReportBand Band(std::string name, report::BandKind kind, double height) {
-    report::ReportBand band;
-    band.Name = std::move(name);
-    band.Kind = kind;
-    band.Height = height;
-    return band;
 }
 
 report::ReportBand* FindBand(report::ReportDefinition& definition, std::string_view name) {
@@ -127,7 +114,7 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
         [this] { return platform::TrimStr("Taxpayer ID " + client_.TaxpayerId); }, kSortingPreference);
     definition_.Bands.push_back(std::move(header));
 
-    report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    report::ReportBand columns = MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
     columns.Elements.push_back(HeaderLabel("lbNameControl", "Name", kNameControlColumn));
     columns.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kTinColumn));
     columns.Elements.push_back(HeaderLabel("lbName", "Name", kNameColumn, report::TextAlign::Center));
@@ -135,20 +122,21 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     columns.Elements.push_back(clients::ClientReportRule("ColumnRule", 14));
     definition_.Bands.push_back(std::move(columns));
 
-    report::ReportBand detail = Band("DetailBand1", report::BandKind::Detail, kLineHeight);
+    report::ReportBand detail = MakeBand("DetailBand1", report::BandKind::Detail, kLineHeight);
     detail.Elements.push_back(TrimmedField("NCtrl", kNameControlColumn, "NameControl"));
     detail.Elements.push_back(LineText("TaxpayerId", kTinColumn, [this](report::ReportContext& context) {
-        return datamodel::FormatTIN(FieldText(context, "TINType"), FieldText(context, "TIN"),
+        return datamodel::FormatTIN(ReportFieldText(context, "TINType"), ReportFieldText(context, "TIN"),
                                     program_.PrefSuppressDashes);
     }));
     detail.Elements.push_back(TrimmedField("Name1", kNameColumn, "Name1"));
     detail.Elements.push_back(TrimmedField("StreetLine1", kStreetColumn, "Street"));
 
-    report::ReportBand second = Band("ChildBand1", report::BandKind::Detail, kLineHeight + 3);
+    report::ReportBand second = MakeBand("ChildBand1", report::BandKind::Detail, kLineHeight + 3);
     second.Elements.push_back(LineText("CityStateZip", kStreetColumn, [](report::ReportContext& context) {
-        if (FieldFlag(context, "Foreign")) return platform::TrimStr(FieldText(context, "Street3"));
-        return platform::TrimStr(datamodel::FormatCityStateZip40(FieldText(context, "City"), FieldText(context, "State"),
-                                                                 FieldText(context, "Zip"), FieldText(context, "ZipExt")));
+        if (FieldFlag(context, "Foreign")) return platform::TrimStr(ReportFieldText(context, "Street3"));
+        return platform::TrimStr(
+            datamodel::FormatCityStateZip40(ReportFieldText(context, "City"), ReportFieldText(context, "State"),
+                                            ReportFieldText(context, "Zip"), ReportFieldText(context, "ZipExt")));
     }));
     second.Elements.push_back(LineText("lbVoid", kNameControlColumn, [](report::ReportContext& context) {
         return std::string(Trpt1099Register::StatusText(FieldFlag(context, "CorrectedG"),
@@ -157,7 +145,7 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     detail.Children.push_back(std::move(second));
     definition_.Bands.push_back(std::move(detail));
 
-    report::ReportBand summary = Band("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
+    report::ReportBand summary = MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
     summary.Elements.push_back(clients::ClientReportRule("SummaryRule", 2));
     summary.Elements.push_back(
         ClientReportLabel("lbTotalRecords", kTotalCaption, 0, 8, 130, 11, ClientReportFont(8, true)));
@@ -222,7 +210,7 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!FieldFlag(context, "Void")) AddToHash(FieldText(context, "TIN"));
+        if (!FieldFlag(context, "Void")) AddToHash(ReportFieldText(context, "TIN"));
         return true;
     };
     detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, "Account"));
@@ -232,10 +220,10 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
     second.BeforePrint = [this](report::ReportContext&) { return !missingTin_; };
     second.Elements.push_back(TrimmedField("Name2", kNameColumn, "Name2"));
     second.Elements.push_back(LineText("lbSecondTINNotice", kTinColumn, [this](report::ReportContext& context) {
-        return tinMatchingError_ ? "TIN ERR = " + FieldText(context, "BulkTinResult") : std::string();
+        return tinMatchingError_ ? "TIN ERR = " + ReportFieldText(context, "BulkTinResult") : std::string();
     }));
     second.Elements.push_back(LineText("DeliveryPoint", kAccountColumn, [](report::ReportContext& context) {
-        const std::string point = platform::TrimStr(FieldText(context, "DeliveryPoint"));
+        const std::string point = platform::TrimStr(ReportFieldText(context, "DeliveryPoint"));
         return point.empty() ? point : "DP " + point;
     }));
 

@@ -10,6 +10,7 @@
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "report/report_column.h"
 #include "report/report_context.h"
 
 #include <utility>
@@ -19,6 +20,8 @@ namespace state_income_report {
 namespace {
 
 using clients::ClientReportFont;
+using report::MakeBand;
+using report::ReportFieldText;
 using clients::ClientReportLabel;
 using clients::ClientReportText;
 
@@ -42,11 +45,6 @@ constexpr Column kAccountColumn{464, 76};
 const platform::TField* FindLineField(report::ReportContext& context, std::string_view name) {
     platform::TDataSet* data = context.Data();
     return data != nullptr ? data->FindField(name) : nullptr;
-}
-
-std::string LineText(report::ReportContext& context, std::string_view name) {
-    const platform::TField* field = FindLineField(context, name);
-    return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
 }
 
 report::ReportElement Text(std::string name, const Column& column,
@@ -82,14 +80,6 @@ report::ReportElement Sum(std::string name, const Column& column, std::string_vi
     return element;
 }
 
-report::ReportBand Band(std::string name, report::BandKind kind, double height) {
-    report::ReportBand band;
-    band.Name = std::move(name);
-    band.Kind = kind;
-    band.Height = height;
-    return band;
-}
-
 } // namespace
 } // namespace state_income_report
 
@@ -113,7 +103,7 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
         });
     definition_.Bands.push_back(std::move(header));
 
-    report::ReportBand columns = Band("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
+    report::ReportBand columns = MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
     const auto label = [&columns](std::string name, std::string_view text, const Column& column,
                                   report::TextAlign alignment) {
         columns.Elements.push_back(ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 11,
@@ -128,31 +118,31 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
     columns.Elements.push_back(clients::ClientReportRule("ColumnRule", 14));
     definition_.Bands.push_back(std::move(columns));
 
-    report::ReportBand group = Band("GroupState", report::BandKind::GroupHeader, 0);
+    report::ReportBand group = MakeBand("GroupState", report::BandKind::GroupHeader, 0);
     group.GroupColumn = "State";
     group.BeforePrint = [this](report::ReportContext& context) {
-        currentState_ = LineText(context, "State");
+        currentState_ = ReportFieldText(context, "State");
         return false;
     };
     definition_.Bands.push_back(std::move(group));
 
-    report::ReportBand detail = Band("DetailBand1", report::BandKind::Detail, kLineHeight);
+    report::ReportBand detail = MakeBand("DetailBand1", report::BandKind::Detail, kLineHeight);
     detail.Elements.push_back(
-        Text("State", kStateColumn, [](report::ReportContext& context) { return LineText(context, "State"); }));
+        Text("State", kStateColumn, [](report::ReportContext& context) { return ReportFieldText(context, "State"); }));
     detail.Elements.push_back(Text("QRLabel5", kTinColumn, [](report::ReportContext& context) {
-        return datamodel::TruncateTIN(LineText(context, "TINType"), LineText(context, "TIN"));
+        return datamodel::TruncateTIN(ReportFieldText(context, "TINType"), ReportFieldText(context, "TIN"));
     }));
     detail.Elements.push_back(Amount("QRDBText8", kIncomeColumn, "StateInc"));
     detail.Elements.push_back(Amount("QRDBText1", kTaxColumn, "StateTax"));
     detail.Elements.push_back(Text("Recipient", kRecipientColumn, [](report::ReportContext& context) {
-        return platform::TrimStr(LineText(context, "Recipient"));
+        return platform::TrimStr(ReportFieldText(context, "Recipient"));
     }));
     detail.Elements.push_back(Text("Account", kAccountColumn, [](report::ReportContext& context) {
-        return platform::TrimStr(LineText(context, "Account"));
+        return platform::TrimStr(ReportFieldText(context, "Account"));
     }));
     definition_.Bands.push_back(std::move(detail));
 
-    report::ReportBand footer = Band("FooterState", report::BandKind::GroupFooter, kTotalHeight);
+    report::ReportBand footer = MakeBand("FooterState", report::BandKind::GroupFooter, kTotalHeight);
     footer.GroupColumn = "State";
     footer.Elements.push_back(ClientReportText(
         "QRExpr9", 0, 3, 106, kLineHeight - 1,
@@ -161,7 +151,7 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
     footer.Elements.push_back(Sum("QRExpr2", kTaxColumn, "statetax"));
     definition_.Bands.push_back(std::move(footer));
 
-    report::ReportBand summary = Band("SummaryBand1", report::BandKind::Summary, kTotalHeight + 4);
+    report::ReportBand summary = MakeBand("SummaryBand1", report::BandKind::Summary, kTotalHeight + 4);
     summary.Elements.push_back(clients::ClientReportRule("SummaryRule", 1));
     summary.Elements.push_back(ClientReportLabel("QRExpr10", kGrandTotals, 0, 5, 106, kLineHeight - 1,
                                                  ClientReportFont(kLineFont, true)));

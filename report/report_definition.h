@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -122,6 +123,15 @@ struct ReportBand {
     // with its own BeforePrint, after this band has printed.
     std::vector<ReportBand> Children;
 };
+
+// A band of `kind` named `name`, `height` points high, still empty.
+inline ReportBand MakeBand(std::string name, BandKind kind, double height) {
+    ReportBand band;
+    band.Name = std::move(name);
+    band.Kind = kind;
+    band.Height = height;
+    return band;
+}
 
 // Paper and margins, in points; letter portrait by default.
 struct ReportPageSetup {
