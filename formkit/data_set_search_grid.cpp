@@ -20,10 +20,39 @@
 
 namespace formkit {
 
+namespace data_set_search_grid {
+namespace {
+
+// The grid's model: with editing allowed only the check-box columns take a
+// value; every other column stays read-only.
+class TickOnlyModel final : public platform::ui::TDataSetTableModel {
+public:
+    using TDataSetTableModel::TDataSetTableModel;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags result = TDataSetTableModel::flags(index);
+        if (index.isValid() && !IsTick(index)) result &= ~Qt::ItemFlags(Qt::ItemIsEditable);
+        return result;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || !IsTick(index)) return false;
+        return TDataSetTableModel::setData(index, value, role);
+    }
+
+private:
+    bool IsTick(const QModelIndex& index) const {
+        const auto column = static_cast<std::size_t>(index.column());
+        return column < Columns().size() && Columns()[column].CheckBox;
+    }
+};
+
+} // namespace
+} // namespace data_set_search_grid
+
 TDataSetSearchGrid::TDataSetSearchGrid(zod::TZODTable& table, std::vector<platform::ui::TDataSetColumn> columns,
                                        platform::ui::Dialogs& dialogs, QWidget& parent)
     : table_(table),
-      model_(std::make_unique<platform::ui::TDataSetTableModel>(table_, std::move(columns), dialogs)) {
+      model_(std::make_unique<data_set_search_grid::TickOnlyModel>(table_, std::move(columns), dialogs)) {
     model_->Refresh();
     grid_ = new QTableView(&parent);
     grid_->setObjectName(QStringLiteral("Grid"));
@@ -101,6 +130,11 @@ bool TDataSetSearchGrid::PositionOnChoice() {
     const QModelIndex current = grid_->currentIndex();
     model_->PositionDataSet(current.isValid() ? current.row() : 0);
     return true;
+}
+
+void TDataSetSearchGrid::AllowTicks(bool allow) {
+    model_->SetEditingAllowed(allow);
+    model_->SetPostMode(platform::ui::TDataSetTableModel::TPostMode::Immediately);
 }
 
 std::string TypedSearchText(QLineEdit& edit, const QString& text, bool upperCase) {

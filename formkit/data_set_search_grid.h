@@ -1,10 +1,13 @@
-// TDataSetSearchGrid: the read-only grid over a table that the form
-// window's search dialogs share (TLocateReturnDialog, TFetchDialog): the
+// TDataSetSearchGrid: the grid over a table that the form window's search
+// dialogs share (TLocateReturnDialog, TFetchDialog): the
 // table model over the table, the grid set up as a record grid (white, one
 // row selected, titles centred, last column stretched, at most
 // kGridHeight high), columns as wide as their characters and their title,
 // the grid kept on the table's current row, and the typed search that
-// moves the table to the nearest key on its current index.
+// moves the table to the nearest key on its current index. The grid is
+// read-only unless AllowTicks: then its check-box columns (and only those)
+// can be ticked, and each tick is posted to the table at once; no other
+// column is ever written through the grid.
 //
 // The grid is a child of the dialog that makes it; the model belongs to
 // this object, which must go before the table it shows (and before the
@@ -64,6 +67,8 @@ public:
     // Moves the table to the grid's current row (the first when none is
     // current); false, and nothing moved, when the grid has no row.
     bool PositionOnChoice();
+    // Lets the user tick the check-box columns (`allow`), or nothing.
+    void AllowTicks(bool allow);
 
     QTableView& Grid() const noexcept { return *grid_; }
     platform::ui::TDataSetTableModel& Model() const noexcept { return *model_; }

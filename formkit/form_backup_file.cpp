@@ -197,6 +197,17 @@ std::vector<std::string> BackupColumns(const platform::TDataSet& rows) {
     return columns;
 }
 
+std::vector<std::string> BackupColumns(const platform::TDataSet& rows, std::span<const std::string_view> order) {
+    if (order.empty()) return BackupColumns(rows);
+    std::vector<std::string> columns;
+    columns.reserve(order.size());
+    for (std::string_view name : order)
+        if (const platform::TField* field = rows.FindField(name);
+            field != nullptr && field->FieldKind() == platform::fkData && field->DataType() != platform::ftAutoInc)
+            columns.push_back(field->FieldName());
+    return columns;
+}
+
 std::string BackupFileExtension(std::string_view returnTypeCode) {
     return datamodel::PadLeftZeros(3, returnTypeCode);
 }

@@ -67,6 +67,10 @@ bool IsShiftCodedColumn(std::string_view name);
 // auto-increment key (calculated and look-up fields are not stored), in
 // field order.
 std::vector<std::string> BackupColumns(const platform::TDataSet& rows);
+// The columns of a form whose description names them (`order`, compared
+// without regard to case): the field names of `rows` in that order, a
+// name the table lacks left out; BackupColumns(rows) for an empty `order`.
+std::vector<std::string> BackupColumns(const platform::TDataSet& rows, std::span<const std::string_view> order);
 
 // The extension of a form's backup: `returnTypeCode` zero-filled on the
 // left to 3 characters ("NE" -> "0NE").

@@ -15,12 +15,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 namespace formkit {
 
+class ControlReport;
 class FormHooks;
+struct ControlReportSources;
+struct DotMatrixForm;
+struct PreprintedForm;
 
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
@@ -157,8 +162,10 @@ struct FieldDefault {
 // ---- Room for what the output and import code adds to a form. Each is a
 // span that stays empty until that code describes the form.
 
-// A "~" token of the form image and the column that fills it.
-enum class TokenFormat : uint8_t { Amount, Amount9, CheckBox, Text };
+// A "~" token of the form image and the column that fills it. A StateId
+// token names its state line in `field` ("1", "2") and reads State<n> +
+// "/" + PayerState<n>Number, empty while State<n> is blank.
+enum class TokenFormat : uint8_t { Amount, Amount9, CheckBox, Text, StateId };
 struct Token {
     std::string_view name;
     std::string_view field;
@@ -221,6 +228,15 @@ struct FormDescription {
     std::span<const FireFlag> fireFlags = {};
     std::span<const ImportColumn> importColumns = {};
     std::span<const ReportLayout> reports = {};
+    // The per-form backup's columns in file order (form_backup_file.h);
+    // empty: every stored column in the table's field order.
+    std::span<const std::string_view> backupColumns = {};
+    // The form on continuous stationery for dot-matrix printers
+    // (dot_matrix_layout.h); nullptr: the form has no dot-matrix path.
+    const DotMatrixForm* dotMatrix = nullptr;
+    // The values of the preprinted copy A (preprinted_layout.h); nullptr:
+    // none.
+    const PreprintedForm* preprinted = nullptr;
     // Totals: the amount columns added up and shown in the form's own boxes;
     // the columns whose sums make the 1096 "total reported" amount; the
     // column whose sum is the 1096 "tax withheld" amount (empty: zero).
@@ -229,6 +245,9 @@ struct FormDescription {
     std::string_view withheld1096 = {};
     // What cannot be data; nullptr for a form that needs nothing of its own.
     const FormHooks* hooks = nullptr;
+    // Makes the form's control report over `sources` (control_report.h);
+    // nullptr: the form has none.
+    std::unique_ptr<ControlReport> (*controlReport)(const ControlReportSources& sources) = nullptr;
 };
 
 // Whether two boxes share some pixels of the panel in some tax year.

@@ -10,6 +10,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
+#include "formkit/form_description.h"
 #include "formkit/print_and_mail_file.h"
 #include "formkit/return_export.h"
 #include "formkit/tax_child.h"
@@ -179,7 +180,7 @@ void BackupReturnsCommand(TTaxChild& form) {
     const TaxChildServices& services = form.Services();
     const std::string file = InFolder(
         *folder, BackupFileName(services.Program, form.FormName(), BackupFileExtension(form.Fields().ReturnTypeCode)));
-    const std::vector<std::string> columns = BackupColumns(returns);
+    const std::vector<std::string> columns = BackupColumns(returns, form.Description().backupColumns);
     MessageTimerPause pause(services.MainWindow);
     RunWithProgress(form, clients::RollForwardKind::ClientBackup, returns, [&](const FormFileStep& step) {
         return WriteBackupFile(returns, file, columns, services.Desktop.dialogs, step);

@@ -5,6 +5,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
+#include "formkit/mark_printed.h"
 #include "formkit/tax_child.h"
 #include "formkit/wait_cursor.h"
 #include "platform/base/exception.h"
@@ -247,17 +248,7 @@ private:
         canvas.SetPen(0x000000, 1);
     }
 
-    void MarkPrinted() {
-        platform::TDataSet& returns = source_.Returns;
-        try {
-            returns.Edit();
-            returns.FieldByName("Printed").SetAsBoolean(true);
-            returns.Post();
-        } catch (const platform::Exception&) {
-            // The run goes on; the return stays unprinted.
-            if (returns.State() == platform::dsEdit) returns.Cancel();
-        }
-    }
+    void MarkPrinted() { MarkReturnPrinted(source_.Returns, source_.Warning); }
 
     TGDIDlg& dialog_;
     const FormPrintJobServices& services_;

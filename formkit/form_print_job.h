@@ -150,6 +150,9 @@ struct FormPrintSource {
     std::function<void(bool printing)> SetWindowPrinting;
     // The PDF printer's per-recipient files; nullptr: none.
     FormPrintPdf* Pdf = nullptr;
+    // One line for the window's warning log (a return that could not be
+    // marked printed); may be empty.
+    std::function<void(std::string_view line)> Warning = {};
 };
 
 // Texts of the run.

@@ -17,6 +17,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 #include "shell/ltc_option_dialog.h"
@@ -188,7 +189,7 @@ void TGDIDlg::OverlayListFromHint(GdiBox box) {
 bool TGDIDlg::AppendInstructions(GdiBox instructions) {
     const QCheckBox& box = Box(instructions);
     const std::string hint = BoxHint(instructions);
-    if (!box.isEnabled() || !box.isChecked() || platform::TrimView(hint).empty()) return false;
+    if (!platform::ui::EnabledOfItself(box) || !box.isChecked() || platform::TrimView(hint).empty()) return false;
     overlayList_.push_back(datamodel::DropTrailingBar(hint));
     instructionsAdded_ = true;
     return true;
@@ -228,7 +229,7 @@ void TGDIDlg::PrepareNextCopy() {
         AppendInstructions(GdiBox::BInstructions);
     } else if (Checked(GdiBox::C)) {
         const QCheckBox& instructions = Box(GdiBox::CInstructions);
-        single(GdiBox::C, "C", BoxTag(GdiBox::C) && (!instructions.isEnabled() || instructions.isChecked()));
+        single(GdiBox::C, "C", BoxTag(GdiBox::C) && (!platform::ui::EnabledOfItself(instructions) || instructions.isChecked()));
         AppendInstructions(GdiBox::CInstructions);
     } else if (Checked(GdiBox::D)) {
         single(GdiBox::D, "D", BoxTag(GdiBox::D));

@@ -5,6 +5,7 @@
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/gdi_print_dialog_internal.h"
 
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
 
@@ -264,7 +265,7 @@ bool TGDIDlg::CopyWritesDistinctPdfs(GdiBox box) const {
     case GdiBox::B: return BoxTag(GdiBox::B) && instructionsOn(GdiBox::BInstructions);
     case GdiBox::C: {
         const QCheckBox& instructions = Box(GdiBox::CInstructions);
-        return BoxTag(GdiBox::C) && (!instructions.isEnabled() || instructions.isChecked());
+        return BoxTag(GdiBox::C) && (!platform::ui::EnabledOfItself(instructions) || instructions.isChecked());
     }
     case GdiBox::BInstructions: return BoxTag(GdiBox::B) && instructionsOn(GdiBox::BInstructions);
     case GdiBox::CInstructions: return BoxTag(GdiBox::C) && instructionsOn(GdiBox::CInstructions);

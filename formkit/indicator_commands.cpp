@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -55,16 +56,25 @@ bool IndicatorCommands::Run(IndicatorCommand command) {
 }
 
 bool IndicatorCommands::RunStatement(std::string_view sql) {
-    if (sql.empty()) return false;
+    const std::string statements[] = {std::string(sql)};
+    return RunStatements(statements);
+}
+
+bool IndicatorCommands::RunStatements(std::span<const std::string> statements) {
+    if (std::all_of(statements.begin(), statements.end(), [](const std::string& sql) { return sql.empty(); }))
+        return false;
     datamodel::TQLDM& module = context_.DataModule;
     zod::TZODQuery& query = module.ZODWorkQuery();
-    query.ClearSQL();
-    query.AddSQL(sql);
     try {
         context_.MainWindow.SetBusyCursor(true);
         window_.SetUpdating(true);
         module.StartTransaction();
-        query.ExecSQL();
+        for (const std::string& sql : statements) {
+            if (sql.empty()) continue;
+            query.ClearSQL();
+            query.AddSQL(sql);
+            query.ExecSQL();
+        }
         module.Commit();
     } catch (...) {
         FinishRun(true);

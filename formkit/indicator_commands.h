@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,10 @@ public:
     // focus on the TIN edit. Answers true when committed; the engine's
     // error passes on (errors of the closing steps are dropped then).
     bool RunStatement(std::string_view sql);
+    // The same for several statements in one transaction (the filter
+    // command's two): all of them are committed, or none; the empty texts
+    // are left out, and nothing at all runs when every text is empty.
+    bool RunStatements(std::span<const std::string> statements);
 
     // The statement last built (or set) for the window.
     const std::string& SqlText() const noexcept { return sqlText_; }

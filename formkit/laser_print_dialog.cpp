@@ -9,6 +9,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/hint_text.h"
@@ -244,7 +245,7 @@ std::string TLaserDlg::PrepareNextCopy() {
     if (Checked(LaserBox::B)) {
         copyLabel_ = "B";
         const QCheckBox& instructions = Box(LaserBox::Instructions);
-        if (instructions.isEnabled() && instructions.isChecked() &&
+        if (platform::ui::EnabledOfItself(instructions) && instructions.isChecked() &&
             !platform::TrimView(Hint(LaserBox::Instructions)).empty()) {
             instructionsAdded_ = true;
             return OverlayFromHint(LaserBox::Instructions);

@@ -13,8 +13,10 @@
 #include "platform/print/raw_sink.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -50,10 +52,48 @@ void AppendPclNumber(std::string& out, long double value) {
     out += platform::FloatToTextGeneral(value, kPclDigits);
 }
 
-std::string Esc(std::string_view command) {
-    std::string text(1, kEsc);
-    text += command;
-    return text;
+// The texts of the rows and dots last written, by the single-precision
+// value they come from: a W-2 page moves to the same few dozen places as
+// the page before, and the general format is costly to work out. Direct-
+// mapped; a slot holds the value's kind and bits, and its text.
+class PclNumberTexts {
+public:
+    enum class Kind : uint64_t { Row = 0, Dots = 1 };
+
+    // Appends the text of `value` (a row, or a column in tenths of an inch
+    // made dots) to `out`.
+    void Append(std::string& out, Kind kind, float value) {
+        const uint64_t key = (static_cast<uint64_t>(kind) << 32) | std::bit_cast<uint32_t>(value);
+        Slot& slot = slots_[(key ^ (key >> 7) ^ (key >> 17)) % kSlots];
+        if (slot.Key != key) {
+            std::string text;
+            const long double exact = static_cast<long double>(value);
+            AppendPclNumber(text, kind == Kind::Row ? exact : exact * kDotsPerTenthInch);
+            if (text.size() > sizeof slot.Text) {
+                out += text;
+                return;
+            }
+            slot.Key = key;
+            slot.Length = static_cast<uint8_t>(text.size());
+            std::memcpy(slot.Text, text.data(), text.size());
+        }
+        out.append(slot.Text, slot.Length);
+    }
+
+private:
+    static constexpr size_t kSlots = 128;
+    struct Slot {
+        uint64_t Key = ~uint64_t{0}; // no kind has all bits set
+        uint8_t Length = 0;
+        char Text[31] = {};
+    };
+    Slot slots_[kSlots];
+};
+
+// One table per thread: the texts depend on the values alone.
+PclNumberTexts& NumberTexts() {
+    thread_local PclNumberTexts texts;
+    return texts;
 }
 
 // The whole file `path` into `bytes`, opened for reading while others may
@@ -80,7 +120,7 @@ TLaserPrinter::TLaserPrinter(LaserPrinterServices services, std::unique_ptr<plat
     : TGenericPrinter(services.Dialogs, std::move(sink)), program_(services.Program) {}
 
 void TLaserPrinter::Reset(bool doIt) {
-    if (doIt) Send(Esc("E"));
+    if (doIt) Send("\x1b" "E");
 }
 
 void TLaserPrinter::MoveTo(float row, float column) {
@@ -89,29 +129,26 @@ void TLaserPrinter::MoveTo(float row, float column) {
         row = row + RowOffset;
         column = column + ColOffset;
     }
-    const long double dots = static_cast<long double>(column) * kDotsPerTenthInch;
-    std::string command;
-    command.reserve(48);
-    command += kEsc;
-    command += "&a";
-    AppendPclNumber(command, static_cast<long double>(row));
-    command += 'R';
-    command += kEsc;
-    command += "*p";
-    AppendPclNumber(command, dots);
+    // One command buffer for the run's moves (one thread prints).
+    thread_local std::string command;
+    command.assign("\x1b&a");
+    PclNumberTexts& texts = NumberTexts();
+    texts.Append(command, PclNumberTexts::Kind::Row, row);
+    command += "R\x1b*p";
+    texts.Append(command, PclNumberTexts::Kind::Dots, column);
     command += 'X';
     Send(command);
 }
 
-void TLaserPrinter::SelectCourier12() { Send(Esc("(11U") + Esc("(s0p12h12v0s0b3T")); }
+void TLaserPrinter::SelectCourier12() { Send("\x1b(11U\x1b(s0p12h12v0s0b3T"); }
 
-void TLaserPrinter::SelectCompressedFont() { Send(Esc("(8U") + Esc("(s0p16.67h8.5v0s0b0T")); }
+void TLaserPrinter::SelectCompressedFont() { Send("\x1b(8U\x1b(s0p16.67h8.5v0s0b0T"); }
 
 void TLaserPrinter::InitPage(bool fourUp) {
     if (fourUp)
-        Send(Esc("E") + Esc("&l1x-90u2a0o0e66f6C") + Esc("&a0L"));
+        Send("\x1b" "E\x1b&l1x-90u2a0o0e66f6C\x1b&a0L");
     else
-        Send(Esc("E") + Esc("&l1x2a0o0e66F") + Esc("&a0L") + Esc("&l8C"));
+        Send("\x1b" "E\x1b&l1x2a0o0e66F\x1b&a0L\x1b&l8C");
 }
 
 void TLaserPrinter::PrintAmount(std::string_view format, platform::Currency amount) {
@@ -120,11 +157,30 @@ void TLaserPrinter::PrintAmount(std::string_view format, platform::Currency amou
 
 void TLaserPrinter::SendOverlayFile() {
     if (!HasOverlayFile()) return;
-    // One buffer for every page of the run: the overlay is read per page.
-    ReadWholeFile(OverlayFile, overlayBytes_);
-    const size_t count = UnscrambleOverlayInPlace(
-        std::span(reinterpret_cast<uint8_t*>(overlayBytes_.data()), overlayBytes_.size()), OverlayScrambled);
-    Send(std::string_view(overlayBytes_.data(), count));
+    // Every page of a copy sends the same overlay: it is read once, and
+    // only looked at (size and time) for the pages after.
+    std::error_code sizeError;
+    std::error_code timeError;
+    const uint64_t size = std::filesystem::file_size(OverlayFile, sizeError);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(OverlayFile, timeError);
+    const bool known = !sizeError && !timeError;
+    const int64_t ticks = known ? static_cast<int64_t>(modified.time_since_epoch().count()) : 0;
+    if (!known || overlay_.Path != OverlayFile || overlay_.Scrambled != OverlayScrambled || overlay_.Size != size ||
+        overlay_.Modified != ticks) {
+        overlay_.Path.clear();
+        // A file that is missing or cannot be read raises here.
+        ReadWholeFile(OverlayFile, overlay_.Bytes);
+        const size_t count = UnscrambleOverlayInPlace(
+            std::span(reinterpret_cast<uint8_t*>(overlay_.Bytes.data()), overlay_.Bytes.size()), OverlayScrambled);
+        overlay_.Bytes.resize(count);
+        if (known) {
+            overlay_.Path = OverlayFile;
+            overlay_.Scrambled = OverlayScrambled;
+            overlay_.Size = size;
+            overlay_.Modified = ticks;
+        }
+    }
+    Send(overlay_.Bytes);
 }
 
 void TLaserPrinter::RefuseFontPack(std::string_view message) {

@@ -100,7 +100,11 @@ public:
     void PrintAmount(std::string_view format, platform::Currency amount);
     // Sends the overlay file, restored from its stored form, in one write;
     // nothing without an overlay file. A file that cannot be opened raises
-    // the file-open error (platform::EFOpenError) and sends nothing.
+    // the file-open error (platform::EFOpenError) and sends nothing. The
+    // restored bytes are kept for the run and sent again while the file's
+    // path, size and modification time stay the same (and the scrambling
+    // with them); a file that cannot be looked at is read again, so that a
+    // missing one still raises.
     void SendOverlayFile();
     // Sends the printer font pack as a job of its own and answers true.
     // Unless `silent`, asks first ("Zelm fonts are about to be downloaded
@@ -113,9 +117,18 @@ public:
 private:
     [[noreturn]] void RefuseFontPack(std::string_view message);
 
+    // The overlay last sent, restored, and what it was read from; Path is
+    // empty while nothing valid is kept.
+    struct KeptOverlay {
+        std::string Path;
+        bool Scrambled = true;
+        uint64_t Size = 0;
+        int64_t Modified = 0; // the file clock's ticks
+        std::string Bytes;
+    };
+
     datamodel::ProgramValues& program_;
-    // The overlay of the page being sent.
-    std::string overlayBytes_;
+    KeptOverlay overlay_;
 };
 
 // The font pack step of the W-2 laser run: when LaserFontsPending is set,

@@ -1,40 +1,110 @@
-// The form window's own search dialog (see locate_return_dialog.h): the
-// shadow cursor, the grid over it, the incremental search by name and the
-// choice it answers.
+// The form window's search dialog (see locate_return_dialog.h): the
+// shadow cursor, the form's columns, the index selector, the incremental
+// search, the ticks and the choice it answers.
 #include "formkit/locate_return_dialog.h"
 
 #include "engine/access/table.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/qt_text.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace formkit {
+namespace locate_return_dialog {
 namespace {
 
-// The grid's columns: field, width in characters, title.
-std::vector<platform::ui::TDataSetColumn> LocateReturnColumns() {
-    return {{"Counter", 7, "ID #", false}, {"Name1", 32, "Name", false}, {"TIN", 11, "Taxpayer ID", false}};
+// What differs between the forms' grids.
+struct LocateGridSpec {
+    std::string_view FormName;
+    std::string_view NameTitle;
+    int NameWidth;
+    int AccountWidth;
+    bool Cfsp;
+};
+
+constexpr LocateGridSpec kLocateGrids[] = {
+    {"1099-MISC", "Recipient's Name", 22, 15, true}, {"1099-NEC", "Recipient's Name", 22, 15, true},
+    {"1099-A", "Borrower's Name", 25, 20, false},    {"1099-C", "Debtor's Name", 25, 15, false},
+    {"1099-S", "Transferor's Name", 25, 20, false},
+};
+// The other forms show their names as 1099-MISC does, without CFSP.
+constexpr LocateGridSpec kOtherGrid = {"", "Recipient's Name", 22, 15, false};
+
+const LocateGridSpec& GridOf(std::string_view formName) {
+    for (const LocateGridSpec& spec : kLocateGrids)
+        if (spec.FormName == formName) return spec;
+    return kOtherGrid;
 }
 
-} // namespace
+// The indexes the selector offers: the index and the title of the column
+// of its first field.
+struct SearchIndexItem {
+    std::string_view Index;
+    std::string_view Caption;
+};
+constexpr SearchIndexItem kSearchIndexes[] = {
+    {"IX_NAME1", ""}, // the name column's title
+    {"IX_TIN", "Taxpayer ID"},
+    {"IX_DEFAULT", "ID #"},
+    {"IX_ACCOUNT", "Account"},
+    {"IX_ZIP", "Zip"},
+    {"IX_NAMECONTROL", "Name Control"},
+    {"IX_APARTMENT", "Apartment"},
+};
 
-TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, std::string_view windowCaption,
-                                         int32_t startCounter, platform::ui::Dialogs& dialogs, QWidget* parent)
+} // namespace
+} // namespace locate_return_dialog
+
+std::vector<platform::ui::TDataSetColumn> LocateColumns(std::string_view formName,
+                                                        const std::function<bool(std::string_view)>& hasField) {
+    const locate_return_dialog::LocateGridSpec& spec = locate_return_dialog::GridOf(formName);
+    const std::vector<platform::ui::TDataSetColumn> all = {
+        {"Name1", spec.NameWidth, std::string(spec.NameTitle), false},
+        {"TIN", 9, "Taxpayer ID", false},
+        {"Counter", 6, "ID #", false},
+        {"Account", spec.AccountWidth, "Account", false},
+        {"Zip", 5, "Zip", false},
+        {"ZipExt", 4, "Ext", false},
+        {"CFSP", 4, "CFSP", false},
+        {"Void", 4, "Void", true},
+        {"Mag", 3, "Efile", true},
+        {"Summary", 4, "1096", true},
+        {"Printed", 5, "Printed", true},
+    };
+    std::vector<platform::ui::TDataSetColumn> columns;
+    for (const platform::ui::TDataSetColumn& column : all) {
+        if (column.FieldName == "CFSP" && !spec.Cfsp) continue;
+        if (hasField && !hasField(column.FieldName)) continue;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, std::string_view formName,
+                                         std::string_view index, int32_t startCounter,
+                                         platform::ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), shadow_(std::make_unique<zod::TZODTable>()) {
     setObjectName(platform::ui::ToQString(kObjectName));
     shadow_->SetDatabaseName(returns.GetDatabaseName());
     shadow_->SetTableName(returns.GetTableName());
-    shadow_->SetReadOnly(true);
-    shadow_->SetIndexName(kSearchIndex);
-    shadow_->Open();
+    shadow_->SetReadOnly(returns.GetReadOnly());
+    shadow_->SetIndexName(index.empty() ? kDefaultIndex : index);
+    try {
+        shadow_->Open();
+    } catch (...) {
+        // An index the table lacks: the name index.
+        shadow_->SetIndexName(kDefaultIndex);
+        shadow_->Open();
+    }
     if (startCounter != 0) {
         try {
             // Only to start on the window's return; not found: the first.
@@ -43,7 +113,7 @@ TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, std::str
             shadow_->First();
         }
     }
-    BuildControls(windowCaption);
+    BuildControls(formName);
     search_->SelectCurrentRow();
 }
 
@@ -51,24 +121,41 @@ TLocateReturnDialog::~TLocateReturnDialog() {
     // The grid and its model go before the cursor.
     search_.reset();
     try {
+        if (shadow_->State() == platform::dsEdit) shadow_->Cancel();
         shadow_->Close();
     } catch (...) {
-        // Closing a read-only cursor has nothing to lose.
+        // Every tick was posted when it was made.
     }
 }
 
-void TLocateReturnDialog::BuildControls(std::string_view windowCaption) {
-    setWindowTitle(platform::ui::ToQString(std::string(kCaptionPrefix) + std::string(windowCaption)));
+void TLocateReturnDialog::BuildControls(std::string_view formName) {
+    setWindowTitle(platform::ui::ToQString(kCaption));
 
-    auto* searchLabel = new QLabel(QStringLiteral("&Name"), this);
+    const std::vector<platform::ui::TDataSetColumn> columns =
+        LocateColumns(formName, [this](std::string_view field) { return shadow_->FindField(field) != nullptr; });
+
+    auto* indexLabel = new QLabel(QStringLiteral("Search &by"), this);
+    indexSelector_ = new QComboBox(this);
+    indexSelector_->setObjectName(QStringLiteral("IndexSelector"));
+    indexLabel->setBuddy(indexSelector_);
+    for (const locate_return_dialog::SearchIndexItem& item : locate_return_dialog::kSearchIndexes) {
+        const std::string caption = item.Caption.empty() && !columns.empty() ? columns.front().Title
+                                                                             : std::string(item.Caption);
+        indexSelector_->addItem(platform::ui::ToQString(caption), platform::ui::ToQString(item.Index));
+    }
+    auto* searchLabel = new QLabel(QStringLiteral("&Search for"), this);
     searchEdit_ = new QLineEdit(this);
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchLabel->setBuddy(searchEdit_);
     auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(indexLabel);
+    searchRow->addWidget(indexSelector_);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(searchEdit_, 1);
 
-    search_ = std::make_unique<TDataSetSearchGrid>(*shadow_, LocateReturnColumns(), dialogs_, *this);
+    search_ = std::make_unique<TDataSetSearchGrid>(*shadow_, columns, dialogs_, *this);
+    search_->AllowTicks(!shadow_->GetReadOnly());
+    connect(&Model(), &QAbstractItemModel::dataChanged, this, [this] { ticked_ = true; });
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
@@ -76,34 +163,83 @@ void TLocateReturnDialog::BuildControls(std::string_view windowCaption) {
     okButton_->setEnabled(Model().rowCount() > 0);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    editButton_ = new QPushButton(QStringLiteral("&Edit"), this);
+    editButton_->setObjectName(QStringLiteral("UserButton1"));
+    editButton_->setEnabled(Model().rowCount() > 0);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(editButton_);
     buttons->addStretch(1);
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
 
     search_->LayOutDialog(*this, searchRow, buttons);
+    const int width = std::max(this->width(), 640);
+    resize(width, height());
 
-    // The names are searched as they are stored: in capitals.
+    const int shown = indexSelector_->findData(platform::ui::ToQString(shadow_->GetIndexName()));
+    indexSelector_->setCurrentIndex(shown >= 0 ? shown : 0);
+    connect(indexSelector_, &QComboBox::currentIndexChanged, this, [this](int item) {
+        if (item >= 0) SetSearchIndex(platform::ui::FromQString(indexSelector_->itemData(item).toString()));
+    });
+    // Keys are searched in capitals: every index but "ID #" ignores case.
     connect(searchEdit_, &QLineEdit::textEdited, this,
             [this](const QString& text) { Search(TypedSearchText(*searchEdit_, text, true)); });
-    connect(&Grid(), &QTableView::doubleClicked, this, [this](const QModelIndex&) {
-        if (Model().rowCount() > 0) accept();
+    connect(&Grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const auto column = static_cast<std::size_t>(index.column());
+        const bool tick = column < Model().Columns().size() && Model().Columns()[column].CheckBox;
+        if (Model().rowCount() > 0 && !tick) accept();
     });
     connect(okButton_, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(editButton_, &QPushButton::clicked, this, [this] {
+        edit_ = true;
+        accept();
+    });
     searchEdit_->setFocus();
 }
+
+void TLocateReturnDialog::SetSearchIndex(std::string_view index) {
+    if (index == shadow_->GetIndexName()) return;
+    PostPendingTick();
+    const int counter = CurrentCounter();
+    shadow_->SetIndexName(index);
+    if (counter != 0) {
+        try {
+            shadow_->Locate("Counter", platform::Variant::FromInteger(counter), {});
+        } catch (...) {
+            shadow_->First();
+        }
+    }
+    search_->Reload();
+    const int shown = indexSelector_->findData(platform::ui::ToQString(index));
+    if (shown >= 0 && shown != indexSelector_->currentIndex()) indexSelector_->setCurrentIndex(shown);
+}
+
+std::string TLocateReturnDialog::SearchIndex() const { return shadow_->GetIndexName(); }
 
 int32_t TLocateReturnDialog::CurrentCounter() {
     if (!Grid().currentIndex().isValid() || !search_->PositionOnChoice()) return 0;
     return shadow_->FieldByName("Counter").AsInteger();
 }
 
-std::optional<int32_t> TLocateReturnDialog::Choose() {
-    if (exec() != QDialog::Accepted) return std::nullopt;
+void TLocateReturnDialog::PostPendingTick() {
+    if (shadow_->State() != platform::dsEdit) return;
+    try {
+        shadow_->Post();
+    } catch (...) {
+        platform::ui::ShowDataSetError(dialogs_);
+        shadow_->Cancel();
+    }
+}
+
+std::optional<LocateChoice> TLocateReturnDialog::Choose() {
+    edit_ = false;
+    const int result = exec();
+    PostPendingTick();
+    if (result != QDialog::Accepted) return std::nullopt;
     const int32_t counter = CurrentCounter();
     if (counter == 0) return std::nullopt;
-    return counter;
+    return LocateChoice{counter, edit_};
 }
 
 } // namespace formkit

@@ -1,15 +1,19 @@
-// TLocateReturnDialog: the form window's own small search dialog, the one
-// its Locate command (F5, the main window's Locate button) shows when the
-// form brings no search of its own. It lists the returns of the window's
-// return table in a read-only grid ("ID #", "Name", "Taxpayer ID"), sorted
-// by name, and an incremental search edit moves the grid to the nearest
-// name as the user types (the typed text is upper-cased). OK answers the
-// `Counter` of the chosen return; Cancel answers nothing.
+// TLocateReturnDialog: the form window's search dialog ("Search"), the one
+// its Locate command (F5, the main window's Locate button) shows. It lists
+// the returns of the window's return table in a grid with the form's
+// columns (LocateColumns), searched on an index the user picks: an
+// incremental search edit moves the grid to the nearest key of that index
+// as the user types (in capitals). The four indicators Void, Efile, 1096
+// and Printed can be ticked in the grid unless the table is open
+// read-only; each tick is posted to the return at once, without the
+// window's checks before a post, and no other column can be changed there.
+// OK answers the `Counter` of the chosen return; "&Edit" answers it too,
+// asking the window to edit that return; Cancel answers nothing.
 //
 // The dialog reads the returns through a cursor of its own on the same
-// table (the "shadow" of the window's table), opened read-only on the
-// name index, so its grid and its searches never move the window's data
-// set; the caller positions the window on the answer.
+// table (the "shadow" of the window's table), so its grid and its searches
+// never move the window's data set; the caller positions the window on the
+// answer and reads SearchIndex() to start the next search there.
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -21,63 +25,97 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace formkit {
 
+// The grid's columns of the form `formName` ("1099-MISC") whose returns
+// have the fields `hasField` answers true for: name, Taxpayer ID, ID #,
+// Account, Zip, Ext, CFSP (1099-MISC and 1099-NEC only), then the
+// indicators Void, Efile, 1096 and Printed as check boxes; a field the
+// table lacks has no column.
+std::vector<platform::ui::TDataSetColumn> LocateColumns(std::string_view formName,
+                                                        const std::function<bool(std::string_view)>& hasField);
+
+// What the dialog answers on OK or Edit.
+struct LocateChoice {
+    int32_t Counter = 0;
+    // "&Edit" was pressed: the window edits the return.
+    bool Edit = false;
+};
+
 class TLocateReturnDialog : public QDialog {
 public:
     static constexpr std::string_view kObjectName = "LocateDialog";
-    // The caption is this prefix + the form window's caption.
-    static constexpr std::string_view kCaptionPrefix = "LOCATE ";
-    // The index the grid is sorted by and the search searches on.
-    static constexpr std::string_view kSearchIndex = "IX_NAME1";
+    static constexpr std::string_view kCaption = "Search";
+    // The index searched on when none is given.
+    static constexpr std::string_view kDefaultIndex = "IX_NAME1";
     static constexpr int kGridHeight = TDataSetSearchGrid::kGridHeight;
 
     // Opens the shadow cursor on the table and database of `returns`
-    // (which need not be open) and fills the grid; the grid starts on the
-    // return whose Counter is `startCounter` (0 or not found: the first).
-    // The engine's error when the table cannot be opened passes on.
-    // `dialogs` (search errors) must outlive the dialog.
-    TLocateReturnDialog(const zod::TZODTable& returns, std::string_view windowCaption, int32_t startCounter,
-                        platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
+    // (which need not be open; read-only when it is) on `index` (empty or
+    // an index the table lacks: kDefaultIndex) and fills the grid for the
+    // form `formName`; the grid starts on the return whose Counter is
+    // `startCounter` (0 or not found: the first). The engine's error when
+    // the table cannot be opened passes on. `dialogs` (search and tick
+    // errors) must outlive the dialog.
+    TLocateReturnDialog(const zod::TZODTable& returns, std::string_view formName, std::string_view index,
+                        int32_t startCounter, platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TLocateReturnDialog() override;
     TLocateReturnDialog(const TLocateReturnDialog&) = delete;
     TLocateReturnDialog& operator=(const TLocateReturnDialog&) = delete;
 
-    // Shows the dialog modally; the Counter of the chosen return on OK,
-    // std::nullopt on Cancel or when the table has no returns.
-    std::optional<int32_t> Choose();
+    // Shows the dialog modally; the chosen return on OK or Edit,
+    // std::nullopt on Cancel or when the table has no returns. A tick
+    // still being edited is posted when the dialog closes.
+    std::optional<LocateChoice> Choose();
 
-    // Moves the grid to the nearest name at or after `text` (compared
-    // without case); an empty text or an empty table does nothing. A
-    // search error leaves the grid where it was.
+    // Moves the grid to the nearest key at or after `text` on the search
+    // index; an empty text or an empty table does nothing. A search error
+    // (letters searched on "ID #") leaves the grid where it was.
     void Search(std::string_view text) { search_->Search(text); }
+    // Searches on `index` from now on (the selector shows it); the grid
+    // follows its order.
+    void SetSearchIndex(std::string_view index);
+    // The index searched on now.
+    std::string SearchIndex() const;
     // The Counter of the grid's current return; 0 when there is none.
     int32_t CurrentCounter();
+    // Whether a tick in the grid changed a return.
+    bool Ticked() const noexcept { return ticked_; }
 
     QTableView& Grid() const noexcept { return search_->Grid(); }
     QLineEdit& SearchEdit() const noexcept { return *searchEdit_; }
+    QComboBox& IndexSelector() const noexcept { return *indexSelector_; }
     QPushButton& OkButton() const noexcept { return *okButton_; }
     QPushButton& CancelButton() const noexcept { return *cancelButton_; }
+    QPushButton& EditButton() const noexcept { return *editButton_; }
     platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
-    void BuildControls(std::string_view windowCaption);
+    void BuildControls(std::string_view formName);
+    void PostPendingTick();
 
     platform::ui::Dialogs& dialogs_;
     std::unique_ptr<zod::TZODTable> shadow_;
     // Goes before the cursor it shows.
     std::unique_ptr<TDataSetSearchGrid> search_;
     QLineEdit* searchEdit_ = nullptr;
+    QComboBox* indexSelector_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    bool edit_ = false;
+    bool ticked_ = false;
 };
 
 } // namespace formkit

@@ -18,6 +18,9 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace formkit {
@@ -32,21 +35,42 @@ using clients::ClientReportText;
 
 constexpr double kHeaderHeight = 58;
 constexpr double kColumnHeaderHeight = 16;
-constexpr double kLineHeight = 11;
-constexpr double kSummaryHeight = 30;
+constexpr double kHeaderFont = 9;
 constexpr double kLineFont = 8;
+constexpr double kTextHeight = 11;
+
+constexpr double Inches(double inches) { return inches * 72.0; }
+
+// Row 1 of an entry is 0.18 in high, row 2 0.21 in.
+constexpr double kRow1Height = Inches(0.18);
+constexpr double kRow2Height = Inches(0.21);
+constexpr double kSummaryHeight = 36;
 
 // Left edge and width of a column, in points inside the margins.
 struct Column {
     double Left;
     double Width;
 };
-constexpr Column kNameControlColumn{0, 36};
-constexpr Column kTinColumn{38, 72};
-constexpr Column kNameColumn{112, 180};
-constexpr Column kStreetColumn{294, 150};
-constexpr Column kAccountColumn{446, 64};
-constexpr Column kAptColumn{512, 28};
+// Row 1's cells.
+constexpr Column kNameControlColumn{0, Inches(0.39)};
+constexpr Column kNameColumn{Inches(0.46), Inches(2.2)};
+constexpr Column kTinColumn{Inches(2.73), Inches(0.77)};
+constexpr Column kStreetColumn{Inches(3.50), Inches(2.27)};
+constexpr Column kAptColumn{Inches(5.81), Inches(0.29)};
+constexpr Column kAccountColumn{Inches(6.16), Inches(7.5 - 6.16)};
+// Row 2's cells that differ from row 1's: the mark and the city line.
+constexpr Column kMarkColumn{0, Inches(0.44)};
+constexpr Column kCityColumn{Inches(3.50), Inches(6.16 - 3.50)};
+// The column headers, each up to the next.
+constexpr Column kNameControlHeader{0, Inches(0.46)};
+constexpr Column kNameHeader{Inches(0.46), Inches(2.73 - 0.46)};
+constexpr Column kTinHeader{Inches(2.73), Inches(3.50 - 2.73)};
+constexpr Column kStreetHeader{Inches(3.50), Inches(5.81 - 3.50)};
+constexpr Column kAptHeader{Inches(5.81), Inches(6.16 - 5.81)};
+constexpr Column kAccountHeader{Inches(6.16), Inches(7.5 - 6.16)};
+// The summary: captions at 0.46 in, values at 1.95 in.
+constexpr double kSummaryCaptionLeft = Inches(0.46);
+constexpr double kSummaryValueLeft = Inches(1.95);
 
 bool FieldFlag(report::ReportContext& context, std::string_view name) {
     platform::TDataSet* data = context.Data();
@@ -56,7 +80,7 @@ bool FieldFlag(report::ReportContext& context, std::string_view name) {
 
 report::ReportElement LineText(std::string name, const Column& column,
                                std::function<std::string(report::ReportContext&)> text) {
-    return ClientReportText(std::move(name), column.Left, 0.5, column.Width, kLineHeight - 1, std::move(text),
+    return ClientReportText(std::move(name), column.Left, 0.5, column.Width, kTextHeight, std::move(text),
                             ClientReportFont(kLineFont));
 }
 
@@ -67,10 +91,22 @@ report::ReportElement TrimmedField(std::string name, const Column& column, std::
     });
 }
 
-report::ReportElement HeaderLabel(std::string name, std::string_view text, const Column& column,
-                                  report::TextAlign alignment = report::TextAlign::Left) {
-    return ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 11, ClientReportFont(kLineFont, true),
-                             alignment);
+// A column header: 9 pt, underlined across the blanks its caption is
+// centred in.
+report::ReportFont HeaderFont() {
+    report::ReportFont font = ClientReportFont(kHeaderFont);
+    font.Underline = true;
+    return font;
+}
+
+report::ReportElement HeaderLabel(std::string name, std::string_view text, const Column& column) {
+    return ClientReportLabel(std::move(name), text, column.Left, 2, column.Width, 12, HeaderFont());
+}
+
+report::ReportElement SummaryText(std::string name, double left, double top,
+                                  std::function<std::string(report::ReportContext&)> text) {
+    return ClientReportText(std::move(name), left, top, 120, kTextHeight, std::move(text),
+                            ClientReportFont(kLineFont));
 }
 
 report::ReportBand* FindBand(report::ReportDefinition& definition, std::string_view name) {
@@ -97,6 +133,36 @@ report::ReportElement* FindElement(report::ReportDefinition& definition, std::st
 } // namespace register_report
 
 
+const RegisterListingTexts& RegisterListingTextsOf(std::string_view formName) {
+    static constexpr RegisterListingTexts kBase{};
+    // 1099-MISC and 1099-NEC: the names and the account centred in blanks,
+    // the natural order named, second TIN notices shown.
+    static constexpr RegisterListingTexts kMiscNec{
+        .NameCaption = "             Recipient's Name            ",
+        .StreetCaption = "                   Street Address                   ",
+        .AccountCaption = "     Account Number     ",
+        .NaturalOrderSubtitle = true,
+        .SecondTinNotice = true,
+    };
+    static constexpr std::pair<std::string_view, const RegisterListingTexts*> kForms[] = {
+        {"1099-MISC", &kMiscNec},
+        {"1099-NEC", &kMiscNec},
+    };
+    for (const auto& [name, texts] : kForms)
+        if (name == formName) return *texts;
+    return kBase;
+}
+
+std::unique_ptr<zod::TZODTable> OpenListingCursor(const zod::TZODTable& windowTable) {
+    auto cursor = std::make_unique<zod::TZODTable>();
+    cursor->SetDatabaseName(windowTable.GetDatabaseName());
+    cursor->SetTableName(windowTable.GetTableName());
+    const std::string index = windowTable.GetIndexName();
+    if (!index.empty()) cursor->SetIndexName(index);
+    cursor->Open();
+    return cursor;
+}
+
 TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program,
                            zod::TZODTable& returns, std::string title)
     : clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
@@ -115,49 +181,47 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     definition_.Bands.push_back(std::move(header));
 
     report::ReportBand columns = MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
-    columns.Elements.push_back(HeaderLabel("lbNameControl", "Name", kNameControlColumn));
-    columns.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kTinColumn));
-    columns.Elements.push_back(HeaderLabel("lbName", "Name", kNameColumn, report::TextAlign::Center));
-    columns.Elements.push_back(HeaderLabel("lbStreet", "Street Address", kStreetColumn, report::TextAlign::Center));
-    columns.Elements.push_back(clients::ClientReportRule("ColumnRule", 14));
+    columns.Elements.push_back(HeaderLabel("lbNameControl", "Name", kNameControlHeader));
+    columns.Elements.push_back(HeaderLabel("lbName", "Name", kNameHeader));
+    columns.Elements.push_back(HeaderLabel("lbTaxpayerID", "Taxpayer ID", kTinHeader));
+    columns.Elements.push_back(HeaderLabel("lbStreet", "Street Address", kStreetHeader));
     definition_.Bands.push_back(std::move(columns));
 
-    report::ReportBand detail = MakeBand("DetailBand1", report::BandKind::Detail, kLineHeight);
+    report::ReportBand detail = MakeBand("DetailBand1", report::BandKind::Detail, kRow1Height);
     detail.Elements.push_back(TrimmedField("NCtrl", kNameControlColumn, "NameControl"));
+    detail.Elements.push_back(TrimmedField("Name1", kNameColumn, "Name1"));
+    // Register listings print the whole TIN, whatever the last control
+    // report truncated.
     detail.Elements.push_back(LineText("TaxpayerId", kTinColumn, [this](report::ReportContext& context) {
         return datamodel::FormatTIN(ReportFieldText(context, "TINType"), ReportFieldText(context, "TIN"),
                                     program_.PrefSuppressDashes);
     }));
-    detail.Elements.push_back(TrimmedField("Name1", kNameColumn, "Name1"));
     detail.Elements.push_back(TrimmedField("StreetLine1", kStreetColumn, "Street"));
 
-    report::ReportBand second = MakeBand("ChildBand1", report::BandKind::Detail, kLineHeight + 3);
-    second.Elements.push_back(LineText("CityStateZip", kStreetColumn, [](report::ReportContext& context) {
+    report::ReportBand second = MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
+    second.Elements.push_back(LineText("lbVoid", kMarkColumn, [](report::ReportContext& context) {
+        return std::string(Trpt1099Register::StatusText(FieldFlag(context, "CorrectedG"),
+                                                        FieldFlag(context, "CorrectedC"), FieldFlag(context, "Void")));
+    }));
+    second.Elements.push_back(LineText("CityStateZip", kCityColumn, [](report::ReportContext& context) {
         if (FieldFlag(context, "Foreign")) return platform::TrimStr(ReportFieldText(context, "Street3"));
         return platform::TrimStr(
             datamodel::FormatCityStateZip40(ReportFieldText(context, "City"), ReportFieldText(context, "State"),
                                             ReportFieldText(context, "Zip"), ReportFieldText(context, "ZipExt")));
     }));
-    second.Elements.push_back(LineText("lbVoid", kNameControlColumn, [](report::ReportContext& context) {
-        return std::string(Trpt1099Register::StatusText(FieldFlag(context, "CorrectedG"),
-                                                        FieldFlag(context, "CorrectedC"), FieldFlag(context, "Void")));
-    }));
     detail.Children.push_back(std::move(second));
     definition_.Bands.push_back(std::move(detail));
 
     report::ReportBand summary = MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryHeight);
-    summary.Elements.push_back(clients::ClientReportRule("SummaryRule", 2));
-    summary.Elements.push_back(
-        ClientReportLabel("lbTotalRecords", kTotalCaption, 0, 8, 130, 11, ClientReportFont(8, true)));
-    summary.Elements.push_back(ClientReportText(
-        "TotalRecords", 130, 8, 80, 11,
-        [](report::ReportContext& context) { return std::to_string(context.RecordsPrinted()); },
-        ClientReportFont(8, true)));
-    summary.Elements.push_back(
-        ClientReportLabel("lbHashOfTIN", kHashCaption, 240, 8, 100, 11, ClientReportFont(8, true)));
-    summary.Elements.push_back(ClientReportText(
-        "HashOfTIN", 340, 8, 150, 11, [this](report::ReportContext&) { return HashText(tinHash_); },
-        ClientReportFont(8, true)));
+    summary.Elements.push_back(ClientReportLabel("lbTotalRecords", kTotalCaption, kSummaryCaptionLeft, 8, 110,
+                                                 kTextHeight, ClientReportFont(kLineFont)));
+    summary.Elements.push_back(SummaryText("TotalRecords", kSummaryValueLeft, 8, [](report::ReportContext& context) {
+        return std::to_string(context.RecordsPrinted());
+    }));
+    summary.Elements.push_back(ClientReportLabel("lbHashOfTIN", kHashCaption, kSummaryCaptionLeft, 8 + kTextHeight + 2,
+                                                 110, kTextHeight, ClientReportFont(kLineFont)));
+    summary.Elements.push_back(SummaryText("HashOfTIN", kSummaryValueLeft, 8 + kTextHeight + 2,
+                                           [this](report::ReportContext&) { return HashText(tinHash_); }));
     definition_.Bands.push_back(std::move(summary));
 }
 
@@ -200,27 +264,29 @@ std::string TrptRegister::HashText(int64_t hash) {
 
 
 Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program,
-                                   zod::TZODTable& returns, std::string title)
-    : TrptRegister(clients, program, returns, std::move(title)) {
+                                   zod::TZODTable& returns, std::string title, const RegisterListingTexts& texts)
+    : TrptRegister(clients, program, returns, std::move(title)), texts_(texts) {
     using namespace register_report;
-    FindElement(definition_, "lbName")->Text = "Recipient's Name";
+    FindElement(definition_, "lbName")->Text = std::string(texts_.NameCaption);
+    FindElement(definition_, "lbStreet")->Text = std::string(texts_.StreetCaption);
     report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
-    columns.Elements.push_back(HeaderLabel("lbAccount", "Account", kAccountColumn, report::TextAlign::Center));
-    columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptColumn, report::TextAlign::Center));
+    columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptHeader));
+    columns.Elements.push_back(HeaderLabel("lbAccount", texts_.AccountCaption, kAccountHeader));
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
     detail.BeforePrint = [this](report::ReportContext& context) {
         if (!FieldFlag(context, "Void")) AddToHash(ReportFieldText(context, "TIN"));
         return true;
     };
-    detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, "Account"));
     detail.Elements.push_back(TrimmedField("AptNo", kAptColumn, "Apartment"));
+    detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, "Account"));
 
     report::ReportBand& second = *FindBand(definition_, "ChildBand1");
     second.BeforePrint = [this](report::ReportContext&) { return !missingTin_; };
     second.Elements.push_back(TrimmedField("Name2", kNameColumn, "Name2"));
     second.Elements.push_back(LineText("lbSecondTINNotice", kTinColumn, [this](report::ReportContext& context) {
-        return tinMatchingError_ ? "TIN ERR = " + ReportFieldText(context, "BulkTinResult") : std::string();
+        return TinMatchingText(tinMatchingError_, ReportFieldText(context, "BulkTinResult"),
+                               FieldFlag(context, "SecondTINNotice"), texts_);
     }));
     second.Elements.push_back(LineText("DeliveryPoint", kAccountColumn, [](report::ReportContext& context) {
         const std::string point = platform::TrimStr(ReportFieldText(context, "DeliveryPoint"));
@@ -229,7 +295,7 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
 
     report::ReportElement& subtitle = *FindElement(definition_, "lbSubTitle");
     subtitle.BeforePrint = [this](report::ReportContext&, report::ElementPrint& print) {
-        const std::string_view text = SubtitleOf(Returns().GetIndexName());
+        const std::string_view text = SubtitleOf(Returns().GetIndexName(), texts_);
         if (!text.empty()) print.Text = std::string(text);
     };
 }
@@ -269,6 +335,19 @@ std::string_view Trpt1099Register::SubtitleOf(std::string_view indexName) {
     for (const auto& [index, subtitle] : kSubtitles)
         if (name == index) return subtitle;
     return {};
+}
+
+std::string_view Trpt1099Register::SubtitleOf(std::string_view indexName, const RegisterListingTexts& texts) {
+    const std::string_view text = SubtitleOf(indexName);
+    if (texts.NaturalOrderSubtitle && platform::AnsiUpperCase(platform::TrimStr(indexName)) == "IX_DEFAULT")
+        return kNaturalOrder;
+    return text;
+}
+
+std::string Trpt1099Register::TinMatchingText(bool tinMatchingVariant, std::string_view resultCode,
+                                              bool secondNotice, const RegisterListingTexts& texts) {
+    if (texts.SecondTinNotice && secondNotice) return std::string(kSecondTinNotice);
+    return tinMatchingVariant ? std::string(kTinErrorPrefix) + std::string(resultCode) : std::string();
 }
 
 std::string_view Trpt1099Register::StatusText(bool correctedG, bool correctedC, bool isVoid) {

@@ -1,16 +1,22 @@
 // The register listings of the form windows: one entry per return of the
-// window's return table (name control, taxpayer ID, name, street, account
-// and apartment; then city/state/ZIP, second name line, delivery point and
-// the return's status), under a page header with the client and the title
-// with the tax year, closed by the number of returns and the hash of their
-// taxpayer IDs.
+// window's return table (name control, names, taxpayer ID, street,
+// apartment, account; then the status mark, the second name line, the
+// TIN-matching text, the city line and the delivery point), under a page
+// header with the client and the title with the tax year, closed by the
+// number of returns and the hash of their taxpayer IDs.
 //
 // TrptRegister holds what every register prints (page header, the base
 // columns, the summary, the hash); Trpt1099Register adds the information
-// returns' columns, the status text and the three variants (Missing TIN,
-// TIN Matching Error, CFSP Exception), each a title and a filter on the
-// return table. A variant's filter is taken off the table again when the
-// register goes, so the window shows all its returns.
+// returns' columns, the status mark and the three variants (Missing TIN,
+// TIN Matching Error, CFSP Exception), each a title and a filter. What one
+// form's listing changes of that (captions, the natural-order subtitle,
+// the second TIN notice) is data: RegisterListingTextsOf(form name).
+//
+// A listing walks a cursor of its own on the window's table
+// (OpenListingCursor): the variant's filter goes on that cursor, never on
+// the window's table, which neither moves nor changes its filter while the
+// listing previews. The filter is taken off the cursor again when the
+// listing goes.
 //
 // Definition() hands out the layout with events bound to the object, so the
 // object must outlive every report printer made from it.
@@ -38,12 +44,39 @@ class TZODTable;
 
 namespace formkit {
 
+// What one form's register listing changes of the information returns'
+// listing. Captions carry the blanks they are centred in (the column
+// header is underlined across them).
+struct RegisterListingTexts {
+    std::string_view NameCaption = "Recipient's Name";
+    std::string_view StreetCaption = "Street Address";
+    std::string_view AccountCaption = "Account";
+    // "Sorted by Natural Order" under the index IX_DEFAULT.
+    bool NaturalOrderSubtitle = false;
+    // Row 2 shows "2nd Notice" in place of the TIN-matching text when the
+    // return's SecondTINNotice is set, in every variant.
+    bool SecondTinNotice = false;
+};
+
+// The listing texts of the form named `formName` ("1099-NEC"); the base
+// texts for a form that changes none.
+const RegisterListingTexts& RegisterListingTextsOf(std::string_view formName);
+
+// A cursor of the listing's own on `windowTable`'s stored table (same
+// database, table and index), open on its first return, so that a
+// listing's walk and filter leave the window's table as it is. Errors of
+// the open pass on.
+std::unique_ptr<zod::TZODTable> OpenListingCursor(const zod::TZODTable& windowTable);
+
 class TrptRegister {
 public:
     static constexpr std::string_view kSortingPreference = "Sorting Preference";
     static constexpr std::string_view kTotalCaption = "Total recipients recorded:";
     static constexpr std::string_view kHashCaption = "Hash of Taxpayer ID:";
     static constexpr std::string_view kNoRecords = "There are no records to report";
+    static constexpr std::string_view kNaturalOrder = "Sorted by Natural Order";
+    static constexpr std::string_view kSecondTinNotice = "2nd Notice";
+    static constexpr std::string_view kTinErrorPrefix = "TIN ERR = ";
 
     // Borrows the data module's Client table `clients` (the active client's
     // row is found by its Id), the run's values (the active client, the
@@ -109,14 +142,16 @@ public:
     static constexpr std::string_view kTinMatchingFilter = "(BULKTINRESULT > '0') AND (BULKTINRESULT <> '5')";
     static constexpr std::string_view kCfspFilter = "CFSP = ''";
 
+    // As TrptRegister, with the form's own listing texts; `returns` is the
+    // listing's own cursor (OpenListingCursor), which the variants filter.
     Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
-                     std::string title);
-    // Takes a variant's filter off the return table.
+                     std::string title, const RegisterListingTexts& texts = {});
+    // Takes a variant's filter off the listing's cursor.
     ~Trpt1099Register() override;
 
     // Store the flag; True also retitles the report (the title up to and
     // including its first blank, then the variant's suffix) and filters
-    // the return table. Errors of the filter (a table without the column)
+    // the listing's cursor. Errors of the filter (a table without the column)
     // pass on.
     void SetMissingTIN(bool value);
     void SetTINMatchingError(bool value);
@@ -133,12 +168,21 @@ public:
     // The subtitle of the return table's index `indexName` (any case);
     // empty for an index without one (the label keeps its text).
     static std::string_view SubtitleOf(std::string_view indexName);
+    // SubtitleOf, then the form's own: kNaturalOrder for IX_DEFAULT when
+    // `texts` asks for it.
+    static std::string_view SubtitleOf(std::string_view indexName, const RegisterListingTexts& texts);
+    // The TIN-matching text of row 2: "TIN ERR = " + `resultCode` in the
+    // TIN Matching Error variant, else empty; kSecondTinNotice instead when
+    // the form shows second notices and `secondNotice` is set.
+    static std::string TinMatchingText(bool tinMatchingVariant, std::string_view resultCode, bool secondNotice,
+                                       const RegisterListingTexts& texts);
     // The status text of a return: "(G)", "(C)", "VOID" (a later flag wins).
     static std::string_view StatusText(bool correctedG, bool correctedC, bool isVoid);
 
 private:
     void ApplyVariant(std::string_view suffix, std::string_view filter);
 
+    RegisterListingTexts texts_;
     bool missingTin_ = false;
     bool tinMatchingError_ = false;
     bool cfspException_ = false;

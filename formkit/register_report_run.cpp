@@ -3,20 +3,156 @@
 
 #include "clients/report_preview.h"
 #include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/printer_routines.h"
+#include "engine/access/table.h"
 #include "formkit/register_report.h"
 #include "formkit/tax_child.h"
+#include "formkit/tax_child_entry.h"
 #include "formkit/tax_child_services.h"
+#include "platform/base/exception.h"
+#include "platform/print/printer.h"
 #include "shell/main_window.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <exception>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace formkit {
+namespace register_run {
+namespace {
+
+// The form window classes whose listing runs now.
+std::set<std::string, std::less<>>& RunningClasses() {
+    static std::set<std::string, std::less<>> running;
+    return running;
+}
+
+// Marks the listing of one window class as running for its lifetime.
+class RunningMark {
+public:
+    explicit RunningMark(std::string className) : className_(std::move(className)) {
+        RunningClasses().insert(className_);
+    }
+    ~RunningMark() { RunningClasses().erase(className_); }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    std::string className_;
+};
+
+// An application cursor for as long as it is held; Release gives the
+// default back early.
+class OverrideCursor {
+public:
+    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
+    ~OverrideCursor() { Release(); }
+    OverrideCursor(const OverrideCursor&) = delete;
+    OverrideCursor& operator=(const OverrideCursor&) = delete;
+    void Release() {
+        if (held_) QApplication::restoreOverrideCursor();
+        held_ = false;
+    }
+
+private:
+    bool held_ = true;
+};
+
+// The window quiet while its listing runs: the record remembered, the main
+// window's record toolbar panel disabled, the data-aware controls
+// suspended and Printing set. Undone in the reverse order on every way
+// out, the window put back on its record (refreshed when the record is
+// gone); nothing raised from the undoing.
+class QuietWindow {
+public:
+    explicit QuietWindow(TTaxChild& form) : form_(form), returns_(form.ReturnTable()) {
+        if (returns_.Active() && !returns_.IsEmpty()) bookmark_ = returns_.GetBookmark();
+        panel_ = form.Services().MainWindow.findChild<QWidget*>(QStringLiteral("RzPanel1"));
+        panelWasEnabled_ = panel_ != nullptr && panel_->isEnabled();
+        if (panel_ != nullptr) panel_->setEnabled(false);
+        returns_.DisableControls();
+        form_.Busy().Printing = true;
+    }
+    ~QuietWindow() {
+        form_.Busy().Printing = false;
+        try {
+            returns_.EnableControls();
+        } catch (const std::exception&) {
+        }
+        if (panel_ != nullptr && panelWasEnabled_) panel_->setEnabled(true);
+        ReturnToRecord();
+    }
+    QuietWindow(const QuietWindow&) = delete;
+    QuietWindow& operator=(const QuietWindow&) = delete;
+
+private:
+    void ReturnToRecord() noexcept {
+        if (!bookmark_ || !returns_.Active()) return;
+        try {
+            if (returns_.BookmarkValid(*bookmark_)) {
+                returns_.GotoBookmark(*bookmark_);
+                return;
+            }
+        } catch (const std::exception&) {
+        }
+        try {
+            returns_.Refresh();
+        } catch (const std::exception&) {
+            // The window keeps what it shows; the listing's own outcome is
+            // what the user hears about.
+        }
+    }
+
+    TTaxChild& form_;
+    zod::TZODTable& returns_;
+    std::optional<platform::TBookmark> bookmark_;
+    QWidget* panel_ = nullptr;
+    bool panelWasEnabled_ = false;
+};
+
+bool AskChoice(TTaxChild& form, RegisterVariant variant) {
+    switch (variant) {
+    case RegisterVariant::MissingTin:
+        return form.AskMissingTINRegister();
+    case RegisterVariant::TinMatchingError:
+        return form.AskTINMatchingErrorRegister();
+    case RegisterVariant::CfspException:
+        return form.AskCFSPExceptionRegister();
+    case RegisterVariant::All:
+        break;
+    }
+    return form.AskRegisterListing();
+}
+
+// Posts the window's pending edit; a refused post raises (its message
+// shown by the post). The table is in browse state afterwards.
+void PostPendingEdit(zod::TZODTable& returns) {
+    if (!returns.Active()) return;
+    if (returns.State() == platform::dsEdit || returns.State() == platform::dsInsert) returns.Post();
+    if (returns.State() == platform::dsEdit || returns.State() == platform::dsInsert) returns.Cancel();
+}
+
+} // namespace
+} // namespace register_run
 
 std::string RegisterTitle(const TTaxChild& form) { return form.FormName() + " Register Listing"; }
 
+bool RegisterRunning(std::string_view className) {
+    return register_run::RunningClasses().contains(className);
+}
+
 void RunRegister(TTaxChild& form, RegisterVariant variant, const RegisterReportRun& run) {
     const TaxChildServices& services = form.Services();
-    Trpt1099Register reportForm(services.DataModule.Client(), services.Program, form.ReturnTable(), RegisterTitle(form));
+    const std::unique_ptr<zod::TZODTable> cursor = OpenListingCursor(form.ReturnTable());
+    Trpt1099Register reportForm(services.DataModule.Client(), services.Program, *cursor, RegisterTitle(form),
+                                RegisterListingTextsOf(form.FormName()));
     switch (variant) {
     case RegisterVariant::All:
         break;
@@ -35,10 +171,37 @@ void RunRegister(TTaxChild& form, RegisterVariant variant, const RegisterReportR
     reportForm.AfterPreview(&services.MainWindow);
 }
 
-void PreviewRegister(TTaxChild& form, RegisterVariant variant, const clients::ReportPreviewServices& preview) {
-    RunRegister(form, variant, [&preview, &form](report::ReportPrinter& printer) {
-        clients::RunPreview(preview, printer, form.window());
-    });
+void RunRegisterCommand(TTaxChild& form, RegisterVariant variant, const clients::ReportPreviewServices& preview) {
+    namespace run = register_run;
+    const TaxChildServices& services = form.Services();
+    platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    if (variant == RegisterVariant::TinMatchingError && !form.Fields().TinMatchingApplies)
+        datamodel::ErrorAbortFmt(dialogs, kTinMatchingNotApplicable, form.FormName());
+    if (RegisterRunning(form.ClassName())) return;
+
+    form.SelectReportPrinter();
+    platform::print::Printer& printer = services.Desktop.printer;
+    datamodel::TPrinterInfo info;
+    datamodel::GetPrinterInfo(dialogs, printer, printer.SelectedName(), info);
+    const bool printNow = run::AskChoice(form, variant);
+    run::PostPendingEdit(form.ReturnTable());
+
+    {
+        const run::RunningMark running(form.ClassName());
+        run::OverrideCursor cursor(printNow ? Qt::BusyCursor : Qt::WaitCursor);
+        const run::QuietWindow quiet(form);
+        RunRegister(form, variant, [&](report::ReportPrinter& report) {
+            if (printNow) {
+                clients::PrintReportNow(preview, report);
+                return;
+            }
+            cursor.Release();
+            clients::RunPreview(preview, report, form.window());
+        });
+    }
+    zod::TZODTable& returns = form.ReturnTable();
+    if (returns.Active() && returns.State() == platform::dsEdit) returns.Cancel();
+    FocusEntryControl(form, "TIN");
 }
 
 } // namespace formkit

@@ -369,6 +369,12 @@ public:
     // offsets) is shown modally with the job loop behind its Print button
     // (form_print_job.h). The window is back on its return afterwards.
     void PrintFormsCommand();
+    // The dot-matrix path of Print Forms (print method "D", forms with a
+    // dot-matrix layout; tax_child_dot_matrix.cpp): the filer block in 32
+    // characters, the printer of PrefDotFormPrinter opened for raw output
+    // (no setup dialog), and "Dot Matrix Print Options" shown modally with
+    // the dot-matrix job (dot_matrix_job.h) behind its Print button.
+    void PrintFormsDotMatrix();
     // The printer choices of form_printer.h over the window's services:
     // the forms printer (its geometry into Fields()) and the report
     // printer; Cancel raises the silent platform::EAbort.

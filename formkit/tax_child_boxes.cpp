@@ -12,6 +12,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_box.h"
 #include "formkit/tax_child_frame.h"
+#include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
 #include "formkit/tax_panel_editors.h"
 #include "platform/dataset/field_type.h"
@@ -24,6 +25,7 @@
 #include "shell/hint_text.h"
 #include "shell/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QGridLayout>
@@ -501,6 +503,15 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         }
         return false;
     }
+    case QEvent::MouseButtonDblClick:
+        // A double click on the ZIP edit or its box: Tools > "Lookup a Zip Code".
+        if (&widget == EditorOf("Zip") || (isBox && widget.objectName() == QStringLiteral("bxZip"))) {
+            if (menus_ != nullptr)
+                for (QAction* item : menus_->ToolItems)
+                    if (item->objectName() == QStringLiteral("muMainToolsAddressVerification")) item->trigger();
+            return true;
+        }
+        return false;
     case QEvent::MouseMove:
         if (isBox && widget.findChild<QWidget*>(QStringLiteral("cbTINType")) != nullptr)
             if (QWidget* combo = EditorOf("TINType"); combo != nullptr && combo->isEnabled() && combo->isVisible())

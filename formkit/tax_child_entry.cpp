@@ -14,6 +14,7 @@
 #include "datamodel/string_resources.h"
 #include "datamodel/system_routines.h"
 #include "engine/access/table.h"
+#include "formkit/filer_state_number.h"
 #include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
 #include "formkit/tax_child.h"
@@ -23,7 +24,6 @@
 #include "platform/dataset/field_type.h"
 #include "platform/dataset/variant_values.h"
 #include "platform/datetime/date_time.h"
-#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/qt_application.h"
@@ -285,16 +285,8 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
     }
     zod::TZODTable& csid = services.DataModule.Csid();
     for (const auto& [state, number] :
-         {std::pair{"State1", "PayerState1Number"}, std::pair{"State2", "PayerState2Number"}}) {
-        std::string id;
-        const std::string code = platform::AnsiUpperCase(EntryFieldText(dataSet, state));
-        if (csid.Active() && !platform::TrimStr(code).empty()) {
-            const std::array key{platform::Variant::FromString(fields.ClientId), platform::Variant::FromString(code)};
-            const platform::Variant value = csid.Lookup("ClientID;State", key, "StateID");
-            if (!value.IsNull()) id = platform::VarToText(value);
-        }
-        EntrySetText(dataSet, number, id);
-    }
+         {std::pair{"State1", "PayerState1Number"}, std::pair{"State2", "PayerState2Number"}})
+        EntrySetText(dataSet, number, FilerStateNumber(csid, fields.ClientId, EntryFieldText(dataSet, state)));
 }
 
 void EntryRememberLastReturn(TTaxChild& window, EntryAddressDefaults& address) {

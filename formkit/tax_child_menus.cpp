@@ -21,7 +21,11 @@
 #include "formkit/form_password_prompts.h"
 #include "formkit/form_passwords.h"
 #include "formkit/form_window_context.h"
+#include "formkit/filter_command.h"
+#include "formkit/filter_dialog.h"
 #include "formkit/indicator_commands.h"
+#include "formkit/return_maintenance.h"
+#include "formkit/frame_tool_commands.h"
 #include "formkit/other_client_import.h"
 #include "formkit/register_report_run.h"
 #include "formkit/return_export.h"
@@ -197,13 +201,13 @@ const MenusToolSpec kMenusToolItems[] = {
     {"Set VOID Indicators...", "muMainToolsSetVoidIndicators", MenusToolRule::Ready, -1, kMenusNoKey, false,
      IndicatorCommand::SetVoid},
     {"Print Window...", "muMainToolsPrintWindow", MenusToolRule::Always, -1, kMenusNoKey, true},
-    {"Kill This File...", "muMainToolsKillThisFile", MenusToolRule::Pending, 35},
-    {"Filtering...", "muMainToolsFilterRecords", MenusToolRule::Pending, 38},
+    {"Kill This File...", "muMainToolsKillThisFile", MenusToolRule::Ready, 35},
+    {"Filtering...", "muMainToolsFilterRecords", MenusToolRule::ReadyNotCorrection, 38},
     {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::Key_V, true},
     {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Always, 46,
      Qt::CTRL | Qt::ALT | Qt::Key_L},
-    {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::Pending, -1, kMenusNoKey, true},
-    {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Pending},
+    {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::ReadyNotCorrection, -1, kMenusNoKey, true},
+    {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Ready},
 };
 
 // The client-window pages that "Customize..." opens, by form name.
@@ -265,6 +269,26 @@ private:
     TTaxChild& window_;
 };
 
+// The form window as the maintenance commands see it.
+class MenusMaintenanceHost final : public MaintenanceWindow {
+public:
+    explicit MenusMaintenanceHost(TTaxChild& window) : window_(window) {}
+
+    zod::TZODTable& Returns() override { return window_.ReturnTable(); }
+    std::string RecordNoun() override { return window_.Fields().RecordNoun; }
+    void SetUpdating(bool updating) override { window_.Busy().Updating = updating; }
+    void SetControlsEnabled(bool enabled) override {
+        if (enabled) window_.GetDataSet().EnableControls();
+        else window_.GetDataSet().DisableControls();
+    }
+    void FocusTin() override {
+        if (QWidget* tin = window_.EditorOf("TIN")) tin->setFocus();
+    }
+
+private:
+    TTaxChild& window_;
+};
+
 // Before a key is looked up as a shortcut, brings the window's menus up to
 // date (as opening them would) and keeps the focused editor from taking a
 // key that an enabled item of the menus owns (Ctrl+V is Verify, not
@@ -317,6 +341,8 @@ TaxChildMenus::TaxChildMenus() = default;
 TaxChildMenus::~TaxChildMenus() = default;
 
 void TTaxChild::BuildMenus() {
+    // The frame's tool buttons and the B-notices pane (the frame is made).
+    FrameToolCommands::Install(*this);
     menus_ = std::make_unique<TaxChildMenus>();
     TaxChildMenus& menus = *menus_;
     platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
@@ -520,9 +546,8 @@ void TTaxChild::BuildMenus() {
     for (const MenusToolSpec& spec : kMenusToolItems) {
         if (spec.separatorBefore) menus.Tools->addSeparator();
         std::function<void()> command;
-        if (spec.command) {
-            const IndicatorCommand indicator = *spec.command;
-            command = [this, indicator] {
+        // The window's indicator commands, made when first used.
+        const auto indicators = [this]() -> IndicatorCommands& {
                 TaxChildMenus& own = *menus_;
                 if (!own.Indicators) {
                     own.IndicatorHost = std::make_unique<MenusIndicatorHost>(*this);
@@ -541,8 +566,36 @@ void TTaxChild::BuildMenus() {
                     };
                     own.Indicators = std::make_unique<IndicatorCommands>(Context(), *own.IndicatorHost, std::move(ask));
                 }
-                own.Indicators->Run(indicator);
-                fields_.SqlText = own.Indicators->SqlText();
+                return *own.Indicators;
+        };
+        if (spec.command) {
+            const IndicatorCommand indicator = *spec.command;
+            command = [this, indicator, indicators] {
+                IndicatorCommands& commands = indicators();
+                commands.Run(indicator);
+                fields_.SqlText = commands.SqlText();
+            };
+        } else if (spec.name == "muMainToolsFilterRecords") {
+            command = [this, indicators] {
+                QWidget* found = services_.FindForm ? services_.FindForm(TfmFilterDialog::kObjectName) : nullptr;
+                std::unique_ptr<TfmFilterDialog> own;
+                auto* dialog = dynamic_cast<TfmFilterDialog*>(found);
+                if (dialog == nullptr) {
+                    own = std::make_unique<TfmFilterDialog>(services_.MainWindow, services_.Desktop, this);
+                    dialog = own.get();
+                }
+                RunFilterCommand(Context(), indicators(), *dialog, *returns_, RecordCount());
+            };
+        } else if (spec.name == "muMainToolsKillThisFile" || spec.name == "muMainToolsAssign" ||
+                   spec.name == "muMainToolsUpdateTaxpayerDatabase") {
+            const std::string name(spec.name);
+            command = [this, name] {
+                MenusMaintenanceHost host(*this);
+                ReturnMaintenance maintenance(Context(), host);
+                if (name == "muMainToolsKillThisFile") maintenance.KillThisFile();
+                else if (name == "muMainToolsAssign") maintenance.AssignAccountNumbers();
+                else maintenance.UpdateTaxpayerDatabase();
+                UpdateNavButtons();
             };
         } else if (spec.name == "muMainToolsPrintWindow") {
             command = [this] { PrintWindow(); };

@@ -11,11 +11,13 @@
 #include "engine/access/table.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_image_tokens.h"
+#include "formkit/form_record_tokens.h"
 #include "formkit/form_print_job.h"
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/pdf_output.h"
 #include "formkit/pdf_output_printer.h"
+#include "formkit/preprinted_drawer.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -30,6 +32,7 @@
 #include "shell/main_window.h"
 #include "shell/pdf_options_dialog.h"
 #include "shell/printer_choice.h"
+#include "shell/warning_log_window.h"
 
 #include <algorithm>
 #include <array>
@@ -45,108 +48,17 @@ namespace {
 
 // The summary offsets' row of the preference arrays (the 1096).
 constexpr std::size_t kPrintForms1096OffsetIndex = 31;
-// The pictures of a form's own amount tokens.
-constexpr std::string_view kPrintFormsAmountFormat = "00000000.00;(0000000.00)";
-constexpr std::string_view kPrintFormsAmount9Format = "000000000.00;(00000000.00)";
-
-// The text of `field` of `dataSet`'s current record; empty when the table
-// has no such column.
-std::string PrintFormsText(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = dataSet.FindField(field);
-    return column != nullptr ? platform::TrimStr(column->AsString()) : std::string();
-}
-
-bool PrintFormsFlag(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = dataSet.FindField(field);
-    return column != nullptr && !column->IsNull() && column->AsBoolean();
-}
 
 // The current return's row of the distribution list of protected PDFs.
 PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std::string_view formName) {
     constexpr std::string_view kPersonForms[] = {"W-2", "W-2C", "1095-B", "1095-C"};
     const bool person = std::find(std::begin(kPersonForms), std::end(kPersonForms), formName) != std::end(kPersonForms);
     PdfIndexRecipient recipient;
-    recipient.Name = person ? PrintFormsText(returns, "FirstName") + " " + PrintFormsText(returns, "LastName")
-                            : PrintFormsText(returns, "Name1");
-    recipient.Account = PrintFormsText(returns, person ? "Control" : "Account");
-    recipient.Email = PrintFormsText(returns, "Email");
+    recipient.Name = person ? ReturnText(returns, "FirstName") + " " + ReturnText(returns, "LastName")
+                            : ReturnText(returns, "Name1");
+    recipient.Account = ReturnText(returns, person ? "Control" : "Account");
+    recipient.Email = ReturnText(returns, "Email");
     return recipient;
-}
-
-// The values of the tokens every form knows, for the current return of
-// `window` and the copy `dialog` prints.
-CommonTokenValues PrintFormsCommonValues(TTaxChild& window, const TGDIDlg& dialog) {
-    datamodel::TQLDM& module = window.Services().DataModule;
-    const platform::TDataSet& returns = window.GetDataSet();
-    const platform::TDataSet& client = module.Client();
-    datamodel::TPrintBlocks& blocks = module.PrintBlocks();
-    CommonTokenValues values;
-    values.CorrectedG = PrintFormsFlag(returns, "CorrectedG");
-    values.TINType = PrintFormsText(returns, "TINType");
-    values.TIN = PrintFormsText(returns, "TIN");
-    if (const platform::TField* counter = returns.FindField("Counter")) values.Counter = counter->AsInteger();
-    values.Account = PrintFormsText(returns, "Account");
-    values.SecondTINNotice = PrintFormsFlag(returns, "SecondTINNotice");
-    values.Foreign = PrintFormsFlag(returns, "Foreign");
-    values.Zip = PrintFormsText(returns, "Zip");
-    values.ZipExt = PrintFormsText(returns, "ZipExt");
-    values.DeliveryPoint = PrintFormsText(returns, "DeliveryPoint");
-    window.BuildRecipientAddress(false, false);
-    values.Recipient = window.RecipientAddress().Lines;
-    const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
-    values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
-    values.FilerTelephone = module.GetFilerTelephoneLine(true);
-    values.ClientTINType = PrintFormsText(client, "TINType");
-    values.ClientTIN = PrintFormsText(client, "TIN");
-    values.SuppressDashes = window.Services().Program.PrefSuppressDashes;
-    const datamodel::TIndiciaRecord& indicia = blocks.IndiciaInfo;
-    values.Indicia = {indicia.Line1, indicia.Line2, indicia.Line3, indicia.Line4, indicia.Line5};
-    values.IndiciaActive = indicia.Active;
-    try {
-        values.Endorsement = module.GetIndiciaEndorsement();
-    } catch (const platform::Exception&) {
-        values.Endorsement.clear(); // no indicia row: no endorsement
-    }
-    values.BarcodeId = blocks.IndiciaBarcodeId;
-    values.ServiceTypeId = blocks.IndiciaServiceTypeId;
-    values.MailerId = blocks.IndiciaMailerId;
-    values.TruncateTINs = dialog.TruncateTINs();
-    values.IncludeId = dialog.SequenceChecked();
-    values.FormName = window.FormName();
-    return values;
-}
-
-// The value of one of the form's own tokens (its description's list) for
-// the current return; std::nullopt for a token the form does not list.
-std::optional<std::string> PrintFormsOwnValue(TTaxChild& window, std::string_view token) {
-    const platform::TDataSet& returns = window.GetDataSet();
-    for (const Token& own : window.Description().tokens) {
-        if (own.name != token) continue;
-        const platform::TField* column = returns.FindField(own.field);
-        if (column == nullptr) return std::string();
-        const platform::Currency amount = platform::Currency::FromScaled(column->AsCurrency());
-        switch (own.format) {
-        case TokenFormat::Amount:
-            return FormatAmount(window.Services().Program, kPrintFormsAmountFormat, amount);
-        case TokenFormat::Amount9:
-            return FormatAmount(window.Services().Program, kPrintFormsAmount9Format, amount);
-        case TokenFormat::CheckBox:
-            return CheckBoxText(!column->IsNull() && column->AsBoolean());
-        case TokenFormat::Text:
-            return platform::TrimStr(column->AsString());
-        }
-    }
-    return std::nullopt;
-}
-
-// The fill of the current return: the form's own tokens, then the common
-// ones; the values are read once per return.
-TokenValues PrintFormsRecordTokens(TTaxChild& window, const TGDIDlg& dialog) {
-    auto common = std::make_shared<const CommonTokenValues>(PrintFormsCommonValues(window, dialog));
-    return [&window, common](std::string_view token) -> std::optional<std::string> {
-        if (std::optional<std::string> own = PrintFormsOwnValue(window, token)) return own;
-        return CommonTokenValue(*common, token);
-    };
 }
 
 } // namespace
@@ -167,7 +79,7 @@ void TTaxChild::PrintFormsCommand() {
     zod::TZODTable& client = module.Client();
 
     // 1. Only the program's own tax year prints.
-    const std::string taxYear = PrintFormsText(client, "TaxYear");
+    const std::string taxYear = ReturnText(client, "TaxYear");
     if (taxYear != quillory::kTaxYear) {
         platform::ui::MessageBoxRequest request;
         request.Text = "You need to use Quillory for " + taxYear + ".";
@@ -177,12 +89,25 @@ void TTaxChild::PrintFormsCommand() {
         dialogs.ShowMessageBox(request);
         return;
     }
-    // 4. Dot-matrix printing has a path of its own.
-    if (program.PrintMethod != "G" && program.PrintMethod != "L") return;
-
     platform::TDataSet& returns = *returns_;
     std::optional<platform::TBookmark> current;
     if (returns.Active() && !returns.IsEmpty()) current = returns.GetBookmark();
+    const auto backOnCurrent = [&returns, &current] {
+        if (!current) return;
+        try {
+            returns.GotoBookmark(*current);
+        } catch (const platform::Exception&) {
+            returns.Refresh();
+        }
+    };
+
+    // 4. Dot-matrix printing has a path of its own; a form without a
+    //    dot-matrix layout prints on computer-drawn forms instead.
+    if (program.PrintMethod == "D" && form_.dotMatrix != nullptr) {
+        PrintFormsDotMatrix();
+        backOnCurrent();
+        return;
+    }
 
     datamodel::TPrintBlocks& blocks = module.PrintBlocks();
     module.GetFilerAddress40(blocks.FilerAddress, true);
@@ -213,16 +138,16 @@ void TTaxChild::PrintFormsCommand() {
         .HelpSource = GdiHelpSource{main.HelpFile(), main.InstallationHint(), program.InstalledProgram},
     };
     GdiClientInfo clientInfo{
-        .Id = PrintFormsText(client, "Id"),
-        .Name = PrintFormsText(client, "Name1"),
-        .Contact = PrintFormsText(client, "ContactForQuestions"),
-        .Telephone = PrintFormsText(client, "TelephoneForQuestions"),
+        .Id = ReturnText(client, "Id"),
+        .Name = ReturnText(client, "Name1"),
+        .Contact = ReturnText(client, "ContactForQuestions"),
+        .Telephone = ReturnText(client, "TelephoneForQuestions"),
         .TaxYear = taxYear,
-        .Notes = PrintFormsText(client, "Notes"),
+        .Notes = ReturnText(client, "Notes"),
     };
     TGDIDlg dialog(dialogServices, std::move(clientInfo), this);
     if (formName_ == "1099-MISC" || formName_ == "1099-NEC")
-        dialog.SetTagOnCopy2(PrintFormsFlag(client, "SuppressInstructionsA"));
+        dialog.SetTagOnCopy2(ReturnFlag(client, "SuppressInstructionsA"));
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
@@ -253,11 +178,11 @@ void TTaxChild::PrintFormsCommand() {
             },
     };
     PdfOutput pdfOutput(settings, main.PdfIndex());
-    pdfOutput.SetDocument(PrintFormsText(client, "Name1"), formName_, shell::ApplicationTitle());
+    pdfOutput.SetDocument(ReturnText(client, "Name1"), formName_, shell::ApplicationTitle());
     FormPrintPdf pdf{
         .Output = pdfOutput,
         .Folder = selectedPdfFolder,
-        .ClientId = PrintFormsText(client, "Id"),
+        .ClientId = ReturnText(client, "Id"),
         .FormName = formName_,
         .Recipient = [this] { return PrintFormsPdfRecipient(*returns_, formName_); },
         .ResetWriter = [&main] { main.ResetPdfWriterSettings(); },
@@ -269,8 +194,9 @@ void TTaxChild::PrintFormsCommand() {
         .Fields = fields_,
         .Caption = platform::ui::FromQString(windowTitle()),
         .Layout = layout,
-        .RecordTokens = [this](const TGDIDlg& shown) { return PrintFormsRecordTokens(*this, shown); },
-        .DrawPreprinted = {},
+        .RecordTokens = [this](const TGDIDlg& shown) { return FormRecordTokens(*this, shown); },
+        .DrawPreprinted =
+            [this, &dialog](FormPrinter& printer, int32_t slot) { DrawPreprintedReturn(*this, printer, dialog, slot); },
         .PrintTransmittal =
             [this, &dialog, &layout](FormPrinter& printer) {
                 // The 1096 totals: the silent Totals run over the returns
@@ -282,18 +208,15 @@ void TTaxChild::PrintFormsCommand() {
             },
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
         .Pdf = &pdf,
+        .Warning = [this](std::string_view line) { ErrorLog().AddWarning(line); },
     };
     dialog.SetPrintHandler([&] { RunFormPrintJob(dialog, jobServices, source); });
+    ErrorLog().ClearAndClose();
     dialog.exec();
+    if (ErrorLog().WarningCount() > 0) ErrorLog().show();
 
     // 5. Back on the return that was current.
-    if (current) {
-        try {
-            returns.GotoBookmark(*current);
-        } catch (const platform::Exception&) {
-            returns.Refresh();
-        }
-    }
+    backOnCurrent();
 }
 
 } // namespace formkit

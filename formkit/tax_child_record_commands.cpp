@@ -6,9 +6,11 @@
 // when the toolbar offers it.
 #include "formkit/tax_child.h"
 
+
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/control_report_run.h"
 #include "formkit/form_box.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_entry.h"
@@ -102,6 +104,28 @@ std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
     }
 }
 
+// The box the search dialog's Edit button puts the cursor in, by form.
+constexpr std::pair<std::string_view, std::string_view> kRecordCommandsEditBoxes[] = {
+    {"1099-MISC", "Rents"}, {"1099-NEC", "Federal"}, {"1099-A", "Acquired"},
+    {"1099-C", "Canceled"}, {"1099-S", "Closing"},
+};
+
+// Puts the cursor in the box the search dialog's Edit button leads to, or
+// the next tab stop after it.
+void RecordCommandsFocusEditBox(TTaxChild& window) {
+    QWidget* box = nullptr;
+    for (const auto& [form, field] : kRecordCommandsEditBoxes)
+        if (form == window.FormName()) box = window.EditorOf(field);
+    if (box == nullptr) box = window.EditorOf("TIN");
+    if (box == nullptr) return;
+    // Boxes the user took out of the tab order are passed over.
+    QWidget* focus = box;
+    for (int steps = 0; focus != nullptr && (focus->focusPolicy() & Qt::TabFocus) == 0 && steps < 500; ++steps)
+        focus = focus->nextInFocusChain();
+    if (focus == nullptr || (focus->focusPolicy() & Qt::TabFocus) == 0) focus = box;
+    focus->setFocus();
+}
+
 } // namespace
 
 // The filter belongs to the window (its Qt parent).
@@ -119,6 +143,8 @@ void TTaxChild::InstallDefaultRecordCommands() {
     fill(ToolbarSlot::Locate, &TTaxChild::DefaultLocateRecord);
     fill(ToolbarSlot::Totals, &TTaxChild::TotalsCommand);
     fill(ToolbarSlot::PrintForms, &TTaxChild::PrintFormsCommand);
+    std::function<void()>& control = handlers_[static_cast<std::size_t>(ToolbarSlot::ControlReport)];
+    if (!control && form_.controlReport != nullptr) control = [this] { ControlReportCommand(*this); };
 }
 
 void TTaxChild::DefaultNewRecord() {
@@ -168,11 +194,15 @@ void TTaxChild::DefaultDeleteRecord() {
 }
 
 void TTaxChild::DefaultLocateRecord() {
-    platform::TDataSet& returns = *returns_;
+    zod::TZODTable& returns = *returns_;
     if (!RecordCommandsBrowsingARecord(returns)) return;
     const platform::TField* counter = returns.FindField("Counter");
     const int32_t current = counter != nullptr ? counter->AsInteger() : 0;
-    std::optional<int32_t> chosen;
+    // The first search of the window searches on its browse order, later
+    // ones on the index last searched on.
+    if (fields_.LocateIndex.empty()) fields_.LocateIndex = returns.GetIndexName();
+    std::optional<LocateChoice> chosen;
+    bool ticked = false;
     {
         shell::TqlMain& main = services_.MainWindow;
         SetLocating(true);
@@ -181,15 +211,28 @@ void TTaxChild::DefaultLocateRecord() {
             SetLocating(false);
             main.StartMessageTimer();
         });
-        TLocateReturnDialog dialog(*returns_, platform::ui::FromQString(windowTitle()), current,
-                                   services_.Desktop.dialogs, this);
+        TLocateReturnDialog dialog(returns, formName_, fields_.LocateIndex, current, services_.Desktop.dialogs,
+                                   this);
         chosen = dialog.Choose();
+        fields_.LocateIndex = dialog.SearchIndex();
+        ticked = dialog.Ticked();
     }
+    // The ticks of the grid show in the window's boxes.
+    if (ticked) returns.Refresh();
     if (chosen) {
         try {
-            returns.Locate("Counter", platform::Variant::FromInteger(*chosen), {});
+            returns.Locate("Counter", platform::Variant::FromInteger(chosen->Counter), {});
         } catch (...) {
             // A return deleted meanwhile: the window stays where it was.
+        }
+        if (chosen->Edit) {
+            RecordCommandsFocusEditBox(*this);
+            // A table open read-only stays in browse state, silently.
+            try {
+                if (returns.CanModify()) returns.Edit();
+            } catch (...) {
+                returns.Cancel();
+            }
         }
     }
     DataSourceStateChanged();

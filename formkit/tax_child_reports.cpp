@@ -31,23 +31,7 @@ void ReportsShow(TTaxChild& window, report::ReportPrinter& printer, bool printNo
 } // namespace
 
 void TTaxChild::RegisterCommand(RegisterVariant variant) {
-    bool printNow = false;
-    switch (variant) {
-    case RegisterVariant::All:
-        printNow = AskRegisterListing();
-        break;
-    case RegisterVariant::MissingTin:
-        printNow = AskMissingTINRegister();
-        break;
-    case RegisterVariant::TinMatchingError:
-        printNow = AskTINMatchingErrorRegister();
-        break;
-    case RegisterVariant::CfspException:
-        printNow = AskCFSPExceptionRegister();
-        break;
-    }
-    RunRegister(*this, variant,
-                [this, printNow](report::ReportPrinter& printer) { ReportsShow(*this, printer, printNow); });
+    RunRegisterCommand(*this, variant, ReportsPreviewServices(services_));
 }
 
 void TTaxChild::StateIncomeReportCommand() {

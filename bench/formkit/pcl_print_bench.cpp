@@ -1,15 +1,18 @@
 // The W-2 laser routine's PCL output: a job of 10,000 W-2-like pages
-// through TLaserPrinter (each page: its overlay file read and restored,
-// the font selection, about thirty cursor moves with names, numbers and
-// amounts) into the folder sink (one file per job), beside plain fwrite of
-// the same bytes to a file in the same run. Each side first removes or
-// truncates its previous file. The
-// counters give both times per page and their ratio (see bench/support/
-// beside_peer.h); the printer should stay within twice the plain write.
+// through TLaserPrinter (each page: its overlay file, looked at on every
+// page and read and restored when it changed, the font selection, about
+// thirty cursor moves with names, numbers and amounts) into the folder
+// sink (one file per job, synced and renamed at the end), beside plain
+// fwrite of the same bytes, a page's worth a call, to a file in the same
+// run, finished as the sink finishes a job (plain_job_file.h). Each side
+// first removes its previous file. The counters give both times per page
+// and their ratio (see bench/support/beside_peer.h); the printer should
+// stay within twice the plain write.
 //
 // Files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/formkit_bench
 // --benchmark_filter=PclJob.
+#include "bench/formkit/plain_job_file.h"
 #include "bench/support/beside_peer.h"
 #include "datamodel/program_values.h"
 #include "formkit/laser_printer.h"
@@ -19,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,13 +115,9 @@ void BM_PclJobBesideFwrite(benchmark::State& state) {
             PrintPages(printer);
         },
         [&] {
-            std::FILE* file = std::fopen(peerPath.c_str(), "wb");
-            if (file == nullptr) std::abort();
+            std::remove(peerPath.c_str());
             // The same bytes in page-sized writes.
-            const size_t page = expected.size() / kPclPages;
-            for (size_t at = 0; at < expected.size(); at += page)
-                std::fwrite(expected.data() + at, 1, std::min(page, expected.size() - at), file);
-            std::fclose(file);
+            qy_bench::WritePlainJobFile(folder.string(), "peer.pcl", expected, expected.size() / kPclPages);
         });
     state.counters["job_bytes"] = static_cast<double>(expected.size());
     std::error_code ignored;

@@ -2,14 +2,17 @@
 // recipient blocks, TINs, account, four amounts with their zero rule, the
 // skips between boxes and the form feed by line ends) made by the text
 // printer into the folder sink (one job file, written beside its final
-// name, flushed and renamed at the end), beside plain fwrite of the same
-// bytes, one call per form's worth, to a file of its own in the same run. The
-// counters give both times per form and their ratio (printer time / fwrite
-// time; see bench/support/beside_peer.h).
+// name, synced and renamed at the end), beside plain fwrite of the same
+// bytes, one call per form's worth, to a file of its own in the same run,
+// finished as the sink finishes a job (plain_job_file.h). Each side removes
+// its file after the job. The counters give both times per form and their
+// ratio (printer time / fwrite time; see bench/support/beside_peer.h); the
+// printer should stay within twice the plain write.
 //
 // The job files go under $QY_BENCH_DIR (default: the system's temporary
 // folder). Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=DotMatrix.
+#include "bench/formkit/plain_job_file.h"
 #include "bench/support/beside_peer.h"
 #include "formkit/generic_printer.h"
 #include "platform/print/raw_file_sink.h"
@@ -17,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,11 +98,8 @@ void DotMatrixJobBesideFwrite(benchmark::State& state) {
             std::filesystem::remove(jobFile);
         },
         [&] {
-            std::FILE* out = std::fopen(peerFile.c_str(), "wb");
-            if (out == nullptr) return;
-            for (size_t at = 0; at < bytes.size(); at += formBytes)
-                std::fwrite(bytes.data() + at, 1, std::min(formBytes, bytes.size() - at), out);
-            std::fclose(out);
+            qy_bench::WritePlainJobFile(folder.string(), "fwrite.prn", bytes, formBytes);
+            std::filesystem::remove(peerFile);
         });
     state.counters["bytes"] = static_cast<double>(bytes.size());
     std::error_code ignored;

@@ -2,6 +2,10 @@
 // the paper form's rows (box 11 changes with the client's tax year), its
 // state lines, the start values of a new return, and what Totals adds up.
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/misc_nec/misc_nec_backup_columns.h"
+#include "forms/misc_nec/misc_control_report.h"
+#include "forms/misc_nec/misc_nec_dot_matrix.h"
+#include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/recipient_boxes.h"
 
 namespace forms::misc_nec {
@@ -101,6 +105,33 @@ constexpr formkit::FieldDefault kMiscDefaults[] = {
     {"State2IncomeTax"},
 };
 
+// The form-image tokens of the return's boxes: amounts in the 8-digit
+// picture, boxes 12 and 15 in the 9-digit one; box 13 is the FATCA box.
+using formkit::TokenFormat;
+constexpr formkit::Token kMiscTokens[] = {
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~1", "Rents", TokenFormat::Amount},
+    {"~2", "Royalties", TokenFormat::Amount},
+    {"~3", "Other", TokenFormat::Amount},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5", "Fishing", TokenFormat::Amount},
+    {"~6", "Medical", TokenFormat::Amount},
+    {"~7", "DirectSalesIndicator", TokenFormat::CheckBox},
+    {"~8", "Substitute", TokenFormat::Amount},
+    {"~9", "CropInsurance", TokenFormat::Amount},
+    {"~10", "AttorneyFees", TokenFormat::Amount},
+    {"~11", "FishPurchased", TokenFormat::Amount},
+    {"~12", "Sec409A", TokenFormat::Amount9},
+    {"~14", "ExcessGoldenParachute", TokenFormat::Amount},
+    {"~15", "Nonqual", TokenFormat::Amount9},
+    {"~16A", "State1IncomeTax", TokenFormat::Amount},
+    {"~17A", "1", TokenFormat::StateId},
+    {"~18A", "State1Income", TokenFormat::Amount},
+    {"~16B", "State2IncomeTax", TokenFormat::Amount},
+    {"~17B", "2", TokenFormat::StateId},
+    {"~18B", "State2Income", TokenFormat::Amount},
+};
+
 // Totals: the eighteen amount boxes; the 1096 reports ten of them, and box
 // 4 as the tax withheld.
 constexpr std::string_view kMiscSummed[] = {
@@ -126,9 +157,14 @@ const formkit::FormDescription kMiscDescription{
               .rows = kMiscNecRows, .stateLines = &kMiscStateLines},
     .required = kMiscNecRequired,
     .defaults = kMiscDefaults,
+    .tokens = kMiscTokens,
+    .backupColumns = kMiscBackupColumns,
+    .dotMatrix = &kMiscDotMatrix,
+    .preprinted = &kMiscPreprinted,
     .summedAmounts = kMiscSummed,
     .reported1096 = kMiscReported1096,
     .withheld1096 = "Federal",
+    .controlReport = &MakeMiscControlReport,
 };
 
 } // namespace forms::misc_nec

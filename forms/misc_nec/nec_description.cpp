@@ -2,6 +2,10 @@
 // the paper form's rows, its state lines, the start values of a new
 // return, and what Totals adds up.
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/misc_nec/misc_nec_backup_columns.h"
+#include "forms/misc_nec/nec_control_report.h"
+#include "forms/misc_nec/misc_nec_dot_matrix.h"
+#include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/recipient_boxes.h"
 
 namespace forms::misc_nec {
@@ -60,6 +64,21 @@ constexpr formkit::FieldDefault kNecDefaults[] = {
     {"Federal"}, {"Nonemployee"}, {"State1Income"}, {"State1IncomeTax"}, {"State2Income"}, {"State2IncomeTax"},
 };
 
+// The form-image tokens of the return's boxes, amounts in the 8-digit
+// picture.
+using formkit::TokenFormat;
+constexpr formkit::Token kNecTokens[] = {
+    {"~1", "Nonemployee", TokenFormat::Amount},
+    {"~2", "DirectSalesIndicator", TokenFormat::CheckBox},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5A", "State1IncomeTax", TokenFormat::Amount},
+    {"~6A", "1", TokenFormat::StateId},
+    {"~7A", "State1Income", TokenFormat::Amount},
+    {"~5B", "State2IncomeTax", TokenFormat::Amount},
+    {"~6B", "2", TokenFormat::StateId},
+    {"~7B", "State2Income", TokenFormat::Amount},
+};
+
 // Totals: every amount box; the 1096 reports box 1 and box 4.
 constexpr std::string_view kNecSummed[] = {"Federal",      "Nonemployee",  "State1Income",
                                            "State1IncomeTax", "State2Income", "State2IncomeTax"};
@@ -78,9 +97,14 @@ const formkit::FormDescription kNecDescription{
               .rows = kMiscNecRows, .stateLines = &kNecStateLines},
     .required = kMiscNecRequired,
     .defaults = kNecDefaults,
+    .tokens = kNecTokens,
+    .backupColumns = kNecBackupColumns,
+    .dotMatrix = &kNecDotMatrix,
+    .preprinted = &kNecPreprinted,
     .summedAmounts = kNecSummed,
     .reported1096 = kNecReported1096,
     .withheld1096 = "Federal",
+    .controlReport = &MakeNecControlReport,
 };
 
 } // namespace forms::misc_nec

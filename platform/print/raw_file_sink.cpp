@@ -59,8 +59,9 @@ void RawFileSink::StartDoc(std::string_view title) {
         throw EPrinterError(static_cast<uint32_t>(error.ErrorCode()), error.Message());
     }
     title_ = title;
-    buffer_.clear();
-    buffer_.reserve(kRawFileBlock);
+    // The block's storage is made once per sink and kept for its jobs.
+    if (buffer_.size() != kRawFileBlock) buffer_.resize(kRawFileBlock);
+    used_ = 0;
     written_ = 0;
 }
 
@@ -70,27 +71,32 @@ void RawFileSink::DropAndRaise(int errorCode, const std::string& message) {
 }
 
 void RawFileSink::Flush() {
-    if (buffer_.empty()) return;
+    if (used_ == 0) return;
     try {
-        file_->WriteAt(buffer_.data(), static_cast<int32_t>(buffer_.size()), written_);
+        file_->WriteAt(buffer_.data(), static_cast<int32_t>(used_), written_);
     } catch (const EInOutError& error) {
         DropAndRaise(error.ErrorCode(), error.Message());
     }
-    written_ += static_cast<int64_t>(buffer_.size());
-    buffer_.clear();
+    written_ += static_cast<int64_t>(used_);
+    used_ = 0;
 }
 
 void RawFileSink::Write(std::span<const uint8_t> bytes) {
     if (!file_) throw EPrinterError(EBADF, "No job is open on the printer.");
+    if (bytes.empty()) return;
+    // The common case: a few bytes that fit the block.
+    if (bytes.size() < kRawFileBlock - used_) {
+        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return;
+    }
     while (!bytes.empty()) {
-        const size_t used = buffer_.size();
-        const size_t room = kRawFileBlock - used;
+        const size_t room = kRawFileBlock - used_;
         const size_t take = bytes.size() < room ? bytes.size() : room;
-        // The block's storage is reserved at StartDoc: no reallocation.
-        buffer_.resize(used + take);
-        std::memcpy(buffer_.data() + used, bytes.data(), take);
+        std::memcpy(buffer_.data() + used_, bytes.data(), take);
+        used_ += take;
         bytes = bytes.subspan(take);
-        if (buffer_.size() == kRawFileBlock) Flush();
+        if (used_ == kRawFileBlock) Flush();
     }
 }
 
@@ -133,7 +139,7 @@ void RawFileSink::Abort() noexcept {
         // The handle is released all the same; the file goes below.
     }
     file_.reset();
-    buffer_.clear();
+    used_ = 0;
     try {
         files_.Delete(temporary_);
     } catch (const EInOutError& error) {

@@ -78,7 +78,9 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string temporary_;
     std::string title_;
+    // The block being gathered: its first used_ bytes are the job's next.
     std::vector<uint8_t> buffer_;
+    size_t used_ = 0;
     int64_t written_ = 0;
     std::string lastJobFile_;
     std::string abortFailure_;

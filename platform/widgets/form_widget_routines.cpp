@@ -98,6 +98,8 @@ void SetUpRecordGrid(QTableView& grid) {
     grid.horizontalHeader()->setHighlightSections(false);
 }
 
+bool EnabledOfItself(const QWidget& widget) { return !widget.testAttribute(Qt::WA_ForceDisabled); }
+
 void DisableChildControls(QWidget* parent, bool disable) {
     if (!parent) return;
     for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

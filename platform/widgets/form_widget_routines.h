@@ -35,6 +35,10 @@ void SetWidgetTag(QWidget* widget, int tag);
 // that has controls. `parent` itself and child windows are left alone.
 void DisableChildControls(QWidget* parent, bool disable);
 
+// Whether `widget` is enabled of itself, whatever its parents: a box of a
+// group that is disabled while a job runs still counts as enabled.
+bool EnabledOfItself(const QWidget& widget);
+
 // Makes `grid` a read-only list of records: whole rows, one at a time, no
 // row headers, rows as high as its font plus a little, header sections
 // not highlighted.

@@ -9,6 +9,7 @@
 #include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
 #include "formkit/form_file_commands.h"
+#include "forms/misc_nec/misc_nec_backup_columns.h"
 
 #include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
@@ -562,9 +563,14 @@ TEST_F(FormBackupWindowTest, BackupAndRestoreOfTheNecWindow) {
     EXPECT_TRUE(picture->Seen());
     EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JOHN ROE") << "back on the return it was on";
     const std::string backup = ReadFileBytes(BackupFile());
-    EXPECT_EQ(backup.substr(0, 9), "ID,CORREC");
+    // The header: the form's 48 columns in the backup's own order, which
+    // is not the table's field order.
+    std::string header;
+    for (std::string_view column : forms::misc_nec::kNecBackupColumns)
+        header.append(header.empty() ? "" : ",").append(column);
+    EXPECT_EQ(backup.substr(0, backup.find("\r\n")), header);
     EXPECT_NE(backup.find("\r\nACME,,,,,,,,,efb,KKKKKKKKK,\"JANE DOE\",,"), std::string::npos) << backup;
-    EXPECT_NE(backup.find(",first^~^~second\r\n"), std::string::npos);
+    EXPECT_NE(backup.find(",first^~^~second,"), std::string::npos);
     EXPECT_EQ(backup.find("VOID CO"), std::string::npos);
 
     // Restored over an emptied table: the two returns, the void one gone.

@@ -14,6 +14,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_window_context.h"
 #include "formkit/indicator_statements.h"
+#include "formkit/range_condition.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/settings_store.h"
 #include "tests/datamodel/year_database_fixture.h"
@@ -281,6 +282,21 @@ TEST_F(IndicatorCommandsTest, EachCommandChangesTheRowsItsStatementSelects) {
          [](auto& rows) {
              for (ReturnRow& row : rows) row.summary = false;
          }},
+        {IndicatorCommand::Clear1096, "",
+         [](auto& rows) {
+             for (ReturnRow& row : rows) row.summary = false;
+         }},
+        {IndicatorCommand::Set1094, "",
+         [](auto& rows) {
+             for (ReturnRow& row : rows) row.summary = true;
+         }},
+        {IndicatorCommand::Clear1094, kStateRange, [](auto& rows) { rows[2].summary = false; }},
+        {IndicatorCommand::SetW3, kStateRange, [](auto& rows) { rows[1].summary = true; }},
+        {IndicatorCommand::SetW3C, "",
+         [](auto& rows) {
+             for (ReturnRow& row : rows) row.summary = true;
+         }},
+        {IndicatorCommand::ClearW3C, kStateRange, [](auto& rows) { rows[2].summary = false; }},
         {IndicatorCommand::ClearCorrected, "",
          [](auto& rows) {
              rows[1].correctedG = false;
@@ -323,6 +339,37 @@ TEST_F(IndicatorCommandsTest, EachCommandChangesTheRowsItsStatementSelects) {
         EXPECT_EQ(mainWindow_.Calls(), kCursorCallsOfARun);
         EXPECT_FALSE(Database().InTransaction());
     }
+}
+
+TEST_F(IndicatorCommandsTest, ARangeValueHoldingADoubleQuoteChangesOnlyItsOwnReturns) {
+    // One name holds a quote; the other would end a literal early and add a
+    // condition that holds for every return if it were written as typed.
+    const std::string disk = "5\" DISK";
+    const std::string sneaky = "X\" OR \"1\"=\"1";
+    zod::TZODTable& returns = Table("T0NE0001");
+    returns.Open();
+    for (const std::string& name : {disk, sneaky}) {
+        returns.Append();
+        returns.FieldByName("Name1").SetAsString(name);
+        returns.FieldByName("State").SetAsString("NV");
+        for (const char* indicator : {"Printed", "Void", "Mag", "Summary", "CorrectedG", "CorrectedC"})
+            returns.FieldByName(indicator).SetAsBoolean(false);
+        returns.Post();
+    }
+    returns.Close();
+    std::vector<ReturnRow> expected = kReturns;
+    expected.push_back({disk, "NV", false, false, false, false, false, false});
+    expected.push_back({sneaky, "NV", false, false, false, false, false, false});
+
+    answers_.push_back(RangeConditionText("Name1", RangeBounds{disk, std::nullopt}, false));
+    EXPECT_TRUE(commands_->Run(IndicatorCommand::SetPrinted));
+    expected[4].printed = true;
+    EXPECT_EQ(Returns(), expected);
+
+    answers_.push_back(RangeConditionText("Name1", RangeBounds{sneaky, sneaky}, false));
+    EXPECT_TRUE(commands_->Run(IndicatorCommand::SetEfile));
+    expected[5].mag = true;
+    EXPECT_EQ(Returns(), expected);
 }
 
 TEST_F(IndicatorCommandsTest, ACancelledRangeOrAWindowWithoutClientRunsNothing) {

@@ -286,6 +286,9 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
         qytest::AnswerNextModal([&](QWidget* modal) {
             auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+            // The first search is on the browse order: the name is chosen.
+            dialog->IndexSelector().setCurrentIndex(
+                dialog->IndexSelector().findText(QStringLiteral("Recipient's Name")));
             QTest::keyClicks(&dialog->SearchEdit(), QStringLiteral("bra"));
             EXPECT_EQ(dialog->SearchEdit().text(), QStringLiteral("BRA"));
             EXPECT_EQ(dialog->Grid().currentIndex().row(), 1);

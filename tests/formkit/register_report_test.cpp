@@ -1,17 +1,15 @@
 // The register listings of the 1099-NEC window: stored returns -> printed
 // lines, the number of returns and the TIN hash (voids add nothing, a TIN
-// that is not a number adds 0), the status texts, the subtitle by the
-// table's index, the three variants with their titles and filters (gone
-// from the window's table afterwards), the tray notice of an empty
-// listing, and the register in the preview window as a person sees it.
-#include "tests/formkit/tax_child_fixture.h"
-
+// that is not a number adds 0), the status marks, the subtitle by the
+// table's index, the three variants with their titles and the returns
+// they list (the window's table neither filtered nor moved), the tray
+// notice of an empty listing, and the listing in the preview window as a
+// person sees it.
 #include "clients/report_preview.h"
 #include "formkit/register_report.h"
 #include "formkit/register_report_run.h"
 #include "report/report_printer.h"
-#include "tests/formkit/printed_report_lines.h"
-#include "tests/formkit/stored_returns.h"
+#include "tests/formkit/register_listing_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -25,17 +23,6 @@
 
 namespace formkit::testing {
 namespace {
-
-constexpr const char* kRegisterNecTable = "T0NEACME";
-
-bool HasLine(const std::vector<std::string>& lines, std::string_view wanted) {
-    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
-}
-
-bool Mentions(const std::vector<std::string>& lines, std::string_view name) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [name](const std::string& line) { return line.find(name) != std::string::npos; });
-}
 
 // Six returns: a corrected return with every column, a void corrected
 // return, a TIN that is not a number, and three for the variants.
@@ -57,102 +44,88 @@ std::vector<ReturnValues> RegisterReturns() {
     };
 }
 
-class RegisterReportTest : public TaxChildTest {
-protected:
-    // The window over the six returns, the client with its name, TIN and
-    // tax year.
-    TTaxChild& OpenWithReturns(const std::vector<ReturnValues>& returns) {
-        Start();
-        zod::TZODTable& client = dm_->Client();
-        client.Edit();
-        client.FieldByName("Name1").SetAsString("ACME PAYROLL  ");
-        client.FieldByName("TINType").SetAsString("EIN");
-        client.FieldByName("TIN").SetAsString("987654321");
-        client.FieldByName("TaxYear").SetAsString("2024");
-        client.Post();
-        TTaxChild* form = Open(kFormNEC);
-        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
-        InsertStoredReturns(kRegisterNecTable, kClient, returns);
-        form->ReturnTable().Refresh();
-        form->ReturnTable().First();
-        return *form;
-    }
-
-    // Runs the register in `variant` and answers the printed lines.
-    std::vector<std::string> RunLines(TTaxChild& form, RegisterVariant variant) {
-        std::vector<std::string> lines;
-        RunRegister(form, variant, [&](report::ReportPrinter& printer) {
-            printer.GenerateAll();
-            lines = PrintedReportLines(printer.Pages());
-        });
-        return lines;
-    }
-};
+using RegisterReportTest = RegisterListingTest;
 
 TEST_F(RegisterReportTest, ListsEveryReturnWithCountAndHash) {
     TTaxChild& form = OpenWithReturns(RegisterReturns());
     form.ReturnTable().SetIndexName("IX_NAMECONTROL");
     const std::vector<std::string> lines = RunLines(form, RegisterVariant::All);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(Mentions(lines, "1099-NEC Register Listing (2024)"));
-    EXPECT_TRUE(Mentions(lines, "ACME PAYROLL (ACME)"));
-    EXPECT_TRUE(HasLine(lines, "Taxpayer ID 98-7654321"));
-    EXPECT_TRUE(HasLine(lines, "Sorted by Name Control"));
-    EXPECT_TRUE(HasLine(lines, "Name | Taxpayer ID | Recipient's Name | Street Address | Account | Apt."));
-    // Jane's two lines.
-    EXPECT_TRUE(HasLine(lines, "DOE | 412-34-5678 | JANE DOE | 1 MAIN ST | A-100 | 12"));
-    EXPECT_TRUE(HasLine(lines, "(G) | DBA DOE DESIGN | SACRAMENTO CA 95814-1234 | DP 07")) << ::testing::PrintToString(lines);
-    // A void corrected return shows VOID; a foreign return its third street line.
-    EXPECT_TRUE(HasLine(lines, "VOID"));
-    EXPECT_TRUE(HasLine(lines, "(C)"));
-    EXPECT_TRUE(HasLine(lines, "TORONTO ON M5V 2T6"));
-    // 412345678 + 111111111 + 222333444; the void return and the TIN that is
-    // no number add nothing.
-    EXPECT_TRUE(HasLine(lines, "Total recipients recorded: | 6 | Hash of Taxpayer ID: | 745790233"))
+    EXPECT_TRUE(ListingMentions(lines, "1099-NEC Register Listing (2024)"));
+    EXPECT_TRUE(ListingMentions(lines, "ACME PAYROLL (ACME)"));
+    EXPECT_TRUE(ListingHasLine(lines, "Taxpayer ID 98-7654321"));
+    EXPECT_TRUE(ListingHasLine(lines, "Sorted by Name Control"));
+    EXPECT_TRUE(ListingHasLine(lines, "Name | Recipient's Name | Taxpayer ID | Street Address | Apt. | Account Number"))
         << ::testing::PrintToString(lines);
+    // Jane's two rows.
+    EXPECT_TRUE(ListingHasLine(lines, "DOE | JANE DOE | 412-34-5678 | 1 MAIN ST | 12 | A-100"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(ListingHasLine(lines, "(G) | DBA DOE DESIGN | SACRAMENTO CA 95814-1234 | DP 07"))
+        << ::testing::PrintToString(lines);
+    // A void corrected return shows VOID; a foreign return its third street
+    // line.
+    EXPECT_TRUE(ListingHasLine(lines, "VOID"));
+    EXPECT_TRUE(ListingHasLine(lines, "(C)"));
+    EXPECT_TRUE(ListingHasLine(lines, "TORONTO ON M5V 2T6"));
+    // 412345678 + 111111111 + 222333444; the void return and the TIN that is
+    // no number add nothing, and all six are counted.
+    EXPECT_TRUE(ListingHasLine(lines, "Total recipients recorded: | 6")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(ListingHasLine(lines, "Hash of Taxpayer ID: | 745790233")) << ::testing::PrintToString(lines);
     EXPECT_FALSE(form.ReturnTable().Filtered());
 }
 
 TEST_F(RegisterReportTest, SubtitleFollowsTheIndex) {
     TTaxChild& form = OpenWithReturns(RegisterReturns());
-    form.ReturnTable().SetIndexName("IX_TIN");
-    EXPECT_TRUE(HasLine(RunLines(form, RegisterVariant::All), "Sorted by Taxpayer ID"));
-    form.ReturnTable().SetIndexName("");
-    EXPECT_TRUE(HasLine(RunLines(form, RegisterVariant::All), "Sorting Preference"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"IX_TIN", "Sorted by Taxpayer ID"},
+        {"IX_NAME1", "Sorted by Recipient Name"},
+        {"IX_ZIP", "Sorted by ZIP Code"},
+        {"IX_DEFAULT", "Sorted by Natural Order"},
+        {"", "Sorting Preference"},
+    };
+    for (const auto& [index, subtitle] : cases) {
+        SCOPED_TRACE(index);
+        form.ReturnTable().SetIndexName(index);
+        EXPECT_TRUE(ListingHasLine(RunLines(form, RegisterVariant::All), subtitle));
+    }
 }
 
-TEST_F(RegisterReportTest, VariantsFilterAndRetitle) {
+TEST_F(RegisterReportTest, VariantsFilterTheirOwnCursorAndRetitle) {
     struct Case {
         RegisterVariant variant;
         const char* title;
         std::vector<std::string> listed;
-        std::vector<std::string> left;
         const char* count;
     };
+    const std::vector<std::string> names = {"JANE DOE", "VOIDED LLC", "BAD TIN", "SAME DIGITS", "NO TIN",
+                                            "MATCHED INC"};
     const Case cases[] = {
+        {RegisterVariant::All, "1099-NEC Register Listing (2024)", names, "6"},
         {RegisterVariant::MissingTin, "1099-NEC Missing TIN Register (2024)", {"VOIDED LLC", "SAME DIGITS", "NO TIN"},
-         {"JANE DOE", "BAD TIN", "MATCHED INC"}, "3"},
-        {RegisterVariant::TinMatchingError, "1099-NEC TIN Matching Error Register (2024)", {"SAME DIGITS"},
-         {"JANE DOE", "VOIDED LLC", "BAD TIN", "NO TIN", "MATCHED INC"}, "1"},
+         "3"},
+        {RegisterVariant::TinMatchingError, "1099-NEC TIN Matching Error Register (2024)", {"SAME DIGITS"}, "1"},
         {RegisterVariant::CfspException, "1099-NEC CFSP Exception Register (2024)",
-         {"SAME DIGITS", "NO TIN", "MATCHED INC"}, {"JANE DOE", "VOIDED LLC", "BAD TIN"}, "3"},
+         {"SAME DIGITS", "NO TIN", "MATCHED INC"}, "3"},
     };
     TTaxChild& form = OpenWithReturns(RegisterReturns());
+    form.ReturnTable().SetIndexName("IX_DEFAULT");
+    form.ReturnTable().Last();
+    const std::string current = form.ReturnTable().FieldByName("Name1").AsString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const std::vector<std::string> lines = RunLines(form, c.variant);
-        EXPECT_TRUE(Mentions(lines, c.title)) << ::testing::PrintToString(lines);
-        for (const std::string& name : c.listed) EXPECT_TRUE(Mentions(lines, name)) << name;
-        for (const std::string& name : c.left) EXPECT_FALSE(Mentions(lines, name)) << name;
-        EXPECT_TRUE(Mentions(lines, std::string("Total recipients recorded: | ") + c.count));
-        // The window's table shows every return again.
+        EXPECT_TRUE(ListingMentions(lines, c.title)) << ::testing::PrintToString(lines);
+        EXPECT_EQ(ListedNames(lines, names), c.listed);
+        EXPECT_TRUE(ListingHasLine(lines, std::string("Total recipients recorded: | ") + c.count));
+        // The window's table shows every return, on the one it was on.
         EXPECT_FALSE(form.ReturnTable().Filtered());
         EXPECT_EQ(form.ReturnTable().Filter(), "");
         EXPECT_EQ(form.ReturnTable().RecordCount(), 6);
+        EXPECT_EQ(form.ReturnTable().FieldByName("Name1").AsString(), current);
     }
-    // Missing TIN lists no second lines; TIN Matching Error shows the code.
-    EXPECT_FALSE(HasLine(RunLines(form, RegisterVariant::MissingTin), "VOID"));
-    EXPECT_TRUE(Mentions(RunLines(form, RegisterVariant::TinMatchingError), "TIN ERR = 3"));
+    // Missing TIN lists no second rows; TIN Matching Error shows the code.
+    EXPECT_FALSE(ListingHasLine(RunLines(form, RegisterVariant::MissingTin), "VOID"));
+    EXPECT_TRUE(ListingHasLine(RunLines(form, RegisterVariant::TinMatchingError), "TIN ERR = 3"));
 }
 
 TEST_F(RegisterReportTest, EmptyListingIsAnnounced) {
@@ -191,6 +164,34 @@ TEST(RegisterReportRules, TinNumbersStatusAndTitles) {
     EXPECT_NE(filter.find("(TIN = '999999999')"), std::string::npos);
 }
 
+// What the forms' own listing texts change: the natural order and the
+// second TIN notice belong to 1099-MISC and 1099-NEC; a form without texts
+// of its own keeps the base's.
+TEST(RegisterReportRules, FormTextsDecideNaturalOrderAndSecondNotice) {
+    const RegisterListingTexts& nec = RegisterListingTextsOf("1099-NEC");
+    const RegisterListingTexts& misc = RegisterListingTextsOf("1099-MISC");
+    const RegisterListingTexts& other = RegisterListingTextsOf("1099-INT");
+    EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", nec), "Sorted by Natural Order");
+    EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", misc), "Sorted by Natural Order");
+    EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", other), "");
+    EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_TIN", nec), "Sorted by Taxpayer ID");
+    struct Case {
+        bool variant;
+        const char* code;
+        bool secondNotice;
+        const RegisterListingTexts* texts;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, "3", false, &nec, "TIN ERR = 3"}, {true, "3", true, &nec, "2nd Notice"},
+        {false, "3", true, &misc, "2nd Notice"}, {false, "3", false, &misc, ""},
+        {true, "3", true, &other, "TIN ERR = 3"}, {false, "", true, &other, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Trpt1099Register::TinMatchingText(c.variant, c.code, c.secondNotice, *c.texts), c.text)
+            << c.code << " " << c.secondNotice;
+}
+
 TEST_F(RegisterReportTest, PreviewShowsTheRegisterAndEachVariant) {
     TTaxChild& form = OpenWithReturns(RegisterReturns());
     const clients::ReportPreviewServices preview{dialogs_, *printer_, screen_, program_, window_.get()};
@@ -210,12 +211,17 @@ TEST_F(RegisterReportTest, PreviewShowsTheRegisterAndEachVariant) {
             EXPECT_TRUE(QTest::qWaitFor([window] { return window->Finished(); }, 10000));
             EXPECT_TRUE(platform::ui::FromQString(window->windowTitle()).starts_with("Preview - 1099-NEC "));
             EXPECT_EQ(window->Printer().PageCount(), 1);
+            // The window's own table is not the listing's.
+            EXPECT_FALSE(form.ReturnTable().Filtered());
+            EXPECT_EQ(form.ReturnTable().RecordCount(), 6);
             shell::testing::ExpectWindowLooksRight(*window, picture);
             QToolButton* exit = window->findChild<QToolButton*>(QStringLiteral("sbClose"));
             ASSERT_NE(exit, nullptr);
             QTest::mouseClick(exit, Qt::LeftButton);
         });
-        PreviewRegister(form, variant, preview);
+        RunRegister(form, variant, [&](report::ReportPrinter& printer) {
+            clients::RunPreview(preview, printer, form.window());
+        });
         EXPECT_TRUE(previewed);
         EXPECT_FALSE(form.ReturnTable().Filtered());
     }

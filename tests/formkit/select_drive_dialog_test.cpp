@@ -11,6 +11,7 @@
 #include "formkit/select_drive_dialog.h"
 
 #include "datamodel/data_module.h"
+#include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/ui/dialogs.h"

@@ -137,10 +137,32 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
 // loader's question is answered No and the run stops, naming the image.
 TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
     TTaxChild& form = OpenNec("2024");
-    // The images the build makes (1099-NEC's are not among them yet), and a
-    // folder for the PDF printer's jobs.
-    program_.AppFolder =
-        std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
+    // The images the build makes, less copy C's, and a folder for the PDF
+    // printer's jobs.
+    platform::testing::TempDir appFolder;
+    const std::string overlays = datamodel::FormsOverlayFileName(appFolder.Path().string());
+    std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
+    std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
+    {
+        zod::TZODDatabase database;
+        database.SetDatabaseName("PrintFormsTestOverlays");
+        database.SetDatabaseFileName(overlays);
+        database.Password = std::string(datamodel::kCurrentYearPassword);
+        database.SilentMode = true;
+        database.Open();
+        zod::TZODTable images;
+        images.SetDatabaseName("PrintFormsTestOverlays");
+        images.SetTableName("Forms");
+        images.SetIndexName("IX_FORMID");
+        images.Open();
+        images.SetKey();
+        images.FieldByName("FORMID").SetAsString("NECC");
+        ASSERT_TRUE(images.GotoKey());
+        images.Delete();
+        images.Close();
+        database.Close();
+    }
+    program_.AppFolder = appFolder.Path().string();
     platform::testing::TempDir pdfFolder;
     program_.PrefPdfOutputFolder = pdfFolder.Path().string();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});

@@ -12,10 +12,15 @@
 #include "engine/access/database.h"
 #include "engine/access/session.h"
 #include "formkit/locate_return_dialog.h"
+#include "formkit/tax_child_menus.h"
+#include "tests/shell/window_screenshot.h"
 #include "tests/support/other_user_table.h"
 #include "tests/support/qt_modal_answer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +234,7 @@ TEST_F(RecordCommandsTest, LocateFindsTheReturnByTheNameTypedIntoIt) {
     Start();
     TTaxChild& form = OpenIn(0, From::Browse);
     for (const char* name : {"DELTA", "BRAVO", "ALPHA", "CHARLIE"}) AddReturn(form, name);
+    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         form.GetDataSet().First();
@@ -240,20 +246,26 @@ TEST_F(RecordCommandsTest, LocateFindsTheReturnByTheNameTypedIntoIt) {
             answered = true;
             auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
-            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("LOCATE 1099-NEC - ACME"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Search"));
             // While it shows, the window is locating and the toolbar keeps
             // its state.
             EXPECT_TRUE(form.Locating());
             form.SetNavRecordCount(0);
             EXPECT_TRUE(Button("sbLocateRecipient").isEnabled());
+            // The first search is on the window's browse order; the user
+            // picks the name, and the next searches start on it.
+            QComboBox& index = dialog->IndexSelector();
+            if (first) {
+                EXPECT_EQ(index.currentText(), QStringLiteral("ID #"));
+                index.setCurrentIndex(index.findText(QStringLiteral("Recipient's Name")));
+            }
+            EXPECT_EQ(index.currentText(), QStringLiteral("Recipient's Name"));
+            EXPECT_EQ(dialog->SearchIndex(), "IX_NAME1");
             // The grid lists the returns by name and starts on the window's.
             QTableView& grid = dialog->Grid();
             ASSERT_EQ(grid.model()->rowCount(), 4);
-            EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID #"));
-            EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
-            EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Taxpayer ID"));
-            EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("ALPHA"));
-            EXPECT_EQ(grid.model()->index(3, 1).data().toString(), QStringLiteral("DELTA"));
+            EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("ALPHA"));
+            EXPECT_EQ(grid.model()->index(3, 0).data().toString(), QStringLiteral("DELTA"));
             EXPECT_EQ(grid.currentIndex().row(), 0);
             EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
             QTest::keyClicks(&dialog->SearchEdit(), QString::fromLatin1(c.typed));
@@ -261,12 +273,153 @@ TEST_F(RecordCommandsTest, LocateFindsTheReturnByTheNameTypedIntoIt) {
             QTest::mouseClick(c.ok ? &dialog->OkButton() : &dialog->CancelButton(), Qt::LeftButton);
         });
         Press(form, Qt::Key_F5);
+        first = false;
         EXPECT_TRUE(answered);
         EXPECT_FALSE(form.Locating());
         EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), c.windowOn);
         EXPECT_EQ(form.NavRecordCount(), 4);
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        EXPECT_EQ(form.Fields().LocateIndex, "IX_NAME1");
+        // The browse order is the window's own.
+        EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_DEFAULT");
     }
+}
+
+// The search dialog's columns on each form, and the ticks and the Edit
+// button on 1099-MISC and 1099-NEC: the indicators ticked in the grid are
+// stored (without the window's checks), no other column takes a value, and
+// Edit puts the window in edit mode on the chosen return with the cursor in
+// the form's first amount box.
+TEST_F(RecordCommandsTest, LocateTicksTheIndicatorsAndEditOpensTheFirstBox) {
+    struct Case {
+        int form;
+        const char* table;
+        const char* firstBox;
+        // The user took the first box out of the tab order: the cursor goes
+        // to the next tab stop.
+        bool firstBoxIsTabStop = true;
+    };
+    const Case cases[] = {{kFormMISC, "T00AACME", "Rents"},
+                          {kFormNEC, "T0NEACME", "Federal"},
+                          {kFormNEC, "T0NEACME", "Federal", false}};
+    const std::vector<QString> titles = {
+        QStringLiteral("Recipient's Name"), QStringLiteral("Taxpayer ID"), QStringLiteral("ID #"),
+        QStringLiteral("Account"),          QStringLiteral("Zip"),         QStringLiteral("Ext"),
+        QStringLiteral("CFSP"),             QStringLiteral("Void"),        QStringLiteral("Efile"),
+        QStringLiteral("1096"),             QStringLiteral("Printed")};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        TTaxChild* opened = Open(c.form);
+        ASSERT_NE(opened, nullptr);
+        TTaxChild& form = *opened;
+        for (const char* name : {"ALPHA", "BRAVO"}) AddReturn(form, name);
+        form.GetDataSet().First();
+        QWidget& firstBox = *form.EditorOf(c.firstBox);
+        if (!c.firstBoxIsTabStop) firstBox.setFocusPolicy(Qt::ClickFocus);
+        bool answered = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            answered = true;
+            auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+            QTableView& grid = dialog->Grid();
+            QAbstractItemModel& model = *grid.model();
+            ASSERT_EQ(model.columnCount(), static_cast<int>(titles.size()));
+            for (int column = 0; column < model.columnCount(); ++column)
+                EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(),
+                          titles[static_cast<std::size_t>(column)]);
+            // The name is no indicator: typing there changes nothing.
+            EXPECT_FALSE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
+            EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("CHANGED")));
+            // Void of BRAVO (the second row by name) ticked with the space
+            // bar, its Printed with a click on the check box, as a person
+            // does.
+            grid.setCurrentIndex(model.index(1, 7));
+            QTest::keyClick(&grid, Qt::Key_Space);
+            const QRect cell = grid.visualRect(model.index(1, 10));
+            const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+            const int box = grid.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &grid);
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                              QPoint(cell.left() + margin + box / 2, cell.center().y()));
+            EXPECT_EQ(model.index(1, 7).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+            EXPECT_EQ(model.index(1, 10).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+            shell::testing::ExpectWindowLooksRight(*dialog, "SearchDialog");
+            QTest::mouseClick(&dialog->EditButton(), Qt::LeftButton);
+        });
+        Press(form, Qt::Key_F5);
+        EXPECT_TRUE(answered);
+        platform::TDataSet& returns = form.GetDataSet();
+        EXPECT_EQ(returns.State(), platform::dsEdit);
+        EXPECT_EQ(returns.FieldByName("Name1").AsString(), "BRAVO");
+        EXPECT_TRUE(returns.FieldByName("Void").AsBoolean());
+        EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean());
+        QWidget* focused = form.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (c.firstBoxIsTabStop) {
+            EXPECT_EQ(focused, &firstBox);
+        } else {
+            QWidget* next = firstBox.nextInFocusChain();
+            while (next != nullptr && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+            EXPECT_NE(focused, &firstBox);
+            EXPECT_EQ(focused, next);
+        }
+        // Order By is off while the return is edited.
+        form.OrderByMenuOpened();
+        for (QAction* item : form.Menus().OrderByItems) EXPECT_FALSE(item->isEnabled());
+        returns.Cancel();
+        form.OrderByMenuOpened();
+        for (QAction* item : form.Menus().OrderByItems) EXPECT_TRUE(item->isEnabled());
+        // The ticks are stored; ALPHA kept its indicators.
+        zod::TZODTable stored;
+        stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        stored.SetTableName(c.table);
+        stored.SetIndexName("IX_NAME1");
+        stored.Open();
+        EXPECT_FALSE(stored.FieldByName("Void").AsBoolean());
+        stored.Next();
+        EXPECT_TRUE(stored.FieldByName("Void").AsBoolean());
+        EXPECT_TRUE(stored.FieldByName("Printed").AsBoolean());
+        EXPECT_EQ(stored.FieldByName("Name1").AsString(), "BRAVO");
+        stored.Close();
+        CloseEmptied(form);
+    }
+}
+
+// The index last searched on and the browse order are kept for the
+// window's next opening.
+TEST_F(RecordCommandsTest, TheSearchIndexSurvivesARestartOfTheWindow) {
+    Start();
+    TTaxChild& form = OpenIn(2, From::Browse);
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->IndexSelector().setCurrentIndex(dialog->IndexSelector().findText(QStringLiteral("Taxpayer ID")));
+        QTest::mouseClick(&dialog->CancelButton(), Qt::LeftButton);
+    });
+    Press(form, Qt::Key_F5);
+    EXPECT_EQ(form.Fields().LocateIndex, "IX_TIN");
+    // The browse order chosen from Order By.
+    form.OrderByMenuOpened();
+    for (QAction* item : form.Menus().OrderByItems)
+        if (item->objectName() == QStringLiteral("muMainOrderByZip")) item->trigger();
+    EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_ZIP");
+    window_->MdiArea().closeAllSubWindows();
+    QCoreApplication::processEvents();
+
+    TTaxChild* again = Open(kFormNEC);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Fields().LocateIndex, "IX_TIN");
+    EXPECT_EQ(again->ReturnTable().GetIndexName(), "IX_ZIP");
+    bool answered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        answered = true;
+        EXPECT_EQ(dialog->IndexSelector().currentText(), QStringLiteral("Taxpayer ID"));
+        QTest::mouseClick(&dialog->CancelButton(), Qt::LeftButton);
+    });
+    Press(*again, Qt::Key_F5);
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(RecordCommandsTest, AFormsOwnHandlerReplacesTheDefault) {

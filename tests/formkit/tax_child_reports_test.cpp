@@ -8,12 +8,11 @@
 #include "formkit/state_income_report_run.h"
 #include "formkit/tax_child_menus.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/printer_choice.h"
+#include "tests/formkit/report_command_fixture.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
-#include "tests/platform/files/temp_dir.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -39,20 +38,14 @@ using platform::ui::DialogResult;
 
 constexpr const char* kReportsNecTable = "T0NEACME";
 
-class TaxChildReportsTest : public TaxChildTest {
+class TaxChildReportsTest : public ReportCommandTest<TaxChildTest> {
 protected:
-    TaxChildReportsTest() : screen_(platform::ui::ScreenProfile{}) {}
-
     // The 1099-NEC window over three returns (one void, one without a TIN),
     // the program's control report dialog, and print jobs in a folder of
     // the test's.
     TTaxChild& OpenWindow() {
         Start();
-        program_.PdfFolder = jobs_.Path().string();
-        dialog_ = std::make_unique<TfmControlReportDlg>(dialogs_, screen_);
-        findForm_ = [this](std::string_view name) -> QWidget* {
-            return name == "fmControlReportDlg" ? dialog_.get() : nullptr;
-        };
+        UseReportDialog();
         zod::TZODTable& client = dm_->Client();
         client.Edit();
         client.FieldByName("Name1").SetAsString("ACME PAYROLL");
@@ -76,43 +69,12 @@ protected:
     // print at once (OK), or with Cancel; its caption goes to captions_.
     void AnswerReportChoice(std::optional<int> item) {
         qytest::AnswerNextModal([this, item](QWidget* shown) {
-            EXPECT_EQ(shown, dialog_.get());
-            captions_.push_back(platform::ui::FromQString(shown->windowTitle()));
-            if (!item) {
-                dialog_->CancelButton().click();
-                return;
-            }
-            dialog_->Item(*item).click();
+            if (!ChooseReport(shown, item)) return;
             dialog_->OkButton().click();
             // A preview follows as the next modal window.
-            if (*item == TfmControlReportDlg::kPreview) AnswerPreview();
+            if (*item == TfmControlReportDlg::kPreview)
+                qytest::AnswerNextModal([this](QWidget* modal) { AnswerPreview(modal); });
         });
-    }
-
-    void AnswerPreview() {
-        qytest::AnswerNextModal([this](QWidget* modal) {
-            auto* window = dynamic_cast<clients::TrptPreview*>(modal);
-            if (window == nullptr) {
-                ADD_FAILURE() << "no preview";
-                modal->close();
-                return;
-            }
-            EXPECT_TRUE(QTest::qWaitFor([window] { return window->Finished(); }, 10000));
-            previews_.push_back(platform::ui::FromQString(window->windowTitle()));
-            QToolButton* exit = window->findChild<QToolButton*>(QStringLiteral("sbClose"));
-            ASSERT_NE(exit, nullptr);
-            QTest::mouseClick(exit, Qt::LeftButton);
-        });
-    }
-
-    // Triggers the File item `name` as the menu does once it has opened.
-    static void Trigger(TTaxChild& form, std::string_view name) {
-        form.FileMenuOpened();
-        QAction* item = form.Menus().File->findChild<QAction*>(platform::ui::ToQString(name));
-        ASSERT_NE(item, nullptr) << name;
-        ASSERT_TRUE(item->isEnabled()) << name;
-        item->trigger();
-        QCoreApplication::processEvents();
     }
 
     // The words of every page of the print job titled `title`.
@@ -124,12 +86,6 @@ protected:
             for (const test_pdf::Word& word : page.Words) text += word.Text + " ";
         return text;
     }
-
-    platform::testing::TempDir jobs_;
-    platform::ui::FixedScreenProbe screen_;
-    std::unique_ptr<TfmControlReportDlg> dialog_;
-    std::vector<std::string> captions_;
-    std::vector<std::string> previews_;
 };
 
 TEST_F(TaxChildReportsTest, EachRegisterIsPreviewedUnderItsCaption) {
@@ -148,6 +104,7 @@ TEST_F(TaxChildReportsTest, EachRegisterIsPreviewedUnderItsCaption) {
         SCOPED_TRACE(c.item);
         captions_.clear();
         previews_.clear();
+        ExpectReportPrinter();
         AnswerReportChoice(TfmControlReportDlg::kPreview);
         Trigger(form, c.item);
         EXPECT_EQ(captions_, std::vector<std::string>{std::string(c.caption)});
@@ -161,6 +118,7 @@ TEST_F(TaxChildReportsTest, EachRegisterIsPreviewedUnderItsCaption) {
 
 TEST_F(TaxChildReportsTest, CtrlRPrintsTheRegisterAtOnce) {
     TTaxChild& form = OpenWindow();
+    ExpectReportPrinter();
     AnswerReportChoice(TfmControlReportDlg::kPrintNow);
     QWidget* name = form.EditorOf("Name1");
     name->setFocus();
@@ -175,6 +133,7 @@ TEST_F(TaxChildReportsTest, CtrlRPrintsTheRegisterAtOnce) {
 
 TEST_F(TaxChildReportsTest, CancelInTheReportChoiceEndsTheCommandSilently) {
     TTaxChild& form = OpenWindow();
+    ExpectReportPrinter();
     AnswerReportChoice(std::nullopt);
     Trigger(form, "muMainFileMissingTINReport");
     EXPECT_EQ(captions_, std::vector<std::string>{"Missing TIN Register"});

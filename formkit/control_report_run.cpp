@@ -1,0 +1,194 @@
+// The form window's Control Report command (see control_report_run.h).
+#include "formkit/control_report_run.h"
+
+#include "clients/report_preview.h"
+#include "datamodel/data_module.h"
+#include "datamodel/printer_routines.h"
+#include "engine/access/table.h"
+#include "formkit/control_report.h"
+#include "formkit/form_description.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_services.h"
+#include "platform/dataset/data_set.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <set>
+
+namespace formkit {
+namespace control_report_run {
+namespace {
+
+// The forms whose control report runs now.
+std::set<const FormDescription*>& RunningReports() {
+    static std::set<const FormDescription*> running;
+    return running;
+}
+
+// Marks the form's report as running for as long as it lives.
+class RunningMark {
+public:
+    explicit RunningMark(const FormDescription& form) : form_(form) { RunningReports().insert(&form_); }
+    ~RunningMark() { RunningReports().erase(&form_); }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    const FormDescription& form_;
+};
+
+// An override cursor for as long as it lives, unless restored earlier.
+class ReportCursor {
+public:
+    explicit ReportCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
+    ~ReportCursor() { Restore(); }
+    ReportCursor(const ReportCursor&) = delete;
+    ReportCursor& operator=(const ReportCursor&) = delete;
+    void Restore() {
+        if (!set_) return;
+        set_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool set_ = true;
+};
+
+// The window's state while the report runs: Printing set, the data-aware
+// controls suspended and the main window's record toolbar disabled; all
+// given back when it goes, however the run ended.
+class PrintingScope {
+public:
+    PrintingScope(TTaxChild& window, platform::TDataSet& returns)
+        : window_(window), returns_(returns),
+          panel_(window.Services().MainWindow.findChild<QWidget*>(QStringLiteral("RzPanel1"))) {
+        if (panel_ != nullptr) panel_->setEnabled(false);
+        returns_.DisableControls();
+        window_.Busy().Printing = true;
+    }
+    ~PrintingScope() {
+        window_.Busy().Printing = false;
+        try {
+            returns_.EnableControls();
+        } catch (const std::exception&) {
+            // The controls refresh at the next change of the table.
+        }
+        if (panel_ != nullptr) panel_->setEnabled(true);
+    }
+    PrintingScope(const PrintingScope&) = delete;
+    PrintingScope& operator=(const PrintingScope&) = delete;
+
+private:
+    TTaxChild& window_;
+    platform::TDataSet& returns_;
+    QWidget* panel_;
+};
+
+// The window back on the return it showed, or refreshed when that return
+// is gone; a table still editing is cancelled and the TIN edit focused.
+void RestoreWindow(TTaxChild& window, const platform::TBookmark& remembered) {
+    zod::TZODTable& returns = window.ReturnTable();
+    try {
+        if (returns.Active() && !remembered.empty()) {
+            if (!returns.BookmarkValid(remembered))
+                returns.Refresh();
+            else if (returns.GetBookmark() != remembered)
+                returns.GotoBookmark(remembered);
+        }
+    } catch (const std::exception&) {
+        try {
+            returns.Refresh();
+        } catch (const std::exception&) {
+            // The window shows the table as it stands.
+        }
+    }
+    if (returns.State() == platform::dsEdit) returns.Cancel();
+    if (QWidget* tin = window.EditorOf("TIN"); tin != nullptr && tin->isEnabled()) tin->setFocus();
+}
+
+// A cursor of the report's own over the window's returns, in the window's
+// order: the window's table stays where it is and unfiltered.
+std::unique_ptr<zod::TZODTable> OpenReportCursor(const zod::TZODTable& returns) {
+    auto cursor = std::make_unique<zod::TZODTable>();
+    cursor->SetSessionName(returns.GetSessionName());
+    cursor->SetDatabaseName(returns.GetDatabaseName());
+    cursor->SetTableName(returns.GetTableName());
+    cursor->SetReadOnly(true);
+    if (const std::string index = returns.GetIndexName(); !index.empty())
+        cursor->SetIndexName(index);
+    else if (const std::string fields = returns.GetIndexFieldNames(); !fields.empty())
+        cursor->SetIndexFieldNames(fields);
+    cursor->Open();
+    return cursor;
+}
+
+} // namespace
+} // namespace control_report_run
+
+bool ControlReportRunning(const FormDescription& form) { return control_report_run::RunningReports().contains(&form); }
+
+bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
+    namespace run = control_report_run;
+    const FormDescription& form = window.Description();
+    // 1. One report of the form at a time.
+    if (form.controlReport == nullptr || ControlReportRunning(form)) return false;
+    const run::RunningMark running(form);
+    const TaxChildServices& services = window.Services();
+    // 2-3. The printer, confirmed in the set-up dialog, and its description.
+    window.SelectReportPrinter();
+    platform::print::Printer& printer = services.Desktop.printer;
+    datamodel::TPrinterInfo printerInfo;
+    datamodel::GetPrinterInfo(services.Desktop.dialogs, printer, datamodel::GetCurrentPrinterName(printer),
+                              printerInfo);
+    // 4. Preview or print now; the truncation goes into the window's fields.
+    const bool printNow = window.AskControlReport();
+    // 5. The record being edited is stored first; refused, nothing follows.
+    zod::TZODTable& returns = window.ReturnTable();
+    if (returns.State() == platform::dsEdit || returns.State() == platform::dsInsert) returns.Post();
+    if (returns.State() == platform::dsEdit || returns.State() == platform::dsInsert) returns.Cancel();
+    // 6. The report over its own cursor.
+    const std::unique_ptr<zod::TZODTable> cursor = run::OpenReportCursor(returns);
+    const std::unique_ptr<ControlReport> reportForm = form.controlReport(
+        ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor});
+    reportForm->SetTruncateTINs(window.Fields().TruncateReportTINs);
+    const std::unique_ptr<report::ReportPrinter> reportPrinter = reportForm->MakePrinter();
+    // 7-8.
+    run::ReportCursor busy(printNow ? Qt::BusyCursor : Qt::WaitCursor);
+    const platform::TBookmark remembered = returns.Active() ? returns.GetBookmark() : platform::TBookmark{};
+    std::exception_ptr failure;
+    {
+        // 9-11.
+        const run::PrintingScope printing(window, returns);
+        try {
+            if (!printNow) busy.Restore();
+            show(*reportPrinter, printNow);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // 12-13.
+    busy.Restore();
+    run::RestoreWindow(window, remembered);
+    if (failure) std::rethrow_exception(failure);
+    // 14. The report goes with this scope.
+    return true;
+}
+
+void ControlReportCommand(TTaxChild& window) {
+    const TaxChildServices& services = window.Services();
+    const clients::ReportPreviewServices preview{services.Desktop.dialogs, services.Desktop.printer,
+                                                 services.Desktop.screen, services.Program, &services.MainWindow};
+    RunControlReport(window, [&preview, &window](report::ReportPrinter& printer, bool printNow) {
+        if (printNow)
+            clients::PrintReportNow(preview, printer);
+        else
+            clients::RunPreview(preview, printer, window.window());
+    });
+}
+
+} // namespace formkit

@@ -1,0 +1,49 @@
+// The form window's Control Report command (File > Control Report, Ctrl+P,
+// and the main window's control-report button): the report printer chosen,
+// the control-report dialog asked (preview or print now, truncated TINs),
+// the record being edited posted, then the form's control report (its
+// FormDescription::controlReport) run over a cursor of its own on the
+// client's returns, in the window's order. The window's table is neither
+// moved nor filtered by the report; while the report runs the window is
+// marked Printing, its data-aware controls are suspended and the main
+// window's record toolbar is disabled, and all of it is given back however
+// the run ends. One run per form at a time: a second request for the same
+// form's report while one runs (its preview is open) does nothing.
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include <functional>
+
+namespace report {
+class ReportPrinter;
+} // namespace report
+
+namespace formkit {
+
+class TTaxChild;
+struct FormDescription;
+
+// Shows the generated report in the preview (printNow false) or prints it
+// at once (printNow true), returning once it is done.
+using ControlReportShow = std::function<void(report::ReportPrinter& printer, bool printNow)>;
+
+// Whether the control report of `form` is running now.
+bool ControlReportRunning(const FormDescription& form);
+
+// Runs the command on `window` with `show` for the last step. Answers true
+// once the report has run, false when nothing happened (the form has no
+// control report, or its report is running already). Cancel in the
+// printer set-up or the report dialog, and a post the checks refuse (after
+// their message), end the command through the silent platform::EAbort
+// before any report is made; errors of the printer description end it the
+// same way after their message. Errors of the report or of `show` pass on
+// once the window is restored.
+bool RunControlReport(TTaxChild& window, const ControlReportShow& show);
+
+// The command as the window binds it: RunControlReport with the report
+// preview (clients::RunPreview) or the print at once
+// (clients::PrintReportNow) over the window's services.
+void ControlReportCommand(TTaxChild& window);
+
+} // namespace formkit

@@ -1,0 +1,338 @@
+// The dot-matrix print job of a form window (see dot_matrix_job.h).
+#include "formkit/dot_matrix_job.h"
+
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "formkit/dot_matrix_print_dialog.h"
+#include "formkit/form_record_tokens.h"
+#include "formkit/generic_printer.h"
+#include "formkit/mark_printed.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The pictures of the 1096 page's amounts.
+constexpr std::string_view kDotWithheldFormat = "00000000.00;(0000000.00)";
+constexpr std::string_view kDotReportedFormat = "0000000000.00;(000000000.00)";
+// The sample counts of the 1096 alignment.
+constexpr int32_t kDotSampleCount = 9999;
+constexpr int64_t kDotSampleAmountCents = 999999999;
+
+std::string DotCut(std::string text, uint8_t width) {
+    if (width > 0 && text.size() > width) text.resize(width);
+    return text;
+}
+
+// The return's street with its apartment.
+std::string DotStreetLine(const DotMatrixReturn& values) {
+    const std::string street = platform::TrimStr(values.Text("Street"));
+    const std::string apartment = platform::TrimStr(values.Text("Apartment"));
+    return apartment.empty() ? values.Text("Street") : street + " #" + apartment;
+}
+
+std::string DotCityLine(const DotMatrixReturn& values) {
+    if (values.Flag("Foreign")) return values.Text("Street3");
+    return datamodel::FormatCityStateZip32(values.Text("City"), values.Text("State"), values.Text("Zip"),
+                                           values.Text("ZipExt"));
+}
+
+// Prints `text` at `column`; nothing for an empty text.
+void DotPrint(TGenericPrinter& printer, int32_t column, std::string_view text) {
+    if (!text.empty()) printer.PrintAt(column, text);
+}
+
+// Pending events (the dialog's Cancel) while a job runs.
+void DotProcessEvents() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& values) {
+    switch (item.value) {
+    case DotValue::Text:
+        return DotCut(values.Text(item.field), item.width);
+    case DotValue::Amount:
+        return {};
+    case DotValue::Mark:
+        return values.Flag(item.field) ? std::string(item.text) : std::string();
+    case DotValue::FilerLine:
+        if (item.width < 1 || item.width > values.Filer.size()) return {};
+        return DotCut(values.Filer[item.width - 1U], 32);
+    case DotValue::FilerPhone:
+        return values.FilerPhone;
+    case DotValue::FilerTin:
+        return values.FilerTin;
+    case DotValue::RecipientTin:
+        return datamodel::FormatTIN(values.Text("TINType"), values.Text("TIN"), values.SuppressDashes);
+    case DotValue::TaxYear:
+        return values.TaxYear;
+    case DotValue::StreetLine:
+        return DotCut(DotStreetLine(values), item.width);
+    case DotValue::CityLine:
+        return DotCut(DotCityLine(values), item.width);
+    case DotValue::StateId: {
+        const std::string line(item.field);
+        const std::string state = platform::TrimStr(values.Text("State" + line));
+        if (state.empty()) return {};
+        return DotCut(values.Text("State" + line) + "/" + values.Text("PayerState" + line + "Number"), item.width);
+    }
+    }
+    return {};
+}
+
+void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, const DotMatrixReturn& values) {
+    const bool corrected = printer.PrintCorrected;
+    printer.PrintCorrected = values.Flag("CorrectedG");
+    auto item = form.items.begin();
+    for (uint16_t line = 1; line <= form.linesPerForm; ++line) {
+        for (; item != form.items.end() && item->line == line; ++item) {
+            if (item->value == DotValue::Amount)
+                printer.PrintAmountAt(item->column, item->format, values.Amount(item->field));
+            else
+                DotPrint(printer, item->column, DotMatrixItemText(*item, values));
+        }
+        printer.NewLine();
+    }
+    printer.PrintCorrected = corrected;
+}
+
+DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixReturn filer) {
+    static const std::string kName(32, 'X');
+    std::map<std::string, std::string, std::less<>> texts{
+        {"Name1", kName},     {"Name2", kName}, {"Street", kName}, {"Street2", kName},
+        {"City", std::string(15, 'X')}, {"State", "XX"},  {"Zip", "XXXXX"},  {"ZipExt", "XXXX"},
+    };
+    std::vector<std::string> flags{"Void"};
+    for (std::string_view flag : form.alignmentFlags) flags.emplace_back(flag);
+    DotMatrixReturn sample = std::move(filer);
+    sample.Text = [texts = std::move(texts)](std::string_view field) {
+        const auto found = texts.find(field);
+        return found != texts.end() ? found->second : std::string();
+    };
+    sample.Amount = [](std::string_view) { return platform::Currency(); };
+    sample.Flag = [flags = std::move(flags)](std::string_view field) {
+        return std::find(flags.begin(), flags.end(), field) != flags.end();
+    };
+    return sample;
+}
+
+void PrintDotMatrixTransmittal(TGenericPrinter& printer, const DotMatrixForm& form,
+                               const DotMatrixTransmittal& values) {
+    const std::string cityLine =
+        values.Foreign ? datamodel::FitCityStateZip40(values.Street3, values.ForeignState, values.PostalCode, {})
+                       : datamodel::FormatCityStateZip40(values.City, values.State, values.Zip, {});
+    const std::string tin = datamodel::FormatTIN(values.TINType, values.TIN, values.SuppressDashes);
+    const bool corrected = printer.PrintCorrected;
+    printer.PrintCorrected = values.Corrected;
+    // Lines 1 to 13 of the page.
+    for (int32_t line = 1; line <= 13; ++line) {
+        switch (line) {
+        case 1: DotPrint(printer, 8, values.Name1); break;
+        case 2: DotPrint(printer, 8, values.Name2); break;
+        case 4: DotPrint(printer, 8, values.Street1); break;
+        case 5: DotPrint(printer, 8, values.Street2); break;
+        case 7: DotPrint(printer, 8, cityLine); break;
+        case 9:
+            DotPrint(printer, 8, values.Contact);
+            DotPrint(printer, 35, platform::TrimStr(values.Telephone));
+            break;
+        case 11:
+            DotPrint(printer, 6, DotCut(values.EMail, 27));
+            DotPrint(printer, 35, platform::TrimStr(values.Fax));
+            break;
+        case 13:
+            DotPrint(printer, values.TINType == "EIN" ? 7 : 20, tin);
+            printer.PrintAt(38, std::to_string(values.FormCount));
+            if (form.withheldOn1096) printer.PrintAmountAt(46, kDotWithheldFormat, values.TaxWithheld);
+            printer.PrintAmountAt(63, kDotReportedFormat, values.TotalReported);
+            break;
+        default: break;
+        }
+        printer.NewLine();
+    }
+    for (int32_t line = 14; line < form.typeBoxLine; ++line) printer.NewLine();
+    printer.PrintAt(form.typeBoxColumn, "X");
+    printer.NextForm();
+    printer.PrintCorrected = corrected;
+}
+
+namespace {
+
+// The dialog idle and the window's flag cleared, whatever ends a job.
+class DotJobBusy {
+public:
+    DotJobBusy(TDotMatrixDlg& dialog, DotMatrixJobSource& source) : dialog_(dialog), source_(source) {
+        dialog_.SetPrinting(true);
+        if (source_.SetWindowPrinting) source_.SetWindowPrinting(true);
+    }
+    ~DotJobBusy() {
+        dialog_.SetPrinting(false);
+        if (source_.SetWindowPrinting) source_.SetWindowPrinting(false);
+    }
+    DotJobBusy(const DotJobBusy&) = delete;
+    DotJobBusy& operator=(const DotJobBusy&) = delete;
+
+private:
+    TDotMatrixDlg& dialog_;
+    DotMatrixJobSource& source_;
+};
+
+// The data-aware controls of the table off while the walk runs.
+class DotControlsOff {
+public:
+    explicit DotControlsOff(platform::TDataSet& returns) : returns_(returns) { returns_.DisableControls(); }
+    ~DotControlsOff() {
+        returns_.EnableControls();
+        if (returns_.State() == platform::dsEdit) returns_.Cancel();
+    }
+    DotControlsOff(const DotControlsOff&) = delete;
+    DotControlsOff& operator=(const DotControlsOff&) = delete;
+
+private:
+    platform::TDataSet& returns_;
+};
+
+void DotTransmittalJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
+    TGenericPrinter& printer = source.Printer;
+    dialog.SetStatusText(kDotPreparingTransmittal);
+    printer.LinesPerPage = 66;
+    printer.FormsPerPage = 1;
+    const bool alignment = dialog.AlignChecked();
+    // The totals first: their walk must not decide the page's zeros.
+    const DotMatrixTransmittal values = source.Transmittal(alignment);
+    printer.StartJob("1096 " + source.ClientId);
+    {
+        DotJobBusy busy(dialog, source);
+        try {
+            PrintDotMatrixTransmittal(printer, source.Form, values);
+        } catch (...) {
+            printer.AbortJob();
+            throw;
+        }
+    }
+    printer.EndJob();
+    dialog.SetStatusText(kDotTransmittalPrinting);
+    dialog.AnnounceAlignment();
+}
+
+void DotAlignmentJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
+    TGenericPrinter& printer = source.Printer;
+    {
+        DotJobBusy busy(dialog, source);
+        DotControlsOff controls(source.Returns);
+        printer.SuppressZeros = false;
+        try {
+            PrintDotMatrixForm(printer, source.Form, DotMatrixAlignmentSample(source.Form, source.SampleFiler()));
+        } catch (...) {
+            printer.SuppressZeros = source.SuppressZeros;
+            printer.AbortJob();
+            throw;
+        }
+        printer.SuppressZeros = source.SuppressZeros;
+    }
+    printer.EndJob();
+    dialog.AnnounceAlignment();
+}
+
+void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
+    TGenericPrinter& printer = source.Printer;
+    platform::TDataSet& returns = source.Returns;
+    int32_t slot = 0;
+    int32_t count = 0;
+    // The returns printed, marked once the job reached the printer whole.
+    std::vector<platform::TBookmark> printedReturns;
+    std::exception_ptr failure;
+    {
+        DotJobBusy busy(dialog, source);
+        DotControlsOff controls(returns);
+        try {
+            returns.First();
+            while (!returns.Eof()) {
+                DotProcessEvents();
+                if (dialog.Cancelled()) throw platform::EAbort();
+                const platform::TField* counter = returns.FindField("Counter");
+                const int32_t id = counter != nullptr ? counter->AsInteger() : 0;
+                const bool selected = dialog.IsRecordSelected(id);
+                const platform::TField* printed = returns.FindField("Printed");
+                const platform::TField* voided = returns.FindField("Void");
+                const bool printable = selected && !(printed != nullptr && printed->AsBoolean()) &&
+                                       !(voided != nullptr && voided->AsBoolean());
+                if (printable) {
+                    dialog.SetStatusText(std::string(kDotPrinting) + ReturnText(returns, "Name1"));
+                    PrintDotMatrixForm(printer, source.Form, source.CurrentReturn());
+                    slot = (slot + 1) % std::max(1, printer.FormsPerPage);
+                    ++count;
+                    if (dialog.MarkPrintedChecked()) printedReturns.push_back(returns.GetBookmark());
+                }
+                if (dialog.SingleRecordCounter() > 0 && selected) break;
+                returns.Next();
+            }
+            QApplication::beep();
+            dialog.SetStatusText(std::string(kDotTotalPrinted) + std::to_string(count));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The rest of the last page, so that the next job starts on a new
+        // page; then the job ends, or is dropped after a cancel or error.
+        try {
+            if (failure == nullptr) {
+                const int32_t forms = std::max(1, printer.FormsPerPage);
+                printer.SkipLines(((forms - slot) % forms) * printer.LinesPerPage);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure != nullptr) printer.AbortJob();
+    }
+    if (failure != nullptr) std::rethrow_exception(failure);
+    printer.EndJob();
+    if (printedReturns.empty()) return;
+    DotControlsOff controls(returns);
+    for (const platform::TBookmark& bookmark : printedReturns) {
+        try {
+            returns.GotoBookmark(bookmark);
+        } catch (const platform::Exception& error) {
+            // Deleted by another user meanwhile: nothing to mark.
+            if (source.Warning) source.Warning(error.what());
+            continue;
+        }
+        MarkReturnPrinted(returns, source.Warning);
+    }
+}
+
+} // namespace
+
+void RunDotMatrixJob(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
+    dialog.ClearStatusText();
+    TGenericPrinter& printer = source.Printer;
+    if (dialog.SummaryChecked()) {
+        DotTransmittalJob(dialog, source);
+        return;
+    }
+    if (!dialog.FormsChecked()) return;
+    printer.LinesPerPage = source.Form.linesPerForm;
+    printer.FormsPerPage = source.Form.formsPerPage;
+    printer.StartJob(source.Caption);
+    if (dialog.AlignChecked()) {
+        DotAlignmentJob(dialog, source);
+        return;
+    }
+    DotFormsWalk(dialog, source);
+}
+
+} // namespace formkit

@@ -1,0 +1,74 @@
+// A form on continuous stationery for dot-matrix printers, as constant
+// data: how many lines one form takes and how many forms share a 66-line
+// page, how the filer's block is laid out, what the alignment sample sets,
+// where the 1096 marks the form's type, and each value's line and column.
+// The dot-matrix job (dot_matrix_job.h) prints a return by walking the
+// items in order.
+//
+// Lines count from 1 at the top of the form, columns from 1 at the left.
+// The items of a form are sorted by line, then by column.
+//
+// Constant data; any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace formkit {
+
+// What one item prints.
+enum class DotValue : uint8_t {
+    Text,         // the text of column `field`, cut to `width` (0: whole)
+    Amount,       // the amount of column `field` in the picture `format`
+    Mark,         // `text` when the Boolean column `field` is set
+    FilerLine,    // line `width` (1 to 5) of the filer's block
+    FilerPhone,   // the filer's telephone line
+    FilerTin,     // the client's TIN, formatted
+    RecipientTin, // the return's TIN, formatted
+    TaxYear,      // the tax-year text of the print dialog
+    StreetLine,   // Street, with " #" + Apartment when there is one
+    CityLine,     // foreign: Street3; else City, State, ZIP and extension
+                  // in 32 characters
+    StateId,      // state line `field` ("1", "2"): State<n> + "/" +
+                  // PayerState<n>Number cut to `width`, nothing while
+                  // State<n> is blank
+};
+
+struct DotMatrixItem {
+    uint16_t line = 0;
+    uint16_t column = 0;
+    DotValue value = DotValue::Text;
+    std::string_view field = {};
+    // The amount picture of an Amount item.
+    std::string_view format = {};
+    // The text of a Mark item ("X", "XX").
+    std::string_view text = {};
+    // The cut of a Text or StateId item; the line of a FilerLine item.
+    uint8_t width = 0;
+};
+
+// How the filer's block is filled.
+enum class DotFilerBlock : uint8_t {
+    FiveLines, // the five-line block, city line in 32 characters
+    FourLines, // the same in four lines (name line 2 dropped when all five
+               // are used)
+    ThreeLines // name, street and city line
+};
+
+struct DotMatrixForm {
+    // Lines of one form and forms on one 66-line page.
+    uint16_t linesPerForm = 33;
+    uint16_t formsPerPage = 2;
+    DotFilerBlock filerBlock = DotFilerBlock::FiveLines;
+    std::span<const DotMatrixItem> items = {};
+    // The Boolean columns the alignment sample sets, beyond Void.
+    std::span<const std::string_view> alignmentFlags = {};
+    // The 1096 page: the line and column of the "X" in the form's type
+    // box, and whether the page prints the federal tax withheld.
+    uint16_t typeBoxLine = 0;
+    uint16_t typeBoxColumn = 0;
+    bool withheldOn1096 = false;
+};
+
+} // namespace formkit

@@ -1,0 +1,182 @@
+// The preprinted drawer (preprinted_drawer.h): item texts, their places,
+// and the drawing of a form window's current return.
+#include "formkit/preprinted_drawer.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "datamodel/text_routines.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "formkit/form_description.h"
+#include "formkit/form_printer.h"
+#include "formkit/form_record_tokens.h"
+#include "formkit/gdi_print_dialog.h"
+#include "formkit/recipient_address.h"
+#include "formkit/tax_child.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+
+#include <string>
+
+namespace formkit {
+namespace {
+
+// The mark of a set flag.
+constexpr std::string_view kPreprintedMark = "X";
+// The street line's room.
+constexpr int kPreprintedStreetWidth = 40;
+// A payer state number of this length moves to the long-ID column.
+constexpr std::size_t kPreprintedLongIdLength = 15;
+
+bool PreprintedOnThisCopy(PreprintedCopy copy, bool fedCopyA) {
+    switch (copy) {
+    case PreprintedCopy::Every:
+        return true;
+    case PreprintedCopy::NotFedCopyA:
+        return !fedCopyA;
+    case PreprintedCopy::FedCopyA:
+        return fedCopyA;
+    }
+    return false;
+}
+
+// The line `index` (from 1) of `lines`; empty out of range.
+template <std::size_t N>
+std::string PreprintedLineOf(const std::array<std::string, N>& lines, uint8_t index) {
+    return index >= 1 && index <= N ? lines[index - 1U] : std::string();
+}
+
+// The columns of a data set's current record.
+class DataSetPreprintedValues final : public PreprintedReturnValues {
+public:
+    explicit DataSetPreprintedValues(const platform::TDataSet& returns) : returns_(returns) {}
+
+    std::string Text(std::string_view field) const override { return ReturnText(returns_, field); }
+    bool Flag(std::string_view field) const override { return ReturnFlag(returns_, field); }
+    platform::Currency Amount(std::string_view field) const override {
+        const platform::TField* column = returns_.FindField(field);
+        if (column == nullptr || column->IsNull()) return platform::Currency{};
+        return platform::Currency::FromScaled(column->AsCurrency());
+    }
+
+private:
+    const platform::TDataSet& returns_;
+};
+
+} // namespace
+
+std::string PreprintedItemText(const PreprintedItem& item, const PreprintedReturnValues& values,
+                               const PreprintedContext& context) {
+    if (!PreprintedOnThisCopy(item.copy, context.FedCopyA)) return {};
+    switch (item.value) {
+    case PreprintedValue::Text:
+        return values.Text(item.field);
+    case PreprintedValue::Amount:
+        return FormatAmount(context.ZeroRules, item.format, values.Amount(item.field));
+    case PreprintedValue::Mark:
+        return values.Flag(item.field) ? std::string(kPreprintedMark) : std::string();
+    case PreprintedValue::FilerLine:
+        return PreprintedLineOf(context.Filer, item.index);
+    case PreprintedValue::FilerPhone:
+        return context.FilerTelephone;
+    case PreprintedValue::FilerTin:
+        return datamodel::FormatTIN(context.ClientTINType, context.ClientTIN, context.SuppressDashes);
+    case PreprintedValue::RecipientTin: {
+        const std::string type = values.Text("TINType");
+        const std::string tin = values.Text("TIN");
+        return context.TruncateTINs ? datamodel::TruncateTIN(type, tin)
+                                    : datamodel::FormatTIN(type, tin, context.SuppressDashes);
+    }
+    case PreprintedValue::RecipientLine:
+        return PreprintedLineOf(context.Recipient, item.index);
+    case PreprintedValue::StreetLine: {
+        const std::string street = values.Text("Street");
+        const std::string apartment = values.Text("Apartment");
+        if (apartment.empty()) return street;
+        return datamodel::CopyLeft(street + " #" + apartment, kPreprintedStreetWidth);
+    }
+    case PreprintedValue::CityLine:
+        if (values.Flag("Foreign")) return values.Text("Street3");
+        return datamodel::FormatCityStateZip40(values.Text("City"), values.Text("State"), values.Text("Zip"),
+                                               values.Text("ZipExt"));
+    case PreprintedValue::TaxYear:
+        return context.TaxYearText;
+    case PreprintedValue::StateId: {
+        const std::string line(item.field);
+        const std::string state = values.Text("State" + line);
+        if (state.empty()) return {};
+        return state + "/" + values.Text("PayerState" + line + "Number");
+    }
+    }
+    return {};
+}
+
+std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form, const PreprintedReturnValues& values,
+                                                      const PreprintedContext& context) {
+    std::vector<PreprintedPlacement> placements;
+    placements.reserve(form.items.size());
+    for (const PreprintedItem& item : form.items) {
+        std::string text = PreprintedItemText(item, values, context);
+        if (platform::TrimView(text).empty()) continue;
+        float column = item.column;
+        if (item.value == PreprintedValue::StateId && item.longIdColumn != 0 &&
+            values.Text("PayerState" + std::string(item.field) + "Number").size() == kPreprintedLongIdLength)
+            column = item.longIdColumn;
+        placements.push_back(PreprintedPlacement{
+            .Text = std::move(text),
+            .Column = column,
+            .Line = item.line,
+            .FontSize = item.fontSize != 0 ? item.fontSize : form.fontSize,
+        });
+    }
+    return placements;
+}
+
+void DrawPreprintedPlacements(FormPrinter& printer, const PreprintedForm& form,
+                              std::span<const PreprintedPlacement> placements, int32_t slot) {
+    int32_t fontSize = form.fontSize;
+    printer.SetPrinterFont(fontSize);
+    printer.SetFormSlot(static_cast<float>(slot));
+    printer.SetSlotHeight(form.slotHeight);
+    for (const PreprintedPlacement& placement : placements) {
+        if (placement.FontSize != fontSize) {
+            fontSize = placement.FontSize;
+            printer.SetPrinterFont(fontSize);
+        }
+        printer.PrintTextAt(placement.Text, placement.Column, placement.Line);
+    }
+}
+
+void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg& dialog, int32_t slot) {
+    const PreprintedForm* form = window.Description().preprinted;
+    if (form == nullptr) return;
+    datamodel::TQLDM& module = window.Services().DataModule;
+    const datamodel::ProgramValues& program = window.Services().Program;
+    const platform::TDataSet& client = module.Client();
+
+    PreprintedContext context;
+    datamodel::TClientAddressRecord fourLines;
+    const datamodel::TClientAddressRecord* filer = &module.PrintBlocks().FilerAddress;
+    if (form->filerBlock == PreprintedFilerBlock::FourLines) {
+        module.GetFilerAddress40(fourLines, false);
+        filer = &fourLines;
+    }
+    context.Filer = {filer->Line1, filer->Line2, filer->Line3, filer->Line4, filer->Line5};
+    context.FilerTelephone = module.GetFilerTelephoneLine(true);
+    context.ClientTINType = ReturnText(client, "TINType");
+    context.ClientTIN = ReturnText(client, "TIN");
+    window.BuildRecipientAddress(false, false);
+    context.Recipient = window.RecipientAddress().Lines;
+    context.FedCopyA = dialog.IsFedCopyA();
+    context.TruncateTINs = dialog.TruncateTINs();
+    context.SuppressDashes = program.PrefSuppressDashes;
+    context.TaxYearText = dialog.TaxYearText();
+    context.ZeroRules = ZeroRulesOf(program);
+
+    const DataSetPreprintedValues values(window.GetDataSet());
+    const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);
+    DrawPreprintedPlacements(printer, *form, placements, slot);
+}
+
+} // namespace formkit

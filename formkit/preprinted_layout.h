@@ -1,0 +1,121 @@
+// The values of a preprinted copy A as constant data: where each value of
+// a return lands on the red-ink form bought with its boxes printed. The
+// preprinted drawer (preprinted_drawer.h) draws a return by walking the
+// items in order, each in the form's font unless the item names its own.
+//
+// Positions: the column in tenths of an inch counted from 1 at the left
+// edge of the form, the line in sixths of an inch counted from 0 at the top
+// of the form's slot; both may be fractions. A sheet holds `formsPerSheet`
+// slots of `slotHeight` inches each, stacked from the top.
+//
+// Constant data; any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace formkit {
+
+// What one item draws.
+enum class PreprintedValue : uint8_t {
+    Text,          // the trimmed text of column `field`
+    Amount,        // the amount of column `field` in the picture `format`,
+                   // nothing for a suppressed zero
+    Mark,          // "X" when the Boolean column `field` is set
+    FilerLine,     // line `index` (1 to 5) of the filer's block
+    FilerPhone,    // the filer's telephone line
+    FilerTin,      // the client's TIN, formatted
+    RecipientTin,  // the return's TIN: truncated when the copy truncates
+                   // recipient TINs, else formatted
+    RecipientLine, // line `index` (1 to 6) of the recipient's address block
+    StreetLine,    // Street, with " #" + Apartment when there is one, in 40
+                   // characters
+    CityLine,      // foreign: Street3; else City, State, ZIP and extension in
+                   // 40 characters
+    TaxYear,       // the tax-year text of the print dialog
+    StateId,       // state line `field` ("1", "2"): State<n> + "/" +
+                   // PayerState<n>Number, nothing while State<n> is blank
+};
+
+// On which copies A an item prints: the recipient's name and address go
+// either as the address block or, on the federal copy A ("Fed Copy A"
+// ticked), as their own lines.
+enum class PreprintedCopy : uint8_t {
+    Every,
+    NotFedCopyA,
+    FedCopyA,
+};
+
+struct PreprintedItem {
+    float column = 0;
+    float line = 0;
+    PreprintedValue value = PreprintedValue::Text;
+    // The column of a Text, Amount or Mark item; the state line of a
+    // StateId item.
+    std::string_view field = {};
+    // The picture of an Amount item.
+    std::string_view format = {};
+    // The line of a FilerLine or RecipientLine item.
+    uint8_t index = 0;
+    PreprintedCopy copy = PreprintedCopy::Every;
+    // The font size in points; 0: the form's.
+    uint8_t fontSize = 0;
+    // A StateId item whose payer state number is exactly 15 characters
+    // long is drawn at this column; 0: at `column` like any other.
+    float longIdColumn = 0;
+};
+
+// How the filer's block is filled: the five-line block the computer-drawn
+// job builds, or the same block in four lines (name line 2 dropped when
+// all five are used).
+enum class PreprintedFilerBlock : uint8_t {
+    FiveLines,
+    FourLines,
+};
+
+struct PreprintedForm {
+    // The height of one form's slot in inches and the slots of a sheet.
+    double slotHeight = 5.5;
+    int32_t formsPerSheet = 2;
+    // The font, in points, the values are drawn in.
+    uint8_t fontSize = 10;
+    PreprintedFilerBlock filerBlock = PreprintedFilerBlock::FiveLines;
+    std::span<const PreprintedItem> items = {};
+};
+
+// ---- Item makers for the form descriptions.
+
+constexpr PreprintedItem PreprintedText(float column, float line, std::string_view field,
+                                        PreprintedCopy copy = PreprintedCopy::Every) {
+    return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::Text, .field = field, .copy = copy};
+}
+constexpr PreprintedItem PreprintedAmount(float column, float line, std::string_view field, std::string_view format,
+                                          uint8_t fontSize = 0) {
+    return PreprintedItem{.column = column,
+                          .line = line,
+                          .value = PreprintedValue::Amount,
+                          .field = field,
+                          .format = format,
+                          .fontSize = fontSize};
+}
+constexpr PreprintedItem PreprintedMark(float column, float line, std::string_view field) {
+    return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::Mark, .field = field};
+}
+// An item without a column of its own (filer, TINs, tax year, street and
+// city lines); `index` for the lines of the filer and recipient blocks.
+constexpr PreprintedItem PreprintedOf(float column, float line, PreprintedValue value, uint8_t index = 0,
+                                      PreprintedCopy copy = PreprintedCopy::Every) {
+    return PreprintedItem{.column = column, .line = line, .value = value, .index = index, .copy = copy};
+}
+constexpr PreprintedItem PreprintedStateId(float column, float line, std::string_view stateLine, uint8_t fontSize = 0,
+                                           float longIdColumn = 0) {
+    return PreprintedItem{.column = column,
+                          .line = line,
+                          .value = PreprintedValue::StateId,
+                          .field = stateLine,
+                          .fontSize = fontSize,
+                          .longIdColumn = longIdColumn};
+}
+
+} // namespace formkit

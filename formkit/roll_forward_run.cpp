@@ -1,0 +1,137 @@
+// The roll forward's copying (see roll_forward_run.h).
+#include "formkit/roll_forward_run.h"
+
+#include "platform/base/exception.h" // platform::EAbort
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+
+#include <array>
+#include <exception>
+
+namespace formkit {
+namespace {
+
+constexpr std::array<std::string_view, 3> kRollIndicators = {"CorrectedG", "CorrectedC", "Printed"};
+constexpr std::array<std::string_view, 16> kRollRecipient = {
+    "TINType", "TIN",  "Name1", "Name2", "NameControl", "Street", "Street2",       "Street3",
+    "Foreign", "Apartment", "City", "State", "Zip",   "ZipExt", "DeliveryPoint", "Account"};
+constexpr std::array<std::string_view, 7> kRollMatching = {"SecondTINNotice", "BulkTinResult", "BulkTinId", "Email",
+                                                           "W9Date",          "B1Date",        "B2Date"};
+constexpr std::array<std::string_view, 21> kRollMiscAmounts = {
+    "Rents",        "Royalties",     "Other",           "Federal",         "Fishing",      "Medical",
+    "Nonemployee",  "Substitute",    "DirectSalesIndicator", "CropInsurance", "ExcessGoldenParachute",
+    "AttorneyFees", "FishPurchased", "Sec409A",         "Nonqual",         "State1",       "State1Income",
+    "State1IncomeTax", "State2",     "State2Income",    "State2IncomeTax"};
+constexpr std::array<std::string_view, 9> kRollNecAmounts = {
+    "Nonemployee", "DirectSalesIndicator", "Federal", "State1", "State1Income", "State1IncomeTax",
+    "State2",      "State2Income",         "State2IncomeTax"};
+
+// One carried field: where it is read and written, and how.
+struct RollPair {
+    const platform::TField* From = nullptr; // nullptr: not in the prior year
+    platform::TField* To = nullptr;
+    bool Cfsp = false;
+};
+
+void RollCopy(const RollPair& pair) {
+    platform::TField& to = *pair.To;
+    const platform::TField* from = pair.From;
+    switch (to.DataType()) {
+    case platform::ftBoolean:
+        to.SetAsBoolean(from != nullptr && from->AsBoolean());
+        break;
+    case platform::ftCurrency:
+        to.SetAsCurrency(from != nullptr ? from->AsCurrency() : platform::TCurrency{});
+        break;
+    case platform::ftSmallint:
+    case platform::ftInteger:
+    case platform::ftWord:
+        to.SetAsInteger(from != nullptr ? from->AsInteger() : 0);
+        break;
+    case platform::ftLargeint:
+        to.SetAsLargeInt(from != nullptr ? from->AsLargeInt() : 0);
+        break;
+    case platform::ftFloat:
+        to.SetAsFloat(from != nullptr ? from->AsFloat() : 0.0);
+        break;
+    case platform::ftDate:
+    case platform::ftTime:
+    case platform::ftDateTime:
+        to.SetAsDateTime(from != nullptr ? from->AsDateTime() : 0);
+        break;
+    default:
+        to.SetAsString(from != nullptr ? from->AsString() : std::string());
+        break;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> RollForwardCarriedFields(std::string_view formName, const RollForwardChoices& choices) {
+    const bool misc = formName == "1099-MISC";
+    if (!misc && formName != "1099-NEC") return {};
+    std::vector<std::string> fields;
+    const auto add = [&fields](const auto& names) {
+        for (std::string_view name : names) fields.emplace_back(name);
+    };
+    if (!choices.ZeroNumerics) add(kRollIndicators);
+    add(kRollRecipient);
+    fields.emplace_back("CFSP");
+    add(kRollMatching);
+    if (misc) fields.emplace_back("FATCA");
+    if (!choices.EraseNotes) fields.emplace_back("Notes");
+    if (!choices.ZeroNumerics) {
+        if (misc) add(kRollMiscAmounts);
+        else add(kRollNecAmounts);
+    }
+    return fields;
+}
+
+RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TDataSet& target,
+                                     std::string_view formName, const RollForwardChoices& choices,
+                                     const RollForwardHooks& hooks) {
+    // The fields are looked up once: the run's time goes to the rows.
+    std::vector<RollPair> pairs;
+    for (const std::string& name : RollForwardCarriedFields(formName, choices)) {
+        platform::TField* to = target.FindField(name);
+        if (to == nullptr) continue;
+        pairs.push_back({source.FindField(name), to, name == "CFSP"});
+    }
+    const platform::TField* voidField = source.FindField("Void");
+
+    RollForwardCounts counts;
+    int32_t read = 0;
+    for (source.First(); !source.Eof(); source.Next()) {
+        ++read;
+        if (choices.ExcludeVoids && voidField != nullptr && voidField->AsBoolean()) {
+            ++counts.Excluded;
+        } else {
+            try {
+                target.Append();
+                if (hooks.OnNewRecord) hooks.OnNewRecord(target);
+                for (const RollPair& pair : pairs) {
+                    if (pair.Cfsp) {
+                        // Only a code of the program comes along; the new
+                        // return keeps its default otherwise.
+                        const std::string code = pair.From != nullptr ? pair.From->AsString() : std::string();
+                        if (code.empty() || !hooks.IsCfspState || !hooks.IsCfspState(code)) continue;
+                    }
+                    RollCopy(pair);
+                }
+                target.Post();
+                ++counts.Imported;
+            } catch (const std::exception&) {
+                target.Cancel();
+                ++counts.Excluded;
+            }
+        }
+        if (hooks.Progress && !hooks.Progress(read, counts)) {
+            if (target.State() == platform::dsInsert) target.Cancel();
+            throw platform::EAbort();
+        }
+    }
+    return counts;
+}
+
+} // namespace formkit

@@ -1,0 +1,171 @@
+// TTaxChild's dot-matrix path of Print Forms (see tax_child.h): the filer
+// block, the dot-matrix forms printer opened for raw output, and the
+// dot-matrix print dialog with the job (dot_matrix_job.h) behind its Print
+// button, reading the window's returns, the client and the filer.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/printer_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/tin_routines.h"
+#include "engine/access/table.h"
+#include "formkit/dot_matrix_job.h"
+#include "formkit/dot_matrix_print_dialog.h"
+#include "formkit/form_description.h"
+#include "formkit/form_record_tokens.h"
+#include "formkit/generic_printer.h"
+#include "platform/base/currency.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_list.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/main_window.h"
+#include "shell/warning_log_window.h"
+
+#include <string>
+#include <string_view>
+
+namespace formkit {
+namespace {
+
+platform::Currency DotReturnAmount(const platform::TDataSet& returns, std::string_view field) {
+    const platform::TField* column = returns.FindField(field);
+    if (column == nullptr || column->IsNull()) return {};
+    return platform::Currency::FromScaled(column->AsCurrency());
+}
+
+} // namespace
+
+void TTaxChild::PrintFormsDotMatrix() {
+    datamodel::ProgramValues& program = services_.Program;
+    datamodel::TQLDM& module = services_.DataModule;
+    platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
+    platform::print::Printer& device = services_.Desktop.printer;
+    shell::TqlMain& main = services_.MainWindow;
+    zod::TZODTable& client = module.Client();
+    platform::TDataSet& returns = *returns_;
+    const DotMatrixForm& form = *form_.dotMatrix;
+
+    // 1. The filer's block with its city line in 32 characters.
+    datamodel::TPrintBlocks& blocks = module.PrintBlocks();
+    if (form.filerBlock == DotFilerBlock::ThreeLines) module.GetFilerAddress3(blocks.FilerAddress);
+    else module.GetFilerAddress32(blocks.FilerAddress, form.filerBlock == DotFilerBlock::FiveLines);
+
+    // 2-3. The dot-matrix forms printer, selected without a setup dialog,
+    //      opened for raw output.
+    datamodel::TPrinterInfo info;
+    datamodel::GetPrinterInfo(dialogs, device, program.PrefDotFormPrinter, info);
+    const int index = device.Printers().IndexOf(program.PrefDotFormPrinter);
+    if (index >= 0 && index != device.PrinterIndex()) device.SetPrinterIndex(index);
+    TGenericPrinter printer(dialogs, device);
+    printer.SuppressZeros = program.PrefSuppressZero;
+    printer.LeftMargin = formName_ == "W-2" ? program.PrefW2Offset : 0;
+
+    // 4. The dialog.
+    const RawPrintServices dialogServices{
+        .Dialogs = dialogs,
+        .Help = services_.Desktop.help,
+        .Settings = services_.Desktop.settings,
+        .MainWindow = main,
+        .Program = program,
+        .HelpSource = GdiHelpSource{main.HelpFile(), main.InstallationHint(), program.InstalledProgram},
+    };
+    GdiClientInfo clientInfo{
+        .Id = ReturnText(client, "Id"),
+        .Name = ReturnText(client, "Name1"),
+        .Contact = ReturnText(client, "ContactForQuestions"),
+        .Telephone = ReturnText(client, "TelephoneForQuestions"),
+        .TaxYear = ReturnText(client, "TaxYear"),
+        .Notes = ReturnText(client, "Notes"),
+    };
+    TDotMatrixDlg dialog(dialogServices, std::move(clientInfo), this);
+    dialog.SetPrinterInfo(info);
+    dialog.SetSingleRecord(fields_.SelectedCounter);
+    fields_.SelectedCounter = 0;
+    dialog.SetupForForm(formName_);
+    dialog.SetCanMarkPrinted(returns.CanModify());
+    if (formName_ == "W-2") {
+        dialog.AddGeneralInfo(std::to_string(program.PrefW2Width) + "-Wide, ");
+        dialog.AddGeneralInfo("Column offset = " + std::to_string(program.PrefW2Offset));
+    }
+
+    // 5. The job behind Print.
+    const auto filerValues = [&module, &blocks, &client, &program, &dialog] {
+        DotMatrixReturn values;
+        const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
+        values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
+        values.FilerPhone = module.GetFilerTelephoneLine(true);
+        values.FilerTin = datamodel::FormatTIN(ReturnText(client, "TINType"), ReturnText(client, "TIN"),
+                                               program.PrefSuppressDashes);
+        values.TaxYear = dialog.TaxYearText();
+        values.SuppressDashes = program.PrefSuppressDashes;
+        values.Text = [](std::string_view) { return std::string(); };
+        values.Amount = [](std::string_view) { return platform::Currency(); };
+        values.Flag = [](std::string_view) { return false; };
+        return values;
+    };
+    shell::TfmErrorLog& log = ErrorLog();
+    log.ClearAndClose();
+    DotMatrixJobSource source{
+        .Returns = returns,
+        .Form = form,
+        .Printer = printer,
+        .Caption = platform::ui::FromQString(windowTitle()),
+        .ClientId = ReturnText(client, "Id"),
+        .SuppressZeros = program.PrefSuppressZero,
+        .CurrentReturn =
+            [&returns, &filerValues] {
+                DotMatrixReturn values = filerValues();
+                values.Text = [&returns](std::string_view field) { return ReturnText(returns, field); };
+                values.Amount = [&returns](std::string_view field) { return DotReturnAmount(returns, field); };
+                values.Flag = [&returns](std::string_view field) { return ReturnFlag(returns, field); };
+                return values;
+            },
+        .SampleFiler = filerValues,
+        .Transmittal =
+            [this, &client, &program](bool alignment) {
+                DotMatrixTransmittal values;
+                if (alignment) {
+                    values.FormCount = 9999;
+                    values.TaxWithheld = platform::Currency::FromCents(999999999);
+                    values.TotalReported = platform::Currency::FromCents(999999999);
+                } else {
+                    // The silent Totals over the returns marked for the 1096.
+                    fields_.TotalsForSummary = true;
+                    TotalsCommand();
+                    values.FormCount = fields_.FormCount;
+                    values.TaxWithheld = fields_.TaxWithheld;
+                    values.TotalReported = fields_.TotalReported;
+                }
+                values.Name1 = ReturnText(client, "Name1");
+                values.Name2 = ReturnText(client, "Name2");
+                values.Street1 = ReturnText(client, "Street1");
+                values.Street2 = ReturnText(client, "Street2");
+                values.Foreign = ReturnFlag(client, "Foreign");
+                values.Street3 = ReturnText(client, "Street3");
+                values.ForeignState = ReturnText(client, "MMREFForeignState");
+                values.PostalCode = ReturnText(client, "MMREFPostalCode");
+                values.City = ReturnText(client, "City");
+                values.State = ReturnText(client, "State");
+                values.Zip = ReturnText(client, "Zip");
+                values.Contact = ReturnText(client, "ContactForQuestions");
+                values.Telephone = ReturnText(client, "TelephoneForQuestions");
+                values.EMail = ReturnText(client, "EMail");
+                values.Fax = ReturnText(client, "Fax");
+                values.TINType = ReturnText(client, "TINType");
+                values.TIN = ReturnText(client, "TIN");
+                values.SuppressDashes = program.PrefSuppressDashes;
+                // After Totals, whose walk sets the program's flag per return.
+                values.Corrected = ReturnFlag(client, "CorrectedReturns");
+                return values;
+            },
+        .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
+        .Warning = [&log](std::string_view line) { log.AddWarning(line); },
+    };
+    dialog.SetPrintHandler([&dialog, &source] { RunDotMatrixJob(dialog, source); });
+    dialog.exec();
+    if (log.WarningCount() > 0) log.show();
+}
+
+} // namespace formkit

@@ -1,0 +1,69 @@
+// The values of a 1099-NEC return on the preprinted copy A: three forms a
+// sheet, 11/3 inches each, in 10 points, with the filer's block in four
+// lines.
+#include "forms/misc_nec/misc_nec_preprinted.h"
+
+#include <string_view>
+
+namespace forms::misc_nec {
+namespace {
+
+using formkit::PreprintedAmount;
+using formkit::PreprintedCopy;
+using formkit::PreprintedMark;
+using formkit::PreprintedOf;
+using formkit::PreprintedStateId;
+using formkit::PreprintedText;
+using formkit::PreprintedValue;
+
+// The two money boxes, and the state lines.
+constexpr std::string_view kNecPreprintedMoney = "000000000000.00;(00000000000.00)";
+constexpr std::string_view kNecPreprintedState = "000000000.00;(00000000.00)";
+
+constexpr formkit::PreprintedItem kNecPreprintedItems[] = {
+    PreprintedMark(32.7F, 3, "CorrectedG"),
+    PreprintedOf(6.5F, 5.2F, PreprintedValue::FilerLine, 1),
+    PreprintedOf(6.5F, 6.1F, PreprintedValue::FilerLine, 2),
+    PreprintedOf(6.5F, 7, PreprintedValue::FilerLine, 3),
+    PreprintedOf(6.5F, 7.9F, PreprintedValue::FilerLine, 4),
+    PreprintedOf(6.5F, 8.9F, PreprintedValue::FilerPhone),
+    PreprintedOf(56.75F, 8.6F, PreprintedValue::TaxYear),
+    PreprintedOf(10, 10.8F, PreprintedValue::FilerTin),
+    PreprintedOf(26, 10.8F, PreprintedValue::RecipientTin),
+    // The recipient: the address block, or on the federal copy its own
+    // lines (no second street line there).
+    PreprintedOf(6.5F, 12.8F, PreprintedValue::RecipientLine, 1, PreprintedCopy::NotFedCopyA),
+    PreprintedOf(6.5F, 13.8F, PreprintedValue::RecipientLine, 2, PreprintedCopy::NotFedCopyA),
+    PreprintedOf(6.5F, 14.8F, PreprintedValue::RecipientLine, 3, PreprintedCopy::NotFedCopyA),
+    PreprintedOf(6.5F, 15.8F, PreprintedValue::RecipientLine, 4, PreprintedCopy::NotFedCopyA),
+    PreprintedOf(6.5F, 16.8F, PreprintedValue::RecipientLine, 5, PreprintedCopy::NotFedCopyA),
+    PreprintedOf(6.5F, 17.8F, PreprintedValue::RecipientLine, 6, PreprintedCopy::NotFedCopyA),
+    PreprintedText(6.5F, 12.8F, "Name1", PreprintedCopy::FedCopyA),
+    PreprintedText(6.5F, 13.8F, "Name2", PreprintedCopy::FedCopyA),
+    PreprintedOf(6.5F, 15.8F, PreprintedValue::StreetLine, 0, PreprintedCopy::FedCopyA),
+    PreprintedOf(6.5F, 17.8F, PreprintedValue::CityLine, 0, PreprintedCopy::FedCopyA),
+    PreprintedText(7.5F, 19.8F, "Account"),
+    PreprintedMark(36, 19.9F, "SecondTINNotice"),
+    PreprintedAmount(45, 10.8F, "Nonemployee", kNecPreprintedMoney),
+    PreprintedMark(65.5F, 12.6F, "DirectSalesIndicator"),
+    PreprintedAmount(45, 16.8F, "Federal", kNecPreprintedMoney),
+    // The two state lines.
+    PreprintedAmount(39, 19, "State1IncomeTax", kNecPreprintedState),
+    PreprintedStateId(51, 19, "1"),
+    PreprintedAmount(68, 19, "State1Income", kNecPreprintedState),
+    PreprintedAmount(39, 20.1F, "State2IncomeTax", kNecPreprintedState),
+    PreprintedStateId(51, 20.1F, "2"),
+    PreprintedAmount(68, 20.1F, "State2Income", kNecPreprintedState),
+};
+
+} // namespace
+
+const formkit::PreprintedForm kNecPreprinted{
+    .slotHeight = 11.0 / 3.0,
+    .formsPerSheet = 3,
+    .fontSize = 10,
+    .filerBlock = formkit::PreprintedFilerBlock::FourLines,
+    .items = kNecPreprintedItems,
+};
+
+} // namespace forms::misc_nec

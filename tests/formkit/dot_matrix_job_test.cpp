@@ -1,0 +1,450 @@
+// The dot-matrix printing of 1099-MISC and 1099-NEC: one form and the 1096
+// page byte for byte against lines worked out by hand from the forms'
+// line and column tables, the zero rules of corrected returns, the
+// alignment sample; and the whole path in the 1099-NEC window (Ctrl+F
+// with the dot-matrix print method, "Dot Matrix Print Options", Print into
+// a printer whose port is a folder), reading the values back at their
+// columns, with Mark as printed, the alignment that stores nothing and a
+// cancelled job that leaves nothing behind.
+#include "formkit/dot_matrix_job.h"
+
+#include "datamodel/program_values.h"
+#include "formkit/dot_matrix_print_dialog.h"
+#include "formkit/generic_printer.h"
+#include "forms/misc_nec/misc_nec_dot_matrix.h"
+#include "platform/print/printer.h"
+#include "platform/settings/settings_store.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+#include "tests/formkit/memory_raw_sink.h"
+#include "tests/formkit/tax_child_fixture.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using forms::misc_nec::kMiscDotMatrix;
+using forms::misc_nec::kNecDotMatrix;
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// One printed line: each (column, text) put at its 1-based column with
+// blanks before it, then CR LF.
+std::string Line(std::initializer_list<std::pair<int, std::string_view>> parts = {}) {
+    std::string line;
+    for (const auto& [column, text] : parts) {
+        line.append(static_cast<std::size_t>(column - 1) - line.size(), ' ');
+        line.append(text);
+    }
+    return line + "\r\n";
+}
+
+std::string EmptyLines(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "\r\n";
+    return lines;
+}
+
+// A return as one form reads it; amounts are whole cents in text.
+DotMatrixReturn ReturnOf(Values texts, std::map<std::string, int64_t, std::less<>> cents = {},
+                         std::vector<std::string> flags = {}) {
+    DotMatrixReturn values;
+    values.Filer = {"ACME PAYER INC", "", "1 MAIN ST", "CHICAGO IL 60601", ""};
+    values.FilerPhone = "Telephone: 312-555-0100";
+    values.FilerTin = "36-1234567";
+    values.TaxYear = "2024";
+    values.Text = [texts = std::move(texts)](std::string_view field) {
+        const auto found = texts.find(field);
+        return found != texts.end() ? found->second : std::string();
+    };
+    values.Amount = [cents = std::move(cents)](std::string_view field) {
+        const auto found = cents.find(field);
+        return platform::Currency::FromCents(found != cents.end() ? found->second : 0);
+    };
+    values.Flag = [flags = std::move(flags)](std::string_view field) {
+        return std::find(flags.begin(), flags.end(), field) != flags.end();
+    };
+    return values;
+}
+
+// A printer over a memory sink, with a job open.
+class DotMatrixPrinterTest : public ::testing::Test {
+protected:
+    DotMatrixPrinterTest() {
+        auto sink = std::make_unique<MemoryRawSink>();
+        sink_ = sink.get();
+        printer_ = std::make_unique<TGenericPrinter>(dialogs_, std::move(sink));
+        printer_->SuppressZeros = true;
+        printer_->StartJob("test");
+    }
+
+    const std::string& Bytes() const { return sink_->OpenBytes(); }
+
+    platform::ui::ScriptedDialogs dialogs_;
+    MemoryRawSink* sink_ = nullptr;
+    std::unique_ptr<TGenericPrinter> printer_;
+};
+
+const Values kJane{
+    {"Name1", "JANE Q RECIPIENT"}, {"TINType", "SSN"}, {"TIN", "412345678"}, {"Street", "12 ELM ST"},
+    {"Apartment", "4B"},           {"City", "SPRINGFIELD"}, {"State", "IL"}, {"Zip", "62701"},
+    {"Account", "AC-1"},           {"State1", "CA"},     {"PayerState1Number", "123-4567-8"},
+};
+
+TEST_F(DotMatrixPrinterTest, OneMiscFormIsThirtyThreeLinesAtTheirColumns) {
+    printer_->LinesPerPage = 33;
+    printer_->FormsPerPage = 2;
+    PrintDotMatrixForm(*printer_, kMiscDotMatrix,
+                       ReturnOf(kJane, {{"Rents", 500000}, {"Federal", 10000}, {"State1Income", 500000}},
+                                {"SecondTINNotice"}));
+    const std::string expected =
+        EmptyLines(3) +                                                        // 1-3
+        Line({{7, "ACME PAYER INC"}, {41, "    5000.00"}}) +                   // 4: filer 1, box 1
+        Line() +                                                               // 5: filer 2 empty
+        Line({{7, "1 MAIN ST"}}) +                                             // 6
+        Line({{7, "CHICAGO IL 60601"}, {57, "2024"}}) +                        // 7: box 2 zero
+        Line() +                                                               // 8
+        Line({{7, "Telephone: 312-555-0100"}, {55, "     100.00"}}) +          // 9: box 4
+        EmptyLines(3) +                                                        // 10-12
+        Line({{9, "36-1234567"}, {26, "412-34-5678"}}) +                       // 13
+        Line() +                                                               // 14
+        Line({{7, "JANE Q RECIPIENT"}}) +                                      // 15
+        Line() +                                                               // 16
+        Line() +                                                               // 17
+        Line({{7, "12 ELM ST #4B"}}) +                                         // 18
+        EmptyLines(3) +                                                        // 19-21
+        Line({{7, "SPRINGFIELD IL 62701"}}) +                                  // 22
+        EmptyLines(2) +                                                        // 23-24
+        Line({{7, "AC-1"}, {36, "XX"}}) +                                      // 25
+        Line() +                                                               // 26
+        Line({{55, "CA/123-4567-8"}, {69, "   5000.00"}}) +                    // 27
+        EmptyLines(6);                                                         // 28-33
+    EXPECT_EQ(Bytes(), expected);
+}
+
+TEST_F(DotMatrixPrinterTest, ACorrectedReturnPrintsItsZerosAndTheFlagsTheirMarks) {
+    printer_->LinesPerPage = 22;
+    printer_->FormsPerPage = 3;
+    Values texts = kJane;
+    texts["Name1"] = "A NAME LONGER THAN THIRTY-TWO CHARACTERS";
+    texts["Apartment"] = "";
+    texts["State1"] = "";
+    PrintDotMatrixForm(*printer_, kNecDotMatrix,
+                       ReturnOf(texts, {}, {"CorrectedG", "Void", "DirectSalesIndicator", "SecondTINNotice"}));
+    const std::string expected =
+        Line({{25, "X"}, {33, "X"}}) + Line() +                                          // 1-2
+        Line({{7, "ACME PAYER INC"}}) + Line() + Line({{7, "1 MAIN ST"}}) +              // 3-5
+        Line({{7, "CHICAGO IL 60601"}}) +                                                // 6
+        Line({{7, "Telephone: 312-555-0100"}, {57, "2024"}}) + Line() +                  // 7-8
+        Line({{9, "36-1234567"}, {26, "412-34-5678"}, {45, "           0.00"}}) + Line() + // 9-10
+        Line({{7, "A NAME LONGER THAN THIRTY-TWO CH"}, {66, "X"}}) + Line() + Line() +   // 11-13
+        Line({{7, "12 ELM ST"}}) +                                                       // 14
+        Line({{45, "           0.00"}}) +                                                // 15
+        Line({{7, "SPRINGFIELD IL 62701"}}) +                                            // 16
+        Line({{39, "       0.00"}, {69, "      0.00"}}) +                                // 17: no state id
+        Line({{7, "AC-1"}, {36, "X"}, {39, "       0.00"}, {69, "      0.00"}}) +        // 18
+        EmptyLines(4);                                                                   // 19-22
+    EXPECT_EQ(Bytes(), expected);
+    // The printer's own setting is back after the form.
+    EXPECT_FALSE(printer_->PrintCorrected);
+}
+
+TEST(DotMatrixItemText, StateIdsAndStreetsFollowTheirRules) {
+    struct Case {
+        const char* name;
+        DotMatrixItem item;
+        Values values;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"state id cut to its width", {27, 55, DotValue::StateId, "1", {}, {}, 13},
+         {{"State1", "NY"}, {"PayerState1Number", "12-3456789-0123"}}, "NY/12-3456789"},
+        {"blank state prints nothing", {27, 55, DotValue::StateId, "2", {}, {}, 13},
+         {{"State2", "  "}, {"PayerState2Number", "99"}}, ""},
+        {"street without apartment as stored", {18, 7, DotValue::StreetLine, {}, {}, {}, 32},
+         {{"Street", "9 OAK AVE"}}, "9 OAK AVE"},
+        {"foreign city line is street 3", {22, 7, DotValue::CityLine},
+         {{"Foreign", "x"}, {"Street3", "TORONTO ON M5V 2T6"}, {"City", "IGNORED"}}, "TORONTO ON M5V 2T6"},
+        {"EIN recipient", {13, 26, DotValue::RecipientTin}, {{"TINType", "EIN"}, {"TIN", "123456789"}},
+         "12-3456789"},
+        {"mark of an unset flag", {25, 30, DotValue::Mark, "FATCA", {}, "XX"}, {}, ""},
+        {"filer line out of range", {4, 7, DotValue::FilerLine, {}, {}, {}, 6}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> flags;
+        if (c.values.contains("Foreign")) flags.emplace_back("Foreign");
+        EXPECT_EQ(DotMatrixItemText(c.item, ReturnOf(c.values, {}, flags)), c.expected) << c.name;
+    }
+}
+
+TEST_F(DotMatrixPrinterTest, TheAlignmentSampleFillsEveryBoxWithXAndZeros) {
+    printer_->SuppressZeros = false;
+    PrintDotMatrixForm(*printer_, kNecDotMatrix, DotMatrixAlignmentSample(kNecDotMatrix, ReturnOf({})));
+    const std::string x32(32, 'X');
+    std::istringstream lines(Bytes());
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);) read.push_back(line);
+    ASSERT_EQ(read.size(), 22U);
+    EXPECT_EQ(read[0], std::string(24, ' ') + "X" + "\r"); // void, not corrected
+    EXPECT_EQ(read[10].substr(6, 32), x32);
+    EXPECT_EQ(read[10].substr(65, 1), "X"); // direct sales
+    EXPECT_EQ(read[11].substr(6, 32), x32);
+    EXPECT_EQ(read[13].substr(6, 32), x32);
+    EXPECT_EQ(read[15].substr(6), "XXXXXXXXXXXXXXX XX XXXXX-XXXX\r");
+    EXPECT_EQ(read[8].substr(44), "           0.00\r");
+    EXPECT_EQ(read[17].substr(35, 1), "X"); // second TIN notice
+}
+
+DotMatrixTransmittal Client(std::string_view tinType) {
+    DotMatrixTransmittal values;
+    values.Name1 = "ACME PAYER INC";
+    values.Street1 = "1 MAIN ST";
+    values.City = "CHICAGO";
+    values.State = "IL";
+    values.Zip = "60601";
+    values.Contact = "PAT DOE";
+    values.Telephone = " 312-555-0100 ";
+    values.EMail = "pat.doe@a-very-long-domain-name.example.com";
+    values.TINType = std::string(tinType);
+    values.TIN = "361234567";
+    values.FormCount = 2;
+    values.TaxWithheld = platform::Currency::FromCents(10000);
+    values.TotalReported = platform::Currency::FromCents(623450);
+    return values;
+}
+
+TEST_F(DotMatrixPrinterTest, The1096PageOfAnEinFiler) {
+    printer_->LinesPerPage = 66;
+    printer_->FormsPerPage = 1;
+    PrintDotMatrixTransmittal(*printer_, kMiscDotMatrix, Client("EIN"));
+    const std::string expected = Line({{8, "ACME PAYER INC"}}) + Line() + Line() + // 1-3
+                                 Line({{8, "1 MAIN ST"}}) + Line() + Line() +      // 4-6
+                                 Line({{8, "CHICAGO IL 60601"}}) + Line() +        // 7-8
+                                 Line({{8, "PAT DOE"}, {35, "312-555-0100"}}) + Line() +
+                                 Line({{6, "pat.doe@a-very-long-domain-"}}) + Line() + // 11-12
+                                 Line({{7, "36-1234567"}, {38, "2"}, {46, "     100.00"}, {63, "      6234.50"}}) +
+                                 EmptyLines(7) +                  // 14-20
+                                 Line({{16, "X"}}) + EmptyLines(45); // 21, then to the next page
+    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(printer_->Line, 0);
+}
+
+TEST_F(DotMatrixPrinterTest, The1096PutsAnSsnAtColumnTwentyAndPrintsZerosOnlyWhenCorrected) {
+    printer_->LinesPerPage = 66;
+    DotMatrixTransmittal values = Client("SSN");
+    values.TaxWithheld = {};
+    PrintDotMatrixTransmittal(*printer_, kNecDotMatrix, values);
+    std::istringstream lines(Bytes());
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);) read.push_back(line);
+    ASSERT_GE(read.size(), 21U);
+    EXPECT_EQ(read[12], std::string(19, ' ') + "361-23-4567" + std::string(7, ' ') + "2" + std::string(24, ' ') +
+                            "      6234.50\r");
+    EXPECT_EQ(read[20], std::string(19, ' ') + "X\r");
+
+    values.Corrected = true;
+    printer_->StartJob("again");
+    PrintDotMatrixTransmittal(*printer_, kNecDotMatrix, values);
+    std::istringstream again(Bytes());
+    read.clear();
+    for (std::string line; std::getline(again, line);) read.push_back(line);
+    EXPECT_EQ(read[12].substr(45, 11), "       0.00");
+}
+
+// ---- The 1099-NEC window with the dot-matrix print method.
+
+class DotMatrixWindowTest : public TaxChildTest {
+protected:
+    // A printer "Dot Matrix" whose raw jobs go into jobs_, chosen for
+    // dot-matrix forms; the 1099-NEC window with `names` as its returns.
+    TTaxChild& OpenNec(std::initializer_list<std::string_view> names) {
+        Start();
+        platform::settings::SettingsKey& key = store_->CreateKey("Printers\\Dot Matrix");
+        key.SetValue("Port", platform::settings::SettingsValue::OfString("FILE:" + jobs_.Path().string()));
+        key.SetValue("Driver", platform::settings::SettingsValue::OfString("Generic / Text Only"));
+        printer_->Refresh();
+        program_.PrintMethod = "D";
+        program_.PrefDotFormPrinter = "Dot Matrix";
+        program_.PrefSuppressZero = true;
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.FieldByName("Name1").SetAsString("ACME WIDGETS");
+        client.Post();
+        TTaxChild* form = Open(kFormNEC);
+        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
+        for (std::string_view name : names) AddReturn(*form, name, "1000.50");
+        form->GetDataSet().First();
+        return *form;
+    }
+
+    static void PressPrintForms(TTaxChild& form) {
+        // Back in the main window after an earlier dialog, as a person
+        // clicks into it.
+        form.window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.window()));
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+
+    // The files the printer's folder holds, with their contents.
+    std::map<std::string, std::string> Jobs() const {
+        std::map<std::string, std::string> jobs;
+        for (const auto& entry : std::filesystem::directory_iterator(jobs_.Path())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            jobs[entry.path().filename().string()] = bytes.str();
+        }
+        return jobs;
+    }
+
+    static std::vector<std::string> Lines(const std::string& bytes) {
+        std::vector<std::string> lines;
+        std::istringstream in(bytes);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Runs Print Forms with `script` answering the dot-matrix dialog.
+    void RunDialog(TTaxChild& form, const std::function<void(TDotMatrixDlg&)>& script) {
+        bool shown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TDotMatrixDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            script(*dialog);
+            dialog->CancelButton().click();
+        });
+        PressPrintForms(form);
+        EXPECT_TRUE(shown);
+    }
+
+    platform::testing::TempDir jobs_;
+};
+
+TEST_F(DotMatrixWindowTest, PrintFormsPrintsTheReturnsAtTheirColumnsAndMarksThem) {
+    TTaxChild& form = OpenNec({"FIRST", "SECOND", "THIRD", "FOURTH"});
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dot Matrix Print Options"));
+        EXPECT_EQ(dialog.FormsBox().text(), QStringLiteral("&Form 1099-NEC"));
+        EXPECT_EQ(dialog.SummaryBox().text(), QStringLiteral("&Summary 1096"));
+        EXPECT_EQ(dialog.InfoGroups().Printer->text(), QStringLiteral("Dot Matrix"));
+        dialog.FormsBox().click();
+        dialog.MarkPrinted().click();
+        ASSERT_TRUE(dialog.PrintButton().isEnabled());
+        shell::testing::ExpectWindowLooksRight(dialog, "dot_matrix_print_options_1099_nec");
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Total forms printed: 4"));
+        EXPECT_FALSE(form.Busy().Printing);
+    });
+    const std::map<std::string, std::string> jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    const std::vector<std::string> lines = Lines(jobs.begin()->second);
+    // Four forms of 22 lines, then the rest of the second page: 44 lines.
+    ASSERT_EQ(lines.size(), 4U * 22U + 44U);
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t top = static_cast<std::size_t>(i) * 22U;
+        EXPECT_EQ(platform::TrimStr(lines[top + 10].substr(6, 32)),
+                  (std::vector<std::string>{"FIRST", "SECOND", "THIRD", "FOURTH"}[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(lines[top + 8].substr(44), "        1000.50"); // box 1 at column 45
+        EXPECT_EQ(lines[top + 6].substr(56, 4), "2024");           // the tax year
+    }
+    // Every return is marked; a second run prints none.
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean());
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        dialog.FormsBox().click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Total forms printed: 0"));
+    });
+}
+
+TEST_F(DotMatrixWindowTest, TheAlignmentSampleStoresNothing) {
+    TTaxChild& form = OpenNec({"ONLY"});
+    const int before = form.RecordCount();
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        dialog.FormsBox().click();
+        dialog.AlignBox().click();
+        EXPECT_TRUE(dialog.AlignNotice().isVisible());
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QString::fromLatin1(TDotMatrixDlg::kAlignmentPrinting.data(),
+                                                                  TDotMatrixDlg::kAlignmentPrinting.size()));
+    });
+    EXPECT_EQ(form.RecordCount(), before);
+    const std::map<std::string, std::string> jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    const std::vector<std::string> lines = Lines(jobs.begin()->second);
+    ASSERT_EQ(lines.size(), 22U);
+    EXPECT_EQ(lines[10].substr(6, 32), std::string(32, 'X'));
+}
+
+TEST_F(DotMatrixWindowTest, ACancelledJobLeavesNothingAndMarksNothing) {
+    TTaxChild& form = OpenNec({"FIRST", "SECOND"});
+    dialogs_.ExpectMessageBox("Operator interrupt acknowledged!\r\n\r\nOkay to abort?", "Confirm",
+                              platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                              platform::ui::DialogResult::Yes);
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        dialog.FormsBox().click();
+        dialog.MarkPrinted().click();
+        // Cancel is pressed while the first form prints.
+        bool cancelled = false;
+        auto* watcher = new QTimer(&dialog);
+        QObject::connect(watcher, &QTimer::timeout, &dialog, [&dialog, &cancelled] {
+            if (!cancelled && dialog.Printing()) {
+                cancelled = true;
+                dialog.CancelButton().click();
+            }
+        });
+        watcher->start(0);
+        dialog.PrintButton().click();
+        watcher->stop();
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(dialog.Printing());
+    });
+    EXPECT_TRUE(Jobs().empty());
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+}
+
+TEST_F(DotMatrixWindowTest, APrinterThatCannotBeOpenedEndsTheCommandWithItsError) {
+    TTaxChild& form = OpenNec({"ONLY"});
+    platform::settings::SettingsKey& key = store_->CreateKey("Printers\\Dot Matrix");
+    const std::string gone = jobs_.Path().string() + "/gone";
+    key.SetValue("Port", platform::settings::SettingsValue::OfString("FILE:" + gone));
+    printer_->Refresh();
+    dialogs_.ExpectMessageBox("(Error 2) Cannot open print folder \"" + gone +
+                                  "\". No such file or directory(Opening Printer).",
+                              "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error,
+                              platform::ui::DialogResult::Ok);
+    PressPrintForms(form);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace formkit::testing

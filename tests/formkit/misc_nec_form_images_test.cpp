@@ -1,0 +1,366 @@
+// The 1099-MISC and 1099-NEC form images of the built forms-overlay
+// database against what prints them: every image a copy of the print
+// dialog plays is there, at the size of each panel it is played at, and
+// carries only tokens the form window fills (its description's tokens and
+// the common ones); the form copies carry every box of the form and the
+// mail panels the address, barcode and indicia. Each image is also drawn,
+// filled from a real window's return, into a picture kept beside the
+// window pictures.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "formkit/form_description.h"
+#include "formkit/form_image_tokens.h"
+#include "formkit/form_print_job.h"
+#include "formkit/form_record_tokens.h"
+#include "formkit/gdi_copy_layouts.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
+#include "platform/print/metafile.h"
+#include "platform/print/metafile_player.h"
+#include "platform/print/print_document.h"
+#include "platform/text/ansi_case.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/year_database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+// The app folder of the built database: <app>/FORMS/<year>/GDIFORMS.ZOD.
+std::string ImagesAppFolder() {
+    return std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
+}
+
+struct ImagesForm {
+    std::string_view Name;
+    const FormDescription& Description;
+};
+
+const std::vector<ImagesForm>& ImagesForms() {
+    static const std::vector<ImagesForm> forms = {{"1099-MISC", forms::misc_nec::kMiscDescription},
+                                                  {"1099-NEC", forms::misc_nec::kNecDescription}};
+    return forms;
+}
+
+// A panel size in inches.
+using ImagesSize = std::pair<double, double>;
+
+std::vector<std::string> ImagesSplit(std::string_view hint) {
+    std::vector<std::string> ids;
+    std::string id;
+    for (const char c : hint) {
+        if (c == ',' || c == '|') {
+            if (!id.empty()) ids.push_back(id);
+            id.clear();
+        } else {
+            id.push_back(c);
+        }
+    }
+    if (!id.empty()) ids.push_back(id);
+    return ids;
+}
+
+// The copies of `formName` as the print dialog lays them out (with and
+// without the client's "Tag on Copy 2"), each its list of overlay ids.
+std::vector<std::vector<std::string>> ImagesCopies(std::string_view formName) {
+    std::vector<std::vector<std::string>> copies;
+    for (const bool tag : {false, true}) {
+        GdiLayoutOptions options;
+        options.TagOnCopy2 = tag;
+        const GdiCopySetup setup = LayoutCopies(formName, options);
+        EXPECT_TRUE(setup.Known) << formName;
+        std::vector<std::string> b = ImagesSplit(setup.Box(GdiBox::B).Hint);
+        for (const std::string& id : ImagesSplit(setup.Box(GdiBox::BInstructions).Hint)) b.push_back(id);
+        copies.push_back(b);
+        for (const GdiBox box : {GdiBox::C, GdiBox::One, GdiBox::Two, GdiBox::FourUp, GdiBox::PressureSeal}) {
+            std::vector<std::string> ids = ImagesSplit(setup.Box(box).Hint);
+            if (!ids.empty()) copies.push_back(ids);
+        }
+    }
+    return copies;
+}
+
+// Every overlay id a copy of `formName` plays, with the panel sizes it is
+// played at: one id fills a slot, two ids the sheet (the third image
+// after them), three the pressure-seal sheet and four the 3-up sheet (its
+// first three).
+std::map<std::string, std::set<ImagesSize>> ImagesPlayed(std::string_view formName) {
+    const FormSheetLayout& sheet = SheetLayoutOf(formName);
+    std::map<std::string, std::set<ImagesSize>> played;
+    auto play = [&](const std::string& id, const SheetPanel& panel) {
+        played[id].insert({panel.Width, panel.Height});
+    };
+    for (const std::vector<std::string>& ids : ImagesCopies(formName)) {
+        switch (ids.size()) {
+        case 1:
+            play(ids[0], sheet.First);
+            break;
+        case 2:
+            play(ids[0], sheet.First);
+            play(ids[1], sheet.Second);
+            if (!sheet.ThirdImage.empty()) play(std::string(sheet.ThirdImage), sheet.Third);
+            break;
+        case 3:
+            for (size_t k = 0; k < 3; ++k) play(ids[k], sheet.PressureSeal[k]);
+            break;
+        default:
+            for (size_t k = 0; k < 3 && k < ids.size(); ++k) play(ids[k], sheet.ThreeUp[k]);
+            break;
+        }
+    }
+    return played;
+}
+
+uint32_t ImagesHeaderWord(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<uint32_t>(bytes.at(offset)) | (static_cast<uint32_t>(bytes.at(offset + 1)) << 8) |
+           (static_cast<uint32_t>(bytes.at(offset + 2)) << 16) | (static_cast<uint32_t>(bytes.at(offset + 3)) << 24);
+}
+
+// The image's frame in inches (the header holds it in 0.01 mm).
+ImagesSize ImagesFrame(const platform::print::TMetafile& image) {
+    return {ImagesHeaderWord(image.Bytes(), 32) / 2540.0, ImagesHeaderWord(image.Bytes(), 36) / 2540.0};
+}
+
+std::vector<std::string> ImagesTokens(const platform::print::TMetafile& image) {
+    std::vector<std::string> tokens;
+    for (const std::string& text : platform::print::MetafileTexts(image))
+        if (!text.empty() && text.front() == '~') tokens.push_back(text);
+    return tokens;
+}
+
+std::vector<std::string> ImagesLines(std::string_view prefix, int count) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k) names.push_back(std::string(prefix) + std::to_string(k));
+    return names;
+}
+
+class MiscNecFormImagesTest : public datamodel::testing::YearDatabaseTest {
+protected:
+    void SetUp() override {
+        YearDatabaseTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(QY_FORMS_OVERLAY_DATABASE)) << QY_FORMS_OVERLAY_DATABASE;
+        program_.AppFolder = ImagesAppFolder();
+    }
+
+    platform::print::TMetafile Load(const std::string& id) {
+        platform::print::TMetafile image;
+        EXPECT_TRUE(dm_->LoadFormOverlay(id, image)) << id;
+        return image;
+    }
+};
+
+TEST_F(MiscNecFormImagesTest, EveryImageACopyPlaysIsShippedAtTheSizeOfItsPanels) {
+    for (const ImagesForm& form : ImagesForms()) {
+        SCOPED_TRACE(form.Name);
+        const std::map<std::string, std::set<ImagesSize>> played = ImagesPlayed(form.Name);
+        EXPECT_FALSE(played.contains("LM3BL") || played.contains("NECLM3BL")); // listed, never played
+        for (const auto& [id, sizes] : played) {
+            SCOPED_TRACE(id);
+            const ImagesSize frame = ImagesFrame(Load(id));
+            // The image is made for one of its panels; where it is played
+            // at another it is stretched, by no more than a twentieth.
+            bool exact = false;
+            for (const auto& [width, height] : sizes) {
+                exact = exact || (std::abs(frame.first - width) < 0.001 && std::abs(frame.second - height) < 0.001);
+                EXPECT_LT(std::abs(frame.first / width - 1), 0.05) << width << " x " << height;
+                EXPECT_LT(std::abs(frame.second / height - 1), 0.05) << width << " x " << height;
+            }
+            EXPECT_TRUE(exact) << frame.first << " x " << frame.second;
+        }
+    }
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+}
+
+TEST_F(MiscNecFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
+    const std::vector<std::string> common = CommonTokenNames();
+    const std::set<std::string> commonSet(common.begin(), common.end());
+    // What a form copy carries beyond the form's own boxes, and what the
+    // mail panels carry.
+    std::vector<std::string> copyTokens = {"~C", "~FTIN", "~RTIN", "~OA", "~2TIN", "~QUORVEX"};
+    for (const std::string& line : ImagesLines("~F.", 6)) copyTokens.push_back(line);
+    for (const std::string& line : ImagesLines("~R.", 6)) copyTokens.push_back(line);
+    std::vector<std::string> mailTokens = {"~ADFT", "~THISFORM", "~ID", "~QUORVEX"};
+    for (const std::string& line : ImagesLines("~R.", 6)) mailTokens.push_back(line);
+    std::vector<std::string> sealTokens = {"~ASE"};
+    for (const std::string& line : ImagesLines("~IND.", 5)) sealTokens.push_back(line);
+
+    for (const ImagesForm& form : ImagesForms()) {
+        SCOPED_TRACE(form.Name);
+        std::set<std::string> own;
+        for (const Token& token : form.Description.tokens) {
+            EXPECT_EQ(std::string(token.name), platform::AnsiUpperCase(token.name));
+            EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
+            EXPECT_FALSE(commonSet.contains(std::string(token.name))) << token.name << " shadows a common token";
+        }
+        const GdiCopySetup setup = LayoutCopies(form.Name, GdiLayoutOptions());
+        const std::vector<std::string> threeUp = ImagesSplit(setup.Box(GdiBox::FourUp).Hint);
+        const std::vector<std::string> seal = ImagesSplit(setup.Box(GdiBox::PressureSeal).Hint);
+        ASSERT_EQ(threeUp.size(), 4U);
+        ASSERT_EQ(seal.size(), 3U);
+        // The copies of the form itself: B, C, 1, 2 and the first two
+        // panels of the 3-up sheet.
+        std::set<std::string> formCopies = {threeUp[0], threeUp[1]};
+        for (const GdiBox box : {GdiBox::B, GdiBox::C, GdiBox::One, GdiBox::Two})
+            formCopies.insert(ImagesSplit(setup.Box(box).Hint).at(0));
+
+        for (const auto& [id, sizes] : ImagesPlayed(form.Name)) {
+            SCOPED_TRACE(id);
+            const std::vector<std::string> tokens = ImagesTokens(Load(id));
+            std::map<std::string, int> counts;
+            for (const std::string& token : tokens) {
+                ++counts[token];
+                EXPECT_TRUE(own.contains(token) || commonSet.contains(token))
+                    << token << " is filled by no routine of the " << form.Name << " window";
+            }
+            EXPECT_EQ(counts["~QUORVEX"], 1);
+            if (formCopies.contains(id)) {
+                for (const std::string& token : own) EXPECT_EQ(counts[token], 1) << token;
+                for (const std::string& token : copyTokens) EXPECT_EQ(counts[token], 1) << token;
+            }
+            if (id == threeUp[2] || id == seal[2]) {
+                for (const std::string& token : mailTokens) EXPECT_EQ(counts[token], 1) << token;
+            }
+            if (id == seal[2]) {
+                for (const std::string& token : sealTokens) EXPECT_EQ(counts[token], 1) << token;
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs_.Prompts().empty());
+}
+
+// The width and height of a PNG picture, from its header.
+std::pair<uint32_t, uint32_t> ImagesPngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> header(24);
+    in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    auto big = [&](size_t at) {
+        return (static_cast<uint32_t>(header[at]) << 24) | (static_cast<uint32_t>(header[at + 1]) << 16) |
+               (static_cast<uint32_t>(header[at + 2]) << 8) | static_cast<uint32_t>(header[at + 3]);
+    };
+    return {big(16), big(20)};
+}
+
+// The pictures: each image filled from a return of the real window (its
+// own tokens) and a sample filer, recipient and indicia (the common ones).
+class MiscNecFormImagePicturesTest : public TaxChildTest {
+protected:
+    static CommonTokenValues SampleCommon(std::string_view formName) {
+        CommonTokenValues values;
+        values.CorrectedG = true;
+        values.TINType = "SSN";
+        values.TIN = "412345678";
+        values.Counter = 57;
+        values.Account = "AC-1001";
+        values.Zip = "95814";
+        values.ZipExt = "1234";
+        values.DeliveryPoint = "12";
+        values.Recipient = {"JANE Q SAMPLE", "", "42 ELM STREET APT 7", "", "", "SACRAMENTO CA 95814-1234"};
+        values.Filer = {"ACME WIDGETS INC", "ACCOUNTS PAYABLE", "1200 HARBOR WAY", "PORTLAND OR 97201-1234", ""};
+        values.FilerTelephone = "Telephone: (503) 555-0142";
+        values.ClientTINType = "EIN";
+        values.ClientTIN = "931234567";
+        values.Indicia = {"PRESORTED", "FIRST-CLASS MAIL", "U.S. POSTAGE PAID", "PORTLAND OR", "PERMIT NO. 123"};
+        values.IndiciaActive = true;
+        values.Endorsement = "ELECTRONIC SERVICE REQUESTED";
+        values.BarcodeId = "00";
+        values.ServiceTypeId = "270";
+        values.MailerId = "123456";
+        values.TruncateTINs = true;
+        values.IncludeId = true;
+        values.FormName = std::string(formName);
+        return values;
+    }
+
+    // Draws every image `formName`'s copies play, filled from the current
+    // return of `form`, and checks each picture's size.
+    void DrawImages(TTaxChild& form, std::string_view formName) {
+        const CommonTokenValues common = SampleCommon(formName);
+        const TokenValues values = [&](std::string_view token) -> std::optional<std::string> {
+            if (std::optional<std::string> own = FormOwnTokenValue(form, token)) return own;
+            return CommonTokenValue(common, token);
+        };
+        const std::filesystem::path folder = QY_SHELL_TEST_OUTPUT_DIR;
+        std::filesystem::create_directories(folder);
+        constexpr double kDotsPerInch = 100;
+        for (const auto& [id, sizes] : ImagesPlayed(formName)) {
+            SCOPED_TRACE(id);
+            platform::print::TMetafile image;
+            ASSERT_TRUE(dm_->LoadFormOverlay(id, image));
+            const ImagesSize frame = ImagesFrame(image);
+            const std::string stem = (folder / ("form_image_" + std::string(formName) + "_" + id)).string();
+            const double width = frame.first * 72, height = frame.second * 72;
+            {
+                platform::print::PrintDocument picture(platform::print::DocumentKind::Png, stem + ".png", id,
+                                                       {width, height}, kDotsPerInch);
+                std::vector<std::string> unfilled;
+                platform::print::PlayMetafile(picture, image, {0, 0, width, height}, [&](std::string_view text) {
+                    const std::string drawn = FillImageText(text, values);
+                    if (!drawn.empty() && drawn.front() == '~') unfilled.push_back(drawn);
+                    return drawn;
+                });
+                picture.Finish();
+                EXPECT_TRUE(unfilled.empty()) << unfilled.front() << " was drawn as it stands";
+            }
+            const auto [pixelsWide, pixelsHigh] = ImagesPngSize(stem + "-1.png");
+            EXPECT_NEAR(pixelsWide, frame.first * kDotsPerInch, 1.0);
+            EXPECT_NEAR(pixelsHigh, frame.second * kDotsPerInch, 1.0);
+        }
+    }
+};
+
+TEST_F(MiscNecFormImagePicturesTest, EveryImageIsDrawnFilledFromTheWindowsReturn) {
+    Start();
+    program_.PrefSuppressZero = true;
+    std::vector<std::pair<TTaxChild*, std::string_view>> windows;
+    for (const auto& [index, name] : {std::pair{kFormMISC, "1099-MISC"}, std::pair{kFormNEC, "1099-NEC"}}) {
+        TTaxChild* form = Open(index);
+        ASSERT_NE(form, nullptr) << name;
+        AddReturn(*form, "JANE Q SAMPLE");
+        platform::TDataSet& returns = form->GetDataSet();
+        returns.Edit();
+        const bool misc = index == kFormMISC;
+        for (const auto& [field, value] :
+             std::vector<std::pair<std::string, std::string>>{{misc ? "Rents" : "Nonemployee", "-1234567.89"},
+                                                              {"Federal", "9876543.21"},
+                                                              {"DirectSalesIndicator", "True"},
+                                                              {"State1", "CA"},
+                                                              {"State1IncomeTax", "1234.56"},
+                                                              {"State1Income", "5000"},
+                                                              {"CorrectedG", "True"}})
+            returns.FieldByName(field).SetAsString(value);
+        if (misc) {
+            returns.FieldByName("Sec409A").SetAsString("-12345678.9");
+            returns.FieldByName("Nonqual").SetAsString("123456789");
+            returns.FieldByName("FATCA").SetAsBoolean(true);
+        }
+        returns.Post();
+        returns.Refresh();
+        windows.emplace_back(form, name);
+    }
+    // The images the build made, once the windows are open.
+    program_.AppFolder = ImagesAppFolder();
+    for (const auto& [form, name] : windows) {
+        SCOPED_TRACE(name);
+        DrawImages(*form, name);
+    }
+    for (const platform::ui::RecordedPrompt& prompt : dialogs_.Prompts())
+        ADD_FAILURE() << "unexpected prompt of kind " << static_cast<int>(prompt.kind) << ": " << prompt.Caption
+                      << ": " << prompt.Text;
+}
+
+} // namespace
+} // namespace formkit::testing

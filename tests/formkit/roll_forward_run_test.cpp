@@ -1,0 +1,198 @@
+// The roll forward's copying over real return tables of a year database:
+// the 1099-NEC defaults (voids excluded, a new calendar year) carrying the
+// recipient, TIN-matching, W-9 and B-notice data but no amounts or state
+// lines; 1099-MISC carrying amounts and indicators; a CFSP code outside
+// the program dropped; a void return arriving non-void when voids are
+// kept; two runs appending twice; a failing return excluded while the run
+// goes on; and the user's Cancel stopping the run.
+#include "formkit/roll_forward_run.h"
+
+#include "datamodel/table_writers.h"
+#include "engine/access/table.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
+#include "tests/datamodel/year_database_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace formkit {
+namespace roll_forward_run_test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class RollForwardRunTest : public datamodel::testing::YearDatabaseTest {
+protected:
+    void SetUp() override {
+        YearDatabaseTest::SetUp();
+        datamodel::CreateT0NETable(datamodel::kCurrentYearDatabaseName, "PRIOR");
+        datamodel::CreateT0NETable(datamodel::kCurrentYearDatabaseName, "C001");
+        datamodel::CreateT00ATable(datamodel::kCurrentYearDatabaseName, "PRIOR");
+        datamodel::CreateT00ATable(datamodel::kCurrentYearDatabaseName, "C001");
+    }
+
+    // Three prior-year returns of `table`: ANN (printed, CFSP "CA", W-9
+    // and B-notice dates, a note, state line 1), BOB (void) and CAL (CFSP
+    // "TX", no dates).
+    zod::TZODTable& Prior(const char* table) {
+        zod::TZODTable& prior = Table(table);
+        prior.Open();
+        struct Row {
+            const char* name;
+            bool isVoid;
+            const char* cfsp;
+        };
+        for (const Row& row : {Row{"ANN", false, "CA"}, Row{"BOB", true, ""}, Row{"CAL", false, "TX"}}) {
+            prior.Append();
+            prior.FieldByName("Id").SetAsString("C001");
+            prior.FieldByName("Name1").SetAsString(row.name);
+            prior.FieldByName("TINType").SetAsString("SSN");
+            prior.FieldByName("TIN").SetAsString(std::string(row.name) == "ANN" ? "123456789" : "222334444");
+            prior.FieldByName("Street").SetAsString("1 MAIN ST");
+            prior.FieldByName("City").SetAsString("SACRAMENTO");
+            prior.FieldByName("State").SetAsString("CA");
+            prior.FieldByName("Zip").SetAsString("95814");
+            prior.FieldByName("Void").SetAsBoolean(row.isVoid);
+            prior.FieldByName("CFSP").SetAsString(row.cfsp);
+            prior.FieldByName("Nonemployee").SetAsCurrency(12345000);
+            prior.FieldByName("Federal").SetAsCurrency(10000);
+            if (std::string(row.name) == "ANN") {
+                prior.FieldByName("Printed").SetAsBoolean(true);
+                prior.FieldByName("CorrectedG").SetAsBoolean(true);
+                prior.FieldByName("BulkTinResult").SetAsString("0");
+                prior.FieldByName("BulkTinId").SetAsInteger(42);
+                prior.FieldByName("W9Date").SetAsDateTime(platform::EncodeDate(2023, 2, 1));
+                prior.FieldByName("B1Date").SetAsDateTime(platform::EncodeDate(2023, 5, 2));
+                prior.FieldByName("B2Date").SetAsDateTime(platform::EncodeDate(2023, 9, 3));
+                prior.FieldByName("Notes").SetAsString("called twice");
+                prior.FieldByName("State1").SetAsString("CA");
+                prior.FieldByName("State1Income").SetAsCurrency(5000000);
+            }
+            prior.Post();
+        }
+        return prior;
+    }
+
+    zod::TZODTable& Target(const char* table) {
+        zod::TZODTable& target = Table(table);
+        target.Open();
+        return target;
+    }
+
+    static RollForwardHooks Hooks() {
+        RollForwardHooks hooks;
+        hooks.IsCfspState = [](std::string_view code) { return code == "CA"; };
+        hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("C001"); };
+        return hooks;
+    }
+
+    static Texts Column(platform::TDataSet& table, const char* field) {
+        Texts values;
+        for (table.First(); !table.Eof(); table.Next()) values.push_back(table.FieldByName(field).AsString());
+        return values;
+    }
+};
+
+TEST_F(RollForwardRunTest, NecDefaultsCarryTheRecipientButNoAmounts) {
+    zod::TZODTable& prior = Prior("T0NEPRIOR");
+    zod::TZODTable& target = Target("T0NEC001");
+    const RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = true, .EraseNotes = false};
+    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", choices, Hooks()), (RollForwardCounts{2, 1}));
+    EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "CAL"}));
+    EXPECT_EQ(Column(target, "TIN"), (Texts{"123456789", "222334444"}));
+    EXPECT_EQ(Column(target, "City"), (Texts{"SACRAMENTO", "SACRAMENTO"}));
+    EXPECT_EQ(Column(target, "CFSP"), (Texts{"CA", ""})) << "TX is outside the program";
+    EXPECT_EQ(Column(target, "Notes"), (Texts{"called twice", ""}));
+    EXPECT_EQ(Column(target, "BulkTinResult"), (Texts{"0", ""}));
+    target.First();
+    EXPECT_EQ(target.FieldByName("BulkTinId").AsInteger(), 42);
+    EXPECT_EQ(target.FieldByName("W9Date").AsDateTime(), platform::EncodeDate(2023, 2, 1));
+    EXPECT_EQ(target.FieldByName("B1Date").AsDateTime(), platform::EncodeDate(2023, 5, 2));
+    EXPECT_EQ(target.FieldByName("B2Date").AsDateTime(), platform::EncodeDate(2023, 9, 3));
+    // A new calendar year: no amounts, state lines or indicators.
+    for (target.First(); !target.Eof(); target.Next()) {
+        EXPECT_EQ(target.FieldByName("Nonemployee").AsCurrency(), 0);
+        EXPECT_EQ(target.FieldByName("Federal").AsCurrency(), 0);
+        EXPECT_EQ(target.FieldByName("State1").AsString(), "");
+        EXPECT_EQ(target.FieldByName("State1Income").AsCurrency(), 0);
+        EXPECT_FALSE(target.FieldByName("Printed").AsBoolean());
+        EXPECT_FALSE(target.FieldByName("CorrectedG").AsBoolean());
+        EXPECT_FALSE(target.FieldByName("Void").AsBoolean());
+    }
+    EXPECT_EQ(Column(prior, "Name1"), (Texts{"ANN", "BOB", "CAL"})) << "the prior year is only read";
+}
+
+TEST_F(RollForwardRunTest, MiscCarriesAmountsAndIndicatorsWhenTheYearIsNotInitialized) {
+    zod::TZODTable& prior = Prior("T00APRIOR");
+    zod::TZODTable& target = Target("T00AC001");
+    const RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = false, .EraseNotes = true};
+    EXPECT_EQ(RollForwardReturns(prior, target, "1099-MISC", choices, Hooks()), (RollForwardCounts{2, 1}));
+    target.First();
+    EXPECT_EQ(target.FieldByName("Nonemployee").AsCurrency(), 12345000);
+    EXPECT_EQ(target.FieldByName("Federal").AsCurrency(), 10000);
+    EXPECT_EQ(target.FieldByName("State1").AsString(), "CA");
+    EXPECT_EQ(target.FieldByName("State1Income").AsCurrency(), 5000000);
+    EXPECT_TRUE(target.FieldByName("Printed").AsBoolean());
+    EXPECT_TRUE(target.FieldByName("CorrectedG").AsBoolean());
+    EXPECT_EQ(Column(target, "Notes"), (Texts{"", ""})) << "notes erased";
+}
+
+TEST_F(RollForwardRunTest, KeptVoidsArriveNonVoidAndTwoRunsAppendTwice) {
+    zod::TZODTable& prior = Prior("T0NEPRIOR");
+    zod::TZODTable& target = Target("T0NEC001");
+    const RollForwardChoices keepVoids{.ExcludeVoids = false, .ZeroNumerics = true, .EraseNotes = false};
+    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", keepVoids, Hooks()), (RollForwardCounts{3, 0}));
+    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", keepVoids, Hooks()), (RollForwardCounts{3, 0}));
+    EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "BOB", "CAL", "ANN", "BOB", "CAL"}));
+    for (target.First(); !target.Eof(); target.Next()) EXPECT_FALSE(target.FieldByName("Void").AsBoolean());
+}
+
+TEST_F(RollForwardRunTest, AFailingReturnIsExcludedAndCancelStopsTheRun) {
+    zod::TZODTable& prior = Prior("T0NEPRIOR");
+    zod::TZODTable& target = Target("T0NEC001");
+    const RollForwardChoices choices{.ExcludeVoids = false, .ZeroNumerics = true, .EraseNotes = false};
+    RollForwardHooks failing = Hooks();
+    int made = 0;
+    failing.OnNewRecord = [&made](platform::TDataSet& row) {
+        row.FieldByName("Id").SetAsString("C001");
+        if (++made == 2) throw std::runtime_error("refused");
+    };
+    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", choices, failing), (RollForwardCounts{2, 1}));
+    EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "CAL"}));
+    EXPECT_EQ(target.State(), platform::dsBrowse);
+
+    RollForwardHooks cancelled = Hooks();
+    std::vector<int32_t> reads;
+    cancelled.Progress = [&reads](int32_t read, const RollForwardCounts&) {
+        reads.push_back(read);
+        return read < 2;
+    };
+    EXPECT_THROW(RollForwardReturns(prior, target, "1099-NEC", choices, cancelled), platform::EAbort);
+    EXPECT_EQ(reads, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(target.State(), platform::dsBrowse);
+}
+
+TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
+    const Texts nec = RollForwardCarriedFields("1099-NEC", {.ExcludeVoids = true, .ZeroNumerics = true});
+    EXPECT_EQ(nec.front(), "TINType");
+    EXPECT_EQ(nec.back(), "Notes");
+    EXPECT_EQ(std::count(nec.begin(), nec.end(), "FATCA"), 0);
+    const Texts misc = RollForwardCarriedFields("1099-MISC", {.ZeroNumerics = false, .EraseNotes = true});
+    EXPECT_EQ((Texts{misc.begin(), misc.begin() + 3}), (Texts{"CorrectedG", "CorrectedC", "Printed"}));
+    EXPECT_EQ(std::count(misc.begin(), misc.end(), "Notes"), 0);
+    EXPECT_EQ(std::count(misc.begin(), misc.end(), "FATCA"), 1);
+    EXPECT_EQ(misc.back(), "State2IncomeTax");
+    for (const char* never : {"Id", "Counter", "Void", "Summary", "Mag", "RGuid", "CreateDate"})
+        EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
+    EXPECT_TRUE(RollForwardCarriedFields("1099-A", {}).empty());
+}
+
+} // namespace
+} // namespace roll_forward_run_test
+} // namespace formkit
