@@ -26,6 +26,7 @@ class FormHooks;
 struct ControlReportSources;
 struct DotMatrixForm;
 struct PreprintedForm;
+struct TextImportLayout;
 
 // What a box holds, which decides the editor the window gives it.
 enum class BoxKind : uint8_t {
@@ -184,14 +185,24 @@ struct PrintPosition {
 };
 // A FIRE payment amount code and its column; a B-record position and the
 // character a set Boolean column writes there.
+// An amount code of the IRS FIRE payee record ("1".."9", "A".."J") and the
+// column it carries; the code carries the column only for the client's tax
+// years fromYear..toYear (0: no bound) and is zero otherwise.
 struct FireAmount {
     char code = ' ';
     std::string_view field;
+    int16_t fromYear = 0;
+    int16_t toYear = 0;
 };
+// A one-character indicator of the payee record: `whenSet` at position `at`
+// (1-based) when the Boolean column `field` is set, blank otherwise.
+// `withAmounts`: the indicator belongs to the payment block, which an
+// import of the file reads only when it takes the amounts.
 struct FireFlag {
     uint16_t at = 0;
     std::string_view field;
     char whenSet = ' ';
+    bool withAmounts = false;
 };
 // A column of the text import and of the export, 1-based.
 struct ImportColumn {
@@ -227,6 +238,10 @@ struct FormDescription {
     std::span<const FireAmount> fireAmounts = {};
     std::span<const FireFlag> fireFlags = {};
     std::span<const ImportColumn> importColumns = {};
+    // The six amount columns 19 to 24 of the Pennsylvania e-file line, in
+    // order; an empty name writes "0.00". Empty: the form has no
+    // Pennsylvania file.
+    std::span<const std::string_view> paCsvAmounts = {};
     std::span<const ReportLayout> reports = {};
     // The per-form backup's columns in file order (form_backup_file.h);
     // empty: every stored column in the table's field order.
@@ -248,6 +263,9 @@ struct FormDescription {
     // Makes the form's control report over `sources` (control_report.h);
     // nullptr: the form has none.
     std::unique_ptr<ControlReport> (*controlReport)(const ControlReportSources& sources) = nullptr;
+    // The columns of File > Import > ASCII Text File... (text_import_layout.h);
+    // nullptr: the form has no text import.
+    const TextImportLayout* textImport = nullptr;
 };
 
 // Whether two boxes share some pixels of the panel in some tax year.

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formkit {
@@ -128,6 +130,11 @@ TLocateReturnDialog::~TLocateReturnDialog() {
     }
 }
 
+void TLocateReturnDialog::SetHelp(std::function<void()> help) {
+    help_ = std::move(help);
+    helpButton_->setVisible(static_cast<bool>(help_));
+}
+
 void TLocateReturnDialog::BuildControls(std::string_view formName) {
     setWindowTitle(platform::ui::ToQString(kCaption));
 
@@ -166,11 +173,16 @@ void TLocateReturnDialog::BuildControls(std::string_view formName) {
     editButton_ = new QPushButton(QStringLiteral("&Edit"), this);
     editButton_->setObjectName(QStringLiteral("UserButton1"));
     editButton_->setEnabled(Model().rowCount() > 0);
+    helpButton_ = new QPushButton(QStringLiteral("&Help"), this);
+    helpButton_->setObjectName(QStringLiteral("HelpButton"));
+    helpButton_->setAutoDefault(false);
+    helpButton_->setVisible(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(editButton_);
     buttons->addStretch(1);
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
+    buttons->addWidget(helpButton_);
 
     search_->LayOutDialog(*this, searchRow, buttons);
     const int width = std::max(this->width(), 640);
@@ -194,6 +206,9 @@ void TLocateReturnDialog::BuildControls(std::string_view formName) {
     connect(editButton_, &QPushButton::clicked, this, [this] {
         edit_ = true;
         accept();
+    });
+    connect(helpButton_, &QPushButton::clicked, this, [this] {
+        if (help_) help_();
     });
     searchEdit_->setFocus();
 }

@@ -8,7 +8,8 @@
 // read-only; each tick is posted to the return at once, without the
 // window's checks before a post, and no other column can be changed there.
 // OK answers the `Counter` of the chosen return; "&Edit" answers it too,
-// asking the window to edit that return; Cancel answers nothing.
+// asking the window to edit that return; Cancel answers nothing; "&Help"
+// shows the help topic the window gives it and leaves the dialog open.
 //
 // The dialog reads the returns through a cursor of its own on the same
 // table (the "shadow" of the window's table), so its grid and its searches
@@ -99,6 +100,10 @@ public:
     QPushButton& OkButton() const noexcept { return *okButton_; }
     QPushButton& CancelButton() const noexcept { return *cancelButton_; }
     QPushButton& EditButton() const noexcept { return *editButton_; }
+    QPushButton& HelpButton() const noexcept { return *helpButton_; }
+    // What "&Help" does (the window's help topic); unset: the button is
+    // hidden.
+    void SetHelp(std::function<void()> help);
     platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
@@ -114,6 +119,8 @@ private:
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
+    std::function<void()> help_;
     bool edit_ = false;
     bool ticked_ = false;
 };

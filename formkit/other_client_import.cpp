@@ -10,6 +10,7 @@
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_passwords.h"
+#include "formkit/import_run.h"
 #include "formkit/return_field_copy.h"
 #include "formkit/tax_child.h"
 #include "formkit/wait_cursor.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr std::string_view kClientTableName = "Client";
 constexpr std::string_view kClientIndexName = "CLIENT";
-constexpr std::string_view kRollForwardAviName = "RollForwardAvi";
 constexpr int32_t kImportReturnCountInterval = 100;
 
 // Never carried by an import: the record number is the target's own, and
@@ -55,47 +55,6 @@ int32_t ImportCountRows(zod::TZODTable& table) {
     for (table.First(); !table.Eof(); table.Next()) ++count;
     table.First();
     return count;
-}
-
-// The progress window of the program, when it has one.
-clients::TRollForwardAvi* ImportProgressWindow(TTaxChild& window) {
-    const std::function<QWidget*(std::string_view)>& find = window.Services().FindForm;
-    if (!find) return nullptr;
-    return dynamic_cast<clients::TRollForwardAvi*>(find(kRollForwardAviName));
-}
-
-// A failed post during the import is counted, not shown: the window's
-// post-error handler is off meanwhile.
-class ImportPostErrorsSilenced {
-public:
-    explicit ImportPostErrorsSilenced(platform::TDataSet& dataSet)
-        : dataSet_(dataSet), saved_(std::exchange(dataSet.OnPostError, nullptr)) {}
-    ~ImportPostErrorsSilenced() { dataSet_.OnPostError = std::move(saved_); }
-    ImportPostErrorsSilenced(const ImportPostErrorsSilenced&) = delete;
-    ImportPostErrorsSilenced& operator=(const ImportPostErrorsSilenced&) = delete;
-
-private:
-    platform::TDataSet& dataSet_;
-    platform::TDataSetErrorEvent saved_;
-};
-
-// The window's edit state for the data set's state.
-uint8_t ImportEditStateOf(const platform::TDataSet& dataSet) {
-    switch (dataSet.State()) {
-    case platform::dsEdit: return kEditStateEdit;
-    case platform::dsInsert: return kEditStateInsert;
-    default: return kEditStateBrowse;
-    }
-}
-
-// Drops a pending insert after a failed row; the failure is already
-// counted.
-void ImportCancelQuietly(platform::TDataSet& dataSet) noexcept {
-    try {
-        dataSet.Cancel();
-    } catch (...) {
-        // The row is dropped either way.
-    }
 }
 
 // Copies the detail rows of the copied masters (old RGuid -> new RGuid);
@@ -136,73 +95,46 @@ int32_t ImportDetailRows(const ImportDetailTables& tables, const std::map<std::s
 OtherClientImportResult ImportCopyRows(TTaxChild& window, zod::TZODTable& source,
                                        const std::optional<ImportDetailTables>& details,
                                        clients::ProgressJob* job) {
-    datamodel::TQLDM& dataModule = window.Services().DataModule;
     platform::TDataSet& returns = window.GetDataSet();
     OtherClientImportResult result;
     std::map<std::string, std::string> guids;
-    const auto restore = [&window, &returns, &source] {
-        returns.EnableControls();
-        ImportCancelQuietly(returns);
-        source.Close();
-        returns.First();
-        window.Busy().Importing = false;
-        window.SetEditState(ImportEditStateOf(returns));
-    };
     // 6.
     source.First();
-    window.SetEditState(kEditStateInsert);
-    returns.DisableControls();
-    window.Busy().Importing = true;
-    try {
-        dataModule.StartTransaction();
-        {
-            ImportPostErrorsSilenced silenced(returns);
-            // 7.
-            for (; !source.Eof(); source.Next()) {
-                if (job != nullptr) {
-                    if (!job->NextRecord()) throw platform::EAbort();
-                    job->Step(ImportFieldText(source, "Name1"));
-                }
-                try {
-                    returns.Insert();
-                    CopyReturnFields(source, returns, kImportSkippedFields);
-                    returns.FieldByName("Id").SetAsString(window.Fields().ClientId);
-                    const std::string guid = TTaxChild::NewRecordGuid();
-                    if (platform::TField* field = returns.FindField("RGuid")) field->SetAsString(guid);
-                    returns.Post();
-                    ++result.Imported;
-                    const std::string original = ImportFieldText(source, "RGuid");
-                    if (!original.empty()) guids[original] = guid;
-                    window.ShowReturnCountEvery(kImportReturnCountInterval, window.RecordCount());
-                } catch (const std::exception&) {
-                    ImportCancelQuietly(returns);
-                    ++result.Excluded;
-                }
-                if (job != nullptr) {
-                    job->Window().SetImportedCount(result.Imported);
-                    job->Window().SetExcludedCount(result.Excluded);
-                }
+    {
+        ImportRun run(window);
+        // 7.
+        for (; !source.Eof(); source.Next()) {
+            if (job != nullptr) {
+                if (!job->NextRecord()) throw platform::EAbort();
+                job->Step(ImportFieldText(source, "Name1"));
+            }
+            try {
+                returns.Insert();
+                CopyReturnFields(source, returns, kImportSkippedFields);
+                returns.FieldByName("Id").SetAsString(window.Fields().ClientId);
+                const std::string guid = TTaxChild::NewRecordGuid();
+                if (platform::TField* field = returns.FindField("RGuid")) field->SetAsString(guid);
+                returns.Post();
+                ++result.Imported;
+                const std::string original = ImportFieldText(source, "RGuid");
+                if (!original.empty()) guids[original] = guid;
+                window.ShowReturnCountEvery(kImportReturnCountInterval, window.RecordCount());
+            } catch (const std::exception&) {
+                ImportCancelQuietly(returns);
+                ++result.Excluded;
+            }
+            if (job != nullptr) {
+                job->Window().SetImportedCount(result.Imported);
+                job->Window().SetExcludedCount(result.Excluded);
             }
         }
         // 8.
         if (details) result.DetailsImported = ImportDetailRows(*details, guids);
-        // 9.
-        dataModule.Commit();
-    } catch (...) {
-        // 10.
-        dataModule.Rollback();
-        restore();
-        try {
-            // The rows read before the rollback are gone.
-            returns.Refresh();
-        } catch (...) {
-            // The error that ended the import is the one to report.
-        }
-        throw;
+        // 9. (10: leaving the scope otherwise rolls back.)
+        run.Commit();
     }
-    restore();
+    source.Close();
     if (job != nullptr) job->Finish();
-    window.Services().MainWindow.HideBalloon();
     return result;
 }
 

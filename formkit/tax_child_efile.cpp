@@ -124,7 +124,7 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
             std::string text(kEfileNoReturns);
             if (mode == 1)
                 text += "\r\n\r\n" + platform::Format(kEfileIsCorrectionClient, fields_.ClientId);
-            else if (mode != 0 && notCorrectionClient)
+            else if (notCorrectionClient)
                 text += "\r\n\r\n" + platform::Format(kEfileNotCorrectionClient, fields_.ClientId);
             datamodel::ErrorAbort(dialogs, text);
         }

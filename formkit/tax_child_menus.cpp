@@ -27,6 +27,9 @@
 #include "formkit/return_maintenance.h"
 #include "formkit/frame_tool_commands.h"
 #include "formkit/other_client_import.h"
+#include "formkit/riride_import.h"
+#include "formkit/roll_forward_command.h"
+#include "formkit/text_import.h"
 #include "formkit/register_report_run.h"
 #include "formkit/return_export.h"
 #include "formkit/select_range_dialog.h"
@@ -124,7 +127,7 @@ constexpr MenusSlotItem kMenusSlotItems[] = {
     {FileItem::ElectronicReporting, ToolbarSlot::ElectronicReporting},
 };
 
-// The Import submenu: every command comes later.
+// The Import submenu.
 struct MenusImportSpec {
     std::string_view caption;
     std::string_view name;
@@ -137,8 +140,11 @@ const MenusImportSpec kMenusImportItems[] = {
     {"RIRIDE File...", "muMainFileImportRIRIDE", Qt::CTRL | Qt::Key_I},
 };
 
-// The Import item that runs here; the others are the forms' own imports.
+// The Import items that run here; the others are the forms' own imports.
 constexpr std::string_view kMenusOtherClientsItem = "muMainFileImportAnotherClientsReturns";
+constexpr std::string_view kMenusRollForwardItem = "muMainFileImportRollForward";
+constexpr std::string_view kMenusTextItem = "muMainFileImportText";
+constexpr std::string_view kMenusRirideItem = "muMainFileImportRIRIDE";
 
 // The Order By items other than the name item, and the index of each.
 struct MenusOrderSpec {
@@ -215,6 +221,14 @@ constexpr std::pair<std::string_view, shell::ClientPage> kMenusCustomizePages[] 
     {"1099-MISC", shell::ClientPage::CustomizeMISC},
     {"1099-NEC", shell::ClientPage::CustomizeNEC},
 };
+
+// Whether the form has what the Import item `name` reads: a text layout,
+// the FIRE amount codes; another client's returns always.
+bool MenusImportOffered(const FormDescription& form, std::string_view name) {
+    if (name == kMenusTextItem) return form.textImport != nullptr;
+    if (name == kMenusRirideItem) return !form.fireAmounts.empty();
+    return name == kMenusOtherClientsItem;
+}
 
 bool MenusHasField(const FormDescription& form, std::string_view field) {
     return std::any_of(form.boxes.begin(), form.boxes.end(),
@@ -471,6 +485,9 @@ void TTaxChild::BuildMenus() {
             for (const MenusImportSpec& import : kMenusImportItems) {
                 std::function<void()> importCommand;
                 if (import.name == kMenusOtherClientsItem) importCommand = [this] { ImportFromOtherClient(*this); };
+                if (import.name == kMenusRollForwardItem) importCommand = [this] { RollForwardPriorYear(*this); };
+                if (import.name == kMenusTextItem) importCommand = [this] { ImportTextFile(*this); };
+                if (import.name == kMenusRirideItem) importCommand = [this] { ImportRirideFile(*this); };
                 QAction* imported =
                     addItem(*menus.Import, import.caption, import.name, import.shortcut, std::move(importCommand));
                 imported->setEnabled(false);
@@ -673,9 +690,19 @@ void TTaxChild::FileMenuOpened() {
     menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
     for (const MenusSlotItem& bound : kMenusSlotItems)
         if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
-    for (QAction* imported : menus_->ImportItems)
-        imported->setEnabled(imported->objectName() == platform::ui::ToQString(kMenusOtherClientsItem) &&
-                             menus_->FileAction(FileItem::Import)->isEnabled());
+    // The roll forward runs for a correction client too; the other
+    // imports need a browsing table of a client that files originals.
+    const bool importing = menus_->FileAction(FileItem::Import)->isEnabled();
+    const platform::TField* corrected = services_.DataModule.Client().FindField("CorrectedReturns");
+    const bool correction = corrected != nullptr && corrected->AsBoolean();
+    for (QAction* imported : menus_->ImportItems) {
+        const QString name = imported->objectName();
+        if (name == platform::ui::ToQString(kMenusRollForwardItem))
+            imported->setEnabled(importing);
+        else
+            imported->setEnabled(importing && returns.State() == platform::dsBrowse && !correction &&
+                                 MenusImportOffered(form_, platform::ui::FromQString(name)));
+    }
 }
 
 void TTaxChild::OrderByMenuOpened() {

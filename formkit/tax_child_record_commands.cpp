@@ -11,6 +11,7 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/control_report_run.h"
+#include "formkit/efile_run.h"
 #include "formkit/form_box.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_entry.h"
@@ -18,6 +19,7 @@
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/help_menu.h"
 #include "shell/main_window.h"
 
 #include <QChildEvent>
@@ -105,6 +107,11 @@ std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
 }
 
 // The box the search dialog's Edit button puts the cursor in, by form.
+// The search dialog's help topic, and the caption of the advice when help
+// is not installed.
+constexpr int32_t kRecordCommandsLocateHelpContext = 624;
+constexpr std::string_view kRecordCommandsHelpUnavailable = "Unable to load HTML Help!";
+
 constexpr std::pair<std::string_view, std::string_view> kRecordCommandsEditBoxes[] = {
     {"1099-MISC", "Rents"}, {"1099-NEC", "Federal"}, {"1099-A", "Acquired"},
     {"1099-C", "Canceled"}, {"1099-S", "Closing"},
@@ -145,6 +152,8 @@ void TTaxChild::InstallDefaultRecordCommands() {
     fill(ToolbarSlot::PrintForms, &TTaxChild::PrintFormsCommand);
     std::function<void()>& control = handlers_[static_cast<std::size_t>(ToolbarSlot::ControlReport)];
     if (!control && form_.controlReport != nullptr) control = [this] { ControlReportCommand(*this); };
+    std::function<void()>& efile = handlers_[static_cast<std::size_t>(ToolbarSlot::ElectronicReporting)];
+    if (!efile && !form_.fireAmounts.empty()) efile = [this] { ElectronicReportingCommand(*this); };
 }
 
 void TTaxChild::DefaultNewRecord() {
@@ -213,6 +222,11 @@ void TTaxChild::DefaultLocateRecord() {
         });
         TLocateReturnDialog dialog(returns, formName_, fields_.LocateIndex, current, services_.Desktop.dialogs,
                                    this);
+        dialog.SetHelp([this, &main] {
+            shell::CheckInstallation(services_.Desktop.dialogs, services_.Program.InstalledProgram,
+                                     kRecordCommandsHelpUnavailable, main.InstallationHint());
+            main.ShowHelpContext(kRecordCommandsLocateHelpContext);
+        });
         chosen = dialog.Choose();
         fields_.LocateIndex = dialog.SearchIndex();
         ticked = dialog.Ticked();

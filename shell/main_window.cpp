@@ -48,6 +48,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -249,6 +250,15 @@ TqlMain::~TqlMain() {
     // out (the check's worker is joined when its object goes with the
     // window's children).
     if (updateCheck_ != nullptr) updateCheck_->Cancel();
+    // The form windows go while this window is still whole: their last
+    // moves (a table closing, the focus leaving) reach its toolbar and
+    // status panes, which the base class's clean-up of the children would
+    // otherwise hand them half destroyed.
+    if (mdiArea_ != nullptr) {
+        for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+            const std::unique_ptr<QMdiSubWindow> form(sub);
+        }
+    }
     FormDestroy();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/misc_nec/misc_control_report.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
+#include "forms/misc_nec/misc_nec_text_import.h"
 #include "forms/misc_nec/recipient_boxes.h"
 
 namespace forms::misc_nec {
@@ -144,6 +145,19 @@ constexpr std::string_view kMiscReported1096[] = {
     "CropInsurance", "AttorneyFees", "FishPurchased", "ExcessGoldenParachute",
 };
 
+// The FIRE payee record: amount codes by box (box 11 from 2021, box 7
+// as code G before 2020) and the indicators at 544, 547 (part of the
+// payment block) and 548.
+constexpr formkit::FireAmount kMiscFireAmounts[] = {
+    {'1', "Rents"},         {'2', "Royalties"},   {'3', "Other"},     {'4', "Federal"},
+    {'5', "Fishing"},       {'6', "Medical"},     {'8', "Substitute"}, {'A', "CropInsurance"},
+    {'B', "ExcessGoldenParachute"}, {'C', "AttorneyFees"}, {'D', "Sec409A"}, {'E', "Nonqual"},
+    {'F', "FishPurchased", 2021, 0}, {'G', "Nonemployee", 0, 2019},
+};
+constexpr formkit::FireFlag kMiscFireFlags[] = {
+    {544, "SecondTINNotice", '2'}, {547, "DirectSalesIndicator", '1', true}, {548, "FATCA", '1'}};
+constexpr std::string_view kMiscPaCsvAmounts[] = {"Rents", "Royalties", "Other", "Medical", "", "AttorneyFees"};
+
 } // namespace
 
 const formkit::FormDescription kMiscDescription{
@@ -158,6 +172,9 @@ const formkit::FormDescription kMiscDescription{
     .required = kMiscNecRequired,
     .defaults = kMiscDefaults,
     .tokens = kMiscTokens,
+    .fireAmounts = kMiscFireAmounts,
+    .fireFlags = kMiscFireFlags,
+    .paCsvAmounts = kMiscPaCsvAmounts,
     .backupColumns = kMiscBackupColumns,
     .dotMatrix = &kMiscDotMatrix,
     .preprinted = &kMiscPreprinted,
@@ -165,6 +182,7 @@ const formkit::FormDescription kMiscDescription{
     .reported1096 = kMiscReported1096,
     .withheld1096 = "Federal",
     .controlReport = &MakeMiscControlReport,
+    .textImport = &kMiscTextImport,
 };
 
 } // namespace forms::misc_nec

@@ -6,6 +6,7 @@
 #include "forms/misc_nec/nec_control_report.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
+#include "forms/misc_nec/misc_nec_text_import.h"
 #include "forms/misc_nec/recipient_boxes.h"
 
 namespace forms::misc_nec {
@@ -84,6 +85,12 @@ constexpr std::string_view kNecSummed[] = {"Federal",      "Nonemployee",  "Stat
                                            "State1IncomeTax", "State2Income", "State2IncomeTax"};
 constexpr std::string_view kNecReported1096[] = {"Nonemployee"};
 
+// The FIRE payee record: box 1 and box 4, and the indicators at 544 and
+// 547.
+constexpr formkit::FireAmount kNecFireAmounts[] = {{'1', "Nonemployee"}, {'4', "Federal"}};
+constexpr formkit::FireFlag kNecFireFlags[] = {{544, "SecondTINNotice", '2'}, {547, "DirectSalesIndicator", '1'}};
+constexpr std::string_view kNecPaCsvAmounts[] = {"", "", "", "", "Nonemployee", ""};
+
 } // namespace
 
 const formkit::FormDescription kNecDescription{
@@ -98,6 +105,9 @@ const formkit::FormDescription kNecDescription{
     .required = kMiscNecRequired,
     .defaults = kNecDefaults,
     .tokens = kNecTokens,
+    .fireAmounts = kNecFireAmounts,
+    .fireFlags = kNecFireFlags,
+    .paCsvAmounts = kNecPaCsvAmounts,
     .backupColumns = kNecBackupColumns,
     .dotMatrix = &kNecDotMatrix,
     .preprinted = &kNecPreprinted,
@@ -105,6 +115,7 @@ const formkit::FormDescription kNecDescription{
     .reported1096 = kNecReported1096,
     .withheld1096 = "Federal",
     .controlReport = &MakeNecControlReport,
+    .textImport = &kNecTextImport,
 };
 
 } // namespace forms::misc_nec

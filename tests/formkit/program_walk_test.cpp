@@ -1,11 +1,15 @@
 // The whole path of the program as a person walks it, through the real
 // program start with the real factories of client management and of the
-// form windows: a new filer made and selected in client management, Forms >
-// 1099-NEC opening the shared form window for it, two recipients added
-// with the main window's record buttons and typed boxes, the record buttons
-// moving between them, F5 finding one by name, Ctrl+Del deleting it, and
-// the main window's exit. The form windows' long-lived dialogs are the
-// form layer's own, not stand-ins.
+// form windows. The first walk: a new filer made and selected in client
+// management, Forms > 1099-NEC opening the shared form window for it, two
+// recipients added with the main window's record buttons and typed boxes,
+// the record buttons moving between them, F5 finding one by name, Ctrl+Del
+// deleting it, and the main window's exit. The second walk goes on to what
+// a season's work is for: the filer with its TIN and address, the
+// transmitter typed into its window, two returns (one with a state line),
+// copy B printed into the PDF printer, the federal e-file written, the
+// control report printed, and a text file imported. The form windows'
+// long-lived dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
@@ -20,37 +24,56 @@
 #include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
+#include "formkit/gdi_print_dialog.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/program_form_windows.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
+#include "formkit/tax_child_menus.h"
+#include "formkit/text_import.h"
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "platform/variant/variant.h"
+#include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_single_instance.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/printer_choice.h"
 #include "shell/program_start.h"
+#include "shell/transmitter_information_window.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -317,6 +340,432 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
         EXPECT_EQ(form->NavRecordCount(), 1);
 
         Exit(*main);
+        return 0;
+    };
+    EXPECT_EQ(shell::RunProgram(Services(), WalkOptions(walk)), 0);
+    EXPECT_TRUE(ran);
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+// The second walk's fixture: the filer C001 with its TIN and address, the
+// transmitter typed into its window, returns with their addresses and a
+// state line, and the commands of the season run from the 1099-NEC window
+// with every prompt answered; the forms-overlay database the build makes is
+// installed in the program folder, print jobs and files go to folders of
+// the test's.
+class ProgramWholePathTest : public ProgramWalkTest {
+protected:
+    ProgramWholePathTest() {
+        const std::filesystem::path overlay = std::filesystem::path(AppFolder()) / "FORMS" / "2024";
+        std::filesystem::create_directories(overlay);
+        std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlay / "GDIFORMS.ZOD");
+    }
+
+    // A return as typed into the 1099-NEC window; an empty state line is
+    // left alone.
+    struct TypedReturn {
+        QString tinType, tin, name, street, city, state, zip, amount, state1, state1Income;
+    };
+
+    // Types `text` over what the edit `edit` shows, the caret at its start.
+    static void TypeOver(QWidget& edit, const QString& text) {
+        edit.setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(&edit)) {
+            line->setCursorPosition(0);
+            if (!line->text().isEmpty()) line->selectAll();
+        }
+        QTest::keyClicks(&edit, text);
+    }
+
+    // Types `code` into the window's state combo of `field`.
+    static void TypeState(TTaxChild& form, std::string_view field, const QString& code) {
+        auto* combo = qobject_cast<QComboBox*>(form.EditorOf(field));
+        ASSERT_NE(combo, nullptr) << field;
+        combo->setFocus();
+        if (QLineEdit* edit = combo->lineEdit()) edit->selectAll();
+        QTest::keyClicks(combo, code);
+    }
+
+    // Module > Client Management, New... with the filer window filled in
+    // (C001, its EIN, address and telephone, of 2024) and OK, Select.
+    void MakeAndSelectFiler(shell::TqlMain& main, clients::TqlLocateClient& clients) {
+        Child<QAction>(main, "muMainModuleClientManagement").trigger();
+        bool filled = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* filer = dynamic_cast<clients::TqlClient*>(modal);
+            if (filer == nullptr) modal->close();
+            ASSERT_NE(filer, nullptr) << "the filer window was expected";
+            clients::FilerPages& pages = filer->Pages();
+            QTest::keyClicks(pages.edId, QStringLiteral("C001"));
+            EXPECT_EQ(pages.edTaxYear->text(), QStringLiteral("2024"));
+            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
+            pages.cbTINType->setFocus();
+            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
+            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
+            TypeOver(*pages.edStreet1, QStringLiteral("9 Factory Rd"));
+            TypeOver(*pages.edCity, QStringLiteral("Harrisburg"));
+            TypeOver(*pages.edState, QStringLiteral("PA"));
+            TypeOver(*pages.edZip, QStringLiteral("17101"));
+            shell::testing::ExpectWindowLooksRight(*filer, "ProgramWholePathFiler");
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
+            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
+            dialogs_.ExpectMessageBox("Client \"C001\" has been recorded.\r\nDo you want to add another?", "Confirm",
+                                      DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+            QTest::mouseClick(pages.bOK, Qt::LeftButton);
+            filled = true;
+        });
+        Child<QAction>(clients, "acNew").trigger();
+        EXPECT_TRUE(filled);
+        QTest::mouseClick(&Child<QPushButton>(clients, "SelectButton"), Qt::LeftButton);
+        EXPECT_EQ(main.Program().ActiveClientID, "C001");
+        for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+             popup = QApplication::activePopupWidget())
+            popup->hide();
+    }
+
+    // Module > Transmitter / Submitter Information..., the IRS transmitter
+    // typed in, its name and address copied to the company, the contact
+    // typed, OK.
+    void EnterTransmitter(shell::TqlMain& main) {
+        QMenu& menu = main.ModuleMenu();
+        menu.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        QAction* item = menu.findChild<QAction*>(QStringLiteral("muMainModuleTransmitter"));
+        menu.hide();
+        ASSERT_NE(item, nullptr);
+        bool entered = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* window = dynamic_cast<shell::TfmTransmitterInformation*>(modal);
+            if (window == nullptr) modal->close();
+            ASSERT_NE(window, nullptr) << "the transmitter window was expected";
+            const auto type = [window](std::string_view column, const QString& text) {
+                QWidget* edit = window->Edit(column);
+                if (edit == nullptr) {
+                    ADD_FAILURE() << "no box " << column;
+                    return;
+                }
+                for (int page = 0; page < window->PageControl().count(); ++page)
+                    if (window->PageControl().widget(page)->isAncestorOf(edit))
+                        window->PageControl().setCurrentIndex(page);
+                TypeOver(*edit, text);
+            };
+            type("TIN", QStringLiteral("123456789"));
+            type("TCC", QStringLiteral("12ABC"));
+            type("Name1", QStringLiteral("Harbor Filing"));
+            type("Address", QStringLiteral("1 Pier Rd"));
+            type("City", QStringLiteral("Portland"));
+            type("State", QStringLiteral("ME"));
+            type("Zip", QStringLiteral("04101"));
+            type("CompanyName1", QStringLiteral("Harbor Filing"));
+            type("CompanyAddress", QStringLiteral("1 Pier Rd"));
+            type("CompanyCity", QStringLiteral("Portland"));
+            type("CompanyState", QStringLiteral("ME"));
+            type("CompanyZip", QStringLiteral("04101"));
+            type("ContactName", QStringLiteral("Ann Lee"));
+            type("ContactTelephone", QStringLiteral("2075550100"));
+            type("ContactEmail", QStringLiteral("ann@example.com"));
+            window->PageControl().setCurrentIndex(static_cast<int>(shell::TransmitterPage::Transmitter));
+            shell::testing::ExpectWindowLooksRight(*window, "ProgramWholePathTransmitter");
+            QTest::mouseClick(&window->OKButton(), Qt::LeftButton);
+            entered = true;
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(entered);
+    }
+
+    // New, the boxes typed, Save.
+    void AddReturn(shell::TqlMain& main, TTaxChild& form, const TypedReturn& typed) {
+        Click(main, "sbNewRecipient");
+        ASSERT_EQ(form.EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, typed.tinType);
+        Type(form, "TIN", typed.tin);
+        Type(form, "Name1", typed.name);
+        Type(form, "Street", typed.street);
+        Type(form, "City", typed.city);
+        TypeState(form, "State", typed.state);
+        Type(form, "Zip", typed.zip);
+        Type(form, "Nonemployee", typed.amount);
+        if (!typed.state1.isEmpty()) {
+            TypeState(form, "State1", typed.state1);
+            Type(form, "State1Income", typed.state1Income);
+        }
+        Click(main, "sbOK");
+        EXPECT_EQ(form.EditState(), kEditStateBrowse);
+    }
+
+    // Runs `answer` on the modal dialog of class Dialog once it shows (the
+    // other modal windows shown meanwhile are left to their own answers).
+    template <class Dialog>
+    static void AnswerDialog(std::function<void(Dialog&)> answer, int turnsLeft = 1000) {
+        QTimer::singleShot(0, [answer = std::move(answer), turnsLeft]() mutable {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isVisible())
+                answer(*dialog);
+            else if (turnsLeft > 0)
+                AnswerDialog<Dialog>(std::move(answer), turnsLeft - 1);
+            else
+                ADD_FAILURE() << "the dialog did not show";
+        });
+    }
+
+    // The printer set-up of a print run, answered with the default printer
+    // (the PDF printer); without the tax font installed, its error follows.
+    void ExpectPrinterSetup(bool formPrinter) {
+        platform::ui::PrinterSetupRequest request;
+        request.Printers = printer_->Printers().Names();
+        request.PrinterIndex = printer_->Printers().DefaultIndex();
+        dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{request.PrinterIndex, 1, false});
+        if (!formPrinter || QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Error,
+                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
+                                        "installed correctly on this computer.",
+                                        DialogButtons::Ok),
+            DialogResult::Ok);
+    }
+
+    // Presses `key` with Ctrl in the window's name box.
+    static void PressCtrl(TTaxChild& form, Qt::Key key) {
+        // The main window active again after the modal windows of an
+        // earlier command, as a person's click on it makes it.
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), form.window());
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, key, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+
+    // The words of every page of the PDF `pdf`, blank-separated.
+    static std::string PdfText(const std::string& pdf) {
+        std::string text;
+        for (const test_pdf::Page& page : test_pdf::Pages(pdf))
+            for (const test_pdf::Word& word : page.Words) text += word.Text + " ";
+        return text;
+    }
+
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The stored returns of C001's 1099-NEC table, by Counter:
+    // "name|TIN|city|Nonemployee|State1|State1Income|State1IncomeTax".
+    static std::vector<std::string> StoredReturns() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("T0NEC001");
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next()) {
+            std::string row = table.FieldByName("Name1").AsString() + "|" + table.FieldByName("TIN").AsString() +
+                              "|" + table.FieldByName("City").AsString();
+            row += "|" + std::to_string(table.FieldByName("Nonemployee").AsCurrency());
+            row += "|" + table.FieldByName("State1").AsString();
+            row += "|" + std::to_string(table.FieldByName("State1Income").AsCurrency());
+            row += "|" + std::to_string(table.FieldByName("State1IncomeTax").AsCurrency());
+            rows.push_back(row);
+        }
+        table.Close();
+        return rows;
+    }
+
+    // The whole path, run inside the program's loop.
+    void WalkTheWholePath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        datamodel::ProgramValues& program = main->Program();
+
+        // 1. The filer.
+        MakeAndSelectFiler(*main, *clients);
+
+        // 2. Forms > 1099-NEC, the filer as stored, the transmitter, and
+        // the two returns.
+        TTaxChild* form = OpenNec(*main);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-NEC opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T0NEC001");
+        datamodel::TQLDM& module = form->Services().DataModule;
+        zod::TZODTable& client = module.Client();
+        ASSERT_TRUE(client.Locate("Id", platform::Variant::FromString("C001"), {}));
+        EXPECT_EQ(client.FieldByName("TINType").AsString(), "EIN");
+        EXPECT_EQ(client.FieldByName("TIN").AsString(), "271234567");
+        EXPECT_EQ(client.FieldByName("TaxYear").AsString(), "2024");
+        EXPECT_EQ(client.FieldByName("City").AsString(), "Harrisburg");
+        EnterTransmitter(*main);
+        zod::TZODTable& transmitter = module.Transmitter();
+        EXPECT_EQ(transmitter.FieldByName("TCC").AsString(), "12ABC");
+        EXPECT_EQ(transmitter.FieldByName("CompanyName1").AsString(), "Harbor Filing");
+        AddReturn(*main, *form,
+                  {QStringLiteral("S"), QStringLiteral("412345678"), QStringLiteral("JANE DOE"),
+                   QStringLiteral("1 MAIN ST"), QStringLiteral("HARRISBURG"), QStringLiteral("PA"),
+                   QStringLiteral("17101"), QStringLiteral("5000.00"), QStringLiteral("PA"),
+                   QStringLiteral("5000.00")});
+        AddReturn(*main, *form,
+                  {QStringLiteral("E"), QStringLiteral("510000001"), QStringLiteral("JOHN ROE"),
+                   QStringLiteral("2 OAK AVE"), QStringLiteral("DAYTON"), QStringLiteral("OH"),
+                   QStringLiteral("45402"), QStringLiteral("100.00"), {}, {}});
+        EXPECT_EQ(StoredReturns(), (std::vector<std::string>{"JANE DOE|412345678|HARRISBURG|50000000|PA|50000000|0",
+                                                             "JOHN ROE|510000001|DAYTON|1000000||0|0"}));
+        const std::string caption = FromQString(form->windowTitle());
+
+        // 3. Ctrl+F: copy B into the PDF printer, both returns on the page.
+        program.PdfFolder = jobs_.Path().string();
+        program.PrefPdfOutputFolder = jobs_.Path().string();
+        ExpectPrinterSetup(true);
+        bool printShown = false;
+        std::string printMessage;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the print dialog was expected";
+            printShown = true;
+            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWholePathPrintForms");
+            // Out of the timer that found the dialog, so that the dialogs
+            // the run opens are answered by timers in their turn.
+            QMetaObject::invokeMethod(
+                qApp,
+                [dialog, &printMessage] {
+                    dialog->Box(GdiBox::B).click();
+                    dialog->PrintButton().click();
+                    printMessage = FromQString(dialog->MessageLabel().text());
+                    dialog->CancelButton().click();
+                },
+                Qt::QueuedConnection);
+        });
+        PressCtrl(*form, Qt::Key_F);
+        EXPECT_TRUE(printShown);
+        EXPECT_EQ(printMessage, "Total returns printed for each designated form: 2");
+        const std::string copyB =
+            shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)");
+        const std::string copyBText = PdfText(copyB);
+        for (const char* word : {"JANE", "JOHN", "ROE", "5000.00", "100.00"})
+            EXPECT_NE(copyBText.find(word), std::string::npos) << word << " in " << copyBText;
+
+        // 4. Ctrl+E: the federal file into a folder of the test's.
+        const std::string irs = files_.File("IRS");
+        std::filesystem::create_directories(irs);
+        const std::string riride = irs + "/RIRIDE";
+        bool optionsShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* options = dynamic_cast<TfmSelectDrive*>(modal);
+            if (options == nullptr) modal->close();
+            ASSERT_NE(options, nullptr) << "the e-file options were expected";
+            EXPECT_EQ(modal, forms.Find<QWidget>("fmSelectDrive"));
+            optionsShown = true;
+            QTest::mouseClick(&Child<QToolButton>(*options, "bSelectFolder"), Qt::LeftButton);
+            shell::testing::ExpectWindowLooksRight(*options, "ProgramWholePathEfileOptions");
+            QTest::mouseClick(&Child<QPushButton>(*options, "bOkay"), Qt::LeftButton);
+        });
+        // The folder starts at the program's IRS folder.
+        dialogs_.ExpectFolder("Select a folder for RIRIDE", program.IrsFolder, irs);
+        dialogs_.ExpectMessageBox(caption + " was successfully appended to transmittal\r\r" + riride +
+                                      "\r\rYou can continue appending information returns to this transmittal.\r"
+                                      "Upload your completed transmittal to the IRS FIRE System.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        PressCtrl(*form, Qt::Key_E);
+        EXPECT_TRUE(optionsShown);
+        const std::string file = ReadBytes(riride);
+        ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        std::string types;
+        std::map<std::string, std::string> amounts;
+        for (std::size_t at = 0; at < file.size(); at += 750) {
+            const std::string record = file.substr(at, 750);
+            types += record.front();
+            if (record.front() != 'B') continue;
+            std::string name = record.substr(287, 40);
+            name.erase(name.find_last_not_of(' ') + 1);
+            amounts[name] = record.substr(54, 12);
+        }
+        EXPECT_TRUE(std::regex_match(types, std::regex("TABBCK*F"))) << types;
+        EXPECT_EQ(amounts, (std::map<std::string, std::string>{{"JANE DOE", "000000500000"},
+                                                                {"JOHN ROE", "000000010000"}}));
+        EXPECT_EQ(file.substr(0, 20), "T2024 12345678912ABC") << "the year, the transmitter's TIN and TCC";
+
+        // 5. Ctrl+P: the control report printed at once.
+        ExpectPrinterSetup(false);
+        bool reportShown = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TfmControlReportDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the control report dialog was expected";
+            reportShown = true;
+            dialog->Item(TfmControlReportDlg::kPrintNow).click();
+            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWholePathControlReport");
+            QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        });
+        PressCtrl(*form, Qt::Key_P);
+        EXPECT_TRUE(reportShown);
+        const std::string reportText =
+            PdfText(shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), "1099-NEC Control Report"));
+        for (const char* word : {"JANE", "JOHN", "5,000.00", "100.00", "$5,100.00", "922345679", "27-1234567"})
+            EXPECT_NE(reportText.find(word), std::string::npos) << word << " in " << reportText;
+
+        // 6. File > Import > ASCII Text File...: Jane's line once more,
+        // appended as a return of its own.
+        const std::string textFolder = files_.File("TEXT") + "/";
+        std::filesystem::create_directories(textFolder);
+        program.PrefTextDirectory = textFolder;
+        const std::string textFile = textFolder + "JANE.TXT";
+        std::ofstream(textFile, std::ios::binary)
+            << "JANE DOE,,1 MAIN ST,,HARRISBURG,PA,171011234,,,,SSN,412345678,DOE,A-1,,,5000.00,,0,PA,5000.00,"
+               "153.50,,0,0,,,C001\r\n";
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
+                                kTextImportOpenFilter, textFile);
+        bool filterShown = false;
+        bool rollupShown = false;
+        AnswerDialog<TfmASCImportDialog>([&](TfmASCImportDialog& dialog) {
+            filterShown = true;
+            // The line is C001's, the client of the run: the filter is
+            // offered and taken.
+            EXPECT_TRUE(dialog.FilterBox().isEnabled());
+            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            shell::testing::ExpectWindowLooksRight(dialog, "ProgramWholePathImportFilter");
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(TextImportConfirmText("JANE.TXT", textFolder, 1) + "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        AnswerDialog<TfmTwoPass>([&](TfmTwoPass& dialog) {
+            rollupShown = true;
+            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
+            shell::testing::ExpectWindowLooksRight(dialog, "ProgramWholePathImportRollup");
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        form->FileMenuOpened();
+        QAction* import = form->Menus().File->findChild<QAction*>(QStringLiteral("muMainFileImportText"));
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(import->isEnabled());
+        import->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(filterShown);
+        EXPECT_TRUE(rollupShown);
+        EXPECT_EQ(StoredReturns(), (std::vector<std::string>{"JANE DOE|412345678|HARRISBURG|50000000|PA|50000000|0",
+                                                             "JOHN ROE|510000001|DAYTON|1000000||0|0",
+                                                             "JANE DOE|412345678|HARRISBURG|50000000|PA|50000000|"
+                                                             "1535000"}));
+        EXPECT_EQ(form->GetDataSet().State(), platform::dsBrowse);
+
+        // 7. The exit.
+        Exit(*main);
+    }
+
+    platform::testing::TempDir jobs_;
+    platform::testing::TempDir files_;
+};
+
+TEST_F(ProgramWholePathTest, AFilersReturnsArePrintedFiledReportedAndImported) {
+    bool ran = false;
+    auto walk = [&](shell::ApplicationForms& forms) {
+        ran = true;
+        WalkTheWholePath(forms);
         return 0;
     };
     EXPECT_EQ(shell::RunProgram(Services(), WalkOptions(walk)), 0);

@@ -32,16 +32,7 @@ protected:
     // table.
     TTaxChild& OpenWindow(int current) {
         Start();
-        program_.CurrentDatabaseFile = DefaultDatabase();
-        program_.AppFolder = AppFolder();
-        program_.ResourcesFolder = AppFolder() + "/RESOURCES";
-        program_.SessionGuid = "{00000000-0000-0000-0000-0000000000AB}";
-        dm_.reset();
-        dm_ = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, *window_, dialogs_, application_, {}, {}});
-        dm_->ZEVIRezuZaduBase().SilentMode = true;
-        dm_->OpenCurrentYearDatabase();
-        program_.ActiveClientID = kClient;
+        ReopenAsTheProgramDoes("{00000000-0000-0000-0000-0000000000AB}");
         TTaxChild* form = Open(kFormNEC);
         if (form == nullptr) throw std::logic_error("no 1099-NEC window");
         for (int i = 0; i < current; ++i) AddReturn(*form, "CURRENT " + std::to_string(i));
@@ -53,15 +44,8 @@ protected:
     // negative).
     void MakePriorYear(int returns, const std::string& clientId = kClient, const std::string& name = "RA2023") {
         program_.PriorYearDatabaseFile = AppFolder() + "/" + name + ".zod";
-        zod::TZODDatabase prior;
-        prior.SetDatabaseName(std::string(kPriorWriter));
-        prior.SetDatabaseFileName(program_.PriorYearDatabaseFile);
-        prior.Password = std::string(datamodel::kPriorYearPassword);
-        prior.MultiUser = true;
-        prior.SilentMode = true;
-        prior.CreateDatabase();
-        prior.Open();
-        if (returns >= 0) {
+        WritePriorYearFile(kPriorWriter, program_.PriorYearDatabaseFile, [&] {
+            if (returns < 0) return;
             datamodel::CreateT0NETable(kPriorWriter, clientId);
             zod::TZODTable table;
             table.SetDatabaseName(std::string(kPriorWriter));
@@ -74,8 +58,7 @@ protected:
                 table.Post();
             }
             table.Close();
-        }
-        prior.Close();
+        });
     }
 
     std::vector<std::string> Sounds() const {

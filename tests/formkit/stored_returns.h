@@ -18,12 +18,12 @@
 
 namespace formkit::testing {
 
-// Appends `returns` to the table `tableName` of the year database, each with
-// `clientId` as its Id.
-inline void InsertStoredReturns(std::string_view tableName, std::string_view clientId,
-                                const std::vector<ReturnValues>& returns) {
+// Appends `returns` to the table `tableName` of the database known as
+// `databaseName`, each with `clientId` as its Id.
+inline void InsertStoredReturnsInto(std::string_view databaseName, std::string_view tableName,
+                                    std::string_view clientId, const std::vector<ReturnValues>& returns) {
     zod::TZODTable table;
-    table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    table.SetDatabaseName(std::string(databaseName));
     table.SetTableName(std::string(tableName));
     table.Open();
     for (const ReturnValues& values : returns) {
@@ -41,6 +41,12 @@ inline void InsertStoredReturns(std::string_view tableName, std::string_view cli
         table.Post();
     }
     table.Close();
+}
+
+// The same in the year database.
+inline void InsertStoredReturns(std::string_view tableName, std::string_view clientId,
+                                const std::vector<ReturnValues>& returns) {
+    InsertStoredReturnsInto(datamodel::kCurrentYearDatabaseName, tableName, clientId, returns);
 }
 
 // Sets the Boolean column `field` of every return stored in `tableName`.

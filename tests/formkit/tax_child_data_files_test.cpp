@@ -380,13 +380,16 @@ TEST_F(TaxChildDataFilesTest, ImportAndZipCodeItemsFollowTheTableState) {
         const char* client;
         bool locked;
         bool inserting;
+        bool corrections; // the client files corrections
         bool anotherClients;
+        bool rollForward;
     };
     const Case cases[] = {
-        {"browse", kClient, false, false, true},
-        {"browse, no returns", kZulu, false, false, true},
-        {"a return being inserted", kClient, false, true, false},
-        {"the form locked", kClient, true, false, false},
+        {"browse", kClient, false, false, false, true, true},
+        {"browse, no returns", kZulu, false, false, false, true, true},
+        {"a return being inserted", kClient, false, true, false, false, false},
+        {"the form locked", kClient, true, false, false, false, false},
+        {"a correction client", kClient, false, false, true, false, true},
     };
     OpenAcme();
     for (const Case& c : cases) {
@@ -395,6 +398,7 @@ TEST_F(TaxChildDataFilesTest, ImportAndZipCodeItemsFollowTheTableState) {
         ASSERT_TRUE(clients.Locate("Id", platform::Variant::FromString(c.client), {}));
         clients.Edit();
         clients.FieldByName("LockedForms").SetAsString(c.locked ? "01" : "");
+        clients.FieldByName("CorrectedReturns").SetAsBoolean(c.corrections);
         clients.Post();
         TTaxChild& form = OpenClient(c.client);
         if (c.inserting) {
@@ -403,9 +407,10 @@ TEST_F(TaxChildDataFilesTest, ImportAndZipCodeItemsFollowTheTableState) {
         }
         OpenAndClose(*form.Menus().File);
         EXPECT_EQ(Item(form, "muMainFileImportAnotherClientsReturns").isEnabled(), c.anotherClients);
-        EXPECT_EQ(Item(form, "muMainFileImport").isEnabled(), c.anotherClients);
-        for (const char* pending : {"muMainFileImportText", "muMainFileImportRollForward", "muMainFileImportRIRIDE"})
-            EXPECT_FALSE(Item(form, pending).isEnabled()) << pending;
+        EXPECT_EQ(Item(form, "muMainFileImport").isEnabled(), c.rollForward);
+        EXPECT_EQ(Item(form, "muMainFileImportRollForward").isEnabled(), c.rollForward);
+        for (const char* files : {"muMainFileImportText", "muMainFileImportRIRIDE"})
+            EXPECT_EQ(Item(form, files).isEnabled(), c.anotherClients) << files;
         OpenAndClose(*form.Menus().Tools);
         EXPECT_TRUE(Item(form, "muMainToolsAddressVerification").isEnabled());
         if (c.inserting) form.GetDataSet().Cancel();

@@ -232,7 +232,7 @@ TEST_F(TaxChildEfileTest, NothingToReportIsExplainedInTheClientsTermsAndStopsThe
         {true, 1, isCorrection},
         {true, 2, notCorrection},
         {false, 2, std::string(kEfileNoReturnsText)},
-        {true, 0, std::string(kEfileNoReturnsText)},
+        {true, 0, notCorrection},
     };
     // Only originals and a voided correction: no corrected return to
     // report, and no original for the originals run either once voided.

@@ -41,6 +41,22 @@ inline constexpr int kFormNEC = 1;
 inline constexpr int kFormMISC = 0;
 inline constexpr const char* kClient = "ACME";
 
+// Makes the prior-year database file `file` with the prior-year password,
+// runs `fill` while it is open under the name `writerName`, and closes it.
+inline void WritePriorYearFile(std::string_view writerName, const std::string& file,
+                               const std::function<void()>& fill) {
+    zod::TZODDatabase prior;
+    prior.SetDatabaseName(std::string(writerName));
+    prior.SetDatabaseFileName(file);
+    prior.Password = std::string(datamodel::kPriorYearPassword);
+    prior.MultiUser = true;
+    prior.SilentMode = true;
+    prior.CreateDatabase();
+    prior.Open();
+    if (fill) fill();
+    prior.Close();
+}
+
 class TaxChildTest : public shell::testing::MainWindowTest {
 protected:
     TaxChildTest() {
@@ -80,6 +96,22 @@ protected:
         client.Post();
         program_.ActiveClientID = kClient;
         return main;
+    }
+
+    // Makes the data module again and opens the year database through it as
+    // the program start does (the prior-year table then connects to
+    // program_.PriorYearDatabaseFile); `sessionGuid` names the session.
+    void ReopenAsTheProgramDoes(std::string_view sessionGuid) {
+        program_.CurrentDatabaseFile = DefaultDatabase();
+        program_.AppFolder = AppFolder();
+        program_.ResourcesFolder = AppFolder() + "/RESOURCES";
+        program_.SessionGuid = std::string(sessionGuid);
+        dm_.reset();
+        dm_ = std::make_unique<datamodel::TQLDM>(
+            datamodel::TQLDMCollaborators{program_, *window_, dialogs_, application_, {}, {}});
+        dm_->ZEVIRezuZaduBase().SilentMode = true;
+        dm_->OpenCurrentYearDatabase();
+        program_.ActiveClientID = kClient;
     }
 
     // Chooses `formIndex` from the Forms menu and answers its window.

@@ -389,10 +389,17 @@ TEST_F(RecordCommandsTest, LocateTicksTheIndicatorsAndEditOpensTheFirstBox) {
 // window's next opening.
 TEST_F(RecordCommandsTest, TheSearchIndexSurvivesARestartOfTheWindow) {
     Start();
+    program_.InstalledProgram = true;
     TTaxChild& form = OpenIn(2, From::Browse);
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        // Help shows the search topic and leaves the dialog open.
+        ASSERT_TRUE(dialog->HelpButton().isVisible());
+        QTest::mouseClick(&dialog->HelpButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_FALSE(help_.Requests().empty());
+        EXPECT_NE(help_.Requests().back().find("|624)"), std::string::npos) << help_.Requests().back();
         dialog->IndexSelector().setCurrentIndex(dialog->IndexSelector().findText(QStringLiteral("Taxpayer ID")));
         QTest::mouseClick(&dialog->CancelButton(), Qt::LeftButton);
     });

@@ -1,0 +1,172 @@
+// The Electronic Reporting run's writing on 100,000 1099-NEC returns (one
+// in 50 void, every other one with a California line and CF/SF code) beside
+// a bare scan of the same table plus plain buffered writes of the same
+// bytes, in the same run (counters as in bench/support/beside_peer.h):
+//   EfileWalkBesideScanAndFwrite  the walk of efile_return_walk.h over the
+//                                 return table (selection, amounts by code,
+//                                 indicators, state lines, special data,
+//                                 CF/SF code) with the form's writer
+//                                 writing T, A, the B records, C, K and F
+//                                 into RIRIDE, beside a scan of the same
+//                                 table reading the same columns and
+//                                 fwrite of the file the walk made, record
+//                                 by record, then flushed to the disk and
+//                                 renamed as the writer's file is.
+// The window's dialogs and messages around the walk are not timed. Run a
+// Release build: build-rel/bench/formkit_bench --benchmark_filter=EfileWalk.
+#include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
+#include "datamodel/main_window_services.h"
+#include "efile/fire_writer.h"
+#include "engine/access/table.h"
+#include "formkit/efile_return_walk.h"
+#include "formkit/form_catalog.h"
+#include "formkit/form_description.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEfileBenchReturns = 100000;
+constexpr std::size_t kEfileBenchRecord = 750;
+constexpr const char* kEfileBenchDatabase = "EfileWalkBenchYear";
+constexpr const char* kEfileBenchTable = "T0NEBENCH";
+
+qy_bench::BenchYearDatabase& EfileBenchShared() {
+    static qy_bench::BenchYearDatabase year("efile-walk", kEfileBenchDatabase);
+    static const bool filled = [] {
+        qy_bench::StoreNecReturns(
+            year, {"BENCH", kEfileBenchReturns, {"Nonemployee", "Federal", "State1Income", "State1IncomeTax"},
+                   [](zod::TZODTable& table, int i) {
+                       table.FieldByName("Mag").SetAsBoolean(true);
+                       table.FieldByName("TINType").SetAsString(i % 3 == 0 ? "SSN" : "EIN");
+                       qy_bench::SetSpringfieldRecipient(table, i);
+                       table.FieldByName("NameControl").SetAsString("RECI");
+                       table.FieldByName("Account").SetAsString("A" + std::to_string(i));
+                       if (i % 2 == 0) {
+                           table.FieldByName("State1").SetAsString("CA");
+                           table.FieldByName("CFSP").SetAsString("CA");
+                       }
+                   }});
+        return true;
+    }();
+    (void)filled;
+    return year;
+}
+
+// The walk and the writer as the window's run drives them, into `folder`.
+void EfileBenchWalk(zod::TZODTable& returns, const formkit::FormDescription& nec, const std::string& folder) {
+    platform::ui::ScriptedDialogs dialogs;
+    datamodel::RecordingMainWindow mainWindow;
+    const std::unique_ptr<formkit::FireFormWriter> made =
+        formkit::FireFormWriter::Make(nec.returnTypeCode, efile::MagServices{dialogs, mainWindow});
+    efile::TMagBase& writer = made->Writer();
+    writer.EfileFormName = "1099-NEC";
+    writer.ClientId = "BENCH";
+    writer.SetFileName(folder);
+    writer.Open();
+    writer.PaymentYear = "2024";
+    writer.TransmitterTIN = "123456789";
+    writer.TransmitterControlCode = "12ABC";
+    writer.TransmitterName = "HARBOR FILING";
+    writer.CompanyName = "HARBOR FILING";
+    writer.PayerPaymentYear = "2024";
+    writer.PayerTIN = "987654321";
+    writer.PayerName1 = "ACME WIDGETS";
+    writer.CombinedFederalState = true;
+    writer.WriteARecord();
+    formkit::EfileWalkSettings settings;
+    settings.TaxYear = "2024";
+    settings.TaxYearNumber = 2024;
+    settings.ClientTINType = "EIN";
+    settings.CombinedFederalState = true;
+    settings.CfsfCode = [](std::string_view state) { return state == "CA" ? 6 : 0; };
+    formkit::EfileReturnWalk walk(nec, returns, *made, dialogs, std::move(settings));
+    walk.Run({}, [&writer] { writer.WriteBRecord(); });
+    writer.WriteCRecord();
+    writer.WriteKRecords();
+    writer.WriteFRecord();
+    writer.CloseFile();
+    benchmark::DoNotOptimize(writer.TotalPayees);
+}
+
+// The peer: the same table read column by column, and the walk's file
+// written record by record through a buffered FILE*, flushed and renamed.
+void EfileBenchPeer(zod::TZODTable& returns, const std::vector<std::string_view>& columns, const std::string& bytes,
+                    const std::filesystem::path& folder) {
+    std::vector<const platform::TField*> fields;
+    for (const std::string_view name : columns) fields.push_back(returns.FindField(name));
+    const std::string temporary = (folder / "peer.tmp").string();
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::size_t at = 0;
+    const auto put = [&] {
+        if (at + kEfileBenchRecord > bytes.size()) return;
+        if (std::fwrite(bytes.data() + at, 1, kEfileBenchRecord, file) != kEfileBenchRecord) std::abort();
+        at += kEfileBenchRecord;
+    };
+    put();  // T
+    put();  // A
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        for (const platform::TField* field : fields) {
+            if (field->DataType() == platform::ftCurrency) {
+                const int64_t amount = field->AsCurrency();
+                benchmark::DoNotOptimize(amount);
+            } else {
+                const std::string text = field->AsString();
+                benchmark::DoNotOptimize(text.data());
+            }
+        }
+        if (!fields[0]->AsBoolean() || fields[1]->AsBoolean()) continue;
+        put();
+    }
+    while (at < bytes.size()) put();  // C, K, F
+    if (std::fflush(file) != 0) std::abort();
+    if (::fdatasync(::fileno(file)) != 0) std::abort();
+    std::fclose(file);
+    std::filesystem::rename(temporary, folder / "PEER");
+}
+
+void EfileWalkBesideScanAndFwrite(benchmark::State& state) {
+    qy_bench::BenchYearDatabase& year = EfileBenchShared();
+    const formkit::FormDescription& nec = *formkit::FormDescriptionByType(1);
+    const std::filesystem::path folder = year.File("out");
+    std::filesystem::create_directories(folder / "walk");
+    zod::TZODTable returns;
+    returns.SetDatabaseName(kEfileBenchDatabase);
+    returns.SetTableName(kEfileBenchTable);
+    returns.Open();
+    // The bytes the peer writes: those of one walk, made before timing.
+    EfileBenchWalk(returns, nec, (folder / "walk").string());
+    std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
+    made.close();
+    const std::vector<std::string_view> columns = {
+        "Mag",  "Void",        "CorrectedG", "CorrectedC",     "Foreign",      "TINType",         "TIN",
+        "Name1", "Name2",      "NameControl", "Street",        "Apartment",    "Street3",         "City",
+        "State", "Zip",        "ZipExt",     "Account",        "CFSP",         "Nonemployee",     "Federal",
+        "State1", "State1Income", "State1IncomeTax", "SecondTINNotice", "DirectSalesIndicator"};
+    qy_bench::TimeBesidePeer(
+        state, kEfileBenchReturns,
+        [&] { EfileBenchWalk(returns, nec, (folder / "walk").string()); },
+        [&] { EfileBenchPeer(returns, columns, bytes, folder); });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(EfileWalkBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,129 @@
+// Reading an IRS FIRE file back as the RIRIDE import does: a 1099-NEC file
+// of one payer with 100,000 payees (made once by the FIRE writer) read from
+// the disk, cut into records, the payer followed and every payee record
+// read into the values of a new return (amounts, indicators, the state of
+// its CF/SF code), beside a peer that reads the same file with one fread
+// and copies the name field out of each 750-byte record, in the same run
+// (see bench/support/beside_peer.h for the counters; the ratio is reader
+// time / peer time). The table writes of the import pass are not part of
+// either: they are the engine's, measured by its own benchmarks.
+//
+// The file goes under $QY_BENCH_DIR (default: the system's temporary
+// folder). Run a Release build:
+// build-rel/bench/formkit_bench --benchmark_filter=RirideRead.
+#include "bench/support/beside_peer.h"
+#include "efile/fire_records_1099_income.h"
+#include "formkit/riride_import.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
+#include "platform/base/currency.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "quillory/tax_year.h"
+#include "tests/datamodel/recording_main_window_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRirideBenchPayees = 100'000;
+constexpr const char* kRirideBenchPayerTin = "987654321";
+
+// The federal 1099-NEC file of kRirideBenchPayees payees, written once per
+// run; answers its path.
+std::string RirideBenchFile() {
+    static const std::string file = [] {
+        const char* base = std::getenv("QY_BENCH_DIR");
+        const std::filesystem::path folder =
+            std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
+            ("qy-riride-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        platform::ui::ScriptedDialogs dialogs;
+        datamodel::RecordingMainWindow mainWindow;
+        efile::TMag1099NEC writer(efile::MagServices{dialogs, mainWindow});
+        writer.SetFileName(folder.string());
+        writer.Open();
+        writer.PaymentYear = std::string(quillory::kTaxYear);
+        writer.TransmitterTIN = "123456789";
+        writer.TransmitterControlCode = "12ABC";
+        writer.TransmitterName = "TAX TRANSMITTER INC";
+        writer.PayerPaymentYear = std::string(quillory::kTaxYear);
+        writer.PayerTIN = kRirideBenchPayerTin;
+        writer.PayerName1 = "ACME WIDGETS";
+        writer.CombinedFederalState = true;
+        writer.WriteARecord();
+        writer.PayeePaymentYear = std::string(quillory::kTaxYear);
+        writer.PayeeTINType = "SSN";
+        writer.PayeeAddress = "12 OAK AVE";
+        writer.PayeeCity = "AKRON";
+        writer.PayeeState = "OH";
+        writer.PayeeZip = "443011234";
+        char tin[10];
+        for (int payee = 0; payee < kRirideBenchPayees; ++payee) {
+            std::snprintf(tin, sizeof tin, "%09d", 100'000'000 + payee);
+            writer.PayeeTIN = tin;
+            writer.PayeeNameControl = "SMIT";
+            writer.PayeeName1 = "JOHN SMITH";
+            writer.AccountNumber = tin;
+            writer.Amounts[1] = platform::Currency::FromCents(123'456 + payee);
+            writer.Amounts[4] = platform::Currency::FromCents(payee % 1000);
+            writer.CfsfCode = 1 + payee % 60;
+            writer.StateTaxWithheld = platform::Currency::FromCents(payee % 500);
+            writer.DirectSales = payee % 7 == 0;
+            writer.WriteBRecord();
+        }
+        writer.WriteCRecord();
+        writer.WriteKRecords();
+        writer.WriteFRecord();
+        writer.CloseFile();
+        return writer.FileName;
+    }();
+    return file;
+}
+
+// The whole file, read with one fread (both sides read it so).
+std::string RirideBenchBytes(const std::string& file) {
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file)), '\0');
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return {};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return bytes;
+}
+
+void RirideReadBesideFread(benchmark::State& state) {
+    const std::string file = RirideBenchFile();
+    const formkit::RirideFiler filer{kRirideBenchPayerTin, "NE"};
+    int64_t read = 0;
+    qy_bench::TimeBesidePeer(
+        state, kRirideBenchPayees,
+        [&] {
+            formkit::RirideFilerRecords records(filer);
+            read = 0;
+            for (const std::string& record : formkit::SplitRirideRecords(RirideBenchBytes(file))) {
+                if (!records.IsFilerPayee(record)) continue;
+                const formkit::RiridePayee payee =
+                    formkit::ReadRiridePayee(record, forms::misc_nec::kNecDescription, true);
+                benchmark::DoNotOptimize(payee.Amounts.data());
+                ++read;
+            }
+        },
+        [&] {
+            const std::string bytes = RirideBenchBytes(file);
+            for (std::size_t at = 0; at + formkit::kRirideRecordLength <= bytes.size();
+                 at += formkit::kRirideRecordLength) {
+                std::string name = bytes.substr(at + 287, 40);
+                benchmark::DoNotOptimize(name.data());
+            }
+        });
+    state.counters["payees"] = static_cast<double>(read);
+}
+BENCHMARK(RirideReadBesideFread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

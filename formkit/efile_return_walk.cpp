@@ -1,0 +1,312 @@
+// The walk of an Electronic Reporting run and the form writers it hands
+// the returns to (see efile_return_walk.h).
+#include "formkit/efile_return_walk.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/text_routines.h"
+#include "efile/fire_records_1099_income.h"
+#include "formkit/form_description.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formkit {
+namespace {
+
+// The state of the Pennsylvania file; its lines are summed for the line
+// whatever the run's state.
+constexpr std::string_view kEfileWalkPennsylvania = "PA";
+// The type of return whose TIN an Iowa file wants nine digits long.
+constexpr std::string_view kEfileWalkNecType = "NE";
+constexpr std::string_view kEfileWalkIowa = "IA";
+constexpr int kEfileWalkTinDigits = 9;
+
+constexpr std::string_view kEfileWalkNegative =
+    "ID # %d: the amount in \"%s\" is negative.\r\n\r\n"
+    "Negative amounts cannot be reported. Correct the return and run Electronic Reporting again.";
+
+std::string EfileWalkText(const platform::TField* field) {
+    return field != nullptr ? field->AsString() : std::string();
+}
+bool EfileWalkFlag(const platform::TField* field) { return field != nullptr && field->AsBoolean(); }
+platform::Currency EfileWalkAmount(const platform::TField* field) {
+    return field != nullptr ? platform::Currency::FromScaled(field->AsCurrency()) : platform::Currency();
+}
+std::string EfileWalkUpper(const platform::TField* field) { return platform::AnsiUpperCase(EfileWalkText(field)); }
+
+} // namespace
+
+// ---- The form writers -------------------------------------------------------------
+
+std::unique_ptr<FireFormWriter> FireFormWriter::Make(std::string_view returnTypeCode, efile::MagServices services) {
+    auto made = std::make_unique<FireFormWriter>(MadeHere{});
+    if (returnTypeCode == "A") {
+        auto writer = std::make_unique<efile::TMag1099MISC>(std::move(services));
+        made->secondTinNotice_ = &writer->SecondTINNotice;
+        made->directSales_ = &writer->DirectSales;
+        made->fatca_ = &writer->FATCA;
+        made->specialData_ = &writer->SpecialData;
+        made->writer_ = std::move(writer);
+    } else if (returnTypeCode == kEfileWalkNecType) {
+        auto writer = std::make_unique<efile::TMag1099NEC>(std::move(services));
+        made->secondTinNotice_ = &writer->SecondTINNotice;
+        made->directSales_ = &writer->DirectSales;
+        made->specialData_ = &writer->SpecialData;
+        made->writer_ = std::move(writer);
+    } else {
+        return nullptr;
+    }
+    return made;
+}
+
+void FireFormWriter::SetFlag(uint16_t position, bool set) noexcept {
+    bool* flag = nullptr;
+    if (position == 544) flag = secondTinNotice_;
+    if (position == 547) flag = directSales_;
+    if (position == 548) flag = fatca_;
+    if (flag != nullptr) *flag = set;
+}
+
+std::size_t FireAmountSlot(char code) noexcept {
+    if (code >= '1' && code <= '9') return static_cast<std::size_t>(code - '0');
+    if (code >= 'A' && code <= 'H') return static_cast<std::size_t>(code - 'A' + 10);
+    return code == 'J' ? 18u : 0u;
+}
+
+// ---- The walk ---------------------------------------------------------------------
+
+// The columns the walk reads, bound once; nullptr where the table has none.
+struct EfileReturnWalk::Columns {
+    struct Amount {
+        std::size_t slot = 0;
+        const platform::TField* field = nullptr;
+        std::string_view name;
+    };
+    struct Flag {
+        uint16_t position = 0;
+        const platform::TField* field = nullptr;
+    };
+    struct StateLine {
+        const platform::TField* state = nullptr;
+        const platform::TField* id = nullptr;
+        const platform::TField* tax = nullptr;
+        const platform::TField* income = nullptr;
+        std::string_view taxName, incomeName;
+    };
+    // The amounts the client's tax year reports.
+    std::vector<Amount> amounts;
+    std::vector<Flag> flags;
+    std::array<StateLine, 2> lines{};
+    std::vector<const platform::TField*> paAmounts;
+    const platform::TField *counter = nullptr, *mag = nullptr, *isVoid = nullptr, *correctedG = nullptr,
+                           *correctedC = nullptr, *foreign = nullptr, *tinType = nullptr, *tin = nullptr,
+                           *nameControl = nullptr, *name1 = nullptr, *name2 = nullptr, *street = nullptr,
+                           *apartment = nullptr, *street2 = nullptr, *street3 = nullptr, *city = nullptr,
+                           *state = nullptr, *zip = nullptr, *zipExt = nullptr, *account = nullptr, *cfsp = nullptr;
+};
+
+EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet& returns, FireFormWriter& writer,
+                                 platform::ui::Dialogs& dialogs, EfileWalkSettings settings)
+    : form_(form), returns_(returns), writer_(writer), dialogs_(dialogs), settings_(std::move(settings)),
+      columns_(std::make_unique<Columns>()) {
+    Columns& c = *columns_;
+    const auto field = [&returns](std::string_view name) -> const platform::TField* {
+        return name.empty() ? nullptr : returns.FindField(name);
+    };
+    const int32_t year = settings_.TaxYearNumber;
+    for (const FireAmount& amount : form.fireAmounts) {
+        if (amount.fromYear != 0 && year < amount.fromYear) continue;
+        if (amount.toYear != 0 && year > amount.toYear) continue;
+        const std::size_t slot = FireAmountSlot(amount.code);
+        if (slot == 0) continue;
+        c.amounts.push_back({slot, field(amount.field), amount.field});
+    }
+    for (const FireFlag& flag : form.fireFlags) c.flags.push_back({flag.at, field(flag.field)});
+    static constexpr std::array<std::array<std::string_view, 4>, 2> kLines = {{
+        {"State1", "PayerState1Number", "State1IncomeTax", "State1Income"},
+        {"State2", "PayerState2Number", "State2IncomeTax", "State2Income"},
+    }};
+    for (std::size_t i = 0; i < kLines.size(); ++i) {
+        const auto& names = kLines[i];
+        c.lines[i] = {field(names[0]), field(names[1]), field(names[2]), field(names[3]), names[2], names[3]};
+    }
+    for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
+    c.counter = field("Counter");
+    c.mag = field("Mag");
+    c.isVoid = field("Void");
+    c.correctedG = field("CorrectedG");
+    c.correctedC = field("CorrectedC");
+    c.foreign = field("Foreign");
+    c.tinType = field("TINType");
+    c.tin = field("TIN");
+    c.nameControl = field("NameControl");
+    c.name1 = field("Name1");
+    c.name2 = field("Name2");
+    c.street = field("Street");
+    c.apartment = field("Apartment");
+    c.street2 = field("Street2");
+    c.street3 = field("Street3");
+    c.city = field("City");
+    c.state = field("State");
+    c.zip = field("Zip");
+    c.zipExt = field("ZipExt");
+    c.account = field("Account");
+    c.cfsp = field("CFSP");
+}
+
+EfileReturnWalk::~EfileReturnWalk() = default;
+
+bool EfileReturnWalk::Selected() const {
+    const Columns& c = *columns_;
+    if (!EfileWalkFlag(c.mag) || EfileWalkFlag(c.isVoid)) return false;
+    if (settings_.IsExcluded) {
+        const bool foreign = EfileWalkFlag(c.foreign);
+        if (settings_.IsExcluded(EfileWalkText(c.lines[0].state), foreign) &&
+            settings_.IsExcluded(EfileWalkText(c.lines[1].state), foreign))
+            return false;
+    }
+    const bool g = EfileWalkFlag(c.correctedG);
+    const bool corrected = g || EfileWalkFlag(c.correctedC);
+    switch (settings_.FileType) {
+    case 1:
+        return g;
+    case 2:
+        return EfileWalkFlag(c.correctedC);
+    default:
+        return !corrected;
+    }
+}
+
+void EfileReturnWalk::CheckNegativeAmounts() const {
+    const Columns& c = *columns_;
+    const auto refuse = [&](std::string_view column) {
+        std::string name(column);
+        for (const Box& box : form_.boxes)
+            if (box.field == column && !box.caption.empty()) {
+                name = std::string(box.caption.substr(0, box.caption.find('\n')));
+                break;
+            }
+        const int32_t counter = c.counter != nullptr ? c.counter->AsInteger() : 0;
+        datamodel::ErrorAbortFmt(dialogs_, kEfileWalkNegative, counter, name);
+    };
+    for (const Columns::Amount& amount : c.amounts)
+        if (EfileWalkAmount(amount.field).Scaled() < 0) refuse(amount.name);
+    for (const Columns::StateLine& line : c.lines) {
+        if (EfileWalkAmount(line.tax).Scaled() < 0) refuse(line.taxName);
+        if (EfileWalkAmount(line.income).Scaled() < 0) refuse(line.incomeName);
+    }
+}
+
+void EfileReturnWalk::HandOver() {
+    if (settings_.RefuseNegativeAmounts) CheckNegativeAmounts();
+    const Columns& c = *columns_;
+    efile::TMagBase& w = writer_.Writer();
+
+    // Payment amounts by code, zero where the form or the year has none.
+    w.Amounts.fill(platform::Currency());
+    for (const Columns::Amount& amount : c.amounts) w.Amounts[amount.slot] = EfileWalkAmount(amount.field);
+    for (const Columns::Flag& flag : c.flags) writer_.SetFlag(flag.position, EfileWalkFlag(flag.field));
+
+    // State lines: the state file's totals, then the state tax withheld.
+    const bool stateRun = !w.EfileState.empty();
+    int64_t stateTax = 0;
+    int64_t stateIncome = 0;
+    int64_t paTax = 0;
+    int64_t paIncome = 0;
+    for (const Columns::StateLine& line : c.lines) {
+        const std::string state = platform::TrimStr(EfileWalkText(line.state));
+        const int64_t tax = EfileWalkAmount(line.tax).Scaled();
+        const int64_t income = EfileWalkAmount(line.income).Scaled();
+        w.AddStateTotals(state, EfileWalkText(line.id), tax);
+        if (state == kEfileWalkPennsylvania) {
+            paTax += tax;
+            paIncome += income;
+        }
+        if (!stateRun) {
+            stateTax += tax;
+        } else if (state == w.EfileState) {
+            stateTax += tax;
+            stateIncome += income;
+        }
+    }
+    w.StateTaxWithheld = platform::Currency::FromScaled(stateTax);
+    w.LocalTaxWithheld = platform::Currency();
+    stateRunIncome_ = platform::Currency::FromScaled(stateRunIncome_.Scaled() + stateIncome);
+    paTax_ = platform::Currency::FromScaled(paTax);
+    paIncome_ = platform::Currency::FromScaled(paIncome);
+
+    // Special data of the first state line that has some.
+    std::string& special = writer_.SpecialData();
+    special.clear();
+    for (const Columns::StateLine& line : c.lines) {
+        w.BuildStateSpecialData(EfileWalkText(line.state), EfileWalkText(line.id), settings_.ClientTINType,
+                                EfileWalkAmount(line.income).Scaled(), special);
+        if (!special.empty()) break;
+    }
+
+    // Combined federal/state code: a domestic return of a CF/SF filer.
+    const bool foreign = EfileWalkFlag(c.foreign);
+    w.CfsfCode = 0;
+    if (!foreign && settings_.CombinedFederalState && settings_.CfsfCode) {
+        const std::string code = platform::TrimStr(EfileWalkText(c.cfsp));
+        if (!code.empty()) w.CfsfCode = settings_.CfsfCode(code);
+    }
+
+    // The payee.
+    w.PayeePaymentYear = settings_.TaxYear;
+    w.CorrectedIndicator = EfileWalkFlag(c.correctedG) ? "G" : EfileWalkFlag(c.correctedC) ? "C" : "";
+    w.PayeeNameControl = EfileWalkUpper(c.nameControl);
+    w.PayeeTINType = EfileWalkText(c.tinType);
+    w.PayeeTIN = EfileWalkText(c.tin);
+    if (w.TypeOfReturn == kEfileWalkNecType && w.EfileState == kEfileWalkIowa)
+        w.PayeeTIN = datamodel::PadLeftZeros(kEfileWalkTinDigits, platform::TrimView(w.PayeeTIN));
+    w.AccountNumber = EfileWalkUpper(c.account);
+    w.OfficeCode = settings_.OfficeCode;
+    w.PayeeForeign = foreign;
+    w.PayeeName1 = EfileWalkUpper(c.name1);
+    w.PayeeName2 = EfileWalkUpper(c.name2);
+    w.PayeeAddress = platform::AnsiUpperCase(EfileWalkText(c.street) + " " + EfileWalkText(c.apartment));
+    w.PayeeForeignAddress = EfileWalkUpper(c.street3);
+    w.PayeeCity = EfileWalkUpper(c.city);
+    w.PayeeState = EfileWalkUpper(c.state);
+    w.PayeeZip = EfileWalkText(c.zip) + EfileWalkText(c.zipExt);
+}
+
+PaCsvPayee EfileReturnWalk::PaPayee() const {
+    const Columns& c = *columns_;
+    const efile::TMagBase& w = writer_.Writer();
+    PaCsvPayee payee;
+    payee.Tin = w.PayeeTIN;
+    payee.TinType = EfileWalkText(c.tinType);
+    payee.Account = w.AccountNumber;
+    payee.Name1 = w.PayeeName1;
+    payee.Address = w.PayeeAddress;
+    payee.Address2 = EfileWalkUpper(c.street2);
+    payee.City = w.PayeeCity;
+    payee.State = w.PayeeState;
+    payee.Zip = EfileWalkText(c.zip);
+    payee.Corrected = w.CorrectedIndicator;
+    for (std::size_t i = 0; i < c.paAmounts.size() && i < payee.Amounts.size(); ++i)
+        payee.Amounts[i] = EfileWalkAmount(c.paAmounts[i]);
+    payee.PaTax = paTax_;
+    payee.PaIncome = paIncome_;
+    return payee;
+}
+
+void EfileReturnWalk::Run(const std::function<void()>& each, const std::function<void()>& write) {
+    for (returns_.First(); !returns_.Eof(); returns_.Next()) {
+        if (each) each();
+        if (!Selected()) continue;
+        HandOver();
+        if (write) write();
+    }
+}
+
+} // namespace formkit

@@ -1,0 +1,152 @@
+// The core of a form window's Electronic Reporting run: the FIRE writer of
+// the form (made from the description's type-of-return code) and the walk
+// over the client's returns that decides which return the run reports and
+// hands each reported return's values to that writer, driven by the form's
+// description (its FIRE amount codes by tax year, its indicator positions,
+// its Pennsylvania amounts). The window's command (efile_run.h) wraps it
+// in the dialogs, the messages and the file's life; the bench drives it on
+// a table of its own.
+//
+// The walk reads returns and never changes them. A return with a negative
+// amount is refused (unless the settings allow it) before anything of it
+// reaches the writer: the error box names the return ("ID # n", its
+// Counter) and the box, then the silent platform::EAbort ends the run.
+//
+// One user-interface thread; the data set and the writer must outlive the
+// walk.
+#pragma once
+
+#include "efile/fire_writer.h"
+#include "formkit/pa_csv_record.h"
+#include "platform/base/currency.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class TDataSet;
+class TField;
+} // namespace platform
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
+namespace formkit {
+
+struct FormDescription;
+
+// The writer of one form with its own B-record fields reachable by
+// position: the indicators (544 second TIN notice, 547 direct sales, 548
+// FATCA) and the special data (663).
+class FireFormWriter {
+public:
+    // The writer of `returnTypeCode` ("A" 1099-MISC, "NE" 1099-NEC);
+    // nullptr for a code without a writer here.
+    static std::unique_ptr<FireFormWriter> Make(std::string_view returnTypeCode, efile::MagServices services);
+
+    efile::TMagBase& Writer() noexcept { return *writer_; }
+    const efile::TMagBase& Writer() const noexcept { return *writer_; }
+    // Sets the indicator the form writes at `position`; a position the
+    // form has no indicator at is ignored.
+    void SetFlag(uint16_t position, bool set) noexcept;
+    // The text of the special data area (663-722).
+    std::string& SpecialData() noexcept { return *specialData_; }
+
+private:
+    // Only Make builds one.
+    struct MadeHere {};
+
+public:
+    explicit FireFormWriter(MadeHere /*unused*/) {}
+
+private:
+
+    std::unique_ptr<efile::TMagBase> writer_;
+    bool* secondTinNotice_ = nullptr;
+    bool* directSales_ = nullptr;
+    bool* fatca_ = nullptr;
+    std::string* specialData_ = nullptr;
+};
+
+// The slot of Amounts (1-18) of a FIRE amount code ("1".."9", "A".."H",
+// "J"); 0 for any other character.
+std::size_t FireAmountSlot(char code) noexcept;
+
+// What the run knows before its walk: the client's values, the options
+// the user chose and the look-ups of other tables.
+struct EfileWalkSettings {
+    // The client's tax year, as text and as a number.
+    std::string TaxYear;
+    int32_t TaxYearNumber = 0;
+    std::string OfficeCode;
+    std::string ClientTINType;
+    // The client files combined federal/state (client CFSP).
+    bool CombinedFederalState = false;
+    // The chosen type of file: 0 originals, 1 Correction (G), 2 Correction
+    // (C) (TfmSelectDrive's items).
+    int32_t FileType = 0;
+    // Whether a state line (state, foreign) is left out; empty: none is.
+    std::function<bool(std::string_view state, bool foreign)> IsExcluded;
+    // Whether a negative amount stops the run (the IRS records take none;
+    // the Pennsylvania line writes it with its sign).
+    bool RefuseNegativeAmounts = true;
+    // The CF/SF code of a state (the CFSPPS table), 0 when it has none;
+    // empty: every state 0.
+    std::function<int32_t(std::string_view state)> CfsfCode;
+};
+
+class EfileReturnWalk {
+public:
+    // Binds the columns of `form` on `returns` (an open data set over the
+    // form's return table) for `writer`; refusals are shown in `dialogs`.
+    // The indicator and state columns the table lacks read as clear and
+    // empty.
+    EfileReturnWalk(const FormDescription& form, platform::TDataSet& returns, FireFormWriter& writer,
+                    platform::ui::Dialogs& dialogs, EfileWalkSettings settings);
+    ~EfileReturnWalk();
+    EfileReturnWalk(const EfileReturnWalk&) = delete;
+    EfileReturnWalk& operator=(const EfileReturnWalk&) = delete;
+
+    // Whether the current return belongs to this run: e-filed, not void,
+    // not both state lines excluded, of the chosen type of file.
+    bool Selected() const;
+    // Hands the current return's values to the writer: amounts by code for
+    // the client's tax year, indicators, the state lines (AddStateTotals,
+    // the state tax withheld, the special data) and the CF/SF code; the
+    // writer's run state of a state-only file is added to. A negative
+    // amount stops the run (see above) before any of it.
+    void HandOver();
+    // The Pennsylvania line's payee values of the current return after
+    // HandOver.
+    PaCsvPayee PaPayee() const;
+    // The state income of this run's state lines of EfileState, summed
+    // over the returns handed over (the writer keeps the count and tax).
+    platform::Currency StateRunIncome() const noexcept { return stateRunIncome_; }
+
+    // Walks `returns` from the first return to the end: `each` for every
+    // return (reported or not), then HandOver and `write` for each
+    // selected one. The data set stays on its last record.
+    void Run(const std::function<void()>& each, const std::function<void()>& write);
+
+private:
+    struct Columns;
+    // Refuses the current return when an amount it reports is negative.
+    void CheckNegativeAmounts() const;
+
+    const FormDescription& form_;
+    platform::TDataSet& returns_;
+    FireFormWriter& writer_;
+    platform::ui::Dialogs& dialogs_;
+    EfileWalkSettings settings_;
+    std::unique_ptr<Columns> columns_;
+    platform::Currency stateRunIncome_;
+    platform::Currency paIncome_;
+    platform::Currency paTax_;
+};
+
+} // namespace formkit

@@ -1,0 +1,35 @@
+// The Electronic Reporting command of a form window (File > "Electronic
+// Reporting...", Ctrl+E, and the main window's Electronic Reporting
+// button) for every form whose description lists FIRE amount codes: the
+// client's returns written to the IRS FIRE file "RIRIDE" in the folder the
+// user chose (each run appends the client as a further payer), to one
+// state's file in the IRS layout, or, for the state "PA" on a form with
+// Pennsylvania amounts, to Pennsylvania's comma-separated upload file.
+//
+// Order of the run: the refusals (a form not yet filed in the client's tax
+// year, a client without a TIN, nothing to report or the missing-TIN
+// question answered No), the options dialog (Cancel ends silently), the
+// check of an existing federal file, then the walk (efile_return_walk.h)
+// with the payer, payee and closing records, and the closing message. The
+// run never changes a return; its only database write is the Pennsylvania
+// totals row of a "PA" run. A run that fails leaves the earlier file as it
+// was, byte for byte, and a federal run then says so with our support
+// number; the error itself then passes on to the command's guard.
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include <string_view>
+
+namespace formkit {
+
+class TTaxChild;
+
+// The support telephone number the failed run's error box gives.
+inline constexpr std::string_view kEfileSupportTelephone = "1-800-555-0199";
+
+// Runs the command on `window`. A form without FIRE amount codes, or
+// without a writer of its type of return, is refused with a message.
+void ElectronicReportingCommand(TTaxChild& window);
+
+} // namespace formkit

@@ -1,0 +1,366 @@
+// File > Import > RIRIDE File... of a form window (see riride_import.h):
+// the records of an IRS FIRE file, the counting pass, the options dialog
+// and the import pass in one transaction.
+#include "formkit/riride_import.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/reference_lists.h"
+#include "datamodel/text_routines.h"
+#include "engine/access/table.h"
+#include "formkit/efile_return_walk.h"
+#include "formkit/form_description.h"
+#include "formkit/import_option_prompts.h"
+#include "formkit/import_run.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_entry.h"
+#include "formkit/tax_child_frame.h"
+#include "formkit/text_import.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/format.h"
+#include "platform/dataset/field.h"
+#include "platform/files/file_stream.h"
+#include "platform/widgets/form_widget_routines.h"
+#include "quillory/tax_year.h"
+#include "shell/main_window.h"
+
+#include <QLabel>
+
+#include <utility>
+
+namespace formkit {
+namespace riride_import {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kDefaultIndex = "IX_DEFAULT";
+// The TIN type a new return has when the window remembers none.
+constexpr std::string_view kBaseTinType = "SSN";
+// The payment amounts start at 55, twelve characters per amount code.
+constexpr int kFirstAmountAt = 55;
+constexpr int kAmountWidth = 12;
+constexpr int kStateTaxAt = 723;
+constexpr int kCfsfCodeAt = 747;
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+// Positions `from` to `to` (1-based, inclusive) of a prepared record.
+std::string Field(std::string_view record, int from, int to) {
+    return datamodel::CopyMid(record, from, to - from + 1);
+}
+std::string Trimmed(std::string_view record, int from, int to) { return datamodel::TrimStr(Field(record, from, to)); }
+char At(std::string_view record, int position) {
+    return position >= 1 && static_cast<std::size_t>(position) <= record.size()
+               ? record[static_cast<std::size_t>(position) - 1]
+               : ' ';
+}
+
+std::string FolderOf(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string ReturnText(const platform::TDataSet& dataSet, std::string_view name) {
+    const platform::TField* field = dataSet.FindField(name);
+    return field != nullptr ? field->AsString() : std::string();
+}
+
+void SetText(platform::TDataSet& dataSet, std::string_view name, const std::string& value) {
+    if (platform::TField* field = dataSet.FindField(name)) field->SetAsString(value);
+}
+void SetText(platform::TDataSet& dataSet, std::string_view name, const std::optional<std::string>& value) {
+    if (value) SetText(dataSet, name, *value);
+}
+
+// Reads a file's records in turn, through the splitter.
+class RecordFile {
+public:
+    explicit RecordFile(const std::string& fileName)
+        : stream_(fileName, platform::fmOpenRead | platform::fmShareDenyNone), block_(kReadBlock) {}
+
+    int64_t Size() { return stream_.GetSize(); }
+    void Rewind() {
+        stream_.Seek(0, platform::soFromBeginning);
+        begin_ = end_ = 0;
+        atEnd_ = false;
+        splitter_.Take();
+    }
+    // The next record; false at the end of the file.
+    bool Next(std::string& record) {
+        while (true) {
+            std::string_view rest(block_.data() + begin_, end_ - begin_);
+            const bool complete = splitter_.Fill(rest);
+            begin_ = end_ - rest.size();
+            if (complete) {
+                record = splitter_.Take();
+                return true;
+            }
+            if (atEnd_) break;
+            const int32_t read = stream_.Read(block_.data(), static_cast<int32_t>(block_.size()));
+            begin_ = 0;
+            end_ = read > 0 ? static_cast<std::size_t>(read) : 0;
+            atEnd_ = read <= 0;
+        }
+        if (splitter_.Empty()) return false;
+        record = splitter_.Take();
+        return true;
+    }
+
+private:
+    platform::TFileStream stream_;
+    std::vector<char> block_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    RirideRecordSplitter splitter_;
+};
+
+// A new return from the window's start values, less what the window
+// remembers of the last return typed (its address and TIN type): nothing
+// of another recipient stays on an imported return.
+void ClearRememberedDefaults(platform::TDataSet& returns) {
+    for (const std::string_view name : {"City", "State", "Zip", "ZipExt", "Street3"})
+        SetText(returns, name, std::string());
+    SetText(returns, "TINType", std::string(kBaseTinType));
+}
+
+// The payee's values into the return being inserted.
+void StorePayee(platform::TDataSet& returns, const RiridePayee& payee) {
+    if (platform::TField* foreign = returns.FindField("Foreign")) foreign->SetAsBoolean(payee.Foreign);
+    SetText(returns, "TINType", payee.TINType);
+    SetText(returns, "TIN", payee.TIN);
+    SetText(returns, "Name1", payee.Name1);
+    SetText(returns, "Name2", payee.Name2);
+    SetText(returns, "NameControl", payee.NameControl);
+    SetText(returns, "Street", payee.Street);
+    SetText(returns, "Street2", payee.Street2);
+    SetText(returns, "City", payee.City);
+    SetText(returns, "State", payee.State);
+    SetText(returns, "Zip", payee.Zip);
+    SetText(returns, "ZipExt", payee.ZipExt);
+    SetText(returns, "Street3", payee.Street3);
+    SetText(returns, "Account", payee.Account);
+    SetText(returns, "CFSP", payee.CFSP);
+    for (const RiridePayee::Flag& flag : payee.Flags)
+        if (platform::TField* field = returns.FindField(flag.Field)) field->SetAsBoolean(flag.Set);
+    bool stateTax = false;
+    for (const RiridePayee::Amount& amount : payee.Amounts) {
+        platform::TField* field = returns.FindField(amount.Field);
+        if (field == nullptr) continue;
+        field->SetAsCurrency(amount.Value.Scaled());
+        if (amount.Field == kRirideStateTaxField && amount.Value.Scaled() != 0) stateTax = true;
+    }
+    // The state of the tax withheld: the combined-filing state, else the
+    // payee's.
+    if (stateTax) {
+        const std::string cfsp = datamodel::TrimStr(ReturnText(returns, "CFSP"));
+        SetText(returns, "State1", cfsp.empty() ? datamodel::TrimStr(ReturnText(returns, "State")) : cfsp);
+    }
+}
+
+// Step 1; empty when cancelled.
+std::string ChooseFile(TTaxChild& window) {
+    datamodel::ProgramValues& program = window.Services().Program;
+    platform::ui::FileRequest request;
+    request.Title = platform::Format(kRirideOpenTitle, program.ActiveClientID);
+    request.Folder = program.PrefRIRIDEDirectory;
+    request.Filter = std::string(kTextImportOpenFilter);
+    request.FilterIndex = kRirideOpenFilterIndex;
+    request.FileMustExist = true;
+    const std::optional<std::string> chosen = window.Services().Desktop.dialogs.AskOpenFile(request);
+    if (!chosen || chosen->empty()) return {};
+    program.PrefRIRIDEDirectory = FolderOf(*chosen);
+    return *chosen;
+}
+
+} // namespace
+} // namespace riride_import
+
+bool RirideRecordSplitter::Fill(std::string_view& input) {
+    if (record_.capacity() < kRirideRecordLength) record_.reserve(kRirideRecordLength);
+    while (!input.empty()) {
+        const std::string_view piece = input.substr(0, kRirideRecordLength - record_.size());
+        // The first LF that follows a CR and makes the record longer than 2
+        // characters ends it.
+        for (std::size_t lf = piece.find('\n'); lf != std::string_view::npos; lf = piece.find('\n', lf + 1)) {
+            const char before = lf > 0 ? piece[lf - 1] : (record_.empty() ? '\0' : record_.back());
+            if (before == '\r' && record_.size() + lf + 1 > 2) {
+                record_.append(piece.substr(0, lf + 1));
+                input.remove_prefix(lf + 1);
+                return true;
+            }
+        }
+        record_.append(piece);
+        input.remove_prefix(piece.size());
+        if (record_.size() >= kRirideRecordLength) return true;
+    }
+    return false;
+}
+
+std::string RirideRecordSplitter::Take() { return std::exchange(record_, std::string()); }
+
+std::vector<std::string> SplitRirideRecords(std::string_view bytes) {
+    std::vector<std::string> records;
+    RirideRecordSplitter splitter;
+    while (splitter.Fill(bytes)) records.push_back(splitter.Take());
+    if (!splitter.Empty()) records.push_back(splitter.Take());
+    return records;
+}
+
+RirideRecordKind RirideRecordKindOf(std::string_view record) {
+    if (record.size() <= kRirideShortestRecord) return RirideRecordKind::Skipped;
+    if (record.front() == 'A') return RirideRecordKind::Payer;
+    if (record.front() == 'B') return RirideRecordKind::Payee;
+    return RirideRecordKind::Skipped;
+}
+
+bool IsRirideFilerPayer(std::string_view record, const RirideFiler& filer) {
+    using riride_import::Field;
+    const std::string year = Field(record, 2, 5);
+    if (year != quillory::kTaxYear && year != quillory::kPriorTaxYear) return false;
+    if (Field(record, 12, 20) != filer.Tin) return false;
+    return riride_import::Trimmed(record, 26, 27) == filer.ReturnTypeCode;
+}
+
+bool RirideFilerRecords::IsFilerPayee(std::string_view record) {
+    switch (RirideRecordKindOf(record)) {
+    case RirideRecordKind::Payer:
+        open_ = IsRirideFilerPayer(record, filer_);
+        if (open_) ++counts_.Payers;
+        return false;
+    case RirideRecordKind::Payee:
+        if (open_) ++counts_.Payees;
+        return open_;
+    case RirideRecordKind::Skipped: break;
+    }
+    return false;
+}
+
+std::string RirideCfspState(std::string_view code) {
+    for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates)
+        if (!row.CFSP.empty() && row.CFSP == code) return std::string(row.Id);
+    return {};
+}
+
+RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, bool includeAmounts) {
+    using riride_import::At;
+    using riride_import::Trimmed;
+    if (raw.ends_with(riride_import::kLineBreak)) raw.remove_suffix(riride_import::kLineBreak.size());
+    const std::string record = datamodel::PadRight(static_cast<int>(kRirideRecordLength), raw);
+    RiridePayee payee;
+    payee.Foreign = At(record, 287) == '1';
+    switch (At(record, 11)) {
+    case '1': payee.TINType = "EIN"; break;
+    case '2': payee.TINType = "SSN"; break;
+    default: break;
+    }
+    payee.TIN = riride_import::Field(record, 12, 20);
+    if (datamodel::TrimStr(payee.TIN).empty()) {
+        payee.TIN.clear();
+        payee.TINType = "N/A";
+    }
+    payee.Name1 = Trimmed(record, 288, 327);
+    payee.Name2 = Trimmed(record, 328, 367);
+    payee.NameControl = Trimmed(record, 7, 10);
+    payee.Street = Trimmed(record, 368, 407);
+    payee.Street2 = Trimmed(record, 408, 447);
+    if (payee.Foreign) {
+        payee.Street3 = Trimmed(record, 448, 487);
+    } else {
+        payee.City = Trimmed(record, 448, 472);
+        payee.State = Trimmed(record, 488, 489);
+        payee.Zip = Trimmed(record, 490, 494);
+        payee.ZipExt = Trimmed(record, 495, 498);
+    }
+    payee.Account = Trimmed(record, 21, 40);
+    if (const std::string code = Trimmed(record, riride_import::kCfsfCodeAt, riride_import::kCfsfCodeAt + 1);
+        !code.empty()) {
+        if (std::string state = RirideCfspState(code); !state.empty()) payee.CFSP = std::move(state);
+    }
+    for (const FireFlag& flag : form.fireFlags) {
+        if (!includeAmounts && flag.withAmounts) continue;
+        payee.Flags.push_back({flag.field, At(record, flag.at) == flag.whenSet});
+    }
+    if (includeAmounts) {
+        for (const FireAmount& amount : form.fireAmounts) {
+            const std::size_t slot = FireAmountSlot(amount.code);
+            if (slot == 0) continue;
+            const int at = riride_import::kFirstAmountAt + riride_import::kAmountWidth * static_cast<int>(slot - 1);
+            payee.Amounts.push_back({amount.field, datamodel::CopyAmount(record, at, riride_import::kAmountWidth)});
+        }
+        const platform::Currency stateTax =
+            datamodel::CopyAmount(record, riride_import::kStateTaxAt, riride_import::kAmountWidth);
+        payee.Amounts.push_back({kRirideStateTaxField, stateTax});
+    }
+    return payee;
+}
+
+namespace riride_import {
+namespace {
+
+void Run(TTaxChild& window) {
+    const TaxChildServices& services = window.Services();
+    platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    shell::TqlMain& main = services.MainWindow;
+    // 1.
+    const std::string fileName = ChooseFile(window);
+    if (fileName.empty()) return;
+    const RirideFiler filer{ReturnText(services.DataModule.Client(), "TIN"),
+                            std::string(window.Description().returnTypeCode)};
+    // 2. The file is opened before anything of the window changes.
+    RecordFile file(fileName);
+    const int32_t parts = static_cast<int32_t>(file.Size() / static_cast<int64_t>(kRirideRecordLength));
+    // 5 on every way out: the window as the user left it.
+    const ImportWindowRestore restore(window,
+                                      ImportRestoreOptions{.KeepCurrentReturn = true, .PointAtStatePane = true});
+    RirideFilerRecords counting(filer);
+    {
+        WaitCursor wait;
+        main.StartMeter(parts);
+        main.AnnounceLongOperation(kRirideReadingTitle, fileName, kRirideReadingThreshold, parts);
+        std::string record;
+        while (file.Next(record)) {
+            counting.IsFilerPayee(record);
+            window.StepMainMeter();
+        }
+    }
+    main.HideBalloon();
+    const RirideCounts counts = counting.Counts();
+    if (counts.Payers == 0 || counts.Payees == 0)
+        datamodel::ErrorAbortFmt(dialogs, kRirideNoReturns, fileName, window.FormName());
+    // 3.
+    main.ClearStatusMessage();
+    main.HideMeter();
+    const std::optional<bool> includeAmounts =
+        AskElectronicImportOptions(window, ElectronicImportFile::Fire, fileName, counts.Payers, counts.Payees);
+    if (!includeAmounts) return;
+    // 4.
+    WaitCursor wait;
+    zod::TZODTable& returns = window.ReturnTable();
+    returns.SetIndexName(kDefaultIndex);
+    const int32_t payees = static_cast<int32_t>(counts.Payees);
+    main.StartMeter(payees);
+    file.Rewind();
+    main.AnnounceLongOperation(kRirideImportingTitle, fileName, kRirideImportingThreshold, payees);
+    ImportRun run(window);
+    RirideFilerRecords importing(filer);
+    std::string record;
+    while (file.Next(record)) {
+        if (!importing.IsFilerPayee(record)) continue;
+        const RiridePayee payee = ReadRiridePayee(record, window.Description(), *includeAmounts);
+        returns.Insert();
+        ClearRememberedDefaults(returns);
+        StorePayee(returns, payee);
+        returns.Post();
+        window.StepMainMeter();
+        window.ShowReturnCountEvery(kRirideReturnCountInterval, window.RecordCount());
+    }
+    run.Commit();
+}
+
+} // namespace
+} // namespace riride_import
+
+void ImportRirideFile(TTaxChild& window) { riride_import::Run(window); }
+
+} // namespace formkit

@@ -1,0 +1,116 @@
+// File > Import > Roll Forward Prior Year... (see roll_forward_command.h).
+#include "formkit/roll_forward_command.h"
+
+#include "clients/roll_forward_avi.h"
+#include "clients/roll_forward_avi_job.h"
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/import_option_prompts.h"
+#include "formkit/import_run.h"
+#include "formkit/roll_forward_hint.h"
+#include "formkit/tax_child.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/exception.h"
+#include "shell/main_window.h"
+
+#include <string>
+
+namespace formkit {
+namespace {
+
+constexpr int32_t kRollForwardReturnCountInterval = 100;
+
+void RollDisconnectPriorYear(datamodel::TQLDM& dataModule) noexcept {
+    try {
+        dataModule.RollForwardTable().Close();
+        if (dataModule.DOVUYearDataBase().GetConnected()) dataModule.DOVUYearDataBase().Close();
+    } catch (...) {
+        // Nothing was written to the prior year.
+    }
+}
+
+// The prior-year table stays open and the database connected while this
+// lives; both are let go on every way out.
+class PriorYearConnection {
+public:
+    explicit PriorYearConnection(datamodel::TQLDM& dataModule) : dataModule_(dataModule) {}
+    ~PriorYearConnection() { RollDisconnectPriorYear(dataModule_); }
+    PriorYearConnection(const PriorYearConnection&) = delete;
+    PriorYearConnection& operator=(const PriorYearConnection&) = delete;
+
+private:
+    datamodel::TQLDM& dataModule_;
+};
+
+} // namespace
+
+std::string RollForwardProgressCaption(std::string_view formName) {
+    return "Importing " + std::string(formName) + " Information";
+}
+
+std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
+    const TaxChildServices& services = window.Services();
+    datamodel::TQLDM& dataModule = services.DataModule;
+    // 1.
+    ShowRollForwardHint(window, window.Fields().RollForward, false);
+    RollDisconnectPriorYear(dataModule);
+    PriorYearConnection connection(dataModule);
+    zod::TZODTable& prior = dataModule.RollForwardTable();
+    int32_t priorCount = 0;
+    {
+        // 2.
+        WaitCursor wait;
+        bool opened = false;
+        try {
+            prior.SetTableName(window.ReturnTable().GetTableName());
+            prior.Open();
+            priorCount = prior.RecordCount();
+            opened = true;
+        } catch (const std::exception&) {
+            opened = false;
+        }
+        if (!opened) {
+            RollDisconnectPriorYear(dataModule);
+            datamodel::ErrorAbort(services.Desktop.dialogs, kPriorYearNotFoundText);
+        }
+    }
+    // 3.
+    const std::optional<RollForwardChoices> choices =
+        AskRollForwardOptions(window, services.Program.PriorYearDatabaseFile, priorCount);
+    if (!choices) return std::nullopt;
+    // 4.
+    WaitCursor wait;
+    std::optional<clients::ProgressJob> job;
+    if (clients::TRollForwardAvi* progress = ImportProgressWindow(window))
+        job.emplace(*progress, clients::RollForwardKind::Import, RollForwardProgressCaption(window.FormName()),
+                    priorCount);
+    services.MainWindow.AnnounceLongOperation(kRollForwardAnnounceTitle, kRollForwardAnnounceText,
+                                              kRollForwardAnnounceThreshold, priorCount);
+    RollForwardHooks hooks;
+    hooks.IsCfspState = [&dataModule](std::string_view code) { return dataModule.IsCFSPState(code); };
+    hooks.Progress = [&window, &job](int32_t read, const RollForwardCounts& counts) {
+        (void)read;
+        window.ShowReturnCountEvery(kRollForwardReturnCountInterval, window.RecordCount());
+        if (!job) return true;
+        job->Window().SetImportedCount(counts.Imported);
+        job->Window().SetExcludedCount(counts.Excluded);
+        job->Step();
+        return job->NextRecord();
+    };
+    RollForwardCounts counts;
+    {
+        // 5-7; 9 on every way out.
+        ImportRun run(window);
+        if (job && !job->NextRecord()) throw platform::EAbort();
+        counts = RollForwardReturns(prior, window.GetDataSet(), window.FormName(), *choices, hooks);
+        run.Commit();
+    }
+    window.ShowClientHeader();
+    if (job) job->Finish();
+    return counts;
+}
+
+} // namespace formkit

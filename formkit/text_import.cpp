@@ -1,0 +1,150 @@
+// File > Import > ASCII Text File... of a form window (see text_import.h):
+// the questions, the checking pass, and the import pass in one
+// transaction.
+#include "formkit/text_import.h"
+
+#include "datamodel/bad_import_errors.h"
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "datamodel/string_resources.h"
+#include "engine/access/table.h"
+#include "formkit/import_option_prompts.h"
+#include "formkit/import_run.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_entry.h"
+#include "formkit/text_import_layout.h"
+#include "formkit/text_import_line.h"
+#include "formkit/text_import_pass.h"
+#include "formkit/wait_cursor.h"
+#include "platform/base/format.h"
+#include "shell/main_window.h"
+
+#include <optional>
+#include <string>
+
+namespace formkit {
+namespace text_import {
+namespace {
+
+// The message box indexes of message_routines.h.
+constexpr int32_t kButtonsOk = 1;
+constexpr int32_t kDefaultFirst = 0;
+constexpr int32_t kIconError = 1;
+
+std::string FolderOf(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// Step 1; empty when cancelled.
+std::string ChooseFile(TTaxChild& window) {
+    datamodel::ProgramValues& program = window.Services().Program;
+    platform::ui::FileRequest request;
+    request.Title = platform::Format(kTextImportOpenTitle, program.ActiveClientID);
+    request.Folder = program.PrefTextDirectory;
+    request.Filter = std::string(kTextImportOpenFilter);
+    request.FilterIndex = kTextImportOpenFilterIndex;
+    request.FileMustExist = true;
+    const std::optional<std::string> chosen = window.Services().Desktop.dialogs.AskOpenFile(request);
+    if (!chosen || chosen->empty()) return {};
+    program.PrefTextDirectory = FolderOf(*chosen);
+    return *chosen;
+}
+
+// Step 2; false after the refusal was shown.
+bool CheckFile(TTaxChild& window, const TextImportLayout& layout, const std::string& fileName,
+               TextImportCheck& check) {
+    platform::ui::Dialogs& dialogs = window.Services().Desktop.dialogs;
+    try {
+        WaitCursor wait;
+        CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check);
+        return true;
+    } catch (const datamodel::EBadImportFile&) {
+        datamodel::MessageBoxResFmt(dialogs, datamodel::kStrNotValidImportFile, datamodel::kStrImportFailed,
+                                    kButtonsOk, kDefaultFirst, kIconError, {fileName, window.FormName()}, {});
+    } catch (const datamodel::EBadImportData& error) {
+        datamodel::MessageBoxResFmt(dialogs, datamodel::kStrBadImportData, datamodel::kStrImportFailed, kButtonsOk,
+                                    kDefaultFirst, kIconError,
+                                    {fileName, error.Message(), std::to_string(check.Lines)}, {});
+    }
+    return false;
+}
+
+// Empties the window's table inside the run's transaction; the table is
+// open again on every way out.
+void EraseReturns(TTaxChild& window) {
+    zod::TZODTable& returns = window.ReturnTable();
+    bool erased = true;
+    try {
+        returns.Close();
+        returns.EmptyTable();
+    } catch (const std::exception&) {
+        erased = false;
+    }
+    returns.Open();
+    if (!erased) datamodel::ErrorAbort(window.Services().Desktop.dialogs, kTextImportEraseFailed);
+}
+
+} // namespace
+} // namespace text_import
+
+std::string TextImportConfirmText(std::string_view fileName, std::string_view folder, uint32_t count) {
+    return "File specification " + std::string(fileName) + " in folder\r\n" + std::string(folder) + " contains " +
+           std::to_string(count) + " record(s).";
+}
+
+void ImportTextFile(TTaxChild& window) {
+    using namespace text_import;
+    const TaxChildServices& services = window.Services();
+    platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    const TextImportLayout* layout = window.Description().textImport;
+    if (layout == nullptr)
+        datamodel::ErrorAbort(dialogs, "Form " + window.FormName() + " returns cannot be imported from a text file");
+    // 1.
+    const std::string fileName = ChooseFile(window);
+    if (fileName.empty()) return;
+    const std::string folder = services.Program.PrefTextDirectory;
+    const std::string name = NameOf(fileName);
+    // 2.
+    TextImportCheck check;
+    if (!CheckFile(window, *layout, fileName, check)) return;
+    // 3.
+    bool clientLinesOnly = false;
+    if (check.HasClientIds) {
+        const std::optional<bool> filtered = AskTextImportFilter(window, folder, name, check.Lines, check.ClientLines);
+        if (!filtered) return;
+        clientLinesOnly = *filtered;
+    }
+    const uint32_t count = clientLinesOnly ? check.ClientLines : check.Lines;
+    if (datamodel::ConfirmImport(dialogs, TextImportConfirmText(name, folder, count)) != datamodel::IDYES) return;
+    const std::optional<RollupChoice> rollup = AskImportRollupOption(window);
+    if (!rollup) return;
+    // 4.
+    shell::TqlMain& main = services.MainWindow;
+    const ImportWindowRestore restore(window, ImportRestoreOptions{});
+    main.StartMeter(static_cast<int32_t>(check.Lines));
+    main.AnnounceLongOperation(kTextImportAnnounceTitle, name, kTextImportAnnounceThreshold,
+                               static_cast<int32_t>(check.Lines));
+    main.ShowReturnCount(0);
+    WaitCursor wait;
+    ImportRun run(window);
+    if (rollup->EraseExisting) EraseReturns(window);
+    TextImportHooks hooks;
+    hooks.IsCfspState = [&services](std::string_view code) { return services.DataModule.IsCFSPState(code); };
+    hooks.LineRead = [&window] { window.StepMainMeter(); };
+    hooks.Posted = [&window] { window.ShowReturnCountEvery(kTextImportReturnCountInterval, window.RecordCount()); };
+    ImportTextReturns(fileName, window.ReturnTable(), *layout,
+                      TextImportOptions{.Rollup = rollup->Rollup(),
+                                        .ClientLinesOnly = clientLinesOnly,
+                                        .ClientId = services.Program.ActiveClientID},
+                      hooks);
+    run.Commit();
+}
+
+} // namespace formkit

@@ -1,0 +1,61 @@
+// File > Import > ASCII Text File... of a form window: the returns of a
+// comma-separated text file, one line per return in the form's column
+// layout (FormDescription::textImport), imported into the window's table
+// for its client.
+//
+// The command, in order:
+//   1. The open dialog "Locate the ASCII Text File for Client "<id>"" in
+//      PrefTextDirectory, text files offered first; Cancel ends it. The
+//      chosen folder becomes PrefTextDirectory.
+//   2. The checking pass reads every line (text_import_line.h): a first
+//      line of the wrong width reports the file as no import file of the
+//      form (resource 1010), any other refusal as bad import data with its
+//      line number (1011), both captioned "Import failed!"; nothing is
+//      written then.
+//   3. "Filtering Option", only when lines carry client ids; then the
+//      confirmation of the number of lines to import and "Rollup Option".
+//      Any answer but going on ends the command without a word.
+//   4. The import pass (text_import_pass.h) in one transaction of the
+//      current-year database with the window in its importing state
+//      (import_run.h): the existing returns erased first when asked, the
+//      main window's meter one part per line, the return count every 100
+//      returns. Every return arrives, or none: an error anywhere in the
+//      pass (an erase the table refuses included: "Unable to erase existing
+//      records. Table may be in use by another user.") rolls all of it
+//      back, erased returns included.
+//   5. Always: the client header, the messages pane cleared, the meter
+//      hidden, the window's index as before, the first return current and
+//      the TIN edit focused.
+//
+// Qt's user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace formkit {
+
+class TTaxChild;
+
+inline constexpr std::string_view kTextImportOpenTitle = "Locate the ASCII Text File for Client \"%s\"";
+inline constexpr std::string_view kTextImportOpenFilter =
+    "RIRIDE files|RIRIDE*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+inline constexpr int32_t kTextImportOpenFilterIndex = 2;
+inline constexpr std::string_view kTextImportEraseFailed =
+    "Unable to erase existing records. Table may be in use by another user";
+inline constexpr std::string_view kTextImportAnnounceTitle = "Importing...Do NOT Interrupt";
+inline constexpr int32_t kTextImportAnnounceThreshold = 500;
+inline constexpr int32_t kTextImportReturnCountInterval = 100;
+
+// The confirmation's text: "File specification <file> in folder" CR LF
+// "<folder> contains <count> record(s)."
+std::string TextImportConfirmText(std::string_view fileName, std::string_view folder, uint32_t count);
+
+// Runs the command on `window` (see the top of the file). A form without
+// a text-import layout is refused with a message. Ends with the silent
+// platform::EAbort after a message the user has seen; other errors pass on
+// after everything was rolled back.
+void ImportTextFile(TTaxChild& window);
+
+} // namespace formkit

@@ -1,0 +1,91 @@
+// One line of a form's text import, and the whole file's checking pass:
+// the values a column turns into (TIN, ZIP code, flag, amount) and the
+// checks every line must pass before anything is written (the number of
+// columns, the TIN type and TIN, every amount), and the count of lines and
+// of the active client's lines that the questions before the import show.
+//
+// Refusals are raised as datamodel::EBadImportFile (the first line does not
+// have the layout's number of columns: the file is no import file of the
+// form) and datamodel::EBadImportData (a later line, with the message to
+// show beside its line number).
+//
+// Pure functions and the reading of one file; any thread.
+#pragma once
+
+#include "formkit/text_import_layout.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit {
+
+inline constexpr std::string_view kTextImportForeignField = "Foreign";
+inline constexpr std::string_view kTextImportZipExtField = "ZipExt";
+
+// The TIN as stored: without blanks and dashes; when something remains,
+// zero-padded on the left to nine characters (a longer TIN stays as it is,
+// and the checks refuse it).
+std::string TextImportTin(std::string_view column);
+
+// Whether `tin` (TextImportTin) is nine digits.
+bool IsTextImportTin(std::string_view tin);
+
+// The ZIP code of a column: `Zip` its first five characters (std::nullopt:
+// the column is too short, the field is left empty), `ZipExt` its last four
+// when it has at least nine, else empty. A domestic code (`foreign` false)
+// shorter than five characters gains leading zeros first.
+struct TextImportZip {
+    std::optional<std::string> Zip;
+    std::string ZipExt;
+
+    friend bool operator==(const TextImportZip&, const TextImportZip&) = default;
+};
+TextImportZip TextImportZipOf(std::string_view column, bool foreign);
+
+// A flag column: set exactly by "X" (upper case).
+inline bool TextImportFlag(std::string_view column) { return column == "X"; }
+
+// An amount column in ten-thousandths: an optional sign, digits with at most
+// one ".", an optional exponent. Raises platform::EConvertError "'<text>' is
+// not a valid floating point value" for anything else, the empty text
+// included.
+int64_t TextImportAmount(std::string_view column);
+
+// Whether the client column names `clientId`: trimmed and upper-cased, it
+// equals `clientId` upper-cased.
+bool IsTextImportClient(std::string_view column, std::string_view clientId);
+
+// The number of the column (0-based) of `kind` in `layout`; the first one;
+// std::nullopt when there is none.
+std::optional<size_t> TextImportColumnOf(const TextImportLayout& layout, TextImportKind kind);
+
+// Checks the line `fields` (ParseCsvLine's) numbered `lineNumber` (from 1):
+// raises EBadImportFile for a wrong number of columns on line 1,
+// EBadImportData "Bad schema" on a later line, the unknown TIN type
+// (resource 1024), a TIN that does not go with its type (1025), and an
+// amount that is no number (the conversion's message).
+void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber);
+
+// What the checking pass learnt of a file.
+struct TextImportCheck {
+    // The lines read: all of them after a pass that went through; the line
+    // that was refused after a refusal.
+    uint32_t Lines = 0;
+    // The lines whose client column names the active client.
+    uint32_t ClientLines = 0;
+    // Whether some line's client column is not empty.
+    bool HasClientIds = false;
+};
+
+// The checking pass over the file `fileName`: every line checked
+// (CheckTextImportLine) and counted into `check`. Raises as
+// CheckTextImportLine does, and the file's errors (platform::EFOpenError,
+// platform::EInOutError).
+void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,
+                         TextImportCheck& check);
+
+} // namespace formkit

@@ -1,0 +1,75 @@
+// The import pass of a form's text import: the lines of a file that the
+// checking pass accepted (text_import_line.h) written into a return table,
+// one return per line, or with rollup added into the return already on
+// file (or imported earlier in the run) for the same TIN.
+//
+// A new return starts from what the table's own insert gives it (the
+// caller's hook adds the window's start values); then CORR (G), CORR (C)
+// and Void are cleared, the 1096 and e-file indicators set, the apartment
+// emptied, and every column of the layout but the amounts stored, empty
+// ones included, so that nothing of another recipient (an address the
+// window remembers for typing) stays on it. Each amount column is added to
+// its field, on a new and on a rolled-up return alike; a non-empty e-mail
+// that differs from the stored one replaces it.
+//
+// The pass writes; the transaction around it is the caller's. Any error
+// (the table's included) passes on with the record being written
+// cancelled. Qt's user-interface thread only when the table is a window's.
+#pragma once
+
+#include "formkit/text_import_layout.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class TDataSet;
+} // namespace platform
+
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+inline constexpr std::string_view kTextImportDefaultIndex = "IX_DEFAULT";
+inline constexpr std::string_view kTextImportTinIndex = "IX_TIN";
+
+struct TextImportOptions {
+    // Lines of one TIN are added into the first return with that TIN.
+    bool Rollup = false;
+    // Only the lines whose client column names ClientId are imported.
+    bool ClientLinesOnly = false;
+    std::string ClientId;
+};
+
+struct TextImportHooks {
+    // Whether a code is a state of the combined federal/state filing
+    // program; empty: none is (the CFSP column is never stored).
+    std::function<bool(std::string_view code)> IsCfspState;
+    // Right after a new return is inserted, before the layout's values.
+    std::function<void(platform::TDataSet& target)> OnNewRecord;
+    // Each line read (skipped ones included), before it is written.
+    std::function<void()> LineRead;
+    // Each return posted.
+    std::function<void()> Posted;
+};
+
+// What the pass did.
+struct TextImportCounts {
+    int32_t Inserted = 0; // new returns
+    int32_t RolledUp = 0; // lines added into a return with their TIN
+    int32_t Skipped = 0;  // other clients' lines
+
+    friend bool operator==(const TextImportCounts&, const TextImportCounts&) = default;
+};
+
+// Writes the lines of `fileName` into `target` (open) after `layout`. The
+// table's index becomes IX_TIN with rollup, else IX_DEFAULT.
+TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& target,
+                                   const TextImportLayout& layout, const TextImportOptions& options,
+                                   const TextImportHooks& hooks);
+
+} // namespace formkit

@@ -1,0 +1,101 @@
+// The text-import layouts of the 1099-MISC and 1099-NEC forms (see
+// misc_nec_text_import.h): both begin with the same fourteen recipient
+// columns and end with the printed flag, the e-mail address and the client
+// id.
+#include "forms/misc_nec/misc_nec_text_import.h"
+
+#include <array>
+#include <cstddef>
+
+namespace forms::misc_nec {
+// A namespace of its own: the batched build puts the other descriptions'
+// names (the box kinds) beside these.
+namespace text_import_columns {
+namespace {
+
+using enum formkit::TextImportKind;
+using Column = formkit::TextImportColumn;
+
+// Columns 1 to 14 of every layout.
+constexpr std::array<Column, 14> kRecipientColumns = {{
+    {"Name1", Text},
+    {"Name2", Text},
+    {"Street", Text},
+    {"Street2", Text},
+    {"City", Text},
+    {"State", Text},
+    {"Zip", Zip},
+    {"DeliveryPoint", Text},
+    {"Foreign", Flag},
+    {"Street3", Text},
+    {"TINType", TinType},
+    {"TIN", Tin},
+    {"NameControl", Text},
+    {"Account", Text},
+}};
+
+// The recipient columns followed by the form's own.
+template <std::size_t N>
+constexpr std::array<Column, kRecipientColumns.size() + N> AfterRecipient(const std::array<Column, N>& own) {
+    std::array<Column, kRecipientColumns.size() + N> all{};
+    for (std::size_t i = 0; i < kRecipientColumns.size(); ++i) all[i] = kRecipientColumns[i];
+    for (std::size_t i = 0; i < N; ++i) all[kRecipientColumns.size() + i] = own[i];
+    return all;
+}
+
+constexpr auto kMiscColumns = AfterRecipient(std::array<Column, 26>{{
+    {"CFSP", Cfsp},
+    {"SecondTINNotice", Flag},
+    {"FATCA", Flag},
+    {"Rents", Amount},
+    {"Royalties", Amount},
+    {"Other", Amount},
+    {"Federal", Amount},
+    {"Fishing", Amount},
+    {"Medical", Amount},
+    {"DirectSalesIndicator", Flag},
+    {"Substitute", Amount},
+    {"CropInsurance", Amount},
+    {"AttorneyFees", Amount},
+    {"FishPurchased", Amount},
+    {"Sec409A", Amount},
+    {"ExcessGoldenParachute", Amount},
+    {"Nonqual", Amount},
+    {"State1", State},
+    {"State1Income", Amount},
+    {"State1IncomeTax", Amount},
+    {"State2", State},
+    {"State2Income", Amount},
+    {"State2IncomeTax", Amount},
+    {"Printed", Flag},
+    {"Email", Email},
+    {"", Client},
+}});
+
+constexpr auto kNecColumns = AfterRecipient(std::array<Column, 14>{{
+    {"CFSP", Cfsp},
+    {"SecondTINNotice", Flag},
+    {"Nonemployee", Amount},
+    {"DirectSalesIndicator", Flag},
+    {"Federal", Amount},
+    {"State1", State},
+    {"State1Income", Amount},
+    {"State1IncomeTax", Amount},
+    {"State2", State},
+    {"State2Income", Amount},
+    {"State2IncomeTax", Amount},
+    {"Printed", Flag},
+    {"Email", Email},
+    {"", Client},
+}});
+
+static_assert(kMiscColumns.size() == 40);
+static_assert(kNecColumns.size() == 28);
+
+} // namespace
+} // namespace text_import_columns
+
+const formkit::TextImportLayout kMiscTextImport{.columns = text_import_columns::kMiscColumns};
+const formkit::TextImportLayout kNecTextImport{.columns = text_import_columns::kNecColumns};
+
+} // namespace forms::misc_nec

@@ -1,0 +1,875 @@
+// The Electronic Reporting run of the 1099-MISC and 1099-NEC windows, as a
+// person runs it: Ctrl+E in the window, the options dialog answered, the
+// closing box read. What it refuses and in which order; the federal file
+// RIRIDE record by record, the payee records of both forms checked field
+// by field against the positions of IRS Publication 1220; the amount codes
+// by tax year; the state tax of a federal and of a state-only run; the
+// combined federal/state code; a second payer appended before the end of
+// transmission; failed runs that leave the earlier file as it was; and the
+// Pennsylvania file.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "datamodel/reference_lists.h"
+#include "datamodel/table_writers.h"
+#include "efile/fire_records_1099_income.h"
+#include "engine/access/table.h"
+#include "formkit/efile_run.h"
+#include "formkit/existing_filers_window.h"
+#include "formkit/select_drive_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr const char* kRunMiscTable = "T00AACME";
+constexpr const char* kRunNecTable = "T0NEACME";
+constexpr std::size_t kRunRecord = 750;
+
+// ---- IRS Publication 1220 positions (1-based start, length) ----------------------
+
+struct RunPubField {
+    const char* name;
+    int start;
+    int length;
+};
+// Payee record "B", the fields these forms use.
+constexpr RunPubField kRunPubRecordType{"record type", 1, 1};
+constexpr RunPubField kRunPubPaymentYear{"payment year", 2, 4};
+constexpr RunPubField kRunPubCorrected{"corrected return indicator", 6, 1};
+constexpr RunPubField kRunPubNameControl{"name control", 7, 4};
+constexpr RunPubField kRunPubTinType{"type of TIN", 11, 1};
+constexpr RunPubField kRunPubTin{"payee TIN", 12, 9};
+constexpr RunPubField kRunPubAccount{"payer's account number for payee", 21, 20};
+constexpr RunPubField kRunPubOfficeCode{"payer's office code", 41, 4};
+constexpr RunPubField kRunPubBlank45{"blank", 45, 10};
+// Payment amount k at 55 + 12 (k - 1), k = 1..18 for codes 1-9, A-H, J.
+constexpr RunPubField RunPubAmount(int k) { return {"payment amount", 55 + 12 * (k - 1), 12}; }
+constexpr RunPubField kRunPubBlank271{"blank", 271, 16};
+constexpr RunPubField kRunPubForeign{"foreign country indicator", 287, 1};
+constexpr RunPubField kRunPubName1{"first payee name line", 288, 40};
+constexpr RunPubField kRunPubName2{"second payee name line", 328, 40};
+constexpr RunPubField kRunPubAddress{"payee mailing address", 368, 40};
+constexpr RunPubField kRunPubBlank408{"blank", 408, 40};
+constexpr RunPubField kRunPubCity{"payee city", 448, 40};
+constexpr RunPubField kRunPubState{"payee state", 488, 2};
+constexpr RunPubField kRunPubZip{"payee ZIP code", 490, 9};
+constexpr RunPubField kRunPubBlank499{"blank", 499, 1};
+constexpr RunPubField kRunPubSequence{"record sequence number", 500, 8};
+constexpr RunPubField kRunPubBlank508{"blank", 508, 36};
+constexpr RunPubField kRunPubSecondTin{"second TIN notice", 544, 1};
+constexpr RunPubField kRunPubBlank545{"blank", 545, 2};
+constexpr RunPubField kRunPubDirectSales{"direct sales indicator", 547, 1};
+constexpr RunPubField kRunPubFatca{"FATCA filing requirement indicator", 548, 1};
+constexpr RunPubField kRunPubBlank549{"blank", 549, 114};
+constexpr RunPubField kRunPubSpecialData{"special data entries", 663, 60};
+constexpr RunPubField kRunPubStateTax{"state income tax withheld", 723, 12};
+constexpr RunPubField kRunPubLocalTax{"local income tax withheld", 735, 12};
+constexpr RunPubField kRunPubCfsf{"combined federal/state code", 747, 2};
+constexpr RunPubField kRunPubTerminator{"blank or CR/LF", 749, 2};
+// Payer record "A" and the closing records.
+constexpr RunPubField kRunPubAmountCodes{"amount codes", 28, 18};
+constexpr RunPubField kRunPubPayerTin{"payer TIN", 12, 9};
+constexpr RunPubField kRunPubPayerName1{"first payer name line", 53, 40};
+constexpr RunPubField kRunPubTypeOfReturn{"type of return", 26, 2};
+constexpr RunPubField kRunPubPayeeCount{"number of payees", 2, 8};
+constexpr RunPubField kRunPubTotalPayees{"total number of payees", 296, 8};
+
+std::string RunField(std::string_view record, const RunPubField& field) {
+    if (record.size() < static_cast<std::size_t>(field.start - 1 + field.length)) return "<short record>";
+    return std::string(
+        record.substr(static_cast<std::size_t>(field.start - 1), static_cast<std::size_t>(field.length)));
+}
+// `text` left-justified in the field's width.
+std::string RunLeft(std::string_view text, const RunPubField& field) {
+    std::string value(text);
+    value.resize(static_cast<std::size_t>(field.length), ' ');
+    return value;
+}
+std::string RunBlank(const RunPubField& field) { return std::string(static_cast<std::size_t>(field.length), ' '); }
+// A money amount as whole cents, zero-filled to 12.
+std::string RunCents(int64_t cents) {
+    std::string digits = std::to_string(cents);
+    return std::string(12 - digits.size(), '0') + digits;
+}
+
+// One expected field of a record.
+struct RunExpected {
+    RunPubField field;
+    std::string value;
+};
+// Checks `record` field by field, then that nothing stands outside them.
+void RunExpectRecord(std::string_view record, const std::vector<RunExpected>& fields) {
+    ASSERT_EQ(record.size(), kRunRecord);
+    std::string built(kRunRecord, '\x01');
+    for (const RunExpected& e : fields) {
+        ASSERT_EQ(e.value.size(), static_cast<std::size_t>(e.field.length)) << e.field.name;
+        EXPECT_EQ(RunField(record, e.field), e.value) << e.field.name << " at " << e.field.start;
+        built.replace(static_cast<std::size_t>(e.field.start - 1), e.value.size(), e.value);
+    }
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i] == '\x01') {
+            EXPECT_EQ(record[i], ' ') << "position " << i + 1 << " not in the table";
+        }
+    }
+}
+
+std::string RunReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file cut into records of `length` bytes.
+std::vector<std::string> RunRecords(const std::string& bytes, std::size_t length = kRunRecord) {
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + length <= bytes.size(); at += length) records.push_back(bytes.substr(at, length));
+    return records;
+}
+std::string RunTypes(const std::vector<std::string>& records) {
+    std::string types;
+    for (const std::string& record : records) types += record.front();
+    return types;
+}
+std::vector<std::string> RunOfType(const std::vector<std::string>& records, char type) {
+    std::vector<std::string> found;
+    for (const std::string& record : records)
+        if (record.front() == type) found.push_back(record);
+    return found;
+}
+
+const std::map<std::string, std::string> kRunTransmitter = {
+    {"TIN", "123456789"},          {"TCC", "12ABC"},           {"Name1", "Harbor Filing"},
+    {"Address", "1 Pier Rd"},      {"City", "Portland"},       {"State", "ME"},
+    {"Zip", "04101"},              {"CompanyName1", "Harbor Filing"},
+    {"CompanyAddress", "1 Pier Rd"}, {"CompanyCity", "Portland"}, {"CompanyState", "ME"},
+    {"CompanyZip", "04101"},       {"ContactName", "Ann Lee"}, {"ContactTelephone", "2075550100"},
+};
+
+// A return to report: e-filed, domestic, an EIN of its own, `values` over
+// these.
+ReturnValues RunReturn(std::string_view name, ReturnValues values = {}) {
+    static int numbered = 0;
+    ReturnValues base{{"TINType", "EIN"},    {"TIN", std::to_string(300000000 + ++numbered)},
+                      {"Name1", std::string(name)}, {"Street", "1 MAIN ST"},
+                      {"City", "DAYTON"},     {"State", "OH"},
+                      {"Zip", "45402"},       {"Mag", "True"},
+                      {"Void", "False"},      {"CorrectedG", "False"},
+                      {"CorrectedC", "False"}};
+    for (const auto& [column, value] : values) base[column] = value;
+    return base;
+}
+
+class EfileRunTest : public TaxChildTest {
+protected:
+    // The window of `formType` for ACME (tax year `year`, TIN 987654321,
+    // `client` over these) holding exactly `returns`, on its first return;
+    // RIRIDE's folder emptied. Called again, the same main window is set
+    // up afresh.
+    TTaxChild& OpenForm(int formType, const std::vector<ReturnValues>& returns, std::string_view year = "2024",
+                        const std::map<std::string, std::string>& client = {}) {
+        if (!started_) {
+            Start();
+            datamodel::CreatePA1667Table(datamodel::kCurrentYearDatabaseName);
+            started_ = true;
+        }
+        zod::TZODTable& row = dm_->Client();
+        row.Edit();
+        std::map<std::string, std::string> values = {
+            {"TaxYear", std::string(year)}, {"TIN", "987654321"},     {"TINType", "EIN"},
+            {"Name1", "ACME WIDGETS"},      {"NameControl", "ACME"},  {"Street1", "9 FACTORY RD"},
+            {"City", "DAYTON"},             {"State", "OH"},          {"Zip", "45402"},
+            {"OfficeCode", "OF1"},          {"TelephoneForQuestions", "(937) 555-0142"},
+            {"CorrectedReturns", "False"},  {"CFSP", "False"},
+        };
+        for (const auto& [column, value] : client) values[column] = value;
+        for (const auto& [column, value] : values) {
+            platform::TField& field = row.FieldByName(column);
+            if (field.DataType() == platform::ftBoolean)
+                field.SetAsBoolean(value == "True");
+            else
+                field.SetAsString(value);
+        }
+        row.Post();
+        table_ = formType == kFormMISC ? kRunMiscTable : kRunNecTable;
+        TTaxChild* form = Open(formType);
+        if (form == nullptr) throw std::logic_error("no form window");
+        {
+            zod::TZODTable table;
+            table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+            table.SetTableName(table_);
+            table.Open();
+            while (!table.IsEmpty()) {
+                table.First();
+                table.Delete();
+            }
+        }
+        InsertStoredReturns(table_, kClient, returns);
+        form->ReturnTable().Refresh();
+        form->GetDataSet().First();
+        if (!program_.IrsFolder.empty()) {
+            std::filesystem::remove_all(program_.IrsFolder);
+            std::filesystem::create_directories(program_.IrsFolder);
+        }
+        return *form;
+    }
+
+    // The options dialog the program makes at its start (the transmitter
+    // filled in, RIRIDE's folder a fresh one).
+    TfmSelectDrive& MakeOptionsDialog() {
+        if (options_) return *options_;
+        program_.IrsFolder = folder_.File("IRS");
+        std::filesystem::create_directories(program_.IrsFolder);
+        datamodel::CreateTransmitterTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& transmitter = dm_->Transmitter();
+        if (!transmitter.Active()) transmitter.Open();
+        if (transmitter.IsEmpty())
+            transmitter.Append();
+        else
+            transmitter.Edit();
+        for (const auto& [column, value] : kRunTransmitter) transmitter.FieldByName(column).SetAsString(value);
+        transmitter.Post();
+        options_ = std::make_unique<TfmSelectDrive>(*window_, *dm_, Services());
+        options_->setObjectName(platform::ui::ToQString(TfmSelectDrive::kObjectName));
+        findForm_ = [this](std::string_view name) -> QWidget* {
+            return name == TfmSelectDrive::kObjectName ? options_.get() : nullptr;
+        };
+        return *options_;
+    }
+
+    // The CFSPPS table with the built-in combined-filing states.
+    void MakeCfspStates() {
+        datamodel::CreateCFSPPSTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("CFSPPS");
+        table.Open();
+        for (const datamodel::BuiltInStateRow& state : datamodel::BuiltInStates) {
+            if (state.CFSP.empty()) continue;
+            table.Append();
+            table.FieldByName("Id").SetAsString(state.Id);
+            table.FieldByName("Name").SetAsString(state.Name);
+            table.FieldByName("CFSP").SetAsString(state.CFSP);
+            table.Post();
+        }
+    }
+
+    std::string Riride() const { return program_.IrsFolder + "/RIRIDE"; }
+    std::string Caption(const TTaxChild& form) const { return platform::ui::FromQString(form.windowTitle()); }
+
+    // Ctrl+E in the window's name box. `dialog` scripts the options dialog
+    // before OK (nothing: Cancel); `appendToFile`: the existing-filers
+    // window that follows is answered with Append.
+    void PressCtrlE(TTaxChild& form, const std::function<void(TfmSelectDrive&)>& dialog = {}, bool ok = true,
+                    bool appendToFile = false) {
+        // The main window active again after an earlier run's dialogs, as
+        // a person's click on it makes it.
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), form.window());
+        bool shown = false;
+        bool appended = false;
+        if (options_) {
+            qytest::AnswerNextModal([&, this](QWidget* modal) {
+                shown = true;
+                ASSERT_EQ(modal, options_.get());
+                if (dialog) dialog(*options_);
+                if (appendToFile) {
+                    qytest::AnswerNextModal([&](QWidget* next) {
+                        auto* filers = dynamic_cast<TfrmAppend*>(next);
+                        if (filers == nullptr) next->close();
+                        ASSERT_NE(filers, nullptr);
+                        appended = true;
+                        filers->AppendButton().click();
+                    });
+                }
+                auto* button = modal->findChild<QPushButton*>(ok ? QStringLiteral("bOkay") : QStringLiteral("bCancel"));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+        }
+        QWidget* name = form.EditorOf("Name1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (options_) {
+            EXPECT_TRUE(shown) << "the options dialog was not shown";
+        }
+        EXPECT_EQ(appended, appendToFile);
+    }
+
+    // The options dialog set to one state's file: every state checked but
+    // `state`.
+    static void OnlyState(TfmSelectDrive& dialog, std::string_view state) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("StateList"));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->count(); ++row)
+            if (platform::ui::FromQString(list->item(row)->text()).starts_with(state)) {
+                dialog.ReportOnlyState(row);
+                return;
+            }
+        FAIL() << "no state " << state;
+    }
+
+    void ExpectInformation(const std::string& text) {
+        dialogs_.ExpectMessageBox(text, "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    }
+    void ExpectError(const std::string& text) {
+        dialogs_.ExpectMessageBox(text, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    }
+    std::string FederalDone(const TTaxChild& form) const {
+        return Caption(form) + " was successfully appended to transmittal\r\r" + Riride() +
+               "\r\rYou can continue appending information returns to this transmittal.\rUpload your completed "
+               "transmittal to the IRS FIRE System.";
+    }
+    static std::string RunFailed() {
+        return "An unexpected error occurred while appending your transmittal.\r\rContact technical support at " +
+               std::string(kEfileSupportTelephone);
+    }
+
+    // A federal file of another payer ("OTHER CO", one payee) in the
+    // destination folder, as a run of the 1099-NEC writer leaves it.
+    std::string WriteOtherPayer() {
+        efile::TMag1099NEC writer(efile::MagServices{dialogs_, *window_});
+        writer.SetFileName(program_.IrsFolder);
+        writer.Open();
+        writer.PaymentYear = "2024";
+        writer.TransmitterTIN = "123456789";
+        writer.TransmitterControlCode = "12ABC";
+        writer.TransmitterName = "HARBOR FILING";
+        writer.PayerPaymentYear = "2024";
+        writer.PayerTIN = "111222333";
+        writer.PayerName1 = "OTHER CO";
+        writer.WriteARecord();
+        writer.PayeePaymentYear = "2024";
+        writer.PayeeTINType = "SSN";
+        writer.PayeeTIN = "412345678";
+        writer.PayeeName1 = "JOHN ROE";
+        writer.Amounts[1] = platform::Currency::FromCents(70000);
+        writer.WriteBRecord();
+        writer.WriteCRecord();
+        writer.WriteKRecords();
+        writer.WriteFRecord();
+        writer.CloseFile();
+        return RunReadBytes(Riride());
+    }
+
+    // The stored returns' flags of `column`, in table order.
+    std::vector<bool> StoredFlags(std::string_view column) const {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(table_);
+        table.Open();
+        std::vector<bool> flags;
+        for (table.First(); !table.Eof(); table.Next()) flags.push_back(table.FieldByName(column).AsBoolean());
+        return flags;
+    }
+    int32_t CounterOf(std::string_view name) const {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(table_);
+        table.Open();
+        for (table.First(); !table.Eof(); table.Next())
+            if (table.FieldByName("Name1").AsString() == name) return table.FieldByName("Counter").AsInteger();
+        return -1;
+    }
+
+    platform::testing::TempDir folder_;
+    std::unique_ptr<TfmSelectDrive> options_;
+    std::string table_;
+    bool started_ = false;
+};
+
+// ---- Refusals ------------------------------------------------------------------
+
+TEST_F(EfileRunTest, RefusalsComeInOrderAndNothingIsWritten) {
+    const std::string noReturns =
+        "There are no returns to report?\r\n\r\nRecall that a return is not reported if it has been\r\n"
+        "marked \"Void\" or if its \"Efile\" indicator is NOT checked.\r\n\r\n";
+    struct Case {
+        const char* name;
+        int form;
+        const char* year;
+        std::map<std::string, std::string> client;
+        std::vector<ReturnValues> returns;
+        std::string message;
+    };
+    // The command needs a return in the table; this one is not e-filed.
+    const ReturnValues paper = RunReturn("PAPER", {{"Mag", "False"}});
+    const std::vector<Case> cases = {
+        {"1099-NEC before 2020 comes first, even without a TIN or returns to report", kFormNEC, "2019",
+         {{"TIN", ""}}, {paper}, "Request denied!\r\nForm 1099-NEC was not supported in 2019."},
+        {"then the payer's TIN", kFormNEC, "2024", {{"TIN", ""}}, {paper},
+         "A Taxpayed ID is required for\r\n\r\nACME WIDGETS\r\n\r\nSee Edit Filer \"ACME\" on the 'File' menu."},
+        {"the TIN of a 1099-MISC payer", kFormMISC, "2019", {{"TIN", " "}}, {RunReturn("A")},
+         "A Taxpayed ID is required for\r\n\r\nACME WIDGETS\r\n\r\nSee Edit Filer \"ACME\" on the 'File' menu."},
+        {"a client that is not a correction client with corrected returns only", kFormNEC, "2024", {},
+         {RunReturn("G", {{"CorrectedG", "True"}}), RunReturn("V", {{"Void", "True"}})},
+         noReturns + "Furthermore, client \"ACME\" is NOT a \"Correction Client\", so\r\n"
+                     "each return marked as either CORR(G) or CORR(C) is not reported."},
+        {"a correction client with originals only", kFormMISC, "2024", {{"CorrectedReturns", "True"}},
+         {RunReturn("O")},
+         noReturns + "Furthermore, client \"ACME\" is a \"Correction Client\", so\r\n"
+                     "each return must be marked as either CORR(G) or CORR(C)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild& form = OpenForm(c.form, c.returns, c.year, c.client);
+        // No options dialog: a run that got past its refusal would say so.
+        ExpectError(c.message);
+        PressCtrlE(form);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("IRS")));
+    }
+}
+
+// Cancel in the options dialog ends the run without a word or a file.
+TEST_F(EfileRunTest, CancelInTheOptionsWritesNothing) {
+    TTaxChild& form = OpenForm(kFormNEC, {RunReturn("A", {{"Nonemployee", "10.00"}})});
+    MakeOptionsDialog();
+    PressCtrlE(form, {}, false);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_FALSE(std::filesystem::exists(Riride()));
+}
+
+// ---- The federal file --------------------------------------------------------------
+
+TEST_F(EfileRunTest, AFederalRunWritesTheClientsReportableReturnsAndChangesNone) {
+    TTaxChild& form = OpenForm(
+        kFormNEC,
+        {RunReturn("CALIFORNIA", {{"CFSP", "CA"}, {"Nonemployee", "1000.00"}, {"Printed", "True"}}),
+         RunReturn("NO STATE CODE", {{"CFSP", " "}, {"Nonemployee", "2000.00"}}),
+         RunReturn("ABROAD",
+                   {{"Foreign", "True"}, {"CFSP", "CA"}, {"Street3", "LONDON SW1"}, {"Nonemployee", "300.00"}}),
+         RunReturn("VOIDED", {{"Void", "True"}, {"Nonemployee", "9.00"}}),
+         RunReturn("PAPER ONLY", {{"Mag", "False"}, {"Nonemployee", "9.00"}})},
+        "2024", {{"CFSP", "True"}});
+    MakeCfspStates();
+    MakeOptionsDialog();
+    const std::vector<bool> printed = StoredFlags("Printed");
+    const std::vector<bool> mag = StoredFlags("Mag");
+    form.GetDataSet().Last();
+    const std::string current = form.GetDataSet().FieldByName("Name1").AsString();
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+
+    const std::vector<std::string> records = RunRecords(RunReadBytes(Riride()));
+    ASSERT_EQ(RunReadBytes(Riride()).size() % kRunRecord, 0u);
+    EXPECT_EQ(RunTypes(records), "TABBBCKF");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(RunField(records[i], kRunPubTerminator), "\r\n") << i;
+        EXPECT_EQ(RunField(records[i], kRunPubSequence), RunCents(static_cast<int64_t>(i) + 1).substr(4)) << i;
+    }
+    const std::vector<std::string> payees = RunOfType(records, 'B');
+    ASSERT_EQ(payees.size(), 3u);
+    std::vector<std::string> names;
+    for (const std::string& payee : payees) names.push_back(RunField(payee, kRunPubName1));
+    EXPECT_EQ(names, (std::vector<std::string>{RunLeft("CALIFORNIA", kRunPubName1),
+                                               RunLeft("NO STATE CODE", kRunPubName1),
+                                               RunLeft("ABROAD", kRunPubName1)}));
+    // The combined federal/state code: California's for the domestic
+    // return with a state, none for the blank one and the foreign one.
+    EXPECT_EQ(RunField(payees[0], kRunPubCfsf), "06");
+    EXPECT_EQ(RunField(payees[1], kRunPubCfsf), "  ");
+    EXPECT_EQ(RunField(payees[2], kRunPubCfsf), "  ");
+    EXPECT_EQ(RunField(payees[2], kRunPubForeign), "1");
+    // Payer, totals and the state's K record.
+    const std::string payer = RunOfType(records, 'A').at(0);
+    EXPECT_EQ(RunField(payer, kRunPubPayerTin), "987654321");
+    EXPECT_EQ(RunField(payer, kRunPubTypeOfReturn), "NE");
+    EXPECT_EQ(RunField(payer, kRunPubPayerName1), RunLeft("ACME WIDGETS", kRunPubPayerName1));
+    EXPECT_EQ(RunField(RunOfType(records, 'C').at(0), kRunPubPayeeCount), "00000003");
+    EXPECT_EQ(RunField(RunOfType(records, 'K').at(0), kRunPubPayeeCount), "00000001");
+    EXPECT_EQ(RunField(RunOfType(records, 'K').at(0), kRunPubCfsf), "06");
+    EXPECT_EQ(RunField(records.front(), kRunPubTotalPayees), "00000003");
+
+    // No indicator changed; the window is back on its return.
+    EXPECT_EQ(StoredFlags("Printed"), printed);
+    EXPECT_EQ(StoredFlags("Mag"), mag);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), current);
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+}
+
+// The 1099-MISC payee record, every amount code and indicator set, checked
+// against the Publication's positions.
+TEST_F(EfileRunTest, MiscPayeeRecordHasEveryFieldInItsPlace) {
+    TTaxChild& form = OpenForm(kFormMISC, {RunReturn("jane q doe", {
+                                                         {"TINType", "SSN"},
+                                                         {"TIN", "412345678"},
+                                                         {"Name2", "dba Doe Farms"},
+                                                         {"NameControl", "doe"},
+                                                         {"Street", "12 Elm St"},
+                                                         {"Apartment", "4B"},
+                                                         {"Street2", "Rear Entrance"},
+                                                         {"City", "Springfield"},
+                                                         {"State", "IL"},
+                                                         {"Zip", "62701"},
+                                                         {"ZipExt", "1234"},
+                                                         {"Account", "ac-77"},
+                                                         {"Rents", "100.01"},
+                                                         {"Royalties", "200.02"},
+                                                         {"Other", "300.03"},
+                                                         {"Federal", "400.04"},
+                                                         {"Fishing", "500.05"},
+                                                         {"Medical", "600.06"},
+                                                         {"Substitute", "800.08"},
+                                                         {"CropInsurance", "900.09"},
+                                                         {"ExcessGoldenParachute", "1000.10"},
+                                                         {"AttorneyFees", "1100.11"},
+                                                         {"Sec409A", "1200.12"},
+                                                         {"Nonqual", "1300.13"},
+                                                         {"FishPurchased", "1400.14"},
+                                                         {"Nonemployee", "1500.15"},
+                                                         {"SecondTINNotice", "True"},
+                                                         {"DirectSalesIndicator", "True"},
+                                                         {"FATCA", "True"},
+                                                     })});
+    MakeOptionsDialog();
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form);
+    const std::vector<std::string> records = RunRecords(RunReadBytes(Riride()));
+    ASSERT_EQ(RunTypes(records), "TABCF");
+    EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft("1234568ABCDEF", kRunPubAmountCodes));
+    RunExpectRecord(records[2], {
+                                 {kRunPubRecordType, "B"},
+                                 {kRunPubPaymentYear, "2024"},
+                                 {kRunPubCorrected, " "},
+                                 {kRunPubNameControl, "DOE "},
+                                 {kRunPubTinType, "2"},
+                                 {kRunPubTin, "412345678"},
+                                 {kRunPubAccount, RunLeft("AC-77", kRunPubAccount)},
+                                 {kRunPubOfficeCode, "OF1 "},
+                                 {kRunPubBlank45, RunBlank(kRunPubBlank45)},
+                                 {RunPubAmount(1), RunCents(10001)},
+                                 {RunPubAmount(2), RunCents(20002)},
+                                 {RunPubAmount(3), RunCents(30003)},
+                                 {RunPubAmount(4), RunCents(40004)},
+                                 {RunPubAmount(5), RunCents(50005)},
+                                 {RunPubAmount(6), RunCents(60006)},
+                                 {RunPubAmount(7), RunCents(0)},
+                                 {RunPubAmount(8), RunCents(80008)},
+                                 {RunPubAmount(9), RunCents(0)},
+                                 {RunPubAmount(10), RunCents(90009)},   // A
+                                 {RunPubAmount(11), RunCents(100010)},  // B
+                                 {RunPubAmount(12), RunCents(110011)},  // C
+                                 {RunPubAmount(13), RunCents(120012)},  // D
+                                 {RunPubAmount(14), RunCents(130013)},  // E
+                                 {RunPubAmount(15), RunCents(140014)},  // F, from 2021
+                                 {RunPubAmount(16), RunCents(0)},       // G, before 2020 only
+                                 {RunPubAmount(17), RunCents(0)},       // H
+                                 {RunPubAmount(18), RunCents(0)},       // J
+                                 {kRunPubBlank271, RunBlank(kRunPubBlank271)},
+                                 {kRunPubForeign, " "},
+                                 {kRunPubName1, RunLeft("JANE Q DOE", kRunPubName1)},
+                                 {kRunPubName2, RunLeft("DBA DOE FARMS", kRunPubName2)},
+                                 {kRunPubAddress, RunLeft("12 ELM ST 4B", kRunPubAddress)},
+                                 {kRunPubBlank408, RunBlank(kRunPubBlank408)},
+                                 {kRunPubCity, RunLeft("SPRINGFIELD", kRunPubCity)},
+                                 {kRunPubState, "IL"},
+                                 {kRunPubZip, "627011234"},
+                                 {kRunPubBlank499, " "},
+                                 {kRunPubSequence, "00000003"},
+                                 {kRunPubBlank508, RunBlank(kRunPubBlank508)},
+                                 {kRunPubSecondTin, "2"},
+                                 {kRunPubBlank545, RunBlank(kRunPubBlank545)},
+                                 {kRunPubDirectSales, "1"},
+                                 {kRunPubFatca, "1"},
+                                 {kRunPubBlank549, RunBlank(kRunPubBlank549)},
+                                 {kRunPubSpecialData, RunBlank(kRunPubSpecialData)},
+                                 {kRunPubStateTax, RunCents(0)},
+                                 {kRunPubLocalTax, RunCents(0)},
+                                 {kRunPubCfsf, "  "},
+                                 {kRunPubTerminator, "\r\n"},
+                             });
+}
+
+TEST_F(EfileRunTest, NecPayeeRecordHasEveryFieldInItsPlace) {
+    TTaxChild& form = OpenForm(kFormNEC, {RunReturn("Rivera Consulting LLC", {
+                                                        {"TINType", "EIN"},
+                                                        {"TIN", "521234567"},
+                                                        {"NameControl", "RIVE"},
+                                                        {"Street", "400 Oak Ave"},
+                                                        {"City", "Columbus"},
+                                                        {"State", "OH"},
+                                                        {"Zip", "43215"},
+                                                        {"Account", "N-1"},
+                                                        {"Nonemployee", "5000.00"},
+                                                        {"Federal", "250.00"},
+                                                        {"SecondTINNotice", "True"},
+                                                        {"DirectSalesIndicator", "True"},
+                                                        {"State1", "OH"},
+                                                        {"State1IncomeTax", "12.34"},
+                                                        {"State1Income", "5000.00"},
+                                                    })});
+    MakeOptionsDialog();
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form);
+    const std::vector<std::string> records = RunRecords(RunReadBytes(Riride()));
+    ASSERT_EQ(RunTypes(records), "TABCF");
+    EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft("14", kRunPubAmountCodes));
+    std::vector<RunExpected> fields = {
+        {kRunPubRecordType, "B"},
+        {kRunPubPaymentYear, "2024"},
+        {kRunPubCorrected, " "},
+        {kRunPubNameControl, "RIVE"},
+        {kRunPubTinType, "1"},
+        {kRunPubTin, "521234567"},
+        {kRunPubAccount, RunLeft("N-1", kRunPubAccount)},
+        {kRunPubOfficeCode, "OF1 "},
+        {kRunPubBlank45, RunBlank(kRunPubBlank45)},
+        {kRunPubBlank271, RunBlank(kRunPubBlank271)},
+        {kRunPubForeign, " "},
+        {kRunPubName1, RunLeft("RIVERA CONSULTING LLC", kRunPubName1)},
+        {kRunPubName2, RunBlank(kRunPubName2)},
+        {kRunPubAddress, RunLeft("400 OAK AVE", kRunPubAddress)},
+        {kRunPubBlank408, RunBlank(kRunPubBlank408)},
+        {kRunPubCity, RunLeft("COLUMBUS", kRunPubCity)},
+        {kRunPubState, "OH"},
+        {kRunPubZip, RunLeft("43215", kRunPubZip)},
+        {kRunPubBlank499, " "},
+        {kRunPubSequence, "00000003"},
+        {kRunPubBlank508, RunBlank(kRunPubBlank508)},
+        {kRunPubSecondTin, "2"},
+        {kRunPubBlank545, RunBlank(kRunPubBlank545)},
+        {kRunPubDirectSales, "1"},
+        {kRunPubFatca, " "},
+        {kRunPubBlank549, RunBlank(kRunPubBlank549)},
+        {kRunPubSpecialData, RunBlank(kRunPubSpecialData)},
+        {kRunPubStateTax, RunCents(1234)},
+        {kRunPubLocalTax, RunCents(0)},
+        {kRunPubCfsf, "  "},
+        {kRunPubTerminator, "\r\n"},
+    };
+    for (int k = 1; k <= 18; ++k) fields.push_back({RunPubAmount(k), RunCents(k == 1 ? 500000 : k == 4 ? 25000 : 0)});
+    RunExpectRecord(records[2], fields);
+}
+
+// Box 11 (amount F) from 2021, box 7 as amount G before 2020, neither in
+// 2020; the payer record lists G before 2020 only.
+TEST_F(EfileRunTest, MiscAmountsFAndGFollowTheClientsTaxYear) {
+    struct Case {
+        const char* year;
+        int64_t f, g;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"2019", 0, 150015, "1234568ABCDEFG"},
+        {"2020", 0, 0, "1234568ABCDEF"},
+        {"2021", 140014, 0, "1234568ABCDEF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        TTaxChild& form = OpenForm(kFormMISC,
+                                   {RunReturn("FISHER", {{"FishPurchased", "1400.14"}, {"Nonemployee", "1500.15"}})},
+                                   c.year);
+        MakeOptionsDialog();
+        ExpectInformation(FederalDone(form));
+        PressCtrlE(form);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        const std::vector<std::string> records = RunRecords(RunReadBytes(Riride()));
+        ASSERT_EQ(RunTypes(records), "TABCF");
+        EXPECT_EQ(RunField(records[1], kRunPubAmountCodes), RunLeft(c.codes, kRunPubAmountCodes));
+        EXPECT_EQ(RunField(records[2], RunPubAmount(15)), RunCents(c.f));
+        EXPECT_EQ(RunField(records[2], RunPubAmount(16)), RunCents(c.g));
+        EXPECT_EQ(RunField(records[2], kRunPubPaymentYear), c.year);
+    }
+}
+
+// A correction client's run writes the returns of the chosen type of file
+// only, each with its corrected return indicator.
+TEST_F(EfileRunTest, ACorrectionRunWritesTheChosenKindOfCorrectionOnly) {
+    struct Case {
+        const char* button;
+        const char* written;
+        const char* indicator;
+    };
+    const Case cases[] = {{"rbFileType1", "CORRECTED G", "G"}, {"rbFileType2", "CORRECTED C", "C"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        TTaxChild& form = OpenForm(kFormNEC,
+                                   {RunReturn("CORRECTED G", {{"CorrectedG", "True"}, {"Nonemployee", "10.00"}}),
+                                    RunReturn("CORRECTED C", {{"CorrectedC", "True"}, {"Nonemployee", "20.00"}}),
+                                    RunReturn("VOID G", {{"CorrectedG", "True"}, {"Void", "True"}})},
+                                   "2024", {{"CorrectedReturns", "True"}});
+        MakeOptionsDialog();
+        ExpectInformation(FederalDone(form));
+        PressCtrlE(form, [&c](TfmSelectDrive& dialog) {
+            auto* choice = dialog.findChild<QRadioButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        const std::vector<std::string> payees = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
+        ASSERT_EQ(payees.size(), 1u);
+        EXPECT_EQ(RunField(payees[0], kRunPubName1), RunLeft(c.written, kRunPubName1));
+        EXPECT_EQ(RunField(payees[0], kRunPubCorrected), c.indicator);
+    }
+}
+
+// ---- State tax -------------------------------------------------------------------
+
+TEST_F(EfileRunTest, StateTaxIsBothLinesFederallyAndTheStatesOwnInItsFile) {
+    const std::vector<ReturnValues> returns = {
+        RunReturn("TWO STATES", {{"Rents", "5000.00"},
+                                 {"State1", "NY"},
+                                 {"State1IncomeTax", "100.00"},
+                                 {"State1Income", "3000.00"},
+                                 {"State2", "NJ"},
+                                 {"State2IncomeTax", "50.00"},
+                                 {"State2Income", "2000.00"}}),
+        RunReturn("NEW YORK ONLY", {{"Rents", "10.00"}, {"State1", "NY"}, {"State1IncomeTax", "1.00"}}),
+    };
+    TTaxChild& form = OpenForm(kFormMISC, returns);
+    MakeOptionsDialog();
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form);
+    const std::vector<std::string> federal = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
+    ASSERT_EQ(federal.size(), 2u);
+    EXPECT_EQ(RunField(federal[0], kRunPubStateTax), RunCents(15000));
+
+    const std::string njFile = program_.IrsFolder + "/RIRIDE_ACME_1099-MISC_NJ.TXT";
+    ExpectInformation(Caption(form) + " was successfully written to transmittal\r\r" + njFile +
+                      "\r\rUpload this transmittal to the filer's state (\"NJ\"), not the Internal Revenue "
+                      "Service.\r\rRefer to your state's Dept. of Revenue for delivery instructions.");
+    PressCtrlE(form, [](TfmSelectDrive& dialog) { OnlyState(dialog, "NJ"); });
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    // New Jersey's records are 752 bytes long; only the return with an NJ
+    // line is in its file.
+    const std::vector<std::string> nj = RunOfType(RunRecords(RunReadBytes(njFile), 752), 'B');
+    ASSERT_EQ(nj.size(), 1u);
+    EXPECT_EQ(RunField(nj[0], kRunPubName1), RunLeft("TWO STATES", kRunPubName1));
+    EXPECT_EQ(RunField(nj[0], kRunPubStateTax), RunCents(5000));
+    EXPECT_EQ(window_->ExplorerFolder(), program_.IrsFolder);
+}
+
+// ---- Appending and failing -------------------------------------------------------
+
+TEST_F(EfileRunTest, ASecondPayerIsAppendedBeforeTheEndOfTransmission) {
+    TTaxChild& form = OpenForm(kFormNEC, {RunReturn("JANE", {{"Nonemployee", "10.00"}})});
+    MakeOptionsDialog();
+    const std::string before = WriteOtherPayer();
+    ASSERT_EQ(RunTypes(RunRecords(before)), "TABCF");
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form, {}, true, true);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    const std::string after = RunReadBytes(Riride());
+    const std::vector<std::string> records = RunRecords(after);
+    EXPECT_EQ(RunTypes(records), "TABCABCF");
+    // The first payer's records are kept as they were (the T record gets
+    // the file's new count of payees).
+    EXPECT_EQ(after.substr(kRunRecord, 3 * kRunRecord), before.substr(kRunRecord, 3 * kRunRecord));
+    EXPECT_EQ(RunField(records[4], kRunPubPayerTin), "987654321");
+    EXPECT_EQ(RunField(records[0], kRunPubTotalPayees), "00000002");
+    EXPECT_EQ(RunField(records[7], kRunPubSequence), "00000008");
+}
+
+// A run that stops leaves the earlier file byte for byte, says so with
+// the support number, and writes nothing of its own.
+TEST_F(EfileRunTest, AFailedRunKeepsTheEarlierFile) {
+    struct Case {
+        const char* name;
+        const char* column;
+        const char* amount;
+        std::string_view box;  // the refusal's box name; empty: the writer's limit
+    };
+    const Case cases[] = {
+        {"a negative amount", "Nonemployee", "-5.00", "1 Nonemployee compensation"},
+        {"a negative state tax", "State1IncomeTax", "-1.00", "State1IncomeTax"},
+        {"an amount past the limit", "Nonemployee", "10000000000.00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild& form = OpenForm(kFormNEC, {RunReturn("FINE", {{"Nonemployee", "10.00"}}),
+                                              RunReturn("BAD", {{c.column, c.amount},
+                                                                {"State1", "OH"},
+                                                                {"TIN", "555666777"}})});
+        MakeOptionsDialog();
+        const std::string before = WriteOtherPayer();
+        if (!c.box.empty()) {
+            ExpectError("ID # " + std::to_string(CounterOf("BAD")) + ": the amount in \"" + std::string(c.box) +
+                        "\" is negative.\r\n\r\nNegative amounts cannot be reported. Correct the return and run "
+                        "Electronic Reporting again.");
+        } else {
+            // The writer's own message names the payee and the file.
+            ExpectError("Currency exceeds maximum allowed.\r\n\r\nBAD\r\nTIN: 555666777\r\n\r\nDo NOT submit "
+                        "transmittal\r\n\r\n" +
+                        Riride() + ".");
+        }
+        ExpectError(RunFailed());
+        PressCtrlE(form, {}, true, true);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        EXPECT_EQ(RunReadBytes(Riride()), before);
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    }
+}
+
+// ---- Pennsylvania ------------------------------------------------------------------
+
+TEST_F(EfileRunTest, APennsylvaniaRunWritesTheCsvAndItsTotalsAndNoIrsFile) {
+    TTaxChild& form = OpenForm(
+        kFormMISC, {RunReturn("KEYSTONE", {{"Rents", "1234.50"},
+                                          {"Royalties", "-2.00"},
+                                          {"State1", "PA"},
+                                          {"State1IncomeTax", "30.00"},
+                                          {"State1Income", "1234.50"},
+                                          {"State2", "PA"},
+                                          {"State2IncomeTax", "5.00"},
+                                          {"State2Income", "100.00"}}),
+                    RunReturn("NOT IN PA", {{"Rents", "1.00"}, {"State1", "OH"}})});
+    MakeOptionsDialog();
+    const std::string csv = program_.IrsFolder + "/RIRIDE_ACME_1099-MISC_PA.csv";
+    ExpectInformation(Caption(form) + " was successfully written to transmittal\r\r" + csv +
+                      "\r\rUpload this transmittal to Pennsylvania MyPath.\r\rSee \"PA Annual Reconciliation "
+                      "REV-1667\" on the \"Module\" menu.");
+    PressCtrlE(form, [](TfmSelectDrive& dialog) { OnlyState(dialog, "PA"); });
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+
+    const std::string lines = RunReadBytes(csv);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.find("\r\n"), lines.size() - 2) << "one line: " << lines;
+    EXPECT_TRUE(lines.starts_with("987654321,001,,2024,")) << lines;
+    // The line keeps a negative amount's sign; the IRS file refuses it.
+    EXPECT_NE(lines.find(",1234.50,-2.00,"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(",35.00,1334.50,"), std::string::npos) << lines;
+    // No IRS file of any kind beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(program_.IrsFolder))
+        EXPECT_EQ(entry.path().extension(), ".csv") << entry.path();
+    // Two "PA" lines, their income and tax.
+    zod::TZODTable& totals = dm_->PA1667();
+    if (!totals.Active()) totals.Open();
+    totals.Refresh();
+    ASSERT_TRUE(totals.Locate("Id", platform::Variant::FromString(kClient), {}));
+    EXPECT_EQ(totals.FieldByName("T9ME").AsInteger(), 2);
+    EXPECT_EQ(totals.FieldByName("T9MC").AsCurrency(), 13345000);
+    EXPECT_EQ(totals.FieldByName("T9MT").AsCurrency(), 350000);
+}
+
+} // namespace
+} // namespace formkit::testing

@@ -1,0 +1,652 @@
+// File > Import > ASCII Text File...: tables of import lines against the
+// values they give or the refusal they meet (TIN, ZIP code, amounts, the
+// number of columns), and the command on a real 1099-NEC and 1099-MISC
+// window with every prompt scripted: the line of the issue imported,
+// refusals before anything is written, the client filter, rollup, erase,
+// the address of another recipient kept off an imported return, and every
+// return of a run arriving or none (a failure in the import pass rolls all
+// of it back, the erased returns included).
+#include "formkit/text_import.h"
+
+#include "datamodel/bad_import_errors.h"
+#include "datamodel/table_writers.h"
+#include "datamodel/text_routines.h"
+#include "formkit/asc_import_dialog.h"
+#include "formkit/import_option_prompts.h"
+#include "formkit/text_import_line.h"
+#include "formkit/two_pass_dialog.h"
+#include "forms/misc_nec/misc_nec_text_import.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/field.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/formkit/stored_returns.h"
+#include "tests/formkit/tax_child_fixture.h"
+#include "tests/support/written_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formkit {
+namespace text_import_test {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+using Texts = std::vector<std::string>;
+
+// The line of the issue: Jane Doe's 1099-NEC for client C001.
+constexpr std::string_view kIssueLine = "JANE DOE,,1 MAIN ST,,HARRISBURG,PA,171011234,,,,SSN,412345678,DOE,A-1,,,"
+                                        "5000.00,,0,PA,5000.00,153.50,,0,0,,,C001";
+
+// `base` (the issue's line) with the columns of `changes` (1-based) replaced.
+std::string NecLine(std::map<int, std::string> changes = {}, std::string_view base = kIssueLine) {
+    std::vector<std::string> fields;
+    datamodel::ParseCsvLine(base, fields);
+    for (const auto& [column, value] : changes) fields.at(static_cast<size_t>(column - 1)) = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    return line;
+}
+
+// ---- Pure parts.
+
+TEST(TextImportValuesTest, TinsLoseBlanksAndDashesAndShortOnesArePadded) {
+    const struct {
+        const char* column;
+        const char* stored;
+        bool nineDigits;
+    } cases[] = {
+        {"412345678", "412345678", true},  {"12345", "000012345", true},      {"41-2345678", "412345678", true},
+        {"412-34-5678", "412345678", true}, {" 412 34 5678 ", "412345678", true}, {"", "", false},
+        {"4123456789", "4123456789", false}, {"41234567A", "41234567A", false}, {"-", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(TextImportTin(c.column), c.stored);
+        EXPECT_EQ(IsTextImportTin(TextImportTin(c.column)), c.nineDigits);
+    }
+}
+
+TEST(TextImportValuesTest, ZipCodesSplitIntoCodeAndExtension) {
+    const struct {
+        const char* column;
+        bool foreign;
+        std::optional<std::string> zip;
+        const char* ext;
+    } cases[] = {
+        {"171011234", false, "17101", "1234"}, {"17101-1234", false, "17101", "1234"},
+        {"17101", false, "17101", ""},         {"1710", false, "01710", ""},
+        {"1710", true, std::nullopt, ""},      {"", false, std::nullopt, ""},
+        {"SW1A 1AA", true, "SW1A ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(TextImportZipOf(c.column, c.foreign), (TextImportZip{c.zip, c.ext}));
+    }
+}
+
+TEST(TextImportValuesTest, FlagsAmountsAndClientIds) {
+    EXPECT_TRUE(TextImportFlag("X"));
+    EXPECT_FALSE(TextImportFlag("x"));
+    EXPECT_FALSE(TextImportFlag(""));
+    EXPECT_EQ(TextImportAmount("5000.00"), 50000000);
+    EXPECT_EQ(TextImportAmount("-1.5"), -15000);
+    EXPECT_EQ(TextImportAmount("1E3"), 10000000);
+    for (const char* bad : {"", "$5.00", "1,000.00", "abc", "1.2.3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(TextImportAmount(bad), platform::EConvertError);
+    }
+    EXPECT_TRUE(IsTextImportClient(" acme ", "ACME"));
+    EXPECT_FALSE(IsTextImportClient("ACME2", "ACME"));
+}
+
+// What CheckTextImportLine does with a line: "" passes, "FILE" is no
+// import file, any other text the bad-data message.
+std::string CheckOutcome(const TextImportLayout& layout, std::string_view line, uint32_t number) {
+    std::vector<std::string> fields;
+    datamodel::ParseCsvLine(line, fields);
+    try {
+        CheckTextImportLine(layout, fields, number);
+        return "";
+    } catch (const datamodel::EBadImportFile&) {
+        return "FILE";
+    } catch (const datamodel::EBadImportData& error) {
+        return error.Message();
+    }
+}
+
+TEST(TextImportCheckTest, LinesOfTheNecLayoutPassOrMeetTheirMessage) {
+    const std::string issue(kIssueLine);
+    const struct {
+        std::string line;
+        uint32_t number;
+        const char* outcome;
+    } cases[] = {
+        {issue, 1, ""},
+        {issue.substr(0, issue.rfind(',')), 1, "FILE"},
+        {issue.substr(0, issue.rfind(',')), 7, "Bad schema"},
+        {"", 1, "FILE"},
+        {"", 3, "Bad schema"},
+        {issue + ",", 2, "Bad schema"},
+        {NecLine({{11, "ssn"}}), 1, "Unknown TIN Type \"ssn\"\r(SSN, EIN, or N/A required)"},
+        {NecLine({{11, "EIN"}, {12, ""}}), 1, "TIN Type \"EIN\" cannot be used with TIN = \"\""},
+        {NecLine({{11, "N/A"}}), 1, "TIN Type \"N/A\" cannot be used with TIN = \"412345678\""},
+        {NecLine({{11, "N/A"}, {12, ""}}), 1, ""},
+        {NecLine({{12, "41-2345678"}}), 1, ""},
+        {NecLine({{12, "12345"}}), 1, ""},
+        {NecLine({{12, "4123456789"}}), 1, "TIN Type \"SSN\" cannot be used with TIN = \"4123456789\""},
+        {NecLine({{12, "41234567A"}}), 1, "TIN Type \"SSN\" cannot be used with TIN = \"41234567A\""},
+        {NecLine({{17, "abc"}}), 2, "'abc' is not a valid floating point value"},
+        {NecLine({{19, ""}}), 2, "'' is not a valid floating point value"},
+        {NecLine({{21, "$5.00"}}), 2, "'$5.00' is not a valid floating point value"},
+        {NecLine({{25, "-12.5"}}), 2, ""},
+        {NecLine({{17, "\"5,000.00\""}}), 2, "'5,000.00' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(CheckOutcome(forms::misc_nec::kNecTextImport, c.line, c.number), c.outcome);
+    }
+}
+
+TEST(TextImportCheckTest, TheMiscLayoutHasFortyColumnsAndChecksItsOwnAmounts) {
+    std::string line = "JOHN ROE,,2 OAK,,AUSTIN,TX,78701,,,,EIN,12-3456789,ROE,,,,,";
+    for (int column = 18; column <= 31; ++column) line += column == 24 ? "," : "1.00,";
+    line += "TX,1.00,0,,0,0,,,ACME";
+    EXPECT_EQ(CheckOutcome(forms::misc_nec::kMiscTextImport, line, 1), "");
+    EXPECT_EQ(CheckOutcome(forms::misc_nec::kNecTextImport, line, 1), "FILE");
+    std::string badNonqual = line;
+    badNonqual.replace(badNonqual.find("1.00,TX"), 4, "x");
+    EXPECT_EQ(CheckOutcome(forms::misc_nec::kMiscTextImport, badNonqual, 4), "'x' is not a valid floating point value");
+}
+
+// ---- The command on a real window.
+
+constexpr const char* kNecTable = "T0NEACME";
+
+class TextImportCommandTest : public testing::TaxChildTest {
+protected:
+    TextImportCommandTest() {
+        findForm_ = [this](std::string_view name) -> QWidget* {
+            if (name == TfmTwoPass::kObjectName) return twoPass_.get();
+            if (name == TfmASCImportDialog::kObjectName) return ascImport_.get();
+            return nullptr;
+        };
+    }
+    ~TextImportCommandTest() override {
+        twoPass_.reset();
+        ascImport_.reset();
+    }
+
+    // The window of `formIndex` for ACME over a data module that opened
+    // the year database as the program does (its lists, such as the states
+    // of the combined federal/state program, read).
+    TTaxChild& OpenWindow(int formIndex = testing::kFormNEC) {
+        Start();
+        program_.CurrentDatabaseFile = DefaultDatabase();
+        program_.AppFolder = AppFolder();
+        program_.ResourcesFolder = AppFolder() + "/RESOURCES";
+        program_.SessionGuid = "{00000000-0000-0000-0000-0000000000CE}";
+        dm_.reset();
+        dm_ = std::make_unique<datamodel::TQLDM>(
+            datamodel::TQLDMCollaborators{program_, *window_, dialogs_, application_, {}, {}});
+        dm_->ZEVIRezuZaduBase().SilentMode = true;
+        dm_->OpenCurrentYearDatabase();
+        program_.ActiveClientID = testing::kClient;
+        twoPass_ = std::make_unique<TfmTwoPass>(ImportDialogServicesOf(Services(), *window_));
+        ascImport_ = std::make_unique<TfmASCImportDialog>(ImportDialogServicesOf(Services(), *window_));
+        textFolder_ = AppFolder() + "/TEXT/";
+        std::filesystem::create_directories(textFolder_);
+        program_.PrefTextDirectory = textFolder_;
+        TTaxChild* form = Open(formIndex);
+        if (form == nullptr) throw std::logic_error("no form window");
+        return *form;
+    }
+
+    // The import file `name` of the text folder holding `lines`, CR LF.
+    std::string WriteFile(const std::string& name, const Texts& lines) {
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        const std::string file = textFolder_ + name;
+        qytest::WriteFileBytes(file, bytes);
+        return file;
+    }
+
+    void ExpectOpen(const std::optional<std::string>& file) {
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "",
+                                kTextImportOpenFilter, file);
+    }
+    void ExpectConfirm(const std::string& name, int count, DialogResult answer = DialogResult::Yes) {
+        dialogs_.ExpectMessageBox(TextImportConfirmText(name, textFolder_, static_cast<uint32_t>(count)) +
+                                      "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, answer);
+    }
+    void ExpectBadData(const std::string& file, const std::string& error, int record) {
+        dialogs_.ExpectMessageBox("Bad or missing import data!\r\rFile specification " + file + "\rError: " + error +
+                                      "\rRecord: " + std::to_string(record),
+                                  "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    }
+
+    // Runs `answer` on the modal dialog of class Dialog once it shows (the
+    // other modal windows shown meanwhile are left to their own answers).
+    template <class Dialog>
+    static void AnswerDialog(std::function<void(Dialog&)> answer, int turnsLeft = 1000) {
+        QTimer::singleShot(0, [answer = std::move(answer), turnsLeft]() mutable {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog != nullptr && dialog->isVisible())
+                answer(*dialog);
+            else if (turnsLeft > 0)
+                AnswerDialog<Dialog>(std::move(answer), turnsLeft - 1);
+            else
+                ADD_FAILURE() << "the dialog did not show";
+        });
+    }
+
+    // "Rollup Option": the item and the erase box clicked, then `beforeOk`,
+    // then OK.
+    void AnswerRollup(int item, bool erase, std::function<void()> beforeOk = {}) {
+        AnswerDialog<TfmTwoPass>([this, item, erase, beforeOk = std::move(beforeOk)](TfmTwoPass& dialog) {
+            rollupShown_ = true;
+            QTest::mouseClick(&dialog.Item(item), Qt::LeftButton);
+            if (erase) QTest::mouseClick(&dialog.EraseBox(), Qt::LeftButton);
+            if (beforeOk) beforeOk();
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+    }
+    // "Filtering Option": the filter box as expected, then checked or not,
+    // then OK.
+    struct FilterAnswer {
+        bool expectChecked = false;
+        bool expectEnabled = false;
+        bool check = false;
+    };
+    void AnswerFilter(FilterAnswer answer) {
+        AnswerDialog<TfmASCImportDialog>([this, answer](TfmASCImportDialog& dialog) {
+            filterShown_ = true;
+            EXPECT_EQ(dialog.FilterBox().isChecked(), answer.expectChecked);
+            EXPECT_EQ(dialog.FilterBox().isEnabled(), answer.expectEnabled);
+            if (dialog.FilterBox().isChecked() != answer.check) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+    }
+
+    // Runs the command; answers the name of the exception that left it
+    // ("" for none).
+    static std::string Run(TTaxChild& form) {
+        try {
+            ImportTextFile(form);
+            return "";
+        } catch (const platform::EAbort&) {
+            return "EAbort";
+        } catch (const platform::EConvertError& error) {
+            return "EConvertError: " + error.Message();
+        } catch (const std::exception& error) {
+            return std::string("other: ") + error.what();
+        }
+    }
+
+    // Every stored return as "name|TIN|Nonemployee|City|Zip", in table
+    // order, read through a cursor of the test's own.
+    static Texts StoredRows(std::string_view table = kNecTable) {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName(std::string(table));
+        returns.Open();
+        Texts rows;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            const platform::TField* amount = returns.FindField("Nonemployee");
+            rows.push_back(returns.FieldByName("Name1").AsString() + "|" + returns.FieldByName("TIN").AsString() + "|" +
+                           (amount != nullptr ? std::to_string(amount->AsCurrency()) : std::string("-")) + "|" +
+                           returns.FieldByName("City").AsString() + "|" + returns.FieldByName("Zip").AsString());
+        }
+        returns.Close();
+        return rows;
+    }
+
+    static void ExpectWindowAtRest(TTaxChild& form) {
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        EXPECT_FALSE(form.Busy().Importing);
+        EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_DEFAULT");
+    }
+
+    // Every column of the window's layout but the client id names a field
+    // of its table (a misspelt name would go unnoticed: the import passes
+    // over fields the table lacks).
+    static void ExpectLayoutFieldsExist(TTaxChild& form) {
+        ASSERT_NE(form.Description().textImport, nullptr);
+        for (const TextImportColumn& column : form.Description().textImport->columns) {
+            if (column.kind == TextImportKind::Client) continue;
+            EXPECT_NE(form.GetDataSet().FindField(column.field), nullptr) << column.field;
+        }
+    }
+
+    static void GoTo(TTaxChild& form, const std::string& name) {
+        ASSERT_TRUE(form.GetDataSet().Locate("Name1", platform::Variant::FromString(name), {})) << name;
+    }
+    static std::string Text(TTaxChild& form, const char* field) { return form.GetDataSet().FieldByName(field).AsString(); }
+    static int64_t Amount(TTaxChild& form, const char* field) { return form.GetDataSet().FieldByName(field).AsCurrency(); }
+    static bool Flag(TTaxChild& form, const char* field) { return form.GetDataSet().FieldByName(field).AsBoolean(); }
+
+    // Two returns already on file.
+    static std::vector<testing::ReturnValues> TwoStoredReturns() {
+        return {{{"TINType", "EIN"}, {"TIN", "111111111"}, {"Name1", "OLD ONE"}, {"City", "SACRAMENTO"},
+                 {"Zip", "95814"}, {"Nonemployee", "10.00"}},
+                {{"TINType", "SSN"}, {"TIN", "222222222"}, {"Name1", "OLD TWO"}, {"City", "FRESNO"},
+                 {"Zip", "93701"}, {"Nonemployee", "20.00"}}};
+    }
+
+    std::unique_ptr<TfmTwoPass> twoPass_;
+    std::unique_ptr<TfmASCImportDialog> ascImport_;
+    std::string textFolder_;
+    bool rollupShown_ = false;
+    bool filterShown_ = false;
+};
+
+TEST_F(TextImportCommandTest, TheIssueLineBecomesThatReturnInTheNecWindow) {
+    TTaxChild& form = OpenWindow();
+    ExpectLayoutFieldsExist(form);
+    const std::string file = WriteFile("NEC.TXT", {std::string(kIssueLine)});
+    ExpectOpen(file);
+    // C001 is not the active client: the filter is offered unchecked and
+    // disabled, and OK imports every line.
+    AnswerFilter({.expectChecked = false, .expectEnabled = false, .check = false});
+    ExpectConfirm("NEC.TXT", 1);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_TRUE(filterShown_);
+    EXPECT_TRUE(rollupShown_);
+    ExpectWindowAtRest(form);
+    ASSERT_EQ(testing::StoredReturnCount(kNecTable), 1);
+    form.GetDataSet().First();
+    const std::map<std::string, std::string> texts = {
+        {"Id", "ACME"},       {"Name1", "JANE DOE"},  {"Name2", ""},         {"Street", "1 MAIN ST"},
+        {"Street2", ""},      {"Apartment", ""},      {"City", "HARRISBURG"}, {"State", "PA"},
+        {"Zip", "17101"},     {"ZipExt", "1234"},     {"DeliveryPoint", ""}, {"Street3", ""},
+        {"TINType", "SSN"},   {"TIN", "412345678"},   {"NameControl", "DOE"}, {"Account", "A-1"},
+        {"CFSP", ""},         {"State1", "PA"},       {"State2", ""},        {"Email", ""},
+    };
+    for (const auto& [field, value] : texts) EXPECT_EQ(Text(form, field.c_str()), value) << field;
+    EXPECT_EQ(Amount(form, "Nonemployee"), 50000000);
+    EXPECT_EQ(Amount(form, "Federal"), 0);
+    EXPECT_EQ(Amount(form, "State1Income"), 50000000);
+    EXPECT_EQ(Amount(form, "State1IncomeTax"), 1535000);
+    EXPECT_EQ(Amount(form, "State2Income"), 0);
+    EXPECT_TRUE(Flag(form, "Summary"));
+    EXPECT_TRUE(Flag(form, "Mag"));
+    for (const char* field : {"Void", "CorrectedG", "CorrectedC", "Foreign", "SecondTINNotice", "Printed",
+                              "DirectSalesIndicator"})
+        EXPECT_FALSE(Flag(form, field)) << field;
+    EXPECT_EQ(Text(form, "RGuid").size(), 32u);
+    EXPECT_EQ(program_.PrefTextDirectory, textFolder_);
+}
+
+TEST_F(TextImportCommandTest, RefusedFilesWriteNothing) {
+    TTaxChild& form = OpenWindow();
+    testing::InsertStoredReturns(kNecTable, testing::kClient, TwoStoredReturns());
+    form.ReturnTable().Refresh();
+    const Texts before = StoredRows();
+    const std::string issue(kIssueLine);
+    const std::string good = NecLine({{28, "ACME"}});
+    const struct {
+        const char* name;
+        Texts lines;
+        // "" for the not-an-import-file box, else the bad-data error.
+        std::string error;
+        int record;
+    } cases[] = {
+        {"SHORT.TXT", {issue.substr(0, issue.rfind(','))}, "", 1},
+        {"BLANK1.TXT", {"", good}, "", 1},
+        {"SCHEMA.TXT", {good, good, good, good, good, good, good + ",EXTRA"}, "Bad schema", 7},
+        {"BLANK.TXT", {good, "", good}, "Bad schema", 2},
+        {"LOWER.TXT", {good, NecLine({{11, "ssn"}})}, "Unknown TIN Type \"ssn\"\r(SSN, EIN, or N/A required)", 2},
+        {"NOTIN.TXT", {NecLine({{11, "EIN"}, {12, ""}})}, "TIN Type \"EIN\" cannot be used with TIN = \"\"", 1},
+        {"AMOUNT.TXT", {good, good, NecLine({{21, "\"5,000\""}})}, "'5,000' is not a valid floating point value", 3},
+        {"EMPTYAMT.TXT", {good, good, NecLine({{17, ""}})}, "'' is not a valid floating point value", 3},
+        // Another client's line is checked as well.
+        {"OTHER.TXT", {good, NecLine({{11, "TIN"}, {28, "ZZZ"}})}, "Unknown TIN Type \"TIN\"\r(SSN, EIN, or N/A required)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WriteFile(c.name, c.lines);
+        ExpectOpen(file);
+        if (c.error.empty())
+            dialogs_.ExpectMessageBox("File specification\r\r" + file + "\r\ris not a valid 1099-NEC import file!",
+                                      "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        else
+            ExpectBadData(file, c.error, c.record);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_EQ(StoredRows(), before);
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+}
+
+TEST_F(TextImportCommandTest, EveryAnswerButGoingOnEndsWithoutAWord) {
+    TTaxChild& form = OpenWindow();
+    const std::string file = WriteFile("NEC.TXT", {NecLine({{28, ""}})});
+    // The open dialog cancelled.
+    ExpectOpen(std::nullopt);
+    EXPECT_EQ(Run(form), "");
+    // The confirmation declined (no client ids: no filter dialog).
+    ExpectOpen(file);
+    ExpectConfirm("NEC.TXT", 1, DialogResult::No);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_FALSE(filterShown_);
+    // The rollup option cancelled.
+    ExpectOpen(file);
+    ExpectConfirm("NEC.TXT", 1);
+    AnswerDialog<TfmTwoPass>([this](TfmTwoPass& dialog) {
+        rollupShown_ = true;
+        QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(form), "");
+    EXPECT_TRUE(rollupShown_);
+    EXPECT_EQ(testing::StoredReturnCount(kNecTable), 0);
+    ExpectWindowAtRest(form);
+}
+
+TEST_F(TextImportCommandTest, TheFilterImportsOnlyTheActiveClientsLines) {
+    TTaxChild& form = OpenWindow();
+    const std::string file = WriteFile(
+        "MIXED.TXT", {NecLine({{1, "ACME ONE"}, {12, "100000001"}, {28, "acme"}}),
+                      NecLine({{1, "OTHER"}, {12, "100000002"}, {28, "ZZZ"}}),
+                      NecLine({{1, "ACME TWO"}, {12, "100000003"}, {28, " ACME "}})});
+    ExpectOpen(file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("MIXED.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_EQ(ascImport_->TotalRecords(), 3);
+    EXPECT_EQ(ascImport_->FilteredCount(), 2);
+    EXPECT_EQ(StoredRows(), (Texts{"ACME ONE|100000001|50000000|HARRISBURG|17101",
+                                   "ACME TWO|100000003|50000000|HARRISBURG|17101"}));
+}
+
+// Jane's return on file, then four lines: three of her TIN (one written
+// with dashes) and one of John's.
+class TextImportRollupTest : public TextImportCommandTest {
+protected:
+    std::string PrepareRollup(TTaxChild& form) {
+        testing::InsertStoredReturns(kNecTable, testing::kClient,
+                                     {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE ON FILE"},
+                                       {"Nonemployee", "1.00"}, {"Email", "old@example.com"}}});
+        form.ReturnTable().Refresh();
+        return WriteFile(
+            "ROLL.TXT",
+            {NecLine({{1, "JANE FIRST"}, {12, "41-234-5678"}, {17, "100.00"}, {27, "jane@example.com"}, {28, ""}}),
+             NecLine({{1, "JOHN"}, {12, "987654321"}, {17, "7.00"}, {28, ""}}),
+             NecLine({{1, "JANE SECOND"}, {5, "ELSEWHERE"}, {17, "200.00"}, {27, ""}, {28, ""}}),
+             NecLine({{1, "JANE THIRD"}, {17, "0.50"}, {22, "3.25"}, {27, "doe@example.com"}, {28, ""}})});
+    }
+};
+
+TEST_F(TextImportRollupTest, RollupAddsTheLinesOfOneTinIntoTheFirstReturnWithIt) {
+    TTaxChild& form = OpenWindow();
+    const std::string file = PrepareRollup(form);
+    ExpectOpen(file);
+    ExpectConfirm("ROLL.TXT", 4);
+    AnswerRollup(TfmTwoPass::kRollup, false);
+    EXPECT_EQ(Run(form), "");
+    ExpectWindowAtRest(form);
+    EXPECT_EQ(StoredRows(), (Texts{"JANE ON FILE|412345678|3015000||", "JOHN|987654321|70000|HARRISBURG|17101"}))
+        << "the return on file takes the amounts and nothing else of the lines";
+    GoTo(form, "JANE ON FILE");
+    EXPECT_EQ(Amount(form, "State1Income"), 150000000);
+    EXPECT_EQ(Amount(form, "State1IncomeTax"), 3102500);
+    EXPECT_EQ(Text(form, "Email"), "doe@example.com") << "the last non-empty e-mail that differed";
+}
+
+TEST_F(TextImportRollupTest, AppendMakesEveryLineAReturnOfItsOwn) {
+    TTaxChild& form = OpenWindow();
+    const std::string file = PrepareRollup(form);
+    ExpectOpen(file);
+    ExpectConfirm("ROLL.TXT", 4);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_EQ(StoredRows(), (Texts{"JANE ON FILE|412345678|10000||", "JANE FIRST|412345678|1000000|HARRISBURG|17101",
+                                   "JOHN|987654321|70000|HARRISBURG|17101",
+                                   "JANE SECOND|412345678|2000000|ELSEWHERE|17101",
+                                   "JANE THIRD|412345678|5000|HARRISBURG|17101"}));
+}
+
+TEST_F(TextImportCommandTest, EraseReplacesTheReturnsOnFile) {
+    TTaxChild& form = OpenWindow();
+    testing::InsertStoredReturns(kNecTable, testing::kClient, TwoStoredReturns());
+    form.ReturnTable().Refresh();
+    const std::string file = WriteFile("NEW.TXT", {NecLine({{28, ""}})});
+    ExpectOpen(file);
+    ExpectConfirm("NEW.TXT", 1);
+    AnswerRollup(TfmTwoPass::kAppend, true);
+    EXPECT_EQ(Run(form), "");
+    ExpectWindowAtRest(form);
+    EXPECT_EQ(StoredRows(), (Texts{"JANE DOE|412345678|50000000|HARRISBURG|17101"}));
+    EXPECT_EQ(form.RecordCount(), 1);
+}
+
+// A failure in the import pass (the file changed after it was checked:
+// line 3 gets a bad amount while the rollup option shows) rolls every
+// return of the run back, and with erase the erased ones come back too.
+TEST_F(TextImportCommandTest, AFailureInTheImportPassLeavesTheTableRowForRowAsBefore) {
+    TTaxChild& form = OpenWindow();
+    testing::InsertStoredReturns(kNecTable, testing::kClient, TwoStoredReturns());
+    form.ReturnTable().Refresh();
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "erase" : "append");
+        const Texts before = StoredRows();
+        ASSERT_EQ(before.size(), 2u);
+        const std::string good = NecLine({{28, ""}});
+        const std::string file = WriteFile("LATER.TXT", {good, good, good, good});
+        ExpectOpen(file);
+        ExpectConfirm("LATER.TXT", 4);
+        AnswerRollup(TfmTwoPass::kAppend, erase,
+                     [&] { WriteFile("LATER.TXT", {good, good, NecLine({{17, "5O0.00"}, {28, ""}}), good}); });
+        EXPECT_EQ(Run(form), "EConvertError: '5O0.00' is not a valid floating point value");
+        EXPECT_EQ(StoredRows(), before);
+        ExpectWindowAtRest(form);
+        EXPECT_EQ(form.RecordCount(), 2);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+}
+
+TEST_F(TextImportCommandTest, AnEraseTheTableRefusesEndsWithItsMessageAndChangesNothing) {
+    TTaxChild& form = OpenWindow();
+    testing::InsertStoredReturns(kNecTable, testing::kClient, TwoStoredReturns());
+    form.ReturnTable().Refresh();
+    const Texts before = StoredRows();
+    // Another user has the table open.
+    zod::TZODTable other;
+    other.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    other.SetTableName(kNecTable);
+    other.Open();
+    const std::string file = WriteFile("NEW.TXT", {NecLine({{28, ""}})});
+    ExpectOpen(file);
+    ExpectConfirm("NEW.TXT", 1);
+    AnswerRollup(TfmTwoPass::kAppend, true);
+    dialogs_.ExpectMessageBox("Unable to erase existing records. Table may be in use by another user.", "Error",
+                              DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    EXPECT_EQ(Run(form), "EAbort");
+    other.Close();
+    EXPECT_EQ(StoredRows(), before);
+    ExpectWindowAtRest(form);
+    EXPECT_EQ(form.RecordCount(), 2);
+}
+
+// The window remembers the address of the last return for the next one
+// typed (PrefRepeatCSZ); an imported return takes only its own line.
+TEST_F(TextImportCommandTest, AnImportedReturnTakesNoRememberedAddress) {
+    TTaxChild& form = OpenWindow();
+    program_.PrefRepeatCSZ = true;
+    testing::InsertStoredReturns(kNecTable, testing::kClient, TwoStoredReturns());
+    form.ReturnTable().Refresh();
+    form.GetDataSet().First();
+    form.RememberAddressDefaults();
+    const std::string file =
+        WriteFile("NOZIP.TXT", {NecLine({{1, "NO ADDRESS"}, {5, ""}, {6, ""}, {7, ""}, {28, ""}}),
+                                NecLine({{1, "FOREIGN"}, {7, "1234"}, {9, "X"}, {10, "PARIS FRANCE"}, {28, ""}})});
+    ExpectOpen(file);
+    ExpectConfirm("NOZIP.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    GoTo(form, "NO ADDRESS");
+    for (const char* field : {"City", "State", "Zip", "ZipExt", "Street3"}) EXPECT_EQ(Text(form, field), "") << field;
+    GoTo(form, "FOREIGN");
+    EXPECT_TRUE(Flag(form, "Foreign"));
+    EXPECT_EQ(Text(form, "Street3"), "PARIS FRANCE");
+    EXPECT_EQ(Text(form, "Zip"), "") << "a foreign code too short for a ZIP code is not padded";
+}
+
+TEST_F(TextImportCommandTest, TheMiscWindowReadsItsFortyColumns) {
+    TTaxChild& form = OpenWindow(testing::kFormMISC);
+    ExpectLayoutFieldsExist(form);
+    // Rents 1.00 ... Nonqual 14.00 (columns 18-31 but 24, the direct-sales
+    // flag); CFSP CA; FATCA and the second-TIN notice set.
+    std::string line = "JOHN ROE,,2 OAK,,SACRAMENTO,CA,95814,,,,EIN,12-3456789,ROE,R-9,CA,X,X,";
+    int cents = 100;
+    for (int column = 18; column <= 31; ++column) {
+        line += column == 24 ? std::string("X,") : std::to_string(cents / 100) + ".00,";
+        if (column != 24) cents += 100;
+    }
+    line += "CA,9.99,1.11,,0,0,X,john@example.com,ACME";
+    std::string other = "ZED" + line.substr(4);
+    other = other.substr(0, other.find(",CA,X")) + ",ZZ" + other.substr(other.find(",CA,X") + 3);
+    const std::string file = WriteFile("MISC.TXT", {line, other});
+    ExpectOpen(file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("MISC.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    ASSERT_EQ(testing::StoredReturnCount("T00AACME"), 2);
+    GoTo(form, "JOHN ROE");
+    EXPECT_EQ(Text(form, "TIN"), "123456789");
+    EXPECT_EQ(Text(form, "CFSP"), "CA");
+    EXPECT_EQ(Text(form, "Email"), "john@example.com");
+    for (const char* field : {"SecondTINNotice", "FATCA", "DirectSalesIndicator", "Printed"})
+        EXPECT_TRUE(Flag(form, field)) << field;
+    const std::pair<const char*, int64_t> amounts[] = {
+        {"Rents", 10000},          {"Royalties", 20000},      {"Other", 30000},        {"Federal", 40000},
+        {"Fishing", 50000},        {"Medical", 60000},        {"Substitute", 70000},   {"CropInsurance", 80000},
+        {"AttorneyFees", 90000},   {"FishPurchased", 100000}, {"Sec409A", 110000},     {"ExcessGoldenParachute", 120000},
+        {"Nonqual", 130000},       {"State1Income", 99900},   {"State1IncomeTax", 11100}, {"Nonemployee", 0},
+    };
+    for (const auto& [field, value] : amounts) EXPECT_EQ(Amount(form, field), value) << field;
+    GoTo(form, "ZED ROE");
+    EXPECT_EQ(Text(form, "CFSP"), "") << "ZZ is no state of the combined program";
+}
+
+} // namespace
+} // namespace text_import_test
+} // namespace formkit
