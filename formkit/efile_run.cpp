@@ -15,6 +15,7 @@
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_entry.h"
 #include "formkit/wait_cursor.h"
+#include "formkit/west_virginia_window.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
@@ -122,7 +123,8 @@ private:
 };
 
 // What the writer of the window's run is given of the program: the error
-// box, the main window, the existing-filers window and the FIPS codes.
+// box, the main window, the existing-filers window, the FIPS codes and the
+// West Virginia reconciliation.
 efile::MagServices EfileRunServices(const TaxChildServices& services, EfileRunStateList& fips) {
     efile::MagServices mag{services.Desktop.dialogs, services.MainWindow};
     mag.MakeExistingFilersDialog = [&services]() -> std::unique_ptr<efile::ExistingFilersDialog> {
@@ -133,6 +135,12 @@ efile::MagServices EfileRunServices(const TaxChildServices& services, EfileRunSt
         const std::string& code = fips.Lookup(state);
         if (code.empty()) throw platform::Exception("no FIPS code");
         return code;
+    };
+    // The program's West Virginia reconciliation window, which a West
+    // Virginia file asks at the end of each payer.
+    mag.WestVirginia = [&services]() -> efile::WestVirginiaReconciliation* {
+        QWidget* found = services.FindForm ? services.FindForm(TWVW2::kObjectName) : nullptr;
+        return dynamic_cast<TWVW2*>(found);
     };
     return mag;
 }

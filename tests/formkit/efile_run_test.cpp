@@ -18,6 +18,7 @@
 #include "formkit/efile_run.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/select_drive_dialog.h"
+#include "formkit/west_virginia_window.h"
 #include "platform/ui/dialogs.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/platform/files/temp_dir.h"
@@ -767,6 +768,47 @@ TEST_F(EfileRunTest, StateTaxIsBothLinesFederallyAndTheStatesOwnInItsFile) {
     EXPECT_EQ(RunField(nj[0], kRunPubName1), RunLeft("TWO STATES", kRunPubName1));
     EXPECT_EQ(RunField(nj[0], kRunPubStateTax), RunCents(5000));
     EXPECT_EQ(window_->ExplorerFolder(), program_.IrsFolder);
+}
+
+TEST_F(EfileRunTest, AWestVirginiaFileEndsEachPayerWithTheReconciliationTheUserCompletes) {
+    TTaxChild& form = OpenForm(kFormMISC, {RunReturn("MOUNTAIN", {{"Rents", "800.00"},
+                                                                  {"State1", "WV"},
+                                                                  {"State1IncomeTax", "25.00"},
+                                                                  {"State1Income", "800.00"}})});
+    MakeOptionsDialog();
+    TWVW2 reconciliation(*window_);
+    findForm_ = [this, &reconciliation](std::string_view name) -> QWidget* {
+        if (name == TfmSelectDrive::kObjectName) return options_.get();
+        if (name == TWVW2::kObjectName) return &reconciliation;
+        return nullptr;
+    };
+    const std::string wvFile = program_.IrsFolder + "/RIRIDE_ACME_1099-MISC_WV.TXT";
+    ExpectInformation(Caption(form) + " was successfully written to transmittal\r\r" + wvFile +
+                      "\r\rUpload this transmittal to the filer's state (\"WV\"), not the Internal Revenue "
+                      "Service.\r\rRefer to your state's Dept. of Revenue for delivery instructions.");
+    bool reconciled = false;
+    PressCtrlE(form, [&](TfmSelectDrive& dialog) {
+        OnlyState(dialog, "WV");
+        qytest::AnswerNextModal([&](QWidget* next) {
+            if (next != &reconciliation) next->close();
+            ASSERT_EQ(next, &reconciliation);
+            reconciled = true;
+            for (int quarter = 1; quarter <= TWVW2::kQuarters; ++quarter)
+                reconciliation.SetQuarterTaxDue(quarter, platform::Currency::FromCents(625));
+            QTest::mouseClick(&reconciliation.OkButton(), Qt::LeftButton);
+        });
+    });
+    EXPECT_TRUE(reconciled);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    // The payer's C record carries the IT-103 block: the year, the
+    // quarters as the user gave them, the one statement and its tax (money
+    // as its shortest decimal text, zero-filled).
+    const std::vector<std::string> totals = RunOfType(RunRecords(RunReadBytes(wvFile), 752), 'C');
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0].substr(507, 14), "C54WVIT1032024");
+    EXPECT_EQ(totals[0].substr(538, 12), "000000006.25");
+    EXPECT_EQ(totals[0].substr(598, 12), "000000000001");
+    EXPECT_EQ(totals[0].substr(610, 12), "000000000025");
 }
 
 // ---- Appending and failing -------------------------------------------------------
