@@ -7,6 +7,7 @@
 // combined federal/state code; a second payer appended before the end of
 // transmission; failed runs that leave the earlier file as it was; and the
 // Pennsylvania file.
+#include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/data_module.h"
@@ -163,14 +164,6 @@ std::vector<std::string> RunOfType(const std::vector<std::string>& records, char
     return found;
 }
 
-const std::map<std::string, std::string> kRunTransmitter = {
-    {"TIN", "123456789"},          {"TCC", "12ABC"},           {"Name1", "Harbor Filing"},
-    {"Address", "1 Pier Rd"},      {"City", "Portland"},       {"State", "ME"},
-    {"Zip", "04101"},              {"CompanyName1", "Harbor Filing"},
-    {"CompanyAddress", "1 Pier Rd"}, {"CompanyCity", "Portland"}, {"CompanyState", "ME"},
-    {"CompanyZip", "04101"},       {"ContactName", "Ann Lee"}, {"ContactTelephone", "2075550100"},
-};
-
 // A return to report: e-filed, domestic, an EIN of its own, `values` over
 // these.
 ReturnValues RunReturn(std::string_view name, ReturnValues values = {}) {
@@ -185,7 +178,7 @@ ReturnValues RunReturn(std::string_view name, ReturnValues values = {}) {
     return base;
 }
 
-class EfileRunTest : public TaxChildTest {
+class EfileRunTest : public EfileOptionsTest {
 protected:
     // The window of `formType` for ACME (tax year `year`, TIN 987654321,
     // `client` over these) holding exactly `returns`, on its first return;
@@ -237,29 +230,6 @@ protected:
             std::filesystem::create_directories(program_.IrsFolder);
         }
         return *form;
-    }
-
-    // The options dialog the program makes at its start (the transmitter
-    // filled in, RIRIDE's folder a fresh one).
-    TfmSelectDrive& MakeOptionsDialog() {
-        if (options_) return *options_;
-        program_.IrsFolder = folder_.File("IRS");
-        std::filesystem::create_directories(program_.IrsFolder);
-        datamodel::CreateTransmitterTable(datamodel::kCurrentYearDatabaseName);
-        zod::TZODTable& transmitter = dm_->Transmitter();
-        if (!transmitter.Active()) transmitter.Open();
-        if (transmitter.IsEmpty())
-            transmitter.Append();
-        else
-            transmitter.Edit();
-        for (const auto& [column, value] : kRunTransmitter) transmitter.FieldByName(column).SetAsString(value);
-        transmitter.Post();
-        options_ = std::make_unique<TfmSelectDrive>(*window_, *dm_, Services());
-        options_->setObjectName(platform::ui::ToQString(TfmSelectDrive::kObjectName));
-        findForm_ = [this](std::string_view name) -> QWidget* {
-            return name == TfmSelectDrive::kObjectName ? options_.get() : nullptr;
-        };
-        return *options_;
     }
 
     // The CFSPPS table with the built-in combined-filing states.
@@ -401,8 +371,6 @@ protected:
         return -1;
     }
 
-    platform::testing::TempDir folder_;
-    std::unique_ptr<TfmSelectDrive> options_;
     std::string table_;
     bool started_ = false;
 };

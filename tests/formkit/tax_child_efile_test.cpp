@@ -6,6 +6,7 @@
 // the destination folder: an intact one gets its side copy, a corrupt or
 // unreadable one stops the run and stays as it was. The counts of the 1095
 // and 1094 runs, and the check's rules over a file's lines on their own.
+#include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/message_routines.h"
@@ -102,15 +103,7 @@ std::string EfileFireFile(std::string_view types) {
     return file;
 }
 
-const std::map<std::string, std::string> kEfileTransmitter = {
-    {"TIN", "123456789"},         {"TCC", "12ABC"},         {"Name1", "Harbor Filing"},
-    {"Address", "1 Pier Rd"},     {"City", "Portland"},     {"State", "ME"},
-    {"Zip", "04101"},             {"CompanyName1", "Harbor Filing"},
-    {"CompanyAddress", "1 Pier Rd"}, {"CompanyCity", "Portland"}, {"CompanyState", "ME"},
-    {"CompanyZip", "04101"},      {"ContactName", "Ann Lee"}, {"ContactTelephone", "2075550100"},
-};
-
-class TaxChildEfileTest : public TaxChildTest {
+class TaxChildEfileTest : public EfileOptionsTest {
 protected:
     // The 1099-NEC window of ACME over `returns`.
     TTaxChild& OpenNec(const std::vector<ReturnValues>& returns = {}) {
@@ -138,28 +131,6 @@ protected:
 
     static std::string Caption(const TTaxChild& form) { return platform::ui::FromQString(form.windowTitle()); }
 
-    // The options dialog the program makes at its start, found by the
-    // windows under its object name.
-    TfmSelectDrive& MakeOptionsDialog() {
-        program_.IrsFolder = folder_.File("IRS");
-        std::filesystem::create_directories(program_.IrsFolder);
-        datamodel::CreateTransmitterTable(datamodel::kCurrentYearDatabaseName);
-        zod::TZODTable& transmitter = dm_->Transmitter();
-        if (!transmitter.Active()) transmitter.Open();
-        if (transmitter.IsEmpty())
-            transmitter.Append();
-        else
-            transmitter.Edit();
-        for (const auto& [column, value] : kEfileTransmitter) transmitter.FieldByName(column).SetAsString(value);
-        transmitter.Post();
-        options_ = std::make_unique<TfmSelectDrive>(*window_, *dm_, Services());
-        options_->setObjectName(platform::ui::ToQString(TfmSelectDrive::kObjectName));
-        findForm_ = [this](std::string_view name) -> QWidget* {
-            return name == TfmSelectDrive::kObjectName ? options_.get() : nullptr;
-        };
-        return *options_;
-    }
-
     void ExpectCorrupt(const std::string& file, std::string_view reason) {
         dialogs_.ExpectMessageBox(CorruptTransmittalMessage(file, reason), "Error", DialogButtons::Ok,
                                   DialogIcon::Error, DialogResult::Ok);
@@ -167,8 +138,6 @@ protected:
 
     static bool Hourglass() { return QApplication::overrideCursor() != nullptr; }
 
-    platform::testing::TempDir folder_;
-    std::unique_ptr<TfmSelectDrive> options_;
 };
 
 TEST_F(TaxChildEfileTest, TheCountsFollowTheModeAndLeaveOutVoidAndNotEfiledReturns) {
