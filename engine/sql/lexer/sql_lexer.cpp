@@ -2,9 +2,12 @@
 // that fills them is in sql_tokenizer.cpp.
 #include "engine/sql/lexer/sql_lexer.h"
 
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/lexer/lexer_errors.h"
 #include "engine/sql/lexer/sql_tokenizer_internal.h"
 
 #include <limits>
+#include <utility>
 
 namespace zod {
 
@@ -13,6 +16,7 @@ TVADAdodi::TVADAdodi() = default;
 TVADAdodi::TVADAdodi(std::string_view sqlText, bool ignoreParams, const TZODSQLParams* params)
     : sqlText_(sqlText), params_(params), ignoreParams_(ignoreParams) {
     TSQLTokenizer(*this).Run();
+    fromText_ = true;
     currentCommandNo_ = -1;
     for (auto& command : commands_) command.CurrentTokenNo = 0;
 }
@@ -82,7 +86,34 @@ bool TVADAdodi::GotoToken(int32_t n, TToken& token) {
     return GetCurrentToken(token);
 }
 
+void TVADAdodi::RebindParams(const TZODSQLParams* params) {
+    params_ = params;
+    for (const TParamBinding& binding : paramBindings_) {
+        const TZODVariant* value = nullptr;
+        if (binding.Position < 0) {
+            if (params != nullptr) value = params->FindParam(binding.Name);
+        } else if (params != nullptr) {
+            value = &params->Items(binding.Position); // EListError beyond the last
+        }
+        if (value == nullptr)
+            throw EZODException::CreateFmt(kErrParameterValueMissing, "Value for parameter '%s' not found",
+                                           binding.Name);
+        binding.Value->Assign(*value, true);
+    }
+    currentCommandNo_ = -1;
+    for (auto& command : commands_) command.CurrentTokenNo = 0;
+}
+
+const TZODVariant* TVADAdodi::KeepBoundValue(const TZODVariant& value, std::string name, int32_t position) {
+    auto copy = std::make_unique<TZODVariant>();
+    copy->Assign(value, true);
+    paramBindings_.push_back(TParamBinding{copy.get(), std::move(name), position});
+    paramValues_.push_back(std::move(copy));
+    return paramValues_.back().get();
+}
+
 void TVADAdodi::AddCommand() {
+    edited_ = true;
     commands_.emplace_back();
     currentCommandNo_ = CommandCount() - 1;
 }
@@ -101,6 +132,7 @@ TToken TVADAdodi::OwnedCopy(const TToken& token) {
 }
 
 void TVADAdodi::AddToken(const TToken& token) {
+    edited_ = true;
     if (CurrentCommand() == nullptr) AddCommand();
     TToken copy = OwnedCopy(token);
     TSQLCommand& command = *CurrentCommand();
@@ -111,6 +143,7 @@ void TVADAdodi::AddToken(const TToken& token) {
 void TVADAdodi::InsertToken(int32_t index, const TToken& token) {
     TSQLCommand* command = CurrentCommand();
     if (command == nullptr || index < 0 || index > command->TokenCount()) return;
+    edited_ = true;
     TToken copy = OwnedCopy(token);
     command->Tokens.insert(command->Tokens.begin() + index, std::move(copy));
 }
@@ -118,6 +151,7 @@ void TVADAdodi::InsertToken(int32_t index, const TToken& token) {
 void TVADAdodi::ReplaceToken(int32_t index, const TToken& token) {
     TSQLCommand* command = CurrentCommand();
     if (command == nullptr || index < 0 || index >= command->TokenCount()) return;
+    edited_ = true;
     TToken copy = OwnedCopy(token);
     command->Tokens[static_cast<std::size_t>(index)] = std::move(copy);
 }

@@ -37,10 +37,17 @@
 // checks run at the end of each statement, in the order listed. A "?"
 // beyond the last parameter raises the list's EListError.
 //
+// Re-binding: a lexer made from text remembers, for each parameter token,
+// the name or position it was bound by and the value it owns for it.
+// RebindParams reads new values into those same owned values, so that the
+// tokens (and the statement parsers' copies of them) see the new values
+// without the text being tokenised again; the errors are those a fresh
+// tokenising of the same text would raise for the new list.
+//
 // Ownership: the lexer owns every parameter value its tokens point at; a
 // token copied out of it stays valid as long as the lexer lives. The
-// parameter list is not owned and is read only while tokenising.
-// Not thread-safe: one thread uses a lexer at a time.
+// parameter list is not owned and is read only while tokenising and
+// re-binding. Not thread-safe: one thread uses a lexer at a time.
 #pragma once
 
 #include "engine/sql/lexer/sql_params.h"
@@ -120,6 +127,23 @@ public:
     // SetCurrentTokenNo(n), then GetCurrentToken(token); returns the latter.
     bool GotoToken(int32_t n, TToken& token);
 
+    // Reads the parameter values again from `params` (may be null) by the
+    // names and positions the text bound, in the text's order, into the
+    // values the tokens point at, and moves the position back to before the
+    // first statement (every statement at its first token). Raises what
+    // tokenising the text with `params` raises for a parameter: 30358
+    // "Value for parameter '%s' not found" for a missing name (and for "?"
+    // without a list, the name then empty), EListError for a "?" beyond the
+    // last parameter; the values bound before the failing one are then
+    // already replaced. Precondition: the lexer was made from text with
+    // parameters bound and IsPristine().
+    void RebindParams(const TZODSQLParams* params);
+
+    // Whether the statements hold exactly the tokens the text gave: false
+    // once AddCommand, AddToken, InsertToken or ReplaceToken changed them,
+    // and for a lexer not made from text.
+    bool IsPristine() const { return fromText_ && !edited_; }
+
     // Appends an empty statement and makes it the current one.
     void AddCommand();
     // Appends a copy of `token` to the current statement (to a new one when
@@ -144,9 +168,22 @@ private:
     const TZODVariant* KeepValueCopy(const TZODVariant& value);
     TToken OwnedCopy(const TToken& token);
 
+    // How a parameter token was bound: by name (Position -1) or by its
+    // 0-based position among the "?" of the text, and the value it owns.
+    struct TParamBinding {
+        TZODVariant* Value;
+        std::string Name;
+        int32_t Position;
+    };
+    // Records the binding of a token the tokenizer bound to `value`.
+    const TZODVariant* KeepBoundValue(const TZODVariant& value, std::string name, int32_t position);
+
     std::string sqlText_;
     const TZODSQLParams* params_ = nullptr;
     bool ignoreParams_ = false;
+    bool fromText_ = false;
+    bool edited_ = false;
+    std::vector<TParamBinding> paramBindings_;
     std::vector<TSQLCommand> commands_;
     int32_t currentCommandNo_ = -1;
     std::vector<std::unique_ptr<TZODVariant>> paramValues_;

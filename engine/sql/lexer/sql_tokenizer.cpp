@@ -319,12 +319,14 @@ void TSQLTokenizer::BindParameter(TToken& token) {
     const TZODSQLParams* params = lexer_.params_;
     const TZODVariant* value = nullptr;
     std::string name;
+    int32_t position = -1;
     if (token.Text[0] == ':') {
         name = token.Text.substr(1);
         if (params != nullptr) value = params->FindParam(name);
         token.Text = name;
     } else {
         const int64_t number = positionalParams_;
+        position = Clamp32(number);
         if (params != nullptr) {
             value = &params->Items(Clamp32(number)); // EListError beyond the last
             ++positionalParams_;
@@ -334,7 +336,7 @@ void TSQLTokenizer::BindParameter(TToken& token) {
     if (value == nullptr)
         throw EZODException::CreateFmt(kErrParameterValueMissing, "Value for parameter '%s' not found", name);
     token.TokenType = ttParam;
-    token.ParamValue = lexer_.KeepValueCopy(*value);
+    token.ParamValue = lexer_.KeepBoundValue(*value, std::move(name), position);
 }
 
 void TSQLTokenizer::EndCommand() {

@@ -60,6 +60,18 @@ public:
     virtual void Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult,
                          TZODAO* outerOperator, TZODCursor* outerCursor) = 0;
 
+    // Whether the statement, once run, may be run again for new parameter
+    // values through RebindParams instead of being parsed again (the base:
+    // false). A statement that answers true holds nothing open between
+    // runs and resets all it keeps per run when Execute starts.
+    virtual bool CanRunAgain() const { return false; }
+    // Takes the values its lexer's parameter tokens hold now (the lexer's
+    // RebindParams ran), so that the next Execute does what a fresh parse
+    // of the same text with those values would. Answers false when that
+    // cannot be promised (another type or NULL state than at parse, say);
+    // the caller then parses the text again. The base answers false.
+    virtual bool RebindParams() { return false; }
+
     // The cursor of the statement's result set, or nullptr (the base). It
     // belongs to the statement and lives until the statement is freed.
     virtual TZODCursor* GetResultCursor() { return nullptr; }

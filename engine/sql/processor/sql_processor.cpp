@@ -46,19 +46,47 @@ TVORUDEDezuvazod::TVORUDEDezuvazod(TZODSQLQuery* query, const TZODSQLStatementFa
     : Query(query), factory_(&factory) {}
 
 TVORUDEDezuvazod::~TVORUDEDezuvazod() {
+    offered_.reset();
     command_.reset();
     lexer_.reset();
+    cache_.Clear();
+}
+
+void TVORUDEDezuvazod::ReturnToCache() {
+    offered_.reset();
+    const bool keepLexer = cacheable_ && lexer_ != nullptr && command_ != nullptr && lexer_->IsPristine();
+    // A statement is kept only after a run that went to its end: it is then
+    // in the state its next run starts from.
+    if (!keepLexer || !runCompleted_ || !command_->CanRunAgain()) command_.reset();
+    if (keepLexer) {
+        cache_.Put(TZODCachedStatement{std::move(lexerText_), std::move(lexer_), std::move(command_)});
+    } else {
+        lexer_.reset();
+    }
+    lexerText_.clear();
+    cacheable_ = false;
+    runCompleted_ = false;
 }
 
 TZODCursor* TVORUDEDezuvazod::Execute() {
     RowsAffected = 0;
-    command_.reset();
-    lexer_.reset();
-    lexer_ = std::make_unique<TVADAdodi>(SQLText, false, &Params);
+    ReturnToCache();
+    TZODCachedStatement cached = cache_.Take(SQLText);
+    if (cached.Lexer) {
+        // Raises what tokenising the text with Params would; the entry goes.
+        cached.Lexer->RebindParams(&Params);
+        offered_ = std::move(cached.Command);
+        lexer_ = std::move(cached.Lexer);
+    } else {
+        lexer_ = std::make_unique<TVADAdodi>(SQLText, false, &Params);
+    }
+    lexerText_ = SQLText;
+    cacheable_ = lexer_->CommandCount() == 1;
     while (ParseNextCommand()) {
         command_->Execute(Query, true, RequestLive, ReadOnlyResult, nullptr, nullptr);
         RowsAffected += command_->RowsAffected;
     }
+    runCompleted_ = true;
     if (!command_) return nullptr;
     TZODCursor* cursor = command_->GetResultCursor();
     if (cursor != nullptr) cursor->SetToBegin();
@@ -78,6 +106,13 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
     if (lexer_->CommandCount() == 0) throw EZODException(kErrScriptBlank, "Blank SQL command");
     if (!lexer_->NextCommand()) return false;
     command_.reset();
+    if (offered_) {
+        std::unique_ptr<TZODSQLCommand> offered = std::move(offered_);
+        if (offered->RebindParams()) {
+            command_ = std::move(offered);
+            return true;
+        }
+    }
 
     TToken first;
     if (!lexer_->GetCurrentToken(first)) throw EZODException(kErrCommandBlank, "Blank SQL command");
@@ -99,6 +134,15 @@ bool TVORUDEDezuvazod::ParseNextCommand() {
         return true;
     }
     if (first.TokenType != ttKeyword) ProcessorRaiseWithToken(kErrStatementNotKeyword, kSqlTokenMessage, first);
+
+    if (first.KeywordCode != kwINSERT && first.KeywordCode != kwUPDATE && first.KeywordCode != kwDELETE) {
+        cacheable_ = false;
+        // DDL may change what the cached texts were parsed against. (A
+        // cached statement that skips parsing finds its table when it runs,
+        // and the others are parsed again, so this is a second guard.)
+        const int32_t k = first.KeywordCode;
+        if (k != kwSTART && k != kwCOMMIT && k != kwROLLBACK) cache_.Clear();
+    }
 
     switch (first.KeywordCode) {
     case kwINSERT: command_ = CreateFromFactory(TZODSQLStatementKind::Insert); break;

@@ -31,15 +31,29 @@
 // An error stops the script: statements already run keep their effects and
 // RowsAffected holds their sum.
 //
-// Ownership: the processor owns its parameters, its lexer and the last
+// Statement cache (sql_statement_cache.h): a script of one SELECT, INSERT,
+// UPDATE or DELETE command that tokenised and parsed without error is kept
+// after its run, keyed by its SQL text (at most 64, least recently used
+// out). Running the same text again takes the entry: its lexer re-binds
+// Params (the lexer's parameter errors as a fresh tokenising raises them)
+// instead of tokenising, and the command is parsed again from those tokens,
+// so it reads the table definitions of the moment; only a statement that
+// CanRunAgain (resolving its tables when it runs) and took the new values
+// (RebindParams) skips the parse. A lexer that a statement changed while
+// parsing is not kept. Transaction statements are not kept; DDL is not
+// kept and empties the cache. Results and errors are those of a fresh
+// processor.
+//
+// Ownership: the processor owns its parameters, its lexer, the last
 // statement (whose result cursor Execute returns, valid until the next
-// Execute or the processor's end). The query and the factory are borrowed
+// Execute or the processor's end) and its statement cache. The query and the factory are borrowed
 // and outlive the processor. Not thread-safe: one thread runs a processor.
 #pragma once
 
 #include "engine/sql/lexer/sql_lexer.h"
 #include "engine/sql/lexer/sql_params.h"
 #include "engine/sql/processor/sql_command.h"
+#include "engine/sql/processor/sql_statement_cache.h"
 #include "engine/sql/processor/sql_statement_factory.h"
 
 #include <cstdint>
@@ -76,6 +90,9 @@ public:
     // The statement being run or the last one run; nullptr before Execute.
     TZODSQLCommand* CurrentCommand() const { return command_.get(); }
 
+    // The scripts kept for running again (see above).
+    const TZODSQLStatementCache& StatementCache() const { return cache_; }
+
     // ---- Fields.
     TZODSQLQuery* Query;           // not owned
     bool ReadOnlyResult = false;   // written by result-set statements
@@ -91,12 +108,26 @@ private:
     bool ParseNextCommand();
     // Asks the factory for the statement of `kind`.
     std::unique_ptr<TZODSQLCommand> CreateFromFactory(TZODSQLStatementKind kind);
+    // Hands the lexer and statement of the last run to the cache when the
+    // script may be served from it again, else frees them (the statement
+    // first); lexer_ and command_ are empty afterwards.
+    void ReturnToCache();
 
     const TZODSQLStatementFactory* factory_;
-    // Declared before the statement: the statement reads the lexer and must
-    // be freed first.
+    TZODSQLStatementCache cache_;
+    // Declared before the statements: they read the lexer and must be
+    // freed first.
     std::unique_ptr<TVADAdodi> lexer_;
     std::unique_ptr<TZODSQLCommand> command_;
+    // A cached statement offered for the script's command until it is
+    // parsed (ParseNextCommand), or nullptr.
+    std::unique_ptr<TZODSQLCommand> offered_;
+    // The text lexer_ was made of.
+    std::string lexerText_;
+    // The running or last script may be kept: one command, of a cached kind.
+    bool cacheable_ = false;
+    // The last script ran to its end without an error.
+    bool runCompleted_ = false;
 };
 
 // The processor of the local query component; it adds nothing.

@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/access/sql_table.h"
+#include "engine/sql/expressions/expr_node_const.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_write_bracket.h"
@@ -135,10 +136,12 @@ void TZODSQLInsert::ParseValueRows() {
         std::vector<std::unique_ptr<TZODExpression>> row;
         for (;;) {
             NextOrEnd(kErrInsertValueEnded);
+            const int32_t valueStart = Lexer->GetCurrentTokenNo();
             auto value = std::make_unique<TZODExpression>(&context_);
             value->ParseValueExpression(Query, *Lexer);
             if (value->IsEmpty())
                 RaiseAtToken(kErrInsertValueMissing, "Error parsing parameter '%s' at line %d, column %d");
+            NoteValueForRunAgain(*value, Token, row.size(), valueStart, Lexer->GetCurrentTokenNo() - valueStart);
             row.push_back(std::move(value));
             if (!GetCurrentToken()) RaiseEnded(kErrInsertValueEnded);
             if (Token.TokenType == ttCloseParen) break;
@@ -154,12 +157,82 @@ void TZODSQLInsert::ParseValueRows() {
         }
         ValueRows.push_back(std::move(row));
         // The rows end with the command; another one follows a ",".
-        if (!GetNextToken()) return;
+        if (!GetNextToken()) {
+            canRunAgain_ = valuesAreTokens_ && static_cast<int32_t>(paramCells_.size()) == CommandParamCount();
+            if (canRunAgain_ && Query != nullptr) {
+                parsedDatabaseName_ = Query->GetDatabaseName();
+                parsedSessionName_ = Query->GetSessionName();
+            }
+            return;
+        }
         if (Token.TokenType != ttComma) RaiseAtToken(kErrInsertTrailingToken, kInsertTrailingMessage);
         NextOrEnd(kErrInsertValueEnded);
         if (Token.TokenType != ttOpenParen)
             RaiseAtToken(kErrInsertOpenParen, "'(' symbol expected, but '%s' found at line %d, column %d");
     }
+}
+
+void TZODSQLInsert::NoteValueForRunAgain(TZODExpression& value, const TToken& first, size_t column,
+                                         int32_t tokenNo, int32_t tokenCount) {
+    if (!valuesAreTokens_) return;
+    const bool literal = first.TokenType == ttString || first.TokenType == ttInteger ||
+                         first.TokenType == ttFloat || IsKeyword(first, kwNULL) || IsKeyword(first, kwTRUE) ||
+                         IsKeyword(first, kwFALSE);
+    const bool param = first.TokenType == ttParam && first.ParamValue != nullptr;
+    if (tokenCount != 1 || (!literal && !param) || dynamic_cast<TZODExprNodeConst*>(value.Root()) == nullptr) {
+        valuesAreTokens_ = false;
+        return;
+    }
+    if (param)
+        paramCells_.push_back(TParamValueCell{ValueRows.size(), column, tokenNo, first.ParamValue,
+                                              first.ParamValue->DataType(), first.ParamValue->IsNull()});
+}
+
+int32_t TZODSQLInsert::CommandParamCount() const {
+    const int32_t command = Lexer->CurrentCommandNo();
+    if (command < 0 || command >= Lexer->CommandCount()) return -1;
+    int32_t count = 0;
+    for (const TToken& token : Lexer->Commands(command).Tokens)
+        if (token.TokenType == ttParam) ++count;
+    return count;
+}
+
+bool TZODSQLInsert::RebindParams() {
+    if (!canRunAgain_) return false;
+    if (Query != nullptr && (Query->GetDatabaseName() != parsedDatabaseName_ ||
+                             Query->GetSessionName() != parsedSessionName_))
+        return false;
+    for (TParamValueCell& cell : paramCells_) {
+        if (cell.Param->DataType() != cell.DataType || cell.Param->IsNull() != cell.IsNull) {
+            // Another parse path: parse this one value again.
+            if (!ReparseParamCell(cell)) return false;
+            continue;
+        }
+        // A NULL constant was made from the type alone, the same again.
+        if (cell.IsNull) continue;
+        TZODExpression& expression = *ValueRows[cell.Row][cell.Column];
+        static_cast<TZODExprNodeConst*>(expression.Root())->Value.Assign(*cell.Param, true);
+        expression.TreeChanged();
+    }
+    return true;
+}
+
+bool TZODSQLInsert::ReparseParamCell(TParamValueCell& cell) {
+    // As ParseValueRows parses a value, from the value's token.
+    if (!Lexer->SetCurrentTokenNo(cell.TokenNo)) return false;
+    auto value = std::make_unique<TZODExpression>(&context_);
+    try {
+        value->ParseValueExpression(Query, *Lexer);
+    } catch (const EZODException&) {
+        // The full parse raises it where it belongs.
+        return false;
+    }
+    if (Lexer->GetCurrentTokenNo() != cell.TokenNo + 1 || dynamic_cast<TZODExprNodeConst*>(value->Root()) == nullptr)
+        return false;
+    ValueRows[cell.Row][cell.Column] = std::move(value);
+    cell.DataType = cell.Param->DataType();
+    cell.IsNull = cell.Param->IsNull();
+    return true;
 }
 
 void TZODSQLInsert::ParseQuery() {

@@ -30,6 +30,15 @@
 //   field i into the field named by column i, or field i.
 // RowsAffected is the number of rows written.
 //
+// Running again: an INSERT ... VALUES whose every value is one literal or
+// one parameter token, with no parameter elsewhere, finds its table only
+// when it runs and keeps nothing between runs, so it CanRunAgain; its
+// RebindParams copies the lexer's new parameter values into the constants
+// parsed from them where a value has the type and NULL state it had when
+// parsed (the parse would take the same path), and parses again just the
+// value of a parameter whose type or NULL state changed; the query's
+// database and session names must be those of the parse.
+//
 // Owns its expressions and query. The lexer, the query and the context are
 // borrowed. One thread.
 #pragma once
@@ -54,6 +63,8 @@ public:
 
     const char* ClassName() const override { return "TZODSQLInsert"; }
     void Parse() override;
+    bool CanRunAgain() const override { return canRunAgain_; }
+    bool RebindParams() override;
     void Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult, TZODAO* outerOperator,
                  TZODCursor* outerCursor) override;
 
@@ -80,9 +91,38 @@ private:
     void InsertValueRows(TZODSQLTable& table, const std::vector<int32_t>& fieldNos);
     void InsertQueryRows(TZODSQLQuery* query, TZODSQLTable& table, const std::vector<int32_t>& fieldNos);
 
+    // Notes how the value just parsed into `value` (column `column` of the
+    // row being read) from `tokenCount` tokens from token number `tokenNo`
+    // on, the first `first`, can run again.
+    void NoteValueForRunAgain(TZODExpression& value, const TToken& first, size_t column, int32_t tokenNo,
+                              int32_t tokenCount);
+    // The number of parameter tokens of the current command.
+    int32_t CommandParamCount() const;
+
     TZODSQLStatementContext& context_;
     // The first token of the query of INSERT ... SELECT.
     TToken queryStart_;
+
+    // A value that is one parameter token: its place in ValueRows, its
+    // token number, the lexer's value for the token, and that value's type
+    // and NULL state when the constant was parsed.
+    struct TParamValueCell {
+        size_t Row;
+        size_t Column;
+        int32_t TokenNo;
+        const TZODVariant* Param;
+        uint8_t DataType;
+        bool IsNull;
+    };
+    std::vector<TParamValueCell> paramCells_;
+    // Parses the value of a parameter cell again from its token; false when
+    // it does not give a constant of one token (the caller parses anew).
+    bool ReparseParamCell(TParamValueCell& cell);
+    // Every value so far is one literal or parameter token.
+    bool valuesAreTokens_ = true;
+    bool canRunAgain_ = false;
+    std::string parsedDatabaseName_;
+    std::string parsedSessionName_;
 };
 
 } // namespace zod
