@@ -18,6 +18,11 @@
 // changed them) and single-user (argument 0: the file opened exclusively, no
 // locks, the cache trusted). SQLite runs in its default locking mode either
 // way. Every look-up and scan checks what it read against the other sides.
+// The multi-user look-ups and scans also time a single-user engine table of
+// the same records in the same iterations:
+//   single_ns  this engine single-user;  ratio_single = ns / single_ns
+//              (aim: <= 2, what the locks and checks of multi-user reads
+//              may cost at most).
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/disk/disk_table_data.h"
 #include "engine/storage/metadata/constraint_defs.h"
@@ -286,12 +291,15 @@ private:
 // Times the engine, SQLite FULL and SQLite OFF side by side in every
 // iteration (each call doing `opsPerCall` operations) and reports the
 // counters of the file comment; the benchmark's own time is the engine's.
+// `single` (may be empty): the same work on a single-user engine table,
+// timed as a fourth side (single_ns, ratio_single).
 void TimeBesidePeers(benchmark::State& state, int64_t opsPerCall, const std::function<void()>& engine,
-                     const std::function<void()>& full, const std::function<void()>& off) {
+                     const std::function<void()>& full, const std::function<void()>& off,
+                     const std::function<void()>& single = {}) {
     using Clock = std::chrono::steady_clock;
-    double seconds[3] = {0, 0, 0};
+    double seconds[4] = {0, 0, 0, 0};
     for (auto _ : state) {
-        Clock::time_point marks[4];
+        Clock::time_point marks[5];
         marks[0] = Clock::now();
         engine();
         marks[1] = Clock::now();
@@ -299,7 +307,9 @@ void TimeBesidePeers(benchmark::State& state, int64_t opsPerCall, const std::fun
         marks[2] = Clock::now();
         off();
         marks[3] = Clock::now();
-        for (int i = 0; i < 3; ++i) seconds[i] += std::chrono::duration<double>(marks[i + 1] - marks[i]).count();
+        if (single) single();
+        marks[4] = Clock::now();
+        for (int i = 0; i < 4; ++i) seconds[i] += std::chrono::duration<double>(marks[i + 1] - marks[i]).count();
         state.SetIterationTime(std::chrono::duration<double>(marks[1] - marks[0]).count());
     }
     const double operations = static_cast<double>(state.iterations()) * static_cast<double>(opsPerCall);
@@ -308,6 +318,10 @@ void TimeBesidePeers(benchmark::State& state, int64_t opsPerCall, const std::fun
     state.counters["off_ns"] = seconds[2] * 1e9 / operations;
     state.counters["ratio_full"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0.0;
     state.counters["ratio_off"] = seconds[2] > 0 ? seconds[0] / seconds[2] : 0.0;
+    if (single) {
+        state.counters["single_ns"] = seconds[3] * 1e9 / operations;
+        state.counters["ratio_single"] = seconds[3] > 0 ? seconds[0] / seconds[3] : 0.0;
+    }
     state.SetItemsProcessed(static_cast<int64_t>(operations));
 }
 
@@ -373,6 +387,13 @@ void BM_DiskTablePointLookup(benchmark::State& state) {
     EngineTable engine(multiUser);
     FillInOneTransaction(engine, rows);
     engine.UseIndex("ByID");
+    // Multi-user: the same look-ups single-user beside it.
+    std::unique_ptr<EngineTable> single;
+    if (multiUser) {
+        single = std::make_unique<EngineTable>(false);
+        FillInOneTransaction(*single, rows);
+        single->UseIndex("ByID");
+    }
     PeerTable full(true);
     FillInOneTransaction(full, rows);
     PeerTable off(false);
@@ -380,15 +401,17 @@ void BM_DiskTablePointLookup(benchmark::State& state) {
     std::vector<int32_t> ids;
     std::mt19937 random(7);
     for (int32_t i = 0; i < kBulkRecords; ++i) ids.push_back(static_cast<int32_t>(random() % kBulkRecords));
-    int64_t sums[3] = {0, 0, 0};
+    int64_t sums[4] = {0, 0, 0, 0};
     auto run = [&](auto& table, int64_t& sum) {
         return [&] {
             for (int32_t id : ids) table.Lookup(id, sum);
             benchmark::DoNotOptimize(sum);
         };
     };
-    TimeBesidePeers(state, kBulkRecords, run(engine, sums[0]), run(full, sums[1]), run(off, sums[2]));
-    if (sums[0] != sums[1] || sums[1] != sums[2]) state.SkipWithError("the sides read different records");
+    TimeBesidePeers(state, kBulkRecords, run(engine, sums[0]), run(full, sums[1]), run(off, sums[2]),
+                    single ? std::function<void()>(run(*single, sums[3])) : std::function<void()>());
+    if (sums[0] != sums[1] || sums[1] != sums[2] || (single && sums[3] != sums[0]))
+        state.SkipWithError("the sides read different records");
 }
 BENCHMARK(BM_DiskTablePointLookup)
     ->ArgName("multiuser")
@@ -403,12 +426,18 @@ void BM_DiskTableFullScan(benchmark::State& state) {
     const std::vector<Row>& rows = BulkRows();
     EngineTable engine(multiUser);
     FillInOneTransaction(engine, rows);
+    // Multi-user: the same scans single-user beside it.
+    std::unique_ptr<EngineTable> single;
+    if (multiUser) {
+        single = std::make_unique<EngineTable>(false);
+        FillInOneTransaction(*single, rows);
+    }
     PeerTable full(true);
     FillInOneTransaction(full, rows);
     PeerTable off(false);
     FillInOneTransaction(off, rows);
-    int64_t sums[3] = {0, 0, 0};
-    int64_t counts[3] = {0, 0, 0};
+    int64_t sums[4] = {0, 0, 0, 0};
+    int64_t counts[4] = {0, 0, 0, 0};
     auto run = [&](auto& table, int64_t& sum, int64_t& count) {
         return [&] {
             count += table.Scan(sum);
@@ -416,8 +445,10 @@ void BM_DiskTableFullScan(benchmark::State& state) {
         };
     };
     TimeBesidePeers(state, kBulkRecords, run(engine, sums[0], counts[0]), run(full, sums[1], counts[1]),
-                    run(off, sums[2], counts[2]));
-    if (sums[0] != sums[1] || sums[1] != sums[2] || counts[0] != counts[1] || counts[1] != counts[2])
+                    run(off, sums[2], counts[2]),
+                    single ? std::function<void()>(run(*single, sums[3], counts[3])) : std::function<void()>());
+    if (sums[0] != sums[1] || sums[1] != sums[2] || counts[0] != counts[1] || counts[1] != counts[2] ||
+        (single && (sums[3] != sums[0] || counts[3] != counts[0])))
         state.SkipWithError("the sides read different records");
 }
 BENCHMARK(BM_DiskTableFullScan)

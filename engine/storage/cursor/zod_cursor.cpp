@@ -30,10 +30,11 @@ const TZODFieldDef& TZODCursor::FieldFor(int32_t fieldNo, bool tableField, int32
     tableFieldNo = fieldNo;
     if (!tableField) {
         if (fieldNo < 0 || fieldNo >= VisibleFieldDefs.Count()) RaiseInvalidFieldNo(code, fieldNo, VisibleFieldDefs.Count());
-        tableFieldNo = VisibleFieldDefs.GetItem(fieldNo).TableFieldNo;
+        tableFieldNo = VisibleFieldDefs.GetItemUnchecked(fieldNo).TableFieldNo;
     }
     if (tableFieldNo < 0 || tableFieldNo >= FieldDefs.Count()) RaiseInvalidFieldNo(code, tableFieldNo, FieldDefs.Count());
-    return FieldDefs.GetItem(tableFieldNo);
+    // Both numbers were checked above: the unchecked inline look-ups.
+    return FieldDefs.GetItemUnchecked(tableFieldNo);
 }
 
 void TZODCursor::SetIndexName(std::string_view name) {

@@ -262,6 +262,15 @@ std::optional<std::array<uint8_t, 5>> TZODDiskPageManager::ReadCommitStamp() {
     return stamp;
 }
 
+std::optional<std::array<uint8_t, 5>> TZODDiskPageManager::CurrentCommitStamp() noexcept {
+    if (!file_) return std::nullopt;
+    try {
+        return ReadCommitStamp();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 void TZODDiskPageManager::WritePage(TZODPage& page) {
     const int32_t pageNo = page.PageNo();
     // 0x7FFFFFFC is followed by 0; a freed page's 0x7FFFFFFF as well.

@@ -69,6 +69,12 @@ void TZODDiskRecordManager::CountChange() {
     // Bitmaps compare counters for equality only; -1 stays the mark of a
     // bitmap never built, so the counter wraps to 0.
     ChangeCounter = ChangeCounter == INT32_MAX ? 0 : ChangeCounter + 1;
+    NewReadEpoch();
+}
+
+void TZODDiskRecordManager::NewReadEpoch() {
+    ++readEpoch_;
+    readBatch_.Clear();
 }
 
 std::span<uint8_t> TZODDiskRecordManager::Work() const {
@@ -90,6 +96,7 @@ void TZODDiskRecordManager::InitLayout(int32_t recordBufferSize, int32_t diskRec
     pageIndex_.RecordsPerPage = slots;
     RecordCount = 0;
     ChangeCounter = 0;
+    NewReadEpoch();
 }
 
 void TZODDiskRecordManager::ReadState(std::span<const uint8_t> buffer, int32_t& offset) {
@@ -98,6 +105,7 @@ void TZODDiskRecordManager::ReadState(std::span<const uint8_t> buffer, int32_t& 
     ChangeCounter = LoadLE<int32_t>(buffer.data() + offset);
     RecordCount = LoadLE<int32_t>(buffer.data() + offset + 4);
     offset += kStateSize;
+    NewReadEpoch();
 }
 
 void TZODDiskRecordManager::WriteState(std::span<uint8_t> buffer, int32_t& offset) const {
@@ -113,6 +121,7 @@ void TZODDiskRecordManager::LoadPageIndexRoot(platform::TStream& stream) {
     std::array<uint8_t, 4> bytes{};
     LoadDataFromStream(bytes.data(), static_cast<int32_t>(bytes.size()), stream, kErrRecordPageIndexRootRead);
     pageIndex_.SetRootPageNo(LoadLE<int32_t>(bytes.data()));
+    NewReadEpoch();
 }
 
 void TZODDiskRecordManager::SavePageIndexRoot(platform::TStream& stream) const {
@@ -121,7 +130,10 @@ void TZODDiskRecordManager::SavePageIndexRoot(platform::TStream& stream) const {
     SaveDataToStream(bytes.data(), static_cast<int32_t>(bytes.size()), stream, kErrRecordPageIndexRootWrite);
 }
 
-void TZODDiskRecordManager::CreatePageIndex(int32_t sessionID) { pageIndex_.CreateTree(sessionID); }
+void TZODDiskRecordManager::CreatePageIndex(int32_t sessionID) {
+    NewReadEpoch();
+    pageIndex_.CreateTree(sessionID);
+}
 
 void TZODDiskRecordManager::DropStorage(int32_t sessionID) {
     EmptyTable(sessionID);
@@ -240,8 +252,10 @@ bool TZODDiskRecordManager::DeleteRecord(int32_t sessionID, TZODRecordID& record
 
 void TZODDiskRecordManager::Found(const TZODSmallRecordPage& page, const TZODRecordID& recordID,
                                   int32_t unreadableCode, TZODNavigation& navigation) {
-    if (!page.ReadRecord(recordID, Work())) throw EZODException(unreadableCode, "Record not found");
-    if (navigation.Buffer != nullptr) fieldManager_.DataToMemory(workBuffer_.get(), navigation.Buffer);
+    // Straight from the slot into the caller's layout: one copy.
+    const uint8_t* stored = page.RecordBytes(recordID);
+    if (stored == nullptr) throw EZODException(unreadableCode, "Record not found");
+    if (navigation.Buffer != nullptr) fieldManager_.DataToMemory(stored, navigation.Buffer);
     navigation.RecordID = recordID;
     navigation.IsBOF = false;
     navigation.IsEOF = false;
@@ -359,6 +373,48 @@ void TZODDiskRecordManager::GetRecord(int32_t sessionID, TZODNavigation& navigat
     navigation.Result = nrRecordNotFound;
 }
 
+void TZODDiskRecordManager::CollectFollowing(int32_t sessionID, const TZODRecordID& after, TZODDiskReadBatch& batch) {
+    if (recordsPerPage_ == 0 || RecordCount == 0) return;
+    int32_t pageNo = after.PageNo();
+    bool firstPage = true;
+    while (!batch.Full()) {
+        int32_t nextPageNo = -1;
+        {
+            PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, TZODPageManager::AnyPageType));
+            if (!IsTableRecordPage(*page)) return;
+            TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
+            TZODRecordID id = after;
+            bool has = false;
+            if (firstPage) {
+                has = records.NextRecord(id);
+            } else if (records.CountRecords() > 0) {
+                records.FirstRecord(id);
+                has = true;
+            }
+            while (has) {
+                const uint8_t* stored = records.RecordBytes(id);
+                if (stored == nullptr) return;
+                batch.Add(id, stored);
+                if (batch.Full()) return;
+                has = records.NextRecord(id);
+            }
+            if (NeighbourPage(sessionID, pageNo, true, records.CountRecords() == 0, nextPageNo) != Neighbour::Found)
+                return;
+        }
+        pageNo = nextPageNo;
+        firstPage = false;
+    }
+}
+
+void TZODDiskRecordManager::CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch) {
+    if (recordsPerPage_ == 0 || RecordCount == 0 || batch.Full()) return;
+    PageHolder page(pageManager_,
+                    pageManager_.GetPage(sessionID, recordID.PageNo(), true, TZODPageManager::AnyPageType));
+    if (!IsTableRecordPage(*page)) return;
+    const TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
+    if (const uint8_t* stored = records.RecordBytes(recordID)) batch.Add(recordID, stored);
+}
+
 int TZODDiskRecordManager::CompareRecordIDs(const TZODRecordID& a, const TZODRecordID& b) const {
     if (a.PageNo() != b.PageNo()) return a.PageNo() > b.PageNo() ? 1 : -1;
     if (a.SlotNo() != b.SlotNo()) return a.SlotNo() > b.SlotNo() ? 1 : -1;
@@ -403,6 +459,7 @@ int64_t TZODDiskRecordManager::CountOwnRecords(int32_t sessionID, int32_t pageNo
 }
 
 void TZODDiskRecordManager::RepairPageIndex(int32_t sessionID) {
+    NewReadEpoch();
     pageIndex_.CreateTree(sessionID);
     RecordCount = 0;
     const int32_t pageCount = pageManager_.GetTotalPageCount();

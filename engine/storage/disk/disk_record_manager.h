@@ -39,6 +39,7 @@
 
 #include "engine/foundation/core/memory_manager.h"
 #include "engine/storage/btree/btree_record_page_index.h"
+#include "engine/storage/disk/disk_read_batch.h"
 #include "engine/storage/disk/record_page_checks.h"
 #include "engine/storage/disk/small_record_page.h"
 #include "engine/storage/pages/page_manager.h"
@@ -143,6 +144,27 @@ public:
     // first / last record of a page the index lists raise 20143 / 20144 on
     // an empty page; page-cache and index errors pass through.
     void GetRecord(int32_t sessionID, TZODNavigation& navigation) override;
+    // Appends to `batch` the records that follow `after` in physical order
+    // (the rest of its page, then the following pages of the page index)
+    // until the batch is full or the table ends; stops quietly at a page
+    // that is no record page of the table any more. Page-cache and index
+    // errors pass through (the caller then drops the batch).
+    void CollectFollowing(int32_t sessionID, const TZODRecordID& after, TZODDiskReadBatch& batch);
+    // Appends record `recordID` itself to `batch`; nothing when its slot is
+    // empty or its page is no record page of the table. Page-cache errors
+    // pass through.
+    void CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch);
+    // The read batch of the table's multi-user forward steps
+    // (disk_read_batch.h) and the epoch it is valid for: the epoch moves,
+    // and the batch is dropped, with every change, header state read,
+    // layout and page index change, and whenever NewReadEpoch is called.
+    TZODDiskReadBatch& ReadBatch() { return readBatch_; }
+    // A record in disk form (DiskRecordSize bytes) into a record buffer, as
+    // GetRecord converts what it finds.
+    void DataToBuffer(const uint8_t* data, uint8_t* buffer) const { fieldManager_.DataToMemory(data, buffer); }
+    uint64_t ReadEpoch() const { return readEpoch_; }
+    void NewReadEpoch();
+
     // By page number, then slot: -1, 0 or 1.
     int CompareRecordIDs(const TZODRecordID& a, const TZODRecordID& b) const override;
     // RecordCount div 2 for any record: an estimate for costs only.
@@ -224,6 +246,8 @@ private:
     ZODBuffer workBuffer_;
     int32_t tableID_;
     TZODRecordPageChecks& checks_;
+    uint64_t readEpoch_ = 0;
+    TZODDiskReadBatch readBatch_;
 };
 
 } // namespace zod

@@ -1,16 +1,23 @@
 // TZODDiskTableData: table and record locks through the database's table
 // lock manager, the read lock every multi-user read runs under, and the
-// reads it wraps (navigation, record numbers, the record count). See
-// disk_table_data.h.
+// reads it wraps (navigation, record numbers, the record count). A
+// multi-user step forward in record order also copies the records that
+// follow under the same lock (disk_read_batch.h), and the next steps take
+// them from there for as long as the file shows that no commit ended since;
+// a search by key copies the record it found for the read of the current
+// record that follows, on the same terms.
+// See disk_table_data.h.
 #include "engine/storage/disk/disk_table_data.h"
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/disk/disk_page_manager.h"
+#include "engine/storage/disk/disk_read_batch.h"
 #include "engine/storage/disk/disk_record_manager.h"
 #include "engine/storage/disk/disk_table_errors.h"
 #include "engine/storage/disk/table_lock_manager.h"
 #include "engine/storage/disk/table_locks_file.h"
+#include "engine/storage/format/file_format_constants.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
 
 namespace zod {
@@ -86,6 +93,93 @@ namespace {
 
 [[noreturn]] void RaiseNotOpen() { throw EZODException(kErrDiskTableNoHeaderFile, "Pointer is nil"); }
 
+// Whether a step of `cursor` may use a read batch: forward in record order,
+// nothing that hides records or skips them, outside transactions and
+// auto-commit batches (whose changes a rollback could take back without a
+// header re-read), from a record.
+bool DiskReadBatchFits(const TZODCursor& cursor) {
+    return cursor.IndexID == -1 && !cursor.IsRestricted() && cursor.RecordBuffer != nullptr && !cursor.IsBOF &&
+           !cursor.IsEOF && !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
+}
+
+// Whether a read of the current record of `cursor` may use the record its
+// search by key left in the read batch: outside transactions and auto-commit
+// batches, on a record, nothing that could hide it.
+bool DiskCurrentRecordFits(const TZODCursor& cursor) {
+    return !cursor.IsRestricted() && cursor.RecordBuffer != nullptr && !cursor.IsBOF && !cursor.IsEOF &&
+           !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
+}
+
+// The step of `cursor` (forward, or to its current record) from its read
+// batch, without the read lock: false (nothing changed, a stale batch
+// dropped) when the batch does not serve it or a commit ended since it was
+// filled.
+bool StepFromDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, bool current) {
+    TZODDiskRecordManager* records = table.DiskRecords();
+    TZODDiskPageManager* pages = table.DiskDatabase().DiskPages();
+    if (records == nullptr || pages == nullptr) return false;
+    if (current ? !DiskCurrentRecordFits(cursor) : !DiskReadBatchFits(cursor)) return false;
+    TZODDiskReadBatch& batch = records->ReadBatch();
+    const int32_t sessionID = CursorSessionID(&cursor);
+    const bool serves = current ? batch.ServesCurrent(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID)
+                                : batch.Serves(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID);
+    if (!serves) return false;
+    const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
+    if (!stamp || *stamp != batch.Stamp()) {
+        batch.Clear();
+        return false;
+    }
+    TZODRecordID id;
+    const uint8_t* stored = batch.Take(id);
+    records->DataToBuffer(stored, cursor.RecordBuffer);
+    cursor.RecordID = id;
+    cursor.IsBOF = false;
+    cursor.IsEOF = false;
+    return true;
+}
+
+// After a locked step forward that found a record: the records that follow
+// it go into the read batch, under the same lock. Any failure only leaves
+// the batch empty.
+void FillDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, int32_t sessionID) {
+    TZODDiskRecordManager* records = table.DiskRecords();
+    TZODDiskPageManager* pages = table.DiskDatabase().DiskPages();
+    if (records == nullptr) return;
+    TZODDiskReadBatch& batch = records->ReadBatch();
+    batch.Clear();
+    if (pages == nullptr || !DiskReadBatchFits(cursor)) return;
+    // Taken before the records are read: a commit ending while they are
+    // copied moves it, and the batch then never serves.
+    const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
+    if (!stamp || (*stamp)[4] != kStateConsistent) return;
+    try {
+        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, records->DiskRecordSize());
+        records->CollectFollowing(sessionID, cursor.RecordID, batch);
+    } catch (...) {
+        batch.Clear();
+    }
+}
+
+// After a locked search by key that found a record: that record goes into
+// the read batch, under the same lock, for the read of the current record
+// that usually follows.
+void KeepFoundDiskRecord(TZODDiskTableData& table, TZODCursor& cursor, int32_t sessionID) {
+    TZODDiskRecordManager* records = table.DiskRecords();
+    TZODDiskPageManager* pages = table.DiskDatabase().DiskPages();
+    if (records == nullptr) return;
+    TZODDiskReadBatch& batch = records->ReadBatch();
+    batch.Clear();
+    if (pages == nullptr || !DiskCurrentRecordFits(cursor)) return;
+    const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
+    if (!stamp || (*stamp)[4] != kStateConsistent) return;
+    try {
+        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, records->DiskRecordSize());
+        records->CollectRecord(sessionID, cursor.RecordID, batch);
+    } catch (...) {
+        batch.Clear();
+    }
+}
+
 } // namespace
 
 // ---- Table and record locks
@@ -138,9 +232,16 @@ bool TZODDiskTableData::IsRecordLocked(int32_t sessionID, const TZODRecordID& re
 // ---- Reads under the read lock
 
 uint8_t TZODDiskTableData::GetRecord(TZODCursor& cursor, uint8_t mode) {
+    const bool forward = mode == gmNext && MultiUserMode();
+    if (forward || (mode == gmCurrent && MultiUserMode())) {
+        TZODDatabaseLock lock(DatabaseData);
+        if (StepFromDiskReadBatch(*this, cursor, mode == gmCurrent)) return grOK;
+    }
     TZODDiskTableReadLock read(*this, cursor, true, true);
     if (!read.Granted()) return grNotFound;
-    return TZODTableData::GetRecord(cursor, mode);
+    const uint8_t result = TZODTableData::GetRecord(cursor, mode);
+    if (forward && result == grOK) FillDiskReadBatch(*this, cursor, read.SessionID());
+    return result;
 }
 
 bool TZODDiskTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expression) {
@@ -152,7 +253,9 @@ bool TZODDiskTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expres
 bool TZODDiskTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
     TZODDiskTableReadLock read(*this, cursor, true, true);
     if (!read.Granted()) RaiseTableLocked(kErrDiskFindKeyLocked);
-    return TZODTableData::FindKey(cursor, searchType);
+    const bool found = TZODTableData::FindKey(cursor, searchType);
+    if (found && MultiUserMode()) KeepFoundDiskRecord(*this, cursor, read.SessionID());
+    return found;
 }
 
 void TZODDiskTableData::SetRecNo(TZODCursor& cursor, int64_t recNo) {

@@ -78,6 +78,13 @@ public:
     // Copies the slot's R bytes to `dest`; false when it holds no record.
     // Precondition: `dest` holds R bytes.
     bool ReadRecord(const TZODRecordID& recordID, std::span<uint8_t> dest) const;
+    // The slot's R bytes in place on the page (valid while the page is
+    // held and unchanged); nullptr when it holds no record. Lets a reader
+    // convert the record straight into its own layout, one copy.
+    const uint8_t* RecordBytes(const TZODRecordID& recordID) const {
+        const int32_t slotNo = recordID.SlotNo();
+        return IsOccupied(slotNo) ? Slot(slotNo) : nullptr;
+    }
 
     // The lowest occupied slot. Raises 20143 "Record not found. PageNo=%d,
     // PageRecordCount=%d" (this page, CountRecords) on an empty page.

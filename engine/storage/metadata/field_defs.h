@@ -40,6 +40,9 @@ public:
     // Definition `index` (GetItem); 10592 outside the list.
     TZODFieldDef& GetFieldDef(int32_t index) { return GetItem(index); }
     const TZODFieldDef& GetFieldDef(int32_t index) const { return GetItem(index); }
+    // The same without the bounds check. Precondition: 0 <= index < Count().
+    TZODFieldDef& FieldDefAt(int32_t index) { return GetItemUnchecked(index); }
+    const TZODFieldDef& FieldDefAt(int32_t index) const { return GetItemUnchecked(index); }
 
     // Lays both layouts out: MemoryOffset and DataOffset of the first field
     // are the null-flag size, each further field follows the previous one's

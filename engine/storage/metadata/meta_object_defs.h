@@ -67,6 +67,13 @@ public:
     // list.
     TZODMetaObjectDef& GetMetaItem(int32_t index);
     const TZODMetaObjectDef& GetMetaItem(int32_t index) const;
+    // Definition `index` without the bounds check, inline: for hot paths
+    // (record copies, field reads) whose index is already known to lie in
+    // the list. Precondition: 0 <= index < Count().
+    TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) { return *items_[static_cast<size_t>(index)]; }
+    const TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) const {
+        return *items_[static_cast<size_t>(index)];
+    }
 
     // The position of the first definition whose name equals `name`
     // without regard to case (both sides upper-cased by the Windows-1252
@@ -113,6 +120,11 @@ public:
     // Definition `index`; 10592 outside the list.
     Def& GetItem(int32_t index) { return static_cast<Def&>(GetMetaItem(index)); }
     const Def& GetItem(int32_t index) const { return static_cast<const Def&>(GetMetaItem(index)); }
+    // Definition `index` without the bounds check (GetMetaItemUnchecked).
+    Def& GetItemUnchecked(int32_t index) { return static_cast<Def&>(GetMetaItemUnchecked(index)); }
+    const Def& GetItemUnchecked(int32_t index) const {
+        return static_cast<const Def&>(GetMetaItemUnchecked(index));
+    }
 
     // The first definition named `name` (case-insensitive); nullptr when none.
     Def* FindByName(std::string_view name) {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace zod {
 namespace {
@@ -61,7 +63,58 @@ void TZODBaseFieldManager::CalculateOffsets() {
     recordDataSize_ = FieldDefs.GetRecordDataSize();
     layoutsEqual_ = true;
     for (int32_t i = 0; i < FieldDefs.Count(); ++i)
-        if (IsBlobBaseType(FieldDefs.GetFieldDef(i).BaseType)) layoutsEqual_ = false;
+        if (IsBlobBaseType(FieldDefs.FieldDefAt(i).BaseType)) layoutsEqual_ = false;
+    BuildCopyRuns();
+}
+
+namespace {
+
+// The parts of [0, size) that no range of `covered` (sorted by offset, not
+// overlapping) covers.
+template <typename Gap>
+void CollectFieldManagerGaps(const std::vector<std::pair<int32_t, int32_t>>& covered, int32_t size,
+                             std::vector<Gap>& gaps) {
+    gaps.clear();
+    int32_t at = 0;
+    for (const auto& [offset, length] : covered) {
+        if (offset > at) gaps.push_back({at, offset - at});
+        at = std::max(at, offset + length);
+    }
+    if (at < size) gaps.push_back({at, size - at});
+}
+
+} // namespace
+
+void TZODBaseFieldManager::BuildCopyRuns() {
+    copyRuns_.clear();
+    const int32_t nullFlags = FieldDefs.GetNullFlagsSize();
+    if (nullFlags > 0) copyRuns_.push_back({0, 0, nullFlags});
+    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
+        const TZODFieldDef& field = FieldDefs.FieldDefAt(i);
+        if (field.DataSize <= 0) continue;
+        if (!copyRuns_.empty()) {
+            CopyRun& last = copyRuns_.back();
+            if (last.DataOffset + last.Size == field.DataOffset &&
+                last.MemoryOffset + last.Size == field.MemoryOffset) {
+                last.Size += field.DataSize;
+                continue;
+            }
+        }
+        copyRuns_.push_back({field.DataOffset, field.MemoryOffset, field.DataSize});
+    }
+    // The runs follow the field order, which CalculateOffsets lays out in
+    // increasing offsets in both layouts; the gaps are computed on sorted
+    // copies all the same.
+    std::vector<std::pair<int32_t, int32_t>> memory;
+    std::vector<std::pair<int32_t, int32_t>> data;
+    for (const CopyRun& run : copyRuns_) {
+        memory.emplace_back(run.MemoryOffset, run.Size);
+        data.emplace_back(run.DataOffset, run.Size);
+    }
+    std::sort(memory.begin(), memory.end());
+    std::sort(data.begin(), data.end());
+    CollectFieldManagerGaps(memory, recordBufferSize_, memoryGaps_);
+    CollectFieldManagerGaps(data, recordDataSize_, dataGaps_);
 }
 
 void TZODBaseFieldManager::ResetAutoIncValues() {
@@ -80,12 +133,10 @@ void TZODBaseFieldManager::DataToMemory(const uint8_t* data, uint8_t* buffer) co
         std::memcpy(buffer, data, static_cast<std::size_t>(recordBufferSize_));
         return;
     }
-    std::memset(buffer, 0, static_cast<std::size_t>(recordBufferSize_));
-    std::memcpy(buffer, data, static_cast<std::size_t>(FieldDefs.GetNullFlagsSize()));
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = FieldDefs.GetFieldDef(i);
-        std::memcpy(buffer + field.MemoryOffset, data + field.DataOffset, static_cast<std::size_t>(field.DataSize));
-    }
+    for (const ZeroRange& gap : memoryGaps_)
+        std::memset(buffer + gap.Offset, 0, static_cast<std::size_t>(gap.Size));
+    for (const CopyRun& run : copyRuns_)
+        std::memcpy(buffer + run.MemoryOffset, data + run.DataOffset, static_cast<std::size_t>(run.Size));
 }
 
 void TZODBaseFieldManager::MemoryToData(const uint8_t* buffer, uint8_t* data) const {
@@ -93,19 +144,16 @@ void TZODBaseFieldManager::MemoryToData(const uint8_t* buffer, uint8_t* data) co
         std::memcpy(data, buffer, static_cast<std::size_t>(recordDataSize_));
         return;
     }
-    std::memset(data, 0, static_cast<std::size_t>(recordDataSize_));
-    std::memcpy(data, buffer, static_cast<std::size_t>(FieldDefs.GetNullFlagsSize()));
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = FieldDefs.GetFieldDef(i);
-        std::memcpy(data + field.DataOffset, buffer + field.MemoryOffset, static_cast<std::size_t>(field.DataSize));
-    }
+    for (const ZeroRange& gap : dataGaps_) std::memset(data + gap.Offset, 0, static_cast<std::size_t>(gap.Size));
+    for (const CopyRun& run : copyRuns_)
+        std::memcpy(data + run.DataOffset, buffer + run.MemoryOffset, static_cast<std::size_t>(run.Size));
 }
 
 bool TZODBaseFieldManager::RecordsEqual(const uint8_t* bufferA, const uint8_t* bufferB) const {
     if (layoutsEqual_) return std::memcmp(bufferA, bufferB, static_cast<std::size_t>(recordBufferSize_)) == 0;
     if (std::memcmp(bufferA, bufferB, static_cast<std::size_t>(FieldDefs.GetNullFlagsSize())) != 0) return false;
     for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = FieldDefs.GetFieldDef(i);
+        const TZODFieldDef& field = FieldDefs.FieldDefAt(i);
         if (std::memcmp(bufferA + field.MemoryOffset, bufferB + field.MemoryOffset,
                         static_cast<std::size_t>(field.DataSize)) != 0)
             return false;

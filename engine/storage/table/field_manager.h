@@ -147,6 +147,25 @@ private:
     int32_t recordDataSize_ = 0;
     // No BLOB field: both layouts are the same bytes.
     bool layoutsEqual_ = true;
+
+    // With BLOB fields the layouts differ, but runs of neighbouring fields
+    // still lie back to back in both: one copy per run turns a record from
+    // one layout into the other (the null flags are the first run). The
+    // gaps of each layout that no run covers are zero-filled.
+    struct CopyRun {
+        int32_t DataOffset;
+        int32_t MemoryOffset;
+        int32_t Size;
+    };
+    struct ZeroRange {
+        int32_t Offset;
+        int32_t Size;
+    };
+    // Builds the runs and gaps below from the laid-out definitions.
+    void BuildCopyRuns();
+    std::vector<CopyRun> copyRuns_;
+    std::vector<ZeroRange> memoryGaps_;
+    std::vector<ZeroRange> dataGaps_;
 };
 
 } // namespace zod

@@ -1,0 +1,81 @@
+// TZODDiskReadBatch: the records that follow a cursor's record in physical
+// order, copied in their disk form while a multi-user step holds the
+// table's read lock, so that the cursor's next steps forward can be served
+// without taking the lock and re-reading the table header again. After a
+// search by key the batch holds the record found instead, for the read of
+// the current record that follows it.
+//
+// A batch answers only while all of these hold (else the step takes the
+// locked path, which starts a new batch):
+//   - the same cursor and session step forward from the record the batch
+//     last served (or began after);
+//   - the record manager's read epoch is the one of the fill: any other
+//     read under the lock, any change of this process, any header re-read
+//     moves it;
+//   - the database file's commit stamp (ChangeCounter and State of its
+//     header) reads as it did under the lock: no commit of any process
+//     ended since, so the copied records are still what a locked read
+//     would find.
+// The records are served in their disk form and converted by the field
+// manager as a locked read converts them, so a served record is the same
+// bytes, BLOB references included.
+//
+// One thread at a time: the disk table uses it under the database's
+// critical section.
+#pragma once
+
+#include "engine/foundation/arrays/record_id.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zod {
+
+class TZODDiskReadBatch {
+public:
+    // At most this many records or bytes of records per batch.
+    static constexpr int32_t kMaxRecords = 512;
+    static constexpr int64_t kMaxBytes = 64 * 1024;
+
+    using CommitStamp = std::array<uint8_t, 5>;
+
+    // Forgets every record; Serves answers false until the next Begin.
+    void Clear();
+    // Starts an empty batch for the owner (`cursor`, `sessionID`) positioned
+    // at `after`, taken at `epoch` under `stamp`, of records of
+    // `recordSize` bytes.
+    void Begin(const void* cursor, int32_t sessionID, uint64_t epoch, const CommitStamp& stamp,
+               const TZODRecordID& after, int32_t recordSize);
+    // Appends the record `id` (recordSize bytes at `bytes`).
+    void Add(const TZODRecordID& id, const uint8_t* bytes);
+    // Whether no further record may be added.
+    bool Full() const;
+    bool Empty() const { return ids_.empty(); }
+
+    // Whether the batch may serve the step forward of this owner from `at`
+    // at `epoch` (the commit stamp is checked by the caller, see Stamp).
+    bool Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const;
+    // Whether its next record is `at` itself, for a read of the current
+    // record of this owner at `epoch`.
+    bool ServesCurrent(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const;
+    const CommitStamp& Stamp() const { return stamp_; }
+    // The next record: its identifier and disk bytes; the batch moves past
+    // it. Precondition: Serves or ServesCurrent answered true.
+    const uint8_t* Take(TZODRecordID& id);
+
+private:
+    const void* cursor_ = nullptr;
+    int32_t sessionID_ = 0;
+    uint64_t epoch_ = 0;
+    CommitStamp stamp_{};
+    int32_t recordSize_ = 0;
+    bool active_ = false;
+    TZODRecordID position_; // the record served last (or the one the batch began after)
+    size_t next_ = 0;
+    std::vector<TZODRecordID> ids_;
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace zod
