@@ -19,6 +19,8 @@
 //    9  GROUP BY STATE with COUNT and SUMs
 //   10  ORDER BY an amount without index
 //   11  100 KB BLOB writes (each committed on its own) and reads
+//   12  joins of 2, 4 and 8 ten-row tables, with peak memory
+//       (multi_table_joins.h)
 // Durability matches: the engine's commit journals and syncs the file;
 // SQLite runs journal_mode=DELETE with synchronous=FULL. Both sides read
 // every value of every result row into a digest (sql_values.h); the row
@@ -36,6 +38,7 @@
 // of the temporary folder.
 #include "bench/engine_vs_sqlite/engine_connection.h"
 #include "bench/engine_vs_sqlite/information_returns.h"
+#include "bench/engine_vs_sqlite/multi_table_joins.h"
 #include "bench/engine_vs_sqlite/sqlite_connection.h"
 
 #include "platform/files/temp_files.h"
@@ -423,6 +426,7 @@ int Main(int argc, char** argv) {
         }
     }
     for (const Line& line : lines) failed = failed || !line.Problem.empty();
+    failed = !RunMultiTableJoins(options.Dir) || failed;
     std::printf("\ntotal %.1f s%s\n", std::chrono::duration<double>(Clock::now() - start).count(),
                 failed ? "; CHECKS FAILED" : "");
     return failed ? 1 : 0;

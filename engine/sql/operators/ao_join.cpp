@@ -95,7 +95,13 @@ TZODAOJoin::TZODAOJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODExpress
         }
     }
     HasKeys = !LeftKeys.empty();
-    if (HasKeys) OrderInputsByKeys();
+    LooksUpKeys = HasKeys && (JoinKind == kJoinInner || JoinKind == kJoinLeft);
+    // A left join reads its right input in key order, through the input's
+    // index on the keys when it has one: the rows it keeps in memory then
+    // come sorted. An inner join keeps whichever input is smaller, known
+    // only once both are open, and orders neither.
+    if (HasKeys && !LooksUpKeys) OrderInputsByKeys();
+    if (LooksUpKeys && JoinKind == kJoinLeft) OrderInputsByKeys(false);
     MakeFieldNamesUnique();
     IsMaterialized = false;
 }
@@ -104,6 +110,7 @@ TZODAOJoin::~TZODAOJoin() {
     // The ON condition is bound to this operator's columns: it goes before
     // the base frees the inputs they read.
     runStart_.reset();
+    lookupRows_.clear();
     OnCondition.reset();
 }
 
@@ -160,7 +167,7 @@ int32_t TZODAOJoin::FindKeyColumn(const TZODSelectListItem& item, int32_t positi
     return found[0];
 }
 
-void TZODAOJoin::OrderInputsByKeys() {
+void TZODAOJoin::OrderInputsByKeys(bool both) {
     auto names = [](const TZODAO& input, const std::vector<int32_t>& keys) {
         std::string text;
         for (size_t k = 0; k < keys.size(); ++k) {
@@ -169,7 +176,7 @@ void TZODAOJoin::OrderInputsByKeys() {
         }
         return text;
     };
-    Left->SetOrderBy(names(*Left, LeftKeys), "", "");
+    if (both) Left->SetOrderBy(names(*Left, LeftKeys), "", "");
     Right->SetOrderBy(names(*Right, RightKeys), "", "");
 }
 
@@ -188,6 +195,18 @@ int32_t TZODAOJoin::NaturalPartner(int32_t fieldNo, bool& fromLeft) const {
 
 int32_t TZODAOJoin::FindFields(std::string_view fieldName, std::string_view tableName, bool skipHidden,
                                bool keepHidden, TZODIntegerArray* found, bool makeVisible) {
+    if (columnsReordered_ && fieldName == "*" && found != nullptr) {
+        // The base finds the left input's columns first; a reordered join
+        // shows its own order.
+        TZODIntegerArray own(0, 10, 100);
+        const int32_t count = TZODAO::FindFields(fieldName, tableName, skipHidden, keepHidden, &own, makeVisible);
+        std::vector<int32_t> columns;
+        for (int32_t i = 0; i < own.Count(); ++i) columns.push_back(own[i]);
+        std::sort(columns.begin(), columns.end());
+        for (int32_t column : columns)
+            if (!found->Contains(column)) found->Append(column);
+        return count;
+    }
     const int32_t count = TZODAO::FindFields(fieldName, tableName, skipHidden, keepHidden, found, makeVisible);
     if (count > 0 || naturalColumns_.empty() || fieldName == "*" || IsMaterialized || Left == nullptr ||
         Right == nullptr)
@@ -207,6 +226,15 @@ int32_t TZODAOJoin::FindFields(std::string_view fieldName, std::string_view tabl
         if (makeVisible && !keepHidden) link.Hidden = false;
     }
     return matches;
+}
+
+void TZODAOJoin::ReorderColumns(const std::vector<size_t>& order) {
+    std::vector<TZODFieldLink> fields;
+    fields.reserve(order.size());
+    for (size_t position : order) fields.push_back(std::move(Fields[position]));
+    Fields = std::move(fields);
+    MakeFieldNamesUnique();
+    columnsReordered_ = true;
 }
 
 void TZODAOJoin::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) {
@@ -268,7 +296,11 @@ void TZODAOJoin::Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* out
 
 void TZODAOJoin::AfterInputsOpened() {
     if (!(IsInner || JoinKind == kJoinFull) || Left == nullptr || Right == nullptr) return;
-    if (Right->ResultTable->RecordCount() >= Left->ResultTable->RecordCount()) return;
+    const int64_t leftCount = Left->ResultTable->RecordCount();
+    const int64_t rightCount = Right->ResultTable->RecordCount();
+    // The merge reads the smaller input as the left one; the look-up keeps
+    // the smaller one in memory as the right one.
+    if (LooksUpKeys ? rightCount <= leftCount : rightCount >= leftCount) return;
     std::swap(Left, Right);
     std::swap(LeftKeys, RightKeys);
 }

@@ -3,10 +3,20 @@
 // columns compared by value and an optional residual ON condition tested on
 // every pair of rows whose keys are equal.
 //
-// Both inputs are ordered ascending by their key columns (the input's
-// SetOrderBy: a table scan uses the stored table's index on the keys when
-// there is one and has one made otherwise; any other input gets an index on
-// its materialised result table) and are read side by side like a merge.
+// Inner and left joins with key columns look rows up (ao_join_lookup.cpp):
+// the right input (for an inner join the smaller input, put on the right
+// once both are open; for a left join read in key order) is read once into a table of its key values and row
+// positions sorted by key, and each row of the left input, read in its own
+// order, finds its matches there by binary search (by comparing it with
+// every kept row when the key columns' types differ, as their values then
+// sort differently). No input needs an index
+// on its keys, and no pair of rows whose keys differ is ever looked at.
+//
+// Right and full joins order both inputs ascending by their key columns
+// (the input's SetOrderBy: a table scan uses the stored table's index on
+// the keys when there is one and has one made otherwise; any other input
+// gets an index on its materialised result table) and read them side by
+// side like a merge.
 // For each left row the run of right rows with the same key is scanned; the
 // join remembers where the run starts and goes back to it for the next left
 // row with the same key, and remembers which run rows matched so that a
@@ -88,6 +98,12 @@ public:
     // common column finds the merged column.
     int32_t FindFields(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                        TZODIntegerArray* found, bool makeVisible) override;
+    // Puts the columns in the order `order` gives (column numbers, each
+    // once) and names them again as MakeFieldNamesUnique does; "*" then
+    // finds them in this order. For a join built over its inputs in
+    // another order than the statement wrote them. Precondition: not
+    // opened, not natural.
+    void ReorderColumns(const std::vector<size_t>& order);
     // The base read; a natural common column on a row that only the right
     // input supplies reads the right input's value.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
@@ -116,9 +132,17 @@ public:
     // Matches found for the current left row.
     int32_t MatchCount = 0;
     bool End = false;
+    // Whether the rows come from key look-ups instead of the merge.
+    bool LooksUpKeys = false;
+    // Pairs of rows this join has tested (key look-up matches, merge run
+    // rows, cross pairs), and the same count summed over every join run on
+    // this thread: a measure of a join's work that does not depend on time.
+    int64_t PairsTested = 0;
+    static int64_t& PairsTestedOnThread();
 
 protected:
-    // Puts the smaller input on the left for inner and full joins.
+    // Puts the smaller input on the left for merged inner and full joins,
+    // on the right for inner joins that look keys up.
     void AfterInputsOpened() override;
 
 private:
@@ -128,7 +152,9 @@ private:
     void AddInputColumns(TZODAO& input, const std::vector<bool>* skipped);
     void PairNaturalColumns(std::vector<bool>& rightSkipped);
     int32_t FindKeyColumn(const TZODSelectListItem& item, int32_t position);
-    void OrderInputsByKeys();
+    // Orders the right input by its key columns, and with `both` the left
+    // one by its own.
+    void OrderInputsByKeys(bool both = true);
     void CheckUnambiguous(const TZODExpression* condition);
 
     // Orders the current rows' keys: -1 when the left key sorts first, 0
@@ -140,6 +166,25 @@ private:
     bool ResidualHolds();
     bool KeepsUnmatchedLeft() const { return JoinKind == kJoinLeft || JoinKind == kJoinFull; }
     bool KeepsUnmatchedRight() const { return JoinKind == kJoinRight || JoinKind == kJoinFull; }
+    // The key look-up (ao_join_lookup.cpp): the sorted table of the right
+    // input's rows, the range of it matching the current left row, and the
+    // row source over them.
+    struct LookupRow {
+        std::vector<TZODVariant> Key;
+        TZODSQLTable::Position Where;
+    };
+    void BuildLookupRows();
+    void FindLookupMatches();
+    void LookupFirst();
+    void LookupNext();
+    // `left` (a left row's key value) compared with `right` (a right row's),
+    // as the merge compares them; raises 30734 naming key `k`.
+    int CompareKeyValues(const TZODVariant& left, const TZODVariant& right, size_t k) const;
+    void TestedPair() {
+        ++PairsTested;
+        ++PairsTestedOnThread();
+    }
+
     // The merged column `fieldNo` of a natural join: the right input's
     // column paired with it, or -1.
     int32_t NaturalPartner(int32_t fieldNo, bool& fromLeft) const;
@@ -156,6 +201,17 @@ private:
     int64_t runIndex_ = 0;
     int64_t flushIndex_ = 0;
     std::vector<bool> runMatched_;
+    // Set by ReorderColumns.
+    bool columnsReordered_ = false;
+    std::vector<LookupRow> lookupRows_;
+    std::vector<TZODVariant> probeKey_;
+    // Whether lookupRows_ is sorted by key (the key columns' base types
+    // agree); the rows of lookupRows_ matching the current left row, and
+    // the next of them to test.
+    bool lookupSorted_ = true;
+    std::vector<size_t> matchRows_;
+    size_t matchNext_ = 0;
+    bool newLeftRow_ = true;
     // Own columns that merge a natural pair (left input column first).
     std::vector<int32_t> naturalColumns_;
     // The key values read by CompareKeys and KeyHasNull, kept between calls

@@ -32,6 +32,11 @@ bool TZODAOJoin::KeyHasNull(TZODAO& input, const std::vector<int32_t>& keys) {
     return false;
 }
 
+int64_t& TZODAOJoin::PairsTestedOnThread() {
+    thread_local int64_t count = 0;
+    return count;
+}
+
 int32_t TZODAOJoin::CompareKeys() {
     KeyCompare = 0;
     TZODVariant& left = leftKeyValue_;
@@ -87,6 +92,10 @@ bool TZODAOJoin::ResidualHolds() {
 }
 
 void TZODAOJoin::DoFirst() {
+    if (LooksUpKeys) {
+        LookupFirst();
+        return;
+    }
     Left->First();
     Right->First();
     phase_ = JoinPhase::NewLeftRow;
@@ -107,6 +116,10 @@ void TZODAOJoin::DoNext() {
     if (End) return;
     LeftIsNull = false;
     RightIsNull = false;
+    if (LooksUpKeys) {
+        LookupNext();
+        return;
+    }
     if (pendingLeftNext_) Left->Next();
     if (pendingRightNext_) Right->Next();
     pendingLeftNext_ = false;
@@ -165,6 +178,7 @@ void TZODAOJoin::DoNext() {
                 continue;
             }
             if (runMatched_.size() <= static_cast<size_t>(runIndex_)) runMatched_.resize(runIndex_ + 1, false);
+            TestedPair();
             const bool match = ResidualHolds();
             ++runIndex_;
             if (match) {

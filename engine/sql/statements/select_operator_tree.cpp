@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zod {
 
@@ -154,12 +155,10 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildJoin(TZODTableReference& reference, 
 
 std::unique_ptr<TZODAO> TZODSQLSelect::BuildSource(bool allowUnplaced, TZODCursor* outerCursor,
                                                    TZODAO* outerOperator) {
-    std::unique_ptr<TZODAO> source = BuildReference(*FromList[0], allowUnplaced, outerCursor, outerOperator);
-    for (size_t i = 1; i < FromList.size(); ++i) {
-        std::unique_ptr<TZODAO> right = BuildReference(*FromList[i], allowUnplaced, outerCursor, outerOperator);
-        source = BuildCommaJoin(std::move(source), std::move(right), WhereCondition.get());
-    }
-    return source;
+    std::vector<std::unique_ptr<TZODAO>> items;
+    for (const auto& reference : FromList)
+        items.push_back(BuildReference(*reference, allowUnplaced, outerCursor, outerOperator));
+    return BuildCommaJoins(std::move(items), WhereCondition.get());
 }
 
 std::unique_ptr<TZODAO> TZODSQLSelect::BuildOperators(TZODSQLQuery* queryInfo, bool requestLive,

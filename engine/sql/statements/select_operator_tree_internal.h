@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace zod {
 
@@ -28,6 +29,15 @@ std::unique_ptr<TZODAO> BuildJoinOperator(TZODTableReference& reference, std::un
 // (may be nullptr) yields between them, else a cross join.
 std::unique_ptr<TZODAO> BuildCommaJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODAO> right,
                                        TZODExpression* where);
+// The comma-separated FROM items `items` (at least one) joined left-deep:
+// in their order, except that when the next item has no equality with the
+// items joined so far and a later one has, the first such later item is
+// joined first, so that equalities link every join they can and no cross
+// product is made where a condition links the inputs. When the order
+// changed, the top join's columns are put back in the items' order and
+// named as that order names them, so that the result looks as if the
+// items had been joined in their order.
+std::unique_ptr<TZODAO> BuildCommaJoins(std::vector<std::unique_ptr<TZODAO>> items, TZODExpression* where);
 // The grouping operator over `source` with the select list and the GROUP BY
 // list; expressions it takes are cleared in `items`.
 std::unique_ptr<TZODAO> BuildGroupOperator(std::unique_ptr<TZODAO> source, std::span<TZODSelectListItem> items,

@@ -8,6 +8,9 @@
 #include "engine/sql/statements/statement_errors.h"
 #include "engine/sql/statements/table_reference.h"
 
+#include "engine/sql/expressions/expr_node.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace zod {
@@ -26,7 +29,74 @@ bool JoinsIsOuter(uint8_t joinType) {
            joinType == TZODTableReference::kFullJoin;
 }
 
+// Whether a conjunct of `where` (or `where` itself) is an equality between a
+// column of `joined` and a column of `item`. A look-up that fails (an
+// ambiguous name) counts as no link: the join made then raises it.
+bool JoinsLinked(TZODExpression* where, TZODAO* joined, TZODAO* item) {
+    if (where == nullptr || where->Root() == nullptr) return false;
+    TZODExprNode* root = where->Root();
+    try {
+        if (root->Operator != eoAnd) return root->OperandCount() == 2 && root->IsJoinCondition(joined, item);
+        for (int32_t i = 0; i < root->OperandCount(); ++i) {
+            TZODExprNode* conjunct = root->Operand(i);
+            if (conjunct != nullptr && conjunct->IsJoinCondition(joined, item)) return true;
+        }
+    } catch (const EZODException&) {
+        return false;
+    }
+    return false;
+}
+
+// Which of `items` the column `fieldNo` of `op` comes from: its source is
+// followed down through the joins made over the items.
+size_t JoinsColumnOrigin(const TZODAO& op, int32_t fieldNo, const std::vector<const TZODAO*>& items) {
+    const TZODAO* current = &op;
+    int32_t column = fieldNo;
+    for (;;) {
+        const TZODFieldLink& link = current->Fields[static_cast<size_t>(column)];
+        const auto found = std::find(items.begin(), items.end(), link.SourceOperator);
+        if (found != items.end()) return static_cast<size_t>(found - items.begin());
+        if (link.SourceOperator == nullptr) return items.size();
+        current = link.SourceOperator;
+        column = link.SourceFieldNo;
+    }
+}
+
 } // namespace
+
+std::unique_ptr<TZODAO> BuildCommaJoins(std::vector<std::unique_ptr<TZODAO>> items, TZODExpression* where) {
+    std::vector<const TZODAO*> itemOrder;
+    for (const auto& item : items) itemOrder.push_back(item.get());
+    std::unique_ptr<TZODAO> source = std::move(items[0]);
+    std::vector<std::unique_ptr<TZODAO>> waiting;
+    for (size_t i = 1; i < items.size(); ++i) waiting.push_back(std::move(items[i]));
+    bool reordered = false;
+    while (!waiting.empty()) {
+        size_t next = 0;
+        if (!JoinsLinked(where, source.get(), waiting[0].get())) {
+            for (size_t j = 1; j < waiting.size(); ++j)
+                if (JoinsLinked(where, source.get(), waiting[j].get())) {
+                    next = j;
+                    reordered = true;
+                    break;
+                }
+        }
+        std::unique_ptr<TZODAO> right = std::move(waiting[next]);
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(next));
+        source = BuildCommaJoin(std::move(source), std::move(right), where);
+    }
+    if (reordered) {
+        // The columns of the items' order, named as that order names them.
+        std::vector<size_t> origin;
+        for (int32_t i = 0; i < source->FieldCount(); ++i) origin.push_back(JoinsColumnOrigin(*source, i, itemOrder));
+        std::vector<size_t> positions(origin.size());
+        for (size_t i = 0; i < positions.size(); ++i) positions[i] = i;
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&](size_t a, size_t b) { return origin[a] < origin[b]; });
+        static_cast<TZODAOJoin&>(*source).ReorderColumns(positions);
+    }
+    return source;
+}
 
 std::unique_ptr<TZODAO> BuildJoinOperator(TZODTableReference& reference, std::unique_ptr<TZODAO> left,
                                           std::unique_ptr<TZODAO> right, TZODExpression* where) {

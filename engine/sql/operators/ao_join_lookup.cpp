@@ -1,0 +1,152 @@
+// TZODAOJoin: the row source of inner and left joins with key columns, by
+// key look-up.
+//
+// LookupFirst reads the right input once: each row whose key has no NULL
+// (such a key never matches) is kept as its key values and its position in
+// the input's result table. When each key column has the same base type in
+// both inputs the rows are sorted by key, rows with equal keys staying in
+// the input's order, and the rows matching a left row are found by binary
+// search; keys of different types (an INTEGER column against a text
+// column) order their values differently on the two sides, so each left
+// row is then compared with every kept row instead. The left input is read
+// in its own order; for each left row the right input is moved to each in turn and the ON condition is
+// tested on the pair. A left row without match is produced NULL-extended
+// by a left join. The rows come out in the left input's order, and for one
+// left row in the right input's order.
+#include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/data_types.h"
+#include "engine/sql/operators/ao_join.h"
+#include "engine/sql/operators/ao_join_errors.h"
+
+#include <algorithm>
+
+namespace zod {
+
+int TZODAOJoin::CompareKeyValues(const TZODVariant& left, const TZODVariant& right, size_t k) const {
+    try {
+        return left.Compare(right, false, false, false);
+    } catch (const EZODException& error) {
+        throw EZODException::CreateFmt(kErrJoinKeyCompare, "Cannot compare values for fields: %s, %s. Error: %s",
+                                       Left->Fields[static_cast<size_t>(LeftKeys[k])].Name,
+                                       Right->Fields[static_cast<size_t>(RightKeys[k])].Name, error.what());
+    }
+}
+
+void TZODAOJoin::BuildLookupRows() {
+    lookupRows_.clear();
+    TZODSQLTable& rightTable = *Right->ResultTable;
+    const size_t keyCount = RightKeys.size();
+    for (Right->First(); !Right->Eof(); Right->Next()) {
+        LookupRow row;
+        row.Key.resize(keyCount);
+        bool hasNull = false;
+        for (size_t k = 0; k < keyCount && !hasNull; ++k) {
+            row.Key[k].SetNull();
+            Right->GetFieldValue(row.Key[k], RightKeys[k], true);
+            hasNull = row.Key[k].IsNull();
+        }
+        if (hasNull) continue;
+        row.Where = rightTable.SavePosition();
+        lookupRows_.push_back(std::move(row));
+    }
+    lookupSorted_ = true;
+    for (size_t k = 0; k < keyCount; ++k)
+        if (AdvancedTypeToBaseType(Left->Fields[static_cast<size_t>(LeftKeys[k])].DataType) !=
+            AdvancedTypeToBaseType(Right->Fields[static_cast<size_t>(RightKeys[k])].DataType))
+            lookupSorted_ = false;
+    if (!lookupSorted_) return;
+    std::stable_sort(lookupRows_.begin(), lookupRows_.end(), [this](const LookupRow& a, const LookupRow& b) {
+        for (size_t k = 0; k < a.Key.size(); ++k) {
+            int code = 0;
+            try {
+                code = a.Key[k].Compare(b.Key[k], false, false, false);
+            } catch (const EZODException& error) {
+                throw EZODException::CreateFmt(kErrJoinKeyCompare,
+                                               "Cannot compare values for fields: %s, %s. Error: %s",
+                                               Right->Fields[static_cast<size_t>(RightKeys[k])].Name,
+                                               Right->Fields[static_cast<size_t>(RightKeys[k])].Name, error.what());
+            }
+            if (code != 0) return code == 1;
+        }
+        return false;
+    });
+}
+
+void TZODAOJoin::FindLookupMatches() {
+    matchRows_.clear();
+    matchNext_ = 0;
+    const size_t keyCount = LeftKeys.size();
+    probeKey_.resize(keyCount);
+    for (size_t k = 0; k < keyCount; ++k) {
+        probeKey_[k].SetNull();
+        Left->GetFieldValue(probeKey_[k], LeftKeys[k], true);
+        if (probeKey_[k].IsNull()) return;
+    }
+    if (lookupRows_.empty()) return;
+    // -1, 0, 1: the left key sorts before, with, after the row's key.
+    auto order = [this, keyCount](const LookupRow& row) {
+        for (size_t k = 0; k < keyCount; ++k) {
+            const int code = CompareKeyValues(probeKey_[k], row.Key[k], k);
+            if (code != 0) return code == 1 ? -1 : 1;
+        }
+        return 0;
+    };
+    if (!lookupSorted_) {
+        for (size_t i = 0; i < lookupRows_.size(); ++i)
+            if (order(lookupRows_[i]) == 0) matchRows_.push_back(i);
+        return;
+    }
+    const auto first = std::partition_point(lookupRows_.begin(), lookupRows_.end(),
+                                            [&](const LookupRow& row) { return order(row) > 0; });
+    const auto last =
+        std::partition_point(first, lookupRows_.end(), [&](const LookupRow& row) { return order(row) == 0; });
+    for (auto it = first; it != last; ++it) matchRows_.push_back(static_cast<size_t>(it - lookupRows_.begin()));
+}
+
+void TZODAOJoin::LookupFirst() {
+    pendingLeftNext_ = false;
+    pendingRightNext_ = false;
+    MatchCount = 0;
+    End = false;
+    BuildLookupRows();
+    Left->First();
+    newLeftRow_ = true;
+    DoNext();
+}
+
+void TZODAOJoin::LookupNext() {
+    if (pendingLeftNext_) {
+        Left->Next();
+        newLeftRow_ = true;
+    }
+    pendingLeftNext_ = false;
+    TZODSQLTable& rightTable = *Right->ResultTable;
+    for (;;) {
+        if (newLeftRow_) {
+            newLeftRow_ = false;
+            if (Left->Eof()) {
+                End = true;
+                return;
+            }
+            MatchCount = 0;
+            FindLookupMatches();
+        }
+        while (matchNext_ < matchRows_.size()) {
+            rightTable.RestorePosition(lookupRows_[matchRows_[matchNext_++]].Where);
+            TestedPair();
+            if (ResidualHolds()) {
+                ++MatchCount;
+                return;
+            }
+        }
+        if (MatchCount == 0 && KeepsUnmatchedLeft()) {
+            RightIsNull = true;
+            pendingLeftNext_ = true;
+            return;
+        }
+        Left->Next();
+        newLeftRow_ = true;
+    }
+}
+
+} // namespace zod
