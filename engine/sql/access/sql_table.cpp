@@ -118,7 +118,7 @@ void TZODSQLTable::Open() {
         throw;
     }
     cursor_ = std::move(cursor);
-    LoadRestructureDefs();
+    if (!SkipRestructureDefs) LoadRestructureDefs();
     if (!projectionNames_.empty()) {
         try {
             ApplyProjection();

@@ -90,9 +90,10 @@ public:
     // definitions (adv_field_defs.h, adv_index_defs.h): CreateTable builds
     // the table from AdvFieldDefs and AdvIndexDefs when AdvFieldDefs is not
     // empty (FieldDefs and IndexDefs are then rebuilt from them; with no
-    // advanced index definitions, IndexDefs gives them). Open loads the
-    // open table's structure into the restructure definitions, which the
-    // caller edits before RestructureTable. Operations that change the
+    // advanced index definitions, IndexDefs gives them). Open (unless
+    // SkipRestructureDefs) loads the open table's structure into the
+    // restructure definitions, which the caller edits before
+    // RestructureTable. Operations that change the
     // structure of an existing table are refused inside a transaction of
     // the table's session with "Cannot perform '%s' operation on a
     // database in transaction" (20182 CreateTable, 20183 DeleteTable,
@@ -102,6 +103,10 @@ public:
     TZODAdvIndexDefs& AdvIndexDefs() { return advIndexDefs_; }
     TZODAdvFieldDefs& RestructureFieldDefs() { return restructureFieldDefs_; }
     TZODAdvIndexDefs& RestructureIndexDefs() { return restructureIndexDefs_; }
+    // Set by the owner of a table that is never restructured (a query's
+    // temporary result): Open then leaves the restructure definitions as
+    // they are instead of loading them.
+    bool SkipRestructureDefs = false;
     // Parses default values that are expressions when the table is created
     // from advanced definitions (not owned; it must outlive the table's
     // definitions, which keep it). nullptr: every default is a literal.

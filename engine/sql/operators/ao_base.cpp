@@ -5,12 +5,22 @@
 #include "engine/sql/operators/operator_errors.h"
 #include "platform/text/ansi_case.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zod {
 
 namespace {
+
+// A hash of `name` that ignores case as AnsiSameText does: names that
+// hash apart differ.
+uint32_t AOUpperNameHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<uint8_t>(platform::AnsiUpperChar(c))) * 16777619u;
+    return hash;
+}
 
 TZODTableCatalog& InputCatalog(const std::unique_ptr<TZODAO>& left, const std::unique_ptr<TZODAO>& right) {
     for (const std::unique_ptr<TZODAO>* input : {&left, &right})
@@ -212,7 +222,9 @@ std::string TZODAO::UnusedFieldName(const std::string& name) const {
     }
 }
 
-void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) {
+void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) { AddInputColumn(inputFieldNo, skipHidden, nullptr); }
+
+void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<uint32_t>* nameHashes) {
     TZODAO& input = *Left;
     const TZODFieldLink& source = input.Fields[static_cast<size_t>(inputFieldNo)];
     if (input.HasSelectList && source.Hidden && skipHidden) return;
@@ -221,7 +233,21 @@ void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) {
     link.SourceFieldNo = inputFieldNo;
     link.Hidden = source.Hidden;
     // Two shown columns may have one display name (SELECT x.c, y.c).
-    link.Name = UnusedFieldName(input.HasSelectList && !source.DisplayName.empty() ? source.DisplayName : source.Name);
+    const std::string& wanted = input.HasSelectList && !source.DisplayName.empty() ? source.DisplayName : source.Name;
+    if (nameHashes == nullptr) {
+        link.Name = UnusedFieldName(wanted);
+    } else {
+        // UnusedFieldName, comparing names only where their hashes meet.
+        auto used = [this, nameHashes](const std::string& candidate) {
+            const uint32_t hash = AOUpperNameHash(candidate);
+            for (size_t j = 0; j < Fields.size(); ++j)
+                if ((*nameHashes)[j] == hash && platform::AnsiSameText(Fields[j].Name, candidate)) return true;
+            return false;
+        };
+        link.Name = wanted;
+        for (int32_t n = 1; used(link.Name); ++n) link.Name = wanted + "_" + std::to_string(n);
+        nameHashes->push_back(AOUpperNameHash(link.Name));
+    }
     link.DataType = source.DataType;
     link.Size = source.Size;
     link.Precision = source.Precision;
@@ -233,10 +259,14 @@ void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) {
 
 void TZODAO::PassInputColumns() {
     Fields.clear();
+    // The hashes of the columns' names, one per column as they are added.
+    std::vector<uint32_t> nameHashes;
+    Fields.reserve(static_cast<size_t>(Left->HasSelectList ? Left->VisibleFields.Count() : Left->FieldCount()));
     if (Left->HasSelectList) {
-        for (int32_t i = 0; i < Left->VisibleFields.Count(); ++i) AddInputColumn(Left->VisibleFields[i], true);
+        for (int32_t i = 0; i < Left->VisibleFields.Count(); ++i)
+            AddInputColumn(Left->VisibleFields[i], true, &nameHashes);
     } else {
-        for (int32_t i = 0; i < Left->FieldCount(); ++i) AddInputColumn(i, true);
+        for (int32_t i = 0; i < Left->FieldCount(); ++i) AddInputColumn(i, true, &nameHashes);
     }
 }
 

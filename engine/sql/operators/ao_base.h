@@ -269,6 +269,10 @@ protected:
     TZODStringList ResultDisplayNames;
 
 private:
+    // AddInputColumn while the columns are being built one after another:
+    // `nameHashes` (when not nullptr) holds the hash of each column's name
+    // (one per column, in order) and gains the new column's.
+    void AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<uint32_t>* nameHashes);
     void CheckFieldNo(int32_t fieldNo, int32_t code) const;
     int32_t FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                          TZODIntegerArray* found, bool makeVisible, bool allFields);

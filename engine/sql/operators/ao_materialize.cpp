@@ -3,6 +3,7 @@
 #include "engine/foundation/arrays/unique_name.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/sql/operators/ao_base.h"
 #include "engine/sql/operators/operator_errors.h"
 #include "engine/sql/operators/order_lists.h"
@@ -33,6 +34,25 @@ uint8_t ResultColumnType(uint8_t type, bool withSelectList) {
 bool SameDistinctValue(const TZODVariant& a, const TZODVariant& b) {
     if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
     return a.Compare(b, false, false, false) == 0;
+}
+
+// Whether a projection on `names` shown as `displayNames` would show the
+// open table's stored fields unchanged: every field, in its order, under
+// its own name. Such a projection shows what the table shows without one,
+// so the result table can go without it (a look-up's SELECT * spares the
+// renaming of every field).
+bool MaterializeProjectionIsIdentity(const TZODSQLTable& table, const TZODStringList& names,
+                                     const TZODStringList& displayNames) {
+    const TZODLocalCursor* cursor = table.Cursor();
+    if (cursor == nullptr || cursor->ProjectionSet || names.size() != displayNames.size()) return false;
+    const TZODFieldDefs& fields = cursor->FieldDefs;
+    if (static_cast<size_t>(fields.Count()) != names.size()) return false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& stored = fields.GetFieldDef(static_cast<int32_t>(i)).Name;
+        if (names[i] != stored) return false;
+        if (!displayNames[i].empty() && displayNames[i] != stored) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +145,7 @@ void TZODAO::CreateResultTable() {
     } else {
         table.InMemory = false;
         table.SetTemporary(true);
+        table.SkipRestructureDefs = true;
         table.DisableTempFiles = DisableTempFiles;
         do {
             table.TableName = MakeUniqueName(kResultTablePrefix);
@@ -241,7 +262,8 @@ void TZODAO::FinishResultTable() {
         table.AddIndex(indexName, fields, noCase, desc, 0);
         table.SetIndexName(indexName);
     }
-    if (!ResultNames.empty()) table.SetProjection(ResultNames, ResultDisplayNames);
+    if (!ResultNames.empty() && !MaterializeProjectionIsIdentity(table, ResultNames, ResultDisplayNames))
+        table.SetProjection(ResultNames, ResultDisplayNames);
     auto relink = [this](TZODFieldLink& link, int32_t sourceFieldNo) {
         link.SourceOperator = nullptr;
         link.Expression.reset();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zod {
 
@@ -17,9 +18,31 @@ namespace {
 
 bool SameAOName(std::string_view a, std::string_view b) { return platform::AnsiSameText(a, b); }
 
-void AppendOnce(TZODIntegerArray* found, int32_t value) {
-    if (found != nullptr && !found->Contains(value)) found->Append(value);
-}
+// Which of the numbers 0 .. count - 1 a list holds, so that the many
+// numbers of a "*" are looked up and appended once without a search of the
+// list for each.
+class AOListedNumbers {
+public:
+    AOListedNumbers(const TZODIntegerArray* list, int32_t count) : listed_(static_cast<size_t>(count), false) {
+        if (list == nullptr) return;
+        for (int32_t k = 0; k < list->Count(); ++k) Mark((*list)[k]);
+    }
+    bool Contains(int32_t value) const {
+        return value >= 0 && static_cast<size_t>(value) < listed_.size() && listed_[static_cast<size_t>(value)];
+    }
+    // Appends `value` (below `count`) unless the list holds it.
+    void AppendOnce(TZODIntegerArray* list, int32_t value) {
+        if (list == nullptr || Contains(value)) return;
+        list->Append(value);
+        Mark(value);
+    }
+
+private:
+    void Mark(int32_t value) {
+        if (value >= 0 && static_cast<size_t>(value) < listed_.size()) listed_[static_cast<size_t>(value)] = true;
+    }
+    std::vector<bool> listed_;
+};
 
 } // namespace
 
@@ -34,15 +57,17 @@ int32_t TZODAO::FindInInputs(std::string_view fieldName, std::string_view tableN
         if (input == nullptr) continue;
         TZODIntegerArray inputFound(0, 10, 100);
         input->FindFields(fieldName, tableName, false, false, &inputFound, makeVisible);
+        const AOListedNumbers inputListed(&inputFound, input->FieldCount());
+        AOListedNumbers listed(found, FieldCount());
         for (int32_t i = 0; i < FieldCount(); ++i) {
             TZODFieldLink& link = Fields[static_cast<size_t>(i)];
-            bool match = link.SourceOperator == input && !link.IsExpression && inputFound.Contains(link.SourceFieldNo);
+            bool match = link.SourceOperator == input && !link.IsExpression && inputListed.Contains(link.SourceFieldNo);
             // "*" of this operator's own name takes its expression columns.
             if (allFields && !match && input == Left.get() && link.IsExpression && SameAOName(tableName, TableName))
                 match = true;
             if (!match || (skipHidden && link.Hidden)) continue;
             ++count;
-            AppendOnce(found, i);
+            listed.AppendOnce(found, i);
             if (!(allFields && Grouping)) MakeVisible(link, keepHidden, makeVisible);
         }
     }
@@ -55,8 +80,9 @@ int32_t TZODAO::FindFields(std::string_view fieldName, std::string_view tableNam
         return 0;
     if (fieldName == "*") {
         if (IsTableScan) {
+            AOListedNumbers listed(found, FieldCount());
             for (int32_t i = 0; i < FieldCount(); ++i) {
-                AppendOnce(found, i);
+                listed.AppendOnce(found, i);
                 MakeVisible(Fields[static_cast<size_t>(i)], keepHidden, makeVisible);
             }
             return FieldCount();

@@ -14,8 +14,21 @@ TZODAOTableExpr::TZODAOTableExpr(std::unique_ptr<TZODAO> input) : TZODAO(std::mo
     PassInputColumns();
 }
 
-void TZODAOTableExpr::DoFirst() { Left->First(); }
-void TZODAOTableExpr::DoNext() { Left->Next(); }
+void TZODAOTableExpr::DoFirst() {
+    if (inputAtFirst_) {
+        inputAtFirst_ = false;
+        return;
+    }
+    Left->First();
+}
+
+void TZODAOTableExpr::DoNext() {
+    inputAtFirst_ = false;
+    Left->Next();
+}
+
+void TZODAOTableExpr::AfterInputsOpened() { inputAtFirst_ = Left != nullptr && Left->IsTableScan; }
+
 bool TZODAOTableExpr::DoEof() { return Left->Eof(); }
 int64_t TZODAOTableExpr::DoRecordCount() { return Left->RecordCount(); }
 

@@ -40,6 +40,17 @@ public:
     static bool TakeOrderFrom(TZODAOTable& input, std::unique_ptr<TZODStringList>& orderFields,
                               std::unique_ptr<TZODStringList>& orderDirections,
                               std::unique_ptr<TZODStringList>& orderCase);
+
+protected:
+    // A stored-table input has just been opened: its table stands on its
+    // first row (each step of opening it, the index, the filter, ends with
+    // First), so the first DoFirst of the materialisation that follows
+    // need not seek it again.
+    void AfterInputsOpened() override;
+
+private:
+    // Set by AfterInputsOpened, cleared by the first DoFirst or DoNext.
+    bool inputAtFirst_ = false;
 };
 
 } // namespace zod

@@ -19,6 +19,8 @@ namespace {
 // may reach 2 GiB.
 constexpr int64_t kMaxBlockBytes = INT32_MAX;
 constexpr int64_t kMaxRecordNo = (int64_t{1} << 48) - 1;
+// The records of the first memory block (fewer when GrowBy is smaller).
+constexpr int32_t kFirstBlockRecords = 8;
 
 } // namespace
 
@@ -71,7 +73,12 @@ bool TZODTemporaryRecordManager::GrowMemory() {
     const int64_t maxRecords = kMaxBlockBytes / RecordBufferSize;
     const int64_t bound = inMemory_ ? maxRecords : memoryLimit_;
     if (memoryCapacity_ >= bound) return false;
-    const int64_t capacity = std::min<int64_t>(int64_t{memoryCapacity_} + std::max(growBy_, memoryCapacity_), bound);
+    // Most results are a handful of rows (a look-up by key): the first
+    // block holds a few records, so that such a result does not allocate
+    // and touch GrowBy slots it never fills.
+    const int64_t step = memoryCapacity_ == 0 ? std::min(growBy_, kFirstBlockRecords)
+                                              : std::max(growBy_, memoryCapacity_);
+    const int64_t capacity = std::min<int64_t>(int64_t{memoryCapacity_} + step, bound);
     ZODBuffer records(static_cast<uint8_t*>(MemoryManager().GetMem(capacity * RecordBufferSize)));
     if (memoryCount_ > 0)
         std::memcpy(records.get(), memoryRecords_.get(), static_cast<size_t>(int64_t{memoryCount_} * RecordBufferSize));

@@ -9,7 +9,8 @@
 // number, little-endian, in the 6 bytes of TZODRecordID.
 //
 // Memory: MemoryRecords holds MemoryCapacity slots of RecordBufferSize
-// bytes; record i (i < MemoryCount) at i x RecordBufferSize. The block
+// bytes; record i (i < MemoryCount) at i x RecordBufferSize. The first
+// block has 8 slots (GrowBy when that is fewer); afterwards the block
 // grows by GrowBy slots, or doubles when that is more, never beyond
 // MemoryLimit (without InMemory) and never to 2 GiB, the largest block of
 // the engine memory manager; an insert that would need more answers False.

@@ -296,6 +296,30 @@ TEST(TemporaryRecordManager, FileRemovedWhenAnExceptionUnwindsPastTheOwner) {
     EXPECT_EQ(files.ZODFileCount(), 0);
 }
 
+// The memory block starts small and grows by GrowBy or doubles: every
+// growth keeps the records already stored, and a result of a few rows never
+// holds GrowBy slots.
+TEST(TemporaryRecordManager, MemoryBlockGrowthKeepsEveryRecord) {
+    struct Case {
+        int32_t GrowBy;
+        int64_t Records;
+        int32_t ExpectedCapacity;
+    };
+    const Case cases[] = {
+        {1000, 1, 8},       {1000, 8, 8},     {1000, 9, 1008},  {1000, 1008, 1008},
+        {1000, 1009, 2016}, {3, 1, 3},        {3, 4, 6},        {3, 7, 12},
+        {1, 1, 1},          {1, 2, 2},        {1, 5, 8},        {20, 30, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "GrowBy " << c.GrowBy << ", records " << c.Records);
+        TZODTemporaryRecordManager records(kRecordSize, true, c.GrowBy, 10, 0);
+        Insert(records, c.Records);
+        EXPECT_EQ(records.MemoryCount(), c.Records);
+        EXPECT_EQ(records.MemoryCapacity(), c.ExpectedCapacity);
+        EXPECT_EQ(Walk(records, true), Numbers(0, c.Records, 1));
+    }
+}
+
 TEST(TemporaryRecordManager, ConstructionArguments) {
     EXPECT_EQ(EngineError(kErrTemporaryRecordSize, [] { TZODTemporaryRecordManager(0, false, 1, 1, 1); }),
               "Invalid record size = 0 - Native error: 10124");
