@@ -9,4 +9,7 @@ const TZODScanIndexDef* TZODScanIndexDefs::GetByID(int32_t id) const {
     return nullptr;
 }
 
+void TZODScanNode::AddBoundingScanConditions(TZODScanSearchConditionArray&, int32_t, const TZODScanIndexDef&,
+                                             TZODScanExpression&) {}
+
 } // namespace zod

@@ -95,7 +95,14 @@ public:
     // and Nodes).
     virtual void AddToScanCondition(TZODScanSearchCondition& condition, const TZODScanIndexDef& indexDef,
                                     TZODScanExpression& owner) = 0;
-
+    // For a node CanUseIndexColumn(0, 0, sessionID, indexDef) refuses
+    // because the index cannot find exactly the records it accepts, but can
+    // bound a key range that holds all of them: appends to `array` key
+    // conditions on `indexDef` for that range, holding no node (the node
+    // stays in the filter and is tested on every record of the range). The
+    // default appends nothing.
+    virtual void AddBoundingScanConditions(TZODScanSearchConditionArray& array, int32_t sessionID,
+                                           const TZODScanIndexDef& indexDef, TZODScanExpression& owner);
 };
 
 // An expression: the owner of a node tree.

@@ -88,7 +88,8 @@ void TZODScanSearchConditionArray::Add(const TZODScanSearchCondition& condition)
     items_.push_back(std::move(copy));
 }
 
-void TZODScanSearchConditionArray::AssignIndexes(const TZODScanIndexDefs& indexDefs, int32_t sessionID) {
+void TZODScanSearchConditionArray::AssignIndexes(const TZODScanIndexDefs& indexDefs, int32_t sessionID,
+                                                 bool boundingConditions) {
     // Key conditions appended on the way have no expression, so walking the
     // growing list by position visits each expression condition once.
     for (int32_t i = 0; i < Count(); ++i) {
@@ -97,7 +98,10 @@ void TZODScanSearchConditionArray::AssignIndexes(const TZODScanIndexDefs& indexD
         WalkCandidates(expression->GetScanRoot(), [&](TZODScanNode& node) {
             for (int32_t d = 0; d < indexDefs.Count(); ++d) {
                 const TZODScanIndexDef& def = indexDefs.GetItem(d);
-                if (node.CanUseIndexColumn(0, 0, sessionID, def)) node.AddScanConditions(*this, def, *expression);
+                if (node.CanUseIndexColumn(0, 0, sessionID, def))
+                    node.AddScanConditions(*this, def, *expression);
+                else if (boundingConditions)
+                    node.AddBoundingScanConditions(*this, sessionID, def, *expression);
             }
         });
     }

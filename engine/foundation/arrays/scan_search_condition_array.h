@@ -62,8 +62,10 @@ public:
     // definition) answers true, appends key conditions. Then, when some
     // condition has an expression, every key condition is extended from the
     // expressions (ExtendConditionFromNodes with its own index definition).
-    // Errors of the nodes pass through.
-    void AssignIndexes(const TZODScanIndexDefs& indexDefs, int32_t sessionID);
+    // With `boundingConditions`, a node refused for a definition appends
+    // the key conditions that only bound a range of it instead
+    // (AddBoundingScanConditions). Errors of the nodes pass through.
+    void AssignIndexes(const TZODScanIndexDefs& indexDefs, int32_t sessionID, bool boundingConditions = false);
 
     // Extends key condition `index` on `indexDef` (null or fewer than 2
     // columns: nothing) column by column: in passes over `expressions`, the

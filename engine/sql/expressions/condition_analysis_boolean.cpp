@@ -11,14 +11,27 @@
 // the chosen conditions. The range only has to hold every record BETWEEN
 // accepts: the bounds are non-NULL (NULL keys fall outside), and a text
 // bound needs a column that ignores case, as BETWEEN compares texts
-// ignoring case. The other logical predicates (NOT BETWEEN among them) take
-// no part in key conditions; AND nodes are walked by the callers.
+// ignoring case.
+//
+// On a single-byte text column that minds case, BETWEEN still offers
+// bounding conditions (AddBoundingScanConditions, asked for by the table
+// layer's planner): the lowest case form of the lower bound and the
+// highest case form of the upper one (ansi_case_forms.h). The collation
+// weighs case at its third level only, so every text BETWEEN accepts lies
+// between those two forms in the column's order, and bounds in reverse
+// order ignoring case stay in reverse order (a contradiction: no rows, as
+// BETWEEN gives). A wide text column that minds case offers nothing.
+//
+// The other logical predicates (NOT BETWEEN among them) take no part in
+// key conditions; AND nodes are walked by the callers.
 #include "engine/foundation/arrays/scan_search_condition_array.h"
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/types/ansi_case_forms.h"
 #include "engine/sql/expressions/condition_analysis_internal.h"
 #include "engine/sql/expressions/expr_node_boolean.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/expressions/expression_errors.h"
+#include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/index_def.h"
 
 namespace zod {
@@ -36,12 +49,29 @@ TZODExprNodeField* BetweenField(TZODExprNode& node) {
     return IsSearchValue(node.Operand(1)) && IsSearchValue(node.Operand(2)) ? field : nullptr;
 }
 
-bool BetweenUsesIndexColumn(TZODExprNode& node, int32_t column, int32_t sessionID, const TZODIndexDef& def) {
+// How the bounds of a BETWEEN can bound an index column.
+enum class BetweenColumnUse : uint8_t {
+    None,      // not at all
+    AsGiven,   // as they are
+    CaseForms, // in their case forms (a single-byte text column minding case)
+};
+
+// How BETWEEN `node` on its field can bound column `column` of `def`,
+// before its bounds are looked at.
+BetweenColumnUse BetweenColumnUseOf(TZODExprNode& node, int32_t column, int32_t sessionID, const TZODIndexDef& def) {
     TZODExprNodeField* field = BetweenField(node);
-    if (field == nullptr || column != 0) return false;
-    if (!FieldMatchesIndexColumn(*field, column, sessionID, def)) return false;
-    if (IsBlobBaseType(field->BaseType)) return false;
-    if (IsStringBaseType(field->BaseType) && !def.GetColumn(column).CaseInsensitive) return false;
+    if (field == nullptr || column != 0) return BetweenColumnUse::None;
+    if (!FieldMatchesIndexColumn(*field, column, sessionID, def)) return BetweenColumnUse::None;
+    if (IsBlobBaseType(field->BaseType)) return BetweenColumnUse::None;
+    if (IsStringBaseType(field->BaseType) && !def.GetColumn(column).CaseInsensitive)
+        return IsWideStringBaseType(field->BaseType) ? BetweenColumnUse::None : BetweenColumnUse::CaseForms;
+    return BetweenColumnUse::AsGiven;
+}
+
+// Whether both bounds of BETWEEN `node` are non-NULL values fitting its field.
+bool BetweenBoundsFit(TZODExprNode& node) {
+    TZODExprNodeField* field = BetweenField(node);
+    if (field == nullptr) return false;
     for (int32_t bound = 1; bound <= 2; ++bound) {
         const TZODVariant& value = node.Operand(bound)->GetValue();
         if (value.IsNull() || !ValueFitsField(value, *field, false)) return false;
@@ -49,17 +79,55 @@ bool BetweenUsesIndexColumn(TZODExprNode& node, int32_t column, int32_t sessionI
     return true;
 }
 
+bool BetweenUsesIndexColumn(TZODExprNode& node, int32_t column, int32_t sessionID, const TZODIndexDef& def) {
+    return BetweenColumnUseOf(node, column, sessionID, def) == BetweenColumnUse::AsGiven && BetweenBoundsFit(node);
+}
+
+// Which case form a text bound takes in the key.
+enum class BetweenBoundCase : uint8_t { AsGiven, Lowest, Highest };
+
+// Rewrites the text `field` holds in the key of `condition` to its
+// `form` (see above).
+void ToBetweenCaseForm(TZODScanSearchCondition& condition, const TZODExprNodeField& field, BetweenBoundCase form) {
+    if (form == BetweenBoundCase::AsGiven || condition.FieldCount == 0) return;
+    const TZODFieldDef& def = field.Cursor->FieldDefs.GetFieldDef(field.FieldIndex);
+    uint8_t* text = condition.KeyBuffer + def.MemoryOffset;
+    const auto limit = static_cast<std::size_t>(def.MemoryDataSize);
+    if (form == BetweenBoundCase::Lowest)
+        ToLowestCaseForm(text, limit);
+    else
+        ToHighestCaseForm(text, limit);
+}
+
 // Appends the key condition "field `conditionType` value" holding no node
-// (see above).
+// (see above), its text in case form `form`.
 void AppendBetweenBound(TZODScanSearchConditionArray& array, TZODExprNodeField& field, const TZODScanIndexDef& indexDef,
-                        uint8_t conditionType, const TZODVariant& value, TZODScanExpression& owner,
-                        TZODScanNode& node) {
+                        uint8_t conditionType, const TZODVariant& value, BetweenBoundCase form,
+                        TZODScanExpression& owner, TZODScanNode& node) {
     TZODScanSearchCondition condition;
     StartKeyCondition(condition, field, indexDef, conditionType, false);
     AppendKeyValue(condition, field, value, owner, node);
+    ToBetweenCaseForm(condition, field, form);
     condition.Expressions.clear();
     condition.Nodes.clear();
     array.Add(condition);
+}
+
+// Appends both bounds of BETWEEN `node`, each in its case form when
+// `caseForms`. Raises as AddScanConditions.
+void AppendBetweenBounds(TZODScanSearchConditionArray& array, TZODExprNode& node, const TZODScanIndexDef& indexDef,
+                         bool caseForms, TZODScanExpression& owner) {
+    TZODExprNodeField* field = BetweenField(node);
+    if (field == nullptr || field->Cursor == nullptr) throw EZODException(kErrNullTestFieldUnbound, "Pointer is nil");
+    if (indexDef.GetColumnCount() < 1) throw EZODException(kErrNullTestIndexEmpty, "Invalid index for search");
+    const TZODIndexDef* def = AsIndexDef(indexDef);
+    const bool descending = def != nullptr && def->GetColumn(0).Descending;
+    AppendBetweenBound(array, *field, indexDef, descending ? ctLessOrEqual : ctGreaterOrEqual,
+                       node.Operand(1)->GetValue(), caseForms ? BetweenBoundCase::Lowest : BetweenBoundCase::AsGiven,
+                       owner, node);
+    AppendBetweenBound(array, *field, indexDef, descending ? ctGreaterOrEqual : ctLessOrEqual,
+                       node.Operand(2)->GetValue(), caseForms ? BetweenBoundCase::Highest : BetweenBoundCase::AsGiven,
+                       owner, node);
 }
 
 // The indexable field the NULL test looks at, or nullptr.
@@ -87,15 +155,7 @@ bool TZODExprNodeBoolean::CanUseIndexColumn(int32_t column, uint8_t conditionOpe
 void TZODExprNodeBoolean::AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,
                                             TZODScanExpression& owner) {
     if (Operator == eoBetween) {
-        TZODExprNodeField* field = BetweenField(*this);
-        if (field == nullptr || field->Cursor == nullptr) throw EZODException(kErrNullTestFieldUnbound, "Pointer is nil");
-        if (indexDef.GetColumnCount() < 1) throw EZODException(kErrNullTestIndexEmpty, "Invalid index for search");
-        const TZODIndexDef* def = AsIndexDef(indexDef);
-        const bool descending = def != nullptr && def->GetColumn(0).Descending;
-        AppendBetweenBound(array, *field, indexDef, descending ? ctLessOrEqual : ctGreaterOrEqual,
-                           Operand(1)->GetValue(), owner, *this);
-        AppendBetweenBound(array, *field, indexDef, descending ? ctGreaterOrEqual : ctLessOrEqual,
-                           Operand(2)->GetValue(), owner, *this);
+        AppendBetweenBounds(array, *this, indexDef, false, owner);
         return;
     }
     if (!IsNullTest(Operator)) return;
@@ -108,6 +168,16 @@ void TZODExprNodeBoolean::AddScanConditions(TZODScanSearchConditionArray& array,
     const uint8_t conditionType =
         Operator == eoIsNull ? static_cast<uint8_t>(ctEqual) : NotNullConditionType(descending);
     AppendNullKeyCondition(array, *field, indexDef, conditionType, owner, *this);
+}
+
+void TZODExprNodeBoolean::AddBoundingScanConditions(TZODScanSearchConditionArray& array, int32_t sessionID,
+                                                    const TZODScanIndexDef& indexDef, TZODScanExpression& owner) {
+    if (Operator != eoBetween) return;
+    const TZODIndexDef* def = AsIndexDef(indexDef);
+    if (def == nullptr || BetweenColumnUseOf(*this, 0, sessionID, *def) != BetweenColumnUse::CaseForms ||
+        !BetweenBoundsFit(*this))
+        return;
+    AppendBetweenBounds(array, *this, indexDef, true, owner);
 }
 
 void TZODExprNodeBoolean::AddToScanCondition(TZODScanSearchCondition& condition, const TZODScanIndexDef&,

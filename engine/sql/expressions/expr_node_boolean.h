@@ -56,6 +56,12 @@ public:
     // without columns, and the memory manager's errors.
     void AddScanConditions(TZODScanSearchConditionArray& array, const TZODScanIndexDef& indexDef,
                            TZODScanExpression& owner) override;
+    // BETWEEN on a single-byte text column that minds case, with bounds
+    // as CanUseIndexColumn asks for them: the lowest case form of the lower
+    // bound and the highest of the upper one as the two bounds of the range
+    // (condition_analysis_boolean.cpp). Raises as AddScanConditions.
+    void AddBoundingScanConditions(TZODScanSearchConditionArray& array, int32_t sessionID,
+                                   const TZODScanIndexDef& indexDef, TZODScanExpression& owner) override;
     // IS NULL: a NULL as the next key column of `condition`.
     void AddToScanCondition(TZODScanSearchCondition& condition, const TZODScanIndexDef& indexDef,
                             TZODScanExpression& owner) override;

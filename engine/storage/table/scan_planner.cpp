@@ -187,7 +187,7 @@ void TZODScanPlanner::CollectConditions() {
 void TZODScanPlanner::AssignIndexes() {
     for (int32_t i = 0; i < list_.Count(); ++i) {
         if (!IsKeyCondition(list_[i])) {
-            list_.AssignIndexes(table_.IndexManager->IndexDefs, sessionID_);
+            list_.AssignIndexes(table_.IndexManager->IndexDefs, sessionID_, true);
             return;
         }
     }
@@ -536,12 +536,13 @@ class KeptScan final : public TZODCursorScanState {
 public:
     // Records what decides the plan of a step of `cursor` on `table` in
     // direction `forward` that scans `index` with `strategy`.
-    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward, TZODIndex& index,
+    // `index` is nullptr for a full scan.
+    void Remember(TZODTableData& table, const TZODCursor& cursor, bool forward, TZODIndex* index,
                   TZODScanStrategy strategy) {
         table_ = &table;
-        index_ = &index;
-        scanIndexID_ = index.IndexDef.ObjectID;
-        rootPageNo_ = index.IndexDef.RootPageNo;
+        index_ = index;
+        scanIndexID_ = index != nullptr ? index->IndexDef.ObjectID : -1;
+        rootPageNo_ = index != nullptr ? index->IndexDef.RootPageNo : -1;
         Strategy = strategy;
         sessionID_ = CursorSessionID(&cursor);
         changeCounter_ = table.RecordManager->ChangeCounter;
@@ -568,8 +569,10 @@ public:
         return &table == table_ && cursor.IndexID == indexID_ && !cursor.IsBOF && !cursor.IsEOF &&
                cursor.RecordID.Bytes == Returned.Bytes && forward == forward_ &&
                table.RecordManager->ChangeCounter == changeCounter_ && table.ScanStrategyOverride == override_ &&
-               CursorSessionID(&cursor) == sessionID_ && IsOpenIndex(table, index_, scanIndexID_) &&
-               index_->IndexDef.RootPageNo == rootPageNo_ && cursor.OnFilterRecord == onFilter_ &&
+               CursorSessionID(&cursor) == sessionID_ &&
+               (index_ == nullptr ||
+                (IsOpenIndex(table, index_, scanIndexID_) && index_->IndexDef.RootPageNo == rootPageNo_)) &&
+               cursor.OnFilterRecord == onFilter_ &&
                cursor.OnFilterRecordData == onFilterData_ && cursor.RangeStartExclusive == rangeStartExclusive_ &&
                cursor.RangeEndExclusive == rangeEndExclusive_ && cursor.RangeStartFieldCount == rangeStartFieldCount_ &&
                cursor.RangeEndFieldCount == rangeEndFieldCount_ &&
@@ -583,7 +586,8 @@ public:
     int32_t Start = -1;
     int32_t End = -1;
     TZODScanStrategy Strategy = TZODScanStrategy::OrderedIndexScan;
-    // Where the last step ended, and the record it returned.
+    // Where the last step ended (nullptr for a full scan, which goes on
+    // from the cursor's record), and the record it returned.
     std::unique_ptr<TZODIndexScanPosition> Position;
     TZODRecordID Returned;
 
@@ -661,7 +665,7 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
         TZODRecordID found;
         if (!RunDetached(last->Conditions, last->Start, last->End, [&] {
                 return RunKeptScan(*this, request, last->Strategy, last->Conditions, last->Start, last->End,
-                                   *last->Position, &found);
+                                   last->Position.get(), &found);
             }))
             return false;
         last->Returned = found;
@@ -691,18 +695,20 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     const int32_t start = planner.Start();
     const int32_t end = planner.End();
     TZODIndex* scanned = start >= 0 ? &IndexManager->GetIndex(conditions[start].IndexID) : nullptr;
-    const bool keep = keepable && scanned != nullptr && KeepsPosition(planner.Strategy(), conditions[start], *scanned);
+    const TZODScanStrategy strategy = scanned != nullptr ? planner.Strategy() : TZODScanStrategy::FullScan;
+    const bool keep =
+        keepable && (scanned == nullptr || KeepsPosition(planner.Strategy(), conditions[start], *scanned));
     std::unique_ptr<KeptScan> next;
     const bool found = RunDetached(conditions, start, end, [&] {
         if (!keep) return RunScan(*this, request, planner, recordID);
         next = std::make_unique<KeptScan>();
-        next->Position = scanned->CreateScanPosition();
-        return RunKeptScan(*this, request, planner.Strategy(), conditions, start, end, *next->Position,
+        if (scanned != nullptr) next->Position = scanned->CreateScanPosition();
+        return RunKeptScan(*this, request, strategy, conditions, start, end, next->Position.get(),
                            &next->Returned);
     });
     if (keep && found) {
         if (recordID != nullptr) *recordID = next->Returned;
-        next->Remember(*this, cursor, forward, *scanned, planner.Strategy());
+        next->Remember(*this, cursor, forward, scanned, strategy);
         next->Conditions = std::move(conditions);
         next->Start = start;
         next->End = end;

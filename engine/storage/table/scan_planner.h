@@ -29,7 +29,9 @@
 // ordered scan of the cursor's own index or, for a cursor without index,
 // an unordered scan along a single-column equality: the next step in the
 // same direction goes on from that position with one step along the
-// index, as long as the cursor is still on the record the last step
+// index. A step that ran a full scan keeps its plan only: the next step
+// goes on from the cursor's record in its order without planning again.
+// Either goes on as long as the cursor is still on the record the last step
 // returned and nothing that decides the plan changed (the table's
 // ChangeCounter, the cursor's index, range, record filter callback,
 // distinct count, the strategy override, the scanned index, and the
@@ -109,7 +111,9 @@ public:
     // distinct step's key condition (when the cursor is on a record).
     void CollectConditions();
     // Lets the expressions add key conditions for the table's indexes
-    // visible to the cursor's session.
+    // visible to the cursor's session, and the bounding key conditions of
+    // the nodes an index cannot answer exactly but can bound (a BETWEEN on
+    // text, on an index that minds case).
     void AssignIndexes();
     // Merges the key conditions index by index and drops duplicates; the
     // expression conditions follow in their old order. False (the list
@@ -169,15 +173,18 @@ bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlann
 // go on from where its last step ended: an ordered scan of the cursor's
 // own index, or an unordered one along a single-column equality (whose
 // entries lie in record-ID order, the order of a cursor without index).
-bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, TZODIndex& index);
+bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, const TZODIndex& index);
 
 // Runs a scan that KeepsPosition allows, of key condition `start` (to
 // `end`, or -1) of `conditions` for `request` (neither filling a bitmap
 // nor from an expression), starting `position` afresh or, when it has
 // started, going on from where its last step ended. `position` is left on
-// the record found.
+// the record found. A full scan (`start` -1, `position` nullptr) keeps no
+// position: it starts from the request's start or the cursor's record.
+// Raises 10382 "Invalid condition number = %d, count = %d" for a start
+// beyond the list.
 bool RunKeptScan(TZODTableData& table, const TZODScanRequest& request, TZODScanStrategy strategy,
                  TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
-                 TZODIndexScanPosition& position, TZODRecordID* recordID);
+                 TZODIndexScanPosition* position, TZODRecordID* recordID);
 
 } // namespace zod

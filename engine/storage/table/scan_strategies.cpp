@@ -170,7 +170,14 @@ bool ScanRun::FullScan(TZODRecordID* recordID) {
     navigation.IsEOF = !request_.Forward && request_.FromStart;
     for (;;) {
         table_.DispatchGetRecord(sessionID_, navigation, &cache, table_.RecordManager->ChangeCounter);
-        if (navigation.Result != nrFound) return false;
+        if (navigation.Result != nrFound) {
+            // A scan from the start that found nothing has tested every
+            // record: the cursor's bitmap, empty, is complete, so that the
+            // next search from the start (a second First) reads nothing.
+            if (bitmap == nullptr && request_.FromStart)
+                if (TZODRecordBitmap* empty = ByProductBitmap(cursor_.IndexID)) empty->Built = true;
+            return false;
+        }
         navigation.IsBOF = false;
         navigation.IsEOF = false;
         if (!Matches(navigation.RecordID)) continue;
@@ -324,17 +331,21 @@ bool RunScan(TZODTableData& table, const TZODScanRequest& request, TZODScanPlann
     }
 }
 
-bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, TZODIndex& index) {
+bool KeepsPosition(TZODScanStrategy strategy, const TZODScanSearchCondition& start, const TZODIndex& index) {
     return strategy == TZODScanStrategy::OrderedIndexScan ||
            (strategy == TZODScanStrategy::UnorderedIndexScan && IsSingleEquality(start, index));
 }
 
 bool RunKeptScan(TZODTableData& table, const TZODScanRequest& request, TZODScanStrategy strategy,
                  TZODScanSearchConditionArray& conditions, int32_t start, int32_t end,
-                 TZODIndexScanPosition& position, TZODRecordID* recordID) {
+                 TZODIndexScanPosition* position, TZODRecordID* recordID) {
+    if (start >= conditions.Count())
+        throw EZODException::CreateFmt(kErrScanInvalidCondition, "Invalid condition number = %d, count = %d", start,
+                                       conditions.Count());
     ScanRun run(table, request, conditions, start, end);
-    if (strategy == TZODScanStrategy::UnorderedIndexScan) return run.UnorderedIndexScan(recordID, &position);
-    return run.OrderedIndexScan(recordID, position);
+    if (start < 0 || position == nullptr) return run.FullScan(recordID);
+    if (strategy == TZODScanStrategy::UnorderedIndexScan) return run.UnorderedIndexScan(recordID, position);
+    return run.OrderedIndexScan(recordID, *position);
 }
 
 } // namespace zod
