@@ -182,6 +182,10 @@ void TqlLocateClient::BuildActions() {
     // The client reports print on the run's printers.
     acExtension_->setEnabled(services_.Printer != nullptr);
     acClientMaster_->setEnabled(services_.Printer != nullptr && services_.Screen != nullptr);
+    acRecipientMaster_->setEnabled(acClientMaster_->isEnabled());
+    acEmployeeMaster_->setEnabled(acClientMaster_->isEnabled());
+    connect(acRecipientMaster_, &QAction::triggered, this, [this] { Guarded([this] { MasterListClick(false); }); });
+    connect(acEmployeeMaster_, &QAction::triggered, this, [this] { Guarded([this] { MasterListClick(true); }); });
     connect(acDelete_, &QAction::triggered, this, [this] { Guarded([this] { DeleteClient(); }); });
     connect(acNotes_, &QAction::triggered, this, [this] { Guarded([this] { ClientNotes(); }); });
     connect(acNew_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::New); });

@@ -226,6 +226,9 @@ private:
     void ActiveFormsClick();
     void ClientMasterClick();
     void ExtensionClick();
+    // Recipient Master and Employee Master: the rebuilt list through the
+    // run's options dialog (one of its own when the run has none).
+    void MasterListClick(bool employees);
     // locate_client_window_jobs.cpp
     TRollForwardAvi* ProgressWindow() const;
     shell::TfmErrorLog* WarningLog();

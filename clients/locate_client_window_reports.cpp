@@ -1,6 +1,6 @@
 // The client management window's commands that open client management's
-// other windows and reports: Active Forms, Client Master and Extension of
-// Time to File.
+// other windows and reports: Active Forms, Client Master, Recipient and
+// Employee Master and Extension of Time to File.
 #include "clients/locate_client_window.h"
 
 #include "clients/active_forms_window.h"
@@ -8,10 +8,14 @@
 #include "clients/client_master_report_preview.h"
 #include "clients/extension_of_time_command.h"
 #include "clients/extension_of_time_services.h"
+#include "clients/master_list_task.h"
+#include "clients/recipient_master_options.h"
 #include "clients/report_preview.h"
+#include "datamodel/program_values.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 
+#include <memory>
 #include <string>
 
 namespace clients {
@@ -42,6 +46,21 @@ void TqlLocateClient::ExtensionClick() {
                                                services_.Dialogs, services_.Settings, *services_.Printer,
                                                services_.ShowHelp},
                        services_.OpenTransmitterInformation, this);
+}
+
+void TqlLocateClient::MasterListClick(bool employees) {
+    if (services_.Printer == nullptr || services_.Screen == nullptr) return;
+    auto* dialog = dynamic_cast<TfmRecipientMasterOptions*>(
+        services_.FindForm ? services_.FindForm("fmRecipientMasterOptions") : nullptr);
+    std::unique_ptr<TfmRecipientMasterOptions> own;
+    if (dialog == nullptr) {
+        own = std::make_unique<TfmRecipientMasterOptions>(services_.Dialogs, this);
+        dialog = own.get();
+    }
+    RunMasterList(services_.DataModule, employees ? MasterKind::Employees : MasterKind::Recipients, *dialog,
+                  ReportPreviewServices{services_.Dialogs, *services_.Printer, *services_.Screen, services_.Program,
+                                        &services_.MainWindow},
+                  this);
 }
 
 } // namespace clients

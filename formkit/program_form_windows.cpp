@@ -3,6 +3,7 @@
 #include "formkit/program_form_windows.h"
 
 #include "clients/locate_filers_window.h"
+#include "clients/recipient_master_options.h"
 #include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
@@ -115,6 +116,8 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
     if (name == "TfmLocateFilers")
         return std::make_unique<clients::TfmLocateFilers>(context.Desktop, context.Program,
                                                           program_form_windows::MainWindowOf(context));
+    if (name == "TfmRecipientMasterOptions")
+        return std::make_unique<clients::TfmRecipientMasterOptions>(context.Desktop.dialogs);
     return nullptr;
 }
 

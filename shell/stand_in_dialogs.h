@@ -75,7 +75,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmPDFOptions", "PDF Output Options", AutoFormKind::PdfOptions},
     {"TfmLTCOption", "1099-LTC Addressee Option", AutoFormKind::LtcOption},
     {"TfmLocateFilers", "Filers That Issued Returns to a TIN", AutoFormKind::FormWindowDialog},
-    {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::StandIn},
+    {"TfmRecipientMasterOptions", "Reporting Options", AutoFormKind::FormWindowDialog},
     {"TfmOkayToExit", "Confirm", AutoFormKind::OkayToExit},
     {"TfmMsgWindow", "Message Window", AutoFormKind::MessageWindow},
     {"TfmBNotice", "B-Notice Information", AutoFormKind::FormWindowDialog},

@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -598,6 +599,65 @@ TEST_F(LocateClientWindowTest, TheClientReportsOpenFromTheirActions) {
         "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error, platform::ui::DialogResult::Ok);
     Child<QAction>("acExtension").trigger();
     EXPECT_EQ(transmitterCommands_, 1);
+}
+
+// Recipient Master and Employee Master from the window's actions: the
+// payee list is rebuilt from the filers' returns, the options dialog asks
+// (OK with its choices), the preview shows the master while the window
+// hides; without W-2 returns the employee master only tells the tray.
+TEST_F(LocateClientWindowTest, TheMasterReportsOpenFromTheirActions) {
+    AddFilers();
+    const std::string database(datamodel::kCurrentYearDatabaseName);
+    datamodel::CreateRecipientTable(database);
+    datamodel::CreateEmployeeTable(database);
+    datamodel::CreateT0NETable(database, "ACME");
+    {
+        zod::TZODTable& returns = Table("T0NEACME");
+        returns.Open();
+        returns.Insert();
+        returns.FieldByName("TIN").SetAsString("123456789");
+        returns.FieldByName("TINType").SetAsString("SSN");
+        returns.FieldByName("Name1").SetAsString("Ann Lee");
+        returns.Post();
+        returns.Close();
+    }
+    dm_->Recipient().Open();
+    dm_->Employee().Open();
+    program_.PdfFolder = folder_.File("PDF");
+    MakeWindow();
+
+    ASSERT_TRUE(Child<QAction>("acRecipientMaster").isEnabled());
+    ASSERT_TRUE(Child<QAction>("acEmployeeMaster").isEnabled());
+    std::string optionsCaption;
+    std::string previewCaption;
+    bool hiddenMeanwhile = false;
+    qytest::AnswerNextModal([&](QWidget* options) {
+        optionsCaption = FromQString(options->windowTitle());
+        qytest::AnswerNextModal([&](QWidget* preview) {
+            previewCaption = FromQString(preview->windowTitle());
+            hiddenMeanwhile = !window_->isVisible();
+            QAbstractButton* closeButton = preview->findChild<QAbstractButton*>(QStringLiteral("sbClose"));
+            ASSERT_NE(closeButton, nullptr);
+            EXPECT_TRUE(
+                QTest::qWaitFor([closeButton] { return closeButton->text() == QStringLiteral("E&xit"); }, 10000));
+            closeButton->click();
+        });
+        QAbstractButton* ok = options->findChild<QAbstractButton*>(QStringLiteral("btnOK"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Child<QAction>("acRecipientMaster").trigger();
+    EXPECT_EQ(optionsCaption, "Recipient Master Reporting Options");
+    EXPECT_EQ(previewCaption, "Preview - Recipient Master");
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(dm_->RecipientMasterCurrent());
+
+    Child<QAction>("acEmployeeMaster").trigger();
+    ASSERT_FALSE(mainWindow_.TrayMessages().empty());
+    EXPECT_EQ(mainWindow_.TrayMessages().back(),
+              (std::pair<std::string, std::string>{"Employee Master", "No employees to report"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

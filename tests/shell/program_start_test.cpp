@@ -139,7 +139,8 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
                                                    "TfmCustomizeTabStops", "TfmRIRIDE", "TfmW2REPORT", "TfmTwoPass",
                                                    "TfmParse", "TfmASCImportDialog",
                                                    "TfmFilterDialog", "TfmUserInfo", "TWVW2",
-                                                   "TfmSelectRangeDlg", "TfmLocateFilers", "TfmBNotice"}));
+                                                   "TfmSelectRangeDlg", "TfmLocateFilers", "TfmRecipientMasterOptions",
+                                                   "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name :
              {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "WVW2",
