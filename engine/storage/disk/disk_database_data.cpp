@@ -12,9 +12,11 @@
 #include "engine/storage/disk/table_lock_manager.h"
 #include "engine/storage/file/retry_with_sleep.h"
 #include "engine/storage/table/base_session.h"
+#include "platform/text/ansi_case.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <exception>
 
 namespace zod {
@@ -144,6 +146,9 @@ void TZODDiskDatabaseData::OpenDatabase(TZODBaseSession& session, bool exclusive
 
 void TZODDiskDatabaseData::CloseDatabase() noexcept {
     TZODDatabaseLock lock(*this);
+    // Nothing kept survives the page manager.
+    NoteStructureChange();
+    FreeParkedTables();
     // The tables hold pages and files of the page manager about to go.
     for (const auto& table : TableDatas)
         if (auto* disk = dynamic_cast<TZODDiskTableData*>(table.get())) disk->ReleaseStorage();
@@ -207,7 +212,56 @@ void TZODDiskDatabaseData::CreateDatabase() {
 
 TZODTableData* TZODDiskDatabaseData::CreateTableData(TZODCursor& cursor) {
     TZODDatabaseLock lock(*this);
+    auto parked = std::find_if(parked_.begin(), parked_.end(), [&](const auto& table) {
+        return platform::AnsiSameText(table->TableName, cursor.TableName);
+    });
+    if (parked != parked_.end()) {
+        std::unique_ptr<TZODTableData> table = std::move(*parked);
+        parked_.erase(parked);
+        auto* disk = static_cast<TZODDiskTableData*>(table.get());
+        if (disk->KeptStorageCurrent()) {
+            // Handed out as a new object would be: what its last users set
+            // on it goes.
+            disk->OpenFlag = 0;
+            disk->ScanStrategyOverride = TZODScanStrategy::Planner;
+            disk->LastScanStrategy = TZODScanStrategy::Planner;
+            return AddTableData(std::move(table));
+        }
+        // `table` goes here: its storage is of an older structure.
+    }
     return AddTableData(std::make_unique<TZODDiskTableData>(*this, cursor.TableName));
+}
+
+void TZODDiskDatabaseData::ParkTableData(TZODTableData* table) {
+    TZODDatabaseLock lock(*this);
+    auto it = std::find_if(TableDatas.begin(), TableDatas.end(), [&](const auto& held) { return held.get() == table; });
+    if (it == TableDatas.end()) return;
+    std::unique_ptr<TZODTableData> parked = std::move(*it);
+    TableDatas.erase(it);
+    // One parked object per name: an older one of the name goes.
+    std::vector<std::unique_ptr<TZODTableData>> gone;
+    for (auto held = parked_.begin(); held != parked_.end();) {
+        if (platform::AnsiSameText((*held)->TableName, parked->TableName)) {
+            gone.push_back(std::move(*held));
+            held = parked_.erase(held);
+        } else {
+            ++held;
+        }
+    }
+    parked_.push_back(std::move(parked));
+    if (parked_.size() > kMaxParkedTables) {
+        std::unique_ptr<TZODTableData> oldest = std::move(parked_.front());
+        parked_.erase(parked_.begin());
+    }
+}
+
+void TZODDiskDatabaseData::FreeParkedTables() noexcept {
+    TZODDatabaseLock lock(*this);
+    // Out of the list first, so that each table's destructor sees a
+    // consistent database.
+    std::vector<std::unique_ptr<TZODTableData>> gone = std::move(parked_);
+    parked_.clear();
+    while (!gone.empty()) gone.pop_back();
 }
 
 int32_t TZODDiskDatabaseData::GetNextObjectID() {
@@ -231,7 +285,24 @@ void TZODDiskDatabaseData::Commit(int32_t sessionID, bool flush) {
 void TZODDiskDatabaseData::Rollback(int32_t sessionID) {
     TZODDatabaseLock lock(*this);
     if (MultiUser && lockManager_ != nullptr) lockManager_->ReleaseTransactionLocks(sessionID);
+    // Cancelled page changes may include metadata that kept tables parsed.
+    if (diskPages_ != nullptr) {
+        const TZODPageSessionRecord* session = diskPages_->FindSession(sessionID);
+        if (session != nullptr && (session->ChangedPages.Count() > 0 || session->AddedPages.Count() > 0 ||
+                                   session->FreedPages.Count() > 0))
+            NoteStructureChange();
+    }
     TZODDatabaseData::Rollback(sessionID);
+    // Parked tables catch up like open ones; one that cannot goes.
+    for (size_t i = 0; i < parked_.size();) {
+        try {
+            parked_[i]->AfterRollback(sessionID);
+            ++i;
+        } catch (...) {
+            std::unique_ptr<TZODTableData> gone = std::move(parked_[i]);
+            parked_.erase(parked_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void TZODDiskDatabaseData::Flush() {
@@ -257,6 +328,7 @@ void TZODDiskDatabaseData::AddTableToList(int32_t tableID, std::string_view tabl
                                           int32_t headerStart, int32_t metadataStart) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskFindTableNoList);
+    NoteStructureChange();
     // Other processes may have changed the list since it was loaded.
     list.LoadTableList();
     list.AddTable(tableName, tableID, metadataStart, headerStart, locksID);
@@ -274,6 +346,7 @@ void TZODDiskDatabaseData::FindTableInList(std::string_view tableName, int32_t& 
 void TZODDiskDatabaseData::RemoveTableFromList(std::string_view tableName) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskRemoveTableNoList);
+    NoteStructureChange();
     list.LoadTableList();
     list.DeleteTable(tableName);
     list.SaveTableList();
@@ -282,6 +355,7 @@ void TZODDiskDatabaseData::RemoveTableFromList(std::string_view tableName) {
 void TZODDiskDatabaseData::RenameTableInList(std::string_view oldName, std::string_view newName) {
     TZODDatabaseLock lock(*this);
     TZODTableListFile& list = TableList(kErrDiskRenameTableNoList);
+    NoteStructureChange();
     list.LoadTableList();
     list.RenameTable(oldName, newName);
     list.SaveTableList();
@@ -303,6 +377,7 @@ void TZODDiskDatabaseData::ReloadTableList() {
 
 void TZODDiskDatabaseData::ApplyStructureChanges() {
     TZODDatabaseLock lock(*this);
+    NoteStructureChange();
     if (structureChangeOpen_) return;
     if (diskPages_ == nullptr) throw EZODException(kErrDiskObjectIDNotOpen, "Error - database file is not opened.");
     try {
@@ -315,6 +390,7 @@ void TZODDiskDatabaseData::ApplyStructureChanges() {
 
 void TZODDiskDatabaseData::CancelStructureChanges() noexcept {
     TZODDatabaseLock lock(*this);
+    NoteStructureChange();
     try {
         if (diskPages_ != nullptr) {
             // Forgotten first: should giving back an added page fail below,

@@ -20,6 +20,17 @@
 // slots (another process has the database open) works read-only. All
 // sessions of one object use one mode.
 //
+// Kept tables: a table object whose last cursor has gone may keep its
+// storage (files, managers, parsed definitions) for the next statement
+// (disk_table_data.h). FreeIfUnused then parks the object here, out of
+// TableDatas, and CreateTableData hands it out again for the same name. The
+// structure generation, an in-memory counter, rises with every structure
+// change this object makes or cancels (table list changes, metadata saves,
+// cancelled page changes, rollbacks of sessions that changed pages, closing
+// the file): storage kept under an older generation is never used again.
+// Changes of other connections are found by the tables themselves, from
+// the table list and the metadata file's first page version.
+//
 // States: closed (no page manager) -> open by the first RegisterSession ->
 // closed again when the last session unregisters. CreateDatabase runs only
 // while closed and leaves the database closed.
@@ -42,6 +53,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zod {
 
@@ -101,7 +113,10 @@ public:
     // again. Raises the page manager's and system files' errors; the file
     // is closed on every path.
     void CreateDatabase() override;
-    // A new TZODDiskTableData named after the cursor's table, appended.
+    // The parked table object of that name when its kept storage is still
+    // of the current structure generation (a parked one of an older
+    // generation is freed), else a new TZODDiskTableData named after the
+    // cursor's table; appended either way.
     TZODTableData* CreateTableData(TZODCursor& cursor) override;
     // The file's next object ID. Raises 30399 "Error - database file is
     // not opened." while closed, and the page manager's errors.
@@ -114,7 +129,9 @@ public:
     // keeps the locks until Rollback.
     void Commit(int32_t sessionID, bool flush) override;
     // Multi-user: releases the session's transaction locks first; then
-    // discards its page changes and lets every table catch up.
+    // discards its page changes and lets every table catch up (the parked
+    // ones too); a session that had page changes raises the structure
+    // generation.
     void Rollback(int32_t sessionID) override;
     // Flushes the file's buffers to disk (nothing while closed).
     void Flush() override;
@@ -154,6 +171,19 @@ public:
     // Re-reads the table list from the file (after changes of session -2
     // were cancelled). Nothing while closed.
     void ReloadTableList();
+
+    // ---- Kept tables (see the top).
+    // The structure generation, and the call that raises it.
+    uint64_t StructureGeneration() const { return structureGeneration_; }
+    void NoteStructureChange() { ++structureGeneration_; }
+    // Moves `table` (in TableDatas, without cursors, its storage kept) to
+    // the parked tables; the oldest parked table is freed beyond
+    // kMaxParkedTables.
+    void ParkTableData(TZODTableData* table);
+    // Frees every parked table; never raises.
+    void FreeParkedTables() noexcept;
+    size_t ParkedTableCount() const { return parked_.size(); }
+    static constexpr size_t kMaxParkedTables = 64;
 
     // ---- Structure changes (the work of session -2).
     // Applies the structure changes of session -2 as one commit; while a
@@ -217,6 +247,9 @@ private:
     // A TZODDiskStructureChange is open: ApplyStructureChanges keeps the
     // changes for it.
     bool structureChangeOpen_ = false;
+    // See "Kept tables" at the top.
+    uint64_t structureGeneration_ = 0;
+    std::vector<std::unique_ptr<TZODTableData>> parked_; // oldest first
 };
 
 // One structure change of several steps that reaches the file whole or not

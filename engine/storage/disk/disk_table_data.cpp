@@ -16,6 +16,7 @@
 #include "engine/storage/disk/internal_transacted_file.h"
 #include "engine/storage/disk/system_files_errors.h"
 #include "engine/storage/disk/table_locks_file.h"
+#include "engine/storage/format/page_header.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
 
@@ -144,6 +145,9 @@ void TZODDiskTableData::ApplyChanges(int32_t sessionID, bool inTransaction) {
 }
 
 void TZODDiskTableData::CancelChanges(int32_t sessionID, bool inTransaction) {
+    // Outside a transaction the session's page changes go, metadata that
+    // kept storage parsed perhaps among them.
+    if (!inTransaction) diskDatabase_.NoteStructureChange();
     TZODTableData::CancelChanges(sessionID, inTransaction);
     if (TempPageManager) TempPageManager->CancelChanges(sessionID);
 }
@@ -227,6 +231,7 @@ bool TZODDiskTableData::TakeTablesLock() {
 
 void TZODDiskTableData::OpenStorage(TZODCursor& cursor) {
     const int32_t sessionID = CursorSessionID(&cursor);
+    storageGeneration_ = diskDatabase_.StructureGeneration();
     InMemoryBLOBs = cursor.NoTempFiles;
     PageManager = &DiskPages();
     int32_t tableID = -1;
@@ -237,6 +242,9 @@ void TZODDiskTableData::OpenStorage(TZODCursor& cursor) {
     TableID = tableID;
     try {
         OpenFiles(metadataStart, headerStart, locksID);
+        // Taken before the metadata is read: a change in between makes the
+        // kept storage look stale, never current.
+        if (FileCheckNeeded()) metadataVersion_ = MetadataPageVersion();
         FieldManager = std::make_unique<TZODDiskTableFieldManager>(DatabaseData.DefaultExpressionParser);
         TempPageManager = std::make_unique<TZODTemporaryPageManager>(InMemoryBLOBs);
         IndexManager = std::make_unique<TZODBaseIndexManager>(*this, TempPageManager.get());
@@ -257,16 +265,88 @@ void TZODDiskTableData::OpenStorage(TZODCursor& cursor) {
     }
 }
 
+bool TZODDiskTableData::HasStorage() const {
+    return LocksFile && MetadataFile && HeaderFile && FieldManager && IndexManager && ConstraintManager &&
+           RecordManager && BlobManager && TempPageManager && TableID >= 0 && PageManager != nullptr &&
+           PageManager == diskDatabase_.DiskPages();
+}
+
+bool TZODDiskTableData::KeptStorageCurrent() const {
+    return HasStorage() && storageGeneration_ == diskDatabase_.StructureGeneration();
+}
+
+bool TZODDiskTableData::FileCheckNeeded() const { return MultiUserMode() || !diskDatabase_.SingleUserHold; }
+
+int32_t TZODDiskTableData::MetadataPageVersion() {
+    // From the file itself: a cached copy may be vouched for by the table
+    // pages cache, whose stamps follow record changes, not metadata.
+    return DiskPages().GetPageVersionOnDisk(MetadataFile->StartPageNo());
+}
+
+bool TZODDiskTableData::KeptStorageMatchesFile() {
+    int32_t tableID = -1;
+    int32_t locksID = -1;
+    int32_t headerStart = -1;
+    int32_t metadataStart = -1;
+    try {
+        diskDatabase_.FindTableInList(TableName, tableID, locksID, headerStart, metadataStart);
+        // A version that cannot be read (the freed-page value) proves
+        // nothing.
+        const int32_t version = MetadataPageVersion();
+        return tableID == TableID && locksID == LocksFile->GetLocksID() && headerStart == HeaderFile->StartPageNo() &&
+               metadataStart == MetadataFile->StartPageNo() && version == metadataVersion_ &&
+               version != kFreedPageVersion;
+    } catch (...) {
+        // Opening anew reports what is wrong.
+        return false;
+    }
+}
+
+bool TZODDiskTableData::ReuseKeptStorage(TZODCursor& cursor) {
+    if (!KeptStorageCurrent() || OpenFlag != 0 || cursor.NoTempFiles != InMemoryBLOBs) return false;
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (FileCheckNeeded() && !KeptStorageMatchesFile()) return false;
+    try {
+        // Record count, change counter and autoincrement values as the
+        // file (or the session's own changes) has them now.
+        ReadTableHeader(sessionID);
+    } catch (...) {
+        return false;
+    }
+    OpenedExclusive = cursor.Exclusive;
+    return true;
+}
+
+void TZODDiskTableData::KeepOrFreeStorage() noexcept {
+    bool keep = KeptStorageCurrent();
+    if (keep) {
+        // Temporary indexes are the statements' own; a new open has none.
+        const TZODIndexDefs& indexes = IndexManager->IndexDefs;
+        for (int32_t i = 0; i < indexes.Count() && keep; ++i) keep = indexes.GetItem(i).Temporary == 0;
+    }
+    if (keep) return;
+    FreeManagers();
+    FreeFiles();
+}
+
 void TZODDiskTableData::ConnectCursor(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
-    const bool tablesLockTaken = TakeTablesLock();
+    // A single-user process that holds the file needs no tables lock to
+    // take up storage it kept: nobody else changes the table list.
+    bool reused = false;
+    if (Cursors.empty() && !FileCheckNeeded() && !TablesLocked) reused = ReuseKeptStorage(cursor);
+    const bool tablesLockTaken = reused ? false : TakeTablesLock();
     try {
         const bool connected = std::find(Cursors.begin(), Cursors.end(), &cursor) != Cursors.end();
         if (!Cursors.empty() && !connected && cursor.Exclusive && !OpenedExclusive)
             throw EZODException::CreateFmt(kErrDiskTableExclusiveByCursor,
                                            "Cannot access table '%s' in exclusive mode. Table is open by another cursors",
                                            TableName.c_str());
-        if (Cursors.empty()) OpenStorage(cursor);
+        if (Cursors.empty() && !reused && !ReuseKeptStorage(cursor)) {
+            FreeManagers();
+            FreeFiles();
+            OpenStorage(cursor);
+        }
         TZODTableData::ConnectCursor(cursor);
         if (!connected) {
             const uint8_t type = cursor.Exclusive ? ltExclusive : ltOpen;
@@ -320,17 +400,17 @@ void TZODDiskTableData::DisconnectCursor(TZODCursor& cursor) {
     TZODDatabaseLock lock(DatabaseData);
     if (std::find(Cursors.begin(), Cursors.end(), &cursor) != Cursors.end()) ReleaseCursorLock(cursor);
     TZODTableData::DisconnectCursor(cursor);
-    if (Cursors.empty()) {
-        FreeManagers();
-        FreeFiles();
-    }
+    if (Cursors.empty()) KeepOrFreeStorage();
 }
 
 bool TZODDiskTableData::FreeIfUnused() {
     TZODDatabaseData& database = DatabaseData;
     TZODDatabaseLock lock(database);
     if (!Cursors.empty()) return false;
-    database.FreeTableData(this); // `this` is gone
+    if (KeptStorageCurrent())
+        diskDatabase_.ParkTableData(this); // `this` may be gone
+    else
+        database.FreeTableData(this); // `this` is gone
     return true;
 }
 

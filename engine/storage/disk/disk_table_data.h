@@ -34,7 +34,23 @@
 // the table under session -2 and applies it at once (a failure cancels
 // every change of session -2, so nothing of the table remains), leaving
 // the object without managers. The first ConnectCursor opens the files and
-// makes the managers; the last DisconnectCursor frees them again.
+// makes the managers (the storage).
+//
+// Kept storage: the last DisconnectCursor keeps the storage for the next
+// statement when the database's structure generation (disk_database_data.h)
+// has not moved since the storage was read and no temporary index lives on
+// it; otherwise it frees it. FreeIfUnused parks an object with kept storage
+// in its database instead of freeing it. A ConnectCursor that finds kept
+// storage uses it when the generation is still the same, the cursor wants
+// the same BLOB place (NoTempFiles) and no repair is asked for (OpenFlag),
+// and, unless the process holds the file single-user, when the table list
+// still gives the table the same ID and first pages and the metadata
+// file's first page still has the version it had when the metadata was
+// read (other connections' drops, re-creations, renames and metadata
+// changes); it then only re-reads the header. Otherwise the storage is
+// opened anew. The per-cursor table lock is taken and released per cursor
+// as always; the tables lock is not taken for a single-user connect that
+// uses kept storage.
 //
 // Multi-user work (the database opened multi-user): every connected cursor
 // holds a table lock of type 0 (open) or 6 (exclusive); reads run under a
@@ -191,8 +207,8 @@ public:
     // cursor unconnected.
     void ConnectCursor(TZODCursor& cursor) override;
     // Releases the cursor's table lock and removes it; the last cursor
-    // frees the managers and files. Never raises for a lock that cannot be
-    // released (the lock goes with the connection).
+    // keeps the storage or frees it (see the top). Never raises for a lock
+    // that cannot be released (the lock goes with the connection).
     void DisconnectCursor(TZODCursor& cursor) override;
     // The plain operation, then the metadata is saved and applied under
     // session -2.
@@ -257,9 +273,12 @@ public:
     // ---- Non-virtual operations.
 
     // Frees this object (through its database) when no cursor is
-    // connected: nothing of it may be used afterwards. Answers whether it
-    // was freed.
+    // connected, or parks it there when its storage is kept: nothing of it
+    // may be used afterwards. Answers whether it was freed or parked.
     bool FreeIfUnused();
+    // Whether the object holds kept storage of the database's current
+    // structure generation.
+    bool KeptStorageCurrent() const;
 
     // Frees the managers and file objects while cursors may still be
     // connected (their database is closing): the cursors then find no
@@ -348,6 +367,23 @@ private:
     void FreeManagers() noexcept;
     // The first open of ConnectCursor: files, managers, metadata, header.
     void OpenStorage(TZODCursor& cursor);
+    // Whether files and managers are there.
+    bool HasStorage() const;
+    // Whether a connect must ask the file whether kept storage is still
+    // the table's: always unless this process holds the file single-user.
+    bool FileCheckNeeded() const;
+    // The first connect with kept storage: uses it for `cursor` (header
+    // re-read) and answers true, or answers false when it does not fit
+    // (see the top); the caller then frees it and opens anew.
+    bool ReuseKeptStorage(TZODCursor& cursor);
+    // Whether the table list and the metadata file still describe the
+    // kept storage.
+    bool KeptStorageMatchesFile();
+    // The version of the metadata file's first page as the file holds it
+    // (what the last commit of any connection left).
+    int32_t MetadataPageVersion();
+    // The last DisconnectCursor: keeps the storage or frees it.
+    void KeepOrFreeStorage() noexcept;
     // Open with repair: verify, else repair and store the repaired state.
     void OpenWithRepair(int32_t sessionID);
     // Takes the database's tables lock unless TablesLocked; answers whether
@@ -372,6 +408,11 @@ private:
 
     TZODDiskDatabaseData& diskDatabase_;
     std::unique_ptr<TZODRecordPageChecks> pageChecks_;
+    // The database's structure generation when the storage was read, and
+    // the metadata file's first page version then (checked only when
+    // FileCheckNeeded).
+    uint64_t storageGeneration_ = 0;
+    int32_t metadataVersion_ = 0;
 };
 
 } // namespace zod

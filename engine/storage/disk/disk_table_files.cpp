@@ -78,6 +78,7 @@ void TZODDiskTableData::OpenFiles(int32_t metadataStart, int32_t headerStart, in
 }
 
 void TZODDiskTableData::DeleteFiles() {
+    diskDatabase_.NoteStructureChange();
     if (LocksFile) LocksFile->DeleteLocksFile();
     if (MetadataFile) MetadataFile->DeleteInternalFile(TZODPageManager::SystemSessionID, -1);
     if (HeaderFile) HeaderFile->DeleteInternalFile(TZODPageManager::SystemSessionID, -1);
@@ -113,6 +114,9 @@ void TZODDiskTableData::LoadMetadata(int32_t sessionID) {
 
 void TZODDiskTableData::SaveMetadata(int32_t sessionID) {
     if (!MetadataFile) RaiseNoHeaderFile();
+    // Storage other objects kept (and this one's, once its cursors go) no
+    // longer describes the file.
+    diskDatabase_.NoteStructureChange();
     platform::TMemoryStream stream;
     FieldManager->SaveToStream(stream);
     IndexManager->SaveToStream(stream);

@@ -9,6 +9,10 @@
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace zod {
 
@@ -32,13 +36,46 @@ void TZODMetaObjectDefs::SaveToStream(platform::TStream& stream) const {
         if (IsStoredItem(*item)) SaveItem(stream, *item);
 }
 
+namespace {
+
+// A hash of a name that names equal under SameObjectName share (letters
+// folded as AnsiSameText folds them, through a table made from its folding).
+uint64_t FoldedNameHashOfDefs(std::string_view name) {
+    static const std::array<uint8_t, 256> fold = [] {
+        std::array<uint8_t, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<size_t>(c)] = static_cast<uint8_t>(platform::AnsiUpperChar(static_cast<char>(c)));
+        return table;
+    }();
+    uint64_t hash = 1469598103934665603ULL;
+    for (const char c : name) {
+        hash ^= fold[static_cast<uint8_t>(c)];
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+} // namespace
+
 void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     if (&source == this) return;
     Clear();
+    // The duplicate check compares names only where their hashes agree:
+    // copying a list costs a pass, not a comparison per pair of names.
+    std::vector<uint64_t> hashes;
+    std::vector<const TZODMetaObjectDef*> copies;
+    hashes.reserve(source.items_.size());
+    copies.reserve(source.items_.size());
     for (const auto& item : source.items_) {
-        if (!item->Name.empty() && IndexOfName(item->Name) != -1)
-            throw EZODException::CreateFmt(kErrDuplicateFieldName, "Duplicate field name %s", item->Name);
-        AddCopyOf(*item);
+        const uint64_t hash = FoldedNameHashOfDefs(item->Name);
+        if (!item->Name.empty()) {
+            for (size_t i = 0; i < hashes.size(); ++i)
+                if (hashes[i] == hash && SameObjectName(copies[i]->Name, item->Name))
+                    throw EZODException::CreateFmt(kErrDuplicateFieldName, "Duplicate field name %s", item->Name);
+        }
+        const TZODMetaObjectDef& copy = AddCopyOf(*item);
+        hashes.push_back(FoldedNameHashOfDefs(copy.Name));
+        copies.push_back(&copy);
     }
 }
 

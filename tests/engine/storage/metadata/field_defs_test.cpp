@@ -351,6 +351,48 @@ TEST(TZODFieldDefExpression, WithoutAParserDefaultsStayLiterals) {
     EXPECT_EQ(def.DefaultExpression, nullptr);
 }
 
+// Long lists and names that differ only in the case of Windows-1252
+// letters: the first name equal to an earlier one (ignoring case) is
+// refused, wherever it stands, and the copies before it stay.
+TEST(TZODFieldDefs, AssignFindsDuplicatesAnywhereInLongLists) {
+    std::vector<std::string> numbered;
+    for (int i = 0; i < 40; ++i) numbered.push_back("Field" + std::to_string(i));
+    const auto with = [&](std::vector<std::string> names, const std::string& extra) {
+        names.push_back(extra);
+        return names;
+    };
+    const struct {
+        const char* Label;
+        std::vector<std::string> Names;
+        std::string Duplicate; // empty: all copied
+        int32_t Copied;
+    } cases[] = {
+        {"distinct", numbered, "", 40},
+        {"first repeated at the end", with(numbered, "FIELD0"), "FIELD0", 40},
+        {"middle repeated at the end", with(numbered, "field17"), "field17", 40},
+        {"prefix is not a duplicate", with(numbered, "Field1x"), "", 41},
+        {"accented letters fold", {"Caf\xE9", "CAF\xC9"}, "CAF\xC9", 1},
+        {"s caron folds", {"\x9A", "\x8A"}, "\x8A", 1},
+        {"y diaeresis folds", {"x\xFF", "X\x9F"}, "X\x9F", 1},
+        {"different accents differ", {"\xE0", "\xE1", "\xC2"}, "", 3},
+        {"unnamed among named", {"", "A", "", "a"}, "a", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TZODFieldDefs source;
+        for (const std::string& name : c.Names) source.AddFieldDef().Name = name;
+        TZODFieldDefs copy;
+        if (c.Duplicate.empty()) {
+            copy.Assign(source);
+        } else {
+            EXPECT_EQ(EngineErrorMessage([&] { copy.Assign(source); }),
+                      "Duplicate field name " + c.Duplicate + " - Native error: 10424");
+        }
+        ASSERT_EQ(copy.Count(), c.Copied);
+        for (int32_t i = 0; i < c.Copied; ++i) EXPECT_EQ(copy.GetItem(i).Name, c.Names[static_cast<size_t>(i)]);
+    }
+}
+
 } // namespace
 } // namespace field_defs_test
 } // namespace zod
