@@ -10,6 +10,7 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_file_dialogs.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVariant>

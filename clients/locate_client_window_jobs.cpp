@@ -11,6 +11,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "quillory/tax_year.h"
 #include "shell/warning_log_window.h"

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QToolButton>
