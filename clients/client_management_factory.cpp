@@ -31,6 +31,8 @@ std::unique_ptr<shell::ClientManagementWindow> MakeClientManagementWindow(const 
         .Desktop = context.Desktop,
         .OpenTransmitterInformation = context.OpenTransmitterInformation,
         .FindForm = context.FindForm,
+        .FirstFormWindowCaption = context.FirstFormWindowCaption,
+        .SetExplorerFolder = context.SetExplorerFolder,
     });
     window->setObjectName(QStringLiteral("qlLocateClient"));
     return window;

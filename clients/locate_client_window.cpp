@@ -2,6 +2,7 @@
 // creation from the stored settings and the settings save at exit.
 #include "clients/locate_client_window.h"
 
+#include "clients/client_activity_command.h"
 #include "clients/filer_window.h"
 #include "clients/locate_client_grid_model.h"
 #include "datamodel/data_module.h"
@@ -164,8 +165,8 @@ void TqlLocateClient::BuildActions() {
     acExportRecipients_ = MakeAction("acExportRecipients", "Export Recipients ...", "Export the recipient register");
     acExportRecipients_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     // The features behind these come with their own windows.
-    for (QAction* action : {acActivityReport_, acStateDistribution_, acRecipientMaster_, acEmployeeMaster_,
-                            acRollForward_, acImportText_, acExportClients_, acExportRecipients_})
+    for (QAction* action : {acRecipientMaster_, acEmployeeMaster_, acRollForward_, acImportText_, acExportClients_,
+                            acExportRecipients_})
         action->setEnabled(false);
     for (QAction* action : {acNew_, acEdit_, acDelete_, acCopy_, acActiveForms_, acNotes_, acActiveUsers_,
                             acExportClients_, acExportRecipients_})
@@ -186,6 +187,10 @@ void TqlLocateClient::BuildActions() {
     acEmployeeMaster_->setEnabled(acClientMaster_->isEnabled());
     connect(acRecipientMaster_, &QAction::triggered, this, [this] { Guarded([this] { MasterListClick(false); }); });
     connect(acEmployeeMaster_, &QAction::triggered, this, [this] { Guarded([this] { MasterListClick(true); }); });
+    acActivityReport_->setEnabled(services_.Printer != nullptr && services_.Screen != nullptr);
+    connect(acActivityReport_, &QAction::triggered, this, [this] { Guarded([this] { ActivityReportClick(); }); });
+    connect(acStateDistribution_, &QAction::triggered, this,
+            [this] { Guarded([this] { StateDistributionClick(); }); });
     connect(acDelete_, &QAction::triggered, this, [this] { Guarded([this] { DeleteClient(); }); });
     connect(acNotes_, &QAction::triggered, this, [this] { Guarded([this] { ClientNotes(); }); });
     connect(acNew_, &QAction::triggered, this, [this] { RunFilerWindow(FilerWindowMode::New); });

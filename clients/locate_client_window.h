@@ -55,6 +55,7 @@ class TfmErrorLog;
 
 namespace clients {
 
+class ClientActivityReport;
 class LocateClientGridModel;
 struct ClientExportServices;
 class TRollForwardAvi;
@@ -113,6 +114,10 @@ struct LocateClientServices {
     // The run's long-lived form of an object name (the progress window);
     // may be empty (none).
     std::function<QWidget*(std::string_view objectName)> FindForm = {};
+    // The caption of the first open form window; may be empty.
+    std::function<std::string()> FirstFormWindowCaption = {};
+    // Makes a folder the main window's next Explore folder; may be empty.
+    std::function<void(std::string_view folder)> SetExplorerFolder = {};
 };
 
 class TqlLocateClient : public QDialog, public shell::ClientManagementWindow {
@@ -201,6 +206,8 @@ public:
     QAction& ActiveFormsAction() override { return *acActiveForms_; }
     void SetShuttingDown(bool value) override { shuttingDown_ = value; }
     bool ShuttingDown() const { return shuttingDown_; }
+    // The activity report's run; null before its first click.
+    const ClientActivityReport* ActivityReport() const { return activity_.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -229,6 +236,8 @@ private:
     // Recipient Master and Employee Master: the rebuilt list through the
     // run's options dialog (one of its own when the run has none).
     void MasterListClick(bool employees);
+    void ActivityReportClick();
+    void StateDistributionClick();
     // locate_client_window_jobs.cpp
     TRollForwardAvi* ProgressWindow() const;
     shell::TfmErrorLog* WarningLog();
@@ -254,6 +263,8 @@ private:
     std::unique_ptr<shell::TfmErrorLog> warningLog_;
     std::unique_ptr<ClientActivation> activation_;
     std::unique_ptr<LocateClientGridModel> model_;
+    // The activity report's run and its flags.
+    std::unique_ptr<ClientActivityReport> activity_;
     bool shuttingDown_ = false;
     bool firstShowDone_ = false;
     bool refreshing_ = false;

@@ -30,6 +30,8 @@
 #include "shell/ltc_option_dialog.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <stdexcept>
@@ -270,6 +272,13 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .Desktop = &formServices,
                 .OpenTransmitterInformation = [&main] { main.muMainModuleTransmitterClick(); },
                 .FindForm = [&forms](std::string_view objectName) { return forms.Find<QWidget>(objectName); },
+                .FirstFormWindowCaption =
+                    [&main] {
+                        const QList<QMdiSubWindow*> windows = main.MdiArea().subWindowList();
+                        return windows.isEmpty() ? std::string()
+                                                 : platform::ui::FromQString(windows.constFirst()->windowTitle());
+                    },
+                .SetExplorerFolder = [&main](std::string_view folder) { main.SetExplorerFolder(folder); },
             };
             std::unique_ptr<ClientManagementWindow> made = options.MakeClientManagement(context);
             if (made == nullptr) throw std::logic_error("the client management factory made no window");

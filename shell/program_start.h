@@ -135,6 +135,10 @@ struct ClientManagementContext {
     // The run's long-lived form of object name `objectName` (the progress
     // window, made after client management), or nullptr.
     std::function<QWidget*(std::string_view objectName)> FindForm = {};
+    // The caption of the first open form window, and the main window's
+    // next Explore folder (client management's saved reports).
+    std::function<std::string()> FirstFormWindowCaption = {};
+    std::function<void(std::string_view folder)> SetExplorerFolder = {};
 };
 
 // What the program start hands the factories of the form windows' layer:
