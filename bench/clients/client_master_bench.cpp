@@ -12,6 +12,7 @@
 // the system's temporary folder); the database is made once per run of
 // the benchmark. Run a Release build: build-rel/bench/clients_bench
 // --benchmark_filter=ClientMaster.
+#include "bench/clients/report_direct_pages.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "clients/client_master_report.h"
@@ -43,10 +44,6 @@
 namespace {
 
 constexpr int kMasterFilers = 10000;
-// Ascent of Arial (Liberation Sans) in ems: where the direct drawing puts a
-// text's base line below the top of its box.
-constexpr double kMasterAscent = 0.905;
-
 // A year database with kMasterFilers filers of every kind (two names or
 // one, foreign ones, inactive ones, contacts, up to five state ids), and a
 // data module over it with its Client, Csid, Country and Transmitter tables
@@ -173,46 +170,6 @@ private:
 };
 
 
-// What the direct drawing draws: per page, each text at its base line and
-// each line, as the report's pages hold them once generated.
-struct DirectText {
-    double X;
-    double Baseline;
-    std::string Text;
-    platform::print::CanvasFont Font;
-    bool StrikeOut;
-};
-struct DirectLine {
-    double X1, Y1, X2, Y2, Width;
-};
-struct DirectPage {
-    std::vector<DirectText> Texts;
-    std::vector<DirectLine> Lines;
-};
-
-std::vector<DirectPage> DirectPages(const std::vector<report::GeneratedPage>& pages) {
-    std::vector<DirectPage> direct;
-    for (const report::GeneratedPage& page : pages) {
-        DirectPage& out = direct.emplace_back();
-        for (const report::PagePrimitive& item : page.Items) {
-            std::visit(
-                [&out](const auto& primitive) {
-                    using Kind = std::decay_t<decltype(primitive)>;
-                    if constexpr (std::is_same_v<Kind, report::TextPrimitive>) {
-                        out.Texts.push_back({primitive.Left, primitive.Top + primitive.Font.Size * kMasterAscent,
-                                             primitive.Text,
-                                             platform::print::CanvasFont{primitive.Font.Family, primitive.Font.Size,
-                                                                         primitive.Font.Bold, primitive.Font.Italic},
-                                             primitive.Font.StrikeOut});
-                    } else if constexpr (std::is_same_v<Kind, report::LinePrimitive>) {
-                        out.Lines.push_back({primitive.X1, primitive.Y1, primitive.X2, primitive.Y2, primitive.Width});
-                    }
-                },
-                item);
-        }
-    }
-    return direct;
-}
 
 void BM_ClientMasterListBesideDirectCairo(benchmark::State& state) {
     // The year database lives for this benchmark only: the data module's
@@ -229,11 +186,11 @@ void BM_ClientMasterListBesideDirectCairo(benchmark::State& state) {
     clients::TrptClientMaster master(year.DataModule());
     const report::ReportPrinter::Clock clock{[] { return std::string("12/30/2024"); },
                                              [] { return std::string("10:15:00 AM"); }};
-    std::vector<DirectPage> direct;
+    std::vector<qy_bench::DirectPage> direct;
     {
         std::unique_ptr<report::ReportPrinter> once = master.MakePrinter(clock);
         once->GenerateAll();
-        direct = DirectPages(once->Pages());
+        direct = qy_bench::DirectPages(once->Pages());
     }
     const std::string reportFile = year.File("master.pdf").string();
     const std::string directFile = year.File("direct.pdf").string();
@@ -248,20 +205,7 @@ void BM_ClientMasterListBesideDirectCairo(benchmark::State& state) {
             benchmark::DoNotOptimize(pages);
         },
         [&] {
-            platform::print::PrintDocument job(platform::print::DocumentKind::Pdf, directFile, "direct");
-            for (size_t page = 0; page < direct.size(); ++page) {
-                if (page > 0) job.NewPage();
-                for (const DirectLine& line : direct[page].Lines)
-                    job.DrawLine(line.X1, line.Y1, line.X2, line.Y2, line.Width);
-                for (const DirectText& text : direct[page].Texts) {
-                    job.DrawText(text.X, text.Baseline, text.Text, text.Font);
-                    if (text.StrikeOut) {
-                        const double y = text.Baseline - text.Font.Size * 0.259;
-                        job.DrawLine(text.X, y, text.X + 30, y, 0.5);
-                    }
-                }
-            }
-            job.Finish();
+            qy_bench::DrawDirectPages(direct, directFile);
         });
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = pages * 1e9 / state.counters["ns"];

@@ -12,6 +12,7 @@
 // The year database and the PDF files go under $QY_BENCH_DIR (default:
 // the system's temporary folder). Run a Release build:
 // build-rel/bench/clients_bench --benchmark_filter=RecipientMaster.
+#include "bench/clients/report_direct_pages.h"
 #include "bench/support/beside_peer.h"
 #include "bench/support/year_database_fixture.h"
 #include "clients/recipient_master_report.h"
@@ -44,10 +45,6 @@ namespace recipient_master_bench {
 namespace {
 
 constexpr int kRecipients = 10000;
-// Ascent of Arial (Liberation Sans) in ems: where the direct drawing puts a
-// text's base line below the top of its box.
-constexpr double kRecipientAscent = 0.905;
-
 // A year database with kRecipients payees (second names, second streets
 // and foreign payees among them) in its Recipient table, and a data module
 // over it with that table open in name order.
@@ -121,44 +118,6 @@ private:
     std::unique_ptr<datamodel::TQLDM> dataModule_;
 };
 
-// What the direct drawing draws: per page, each text at its base line and
-// each line, as the report's pages hold them once generated.
-struct RecipientDirectText {
-    double X;
-    double Baseline;
-    std::string Text;
-    platform::print::CanvasFont Font;
-};
-struct RecipientDirectLine {
-    double X1, Y1, X2, Y2, Width;
-};
-struct RecipientDirectPage {
-    std::vector<RecipientDirectText> Texts;
-    std::vector<RecipientDirectLine> Lines;
-};
-
-std::vector<RecipientDirectPage> RecipientDirectPages(const std::vector<report::GeneratedPage>& pages) {
-    std::vector<RecipientDirectPage> direct;
-    for (const report::GeneratedPage& page : pages) {
-        RecipientDirectPage& out = direct.emplace_back();
-        for (const report::PagePrimitive& item : page.Items) {
-            std::visit(
-                [&out](const auto& primitive) {
-                    using Kind = std::decay_t<decltype(primitive)>;
-                    if constexpr (std::is_same_v<Kind, report::TextPrimitive>) {
-                        out.Texts.push_back({primitive.Left, primitive.Top + primitive.Font.Size * kRecipientAscent,
-                                             primitive.Text,
-                                             platform::print::CanvasFont{primitive.Font.Family, primitive.Font.Size,
-                                                                         primitive.Font.Bold, primitive.Font.Italic}});
-                    } else if constexpr (std::is_same_v<Kind, report::LinePrimitive>) {
-                        out.Lines.push_back({primitive.X1, primitive.Y1, primitive.X2, primitive.Y2, primitive.Width});
-                    }
-                },
-                item);
-        }
-    }
-    return direct;
-}
 
 void BM_RecipientMasterBesideDirectCairo(benchmark::State& state) {
     std::unique_ptr<RecipientYear> made;
@@ -173,11 +132,11 @@ void BM_RecipientMasterBesideDirectCairo(benchmark::State& state) {
     master.SetLayout(2);
     const report::ReportPrinter::Clock clock{[] { return std::string("12/30/2024"); },
                                              [] { return std::string("10:15:00 AM"); }};
-    std::vector<RecipientDirectPage> direct;
+    std::vector<qy_bench::DirectPage> direct;
     {
         std::unique_ptr<report::ReportPrinter> once = master.MakePrinter(clock);
         once->GenerateAll();
-        direct = RecipientDirectPages(once->Pages());
+        direct = qy_bench::DirectPages(once->Pages());
     }
     const std::string reportFile = year.File("recipients.pdf").string();
     const std::string directFile = year.File("recipients_direct.pdf").string();
@@ -192,15 +151,7 @@ void BM_RecipientMasterBesideDirectCairo(benchmark::State& state) {
             benchmark::DoNotOptimize(pages);
         },
         [&] {
-            platform::print::PrintDocument job(platform::print::DocumentKind::Pdf, directFile, "direct");
-            for (size_t page = 0; page < direct.size(); ++page) {
-                if (page > 0) job.NewPage();
-                for (const RecipientDirectLine& line : direct[page].Lines)
-                    job.DrawLine(line.X1, line.Y1, line.X2, line.Y2, line.Width);
-                for (const RecipientDirectText& text : direct[page].Texts)
-                    job.DrawText(text.X, text.Baseline, text.Text, text.Font);
-            }
-            job.Finish();
+            qy_bench::DrawDirectPages(direct, directFile);
         });
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = pages * 1e9 / state.counters["ns"];
