@@ -129,7 +129,7 @@ bool TZODDiskPageManager::IsPageCurrent(int32_t sessionID, TZODPage& page) {
     if (!MultiUser()) return true;
     int32_t tableStamp = 0;
     int32_t pageStamp = 0;
-    if (!tablePagesCache_.GetCurrentStamp(sessionID, tableStamp)) return false;
+    if (!tablePagesCache_.GetCurrentPageStamp(sessionID, tableStamp)) return false;
     if (!page.GetSessionStamp(sessionID, pageStamp)) return false;
     return tableStamp == pageStamp;
 }
@@ -137,7 +137,7 @@ bool TZODDiskPageManager::IsPageCurrent(int32_t sessionID, TZODPage& page) {
 void TZODDiskPageManager::AfterPageRead(int32_t sessionID, TZODPage& page) {
     if (!MultiUser()) return;
     int32_t stamp = 0;
-    if (tablePagesCache_.GetCurrentStamp(sessionID, stamp)) page.SetSessionStamp(sessionID, stamp);
+    if (tablePagesCache_.GetCurrentPageStamp(sessionID, stamp)) page.SetSessionStamp(sessionID, stamp);
 }
 
 void TZODDiskPageManager::AllocatePage(TZODPage& page) {

@@ -79,4 +79,22 @@ bool TZODDiskTablePagesCacheManager::GetCurrentStamp(int32_t sessionID, int32_t&
     return true;
 }
 
+bool TZODDiskTablePagesCacheManager::GetCurrentPageStamp(int32_t sessionID, int32_t& pageStamp) {
+    TZODDTPCSessionInfo& session = Session(sessionID);
+    if (session.CurrentTables.empty()) return false;
+    TZODDTPCTableInfo& info = Table(sessionID, session.CurrentTables.back());
+    if (info.ReadLockCount + info.WriteLockCount <= 0 || !info.HasStamp) return false;
+    if (!info.HasPageStamp || info.PageStampOf != info.Stamp) {
+        // A table's stamp is its change counter, which says nothing of
+        // which table it counts: a fresh value for each table and stamp
+        // keeps the pages of one from passing for those of another.
+        ++lastPageStamp_;
+        info.HasPageStamp = true;
+        info.PageStampOf = info.Stamp;
+        info.PageStamp = static_cast<int32_t>(lastPageStamp_ & 0x7FFFFFFFu);
+    }
+    pageStamp = info.PageStamp;
+    return true;
+}
+
 } // namespace zod

@@ -13,6 +13,14 @@
 //   3. SetStamp keeps the first stamp stored after the lock was taken.
 //   4. GetCurrentStamp is valid only for the session's current (last pushed)
 //      table, while it holds a lock on it and has a stamp.
+//   5. GetCurrentPageStamp answers, under rule 4, a value that names the
+//      table and its stamp together: the same for the same table at the
+//      same stamp, in this and later lock periods, and different for any
+//      other table or stamp. Pages keep it (TZODPage's session stamp), so a
+//      page cached for one table never passes for current in another that
+//      happens to have the same stamp (a table dropped or rebuilt by another
+//      process, whose successor takes its freed pages and reaches the same
+//      change counter).
 // Every operation creates the session and table entries it needs; session
 // ids from -2 up (the system session included).
 //
@@ -31,6 +39,11 @@ struct TZODDTPCTableInfo {
     int32_t WriteLockCount = 0;
     bool HasStamp = false;
     int32_t Stamp = -1;
+    // The page stamp last handed out for this table (rule 5) and the Stamp
+    // it stood for; kept when the stamp is cleared.
+    bool HasPageStamp = false;
+    int32_t PageStampOf = -1;
+    int32_t PageStamp = 0;
 };
 
 // The tables of one session and the stack of tables it is working on.
@@ -60,6 +73,9 @@ public:
     // Rule 4: true and `stamp` := the current table's stamp when valid;
     // false (stamp untouched) otherwise.
     bool GetCurrentStamp(int32_t sessionID, int32_t& stamp);
+    // Rule 5: true and `pageStamp` := the value pages read now are stamped
+    // with; false (untouched) when GetCurrentStamp is false.
+    bool GetCurrentPageStamp(int32_t sessionID, int32_t& pageStamp);
 
     // The entry of (sessionID, tableID), created when missing; for tests and
     // the operations above. Precondition: sessionID >= -2.
@@ -70,6 +86,7 @@ private:
     static void ClearStamp(TZODDTPCTableInfo& info);
 
     std::vector<TZODDTPCSessionInfo> sessionInfos_; // indexed by SessionID + 2
+    uint32_t lastPageStamp_ = 0;                     // page stamps are drawn in turn
 };
 
 } // namespace zod

@@ -67,6 +67,34 @@ TEST(TablePagesCache, OnlyTheLastPushedTableCountsAndSessionsAreApart) {
     EXPECT_FALSE(cache.GetCurrentStamp(-2, stamp));
 }
 
+// Page stamps name the table and its stamp together: another table at the
+// same stamp (a table rebuilt by another process, with the change counter
+// its predecessor had) never gets the value the pages of the first carry,
+// while the same table at the same stamp keeps it from lock to lock.
+TEST(TablePagesCache, PageStampsTellTablesWithEqualStampsApart) {
+    TZODDiskTablePagesCacheManager cache;
+    const auto pageStampUnder = [&](int32_t table, int32_t stamp) {
+        cache.PushTable(0, table);
+        cache.IncReadLock(0, table);
+        cache.SetStamp(0, table, stamp);
+        int32_t pageStamp = -1;
+        EXPECT_TRUE(cache.GetCurrentPageStamp(0, pageStamp));
+        cache.DecReadLock(0, table);
+        EXPECT_FALSE(cache.GetCurrentPageStamp(0, pageStamp)); // no lock, no page stamp
+        cache.PopTable(0, table);
+        return pageStamp;
+    };
+    const int32_t first = pageStampUnder(kTable, 3);
+    EXPECT_EQ(pageStampUnder(kTable, 3), first);     // same table, same stamp, next lock
+    const int32_t rebuilt = pageStampUnder(kTable + 1, 3);
+    EXPECT_NE(rebuilt, first);                       // another table, equal stamp
+    const int32_t changed = pageStampUnder(kTable, 4);
+    EXPECT_NE(changed, first);                       // the table changed
+    EXPECT_NE(changed, rebuilt);
+    EXPECT_NE(pageStampUnder(kTable, 3), first);     // back at 3: not trusted again
+    EXPECT_NE(pageStampUnder(kTable, 3), rebuilt);
+}
+
 } // namespace
 } // namespace table_pages_cache_test
 } // namespace zod
