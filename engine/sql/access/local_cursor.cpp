@@ -53,7 +53,7 @@ void TZODLocalCursor::InitFieldDefs() {
     if (TableData == nullptr || !TableData->FieldManager) throw EZODException(kErrCursorNil, "Nil pointer occured");
     FieldDefs.Assign(TableData->FieldManager->FieldDefs);
     CalculateRecordSizes();
-    if (!ProjectionSet) CopyVisibleFieldDefs();
+    if (!ProjectionSet) CopyVisibleFieldDefsOfCheckedDefs();
     ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
     AllocateOwnBuffers();
 }

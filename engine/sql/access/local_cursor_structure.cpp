@@ -137,7 +137,7 @@ void TZODLocalCursor::ReloadDefinitions() {
     FieldDefs.Assign(TableData->FieldManager->FieldDefs);
     IndexDefs.Assign(TableData->IndexManager->IndexDefs);
     ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
-    if (!ProjectionSet) CopyVisibleFieldDefs();
+    if (!ProjectionSet) CopyVisibleFieldDefsOfCheckedDefs();
 }
 
 void TZODLocalCursor::RenameField(std::string_view oldName, std::string_view newName) {

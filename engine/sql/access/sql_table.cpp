@@ -109,6 +109,9 @@ void TZODSQLTable::Open() {
     cursor->ReadOnly = ReadOnly;
     cursor->NoTempFiles = DisableTempFiles;
     cursor->IndexName = indexName_;
+    // A projection replaces the visible definitions right after the open:
+    // marking it set now spares the open a full copy it would throw away.
+    if (!projectionNames_.empty()) cursor->ProjectionSet = true;
     try {
         cursor->OpenTable(nullptr, nullptr, nullptr);
     } catch (const EZODException& error) {

@@ -148,6 +148,12 @@ void TZODCursor::CopyVisibleFieldDefs() {
     for (int32_t i = 0; i < VisibleFieldDefs.Count(); ++i) VisibleFieldDefs.GetItem(i).TableFieldNo = i;
 }
 
+void TZODCursor::CopyVisibleFieldDefsOfCheckedDefs() {
+    if (ProjectionSet) return;
+    VisibleFieldDefs.AssignDistinct(FieldDefs);
+    for (int32_t i = 0; i < VisibleFieldDefs.Count(); ++i) VisibleFieldDefs.GetItem(i).TableFieldNo = i;
+}
+
 void TZODCursor::SetRange(uint8_t* startKey, uint8_t* endKey, bool startExclusive, bool endExclusive,
                           int32_t startFieldCount, int32_t endFieldCount) {
     RangeStartKey = startKey;

@@ -283,6 +283,9 @@ public:
     // Unless ProjectionSet: VisibleFieldDefs becomes a copy of FieldDefs and
     // visible field i shows table field i. Raises the errors of Assign.
     void CopyVisibleFieldDefs();
+    // CopyVisibleFieldDefs right after FieldDefs was filled by Assign, whose
+    // check already made its names distinct: the copy skips that check.
+    void CopyVisibleFieldDefsOfCheckedDefs();
 
     // State tests used by the table layer.
     bool IsIndexed() const { return IndexID != -1; }

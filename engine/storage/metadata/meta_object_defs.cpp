@@ -66,6 +66,7 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     std::vector<const TZODMetaObjectDef*> copies;
     hashes.reserve(source.items_.size());
     copies.reserve(source.items_.size());
+    items_.reserve(source.items_.size());
     for (const auto& item : source.items_) {
         const uint64_t hash = FoldedNameHashOfDefs(item->Name);
         if (!item->Name.empty()) {
@@ -74,9 +75,18 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
                     throw EZODException::CreateFmt(kErrDuplicateFieldName, "Duplicate field name %s", item->Name);
         }
         const TZODMetaObjectDef& copy = AddCopyOf(*item);
-        hashes.push_back(FoldedNameHashOfDefs(copy.Name));
+        // The copy carries the source's name, so its hash is the one just
+        // made; a name an item class rewrites on copy is hashed afresh.
+        hashes.push_back(copy.Name == item->Name ? hash : FoldedNameHashOfDefs(copy.Name));
         copies.push_back(&copy);
     }
+}
+
+void TZODMetaObjectDefs::AssignDistinct(const TZODMetaObjectDefs& source) {
+    if (&source == this) return;
+    Clear();
+    items_.reserve(source.items_.size());
+    for (const auto& item : source.items_) AddCopyOf(*item);
 }
 
 void TZODMetaObjectDefs::Delete(int32_t index) {

@@ -53,6 +53,10 @@ public:
     // itself changes nothing. Descendants raise their own errors for items
     // they cannot copy.
     virtual void Assign(const TZODMetaObjectDefs& source);
+    // Assign for a source whose names are already known to be distinct (a
+    // list that has just passed Assign's check): the same copies, without
+    // the duplicate-name pass.
+    void AssignDistinct(const TZODMetaObjectDefs& source);
 
     // Frees and removes definition `index`; 10592 "List index out of
     // bounds (%d)" for a position outside the list.

@@ -168,6 +168,33 @@ TEST_P(ZodTableTest, ProjectionShowsFieldsUnderDisplayNamesAndFailsBack) {
     ExpectCode([&] { table->FieldName(4); }, kErrAccessFieldNo);
 }
 
+// A projection named while the table is closed takes effect at the open,
+// which then never shows the full field list; a projection the table
+// cannot make fails the open, and the next open shows every field.
+TEST_P(ZodTableTest, ProjectionNamedBeforeTheOpenShapesTheOpenTable) {
+    auto table = Create("Reopened");
+    Add(*table, 1, "a");
+    table->Close();
+    table->SetProjection({"K", "S"}, {"", "Label"});
+    table->Open();
+    ASSERT_EQ(table->FieldCount(), 2);
+    EXPECT_EQ(table->FieldName(0), "K");
+    EXPECT_EQ(table->FieldName(1), "Label");
+    TZODVariant shown;
+    table->GetFieldValue(shown, 1, false);
+    EXPECT_EQ(shown.GetAsString(), "a");
+    ExpectCode([&] { table->FieldName(2); }, kErrAccessFieldNo);
+
+    table->Close();
+    table->SetProjection({"S", "Nope"}, {"", ""});
+    ExpectCode([&] { table->Open(); }, 10323);
+    EXPECT_FALSE(table->Active());
+    table->Open();
+    ASSERT_EQ(table->FieldCount(), 4);
+    EXPECT_EQ(table->FieldName(1), "S");
+    EXPECT_EQ(Text(*table, 1), "a");
+}
+
 TEST_P(ZodTableTest, OrderingByFieldsSkipsRepeatedLeadingFields) {
     auto table = Create("Ordered");
     for (const auto& [k, s] : std::vector<std::pair<int32_t, std::string>>{{3, "c"}, {1, "a"}, {3, "d"}, {2, "b"}})

@@ -393,6 +393,54 @@ TEST(TZODFieldDefs, AssignFindsDuplicatesAnywhereInLongLists) {
     }
 }
 
+// The check-free copy a cursor makes of definitions that just passed
+// Assign's check: it must give exactly what Assign gives, replace what the
+// list held, keep a list assigned to itself, and still copy (not share)
+// the defaults.
+TEST(TZODFieldDefs, AssignDistinctGivesTheSameDefinitionsAsAssign) {
+    TZODFieldDefs source;
+    TZODFieldDef& id = AddField(source, "ID", adtInteger);
+    id.ObjectID = 1;
+    id.TableFieldNo = 7;
+    TZODFieldDef& name = AddField(source, "Name", adtString, 30);
+    name.ObjectID = 2;
+    name.DefaultValue.SetAsString("none");
+    TZODFieldDef& notes = AddField(source, "Notes", adtMemo);
+    notes.ObjectID = 3;
+    notes.BlobBlockSize = 4096;
+    AddField(source, "", adtInteger);
+    source.CalculateOffsets();
+
+    TZODFieldDefs checked;
+    checked.Assign(source);
+    TZODFieldDefs distinct;
+    AddField(distinct, "Old", adtInteger);
+    distinct.AssignDistinct(checked);
+    ASSERT_EQ(distinct.Count(), checked.Count());
+    for (int32_t i = 0; i < checked.Count(); ++i) {
+        const TZODFieldDef& a = checked.GetItem(i);
+        const TZODFieldDef& b = distinct.GetItem(i);
+        EXPECT_EQ(b.Name, a.Name) << i;
+        EXPECT_EQ(b.ObjectID, a.ObjectID) << i;
+        EXPECT_EQ(b.BaseType, a.BaseType) << i;
+        EXPECT_EQ(b.AdvancedType, a.AdvancedType) << i;
+        EXPECT_EQ(b.Size, a.Size) << i;
+        EXPECT_EQ(b.DataSize, a.DataSize) << i;
+        EXPECT_EQ(b.MemoryDataSize, a.MemoryDataSize) << i;
+        EXPECT_EQ(b.MemoryOffset, a.MemoryOffset) << i;
+        EXPECT_EQ(b.BlobBlockSize, a.BlobBlockSize) << i;
+        EXPECT_EQ(b.TableFieldNo, a.TableFieldNo) << i;
+        EXPECT_EQ(b.DefaultValue.IsNull(), a.DefaultValue.IsNull()) << i;
+    }
+    EXPECT_EQ(distinct.GetItem(1).DefaultValue.GetAsString(), "none");
+    EXPECT_NE(distinct.GetItem(1).DefaultValue.Data(), checked.GetItem(1).DefaultValue.Data())
+        << "the default is copied, not shared";
+    EXPECT_EQ(distinct.IndexOfName("Old"), -1) << "the earlier contents are replaced";
+
+    distinct.AssignDistinct(distinct);
+    EXPECT_EQ(distinct.Count(), 4) << "assigning a list to itself keeps it";
+}
+
 } // namespace
 } // namespace field_defs_test
 } // namespace zod
