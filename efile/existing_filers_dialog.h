@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ struct ExistingFilerRow {
     std::string CorrectedC; // "X" when it has corrected (C) returns
 };
 
+// One column of the list: its caption, width in pixels and whether its
+// cells are centred. The window starts with the payer columns of the IRS
+// file; the SSA wage files set their own.
+struct ExistingFilersColumn {
+    std::string_view Caption;
+    int32_t Width = 0;
+    bool Centred = false;
+};
+
 // The window's answers.
 inline constexpr int32_t kExistingFilersAppend = 1;
 inline constexpr int32_t kExistingFilersCancel = 2;
@@ -44,6 +54,10 @@ public:
     // The total label, e.g. "Total filers: 3".
     virtual void SetTotalText(std::string_view text) = 0;
     virtual void AddRow(const ExistingFilerRow& row) = 0;
+    // Replaces the list's columns (before any row is added).
+    virtual void SetColumns(std::span<const ExistingFilersColumn> columns) = 0;
+    // Adds a row of the columns set by SetColumns, one text per column.
+    virtual void AddCells(std::span<const std::string> cells) = 0;
     // Scrolls row `index` (0-based) into view, selects and focuses it.
     virtual void SelectRow(int32_t index) = 0;
     // Shows the blinking "already on file" notice: Append stays disabled

@@ -41,14 +41,8 @@
 namespace formkit {
 namespace {
 
-// The list's columns: caption, width, centred.
-struct AppendColumn {
-    std::string_view Caption;
-    int Width;
-    bool Centred;
-};
-
-constexpr std::array<AppendColumn, 8> kAppendColumns = {{
+// The list's columns of an IRS file's payers: caption, width, centred.
+constexpr std::array<efile::ExistingFilersColumn, 8> kAppendColumns = {{
     {"Filer's Name", 260, false},
     {"Taxpayer Id", 71, true},
     {"CFSP", 43, false},
@@ -120,13 +114,7 @@ void TfrmAppend::BuildControls() {
     listView1_->verticalHeader()->hide();
     listView1_->horizontalHeader()->setHighlightSections(false);
     listView1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (std::size_t c = 0; c < kAppendColumns.size(); ++c) {
-        const AppendColumn& column = kAppendColumns[c];
-        auto* header = new QTableWidgetItem(platform::ui::ToQString(column.Caption));
-        header->setTextAlignment(column.Centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-        listView1_->setHorizontalHeaderItem(static_cast<int>(c), header);
-        listView1_->setColumnWidth(static_cast<int>(c), column.Width);
-    }
+    ApplyColumns(kAppendColumns);
 
     lbARecords_ = new QLabel(QStringLiteral("Total Filers"), this);
     lbARecords_->setObjectName(QStringLiteral("lbARecords"));
@@ -199,16 +187,38 @@ void TfrmAppend::SetCaption(std::string_view caption) { setWindowTitle(platform:
 
 void TfrmAppend::SetTotalText(std::string_view text) { lbARecords_->setText(platform::ui::ToQString(text)); }
 
+void TfrmAppend::ApplyColumns(std::span<const efile::ExistingFilersColumn> columns) {
+    listView1_->setColumnCount(static_cast<int>(columns.size()));
+    centred_.assign(columns.size(), false);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const efile::ExistingFilersColumn& column = columns[c];
+        auto* header = new QTableWidgetItem(platform::ui::ToQString(column.Caption));
+        header->setTextAlignment(column.Centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        listView1_->setHorizontalHeaderItem(static_cast<int>(c), header);
+        listView1_->setColumnWidth(static_cast<int>(c), column.Width);
+        centred_[c] = column.Centred;
+    }
+}
+
+void TfrmAppend::SetColumns(std::span<const efile::ExistingFilersColumn> columns) {
+    listView1_->setRowCount(0);
+    ApplyColumns(columns);
+}
+
 void TfrmAppend::AddRow(const efile::ExistingFilerRow& row) {
-    const std::array<const std::string*, 8> texts = {&row.Name,       &row.Tin,        &row.Cfsp,
-                                                     &row.Year,       &row.Form,       &row.Recipients,
-                                                     &row.CorrectedG, &row.CorrectedC};
+    const std::array<std::string, 8> texts = {row.Name, row.Tin,        row.Cfsp,      row.Year,
+                                              row.Form, row.Recipients, row.CorrectedG, row.CorrectedC};
+    AddCells(texts);
+}
+
+void TfrmAppend::AddCells(std::span<const std::string> cells) {
     const int at = listView1_->rowCount();
     listView1_->insertRow(at);
-    for (std::size_t c = 0; c < texts.size(); ++c) {
-        auto* item = new QTableWidgetItem(platform::ui::ToQString(*texts[c]));
+    const std::size_t count = std::min(cells.size(), centred_.size());
+    for (std::size_t c = 0; c < count; ++c) {
+        auto* item = new QTableWidgetItem(platform::ui::ToQString(cells[c]));
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        if (kAppendColumns[c].Centred) item->setTextAlignment(Qt::AlignCenter);
+        if (centred_[c]) item->setTextAlignment(Qt::AlignCenter);
         listView1_->setItem(at, static_cast<int>(c), item);
     }
 }

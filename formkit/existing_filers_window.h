@@ -21,8 +21,10 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QCloseEvent;
 class QEvent;
@@ -73,6 +75,8 @@ public:
     void SetCaption(std::string_view caption) override;
     void SetTotalText(std::string_view text) override;
     void AddRow(const efile::ExistingFilerRow& row) override;
+    void SetColumns(std::span<const efile::ExistingFilersColumn> columns) override;
+    void AddCells(std::span<const std::string> cells) override;
     // An index outside the list does nothing.
     void SelectRow(int32_t index) override;
     void ShowFilerOnFile() override;
@@ -129,6 +133,8 @@ protected:
 
 private:
     void BuildControls();
+    // The list's columns := `columns`, captions, widths and centring.
+    void ApplyColumns(std::span<const efile::ExistingFilersColumn> columns);
     void PlaceButtons();
     void LightNotice(bool lit);
     void HoverNotice(bool hovered);
@@ -139,6 +145,8 @@ private:
     int32_t mode_ = 0;
     int32_t selectedIndex_ = 0;
     bool noticeLit_ = false;
+    // Per column: its cells are centred.
+    std::vector<bool> centred_;
 
     QTableWidget* listView1_ = nullptr;
     QLabel* lbARecords_ = nullptr;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct FilersShowing {
     std::string Caption;
     std::string Total;
     std::vector<ExistingFilerRow> Rows;
+    // The columns and rows of a list set up by SetColumns / AddCells.
+    std::vector<std::string> Columns;
+    std::vector<std::vector<std::string>> Cells;
     std::vector<int32_t> Selected;
     bool OnFile = false;
     int32_t Mode = -1;
@@ -31,6 +35,7 @@ struct FilersShowing {
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const ExistingFilerRow& row : Rows) names.push_back(row.Name);
+        for (const std::vector<std::string>& row : Cells) names.push_back(row.empty() ? std::string() : row[0]);
         return names;
     }
 };
@@ -61,6 +66,13 @@ private:
         void SetCaption(std::string_view caption) override { showing_.Caption = caption; }
         void SetTotalText(std::string_view text) override { showing_.Total = text; }
         void AddRow(const ExistingFilerRow& row) override { showing_.Rows.push_back(row); }
+        void SetColumns(std::span<const ExistingFilersColumn> columns) override {
+            showing_.Columns.clear();
+            for (const ExistingFilersColumn& column : columns) showing_.Columns.emplace_back(column.Caption);
+        }
+        void AddCells(std::span<const std::string> cells) override {
+            showing_.Cells.emplace_back(cells.begin(), cells.end());
+        }
         void SelectRow(int32_t index) override { showing_.Selected.push_back(index); }
         void ShowFilerOnFile() override { showing_.OnFile = true; }
         void SetMode(int32_t mode) override { showing_.Mode = mode; }
