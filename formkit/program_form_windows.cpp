@@ -16,6 +16,8 @@
 #include "formkit/name_parse_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
+#include "formkit/select_drive_w2_dialog.h"
+#include "formkit/select_drive_w2c_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child_windows.h"
 #include "formkit/two_pass_dialog.h"
@@ -83,6 +85,13 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
         datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
         if (module == nullptr) throw std::logic_error("the data module is made before the e-file options dialog");
         return std::make_unique<TfmSelectDrive>(program_form_windows::MainWindowOf(context), *module, context.Desktop);
+    }
+    if (name == "TfmSelectDriveW2" || name == "TfmSelectDriveW2c") {
+        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
+        if (module == nullptr) throw std::logic_error("the data module is made before the SSA e-file options dialogs");
+        shell::TqlMain& main = program_form_windows::MainWindowOf(context);
+        if (name == "TfmSelectDriveW2") return std::make_unique<TfmSelectDriveW2>(main, *module, context.Desktop);
+        return std::make_unique<TfmSelectDriveW2c>(main, *module, context.Desktop);
     }
     if (name == "TfmControlReportDlg")
         return std::make_unique<TfmControlReportDlg>(context.Desktop.dialogs, context.Desktop.screen);

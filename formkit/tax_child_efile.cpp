@@ -12,6 +12,8 @@
 #include "engine/access/table.h"
 #include "formkit/existing_transmittal_check.h"
 #include "formkit/select_drive_dialog.h"
+#include "formkit/select_drive_w2_dialog.h"
+#include "formkit/select_drive_w2c_dialog.h"
 #include "formkit/wait_cursor.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
@@ -160,9 +162,18 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
 }
 
 int32_t TTaxChild::ShowEfileOptions(std::string_view taxYear) {
-    // The SSA options dialogs come with the W-2 runs; until then those
-    // windows have no run to start.
-    if (formName_ == kEfileFormW2 || formName_ == kEfileFormW2c) return datamodel::mrCancel;
+    // The SSA options dialogs: the returns pane instead of the counts.
+    if (formName_ == kEfileFormW2 || formName_ == kEfileFormW2c) {
+        const std::string_view name = formName_ == kEfileFormW2 ? TfmSelectDriveW2::kObjectName
+                                                                : TfmSelectDriveW2c::kObjectName;
+        QWidget* found = services_.FindForm ? services_.FindForm(name) : nullptr;
+        auto* ssa = dynamic_cast<SsaEfileOptionsDialog*>(found);
+        if (ssa == nullptr) throw std::logic_error("the program has no SSA e-file options dialog");
+        ssa->SetTitle(TfmSelectDrive::TitleFor(platform::ui::FromQString(windowTitle())));
+        ssa->SetFormName(formName_);
+        ssa->SetReturnCount(fields_.OriginalCount);
+        return ssa->exec() == QDialog::Accepted ? datamodel::mrOk : datamodel::mrCancel;
+    }
 
     QWidget* found = services_.FindForm ? services_.FindForm(TfmSelectDrive::kObjectName) : nullptr;
     auto* dialog = dynamic_cast<TfmSelectDrive*>(found);

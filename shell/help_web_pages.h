@@ -29,6 +29,8 @@ inline constexpr std::string_view kAcaEFileInstructions = "www.quillory.example/
 inline constexpr std::string_view kAcaCorrectionInstructions =
     "www.quillory.example/docs/ACACorrectionInstructions.pdf";
 inline constexpr std::string_view kIrsApplicationsLogin = "www.irs.gov/e-services";
+// The SSA Business Services Online page the SSA e-file options dialogs open.
+inline constexpr std::string_view kSsaBusinessServicesOnlinePage = "www.ssa.gov/bso/bsowelcome.htm";
 inline constexpr std::string_view kSocialMediaPage = "social.quillory.example/quillory";
 // The address of technical support shown in the support item's hint.
 inline constexpr std::string_view kSupportAddress = "support@quillory.example";

@@ -29,6 +29,8 @@
 #include "formkit/program_form_windows.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
+#include "formkit/select_drive_w2_dialog.h"
+#include "formkit/select_drive_w2c_dialog.h"
 #include "formkit/select_range_dialog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_menus.h"
@@ -252,6 +254,8 @@ TEST_F(ProgramWalkTest, AClientsRecipientsAreAddedFoundAndDeletedInThe1099NecWin
         }
         // The form windows' long-lived dialogs are the form layer's.
         EXPECT_NE(dynamic_cast<TfmSelectDrive*>(forms.Find<QWidget>("fmSelectDrive")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmSelectDriveW2*>(forms.Find<QWidget>("fmSelectDriveW2")), nullptr);
+        EXPECT_NE(dynamic_cast<TfmSelectDriveW2c*>(forms.Find<QWidget>("fmSelectDriveW2c")), nullptr);
         EXPECT_NE(dynamic_cast<TfmControlReportDlg*>(forms.Find<QWidget>("fmControlReportDlg")), nullptr);
         EXPECT_NE(dynamic_cast<TfmCustomizeTabStops*>(forms.Find<QWidget>("fmCustomizeTabStops")), nullptr);
         EXPECT_NE(dynamic_cast<TfmFilterDialog*>(forms.Find<QWidget>("fmFilterDialog")), nullptr);

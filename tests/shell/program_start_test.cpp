@@ -135,10 +135,10 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
     options.RunLoop = [&](ApplicationForms& forms) {
         loopRan = true;
         EXPECT_EQ(factoriesMade, 1);
-        EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TRollForwardAvi", "TfmControlReportDlg",
-                                                   "TfmCustomizeTabStops", "TfmRIRIDE", "TfmW2REPORT", "TfmTwoPass",
-                                                   "TfmParse", "TfmASCImportDialog",
-                                                   "TfmFilterDialog", "TfmUserInfo", "TWVW2",
+        EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TfmSelectDriveW2", "TRollForwardAvi",
+                                                   "TfmControlReportDlg", "TfmCustomizeTabStops", "TfmRIRIDE",
+                                                   "TfmW2REPORT", "TfmTwoPass", "TfmParse", "TfmASCImportDialog",
+                                                   "TfmFilterDialog", "TfmSelectDriveW2c", "TfmUserInfo", "TWVW2",
                                                    "TfmSelectRangeDlg", "TfmLocateFilers", "TfmRecipientMasterOptions",
                                                    "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
