@@ -508,6 +508,13 @@ public:
     // until Close (which ends silently). The writer's other errors pass
     // on; the timer and the tool panel are restored in every case.
     void muMainModuleViewIRSClick();
+    // ... > W2REPORT (W-2c): the open dialog "Locate (W2C) Transmittal
+    // W2REPORT.TXT" in the W-2c transmittal's folder ("W2CREPORTDIR" of
+    // "Efile\RA2024", else SsaW2cFolder); a file not named W2REPORT.TXT is
+    // refused with its name + " is not a \"W2REPORT.TXT\" transmittal".
+    // Otherwise the W-2c corrections writer opens it in view mode, as for
+    // RIRIDE (main_window_transmittals.cpp).
+    void muMainModuleViewW2CClick();
     // The folder the IRS transmittal's open dialog starts in.
     const std::string& ViewIrsFolder() const noexcept { return viewIrsFolder_; }
     // Module > Logged Users... and the current-user pane: the logged-users

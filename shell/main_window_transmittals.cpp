@@ -6,6 +6,7 @@
 
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/efw2c_writer.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/fire_writer.h"
 #include "platform/base/exception.h"
@@ -36,6 +37,11 @@ constexpr std::string_view kTransmittalIrsFolderValue = "RIRIDEDIR";
 constexpr std::string_view kTransmittalIrsTitle = "Locate Transmittal RIRIDE";
 constexpr std::string_view kTransmittalIrsFilter = "IRS Transmittal (\"RIRIDE\")|RIRIDE";
 
+// The W-2c corrections file's folder value, open dialog and name.
+constexpr std::string_view kTransmittalW2cFolderValue = "W2CREPORTDIR";
+constexpr std::string_view kTransmittalW2cTitle = "Locate (W2C) Transmittal W2REPORT.TXT";
+constexpr std::string_view kTransmittalW2cFilter = "W2C Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT";
+
 // While the writer shows the file: the tool panel collapsed and the
 // message timer off, both restored and the writer's file closed however
 // the run ends.
@@ -56,6 +62,26 @@ public:
 private:
     TqlMain& window_;
     efile::TMagBase& writer_;
+};
+
+// The same for the W-2c corrections writer.
+class TransmittalW2cViewBracket {
+public:
+    TransmittalW2cViewBracket(TqlMain& window, efile::TMagW2C& writer) : window_(window), writer_(writer) {
+        window_.CollapseToolPanel();
+        window_.StopMessageTimer();
+    }
+    ~TransmittalW2cViewBracket() {
+        window_.StartMessageTimer();
+        writer_.CloseFile();
+        window_.RestoreToolPanel();
+    }
+    TransmittalW2cViewBracket(const TransmittalW2cViewBracket&) = delete;
+    TransmittalW2cViewBracket& operator=(const TransmittalW2cViewBracket&) = delete;
+
+private:
+    TqlMain& window_;
+    efile::TMagW2C& writer_;
 };
 
 } // namespace
@@ -98,6 +124,39 @@ void TqlMain::muMainModuleViewIRSClick() {
     writer.EfileState.clear();
     writer.SetViewMode(true);
     TransmittalViewBracket bracket(*this, writer);
+    writer.SetFileName(path.parent_path().string());
+    // The file as chosen, where the system's names differ in case.
+    writer.FileName = path.string();
+    try {
+        writer.Open();
+    } catch (const platform::EAbort&) {
+        // Close, or a message the writer has shown: the run ends here.
+    }
+}
+
+void TqlMain::muMainModuleViewW2CClick() {
+    platform::ui::Dialogs& dialogs = services_.dialogs;
+    // 1. The file, in the W-2c transmittal's folder.
+    const platform::settings::RegIniFile ini(services_.settings, kPreferencesRootKey);
+    platform::ui::FileRequest request;
+    request.Title = std::string(kTransmittalW2cTitle);
+    request.Filter = std::string(kTransmittalW2cFilter);
+    request.Folder = ini.ReadString(kTransmittalEfileSection, kTransmittalW2cFolderValue, program_.SsaW2cFolder);
+    const std::optional<std::string> chosen = dialogs.AskOpenFile(request);
+    // 2. Cancel ends; only a file named W2REPORT.TXT is a transmittal.
+    if (!chosen || chosen->empty()) return;
+    const std::filesystem::path path(*chosen);
+    const std::string name = path.filename().string();
+    if (platform::AnsiUpperCase(platform::TrimView(name)) != efile::kW2cFileName)
+        datamodel::ErrorAbort(dialogs, name + " is not a \"W2REPORT.TXT\" transmittal");
+    // 3. The corrections writer in view mode lists the file's employers and
+    //    removes the chosen ones until the user closes the list.
+    FormWindowFactory* factory = environment_.FormWindows;
+    efile::ExistingFilersDialogFactory makeDialog;
+    if (factory != nullptr) makeDialog = [factory] { return factory->MakeExistingFilersDialog(); };
+    efile::TMagW2C writer(efile::MagServices{dialogs, *this, std::move(makeDialog)});
+    writer.SetViewMode(true);
+    TransmittalW2cViewBracket bracket(*this, writer);
     writer.SetFileName(path.parent_path().string());
     // The file as chosen, where the system's names differ in case.
     writer.FileName = path.string();
