@@ -293,6 +293,8 @@ void TqlMain::BuildMenus() {
                      platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleViewFilersClick(); }));
     viewIrsAction_ = addModuleItem(*viewFilers, "RIRIDE", "muMainModuleViewIRS", -1, {},
                                    [this] { muMainModuleViewIRSClick(); });
+    viewW2Action_ = addModuleItem(*viewFilers, "W2REPORT (W-2)", "muMainModuleViewW2", -1, {},
+                                  [this] { muMainModuleViewW2Click(); });
     moduleMenu_->addSeparator();
     QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
                                      QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });
