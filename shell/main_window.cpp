@@ -293,6 +293,8 @@ void TqlMain::BuildMenus() {
                      platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleViewFilersClick(); }));
     viewIrsAction_ = addModuleItem(*viewFilers, "RIRIDE", "muMainModuleViewIRS", -1, {},
                                    [this] { muMainModuleViewIRSClick(); });
+    viewW2Action_ = addModuleItem(*viewFilers, "W2REPORT (W-2)", "muMainModuleViewW2", -1, {},
+                                  [this] { muMainModuleViewW2Click(); });
     addModuleItem(*viewFilers, "W2REPORT (W-2c)", "muMainModuleViewW2C", -1, {},
                   [this] { muMainModuleViewW2CClick(); });
     moduleMenu_->addSeparator();

@@ -508,6 +508,13 @@ public:
     // until Close (which ends silently). The writer's other errors pass
     // on; the timer and the tool panel are restored in every case.
     void muMainModuleViewIRSClick();
+    // ... > W2REPORT (W-2): the same for the SSA wage file, with the open
+    // dialog "Locate (W2) Transmittal W2REPORT.TXT" in the folder of
+    // "W2REPORTDIR" (else SsaW2Folder); a file not named W2REPORT.TXT is
+    // refused with its name + " is not a \"W2REPORT.TXT\" transmittal"; the
+    // wage-file writer lists the file's employers in view mode.
+    void muMainModuleViewW2Click();
+    const std::string& ViewW2Folder() const noexcept { return viewW2Folder_; }
     // ... > W2REPORT (W-2c): the open dialog "Locate (W2C) Transmittal
     // W2REPORT.TXT" in the W-2c transmittal's folder ("W2CREPORTDIR" of
     // "Efile\RA2024", else SsaW2cFolder); a file not named W2REPORT.TXT is
@@ -759,6 +766,8 @@ private:
     // submenu last read.
     QAction* viewIrsAction_ = nullptr;
     std::string viewIrsFolder_;
+    QAction* viewW2Action_ = nullptr;
+    std::string viewW2Folder_;
     // The menu bar's separator before the Help Desk menu ("N29").
     QAction* n29_ = nullptr;
 

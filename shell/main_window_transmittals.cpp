@@ -1,11 +1,14 @@
 // TqlMain's transmittal commands of the Module menu: View/Delete Filers
-// from a Transmittal, its folder refresh and its "RIRIDE" item, which opens
-// the IRS FIRE file in the writer's view mode so that the user sees its
-// payers and removes those he chooses. User-interface thread.
+// from a Transmittal, its folder refresh and its "RIRIDE", "W2REPORT
+// (W-2)" and "W2REPORT (W-2c)" items, which open the IRS FIRE file, the
+// SSA wage file or the SSA corrections file in the writer's view mode so
+// that the user sees its payers (employers) and removes those he chooses.
+// User-interface thread.
 #include "shell/main_window.h"
 
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/efw2_writer.h"
 #include "efile/efw2c_writer.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/fire_writer.h"
@@ -37,6 +40,10 @@ constexpr std::string_view kTransmittalIrsFolderValue = "RIRIDEDIR";
 constexpr std::string_view kTransmittalIrsTitle = "Locate Transmittal RIRIDE";
 constexpr std::string_view kTransmittalIrsFilter = "IRS Transmittal (\"RIRIDE\")|RIRIDE";
 
+// The SSA wage file's folder value, open dialog and filter.
+constexpr std::string_view kTransmittalW2FolderValue = "W2REPORTDIR";
+constexpr std::string_view kTransmittalW2Title = "Locate (W2) Transmittal W2REPORT.TXT";
+constexpr std::string_view kTransmittalW2Filter = "W2 Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT";
 // The W-2c corrections file's folder value, open dialog and name.
 constexpr std::string_view kTransmittalW2cFolderValue = "W2CREPORTDIR";
 constexpr std::string_view kTransmittalW2cTitle = "Locate (W2C) Transmittal W2REPORT.TXT";
@@ -45,9 +52,10 @@ constexpr std::string_view kTransmittalW2cFilter = "W2C Transmittal (\"W2REPORT.
 // While the writer shows the file: the tool panel collapsed and the
 // message timer off, both restored and the writer's file closed however
 // the run ends.
+template <typename Writer>
 class TransmittalViewBracket {
 public:
-    TransmittalViewBracket(TqlMain& window, efile::TMagBase& writer) : window_(window), writer_(writer) {
+    TransmittalViewBracket(TqlMain& window, Writer& writer) : window_(window), writer_(writer) {
         window_.CollapseToolPanel();
         window_.StopMessageTimer();
     }
@@ -61,28 +69,56 @@ public:
 
 private:
     TqlMain& window_;
-    efile::TMagBase& writer_;
+    Writer& writer_;
 };
 
-// The same for the W-2c corrections writer.
-class TransmittalW2cViewBracket {
-public:
-    TransmittalW2cViewBracket(TqlMain& window, efile::TMagW2C& writer) : window_(window), writer_(writer) {
-        window_.CollapseToolPanel();
-        window_.StopMessageTimer();
-    }
-    ~TransmittalW2cViewBracket() {
-        window_.StartMessageTimer();
-        writer_.CloseFile();
-        window_.RestoreToolPanel();
-    }
-    TransmittalW2cViewBracket(const TransmittalW2cViewBracket&) = delete;
-    TransmittalW2cViewBracket& operator=(const TransmittalW2cViewBracket&) = delete;
+// The existing-filers window of the form-window factory; without one there
+// is nothing to show and the command ends.
+efile::ExistingFilersDialogFactory TransmittalFilersDialogs(FormWindowFactory* factory) {
+    if (factory == nullptr) return {};
+    return [factory]() -> std::unique_ptr<efile::ExistingFilersDialog> {
+        std::unique_ptr<efile::ExistingFilersDialog> dialog = factory->MakeExistingFilersDialog();
+        if (dialog == nullptr) throw platform::EAbort();
+        return dialog;
+    };
+}
 
-private:
-    TqlMain& window_;
-    efile::TMagW2C& writer_;
-};
+// The transmittal the user picks in the open dialog `title` / `filter`,
+// starting in `folder`; std::nullopt when he cancels. A file of another
+// name than `fileName` (trimmed, any case) is refused with its name +
+// `refusal`.
+std::optional<std::filesystem::path> ChooseTransmittal(platform::ui::Dialogs& dialogs, std::string_view title,
+                                                       std::string_view filter, const std::string& folder,
+                                                       std::string_view fileName, std::string_view refusal) {
+    platform::ui::FileRequest request;
+    request.Title = std::string(title);
+    request.Filter = std::string(filter);
+    request.Folder = folder;
+    const std::optional<std::string> chosen = dialogs.AskOpenFile(request);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    std::filesystem::path path(*chosen);
+    const std::string name = path.filename().string();
+    if (platform::AnsiUpperCase(platform::TrimView(name)) != fileName)
+        datamodel::ErrorAbort(dialogs, name + std::string(refusal));
+    return path;
+}
+
+// The file `path` opened by `writer` in view mode: the writer lists its
+// filers and removes the chosen ones until the user closes the list, which
+// ends the command silently.
+template <typename Writer>
+void ViewTransmittal(TqlMain& window, Writer& writer, const std::filesystem::path& path) {
+    writer.SetViewMode(true);
+    TransmittalViewBracket<Writer> bracket(window, writer);
+    writer.SetFileName(path.parent_path().string());
+    // The file as chosen, where the system's names differ in case.
+    writer.FileName = path.string();
+    try {
+        writer.Open();
+    } catch (const platform::EAbort&) {
+        // Close, or a message the writer has shown: the run ends here.
+    }
+}
 
 } // namespace
 
@@ -92,79 +128,46 @@ void TqlMain::muMainModuleViewFilersClick() {
     const platform::settings::RegIniFile ini(services_.settings, kPreferencesRootKey);
     viewIrsFolder_ = ini.ReadString(kTransmittalEfileSection, kTransmittalIrsFolderValue, program_.IrsFolder);
     SetHint(*viewIrsAction_, viewIrsFolder_);
+    viewW2Folder_ = ini.ReadString(kTransmittalEfileSection, kTransmittalW2FolderValue, program_.SsaW2Folder);
+    if (viewW2Action_ != nullptr) SetHint(*viewW2Action_, viewW2Folder_);
 }
 
 void TqlMain::muMainModuleViewIRSClick() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
-    // 1. The file, in the folder the submenu read.
-    platform::ui::FileRequest request;
-    request.Title = std::string(kTransmittalIrsTitle);
-    request.Filter = std::string(kTransmittalIrsFilter);
-    request.Folder = viewIrsFolder_;
-    const std::optional<std::string> chosen = dialogs.AskOpenFile(request);
-    // 2. Cancel ends; only the file RIRIDE is a transmittal of this kind.
-    if (!chosen || chosen->empty()) return;
-    const std::filesystem::path path(*chosen);
-    const std::string name = path.filename().string();
-    if (platform::AnsiUpperCase(platform::TrimView(name)) != efile::kFireFileName)
-        datamodel::ErrorAbort(dialogs, name + " is not an \"RIRIDE\" transmittal");
-    // 3. The federal file in view mode: the writer lists its payers and
-    //    removes the chosen ones until the user closes the list.
-    FormWindowFactory* factory = environment_.FormWindows;
-    efile::ExistingFilersDialogFactory makeDialog;
-    if (factory != nullptr) {
-        makeDialog = [factory]() -> std::unique_ptr<efile::ExistingFilersDialog> {
-            std::unique_ptr<efile::ExistingFilersDialog> dialog = factory->MakeExistingFilersDialog();
-            // Without the window there is nothing to show.
-            if (dialog == nullptr) throw platform::EAbort();
-            return dialog;
-        };
-    }
-    efile::TMagBase writer(efile::MagServices{dialogs, *this, std::move(makeDialog)});
+    const std::optional<std::filesystem::path> path =
+        ChooseTransmittal(dialogs, kTransmittalIrsTitle, kTransmittalIrsFilter, viewIrsFolder_, efile::kFireFileName,
+                          " is not an \"RIRIDE\" transmittal");
+    if (!path) return;
+    efile::TMagBase writer(efile::MagServices{dialogs, *this, TransmittalFilersDialogs(environment_.FormWindows)});
     writer.EfileState.clear();
-    writer.SetViewMode(true);
-    TransmittalViewBracket bracket(*this, writer);
-    writer.SetFileName(path.parent_path().string());
-    // The file as chosen, where the system's names differ in case.
-    writer.FileName = path.string();
-    try {
-        writer.Open();
-    } catch (const platform::EAbort&) {
-        // Close, or a message the writer has shown: the run ends here.
-    }
+    ViewTransmittal(*this, writer, *path);
+}
+
+void TqlMain::muMainModuleViewW2Click() {
+    platform::ui::Dialogs& dialogs = services_.dialogs;
+    const std::optional<std::filesystem::path> path =
+        ChooseTransmittal(dialogs, kTransmittalW2Title, kTransmittalW2Filter, viewW2Folder_, efile::kEfw2FileName,
+                          " is not a \"W2REPORT.TXT\" transmittal");
+    if (!path) return;
+    efile::TMagW2 writer(efile::Efw2Services{.Dialogs = dialogs,
+                                             .MakeExistingFilersDialog =
+                                                 TransmittalFilersDialogs(environment_.FormWindows)});
+    writer.EfileState.clear();
+    ViewTransmittal(*this, writer, *path);
 }
 
 void TqlMain::muMainModuleViewW2CClick() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
-    // 1. The file, in the W-2c transmittal's folder.
+    // The W-2c transmittal's folder is read as the command starts.
     const platform::settings::RegIniFile ini(services_.settings, kPreferencesRootKey);
-    platform::ui::FileRequest request;
-    request.Title = std::string(kTransmittalW2cTitle);
-    request.Filter = std::string(kTransmittalW2cFilter);
-    request.Folder = ini.ReadString(kTransmittalEfileSection, kTransmittalW2cFolderValue, program_.SsaW2cFolder);
-    const std::optional<std::string> chosen = dialogs.AskOpenFile(request);
-    // 2. Cancel ends; only a file named W2REPORT.TXT is a transmittal.
-    if (!chosen || chosen->empty()) return;
-    const std::filesystem::path path(*chosen);
-    const std::string name = path.filename().string();
-    if (platform::AnsiUpperCase(platform::TrimView(name)) != efile::kW2cFileName)
-        datamodel::ErrorAbort(dialogs, name + " is not a \"W2REPORT.TXT\" transmittal");
-    // 3. The corrections writer in view mode lists the file's employers and
-    //    removes the chosen ones until the user closes the list.
-    FormWindowFactory* factory = environment_.FormWindows;
-    efile::ExistingFilersDialogFactory makeDialog;
-    if (factory != nullptr) makeDialog = [factory] { return factory->MakeExistingFilersDialog(); };
-    efile::TMagW2C writer(efile::MagServices{dialogs, *this, std::move(makeDialog)});
-    writer.SetViewMode(true);
-    TransmittalW2cViewBracket bracket(*this, writer);
-    writer.SetFileName(path.parent_path().string());
-    // The file as chosen, where the system's names differ in case.
-    writer.FileName = path.string();
-    try {
-        writer.Open();
-    } catch (const platform::EAbort&) {
-        // Close, or a message the writer has shown: the run ends here.
-    }
+    const std::string folder =
+        ini.ReadString(kTransmittalEfileSection, kTransmittalW2cFolderValue, program_.SsaW2cFolder);
+    const std::optional<std::filesystem::path> path =
+        ChooseTransmittal(dialogs, kTransmittalW2cTitle, kTransmittalW2cFilter, folder, efile::kW2cFileName,
+                          " is not a \"W2REPORT.TXT\" transmittal");
+    if (!path) return;
+    efile::TMagW2C writer(efile::MagServices{dialogs, *this, TransmittalFilersDialogs(environment_.FormWindows)});
+    ViewTransmittal(*this, writer, *path);
 }
 
 } // namespace shell

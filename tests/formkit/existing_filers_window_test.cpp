@@ -8,6 +8,7 @@
 #include "formkit/existing_filers_window.h"
 
 #include "datamodel/program_values.h"
+#include "efile/efw2_existing_file.h"
 #include "formkit/form_print_job.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -207,6 +208,54 @@ TEST_F(ExistingFilersWindowTest, ListsTheFilersInEightColumnsAndSitsAboveTheScre
     EXPECT_EQ(result, efile::kExistingFilersCancel);
     EXPECT_EQ(window->SelectedIndex(), 0);
     EXPECT_TRUE(TrayCleared());
+}
+
+// Set up for the employers of an SSA wage file: the writer's employer
+// columns (captions, widths, the EIN centred) replace the payer columns;
+// two employers, the second the active client's, marked "==> " with the
+// notice showing. A picture of the window is kept.
+TEST_F(ExistingFilersWindowTest, ListsEmployersInTheWageFileColumns) {
+    auto window = std::make_unique<TfrmAppend>(services_.Services(), program_, mainWindow_);
+    window->SetCaption("/data/SSA_W2/W2REPORT.TXT");
+    window->SetTotalText("Total employers: 2");
+    window->SetColumns(efile::Efw2EmployerColumns());
+    const std::vector<std::vector<std::string>> rows = {
+        {"ALPHA LLC", "0001", "2024", "111111111", "12", "Domestic", "941"},
+        {"==> BETA INC", "", "2024", "222222222", "3", "Puerto Rico", "Household"},
+    };
+    for (const std::vector<std::string>& row : rows) window->AddCells(row);
+    window->SelectRow(1);
+    window->ShowFilerOnFile();
+    window->SetMode(0);
+
+    QTableWidget& list = window->ListView1();
+    struct Column {
+        const char* caption;
+        int width;
+    };
+    const Column columns[] = {{"Employer's Name", 260}, {"Estab", 44},        {"Year", 41},
+                              {"EIN", 71},              {"Employees", 70},    {"Jurisdiction", 91},
+                              {"Employer Kind", 101}};
+    ASSERT_EQ(list.columnCount(), 7);
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(columns[c].caption);
+        EXPECT_EQ(Text(list.horizontalHeaderItem(c)->text()), columns[c].caption);
+        EXPECT_EQ(list.columnWidth(c), columns[c].width);
+    }
+    EXPECT_TRUE(list.item(0, 3)->textAlignment() & Qt::AlignHCenter);
+    ASSERT_EQ(list.rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(Text(list.item(r, c)->text()), rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    EXPECT_EQ(Text(window->TotalLabel().text()), "Total employers: 2");
+
+    const int32_t result = Show(*window, [&] {
+        EXPECT_TRUE(window->StatusOnFile().isVisible());
+        EXPECT_FALSE(window->AppendButton().isEnabled());
+        shell::testing::ExpectWindowLooksRight(*window, "TfrmAppend_employers");
+        QTest::mouseClick(&window->CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, efile::kExistingFilersCancel);
 }
 
 // Append answers 1; Escape and the close box answer 2 like Cancel.

@@ -302,6 +302,13 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
                   dialogs_.ExpectOpenFile("Locate Transmittal RIRIDE", program_.IrsFolder, "",
                                           "IRS Transmittal (\"RIRIDE\")|RIRIDE", std::nullopt);
               }}},
+        // The open dialog in the SSA W-2 folder, cancelled.
+        {"Module/View/Delete Filers from a Transmittal/W2REPORT (W-2)", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate (W2) Transmittal W2REPORT.TXT", program_.SsaW2Folder, "",
+                                          "W2 Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT", std::nullopt);
+               }}},
         // The open dialog in the W-2c folder, cancelled.
         {"Module/View/Delete Filers from a Transmittal/W2REPORT (W-2c)", ItemRow::State::Enabled,
          {.prompts =

@@ -1,0 +1,146 @@
+// Writing an SSA wage file: one employer with 100,000 employees through
+// TMagW2 (RA, RE, an RW record per employee, every tenth with an RO and an
+// RS record, RT, RU, RF; the temporary file flushed and renamed over the
+// target, the RA record rewritten at the end), beside a peer that writes
+// the very same bytes, one 514-byte record per std::fwrite, into another
+// file in the same run (bench/support/beside_peer.h: the ratio is writer
+// time / peer time). A second timing gives the peer the same flush and
+// rename. Counters: records_per_s of the writer and peer_records_per_s.
+//
+// The files go under $QY_BENCH_DIR (default: the system's temporary folder).
+// Run a Release build: build-rel/bench/efile_bench.
+#include "bench/support/beside_peer.h"
+#include "efile/efw2_writer.h"
+#include "platform/base/currency.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEfw2BenchEmployees = 100'000;
+constexpr std::size_t kEfw2BenchRecord = 514;
+
+std::filesystem::path Efw2BenchFolder() {
+    const char* base = std::getenv("QY_BENCH_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
+        ("qy-efw2-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "writer");
+    return folder;
+}
+
+// The W-2 window's run: the employee fields change from return to return.
+// Answers the number of records written.
+int64_t Efw2BenchWriterRun(const std::filesystem::path& folder) {
+    std::filesystem::remove(folder / "writer" / "W2REPORT.TXT");
+    platform::ui::ScriptedDialogs dialogs;
+    efile::TMagW2 writer(efile::Efw2Services{.Dialogs = dialogs});
+    writer.SetFileName((folder / "writer").string());
+    writer.SubmitterEIN = "123456789";
+    writer.UserId = "AB12CD34";
+    writer.CompanyName = "PAYROLL OFFICE LLC";
+    writer.CompanyDeliveryAddress = "1 MAIN ST";
+    writer.CompanyCity = "DAYTON";
+    writer.CompanyState = "OH";
+    writer.CompanyZip = "45402";
+    writer.SubmitterName = writer.CompanyName;
+    writer.ContactName = "PAT DOE";
+    writer.ContactPhone = "9375551234";
+    writer.TaxYear = "2024";
+    writer.EmployerEIN = "987654321";
+    writer.EmployerName = "ACME WIDGETS";
+    writer.EmployerDeliveryAddress = "200 ELM ST";
+    writer.EmployerCity = "COLUMBUS";
+    writer.EmployerState = "OH";
+    writer.EmployerZip = "43215";
+    writer.EmploymentCode = "R";
+    writer.KindOfEmployer = "N";
+    writer.Open();
+    writer.WriteRARecord();
+    writer.WriteRERecord();
+    writer.EmployeeDeliveryAddress = "12 OAK AVE";
+    writer.EmployeeCity = "AKRON";
+    writer.EmployeeState = "OH";
+    writer.EmployeeZip = "44301";
+    writer.StateFIPS = "39";
+    writer.OptionalCode = "00";
+    writer.ReportingPeriod = "122024";
+    int64_t records = 2;
+    char ssn[10];
+    for (int employee = 0; employee < kEfw2BenchEmployees; ++employee) {
+        std::snprintf(ssn, sizeof ssn, "%09d", 100'000'000 + employee);
+        writer.EmployeeSSN = ssn;
+        writer.EmployeeFirstName = "JOHN";
+        writer.EmployeeLastName = "SMITH";
+        writer.RWAmounts[efile::kRWWages] = platform::Currency::FromCents(4'000'000 + employee);
+        writer.RWAmounts[efile::kRWFederalTax] = platform::Currency::FromCents(400'000 + employee % 1000);
+        writer.RWAmounts[efile::kRWSSWages] = writer.RWAmounts[efile::kRWWages];
+        writer.RWAmounts[efile::kRWMedicareWages] = writer.RWAmounts[efile::kRWWages];
+        writer.RWAmounts[efile::kRWCodeDD] = platform::Currency::FromCents(employee % 5000);
+        writer.WriteRWRecord();
+        ++records;
+        if (employee % 10 == 0) {
+            writer.ROAmounts[efile::kROAllocatedTips] = platform::Currency::FromCents(100 + employee % 100);
+            writer.WriteRORecord();
+            writer.StateAccountNumber = "12-345";
+            writer.StateWages = writer.RWAmounts[efile::kRWWages];
+            writer.StateTax = platform::Currency::FromCents(employee % 3000);
+            writer.WriteRSRecord();
+            records += 2;
+        }
+    }
+    writer.WriteRFRecord();
+    writer.CloseFile();
+    return records + 3;
+}
+
+// `bytes` written one record per std::fwrite; with `durable` flushed to the
+// disk and renamed as the writer's file is.
+void Efw2BenchPeerRun(const std::filesystem::path& folder, const std::string& bytes, bool durable) {
+    const std::string temporary = (folder / "peer.tmp").string();
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    for (std::size_t at = 0; at < bytes.size(); at += kEfw2BenchRecord) {
+        const std::size_t count = std::min(kEfw2BenchRecord, bytes.size() - at);
+        if (std::fwrite(bytes.data() + at, 1, count, file) != count) std::abort();
+    }
+    if (std::fflush(file) != 0) std::abort();
+    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
+    std::fclose(file);
+    if (durable) std::filesystem::rename(temporary, folder / "PEER");
+}
+
+void BM_Efw2WriterBesideFwrite(benchmark::State& state) {
+    const bool durablePeer = state.range(0) != 0;
+    const std::filesystem::path folder = Efw2BenchFolder();
+    // The peer's bytes: the writer's own file.
+    const int64_t records = Efw2BenchWriterRun(folder);
+    std::ifstream in(folder / "writer" / "W2REPORT.TXT", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qy_bench::TimeBesidePeer(
+        state, records, [&] { benchmark::DoNotOptimize(Efw2BenchWriterRun(folder)); },
+        [&] { Efw2BenchPeerRun(folder, bytes, durablePeer); });
+    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
+    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
+    state.SetLabel(durablePeer ? "peer flushes and renames" : "peer plain fwrite");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_Efw2WriterBesideFwrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace

@@ -1,0 +1,969 @@
+// TMagW2Base: the EFW2 records of the federal wage file (RA, RE, RW, RO, RS,
+// RT, RU, RF), their field helpers, the output through the file seam and
+// the existing file's employers; TMagW2: the federal file's rule that drops
+// RS records without amounts. The byte layout of each record is written
+// down beside the routine that builds it.
+#include "efile/efw2_writer.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/text_routines.h"
+#include "efile/efw2_existing_file.h"
+#include "efile/existing_filers_dialog.h"
+#include "efile/ssa_vendor.h"
+#include "platform/base/exception.h"
+#include "platform/datetime/date_time.h"
+#include "platform/datetime/date_time_text.h"
+#include "platform/files/file.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_handle.h"
+#include "platform/files/os_file_system.h"
+#include "platform/files/temp_files.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace efile {
+
+namespace {
+
+constexpr std::size_t kEfw2BufferLength = 514;
+// The last position a field may fill; 513-514 hold CR LF.
+constexpr std::size_t kEfw2DataEnd = 512;
+// Records gathered before they go to the output.
+constexpr std::size_t kEfw2PendingBytes = 64 * 1024;
+// A total field's width.
+constexpr int32_t kEfw2TotalWidth = 15;
+
+// The states whose final RF record keeps its CR LF.
+bool Efw2RFKeepsTerminator(std::string_view state) {
+    for (const std::string_view kept : {"AR", "CO", "CT", "DE", "IA", "IL", "IN", "NJ"})
+        if (state == kept) return true;
+    return false;
+}
+
+// The agent indicators that make the agent the filer of the RE record.
+bool Efw2IsAgent(std::string_view indicator) { return indicator == "1" || indicator == "2" || indicator == "3"; }
+
+// Whole cents of `amount` fit `width` positions: width digits, or "-" and
+// width - 1 digits.
+bool Efw2FitsWidth(Currency amount, int32_t width) {
+    const int64_t cents = amount.Scaled() / 100;
+    const int32_t digits = amount.Scaled() < 0 ? width - 1 : width;
+    uint64_t limit = 1;
+    for (int32_t i = 0; i < digits; ++i) limit *= 10;
+    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    return digits > 0 && magnitude < limit;
+}
+
+// `a` + `b`; false when the sum does not fit 64 bits.
+bool Efw2Add(Currency a, Currency b, Currency& sum) {
+    int64_t total = 0;
+    if (__builtin_add_overflow(a.Scaled(), b.Scaled(), &total)) return false;
+    sum = Currency::FromScaled(total);
+    return true;
+}
+
+// The Hawaii file's name part: the name upper-cased, "&" removed, every
+// other character but letters, digits, blanks and "-" made a blank,
+// trimmed.
+std::string Efw2HawaiiName(std::string_view name) {
+    std::string cleaned = platform::AnsiUpperCase(name);
+    std::erase(cleaned, '&');
+    for (char& ch : cleaned) {
+        const bool kept = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ' || ch == '-';
+        if (!kept) ch = ' ';
+    }
+    return platform::TrimStr(cleaned);
+}
+
+// The wait window of a scan, shown while it lives.
+class Efw2WaitWindow {
+public:
+    Efw2WaitWindow(platform::ui::Dialogs& dialogs, std::string_view text) : dialogs_(dialogs) {
+        dialogs_.ShowWait(text);
+    }
+    ~Efw2WaitWindow() { dialogs_.HideWait(); }
+    Efw2WaitWindow(const Efw2WaitWindow&) = delete;
+    Efw2WaitWindow& operator=(const Efw2WaitWindow&) = delete;
+
+private:
+    platform::ui::Dialogs& dialogs_;
+};
+
+// Opens `path` through `files` for reading and writing with nobody else;
+// "File in use by another program" when another run holds it.
+std::unique_ptr<platform::File> Efw2OpenExclusive(platform::FileSystem& files, const std::string& path) {
+    try {
+        return files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != EACCES) throw;
+        // Refused by the system (no permission) or by another holder: only
+        // the latter lets a plain open through.
+        platform::FileHandle::Open(path, platform::fmOpenReadWrite).Close();
+        throw platform::EInOutError("File in use by another program", path, EBUSY);
+    }
+}
+
+} // namespace
+
+TMagW2Base::TMagW2Base(Efw2Services services)
+    : services_(std::move(services)),
+      ownFiles_(services_.Files == nullptr ? std::make_unique<platform::OsFileSystem>() : nullptr),
+      files_(services_.Files != nullptr ? *services_.Files : *ownFiles_) {
+    BlankRecord(RecordBuffer);
+}
+
+TMagW2Base::~TMagW2Base() { CloseFile(); }
+
+// ---- File name ---------------------------------------------------------------
+
+std::string TMagW2Base::GetFileExtension(std::string_view state) {
+    return state == "OH" || state == "UT" ? ".txt" : ".TXT";
+}
+
+void TMagW2Base::SetFileName(std::string_view folder) {
+    if (folder.empty()) return;
+    std::string path = datamodel::ToForwardSlashes(folder);
+    if (path.back() != '/') path += '/';
+    const auto timestamp = [this] {
+        return services_.Timestamp ? services_.Timestamp()
+                                   : platform::FormatDateTime("yyyymmddhhnnss", platform::Now());
+    };
+    if (EfileState.empty()) {
+        path += kEfw2FileName;
+    } else if (EfileState == "HI") {
+        path += Efw2HawaiiName(ClientName1) + "_W2_" + timestamp().substr(0, 14) + ".txt";
+    } else if (EfileState == "IA") {
+        path += "IAW2-" + datamodel::PadLeftZeros(8, platform::TrimView(ClientBEN)) + "-" +
+                timestamp().substr(0, 12) + ".txt";
+    } else if (EfileState == "OK") {
+        path += "W2_001_" + ClientTIN + "_" + std::string(kEfw2ProgramTaxYear) + ".txt";
+    } else {
+        path += "W2REPORT_" + ClientId + "_" + EfileState + GetFileExtension(EfileState);
+    }
+    FileName = std::move(path);
+}
+
+// ---- Opening ------------------------------------------------------------------
+
+bool TMagW2Base::Open() {
+    CloseFile();
+    try {
+        OpenOutputFile();
+    } catch (...) {
+        CloseFile();
+        throw;
+    }
+    return true;
+}
+
+bool TMagW2Base::OpenOutputFile() {
+    RAWritten = false;
+    EmployerCount = 0;
+    FileRWCount = 0;
+    HoldTarget();
+    // A state's file is written new; it replaces an old one only when the
+    // run completes.
+    if (!EfileState.empty() && !ViewMode) {
+        StartOutput();
+        return true;
+    }
+    bool removed = false;
+    for (;;) {
+        const std::string bytes = ReadHeldTarget();
+        if (bytes.empty()) {
+            if (removed || ViewMode) break;
+            StartOutput();
+            return true;
+        }
+        Efw2FileScan scan;
+        try {
+            const Efw2WaitWindow wait(services_.Dialogs, "Loading...");
+            scan = ScanEfw2File(bytes, FileName);
+        } catch (const EEfw2FileRefused& refused) {
+            Fail(refused.Message());
+        }
+        EmployerCount = scan.EmployerCount;
+        if (!services_.MakeExistingFilersDialog) {
+            if (ViewMode) break;
+            StartAppend(bytes, scan);
+            return true;
+        }
+
+        std::unique_ptr<ExistingFilersDialog> dialog = services_.MakeExistingFilersDialog();
+        dialog->SetCaption(FileName);
+        dialog->SetTotalText("Total employers: " + std::to_string(scan.EmployerCount));
+        dialog->SetColumns(Efw2EmployerColumns());
+        for (std::size_t i = 0; i < scan.Employers.size(); ++i) {
+            const Efw2EmployerOnFile& employer = scan.Employers[i];
+            if (AddEmployerListItem(*dialog, employer.RERecord, employer.Employees)) {
+                dialog->ShowFilerOnFile();
+                dialog->SelectRow(static_cast<int32_t>(i));
+            }
+        }
+        dialog->SetMode(ViewMode ? kExistingFilersViewMode : 0);
+        const int32_t result = dialog->ShowModal();
+        const int32_t index = dialog->SelectedIndex();
+        dialog.reset();
+        if (result == kExistingFilersAppend) {
+            // After a removal the run ends whatever the user chooses.
+            if (ViewMode || removed) break;
+            StartAppend(bytes, scan);
+            return true;
+        }
+        if (index <= 0 || !RemoveEmployer(index)) break;
+        removed = true;
+    }
+    CloseFile();
+    throw platform::EAbort();
+}
+
+bool TMagW2Base::AddEmployerListItem(ExistingFilersDialog& dialog, std::string_view reRecord, int32_t count) {
+    std::vector<std::string> cells = Efw2EmployerCells(reRecord, count);
+    const bool active = !ViewMode && IsActiveEmployer(reRecord, ActiveEmployer);
+    if (active) cells[0] = "==> " + cells[0];
+    dialog.AddCells(cells);
+    return active;
+}
+
+void TMagW2Base::HoldTarget() {
+    ReleaseTarget();
+    try {
+        target_ = Efw2OpenExclusive(files_, FileName);
+        return;
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != ENOENT) throw;
+    }
+    // No target yet: made here, and only when there is none, so that a
+    // file another run makes at the same moment is never truncated.
+    errno = 0;
+    std::FILE* made = std::fopen(FileName.c_str(), "wbx");
+    if (made == nullptr) {
+        const int error = errno;
+        if (error == EEXIST) throw platform::EInOutError("File in use by another program", FileName, EBUSY);
+        throw platform::EInOutError("Cannot create file", FileName, error != 0 ? error : EIO);
+    }
+    std::fclose(made);
+    targetMade_ = true;
+    try {
+        target_ = Efw2OpenExclusive(files_, FileName);
+    } catch (...) {
+        // Another run took it in between: it keeps the file, this run stops.
+        targetMade_ = false;
+        throw;
+    }
+}
+
+void TMagW2Base::ReleaseTarget() noexcept {
+    if (target_ == nullptr) return;
+    if (targetMade_) {
+        // Still the empty file this run made: nobody else could open it.
+        try {
+            if (files_.SizeOf(FileName) == 0) files_.Delete(FileName);
+        } catch (const platform::Exception&) {
+            // What cannot be removed stays as an empty file.
+        }
+    }
+    try {
+        target_->Close();
+    } catch (const platform::Exception&) {
+        // The handle is released all the same.
+    }
+    target_.reset();
+    targetMade_ = false;
+}
+
+std::string TMagW2Base::ReadHeldTarget() {
+    const int64_t size = target_->GetSize();
+    std::string bytes(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
+    constexpr std::size_t kReadBlock = 1 << 20;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto wanted = static_cast<int32_t>(std::min(kReadBlock, bytes.size() - done));
+        const int32_t read = target_->ReadAt(bytes.data() + done, wanted, static_cast<int64_t>(done));
+        if (read <= 0) break;
+        done += static_cast<std::size_t>(read);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void TMagW2Base::StartOutput() {
+    DiscardOutput();
+    // A name of its own beside the target, made exclusively; then written
+    // through the seam.
+    const std::size_t slash = FileName.find_last_of('/');
+    temporary_ = platform::GetTempFileName(slash == std::string::npos ? std::string_view(".")
+                                                                      : std::string_view(FileName).substr(0, slash),
+                                           "~qyw2");
+    out_ = files_.Create(temporary_);
+    outSize_ = 0;
+    pending_.clear();
+    pending_.reserve(kEfw2PendingBytes);
+    rewriteAt_ = -1;
+}
+
+void TMagW2Base::StartAppend(std::string_view bytes, const Efw2FileScan& scan) {
+    // Only a file that ends with its RF record takes another employer.
+    if (scan.FinalRFOffset < 0) Fail(FileName + " is corrupt");
+    StartOutput();
+    const std::string_view kept = bytes.substr(0, static_cast<std::size_t>(scan.FinalRFOffset));
+    constexpr std::size_t kCopyBlock = 1 << 20;
+    for (std::size_t at = 0; at < kept.size(); at += kCopyBlock) {
+        const std::string_view block = kept.substr(at, kCopyBlock);
+        WriteOutput(block.data(), block.size(), outSize_, "Failed to write to ");
+    }
+    RAWritten = true;
+    FileRWCount = scan.FileRWCount;
+    EmployerCount = scan.EmployerCount;
+}
+
+void TMagW2Base::WriteOutput(const char* data, std::size_t count, int64_t position, std::string_view failure) {
+    if (out_ == nullptr || count == 0) return;
+    try {
+        out_->WriteAt(data, static_cast<int32_t>(count), position);
+    } catch (const platform::Exception&) {
+        Fail(std::string(failure) + FileName);
+    }
+    outSize_ = std::max(outSize_, position + static_cast<int64_t>(count));
+}
+
+void TMagW2Base::FlushPending(std::string_view failure) {
+    if (pending_.empty()) return;
+    WriteOutput(pending_.data(), pending_.size(), outSize_, failure);
+    pending_.clear();
+}
+
+void TMagW2Base::CommitOutput() {
+    if (out_ == nullptr) return;
+    constexpr std::string_view kFailure = "Failed to write file total record to ";
+    FlushPending(kFailure);
+    try {
+        out_->Sync();
+        out_->Close();
+        out_.reset();
+        files_.Rename(temporary_, FileName);
+    } catch (const platform::Exception&) {
+        Fail(std::string(kFailure) + FileName);
+    }
+    temporary_.clear();
+    // The target is the run's file now, no longer the empty one Open made.
+    targetMade_ = false;
+    try {
+        files_.SyncFolderOf(FileName);
+    } catch (const platform::Exception&) {
+        // The rename stands, only less durable.
+    }
+}
+
+void TMagW2Base::DiscardOutput() noexcept {
+    pending_.clear();
+    rewriteAt_ = -1;
+    if (out_ != nullptr) {
+        try {
+            out_->Close();
+        } catch (const platform::Exception&) {
+            // Released all the same.
+        }
+        out_.reset();
+    }
+    if (!temporary_.empty()) {
+        try {
+            files_.Delete(temporary_);
+        } catch (const platform::Exception&) {
+            // A temporary file that cannot be removed stays beside the target.
+        }
+        temporary_.clear();
+    }
+}
+
+void TMagW2Base::CloseFile() noexcept {
+    DiscardOutput();
+    ReleaseTarget();
+}
+
+bool TMagW2Base::RemoveEmployer(int32_t index) {
+    if (index <= 0 || target_ == nullptr) return false;
+    const Efw2Removal removal = RemoveEfw2Employer(ReadHeldTarget(), index);
+    switch (removal.Result) {
+    case Efw2Removal::Outcome::Unchanged:
+        return false;
+    case Efw2Removal::Outcome::Refused:
+        Fail(FileName + " is corrupt");
+    case Efw2Removal::Outcome::DeleteFile:
+        // Removed while still held, then let go.
+        files_.Delete(FileName);
+        targetMade_ = false;
+        ReleaseTarget();
+        return false;
+    case Efw2Removal::Outcome::Replaced:
+        break;
+    }
+    // The new contents go through a temporary file as a run's do.
+    StartOutput();
+    WriteOutput(removal.Bytes.data(), removal.Bytes.size(), 0, "Failed to write to ");
+    CommitOutput();
+    std::unique_ptr<platform::File> held = Efw2OpenExclusive(files_, FileName);
+    ReleaseTarget();
+    target_ = std::move(held);
+    return true;
+}
+
+[[noreturn]] void TMagW2Base::Fail(std::string_view message) {
+    // Nothing of a refused run reaches the target.
+    CloseFile();
+    datamodel::ErrorAbort(services_.Dialogs, message);
+}
+
+// ---- Records ------------------------------------------------------------------
+
+void TMagW2Base::BlankRecord(std::string& buffer) { buffer.assign(kEfw2BufferLength, ' '); }
+
+void TMagW2Base::PutField(int32_t position, std::string_view text, int32_t width) {
+    if (position < 1 || width <= 0 || text.empty()) return;
+    if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
+    const auto start = static_cast<std::size_t>(position - 1);
+    if (start >= kEfw2DataEnd) return;
+    const std::size_t count = std::min({text.size(), static_cast<std::size_t>(width), kEfw2DataEnd - start});
+    char* target = RecordBuffer.data() + start;
+    std::copy_n(text.data(), count, target);
+    platform::AnsiUpperInPlace(std::span<char>(target, count));
+}
+
+void TMagW2Base::PutMoney(int32_t position, Currency amount, int32_t width) {
+    if (!Efw2FitsWidth(amount, width)) FailAmount();
+    // FormatCentsField's layout, built in place: one record holds up to 24
+    // amounts, and a text per amount would cost more than the record.
+    if (position < 1 || width <= 0 || static_cast<std::size_t>(position - 1 + width) > kEfw2DataEnd) return;
+    if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
+    char* field = RecordBuffer.data() + (position - 1);
+    const int64_t cents = amount.Scaled() / 100;
+    uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    std::fill_n(field, width, '0');
+    for (int32_t at = width - 1; at >= 0 && magnitude != 0; --at) {
+        field[at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (amount.Scaled() < 0) field[0] = '-';
+}
+
+void TMagW2Base::PutCount(int32_t position, int64_t value, int32_t width) {
+    PutField(position, datamodel::PadLeftZeros(width, std::to_string(std::max<int64_t>(value, 0))), width);
+}
+
+void TMagW2Base::WriteRecord() {
+    if (out_ == nullptr || RecordBuffer.empty()) return;
+    if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
+    // Fields are upper-cased as they are placed; the record is gone over
+    // again only when something placed otherwise is not.
+    const auto notUpper = [](char ch) {
+        const auto code = static_cast<unsigned char>(ch);
+        return (code >= 'a' && code <= 'z') || code >= 0x80;
+    };
+    if (std::any_of(RecordBuffer.begin(), RecordBuffer.begin() + kEfw2DataEnd, notUpper))
+        platform::AnsiUpperInPlace(std::span<char>(RecordBuffer.data(), kEfw2DataEnd));
+    RecordBuffer[512] = '\r';
+    RecordBuffer[513] = '\n';
+    std::size_t length = kEfw2BufferLength;
+    if (writingRF_) {
+        if (!Efw2RFKeepsTerminator(EfileState)) length = kEfw2DataEnd;
+    } else if (EfileState == "AL") {
+        length = kEfw2DataEnd;
+    }
+    const std::string_view failure = writingRF_ ? "Failed to write file total record to " : "Failed to write to ";
+    if (rewriteAt_ >= 0) {
+        FlushPending(failure);
+        WriteOutput(RecordBuffer.data(), length, rewriteAt_, failure);
+        return;
+    }
+    if (pending_.size() + length > kEfw2PendingBytes) FlushPending(failure);
+    pending_.append(RecordBuffer.data(), length);
+}
+
+void TMagW2Base::ClearEmployerTotals() {
+    RWCount = 0;
+    ROCount = 0;
+    RTTotals.fill(Currency());
+    RUTotals.fill(Currency());
+}
+
+[[noreturn]] void TMagW2Base::FailAmount() {
+    if (amountOfEmployer_) {
+        amountOfEmployer_ = false;
+        Fail("Currency exceeds maximum allowed.\r\n\r\n" + EmployerName + "\r\nEIN: " + EmployerEIN +
+             "\r\n\r\nDo NOT submit transmittal\r\n\r\n" + FileName);
+    }
+    const std::string name = platform::TrimStr(EmployeeFirstName + " " + EmployeeLastName);
+    Fail("Currency exceeds maximum allowed.\r\n\r\n" + name + "\r\nSSN: " + EmployeeSSN +
+         "\r\n\r\nDo NOT submit transmittal\r\n\r\n" + FileName);
+}
+
+Efw2RWAmounts TMagW2Base::SumRW() {
+    Efw2RWAmounts totals{};
+    for (std::size_t k = 0; k < totals.size(); ++k) {
+        if (!Efw2Add(RTTotals[k], RWAmounts[k], totals[k]) || !Efw2FitsWidth(totals[k], kEfw2TotalWidth))
+            FailAmount();
+    }
+    return totals;
+}
+
+Efw2ROAmounts TMagW2Base::SumRO() {
+    Efw2ROAmounts totals{};
+    for (std::size_t k = 0; k < totals.size(); ++k) {
+        if (!Efw2Add(RUTotals[k], ROAmounts[k], totals[k]) || !Efw2FitsWidth(totals[k], kEfw2TotalWidth))
+            FailAmount();
+    }
+    // Codes A and B share one field.
+    Currency both;
+    if (!Efw2Add(totals[kROCodeA], totals[kROCodeB], both) || !Efw2FitsWidth(both, kEfw2TotalWidth))
+        FailAmount();
+    return totals;
+}
+
+// ---- Write operations -----------------------------------------------------------
+
+void TMagW2Base::WriteRARecord() {
+    if (RAWritten) return;
+    ClearFileTotals();
+    BuildRARecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+    RAWritten = true;
+}
+
+void TMagW2Base::WriteRERecord() {
+    ClearEmployerTotals();
+    BuildRERecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+}
+
+void TMagW2Base::WriteRWRecord() {
+    BuildRWRecord();
+    const Efw2RWAmounts totals = SumRW();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+    ++RWCount;
+    RTTotals = totals;
+    ++FileRWCount;
+}
+
+void TMagW2Base::WriteRORecord() {
+    BuildRORecord();
+    const Efw2ROAmounts totals = SumRO();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+    ++ROCount;
+    RUTotals = totals;
+}
+
+void TMagW2Base::WriteRSRecord() {
+    BuildRSRecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+}
+
+void TMagW2Base::WriteRTRecord() {
+    BuildRTRecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+    if (ROCount > 0) WriteRURecord();
+    WriteRVRecord();
+}
+
+void TMagW2Base::WriteRURecord() {
+    BuildRURecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+}
+
+void TMagW2Base::WriteRVRecord() {
+    BuildRVRecord();
+    if (platform::TrimView(RecordBuffer) == "RV") ClearRecord();
+    WriteRecord();
+    BlankRecord(RecordBuffer);
+}
+
+void TMagW2Base::WriteRFRecord() {
+    WriteRTRecord();
+    BuildRFRecord();
+    writingRF_ = true;
+    try {
+        WriteRecord();
+    } catch (...) {
+        writingRF_ = false;
+        throw;
+    }
+    writingRF_ = false;
+    BlankRecord(RecordBuffer);
+    RewriteFirstRERecord();
+    if (RAWritten) {
+        // The submitter record again over the file's first record, with this
+        // run's submitter data.
+        RAWritten = false;
+        rewriteAt_ = 0;
+        WriteRARecord();
+        rewriteAt_ = -1;
+    }
+    CommitOutput();
+}
+
+void TMagW2Base::RewriteFirstRERecord() {
+    BlankRecordBuffer();
+    if (EfileState != "MD" && EfileState != "PA") return;
+    rewriteAt_ = static_cast<int64_t>(kEfw2BufferLength);
+    BuildRERecord();
+    WriteRecord();
+    rewriteAt_ = -1;
+    BlankRecord(RecordBuffer);
+}
+
+// ---- RA record ------------------------------------------------------------------
+//   1 "RA"; 3 submitter EIN (9); 12 user id (8); 20 vendor code (4); 29
+//   "1" resubmission, else "0"; 30 WFID (6); 36 "99"; 38 company name (57);
+//   95, 117 location and delivery address (22 each); 139 city (22);
+//   domestic: 161 state (2), 163 ZIP (5), 168 extension (4); foreign: 177
+//   state (23), 200 postal code (15), 215 country (2); 217-394 the same
+//   block for the submitter; 396 contact name (27); 423 phone (15); 438
+//   extension (5); 446 e-mail (40); 489 fax (10); 500 preparer code (1).
+
+void TMagW2Base::BuildRARecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RA", 2);
+    PutField(3, SubmitterEIN, 9);
+    PutField(12, UserId, 8);
+    PutField(20, kSsaVendorCode, 4);
+    PutField(29, Resubmission ? "1" : "0", 1);
+    PutField(30, ResubWFID, 6);
+    PutField(36, "99", 2);
+    PutField(38, CompanyName, 57);
+    PutField(95, CompanyLocationAddress, 22);
+    PutField(117, CompanyDeliveryAddress, 22);
+    PutField(139, CompanyCity, 22);
+    if (!CompanyForeign) {
+        PutField(161, CompanyState, 2);
+        PutField(163, CompanyZip, 5);
+        PutField(168, CompanyZipExt, 4);
+    } else {
+        PutField(177, CompanyForeignState, 23);
+        PutField(200, CompanyForeignPostalCode, 15);
+        PutField(215, CompanyCountry, 2);
+    }
+    PutField(217, SubmitterName, 57);
+    PutField(274, SubmitterLocationAddress, 22);
+    PutField(296, SubmitterDeliveryAddress, 22);
+    PutField(318, SubmitterCity, 22);
+    if (!SubmitterForeign) {
+        PutField(340, SubmitterState, 2);
+        PutField(342, SubmitterZip, 5);
+        PutField(347, SubmitterZipExt, 4);
+    } else {
+        PutField(356, SubmitterForeignState, 23);
+        PutField(379, SubmitterForeignPostalCode, 15);
+        PutField(394, SubmitterCountry, 2);
+    }
+    PutField(396, ContactName, 27);
+    PutField(423, ContactPhone, 15);
+    PutField(438, ContactPhoneExt, 5);
+    PutField(446, ContactEmail, 40);
+    PutField(489, ContactFax, 10);
+    PutField(500, PreparerCode, 1);
+}
+
+// ---- RE record ------------------------------------------------------------------
+//   1 "RE"; 3 tax year (4); 7 agent indicator 1-3 (1); 8 the agent's EIN
+//   for an agent, else the employer's (9); 17 the EIN the agent acts for
+//   (indicator 1; 9); 26 "1" terminating business, else "0"; 27
+//   establishment (4); 31 other EIN (9); 40 name (57); 97, 119 location and
+//   delivery address (22 each); 141 city (22); domestic: 163 state (2), 165
+//   ZIP (5), 170 extension (4); 174 kind of employer (not for Puerto Rico);
+//   foreign: 179 state (23), 202 postal code (15), 217 country (2); 219
+//   employment code; 220 tax jurisdiction ("?" blank); 221 "1" third-party
+//   sick pay, else "0"; 222 contact (27); 249 phone digits (15); 264
+//   extension (5); 269 fax digits (10); 279 e-mail (40).
+
+void TMagW2Base::BuildRERecord() {
+    BlankRecord(RecordBuffer);
+    datamodel::KeepDigits(EmployerContactPhone);
+    datamodel::KeepDigits(EmployerContactFax);
+    const bool agent = Efw2IsAgent(AgentIndicator);
+    PutField(1, "RE", 2);
+    PutField(3, TaxYear, 4);
+    if (agent) PutField(7, AgentIndicator, 1);
+    PutField(8, agent ? AgentEIN : EmployerEIN, 9);
+    if (AgentIndicator == "1") PutField(17, AgentForEIN, 9);
+    PutField(26, TerminatingBusiness ? "1" : "0", 1);
+    PutField(27, EstablishmentNumber, 4);
+    PutField(31, OtherEIN, 9);
+    PutField(40, EmployerName, 57);
+    PutField(97, EmployerLocationAddress, 22);
+    PutField(119, EmployerDeliveryAddress, 22);
+    PutField(141, EmployerCity, 22);
+    if (!EmployerForeign) {
+        PutField(163, EmployerState, 2);
+        PutField(165, EmployerZip, 5);
+        PutField(170, EmployerZipExt, 4);
+    } else {
+        PutField(179, EmployerForeignState, 23);
+        PutField(202, EmployerForeignPostalCode, 15);
+        PutField(217, EmployerCountry, 2);
+    }
+    if (TaxJurisdiction != "P") PutField(174, KindOfEmployer, 1);
+    PutField(219, EmploymentCode, 1);
+    if (TaxJurisdiction != "?") PutField(220, TaxJurisdiction, 1);
+    PutField(221, ThirdPartySickPay ? "1" : "0", 1);
+    PutField(222, EmployerContactName, 27);
+    PutField(249, EmployerContactPhone, 15);
+    PutField(264, EmployerContactPhoneExt, 5);
+    PutField(269, EmployerContactFax, 10);
+    PutField(279, EmployerContactEmail, 40);
+}
+
+// ---- RW record ------------------------------------------------------------------
+//   1 "RW"; 3 SSN ("000000000" when blank); 12 first (15), 27 middle (15),
+//   42 last name (20), 62 suffix (4); 66, 88 location and delivery address
+//   (22 each); 110 city (22); domestic: 132 state, 134 ZIP, 139 extension;
+//   foreign: 148 state (23), 171 postal code (15), 186 country (2); money 11
+//   each: 188 wages, 199 federal tax, 210 SS wages, 221 SS tax, 232
+//   Medicare wages, 243 Medicare tax, 254 SS tips, 276 dependent care, 287
+//   D, 298 E, 309 F, 320 G, 331 H, 353 nonqualified 457, 364 W, 375
+//   nonqualified not 457, 386 Q, 408 C, 419 V, 430 Y, 441 AA, 452 BB, 463
+//   DD, 474 FF; 486 statutory, 488 retirement plan, 489 third-party sick
+//   pay ("1" or "0").
+
+void TMagW2Base::BuildRWRecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RW", 2);
+    PutField(3, platform::TrimView(EmployeeSSN).empty() ? std::string_view("000000000") : EmployeeSSN, 9);
+    PutField(12, EmployeeFirstName, 15);
+    PutField(27, EmployeeMiddleName, 15);
+    PutField(42, EmployeeLastName, 20);
+    PutField(62, EmployeeSuffix, 4);
+    PutField(66, EmployeeLocationAddress, 22);
+    PutField(88, EmployeeDeliveryAddress, 22);
+    PutField(110, EmployeeCity, 22);
+    if (!EmployeeForeign) {
+        PutField(132, EmployeeState, 2);
+        PutField(134, EmployeeZip, 5);
+        PutField(139, EmployeeZipExt, 4);
+    } else {
+        PutField(148, EmployeeForeignState, 23);
+        PutField(171, EmployeeForeignPostalCode, 15);
+        PutField(186, EmployeeCountry, 2);
+    }
+    struct Slot {
+        int32_t Position;
+        Efw2RWAmount Amount;
+    };
+    static constexpr Slot kSlots[] = {
+        {188, kRWWages},      {199, kRWFederalTax},    {210, kRWSSWages},       {221, kRWSSTax},
+        {232, kRWMedicareWages}, {243, kRWMedicareTax}, {254, kRWSSTips},       {276, kRWDependentCare},
+        {287, kRWCodeD},      {298, kRWCodeE},         {309, kRWCodeF},         {320, kRWCodeG},
+        {331, kRWCodeH},      {353, kRWNonqual457},    {364, kRWCodeW},         {375, kRWNonqualNot457},
+        {386, kRWCodeQ},      {408, kRWCodeC},         {419, kRWCodeV},         {430, kRWCodeY},
+        {441, kRWCodeAA},     {452, kRWCodeBB},        {463, kRWCodeDD},        {474, kRWCodeFF},
+    };
+    for (const Slot& slot : kSlots) PutMoney(slot.Position, RWAmounts[slot.Amount], 11);
+    PutField(486, StatutoryEmployee ? "1" : "0", 1);
+    PutField(488, RetirementPlan ? "1" : "0", 1);
+    PutField(489, ThirdPartySickPayEmployee ? "1" : "0", 1);
+}
+
+// ---- RO record ------------------------------------------------------------------
+//   1 "RO"; money 11 each: 12 allocated tips, 23 A + B, 34 R, 45 S, 56 T,
+//   67 M, 78 N, 89 Z, 111 EE, 122 GG, 133 HH, 144 II, 275 PR wages, 286 PR
+//   commissions, 297 PR allowances, 308 PR tips, 319 PR wages again (the
+//   total), 330 PR tax, 341 PR retirement, 363 territory wages, 374
+//   territory tax.
+
+void TMagW2Base::BuildRORecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RO", 2);
+    Currency codeAB;
+    if (!Efw2Add(ROAmounts[kROCodeA], ROAmounts[kROCodeB], codeAB)) FailAmount();
+    PutMoney(12, ROAmounts[kROAllocatedTips], 11);
+    PutMoney(23, codeAB, 11);
+    struct Slot {
+        int32_t Position;
+        Efw2ROAmount Amount;
+    };
+    static constexpr Slot kSlots[] = {
+        {34, kROCodeR},        {45, kROCodeS},          {56, kROCodeT},          {67, kROCodeM},
+        {78, kROCodeN},        {89, kROCodeZ},          {111, kROCodeEE},        {122, kROCodeGG},
+        {133, kROCodeHH},      {144, kROCodeII},        {275, kROPRWages},       {286, kROPRCommissions},
+        {297, kROPRAllowances}, {308, kROPRTips},       {319, kROPRWages},       {330, kROPRTaxWithheld},
+        {341, kROPRRetirement}, {363, kROTerritoryWages}, {374, kROTerritoryTax},
+    };
+    for (const Slot& slot : kSlots) PutMoney(slot.Position, ROAmounts[slot.Amount], 11);
+}
+
+// ---- RS record ------------------------------------------------------------------
+//   1 "RS"; 3 state FIPS (2); 5 taxing entity (5); 10 SSN ("000000000" when
+//   blank); 19 first (15), 34 middle (15), 49 last name (20), 69 suffix (4);
+//   73, 95 location and delivery address (22 each); 117 city (22);
+//   domestic: 139 state, 141 ZIP, 146 extension; foreign: 155 state (23),
+//   178 postal code (15), 193 country (2); 195 optional code (2); 197
+//   reporting period (6); 203, 214 UI wages and taxable wages (money 11);
+//   248 state account (20); 274 FIPS again; 276 state wages, 287 state tax
+//   (money 11); 298 local name (10); 308 local tax type (1); 309 local
+//   wages, 320 local tax (money 11); 331 control number (7); 338, 413
+//   supplemental data (75 each).
+
+void TMagW2Base::BuildRSRecord() {
+    // The account number is cleaned in place for the states that ask so.
+    if (StateFIPS == "41") {
+        datamodel::KeepDigits(StateAccountNumber);
+    } else if (StateFIPS == "50" || StateFIPS == "39" || StateFIPS == "34") {
+        StateAccountNumber = platform::TrimStr(StateAccountNumber);
+        std::erase(StateAccountNumber, '-');
+    }
+    LastStateAccount = StateAccountNumber;
+
+    BlankRecord(RecordBuffer);
+    PutField(1, "RS", 2);
+    PutField(3, StateFIPS, 2);
+    PutField(5, TaxingEntity, 5);
+    PutField(10, platform::TrimView(EmployeeSSN).empty() ? std::string_view("000000000") : EmployeeSSN, 9);
+    PutField(19, EmployeeFirstName, 15);
+    PutField(34, EmployeeMiddleName, 15);
+    PutField(49, EmployeeLastName, 20);
+    PutField(69, EmployeeSuffix, 4);
+    PutField(73, EmployeeLocationAddress, 22);
+    PutField(95, EmployeeDeliveryAddress, 22);
+    PutField(117, EmployeeCity, 22);
+    if (!EmployeeForeign) {
+        PutField(139, EmployeeState, 2);
+        PutField(141, EmployeeZip, 5);
+        PutField(146, EmployeeZipExt, 4);
+    } else {
+        PutField(155, EmployeeForeignState, 23);
+        PutField(178, EmployeeForeignPostalCode, 15);
+        PutField(193, EmployeeCountry, 2);
+    }
+    PutField(195, OptionalCode, 2);
+    PutField(197, ReportingPeriod, 6);
+    PutMoney(203, StateUIWages, 11);
+    PutMoney(214, StateUITaxableWages, 11);
+    PutField(248, StateAccountNumber, 20);
+    PutField(274, StateFIPS, 2);
+    PutMoney(276, StateWages, 11);
+    PutMoney(287, StateTax, 11);
+    PutField(298, LocalName, 10);
+    PutField(308, LocalTaxType, 1);
+    PutMoney(309, LocalWages, 11);
+    PutMoney(320, LocalTax, 11);
+    PutField(331, StateControlNumber, 7);
+    PutField(338, SupplementalData1, 75);
+    PutField(413, SupplementalData2, 75);
+}
+
+// ---- RT record ------------------------------------------------------------------
+//   1 "RT"; 3 RW count (7); totals money 15 each: 10 wages, 25 federal tax,
+//   40 SS wages, 55 SS tax, 70 Medicare wages, 85 Medicare tax, 100 SS
+//   tips, 130 dependent care, 145 D, 160 E, 175 F, 190 G, 205 H, 235
+//   nonqualified 457, 250 W, 265 nonqualified not 457, 280 Q, 295 DD, 310
+//   C, 325 third-party tax withheld (the employer's), 340 V, 355 Y, 370 AA,
+//   385 BB, 400 FF.
+
+void TMagW2Base::BuildRTRecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RT", 2);
+    PutCount(3, RWCount, 7);
+    struct Slot {
+        int32_t Position;
+        Efw2RWAmount Amount;
+    };
+    static constexpr Slot kSlots[] = {
+        {10, kRWWages},     {25, kRWFederalTax},   {40, kRWSSWages},      {55, kRWSSTax},
+        {70, kRWMedicareWages}, {85, kRWMedicareTax}, {100, kRWSSTips},    {130, kRWDependentCare},
+        {145, kRWCodeD},    {160, kRWCodeE},       {175, kRWCodeF},       {190, kRWCodeG},
+        {205, kRWCodeH},    {235, kRWNonqual457},  {250, kRWCodeW},       {265, kRWNonqualNot457},
+        {280, kRWCodeQ},    {295, kRWCodeDD},      {310, kRWCodeC},       {340, kRWCodeV},
+        {355, kRWCodeY},    {370, kRWCodeAA},      {385, kRWCodeBB},      {400, kRWCodeFF},
+    };
+    for (const Slot& slot : kSlots) PutMoney(slot.Position, RTTotals[slot.Amount], kEfw2TotalWidth);
+    amountOfEmployer_ = true;
+    PutMoney(325, ThirdPartyTaxWithheld, kEfw2TotalWidth);
+    amountOfEmployer_ = false;
+}
+
+// ---- RU record ------------------------------------------------------------------
+//   1 "RU"; 3 RO count (7); totals money 15 each: 10 allocated tips, 25 A
+//   + B, 40 R, 55 S, 70 T, 85 M, 100 N, 115 Z, 145 EE, 160 GG, 175 HH, 190
+//   II, 355 PR wages, 370 PR commissions, 385 PR allowances, 400 PR tips,
+//   415 PR wages again, 430 PR tax, 445 PR retirement, 460 territory
+//   wages, 475 territory tax.
+
+void TMagW2Base::BuildRURecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RU", 2);
+    PutCount(3, ROCount, 7);
+    Currency codeAB;
+    if (!Efw2Add(RUTotals[kROCodeA], RUTotals[kROCodeB], codeAB)) FailAmount();
+    PutMoney(10, RUTotals[kROAllocatedTips], kEfw2TotalWidth);
+    PutMoney(25, codeAB, kEfw2TotalWidth);
+    struct Slot {
+        int32_t Position;
+        Efw2ROAmount Amount;
+    };
+    static constexpr Slot kSlots[] = {
+        {40, kROCodeR},         {55, kROCodeS},          {70, kROCodeT},          {85, kROCodeM},
+        {100, kROCodeN},        {115, kROCodeZ},         {145, kROCodeEE},        {160, kROCodeGG},
+        {175, kROCodeHH},       {190, kROCodeII},        {355, kROPRWages},       {370, kROPRCommissions},
+        {385, kROPRAllowances}, {400, kROPRTips},        {415, kROPRWages},       {430, kROPRTaxWithheld},
+        {445, kROPRRetirement}, {460, kROTerritoryWages}, {475, kROTerritoryTax},
+    };
+    for (const Slot& slot : kSlots) PutMoney(slot.Position, RUTotals[slot.Amount], kEfw2TotalWidth);
+}
+
+// ---- RV record: "RV" only in the federal layout, and so never written.
+
+void TMagW2Base::BuildRVRecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RV", 2);
+}
+
+// ---- RF record: 1 "RF"; 8 RW records of the file (9).
+
+void TMagW2Base::BuildRFRecord() {
+    BlankRecord(RecordBuffer);
+    PutField(1, "RF", 2);
+    PutCount(8, FileRWCount, 9);
+}
+
+void TMagW2Base::BlankRecordBuffer() { BlankRecord(RecordBuffer); }
+
+// ---- TMagW2 -------------------------------------------------------------------
+
+void TMagW2::BuildRARecord() { TMagW2Base::BuildRARecord(); }
+void TMagW2::BuildRERecord() { TMagW2Base::BuildRERecord(); }
+void TMagW2::BuildRWRecord() { TMagW2Base::BuildRWRecord(); }
+void TMagW2::BuildRORecord() { TMagW2Base::BuildRORecord(); }
+
+void TMagW2::BuildRSRecord() {
+    TMagW2Base::BuildRSRecord();
+    // A state line without state or local amounts is not reported (Oregon
+    // and Nebraska files keep it).
+    const bool keepsEmpty = EfileState == "OR" || EfileState == "NE";
+    const bool noAmounts = StateWages.Scaled() == 0 && StateTax.Scaled() == 0 && LocalWages.Scaled() == 0 &&
+                           LocalTax.Scaled() == 0;
+    if (!keepsEmpty && noAmounts) ClearRecord();
+}
+
+void TMagW2::BuildRTRecord() { TMagW2Base::BuildRTRecord(); }
+void TMagW2::BuildRURecord() { TMagW2Base::BuildRURecord(); }
+void TMagW2::BuildRVRecord() { TMagW2Base::BuildRVRecord(); }
+void TMagW2::BuildRFRecord() { TMagW2Base::BuildRFRecord(); }
+void TMagW2::BlankRecordBuffer() { TMagW2Base::BlankRecordBuffer(); }
+
+} // namespace efile

@@ -1,0 +1,323 @@
+// TMagW2Base and TMagW2: write the wage report employers file with the
+// Social Security Administration, the file "W2REPORT.TXT" in the SSA's EFW2
+// record format: one submitter record RA, one employer per run (RE), per
+// employee an RW record, an optional RO record and up to two RS state
+// records, the employer's totals (RT, RU when it has RO records, RV) and
+// the final record RF. Records are 512 characters and CR LF; the final RF
+// record of the federal file has no CR LF.
+//
+// The writer is a plain object with public fields named as the records'
+// inputs: the caller fills the submitter and employer fields, calls
+// WriteRARecord and WriteRERecord, then per employee fills the employee
+// fields and calls WriteRWRecord, WriteRORecord (when an RO amount is not
+// zero) and WriteRSRecord per state line, and at the end WriteRFRecord.
+// The ten Build operations are virtual: TMagW2 is the one class the program
+// makes, and the layer of the state files overrides them there.
+//
+// Every run writes into a temporary file beside the target, through the
+// file seam (platform/files/file.h); WriteRFRecord renames it over the
+// target. An append copies the old file's records up to its RF record into
+// the temporary file first. A run that stops before its RF record (a
+// refused amount, a failed write) leaves the target byte for byte as it
+// was, and a target that did not exist is not left behind. While a run
+// lasts the target is held exclusively; it is created only when there is
+// none, and a target another run holds is reported in use, never
+// truncated.
+//
+// An existing federal file lists its employers in the existing-filers
+// window (efw2_existing_file.h): the user appends this run's employer or
+// removes one; in view mode only removes.
+//
+// Texts are placed cut or padded to their field's width and upper-cased;
+// amounts are platform::Currency (the value times 10,000) written in whole
+// cents, 11 wide per employee and 15 wide in totals, a negative amount as
+// "-" and width - 1 digits. An amount that does not fit its field is
+// refused, naming the employee. Failures are shown in the error box and end
+// the run with the silent abort (datamodel::ErrorAbort); CloseFile, also
+// called by the destructor, then discards what was written. The diskette
+// output of older versions is not supported. One user-interface thread.
+#pragma once
+
+#include "efile/efw2_existing_file.h"
+#include "efile/existing_filers_dialog.h"
+#include "platform/base/currency.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class File;
+class FileSystem;
+} // namespace platform
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
+namespace efile {
+
+using platform::Currency;
+
+// The tax year of this build (the Oklahoma file's name).
+inline constexpr std::string_view kEfw2ProgramTaxYear = "2024";
+
+// What a wage-file run reports through.
+struct Efw2Services {
+    platform::ui::Dialogs& Dialogs;
+    // The window that lists the employers of an existing file; a run
+    // without it appends to an existing file without asking.
+    ExistingFilersDialogFactory MakeExistingFilersDialog = {};
+    // The current time as "yyyymmddhhnnss" (the Hawaii and Iowa files'
+    // names); empty: the system clock.
+    std::function<std::string()> Timestamp = {};
+    // The file seam the output goes through, borrowed; null: the operating
+    // system's files.
+    platform::FileSystem* Files = nullptr;
+};
+
+// Amount slots of RWAmounts and RTTotals.
+enum Efw2RWAmount : std::size_t {
+    kRWWages, kRWFederalTax, kRWSSWages, kRWSSTax, kRWMedicareWages, kRWMedicareTax, kRWSSTips,
+    kRWDependentCare, kRWCodeC, kRWCodeD, kRWCodeE, kRWCodeF, kRWCodeG, kRWCodeH, kRWCodeQ, kRWCodeV,
+    kRWCodeW, kRWCodeY, kRWCodeAA, kRWCodeBB, kRWCodeDD, kRWCodeFF, kRWNonqual457, kRWNonqualNot457,
+    kRWAmountCount
+};
+
+// Amount slots of ROAmounts and RUTotals.
+enum Efw2ROAmount : std::size_t {
+    kROAllocatedTips, kROCodeA, kROCodeB, kROCodeM, kROCodeN, kROCodeR, kROCodeS, kROCodeT, kROCodeZ,
+    kROCodeEE, kROCodeGG, kROCodeHH, kROCodeII, kROPRWages, kROPRCommissions, kROPRAllowances, kROPRTips,
+    kROPRTaxWithheld, kROPRRetirement, kROTerritoryWages, kROTerritoryTax,
+    kROAmountCount
+};
+
+using Efw2RWAmounts = std::array<Currency, kRWAmountCount>;
+using Efw2ROAmounts = std::array<Currency, kROAmountCount>;
+
+class TMagW2Base {
+public:
+    explicit TMagW2Base(Efw2Services services);
+    virtual ~TMagW2Base();
+    TMagW2Base(const TMagW2Base&) = delete;
+    TMagW2Base& operator=(const TMagW2Base&) = delete;
+
+    // ---- File.
+    // The state of a state-only file; empty for the federal file.
+    std::string EfileState;
+    std::string FileName;
+    bool RAWritten = false;
+    int32_t EmployerCount = 0;
+    bool ViewMode = false;
+    // The record being built: 514 characters; empty: not written.
+    std::string RecordBuffer;
+    // The active client, set by the caller before SetFileName: its id, first
+    // name line (Hawaii), employer BEN (Iowa) and TIN (Oklahoma).
+    std::string ClientId;
+    std::string ClientName1;
+    std::string ClientBEN;
+    std::string ClientTIN;
+    // The active client's employer as this run's RE record will show it,
+    // set before Open: its row in an existing file is marked "==> ".
+    Efw2ActiveEmployer ActiveEmployer;
+
+    // ---- Counters and totals.
+    int32_t RWCount = 0;
+    int32_t ROCount = 0;
+    int32_t FileRWCount = 0;
+    Efw2RWAmounts RTTotals{};
+    Efw2ROAmounts RUTotals{};
+    std::string LastStateAccount;
+
+    // ---- RA (submitter).
+    std::string SubmitterEIN, UserId;
+    bool Resubmission = false;
+    std::string ResubWFID;
+    std::string CompanyName, CompanyLocationAddress, CompanyDeliveryAddress, CompanyCity, CompanyState, CompanyZip,
+        CompanyZipExt;
+    bool CompanyForeign = false;
+    std::string CompanyForeignState, CompanyForeignPostalCode, CompanyCountry;
+    std::string SubmitterName, SubmitterLocationAddress, SubmitterDeliveryAddress, SubmitterCity, SubmitterState,
+        SubmitterZip, SubmitterZipExt;
+    bool SubmitterForeign = false;
+    std::string SubmitterForeignState, SubmitterForeignPostalCode, SubmitterCountry;
+    std::string ContactName, ContactPhone, ContactPhoneExt, ContactEmail, ContactFax, PreparerCode;
+
+    // ---- RE (employer).
+    std::string TaxYear, AgentIndicator, EmployerEIN, AgentEIN, AgentForEIN;
+    bool TerminatingBusiness = false;
+    std::string EstablishmentNumber, OtherEIN, EmployerName, EmployerLocationAddress, EmployerDeliveryAddress,
+        EmployerCity, EmployerState, EmployerZip, EmployerZipExt;
+    bool EmployerForeign = false;
+    std::string EmployerForeignState, EmployerForeignPostalCode, EmployerCountry, EmploymentCode, KindOfEmployer,
+        TaxJurisdiction;
+    bool ThirdPartySickPay = false;
+    std::string EmployerContactName, EmployerContactPhone, EmployerContactPhoneExt, EmployerContactFax,
+        EmployerContactEmail;
+    // Written in RT.
+    Currency ThirdPartyTaxWithheld;
+
+    // ---- RW and RS (employee).
+    std::string EmployeeSSN, EmployeeFirstName, EmployeeMiddleName, EmployeeLastName, EmployeeSuffix,
+        EmployeeLocationAddress, EmployeeDeliveryAddress, EmployeeCity, EmployeeState, EmployeeStateFIPS,
+        EmployeeZip, EmployeeZipExt;
+    bool EmployeeForeign = false;
+    std::string EmployeeForeignState, EmployeeForeignPostalCode, EmployeeCountry;
+    std::array<std::string, 4> Box14Lines;
+    bool StatutoryEmployee = false;
+    bool RetirementPlan = false;
+    bool ThirdPartySickPayEmployee = false;
+    Efw2RWAmounts RWAmounts{};
+    Efw2ROAmounts ROAmounts{};
+
+    // ---- RS (state line).
+    std::string StateFIPS, TaxingEntity, OptionalCode, ReportingPeriod;
+    Currency StateUIWages, StateUITaxableWages;
+    std::string StateAccountNumber;
+    Currency StateWages, StateTax;
+    std::string LocalName, LocalTaxType;
+    Currency LocalWages, LocalTax;
+    std::string StateControlNumber, SupplementalData1, SupplementalData2;
+    std::string NJPrivatePlanNumber;
+    Currency NJFamilyLeaveAmount;
+
+    // ---- Operations, in the order a caller uses them.
+    void SetViewMode(bool value) { ViewMode = value; }
+    // With a folder, FileName := the folder + "/" + the name EfileState
+    // selects: "W2REPORT.TXT" for the federal file; for "HI" the client's
+    // first name line cleaned + "_W2_" + yyyymmddhhnnss + ".txt"; for "IA"
+    // "IAW2-" + BEN + "-" + yyyymmddhhnn + ".txt"; for "OK" "W2_001_" + TIN +
+    // "_2024.txt"; any other state "W2REPORT_" + client id + "_" + state +
+    // GetFileExtension. An empty folder does nothing.
+    void SetFileName(std::string_view folder);
+    // Holds the target and prepares the output (OpenOutputFile). Raises the
+    // file layer's EInOutError when the target cannot be held or made ("File
+    // in use by another program" when another run holds it); a corrupt file,
+    // a cancel or a removal end the run with the silent abort.
+    bool Open();
+    // Discards an output not completed by WriteRFRecord and lets the target
+    // go (a target Open made is removed again). Safe to call twice.
+    void CloseFile() noexcept;
+    bool IsOpen() const noexcept { return out_ != nullptr; }
+
+    void WriteRARecord();
+    void WriteRERecord();
+    void WriteRWRecord();
+    void WriteRORecord();
+    void WriteRSRecord();
+    void WriteRTRecord();
+    void WriteRURecord();
+    void WriteRVRecord();
+    // RT (and RU, RV) of the current employer, RF, the first RE again for
+    // Maryland and Pennsylvania, the RA record again at the start; then the
+    // output becomes the target's contents.
+    void WriteRFRecord();
+    void RewriteFirstRERecord();
+
+    // Removes the `index`-th employer (1-based) of the held file; 0 does
+    // nothing. Answers true when the file was rewritten and is held again,
+    // false when nothing is left to list (removed with its only employer).
+    // A file without the records a removal needs is refused with FileName +
+    // " is corrupt" and left as it was.
+    bool RemoveEmployer(int32_t index);
+    // Adds the row of one employer to `dialog`, marked "==> " when it is the
+    // active client's and not in view mode; answers whether it was marked.
+    bool AddEmployerListItem(ExistingFilersDialog& dialog, std::string_view reRecord, int32_t count);
+
+    // ".txt" for "OH" and "UT", ".TXT" for every other state.
+    static std::string GetFileExtension(std::string_view state);
+
+    // ---- Record helpers.
+    // Places `text` upper-cased at the 1-based `position`, cut to `width`;
+    // nothing reaches past position 512.
+    void PutField(int32_t position, std::string_view text, int32_t width);
+    // `buffer` := 514 blanks.
+    static void BlankRecord(std::string& buffer);
+    // Empties the record buffer: the record is not written.
+    void ClearRecord() { RecordBuffer.clear(); }
+    void WriteRecord();
+    void ClearEmployerTotals();
+    void ClearFileTotals() { FileRWCount = 0; }
+
+protected:
+    virtual void BuildRARecord();
+    virtual void BuildRERecord();
+    virtual void BuildRWRecord();
+    virtual void BuildRORecord();
+    virtual void BuildRSRecord();
+    virtual void BuildRTRecord();
+    virtual void BuildRURecord();
+    virtual void BuildRVRecord();
+    virtual void BuildRFRecord();
+    virtual void BlankRecordBuffer();
+
+    // An amount in `width` positions; an amount that does not fit is
+    // refused naming the employee (naming the employer for the RT's
+    // third-party tax).
+    void PutMoney(int32_t position, Currency amount, int32_t width);
+    // A count zero-filled to `width` (the rightmost digits when longer).
+    void PutCount(int32_t position, int64_t value, int32_t width);
+    // Shows `message` after discarding the output; ends the run.
+    [[noreturn]] void Fail(std::string_view message);
+
+    bool OpenOutputFile();
+
+    Efw2Services services_;
+
+private:
+    void HoldTarget();
+    void ReleaseTarget() noexcept;
+    std::string ReadHeldTarget();
+    // The temporary output, empty.
+    void StartOutput();
+    // The output as the held file's records before its RF record.
+    void StartAppend(std::string_view bytes, const Efw2FileScan& scan);
+    void WriteOutput(const char* data, std::size_t count, int64_t position, std::string_view failure);
+    void FlushPending(std::string_view failure);
+    void CommitOutput();
+    void DiscardOutput() noexcept;
+    [[noreturn]] void FailAmount();
+    // The amounts of RWAmounts (ROAmounts) added to RTTotals (RUTotals),
+    // refused when a total would not fit its 15 positions.
+    Efw2RWAmounts SumRW();
+    Efw2ROAmounts SumRO();
+
+    std::unique_ptr<platform::FileSystem> ownFiles_;
+    platform::FileSystem& files_;
+    std::unique_ptr<platform::File> target_;
+    bool targetMade_ = false;
+    std::unique_ptr<platform::File> out_;
+    std::string temporary_;
+    int64_t outSize_ = 0;
+    std::string pending_;
+    // >= 0: the next record overwrites the output at this offset.
+    int64_t rewriteAt_ = -1;
+    bool writingRF_ = false;
+    // What the amount being placed is, for its refusal.
+    bool amountOfEmployer_ = false;
+};
+
+// The writer the program makes: the federal layout, without RS records
+// whose state and local amounts are all zero; the state files' layer
+// overrides the Build operations here.
+class TMagW2 : public TMagW2Base {
+public:
+    using TMagW2Base::TMagW2Base;
+
+protected:
+    void BuildRARecord() override;
+    void BuildRERecord() override;
+    void BuildRWRecord() override;
+    void BuildRORecord() override;
+    void BuildRSRecord() override;
+    void BuildRTRecord() override;
+    void BuildRURecord() override;
+    void BuildRVRecord() override;
+    void BuildRFRecord() override;
+    void BlankRecordBuffer() override;
+};
+
+} // namespace efile
