@@ -80,6 +80,22 @@ public:
     // Raises EInOutError as LockBytes.
     virtual bool UnlockBytes(int64_t position, int64_t count) = 0;
 
+    // Whether LockBytes(position, count) through this handle would take the
+    // range now, without taking it: a look whose answer may be outdated as
+    // soon as it is given. Raises EInOutError as LockBytes. The default
+    // takes the range and releases it again.
+    virtual bool IsRangeFree(int64_t position, int64_t count);
+
+    // A read-only view of the `count` bytes at `position`, shared with every
+    // handle and process that writes the file: a byte written through any
+    // of them reads the same through the view at once, without a system
+    // call. Answers nullptr when the implementation has no such view, when
+    // count < 1, or when the file is shorter than position + count. The
+    // view stays valid until Close and must not be read beyond its count;
+    // the caller must never cut the file below position + count while it
+    // reads through the view. The default answers nullptr.
+    virtual const volatile uint8_t* MapSharedView(int64_t position, int64_t count);
+
     // Releases the handle and its locks. Later calls but Close raise
     // EInOutError EBADF; a second Close does nothing. Raises EInOutError when
     // the system reports a failure (the handle is released all the same).

@@ -1,6 +1,7 @@
 // The file seam's shared defaults: the size of a file by its name, through
 // a handle, for file systems that cannot tell without opening; no folder to
-// sync.
+// sync; a lock look that takes the range and releases it; no shared view
+// of a file's bytes.
 #include "platform/files/file.h"
 
 #include "platform/files/file_errors.h"
@@ -23,5 +24,13 @@ int64_t FileSystem::SizeOf(const std::string& path) {
 }
 
 void FileSystem::SyncFolderOf(const std::string&) {}
+
+bool File::IsRangeFree(int64_t position, int64_t count) {
+    if (!LockBytes(position, count)) return false;
+    UnlockBytes(position, count);
+    return true;
+}
+
+const volatile uint8_t* File::MapSharedView(int64_t, int64_t) { return nullptr; }
 
 } // namespace platform

@@ -24,6 +24,10 @@
 // two read-only handles in different processes can then both hold a range.
 // The engine locks through read-write handles.
 //
+// MapSharedView maps the system pages that hold the range (MAP_SHARED,
+// read-only): the page cache behind the mapping is the one pread and
+// pwrite use, so writes of any process show through it at once.
+//
 // Thread-safe: the lock table has its own mutex; each File is used by one
 // thread at a time.
 #pragma once

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -156,6 +157,21 @@ public:
         return true;
     }
 
+    // The table, then one F_OFD_GETLK for the lock LockBytes would ask for:
+    // the kernel reports a conflicting lock of any other handle.
+    bool IsRangeFree(int64_t position, int64_t count) override {
+        RequireOpen("Cannot lock file");
+        CheckRange("Cannot lock file", position, count);
+        HeldRangeTable& table = Table();
+        const std::lock_guard guard(table.Mutex());
+        if (table.Overlaps(key_, position, count)) return false;
+        const short type = access_ == FileAccess::ReadWrite ? F_WRLCK : F_RDLCK;
+        struct flock found {};
+        const int error = OfdLock(handle_.NativeHandle(), F_OFD_GETLK, type, position, count, &found);
+        if (error != 0) throw EInOutError("Cannot lock file", Path(), error);
+        return found.l_type == F_UNLCK;
+    }
+
     bool UnlockBytes(int64_t position, int64_t count) override {
         RequireOpen("Cannot unlock file");
         CheckRange("Cannot unlock file", position, count);
@@ -168,8 +184,26 @@ public:
         return true;
     }
 
+    // A MAP_SHARED mapping of the system pages that hold the range: the
+    // kernel's page cache is the one every handle reads and writes, so the
+    // view shows other processes' writes as they happen. Views are kept
+    // until Close.
+    const volatile uint8_t* MapSharedView(int64_t position, int64_t count) override {
+        RequireOpen("Cannot map file");
+        if (position < 0 || count < 1 || handle_.GetSize() < position + count) return nullptr;
+        const int64_t pageSize = ::sysconf(_SC_PAGESIZE);
+        const int64_t start = position - position % pageSize;
+        const size_t length = static_cast<size_t>(position + count - start);
+        void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, handle_.NativeHandle(), static_cast<off_t>(start));
+        if (view == MAP_FAILED) return nullptr;
+        views_.push_back({view, length});
+        return static_cast<const volatile uint8_t*>(view) + (position - start);
+    }
+
     void Close() override {
         if (!handle_.IsOpen()) return;
+        for (const auto& [view, length] : views_) ::munmap(view, length);
+        views_.clear();
         {
             HeldRangeTable& table = Table();
             const std::lock_guard guard(table.Mutex());
@@ -216,6 +250,7 @@ private:
     FileHandle handle_;
     FileAccess access_;
     HeldRangeTable::Key key_{};
+    std::vector<std::pair<void*, size_t>> views_; // MapSharedView's mappings
 };
 
 } // namespace

@@ -12,10 +12,11 @@
 //   ns        this engine
 //   full_ns   SQLite, synchronous FULL;  ratio_full = ns / full_ns
 //   off_ns    SQLite, synchronous OFF;   ratio_off  = ns / off_ns
-// The engine side runs multi-user (argument 1: every record operation takes
-// the table's read or write lock in the locks file and checks the table
-// header and its cached pages against the file, as other processes may have
-// changed them) and single-user (argument 0: the file opened exclusively, no
+// The engine side runs multi-user (argument 1: record operations take the
+// table's read or write lock in the locks file and check the table header
+// and its cached pages against the file, as other processes may have
+// changed them; a search by key that follows a locked one with no commit
+// in between runs on its lease, disk_read_lease.h) and single-user (argument 0: the file opened exclusively, no
 // locks, the cache trusted). SQLite runs in its default locking mode either
 // way. Every look-up and scan checks what it read against the other sides.
 // The multi-user look-ups and scans also time a single-user engine table of

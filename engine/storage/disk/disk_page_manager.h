@@ -227,8 +227,9 @@ public:
     // commit). Raises 20198 when the write fails.
     void SetPageVersionOnDisk(int32_t pageNo, int32_t version);
 
-    // The header's ChangeCounter and State in the file as they are now (one
-    // read of five bytes); empty when the file is not open or they cannot be
+    // The header's ChangeCounter and State in the file as they are now (five
+    // bytes, read through the file's shared view when the file system has
+    // one, TZODDatabaseFile::ReadShared, else by one read call); empty when the file is not open or they cannot be
     // read. Every commit moves them before its first write to the database
     // and again when it ends, so two equal readings mean that no commit of
     // any process ended in between. Never raises.

@@ -256,7 +256,7 @@ bool TZODDiskPageManager::ReadCommittedPage(int32_t pageNo, std::span<uint8_t> b
 std::optional<std::array<uint8_t, 5>> TZODDiskPageManager::ReadCommitStamp() {
     static_assert(TZODDatabaseHeader::StateOffset == TZODDatabaseHeader::ChangeCounterOffset + 4);
     std::array<uint8_t, 5> stamp{};
-    if (!file_->ReadBuffer(stamp.data(), layout_.SignatureOffset + TZODDatabaseHeader::ChangeCounterOffset,
+    if (!file_->ReadShared(stamp.data(), layout_.SignatureOffset + TZODDatabaseHeader::ChangeCounterOffset,
                            static_cast<int32_t>(stamp.size())))
         return std::nullopt;
     return stamp;

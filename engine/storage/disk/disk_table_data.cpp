@@ -78,6 +78,7 @@ TZODDiskTableFieldManager* TZODDiskTableData::DiskFields() const {
 // ---- Managers
 
 void TZODDiskTableData::NewRecordManager() {
+    readLease_.Clear(); // its read epoch was the old manager's
     BlobManager.reset(); // it refers to the record manager about to go
     RecordManager.reset();
     RecordManager = std::make_unique<TZODDiskRecordManager>(*PageManager, *FieldManager, TableID, *pageChecks_);
@@ -119,6 +120,7 @@ void TZODDiskTableData::CreateBlobManager() {
 }
 
 void TZODDiskTableData::FreeManagers() noexcept {
+    readLease_.Clear();
     // Each goes before what it refers to: the BLOB manager uses the record
     // and field managers, the indexes the temporary pages and the records,
     // the record manager the field definitions.

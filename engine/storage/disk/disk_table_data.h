@@ -65,10 +65,17 @@
 // furthest value anybody handed out, so no two connections hand out the
 // same value and no record count is lost.
 //
+// A search by key (FindKey) may run without the read lock and the header
+// re-read while the last one under the lock still holds good: nothing
+// changed in this process, no commit of any process ended or is running,
+// and no other connection holds a write lock on the table
+// (disk_read_lease.h); it then reads what the locked search would read.
+//
 // Thread safety: every operation runs inside the database's re-entrant
 // critical section (Lock/Unlock), which it takes itself.
 #pragma once
 
+#include "engine/storage/disk/disk_read_lease.h"
 #include "engine/storage/format/lock_byte_map.h"
 #include "engine/storage/table/field_manager.h"
 #include "engine/storage/table/table_data.h"
@@ -353,6 +360,7 @@ protected:
 
 private:
     friend class TZODDiskTableReadLock;
+    friend class TZODDiskLeasedRead;
     friend class TZODDiskTableWriteLock;
 
     // The disk page manager of the database (raises when it is closed).
@@ -413,6 +421,9 @@ private:
     // FileCheckNeeded).
     uint64_t storageGeneration_ = 0;
     int32_t metadataVersion_ = 0;
+    // The last search by key under the read lock, which the next ones may
+    // run on without it (disk_read_lease.h).
+    TZODDiskReadLease readLease_;
 };
 
 } // namespace zod

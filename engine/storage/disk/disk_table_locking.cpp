@@ -5,7 +5,9 @@
 // follow under the same lock (disk_read_batch.h), and the next steps take
 // them from there for as long as the file shows that no commit ended since;
 // a search by key copies the record it found for the read of the current
-// record that follows, on the same terms.
+// record that follows, on the same terms. A search by key that follows a
+// locked one with nothing changed since runs on that one's lease, without
+// the read lock (disk_read_lease.h, TZODDiskLeasedRead).
 // See disk_table_data.h.
 #include "engine/storage/disk/disk_table_data.h"
 
@@ -13,6 +15,7 @@
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/disk/disk_page_manager.h"
 #include "engine/storage/disk/disk_read_batch.h"
+#include "engine/storage/disk/disk_read_lease.h"
 #include "engine/storage/disk/disk_record_manager.h"
 #include "engine/storage/disk/disk_table_errors.h"
 #include "engine/storage/disk/table_lock_manager.h"
@@ -84,6 +87,99 @@ private:
     int32_t sessionID_;
     bool granted_ = true;
     bool locked_ = false;
+    bool pushed_ = false;
+};
+
+// A search by key on the table's read lease (disk_read_lease.h), for a
+// scope (in this order):
+//   1. the database's critical section;
+//   2. when the lease fits the cursor (same session, outside transactions
+//      and auto-commit batches, read epoch, table stamp and commit stamp
+//      unchanged) and no other connection holds a write lock on the table:
+//      the table pages cache counts a read lock of the session (in this
+//      process only: no lock byte is set) with the lease's table stamp, and
+//      the session works in this table, so that the pages vouched for under
+//      the lock are used as they are;
+//   3. the session's stale temporary indexes rebuilt, as under the lock.
+// Active() tells whether 2 happened. Unmoved() tells whether the commit
+// stamp still reads as the lease's: then no commit ended or began since the
+// lease was checked, and everything read meanwhile (cached or from the
+// file) is what the locked search would have read. The destructor undoes 2
+// and never raises.
+class TZODDiskLeasedRead {
+public:
+    TZODDiskLeasedRead(TZODDiskTableData& table, TZODCursor& cursor)
+        : table_(table), lock_(table.DatabaseData), sessionID_(CursorSessionID(&cursor)) {
+        TZODDiskRecordManager* records = table_.DiskRecords();
+        TZODDiskPageManager* pages = table_.DiskDatabase().DiskPages();
+        TZODDatabaseTableLockManager* locks = table_.DiskDatabase().LockManager();
+        if (records == nullptr || pages == nullptr || locks == nullptr || !table_.LocksFile || !Fits(cursor)) return;
+        const std::optional<TZODDiskReadLease::CommitStamp> stamp = pages->CurrentCommitStamp();
+        if (!stamp || !table_.readLease_.Fits(sessionID_, records->ReadEpoch(), table_.LastChangeCount, *stamp))
+            return;
+        // The read lock would wait for a writer of another connection.
+        if (locks->IsTypeHeldByOthers(sessionID_, ltWrite, *table_.LocksFile)) return;
+        TZODDiskTablePagesCacheManager& cache = pages->TablePagesCache();
+        cache.IncReadLock(sessionID_, table_.TableID);
+        pages_ = pages;
+        try {
+            cache.SetStamp(sessionID_, table_.TableID, table_.readLease_.TableStamp());
+            cache.PushTable(sessionID_, table_.TableID);
+            pushed_ = true;
+            if (table_.IndexManager && table_.IndexManager->RefreshTemporaryIndexes(cursor) && table_.TempPageManager)
+                table_.TempPageManager->ApplyChanges(sessionID_);
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+    ~TZODDiskLeasedRead() { Release(); }
+    TZODDiskLeasedRead(const TZODDiskLeasedRead&) = delete;
+    TZODDiskLeasedRead& operator=(const TZODDiskLeasedRead&) = delete;
+
+    bool Active() const { return pages_ != nullptr; }
+    int32_t SessionID() const { return sessionID_; }
+    bool Unmoved() const {
+        const std::optional<TZODDiskReadLease::CommitStamp> stamp = pages_->CurrentCommitStamp();
+        return stamp && *stamp == table_.readLease_.Stamp();
+    }
+
+    // Whether a search of `cursor` may take or use a lease.
+    static bool Fits(const TZODCursor& cursor) {
+        return !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
+    }
+
+    // After a search under the read lock (`sessionID`'s): the lease notes
+    // it, when the cursor fits and the commit stamp shows no commit
+    // running; else there is no lease.
+    static void Grant(TZODDiskTableData& table, TZODCursor& cursor, int32_t sessionID) {
+        table.readLease_.Clear();
+        TZODDiskRecordManager* records = table.DiskRecords();
+        TZODDiskPageManager* pages = table.DiskDatabase().DiskPages();
+        if (records == nullptr || pages == nullptr || !Fits(cursor)) return;
+        const std::optional<TZODDiskReadLease::CommitStamp> stamp = pages->CurrentCommitStamp();
+        if (!stamp || (*stamp)[4] != kStateConsistent) return;
+        table.readLease_.Grant(sessionID, records->ReadEpoch(), table.LastChangeCount, *stamp);
+    }
+
+private:
+    void Release() noexcept {
+        if (pages_ == nullptr) return;
+        try {
+            TZODDiskTablePagesCacheManager& cache = pages_->TablePagesCache();
+            if (pushed_) cache.PopTable(sessionID_, table_.TableID);
+            cache.DecReadLock(sessionID_, table_.TableID);
+        } catch (...) {
+            // The entries go with the session.
+        }
+        pushed_ = false;
+        pages_ = nullptr;
+    }
+
+    TZODDiskTableData& table_;
+    TZODDatabaseLock lock_;
+    int32_t sessionID_;
+    TZODDiskPageManager* pages_ = nullptr;
     bool pushed_ = false;
 };
 
@@ -251,10 +347,34 @@ bool TZODDiskTableData::Locate(TZODCursor& cursor, TZODStorageExpression* expres
 }
 
 bool TZODDiskTableData::FindKey(TZODCursor& cursor, uint8_t searchType) {
+    if (MultiUserMode()) {
+        TZODDiskLeasedRead leased(*this, cursor);
+        if (leased.Active()) {
+            bool found = false;
+            bool unmoved = false;
+            try {
+                found = TZODTableData::FindKey(cursor, searchType);
+                if (found) KeepFoundDiskRecord(*this, cursor, leased.SessionID());
+                unmoved = leased.Unmoved();
+            } catch (...) {
+                // A failure on pages a commit may have changed under the
+                // search is not the table's: it is searched again below.
+                if (leased.Unmoved()) throw;
+            }
+            if (unmoved) return found;
+            // A commit ended or began meanwhile: what was read may mix two
+            // states. The search runs again under the read lock.
+            readLease_.Clear();
+            if (TZODDiskRecordManager* records = DiskRecords()) records->ReadBatch().Clear();
+        }
+    }
     TZODDiskTableReadLock read(*this, cursor, true, true);
     if (!read.Granted()) RaiseTableLocked(kErrDiskFindKeyLocked);
     const bool found = TZODTableData::FindKey(cursor, searchType);
-    if (found && MultiUserMode()) KeepFoundDiskRecord(*this, cursor, read.SessionID());
+    if (MultiUserMode()) {
+        if (found) KeepFoundDiskRecord(*this, cursor, read.SessionID());
+        TZODDiskLeasedRead::Grant(*this, cursor, read.SessionID());
+    }
     return found;
 }
 

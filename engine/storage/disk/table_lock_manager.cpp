@@ -288,6 +288,17 @@ bool TZODDatabaseTableLockManager::UnlockRecord(int32_t sessionID, TZODTableLock
     return released;
 }
 
+bool TZODDatabaseTableLockManager::IsTypeHeldByOthers(int32_t sessionID, uint8_t type,
+                                                      TZODTableLocksFile& locksFile) {
+    if (exclusive_) return false;
+    Section section(*this);
+    // Without a byte of its own in the row, one look over the whole row
+    // answers for the others.
+    const TZODTableLock* own = LockList(sessionID).Find(type, locksFile.GetLocksID());
+    if (own == nullptr || !own->Physical) return locksFile.IsTypeHeldByAnyone(type);
+    return locksFile.IsTypeHeldByOthers(sessionID, type);
+}
+
 bool TZODDatabaseTableLockManager::IsRecordLocked(int32_t sessionID, TZODTableLocksFile& locksFile,
                                                   const TZODRecordID& recordID) {
     if (exclusive_) return true;

@@ -111,6 +111,11 @@ public:
     // exclusively). Raises 20206 when the byte cannot be released (the lock
     // is kept).
     bool UnlockRecord(int32_t sessionID, TZODTableLocksFile& locksFile, const TZODRecordID& recordID);
+    // Whether a connection other than `sessionID` holds a lock of `type`
+    // (0 .. 4) on the table of `locksFile` now; false at once with the
+    // database open exclusively. A look, not a lock: the answer may be
+    // outdated as soon as it is given. Raises the locks file's errors.
+    bool IsTypeHeldByOthers(int32_t sessionID, uint8_t type, TZODTableLocksFile& locksFile);
     // Whether another connection has `recordID` locked.
     bool IsRecordLocked(int32_t sessionID, TZODTableLocksFile& locksFile, const TZODRecordID& recordID);
 

@@ -91,6 +91,12 @@ bool TZODTableLocksFile::IsTypeHeldByOthers(int32_t slot, uint8_t type) {
     return RowHeldByOthers(type, slot);
 }
 
+bool TZODTableLocksFile::IsTypeHeldByAnyone(uint8_t type) {
+    auto& file = File(kErrLocksFileClosedIsTypeHeld);
+    if (type >= ltExclusive || slotCount_ <= 0) return false;
+    return file.IsRegionLocked(type * slotCount_, slotCount_);
+}
+
 bool TZODTableLocksFile::CanLock(int32_t slot, uint8_t type, bool ignoreEditLocks) {
     File(kErrLocksFileClosedIsTypeHeld);
     for (uint8_t held = 0; held < kTableLockTypeCount; ++held) {

@@ -71,6 +71,9 @@ public:
     // Whether a slot other than `slot` holds the byte of `type` (false for
     // type 6). Raises 10490 when closed.
     bool IsTypeHeldByOthers(int32_t slot, uint8_t type);
+    // Whether any slot holds the byte of `type` (false for type 6): one look
+    // over the type's row. Raises 10490 when closed.
+    bool IsTypeHeldByAnyone(uint8_t type);
     // Whether `slot` may take a lock of `type`: every type held by another
     // slot is compatible with it, or is an edit lock (2) while a
     // transaction-write lock (3) is asked for with `ignoreEditLocks`.

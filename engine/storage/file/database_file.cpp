@@ -7,6 +7,7 @@
 #include "engine/storage/file/database_file_errors.h"
 #include "platform/files/file_errors.h"
 
+#include <atomic>
 #include <cerrno>
 
 namespace zod {
@@ -111,9 +112,11 @@ bool TZODDatabaseFile::ReopenIfBroken(bool* reopened) {
             } catch (const platform::EInOutError&) {
             }
             file_.reset();
+            ForgetSharedView();
         }
         try {
             file_ = files_.Open(fileName_, access, share);
+            ForgetSharedView();
             break;
         } catch (const platform::EInOutError&) {
         }
@@ -139,6 +142,7 @@ void TZODDatabaseFile::RetakeHeldLocks() {
         // holds; the file closes, and its caller hears of it.
         held_.clear();
         file_.reset();
+        ForgetSharedView();
         isOpen_ = false;
         throw EZODException::CreateFmt(kErrDatabaseFileOpen, "Cannot open file:'%s' Error code: %d. ErrorMessage: %s",
                                        fileName_, error,
@@ -153,6 +157,7 @@ void TZODDatabaseFile::CreateFile(const std::string& fileName) {
         throw EZODException(kErrDatabaseFileBlankName, "Cannot create file with blank FileName");
     try {
         file_ = files_.Create(fileName);
+        ForgetSharedView();
     } catch (const platform::EInOutError& e) {
         throw EZODException::CreateFmt(kErrDatabaseFileCreate,
                                        "Cannot create file: '%s' Error code: %d. ErrorMessage: %s", fileName,
@@ -183,6 +188,7 @@ void TZODDatabaseFile::OpenFile(const std::string& fileName, uint8_t accessMode,
     }
     try {
         file_ = files_.Open(fileName, access, share);
+        ForgetSharedView();
     } catch (const platform::EInOutError& e) {
         throw EZODException::CreateFmt(kErrDatabaseFileOpen, "Cannot open file:'%s' Error code: %d. ErrorMessage: %s",
                                        fileName, e.ErrorCode(), SystemText(e.ErrorCode()));
@@ -207,6 +213,7 @@ void TZODDatabaseFile::CloseFile() {
         }
     }
     file_.reset();
+    ForgetSharedView();
     isOpen_ = false;
     held_.clear(); // closing the handle released them
 }
@@ -281,6 +288,42 @@ bool TZODDatabaseFile::ReadBuffer(void* buffer, int64_t position, int32_t count)
     if (RawRead(buffer, position, count)) return true;
     if (position < 0 || count < 0 || !ReopenIfBroken()) return false;
     return RawRead(buffer, position, count);
+}
+
+bool TZODDatabaseFile::ReadShared(void* buffer, int64_t position, int32_t count) {
+    RequireOpen("ReadShared");
+    const bool mapped = view_ != nullptr && position == viewPosition_ && count == viewCount_;
+    if (!mapped && file_ && count > 0 && position >= 0 && viewAttempts_ < kSharedViewAttempts) {
+        ++viewAttempts_;
+        const volatile uint8_t* view = nullptr;
+        try {
+            view = file_->MapSharedView(position, count);
+        } catch (const platform::EInOutError&) {
+            // No view: the range is read through the handle.
+        }
+        if (view != nullptr) {
+            view_ = view;
+            viewPosition_ = position;
+            viewCount_ = count;
+        }
+    }
+    if (view_ == nullptr || position != viewPosition_ || count != viewCount_)
+        return ReadBuffer(buffer, position, count);
+    // Backwards: a writer copies its bytes forwards, so a byte read here is
+    // never older than a byte of a lower address read after it.
+    auto* out = static_cast<uint8_t*>(buffer);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (int32_t i = count - 1; i >= 0; --i) out[i] = view_[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    pointer_ = position + count;
+    return true;
+}
+
+void TZODDatabaseFile::ForgetSharedView() {
+    view_ = nullptr;
+    viewPosition_ = -1;
+    viewCount_ = 0;
+    viewAttempts_ = 0;
 }
 
 void TZODDatabaseFile::ReadAt(void* buffer, int32_t nativeCode, int64_t position, int32_t count) {
@@ -379,6 +422,14 @@ bool TZODDatabaseFile::IsByteLocked(int64_t position) {
 
 bool TZODDatabaseFile::IsRegionLocked(int32_t count, int64_t position) {
     RequireOpen("IsRegionLocked");
+    // A look without taking the range when the seam can; a failing look
+    // takes the path of a lock, which judges the failure as locks do.
+    if (file_ && count > 0 && position >= 0) {
+        try {
+            return !file_->IsRangeFree(position, count);
+        } catch (const platform::EInOutError&) {
+        }
+    }
     if (!LockByte(count, position)) return true;
     UnlockByte(count, position);
     return false;

@@ -97,6 +97,14 @@ public:
     // `nativeCode` with the position, count, pointer, size and system text.
     bool ReadBuffer(void* buffer, int64_t position, int32_t count);
     void ReadAt(void* buffer, int32_t nativeCode, int64_t position, int32_t count);
+    // ReadBuffer for a small range read very often (the header's commit
+    // stamp): the first call maps the range through the file seam's shared
+    // view (MapSharedView) when it has one, and reads of the same range then
+    // copy the bytes from it without a system call, highest address first;
+    // other ranges, or a seam without views, are read by ReadBuffer. The
+    // view goes with the handle (close, re-open). A handle gets at most
+    // kSharedViewAttempts tries at a view.
+    bool ReadShared(void* buffer, int64_t position, int32_t count);
 
     // Writes `count` bytes at `position` or raises `nativeCode`.
     void WriteBuffer(const void* buffer, int32_t nativeCode, int64_t position, int32_t count);
@@ -113,7 +121,9 @@ public:
     bool UnlockByte(int32_t count, int64_t position);
 
     // Whether the range cannot be locked now, by anybody, this object
-    // included; a free range is left unlocked.
+    // included; a free range is left unlocked. Asked of the file seam
+    // (IsRangeFree, one look) and, when that look fails, by a lock and
+    // unlock.
     bool IsByteLocked(int64_t position);
     bool IsRegionLocked(int32_t count, int64_t position);
 
@@ -131,6 +141,7 @@ private:
     bool TryUnlock(int64_t position, int32_t count);
     bool RawRead(void* buffer, int64_t position, int32_t count);
     platform::File& Handle();
+    void ForgetSharedView();
     int64_t SizeOrMinusOne();
     void RequireOpen(const char* operation) const;
     void RequireClosed(const char* operation) const;
@@ -147,6 +158,12 @@ private:
     int64_t pointer_ = 0;
     int lastError_ = 0; // errno of the last failed call of the file seam
     std::set<std::pair<int64_t, int64_t>> held_;
+    // ReadShared's view of the handle file_ holds now.
+    static constexpr int32_t kSharedViewAttempts = 4;
+    const volatile uint8_t* view_ = nullptr;
+    int64_t viewPosition_ = -1;
+    int32_t viewCount_ = 0;
+    int32_t viewAttempts_ = 0;
 };
 
 } // namespace zod

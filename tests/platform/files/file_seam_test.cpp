@@ -106,6 +106,43 @@ TEST_P(FileSeamTest, ByteLocksConflictBetweenHandlesAndWithinOne) {
     EXPECT_TRUE(b->LockBytes(100, 1));
 }
 
+// IsRangeFree answers what LockBytes would answer through the same handle,
+// and takes nothing: a free range stays free for every handle.
+TEST_P(FileSeamTest, RangeLookAnswersAsALockWouldWithoutTakingIt) {
+    const std::string path = MakeFile("look.db", "x");
+    auto a = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    auto b = Files().Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    ASSERT_TRUE(a->LockBytes(100, 1));
+    ASSERT_TRUE(b->LockBytes(200, 4));
+    struct Case {
+        File* Handle;
+        int64_t Position;
+        int64_t Count;
+        const char* What;
+    };
+    const Case cases[] = {
+        {a.get(), 100, 1, "held through the same handle"},
+        {b.get(), 100, 1, "held through another handle"},
+        {b.get(), 99, 2, "overlapping another handle's range"},
+        {a.get(), 203, 10, "overlapping another handle's range at its end"},
+        {a.get(), 101, 99, "between two held ranges"},
+        {b.get(), 300, 1, "nobody's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const bool free = c.Handle->IsRangeFree(c.Position, c.Count);
+        const bool locked = c.Handle->LockBytes(c.Position, c.Count);
+        EXPECT_EQ(free, locked);
+        if (locked) {
+            EXPECT_TRUE(c.Handle->UnlockBytes(c.Position, c.Count));
+            // The look took nothing: the other handle can lock it now.
+            File* other = c.Handle == a.get() ? b.get() : a.get();
+            EXPECT_TRUE(other->LockBytes(c.Position, c.Count));
+            EXPECT_TRUE(other->UnlockBytes(c.Position, c.Count));
+        }
+    }
+}
+
 TEST_P(FileSeamTest, ClosingOneHandleKeepsTheLocksOfAnother) {
     // Classic POSIX locks would vanish here: closing any descriptor of a file
     // drops all of the process's locks on it.
@@ -258,6 +295,58 @@ TEST(OsFileSystemTest, LockHeldByAnotherProcessCannotBeTaken) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(file->LockBytes(1000, 1)) << "the child's exit released its lock";
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+}
+
+// A shared view shows every write to its bytes at once, through another
+// handle or another process; a range beyond the end of the file has no view.
+TEST(OsFileSystemTest, SharedViewShowsWritesOfOtherHandlesAndProcesses) {
+    TempDir dir;
+    OsFileSystem files;
+    const std::string path = dir.File("view.db");
+    {
+        auto file = files.Create(path);
+        file->SetSize(9000);
+    }
+    auto reader = files.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    auto writer = files.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+    EXPECT_EQ(reader->MapSharedView(8999, 2), nullptr);
+    const volatile uint8_t* view = reader->MapSharedView(5000, 5);
+    ASSERT_NE(view, nullptr);
+    auto seen = [&] {
+        std::string text;
+        for (int i = 0; i < 5; ++i) text.push_back(static_cast<char>(view[i]));
+        return text;
+    };
+    EXPECT_EQ(seen(), std::string(5, '\0'));
+    writer->WriteAt("abcde", 5, 5000);
+    EXPECT_EQ(seen(), "abcde");
+    writer->WriteAt("XY", 2, 5003);
+    EXPECT_EQ(seen(), "abcXY");
+
+    int toParent[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            OsFileSystem childFiles;
+            auto file = childFiles.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+            file->WriteAt("12345", 5, 5000);
+            const char done = 'd';
+            if (::write(toParent[1], &done, 1) == 1) status = 0;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    char done = 0;
+    ASSERT_EQ(::read(toParent[0], &done, 1), 1);
+    EXPECT_EQ(seen(), "12345");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {toParent[0], toParent[1]}) ::close(fd);
+    reader->Close(); // the view goes with its handle
 }
 
 TEST(OsFileSystemTest, ReservedShareBytesCannotBeLocked) {

@@ -235,6 +235,7 @@ private:
         }
         bool LockBytes(int64_t position, int64_t count) override { return inner_->LockBytes(position, count); }
         bool UnlockBytes(int64_t position, int64_t count) override { return inner_->UnlockBytes(position, count); }
+        bool IsRangeFree(int64_t position, int64_t count) override { return inner_->IsRangeFree(position, count); }
         void Close() override { inner_->Close(); }
 
     private:
