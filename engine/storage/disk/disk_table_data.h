@@ -308,6 +308,8 @@ public:
     // The header record the table's state gives now (what WriteTableHeader
     // writes).
     std::vector<uint8_t> BuildTableHeader() const;
+    // BuildTableHeader into `record` (its earlier contents replaced).
+    void BuildTableHeaderInto(std::vector<uint8_t>& record) const;
 
     // The disk record size of the field definitions; 20142 without fields.
     int32_t GetDiskRecordSize() const;
@@ -413,6 +415,9 @@ private:
     // FileCheckNeeded).
     uint64_t storageGeneration_ = 0;
     int32_t metadataVersion_ = 0;
+    // WriteTableHeader's record, kept for the next write (one per row
+    // written otherwise).
+    std::vector<uint8_t> headerRecord_;
 };
 
 } // namespace zod
