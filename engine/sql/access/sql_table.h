@@ -104,7 +104,8 @@ public:
     TZODAdvFieldDefs& RestructureFieldDefs() { return restructureFieldDefs_; }
     TZODAdvIndexDefs& RestructureIndexDefs() { return restructureIndexDefs_; }
     // Set by the owner of a table that is never restructured (a query's
-    // temporary result): Open then leaves the restructure definitions as
+    // temporary result, a query's source table, the target of INSERT,
+    // UPDATE or DELETE): Open then leaves the restructure definitions as
     // they are instead of loading them.
     bool SkipRestructureDefs = false;
     // Parses default values that are expressions when the table is created

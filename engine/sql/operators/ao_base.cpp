@@ -5,6 +5,7 @@
 #include "engine/sql/operators/operator_errors.h"
 #include "platform/text/ansi_case.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,8 +18,14 @@ namespace {
 // A hash of `name` that ignores case as AnsiSameText does: names that
 // hash apart differ.
 uint32_t AOUpperNameHash(std::string_view name) {
+    static const std::array<uint8_t, 256> upper = [] {
+        std::array<uint8_t, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<size_t>(c)] = static_cast<uint8_t>(platform::AnsiUpperChar(static_cast<char>(c)));
+        return table;
+    }();
     uint32_t hash = 2166136261u;
-    for (const char c : name) hash = (hash ^ static_cast<uint8_t>(platform::AnsiUpperChar(c))) * 16777619u;
+    for (const char c : name) hash = (hash ^ upper[static_cast<uint8_t>(c)]) * 16777619u;
     return hash;
 }
 
@@ -224,7 +231,7 @@ std::string TZODAO::UnusedFieldName(const std::string& name) const {
 
 void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden) { AddInputColumn(inputFieldNo, skipHidden, nullptr); }
 
-void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<uint32_t>* nameHashes) {
+void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden, TColumnNameHashes* nameHashes) {
     TZODAO& input = *Left;
     const TZODFieldLink& source = input.Fields[static_cast<size_t>(inputFieldNo)];
     if (input.HasSelectList && source.Hidden && skipHidden) return;
@@ -238,15 +245,20 @@ void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<u
         link.Name = UnusedFieldName(wanted);
     } else {
         // UnusedFieldName, comparing names only where their hashes meet.
+        constexpr uint32_t kBits = TColumnNameHashes::kBits;
         auto used = [this, nameHashes](const std::string& candidate) {
             const uint32_t hash = AOUpperNameHash(candidate);
+            const uint32_t bit = hash % kBits;
+            if ((nameHashes->Seen[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
             for (size_t j = 0; j < Fields.size(); ++j)
-                if ((*nameHashes)[j] == hash && platform::AnsiSameText(Fields[j].Name, candidate)) return true;
+                if (nameHashes->Hashes[j] == hash && platform::AnsiSameText(Fields[j].Name, candidate)) return true;
             return false;
         };
         link.Name = wanted;
         for (int32_t n = 1; used(link.Name); ++n) link.Name = wanted + "_" + std::to_string(n);
-        nameHashes->push_back(AOUpperNameHash(link.Name));
+        const uint32_t hash = AOUpperNameHash(link.Name);
+        nameHashes->Hashes.push_back(hash);
+        nameHashes->Seen[(hash % kBits) / 64] |= uint64_t{1} << (hash % kBits % 64);
     }
     link.DataType = source.DataType;
     link.Size = source.Size;
@@ -260,7 +272,7 @@ void TZODAO::AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<u
 void TZODAO::PassInputColumns() {
     Fields.clear();
     // The hashes of the columns' names, one per column as they are added.
-    std::vector<uint32_t> nameHashes;
+    TColumnNameHashes nameHashes;
     Fields.reserve(static_cast<size_t>(Left->HasSelectList ? Left->VisibleFields.Count() : Left->FieldCount()));
     if (Left->HasSelectList) {
         for (int32_t i = 0; i < Left->VisibleFields.Count(); ++i)

@@ -45,6 +45,7 @@
 #include "engine/sql/operators/field_link.h"
 #include "engine/storage/metadata/string_list.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -269,10 +270,19 @@ protected:
     TZODStringList ResultDisplayNames;
 
 private:
+    // The names of the columns built so far by PassInputColumns: the hash of
+    // each (one per column, in order), and a bit per hash value modulo
+    // kBits, set for every hash in the list, so that a new name whose bit
+    // is clear is known unused without a look at the list.
+    struct TColumnNameHashes {
+        static constexpr uint32_t kBits = 1024;
+        std::vector<uint32_t> Hashes;
+        std::array<uint64_t, kBits / 64> Seen{};
+    };
     // AddInputColumn while the columns are being built one after another:
-    // `nameHashes` (when not nullptr) holds the hash of each column's name
-    // (one per column, in order) and gains the new column's.
-    void AddInputColumn(int32_t inputFieldNo, bool skipHidden, std::vector<uint32_t>* nameHashes);
+    // `nameHashes` (when not nullptr) holds the names so far and gains the
+    // new column's.
+    void AddInputColumn(int32_t inputFieldNo, bool skipHidden, TColumnNameHashes* nameHashes);
     void CheckFieldNo(int32_t fieldNo, int32_t code) const;
     int32_t FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                          TZODIntegerArray* found, bool makeVisible, bool allFields);

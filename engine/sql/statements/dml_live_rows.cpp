@@ -22,6 +22,7 @@ TZODDMLLiveRows::TZODDMLLiveRows(TZODSQLCursorCommand& select, TZODSQLQuery* que
     target_->SessionName = result_->SessionName;
     target_->TableName = result_->TableName;
     target_->InMemory = result_->InMemory;
+    target_->SkipRestructureDefs = true; // rows change, the structure does not
     target_->Open();
 }
 

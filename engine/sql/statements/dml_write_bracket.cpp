@@ -19,6 +19,8 @@ std::unique_ptr<TZODSQLTable> MakeDMLTargetTable(TZODSQLStatementContext& contex
                                               bool inMemory) {
     auto table = std::make_unique<TZODSQLTable>(context.Catalog());
     table->TableName = tableName;
+    // The statement writes rows and never restructures its table.
+    table->SkipRestructureDefs = true;
     table->InMemory = inMemory || (query != nullptr && query->GetInMemory());
     if (query != nullptr) {
         table->DatabaseName = databaseFileName.empty() ? query->GetDatabaseName() : databaseFileName;

@@ -120,6 +120,8 @@ std::unique_ptr<TZODAO> TZODSQLSelect::BuildReference(TZODTableReference& refere
     case TZODTableReference::kStoredTable: {
         auto table = std::make_unique<TZODSQLTable>(context_.Catalog());
         table->TableName = reference.TableName;
+        // A query reads its tables and never restructures them.
+        table->SkipRestructureDefs = true;
         table->InMemory = reference.InMemory || (QueryInfo != nullptr && QueryInfo->GetInMemory());
         if (QueryInfo != nullptr) {
             table->DatabaseName = reference.DatabaseFileName.empty() ? QueryInfo->GetDatabaseName()

@@ -52,6 +52,7 @@ std::unique_ptr<TZODAutoIncTable> TZODSQLStatementContext::OpenAutoIncTable(std:
     table->TableName = std::string(tableName);
     table->InMemory = inMemory;
     table->ReadOnly = true;
+    table->SkipRestructureDefs = true; // read for its counters only
     table->Open();
     return std::make_unique<ContextAutoIncTable>(std::move(table));
 }

@@ -266,6 +266,7 @@ public:
     void WriteHeaderCounters(const TZODFreeSpaceCounters& counters) override;
     void ReadPage(int32_t pageNo, std::span<uint8_t> page) override;
     void WritePage(int32_t pageNo, std::span<const uint8_t> page) override;
+    int32_t TakeCheckedMapPage(std::span<uint8_t> page) override;
 
     // --- TZODDirectPageAccess ------------------------------------------------
 
@@ -285,6 +286,10 @@ private:
     // The file writes of the commit being collected.
     struct WriteSet {
         std::map<int32_t, std::vector<uint8_t>> Pages; // page images as they go to the file
+        // The file's bytes of pages inside OriginalFileSize that
+        // WriteSetPage read, while nothing has written them since: the
+        // journal takes them instead of reading the pages again.
+        std::map<int32_t, std::vector<uint8_t>> ReadOriginals;
         int64_t OriginalFileSize = 0;
         int64_t FileSize = 0;            // the size the commit leaves
         TZODDatabaseHeader OriginalHeader; // as read when the commit began
@@ -381,6 +386,11 @@ private:
     // succeeded, on a file opened exclusively; empty after any other header
     // read (see ReadHeaderCounters).
     std::optional<TZODFreeSpaceCounters> trustedCounters_;
+    // The last PFS page ReconcileAllocationCounters read (its buffer is kept
+    // between calls) and its number, or -1: handed over once by
+    // TakeCheckedMapPage; every ReadHeaderCounters starts without one.
+    std::vector<uint8_t> checkedMap_;
+    int32_t checkedMapPageNo_ = -1;
 };
 
 } // namespace zod

@@ -43,6 +43,7 @@ std::vector<uint8_t>& TZODDiskPageManager::WriteSetPage(int32_t pageNo) {
     if (found != writeSet_->Pages.end()) return found->second;
     std::vector<uint8_t> image(PageSize(), 0);
     file_->ReadAt(image.data(), kErrReadMapPage, GetPageOffset(pageNo), PageSize());
+    if (GetPageOffset(pageNo) < writeSet_->OriginalFileSize) writeSet_->ReadOriginals.insert_or_assign(pageNo, image);
     return writeSet_->Pages.emplace(pageNo, std::move(image)).first->second;
 }
 
@@ -81,7 +82,9 @@ void TZODDiskPageManager::WriteAtPageOffset(int32_t pageNo, int32_t offset, std:
         throw EZODException::CreateFmt(kErrPageOffsetWrite, "Error - invalid page offset = %d, page size = %d",
                                        static_cast<int32_t>(end), static_cast<int32_t>(PageSize()));
     // Internal direct-access files are not transactional: their bytes go
-    // to the file at once, also while a commit is collecting.
+    // to the file at once, also while a commit is collecting (whose copy of
+    // the page's old bytes is then out of date).
+    if (writeSet_) writeSet_->ReadOriginals.erase(pageNo);
     file_->WriteBuffer(in.data(), kErrWriteAtPageOffset, GetPageOffset(pageNo) + offset,
                        static_cast<int32_t>(in.size()));
 }
@@ -314,6 +317,7 @@ void TZODDiskPageManager::RefreshPageIfChanged(TZODPage& page) {
 // --- Free-space store ------------------------------------------------------------
 
 TZODFreeSpaceCounters TZODDiskPageManager::ReadHeaderCounters() {
+    checkedMapPageNo_ = -1;
     ReadHeader();
     if (!readOnly_) {
         // With the file opened exclusively nobody else writes maps or
@@ -342,13 +346,17 @@ void TZODDiskPageManager::ReconcileAllocationCounters() {
     const int64_t whole = fileSize > layout_.FirstPageOffset ? (fileSize - layout_.FirstPageOffset) / PageSize() : 0;
     const int32_t pagesInFile = static_cast<int32_t>(std::min<int64_t>(whole, std::numeric_limits<int32_t>::max()));
     int32_t highest = header_.LastUsedPageNo;
-    std::vector<uint8_t> pfs(PageSize());
+    std::vector<uint8_t>& pfs = checkedMap_;
+    pfs.resize(static_cast<size_t>(PageSize()));
     for (int32_t k = 0;; ++k) {
         const int64_t base = static_cast<int64_t>(k) * perPFS;
         if (base >= pagesInFile) break;
         if (base + perPFS - 1 <= highest) continue; // nothing above `highest` here
+        checkedMapPageNo_ = -1;
         ReadRaw(static_cast<int32_t>(base), 0, pfs, kErrReadMapPage);
         if (LoadLE<uint16_t>(pfs.data() + 8) != ptPFS) break; // never stored: nothing beyond counts
+        // The allocation that asked for the counters reads this page next.
+        checkedMapPageNo_ = static_cast<int32_t>(base);
         const int32_t limit = static_cast<int32_t>(std::min<int64_t>(perPFS - 1, pagesInFile - 1 - base));
         for (int32_t c = free_space_map::LastSetPFSBit(pfs, limit); c >= 0;
              c = c > 0 ? free_space_map::LastSetPFSBit(pfs, c - 1) : -1) {
@@ -369,6 +377,14 @@ void TZODDiskPageManager::WriteHeaderCounters(const TZODFreeSpaceCounters& count
     header_.TotalPageCount = counters.TotalPageCount;
     WriteHeader();
     if (exclusive_) trustedCounters_ = counters;
+}
+
+int32_t TZODDiskPageManager::TakeCheckedMapPage(std::span<uint8_t> page) {
+    const int32_t pageNo = checkedMapPageNo_;
+    checkedMapPageNo_ = -1;
+    if (pageNo < 0 || page.size() < checkedMap_.size()) return -1;
+    std::copy(checkedMap_.begin(), checkedMap_.end(), page.begin());
+    return pageNo;
 }
 
 void TZODDiskPageManager::ReadPage(int32_t pageNo, std::span<uint8_t> page) {
@@ -498,8 +514,14 @@ void TZODDiskPageManager::FlushCommit() {
     auto keep = [&](int32_t pageNo) {
         TZODJournalPage before;
         before.FileOffset = GetPageOffset(pageNo);
-        before.Bytes.assign(PageSize(), 0);
-        file_->ReadAt(before.Bytes.data(), kErrReadMapPage, before.FileOffset, PageSize());
+        if (auto read = set.ReadOriginals.find(pageNo); read != set.ReadOriginals.end()) {
+            // Read by this commit, unchanged in the file since.
+            before.Bytes = std::move(read->second);
+            set.ReadOriginals.erase(read);
+        } else {
+            before.Bytes.assign(PageSize(), 0);
+            file_->ReadAt(before.Bytes.data(), kErrReadMapPage, before.FileOffset, PageSize());
+        }
         record.Pages.push_back(std::move(before));
     };
     // Pages the commit overwrites inside the old size (those beyond it go

@@ -315,6 +315,8 @@ public:
     // The header record the table's state gives now (what WriteTableHeader
     // writes).
     std::vector<uint8_t> BuildTableHeader() const;
+    // BuildTableHeader into `record` (its earlier contents replaced).
+    void BuildTableHeaderInto(std::vector<uint8_t>& record) const;
 
     // The disk record size of the field definitions; 20142 without fields.
     int32_t GetDiskRecordSize() const;
@@ -424,6 +426,9 @@ private:
     // The last search by key under the read lock, which the next ones may
     // run on without it (disk_read_lease.h).
     TZODDiskReadLease readLease_;
+    // WriteTableHeader's record, kept for the next write (one per row
+    // written otherwise).
+    std::vector<uint8_t> headerRecord_;
 };
 
 } // namespace zod

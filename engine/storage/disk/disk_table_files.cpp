@@ -130,21 +130,26 @@ void TZODDiskTableData::SaveMetadata(int32_t sessionID) {
 // ---- Header record
 
 std::vector<uint8_t> TZODDiskTableData::BuildTableHeader() const {
+    std::vector<uint8_t> record;
+    BuildTableHeaderInto(record);
+    return record;
+}
+
+void TZODDiskTableData::BuildTableHeaderInto(std::vector<uint8_t>& record) const {
     const int32_t fieldCount = FieldManager->FieldDefs.Count();
-    std::vector<uint8_t> record(static_cast<size_t>(32) * static_cast<size_t>(fieldCount + 1), 0);
+    record.assign(static_cast<size_t>(32) * static_cast<size_t>(fieldCount + 1), 0);
     // The autoincrement block and the record manager's 8 bytes must fit.
     if (static_cast<size_t>(FieldManager->AutoIncValuesSize()) + 8 > record.size()) RaiseInvalidHeader();
     int32_t offset = 0;
     FieldManager->SaveAutoIncValues(record, offset);
     DiskRecords()->WriteState(record, offset);
     record.resize(static_cast<size_t>(offset));
-    return record;
 }
 
 void TZODDiskTableData::WriteTableHeader(int32_t sessionID) {
     if (!HeaderFile) RaiseNoHeaderFile();
-    const std::vector<uint8_t> record = BuildTableHeader();
-    HeaderFile->WriteFile(sessionID, record, 0, 0);
+    BuildTableHeaderInto(headerRecord_);
+    HeaderFile->WriteFile(sessionID, headerRecord_, 0, 0);
     LastChangeCount = RecordManager->ChangeCounter;
 }
 

@@ -85,9 +85,11 @@ void TZODDatabaseFreeSpaceManager::LoadFromHeader() {
         throw EZODException(kErrInvalidDatabaseFormat, "Invalid database format");
     header_ = read;
     counters_ = header_;
-    // Another process may have changed any map page since the last call.
-    pfs_.PageNo = -1;
+    // Another process may have changed any map page since the last call;
+    // a PFS page the store read just now, under the same header read, is
+    // current.
     eam_.PageNo = -1;
+    pfs_.PageNo = store_.TakeCheckedMapPage(pfs_.Bytes);
 }
 
 void TZODDatabaseFreeSpaceManager::SaveToHeader() {

@@ -43,6 +43,18 @@ public:
     // change, no encryption.
     virtual void WritePage(int32_t pageNo, std::span<const uint8_t> page) = 0;
 
+    // A PFS page the last ReadHeaderCounters read whole from the file in
+    // checking the counters, handed over once: copies it into `page`
+    // (PageSize bytes) and answers its number, so that the caller need not
+    // read it again; -1 (and `page` untouched) when there is none. Only the
+    // first call after ReadHeaderCounters may answer a page, and the caller
+    // makes it at once, before anything else can write the map. The base
+    // answers -1.
+    virtual int32_t TakeCheckedMapPage(std::span<uint8_t> page) {
+        static_cast<void>(page);
+        return -1;
+    }
+
     // Appends `pageCount` (> 0) pages to the file, updates the header's
     // TotalPageCount and answers it.
     virtual int32_t GrowFile(int32_t pageCount) = 0;

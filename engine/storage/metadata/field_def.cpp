@@ -6,6 +6,8 @@
 #include "engine/storage/metadata/metadata_errors.h"
 #include "engine/storage/metadata/metadata_stream_internal.h"
 
+#include <typeinfo>
+
 namespace zod {
 
 namespace ms = metadata_stream;
@@ -46,7 +48,10 @@ void TZODFieldDef::PrepareDefaultExpression() {
 void TZODFieldDef::Assign(const TZODMetaObjectDef& source) {
     if (&source == this) return;
     TZODMetaObjectDef::Assign(source);
-    const auto* field = dynamic_cast<const TZODFieldDef*>(&source);
+    // Cursor opens copy whole lists of plain field definitions: those skip
+    // the cross-cast.
+    const auto* field = typeid(source) == typeid(TZODFieldDef) ? static_cast<const TZODFieldDef*>(&source)
+                                                                : dynamic_cast<const TZODFieldDef*>(&source);
     if (field == nullptr) return;
     BaseType = field->BaseType;
     AdvancedType = field->AdvancedType;

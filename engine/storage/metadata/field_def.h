@@ -33,8 +33,10 @@
 
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/storage/metadata/default_expression_parser.h"
+#include "engine/storage/metadata/field_def_blocks.h"
 #include "engine/storage/metadata/meta_object_def.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -50,6 +52,13 @@ public:
     explicit TZODFieldDef(const TZODDefaultExpressionParser* parser = nullptr) : DefaultExpressionParser(parser) {}
 
     const char* ClassName() const override { return "TZODFieldDef"; }
+
+    // Definitions are made and freed by the dozen with every cursor: their
+    // blocks are recycled per thread (field_def_blocks.h).
+    static void* operator new(std::size_t size) { return field_def_blocks::Take(size, sizeof(TZODFieldDef)); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        field_def_blocks::Give(block, size, sizeof(TZODFieldDef));
+    }
 
     // Stores `advancedType` and `size`, derives BaseType from the data-type
     // table and computes the sizes (CalculateSizes). An advanced type

@@ -62,6 +62,10 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     Clear();
     // The duplicate check compares names only where their hashes agree:
     // copying a list costs a pass, not a comparison per pair of names.
+    // A bit per hash value modulo the filter's size, set for every hash in
+    // the list: a name whose bit is clear has no earlier match to look for.
+    constexpr uint64_t kFilterBits = 1024;
+    std::array<uint64_t, kFilterBits / 64> seen{};
     std::vector<uint64_t> hashes;
     std::vector<const TZODMetaObjectDef*> copies;
     hashes.reserve(source.items_.size());
@@ -69,7 +73,8 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     items_.reserve(source.items_.size());
     for (const auto& item : source.items_) {
         const uint64_t hash = FoldedNameHashOfDefs(item->Name);
-        if (!item->Name.empty()) {
+        const uint64_t bit = hash % kFilterBits;
+        if (!item->Name.empty() && (seen[bit / 64] & (uint64_t{1} << (bit % 64))) != 0) {
             for (size_t i = 0; i < hashes.size(); ++i)
                 if (hashes[i] == hash && SameObjectName(copies[i]->Name, item->Name))
                     throw EZODException::CreateFmt(kErrDuplicateFieldName, "Duplicate field name %s", item->Name);
@@ -77,7 +82,9 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
         const TZODMetaObjectDef& copy = AddCopyOf(*item);
         // The copy carries the source's name, so its hash is the one just
         // made; a name an item class rewrites on copy is hashed afresh.
-        hashes.push_back(copy.Name == item->Name ? hash : FoldedNameHashOfDefs(copy.Name));
+        const uint64_t kept = copy.Name == item->Name ? hash : FoldedNameHashOfDefs(copy.Name);
+        hashes.push_back(kept);
+        seen[(kept % kFilterBits) / 64] |= uint64_t{1} << (kept % kFilterBits % 64);
         copies.push_back(&copy);
     }
 }

@@ -31,6 +31,8 @@ TEST(UniqueNameTest, PrefixFollowedByABracedUpperCaseGuid) {
         }
         platform::TGUID parsed;
         EXPECT_TRUE(platform::TryStringToGuid(guid, parsed)) << guid;
+        // The platform's own text of that GUID, digit for digit.
+        EXPECT_EQ(platform::GuidToString(parsed), guid);
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 100u);
