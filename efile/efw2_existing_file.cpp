@@ -1,12 +1,12 @@
 // The employers of an existing SSA wage file: scan, rows, match, removal.
 #include "efile/efw2_existing_file.h"
 
+#include "efile/ssa_record_fields.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,15 +29,8 @@ constexpr std::array<ExistingFilersColumn, 7> kEfw2EmployerColumns = {{
     {"Employer Kind", 101, false},
 }};
 
-// Characters `position` (1-based) to `position` + `width` - 1 of `record`;
-// what lies past its end is left out.
-std::string_view Efw2Slice(std::string_view record, std::size_t position, std::size_t width) {
-    if (position - 1 >= record.size()) return {};
-    return record.substr(position - 1, width);
-}
-
 std::string Efw2Trimmed(std::string_view record, std::size_t position, std::size_t width) {
-    return platform::TrimStr(Efw2Slice(record, position, width));
+    return platform::TrimStr(SsaRecordField(record, position, width));
 }
 
 // The record type: its first two characters.
@@ -45,11 +38,7 @@ std::string_view Efw2Type(std::string_view record) { return record.substr(0, std
 
 // A count field read as a number; 0 when it is not one.
 int32_t Efw2Count(std::string_view record, std::size_t position, std::size_t width) {
-    const std::string text = Efw2Trimmed(record, position, width);
-    int32_t value = 0;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || value < 0) return 0;
-    return value;
+    return SsaCountValue(platform::TrimView(SsaRecordField(record, position, width)));
 }
 
 std::string Efw2JurisdictionText(char code) {
@@ -64,18 +53,7 @@ std::string Efw2JurisdictionText(char code) {
     }
 }
 
-std::string Efw2EmployerKindText(char code) {
-    switch (code) {
-    case 'A': return "943";
-    case 'H': return "Household";
-    case 'M': return "Military";
-    case 'Q': return "MQGE";
-    case 'X': return "CT-1";
-    case 'R': return "941";
-    case 'F': return "944";
-    default: return "?";
-    }
-}
+std::string Efw2EmployerKindText(char code) { return std::string(SsaEmploymentCodeText(code)); }
 
 // The file as lines: each ends at CR LF; a rest after the last CR LF is a
 // last line of its own.
@@ -135,12 +113,12 @@ Efw2FileScan ScanEfw2File(std::string_view bytes, std::string_view fileName) {
 std::span<const ExistingFilersColumn> Efw2EmployerColumns() { return kEfw2EmployerColumns; }
 
 std::vector<std::string> Efw2EmployerCells(std::string_view reRecord, int32_t employees) {
-    const std::string_view jurisdiction = Efw2Slice(reRecord, 220, 1);
-    const std::string_view kind = Efw2Slice(reRecord, 219, 1);
+    const std::string_view jurisdiction = SsaRecordField(reRecord, 220, 1);
+    const std::string_view kind = SsaRecordField(reRecord, 219, 1);
     return {Efw2Trimmed(reRecord, 40, 50),
-            std::string(Efw2Slice(reRecord, 27, 4)),
-            std::string(Efw2Slice(reRecord, 3, 4)),
-            std::string(Efw2Slice(reRecord, 8, 9)),
+            std::string(SsaRecordField(reRecord, 27, 4)),
+            std::string(SsaRecordField(reRecord, 3, 4)),
+            std::string(SsaRecordField(reRecord, 8, 9)),
             std::to_string(employees),
             Efw2JurisdictionText(jurisdiction.empty() ? '\0' : jurisdiction[0]),
             Efw2EmployerKindText(kind.empty() ? '\0' : kind[0])};
@@ -173,7 +151,7 @@ Efw2Removal RemoveEfw2Employer(std::string_view bytes, int32_t index) {
     // RA first, RF last, an employer with employees: else nothing is
     // removed.
     if (employers == 0 || !haveRW || lines.size() < 2 || Efw2Type(lines.front()) != "RA" ||
-        Efw2Type(lines.back()) != "RF" || Efw2Slice(lines.back(), 8, 9).size() != 9) {
+        Efw2Type(lines.back()) != "RF" || SsaRecordField(lines.back(), 8, 9).size() != 9) {
         removal.Result = Efw2Removal::Outcome::Refused;
         return removal;
     }

@@ -13,9 +13,6 @@
 #include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
-#include "platform/files/file.h"
-#include "platform/files/file_errors.h"
-#include "platform/files/file_handle.h"
 #include "platform/files/os_file_system.h"
 #include "platform/files/temp_files.h"
 #include "platform/text/ansi_case.h"
@@ -23,11 +20,10 @@
 #include "platform/ui/dialogs.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,26 +96,13 @@ private:
     platform::ui::Dialogs& dialogs_;
 };
 
-// Opens `path` through `files` for reading and writing with nobody else;
-// "File in use by another program" when another run holds it.
-std::unique_ptr<platform::File> Efw2OpenExclusive(platform::FileSystem& files, const std::string& path) {
-    try {
-        return files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
-    } catch (const platform::EInOutError& error) {
-        if (error.ErrorCode() != EACCES) throw;
-        // Refused by the system (no permission) or by another holder: only
-        // the latter lets a plain open through.
-        platform::FileHandle::Open(path, platform::fmOpenReadWrite).Close();
-        throw platform::EInOutError("File in use by another program", path, EBUSY);
-    }
-}
-
 } // namespace
 
 TMagW2Base::TMagW2Base(Efw2Services services)
     : services_(std::move(services)),
       ownFiles_(services_.Files == nullptr ? std::make_unique<platform::OsFileSystem>() : nullptr),
-      files_(services_.Files != nullptr ? *services_.Files : *ownFiles_) {
+      files_(services_.Files != nullptr ? *services_.Files : *ownFiles_),
+      held_(files_, HeldTargetFile::Reopen::NameHolder) {
     BlankRecord(RecordBuffer);
 }
 
@@ -171,7 +154,7 @@ bool TMagW2Base::OpenOutputFile() {
     RAWritten = false;
     EmployerCount = 0;
     FileRWCount = 0;
-    HoldTarget();
+    held_.Hold(FileName);
     // A state's file is written new; it replaces an old one only when the
     // run completes.
     if (!EfileState.empty() && !ViewMode) {
@@ -180,7 +163,7 @@ bool TMagW2Base::OpenOutputFile() {
     }
     bool removed = false;
     for (;;) {
-        const std::string bytes = ReadHeldTarget();
+        const std::string bytes = held_.ReadHeld();
         if (bytes.empty()) {
             if (removed || ViewMode) break;
             StartOutput();
@@ -236,80 +219,14 @@ bool TMagW2Base::AddEmployerListItem(ExistingFilersDialog& dialog, std::string_v
     return active;
 }
 
-void TMagW2Base::HoldTarget() {
-    ReleaseTarget();
-    try {
-        target_ = Efw2OpenExclusive(files_, FileName);
-        return;
-    } catch (const platform::EInOutError& error) {
-        if (error.ErrorCode() != ENOENT) throw;
-    }
-    // No target yet: made here, and only when there is none, so that a
-    // file another run makes at the same moment is never truncated.
-    errno = 0;
-    std::FILE* made = std::fopen(FileName.c_str(), "wbx");
-    if (made == nullptr) {
-        const int error = errno;
-        if (error == EEXIST) throw platform::EInOutError("File in use by another program", FileName, EBUSY);
-        throw platform::EInOutError("Cannot create file", FileName, error != 0 ? error : EIO);
-    }
-    std::fclose(made);
-    targetMade_ = true;
-    try {
-        target_ = Efw2OpenExclusive(files_, FileName);
-    } catch (...) {
-        // Another run took it in between: it keeps the file, this run stops.
-        targetMade_ = false;
-        throw;
-    }
-}
-
-void TMagW2Base::ReleaseTarget() noexcept {
-    if (target_ == nullptr) return;
-    if (targetMade_) {
-        // Still the empty file this run made: nobody else could open it.
-        try {
-            if (files_.SizeOf(FileName) == 0) files_.Delete(FileName);
-        } catch (const platform::Exception&) {
-            // What cannot be removed stays as an empty file.
-        }
-    }
-    try {
-        target_->Close();
-    } catch (const platform::Exception&) {
-        // The handle is released all the same.
-    }
-    target_.reset();
-    targetMade_ = false;
-}
-
-std::string TMagW2Base::ReadHeldTarget() {
-    const int64_t size = target_->GetSize();
-    std::string bytes(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
-    constexpr std::size_t kReadBlock = 1 << 20;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto wanted = static_cast<int32_t>(std::min(kReadBlock, bytes.size() - done));
-        const int32_t read = target_->ReadAt(bytes.data() + done, wanted, static_cast<int64_t>(done));
-        if (read <= 0) break;
-        done += static_cast<std::size_t>(read);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 void TMagW2Base::StartOutput() {
     DiscardOutput();
     // A name of its own beside the target, made exclusively; then written
     // through the seam.
     const std::size_t slash = FileName.find_last_of('/');
-    temporary_ = platform::GetTempFileName(slash == std::string::npos ? std::string_view(".")
-                                                                      : std::string_view(FileName).substr(0, slash),
-                                           "~qyw2");
-    out_ = files_.Create(temporary_);
-    outSize_ = 0;
-    pending_.clear();
-    pending_.reserve(kEfw2PendingBytes);
+    std::string temporary = platform::GetTempFileName(
+        slash == std::string::npos ? std::string_view(".") : std::string_view(FileName).substr(0, slash), "~qyw2");
+    held_.StartOutput(std::move(temporary), true, kEfw2PendingBytes);
     rewriteAt_ = -1;
 }
 
@@ -320,102 +237,70 @@ void TMagW2Base::StartAppend(std::string_view bytes, const Efw2FileScan& scan) {
     const std::string_view kept = bytes.substr(0, static_cast<std::size_t>(scan.FinalRFOffset));
     constexpr std::size_t kCopyBlock = 1 << 20;
     for (std::size_t at = 0; at < kept.size(); at += kCopyBlock) {
-        const std::string_view block = kept.substr(at, kCopyBlock);
-        WriteOutput(block.data(), block.size(), outSize_, "Failed to write to ");
+        try {
+            held_.Append(kept.substr(at, kCopyBlock));
+        } catch (const platform::Exception&) {
+            Fail("Failed to write to " + FileName);
+        }
     }
     RAWritten = true;
     FileRWCount = scan.FileRWCount;
     EmployerCount = scan.EmployerCount;
 }
 
-void TMagW2Base::WriteOutput(const char* data, std::size_t count, int64_t position, std::string_view failure) {
-    if (out_ == nullptr || count == 0) return;
+void TMagW2Base::WriteOutput(std::span<const char> bytes, int64_t position, std::string_view failure) {
     try {
-        out_->WriteAt(data, static_cast<int32_t>(count), position);
+        held_.WriteAt(bytes, position);
     } catch (const platform::Exception&) {
         Fail(std::string(failure) + FileName);
     }
-    outSize_ = std::max(outSize_, position + static_cast<int64_t>(count));
 }
 
 void TMagW2Base::FlushPending(std::string_view failure) {
-    if (pending_.empty()) return;
-    WriteOutput(pending_.data(), pending_.size(), outSize_, failure);
-    pending_.clear();
+    try {
+        held_.FlushPending();
+    } catch (const platform::Exception&) {
+        Fail(std::string(failure) + FileName);
+    }
 }
 
 void TMagW2Base::CommitOutput() {
-    if (out_ == nullptr) return;
-    constexpr std::string_view kFailure = "Failed to write file total record to ";
-    FlushPending(kFailure);
     try {
-        out_->Sync();
-        out_->Close();
-        out_.reset();
-        files_.Rename(temporary_, FileName);
+        held_.CommitOutput();
     } catch (const platform::Exception&) {
-        Fail(std::string(kFailure) + FileName);
-    }
-    temporary_.clear();
-    // The target is the run's file now, no longer the empty one Open made.
-    targetMade_ = false;
-    try {
-        files_.SyncFolderOf(FileName);
-    } catch (const platform::Exception&) {
-        // The rename stands, only less durable.
+        Fail("Failed to write file total record to " + FileName);
     }
 }
 
 void TMagW2Base::DiscardOutput() noexcept {
-    pending_.clear();
+    held_.DiscardOutput();
     rewriteAt_ = -1;
-    if (out_ != nullptr) {
-        try {
-            out_->Close();
-        } catch (const platform::Exception&) {
-            // Released all the same.
-        }
-        out_.reset();
-    }
-    if (!temporary_.empty()) {
-        try {
-            files_.Delete(temporary_);
-        } catch (const platform::Exception&) {
-            // A temporary file that cannot be removed stays beside the target.
-        }
-        temporary_.clear();
-    }
 }
 
 void TMagW2Base::CloseFile() noexcept {
     DiscardOutput();
-    ReleaseTarget();
+    held_.Release();
 }
 
 bool TMagW2Base::RemoveEmployer(int32_t index) {
-    if (index <= 0 || target_ == nullptr) return false;
-    const Efw2Removal removal = RemoveEfw2Employer(ReadHeldTarget(), index);
+    if (index <= 0 || !held_.Held()) return false;
+    const Efw2Removal removal = RemoveEfw2Employer(held_.ReadHeld(), index);
     switch (removal.Result) {
     case Efw2Removal::Outcome::Unchanged:
         return false;
     case Efw2Removal::Outcome::Refused:
         Fail(FileName + " is corrupt");
     case Efw2Removal::Outcome::DeleteFile:
-        // Removed while still held, then let go.
-        files_.Delete(FileName);
-        targetMade_ = false;
-        ReleaseTarget();
+        held_.DeleteHeld();
         return false;
     case Efw2Removal::Outcome::Replaced:
         break;
     }
     // The new contents go through a temporary file as a run's do.
     StartOutput();
-    WriteOutput(removal.Bytes.data(), removal.Bytes.size(), 0, "Failed to write to ");
+    WriteOutput(removal.Bytes, 0, "Failed to write to ");
     CommitOutput();
-    std::unique_ptr<platform::File> held = Efw2OpenExclusive(files_, FileName);
-    ReleaseTarget();
-    target_ = std::move(held);
+    held_.HoldReplacement();
     return true;
 }
 
@@ -462,7 +347,7 @@ void TMagW2Base::PutCount(int32_t position, int64_t value, int32_t width) {
 }
 
 void TMagW2Base::WriteRecord() {
-    if (out_ == nullptr || RecordBuffer.empty()) return;
+    if (!held_.Writing() || RecordBuffer.empty()) return;
     if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
     // Fields are upper-cased as they are placed; the record is gone over
     // again only when something placed otherwise is not.
@@ -481,13 +366,17 @@ void TMagW2Base::WriteRecord() {
         length = kEfw2DataEnd;
     }
     const std::string_view failure = writingRF_ ? "Failed to write file total record to " : "Failed to write to ";
+    const std::span<const char> record(RecordBuffer.data(), length);
     if (rewriteAt_ >= 0) {
         FlushPending(failure);
-        WriteOutput(RecordBuffer.data(), length, rewriteAt_, failure);
+        WriteOutput(record, rewriteAt_, failure);
         return;
     }
-    if (pending_.size() + length > kEfw2PendingBytes) FlushPending(failure);
-    pending_.append(RecordBuffer.data(), length);
+    try {
+        held_.Queue(record);
+    } catch (const platform::Exception&) {
+        Fail(std::string(failure) + FileName);
+    }
 }
 
 void TMagW2Base::ClearEmployerTotals() {

@@ -40,6 +40,7 @@
 
 #include "efile/efw2_existing_file.h"
 #include "efile/existing_filers_dialog.h"
+#include "efile/held_target_file.h"
 #include "platform/base/currency.h"
 
 #include <array>
@@ -47,11 +48,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
-class File;
 class FileSystem;
 } // namespace platform
 namespace platform::ui {
@@ -201,7 +202,7 @@ public:
     // Discards an output not completed by WriteRFRecord and lets the target
     // go (a target Open made is removed again). Safe to call twice.
     void CloseFile() noexcept;
-    bool IsOpen() const noexcept { return out_ != nullptr; }
+    bool IsOpen() const noexcept { return held_.Writing(); }
 
     void WriteRARecord();
     void WriteRERecord();
@@ -268,14 +269,13 @@ protected:
     Efw2Services services_;
 
 private:
-    void HoldTarget();
-    void ReleaseTarget() noexcept;
-    std::string ReadHeldTarget();
     // The temporary output, empty.
     void StartOutput();
     // The output as the held file's records before its RF record.
     void StartAppend(std::string_view bytes, const Efw2FileScan& scan);
-    void WriteOutput(const char* data, std::size_t count, int64_t position, std::string_view failure);
+    // `bytes` at `position` of the output; a failure ends the run with
+    // `failure` + FileName.
+    void WriteOutput(std::span<const char> bytes, int64_t position, std::string_view failure);
     void FlushPending(std::string_view failure);
     void CommitOutput();
     void DiscardOutput() noexcept;
@@ -287,12 +287,8 @@ private:
 
     std::unique_ptr<platform::FileSystem> ownFiles_;
     platform::FileSystem& files_;
-    std::unique_ptr<platform::File> target_;
-    bool targetMade_ = false;
-    std::unique_ptr<platform::File> out_;
-    std::string temporary_;
-    int64_t outSize_ = 0;
-    std::string pending_;
+    // The target, held while the run lasts, and the run's temporary output.
+    HeldTargetFile held_;
     // >= 0: the next record overwrites the output at this offset.
     int64_t rewriteAt_ = -1;
     bool writingRF_ = false;

@@ -4,36 +4,24 @@
 #include "efile/efw2c_existing_file.h"
 
 #include "efile/efw2c_writer.h"
+#include "efile/ssa_record_fields.h"
 #include "platform/text/trim.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace efile {
 
 namespace {
 
-// The characters of `record` at the 1-based `position`, `width` of them or
-// what the record holds of them.
-std::string_view W2cScanField(std::string_view record, std::size_t position, std::size_t width) {
-    if (position < 1 || position > record.size()) return {};
-    return record.substr(position - 1, width);
-}
-
 // A count field: digits with blanks around; 0 when it does not read.
 int32_t W2cScanCount(std::string_view field) {
-    const std::string_view text = platform::TrimView(field, " ");
-    int32_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < 0) return 0;
-    return value;
+    return SsaCountValue(platform::TrimView(field, " "));
 }
 
 bool W2cScanStartsWith(std::string_view record, std::string_view type) { return record.substr(0, 3) == type; }
@@ -81,10 +69,10 @@ W2cFileScan ScanW2cFile(std::string_view bytes, std::string_view fileName) {
             // An RCT without an RCE before it adds no row: the rows stay the
             // file's employers, as a removal counts them.
             if (lastEmployer.empty()) continue;
-            scan.Employers.push_back({std::string(lastEmployer), W2cScanCount(W2cScanField(record, 4, 7))});
+            scan.Employers.push_back({std::string(lastEmployer), W2cScanCount(SsaRecordField(record, 4, 7))});
             lastEmployer = {};
         } else if (W2cScanStartsWith(record, "RCF")) {
-            scan.FileRCWCount = W2cScanCount(W2cScanField(record, 4, 9));
+            scan.FileRCWCount = W2cScanCount(SsaRecordField(record, 4, 9));
         }
     }
     return scan;
@@ -92,18 +80,7 @@ W2cFileScan ScanW2cFile(std::string_view bytes, std::string_view fileName) {
 
 std::span<const ExistingFilersColumn> W2cEmployerColumns() { return kW2cEmployerColumns; }
 
-std::string_view W2cEmploymentCodeText(char code) {
-    switch (code) {
-    case 'A': return "943";
-    case 'H': return "Household";
-    case 'M': return "Military";
-    case 'Q': return "MQGE";
-    case 'X': return "CT-1";
-    case 'R': return "941";
-    case 'F': return "944";
-    default: return "?";
-    }
-}
+std::string_view W2cEmploymentCodeText(char code) { return SsaEmploymentCodeText(code); }
 
 std::string_view W2cKindOfEmployerText(char kind) {
     switch (kind) {
@@ -117,13 +94,13 @@ std::string_view W2cKindOfEmployerText(char kind) {
 
 std::vector<std::string> W2cEmployerCells(const W2cEmployerOnFile& employer) {
     const std::string_view rce = employer.RceRecord;
-    const std::string_view code = W2cScanField(rce, 223, 1);
-    const std::string_view kind = W2cScanField(rce, 227, 1);
+    const std::string_view code = SsaRecordField(rce, 223, 1);
+    const std::string_view kind = SsaRecordField(rce, 227, 1);
     return {
-        std::string(platform::TrimView(W2cScanField(rce, 44, 50))),
-        std::string(W2cScanField(rce, 40, 4)),
-        std::string(W2cScanField(rce, 4, 4)),
-        std::string(W2cScanField(rce, 17, 9)),
+        std::string(platform::TrimView(SsaRecordField(rce, 44, 50))),
+        std::string(SsaRecordField(rce, 40, 4)),
+        std::string(SsaRecordField(rce, 4, 4)),
+        std::string(SsaRecordField(rce, 17, 9)),
         std::to_string(employer.Employees),
         std::string(W2cEmploymentCodeText(code.empty() ? ' ' : code[0])),
         std::string(W2cKindOfEmployerText(kind.empty() ? ' ' : kind[0])),

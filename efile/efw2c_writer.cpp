@@ -10,9 +10,6 @@
 #include "efile/existing_filers_dialog.h"
 #include "efile/ssa_vendor.h"
 #include "platform/base/exception.h"
-#include "platform/files/file.h"
-#include "platform/files/file_errors.h"
-#include "platform/files/file_handle.h"
 #include "platform/files/os_file_system.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
@@ -20,10 +17,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -103,7 +98,8 @@ bool W2cAddScaled(int64_t a, int64_t b, int64_t& sum) { return !__builtin_add_ov
 TMagW2C::TMagW2C(MagServices services, platform::FileSystem* files)
     : services_(services),
       ownFiles_(files == nullptr ? std::make_unique<platform::OsFileSystem>() : nullptr),
-      files_(files == nullptr ? *ownFiles_ : *files) {
+      files_(files == nullptr ? *ownFiles_ : *files),
+      held_(files_, HeldTargetFile::Reopen::PassOn) {
     BlankRecord(RecordBuffer);
 }
 
@@ -141,9 +137,11 @@ bool TMagW2C::OpenOutputFile() {
     EmployerCount = 0;
     FileRCWCount = 0;
     RecordsLeft = 0;
-    HoldTarget();
+    // A target still held is let go as it is, not removed.
+    held_.Forget();
+    held_.Hold(FileName);
     for (;;) {
-        const std::string bytes = ReadHeldTarget();
+        const std::string bytes = held_.ReadHeld();
         if (bytes.empty()) {
             // A new file (view mode writes nothing).
             if (!ViewMode) StartOutput({});
@@ -192,80 +190,14 @@ bool TMagW2C::OpenOutputFile() {
     }
 }
 
-void TMagW2C::HoldTarget() {
-    target_.reset();
-    targetMade_ = false;
-    try {
-        target_ = files_.Open(FileName, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
-        return;
-    } catch (const platform::EInOutError& error) {
-        if (error.ErrorCode() == EACCES) {
-            // Refused by the system (no permission) or by another holder:
-            // only the latter lets a plain open through.
-            platform::FileHandle::Open(FileName, platform::fmOpenReadWrite).Close();
-            throw platform::EInOutError("File in use by another program", FileName, EBUSY);
-        }
-        if (error.ErrorCode() != ENOENT) throw;
-    }
-    // No target yet: made here and only when none exists, so that a file
-    // another run makes at the same moment is never truncated.
-    errno = 0;
-    std::FILE* made = std::fopen(FileName.c_str(), "wbx");
-    if (made == nullptr) {
-        const int error = errno;
-        if (error == EEXIST) throw platform::EInOutError("File in use by another program", FileName, EBUSY);
-        throw platform::EInOutError("Cannot create file", FileName, error != 0 ? error : EIO);
-    }
-    std::fclose(made);
-    target_ = files_.Open(FileName, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
-    targetMade_ = true;
-}
-
-void TMagW2C::ReleaseTarget() noexcept {
-    if (target_ == nullptr) return;
-    if (targetMade_) {
-        // Still the empty file Open made: nobody else could open it.
-        try {
-            if (files_.SizeOf(FileName) == 0) files_.Delete(FileName);
-        } catch (const platform::Exception&) {
-            // What cannot be removed stays as an empty file.
-        }
-    }
-    try {
-        target_->Close();
-    } catch (const platform::Exception&) {
-        // The handle is released all the same.
-    }
-    target_.reset();
-    targetMade_ = false;
-}
-
-std::string TMagW2C::ReadHeldTarget() {
-    const int64_t size = target_->GetSize();
-    std::string bytes(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
-    constexpr std::size_t kReadBlock = 1 << 20;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto wanted = static_cast<int32_t>(std::min(kReadBlock, bytes.size() - done));
-        const int32_t read = target_->ReadAt(bytes.data() + done, wanted, static_cast<int64_t>(done));
-        if (read <= 0) break;
-        done += static_cast<std::size_t>(read);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 bool TMagW2C::RemoveEmployer(int32_t index) {
-    if (index <= 0 || target_ == nullptr) return false;
-    const W2cRemoval removal = RemoveW2cEmployer(ReadHeldTarget(), index);
+    if (index <= 0 || !held_.Held()) return false;
+    const W2cRemoval removal = RemoveW2cEmployer(held_.ReadHeld(), index);
     switch (removal.Result) {
     case W2cRemoval::Outcome::Unchanged:
         return false;
     case W2cRemoval::Outcome::DeleteFile:
-        // Removed while still held, then let go.
-        files_.Delete(FileName);
-        targetMade_ = false;
-        ReleaseTarget();
+        held_.DeleteHeld();
         return false;
     case W2cRemoval::Outcome::Replaced:
         break;
@@ -273,90 +205,42 @@ bool TMagW2C::RemoveEmployer(int32_t index) {
     // The new contents through a temporary file renamed over the target.
     StartOutput(removal.Bytes);
     CommitOutput();
-    // The new file, held before the old handle goes.
-    std::unique_ptr<platform::File> held =
-        files_.Open(FileName, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
-    targetMade_ = false;
-    ReleaseTarget();
-    target_ = std::move(held);
+    held_.HoldReplacement();
     return true;
 }
 
 void TMagW2C::StartOutput(std::string_view keep) {
     DiscardOutput();
-    tempPath_ = FileName + ".partial";
     try {
-        temp_ = files_.Create(tempPath_);
-        tempExists_ = true;
-        tempSize_ = 0;
+        held_.StartOutput(FileName + ".partial", false, kPendingBytes);
         constexpr std::size_t kCopyBlock = 1 << 20;
-        for (std::size_t at = 0; at < keep.size(); at += kCopyBlock) {
-            const std::string_view block = keep.substr(at, kCopyBlock);
-            temp_->WriteAt(block.data(), static_cast<int32_t>(block.size()), tempSize_);
-            tempSize_ += static_cast<int64_t>(block.size());
-        }
+        for (std::size_t at = 0; at < keep.size(); at += kCopyBlock) held_.Append(keep.substr(at, kCopyBlock));
     } catch (const platform::Exception&) {
         Fail("Failed to write to " + FileName);
     }
-    pending_.clear();
-    pending_.reserve(kPendingBytes + kW2cRecordLength);
 }
 
 void TMagW2C::FlushPending(bool final) {
-    if (temp_ == nullptr || pending_.empty()) return;
     try {
-        temp_->WriteAt(pending_.data(), static_cast<int32_t>(pending_.size()), tempSize_);
+        held_.FlushPending();
     } catch (const platform::Exception&) {
         Fail((final ? "Failed to write file total record to " : "Failed to write to ") + FileName);
     }
-    tempSize_ += static_cast<int64_t>(pending_.size());
-    pending_.clear();
 }
 
 void TMagW2C::CommitOutput() {
     try {
-        // The new bytes reach the disk before the rename makes them the
-        // target's, so that a crash leaves the old file or the new one.
-        temp_->Sync();
-        temp_->Close();
-        temp_.reset();
-        files_.Rename(tempPath_, FileName);
-        tempExists_ = false;
+        held_.CommitOutput();
     } catch (const platform::Exception&) {
         Fail("Failed to write to " + FileName);
     }
-    try {
-        files_.SyncFolderOf(FileName);
-    } catch (const platform::Exception&) {
-        // The rename is done, only less durable.
-    }
-    // The target is the run's file now, no longer an empty one Open made.
-    targetMade_ = false;
 }
 
-void TMagW2C::DiscardOutput() noexcept {
-    pending_.clear();
-    if (temp_ != nullptr) {
-        try {
-            temp_->Close();
-        } catch (const platform::Exception&) {
-            // The handle is released all the same.
-        }
-        temp_.reset();
-    }
-    if (tempExists_) {
-        try {
-            files_.Delete(tempPath_);
-        } catch (const platform::Exception&) {
-            // A leftover beside the target; the target is as it was.
-        }
-        tempExists_ = false;
-    }
-}
+void TMagW2C::DiscardOutput() noexcept { held_.DiscardOutput(); }
 
 void TMagW2C::CloseFile() noexcept {
     DiscardOutput();
-    ReleaseTarget();
+    held_.Release();
 }
 
 [[noreturn]] void TMagW2C::Fail(std::string_view message) {
@@ -410,15 +294,19 @@ Currency TMagW2C::AddToTotal(Currency total, Currency amount) {
 }
 
 void TMagW2C::WriteRecord() {
-    if (temp_ == nullptr) return;
+    if (!held_.Writing()) return;
     if (RecordBuffer.size() != kW2cRecordLength) RecordBuffer.resize(kW2cRecordLength, ' ');
     platform::AnsiUpperInPlace(std::span<char>(RecordBuffer.data(), kW2cRecordLength - 2));
     RecordBuffer[kW2cRecordLength - 2] = '\r';
     RecordBuffer[kW2cRecordLength - 1] = '\n';
     const bool final = RecordBuffer.compare(0, 3, "RCF") == 0;
     // Records gather in one block that goes to the file when full.
-    if (pending_.size() + kW2cRecordLength > kPendingBytes) FlushPending(false);
-    pending_.append(RecordBuffer.data(), final ? kW2cFinalRecordLength : kW2cRecordLength);
+    try {
+        held_.Queue(std::span<const char>(RecordBuffer.data(), final ? kW2cFinalRecordLength : kW2cRecordLength),
+                    kW2cRecordLength);
+    } catch (const platform::Exception&) {
+        Fail("Failed to write to " + FileName);
+    }
     --RecordsLeft;
     BlankRecord(RecordBuffer);
 }
@@ -771,7 +659,7 @@ void TMagW2C::WriteRCFRecord() {
     PutField(1, "RCF");
     PutCount(4, FileRCWCount, 9);
     WriteRecord();
-    if (temp_ == nullptr) return;
+    if (!held_.Writing()) return;
     FlushPending(true);
     if (RCAWritten) {
         // The first record again, from the current submitter fields.
@@ -782,7 +670,7 @@ void TMagW2C::WriteRCFRecord() {
         RecordBuffer[kW2cRecordLength - 2] = '\r';
         RecordBuffer[kW2cRecordLength - 1] = '\n';
         try {
-            temp_->WriteAt(RecordBuffer.data(), static_cast<int32_t>(kW2cRecordLength), 0);
+            held_.WriteAt(std::span<const char>(RecordBuffer.data(), kW2cRecordLength), 0);
         } catch (const platform::Exception&) {
             Fail("Failed to write to " + FileName);
         }
@@ -790,7 +678,7 @@ void TMagW2C::WriteRCFRecord() {
         RCAWritten = true;
     }
     CommitOutput();
-    ReleaseTarget();
+    held_.Release();
 }
 
 } // namespace efile

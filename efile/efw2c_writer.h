@@ -72,6 +72,7 @@
 #pragma once
 
 #include "efile/fire_writer.h"
+#include "efile/held_target_file.h"
 #include "platform/base/currency.h"
 
 #include <array>
@@ -82,7 +83,6 @@
 #include <string_view>
 
 namespace platform {
-class File;
 class FileSystem;
 } // namespace platform
 
@@ -204,7 +204,7 @@ public:
     // created is removed again). Safe to call twice. Never raises.
     void CloseFile() noexcept;
     // True while an output is open.
-    bool IsOpen() const noexcept { return temp_ != nullptr; }
+    bool IsOpen() const noexcept { return held_.Writing(); }
     // Removes the `index`-th employer (1-based) of the held file; 0 does
     // nothing. False when the run is to end (nothing removed, or the file
     // deleted with its only employer), true when the file was rewritten and
@@ -257,9 +257,7 @@ private:
     // total field.
     Currency AddToTotal(Currency total, Currency amount);
 
-    void HoldTarget();
-    void ReleaseTarget() noexcept;
-    std::string ReadHeldTarget();
+    // The output beside the target, starting with `keep`.
     void StartOutput(std::string_view keep);
     void FlushPending(bool final);
     void CommitOutput();
@@ -270,14 +268,8 @@ private:
     MagServices services_;
     std::unique_ptr<platform::FileSystem> ownFiles_;
     platform::FileSystem& files_;
-    std::unique_ptr<platform::File> target_;
-    bool targetMade_ = false;
-    std::unique_ptr<platform::File> temp_;
-    std::string tempPath_;
-    // The temporary file exists (made by this writer, not yet renamed).
-    bool tempExists_ = false;
-    int64_t tempSize_ = 0;
-    std::string pending_;
+    // The target, held while the run lasts, and the run's temporary output.
+    HeldTargetFile held_;
     static constexpr std::size_t kPendingBytes = 64 * 1024;
 };
 

@@ -15,9 +15,6 @@
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/number_text.h"
-#include "platform/files/file.h"
-#include "platform/files/file_errors.h"
-#include "platform/files/file_handle.h"
 #include "platform/files/os_file_system.h"
 #include "platform/files/replacing_file_writer.h"
 #include "platform/ui/dialogs.h"
@@ -26,10 +23,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -83,22 +78,6 @@ public:
 private:
     platform::ui::Dialogs& dialogs_;
 };
-
-// Opens `path` for reading and writing with nobody else; raises the file
-// layer's error, "File in use by another program" when another run holds
-// it.
-std::unique_ptr<platform::File> WriterOpenExclusive(const std::string& path) {
-    platform::OsFileSystem files;
-    try {
-        return files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive);
-    } catch (const platform::EInOutError& error) {
-        if (error.ErrorCode() != EACCES) throw;
-        // Refused by the system (no permission) or by another holder: only
-        // the latter lets a plain open through.
-        platform::FileHandle::Open(path, platform::fmOpenReadWrite).Close();
-        throw platform::EInOutError("File in use by another program", path, EBUSY);
-    }
-}
 
 // The first `width` characters of `text`.
 std::string_view WriterCut(std::string_view text, std::size_t width) { return text.substr(0, width); }
@@ -160,7 +139,10 @@ std::string FireAmountCodes(std::string_view typeOfReturn, std::string_view paym
 }
 
 TMagBase::TMagBase(MagServices services)
-    : StateTotals(std::make_unique<StateTotalsTable>()), services_(services) {
+    : StateTotals(std::make_unique<StateTotalsTable>()),
+      services_(services),
+      files_(std::make_unique<platform::OsFileSystem>()),
+      held_(*files_, HeldTargetFile::Reopen::NameHolder) {
     RecordBuffer.reserve(static_cast<std::size_t>(kFireRecordLength));
 }
 
@@ -208,7 +190,9 @@ bool TMagBase::OpenOutputFile() {
     TotalPayees = 0;
     SequenceNumber = 0;
     runPayees_ = 0;
-    HoldTarget();
+    // A target still held is let go as it is, not removed.
+    held_.Forget();
+    held_.Hold(FileName);
     // A state-only file is always written new; so is every file of a run
     // that has no window to list the existing payers in.
     if (!EfileState.empty() || !services_.MakeExistingFilersDialog) {
@@ -216,7 +200,7 @@ bool TMagBase::OpenOutputFile() {
         return true;
     }
     for (;;) {
-        const std::string bytes = ReadHeldTarget();
+        const std::string bytes = held_.ReadHeld();
         if (bytes.empty()) break;
         FireFileScan scan;
         try {
@@ -304,78 +288,14 @@ void TMagBase::CheckAppendTestIndicator() {
                                : "is a PRODUCTION file. Test returns cannot be appended to it."));
 }
 
-void TMagBase::HoldTarget() {
-    target_.reset();
-    targetMade_ = false;
-    try {
-        target_ = WriterOpenExclusive(FileName);
-        return;
-    } catch (const platform::EInOutError& error) {
-        if (error.ErrorCode() != ENOENT) throw;
-    }
-    // No target yet: made here, and only here, so that a file another run
-    // makes at the same moment is never truncated.
-    errno = 0;
-    std::FILE* made = std::fopen(FileName.c_str(), "wbx");
-    if (made == nullptr) {
-        const int error = errno;
-        if (error == EEXIST) throw platform::EInOutError("File in use by another program", FileName, EBUSY);
-        throw platform::EInOutError("Cannot create file", FileName, error != 0 ? error : EIO);
-    }
-    std::fclose(made);
-    // Held from now on; a run that took it in between keeps it (and makes
-    // it), this one stops.
-    target_ = WriterOpenExclusive(FileName);
-    targetMade_ = true;
-}
-
-void TMagBase::ReleaseTarget() noexcept {
-    if (target_ == nullptr) return;
-    if (targetMade_) {
-        // Still the empty file Open made: nobody else could open it.
-        try {
-            platform::OsFileSystem files;
-            if (files.SizeOf(FileName) == 0) files.Delete(FileName);
-        } catch (const platform::Exception&) {
-            // What cannot be removed stays as an empty file.
-        }
-    }
-    try {
-        target_->Close();
-    } catch (const platform::Exception&) {
-        // The handle is released all the same.
-    }
-    target_.reset();
-    targetMade_ = false;
-}
-
-std::string TMagBase::ReadHeldTarget() {
-    const int64_t size = target_->GetSize();
-    std::string bytes(static_cast<std::size_t>(std::max<int64_t>(size, 0)), '\0');
-    constexpr std::size_t kReadBlock = 1 << 20;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto wanted = static_cast<int32_t>(std::min(kReadBlock, bytes.size() - done));
-        const int32_t read = target_->ReadAt(bytes.data() + done, wanted, static_cast<int64_t>(done));
-        if (read <= 0) break;
-        done += static_cast<std::size_t>(read);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 bool TMagBase::RemovePayer(std::string_view bytes, int32_t index) {
     FireRemoval removal = RemoveFirePayer(bytes, index);
     switch (removal.Result) {
     case FireRemoval::Outcome::Unchanged:
         return false;
-    case FireRemoval::Outcome::DeleteFile: {
-        // Removed while still held, then let go.
-        platform::OsFileSystem().Delete(FileName);
-        targetMade_ = false;
-        ReleaseTarget();
+    case FireRemoval::Outcome::DeleteFile:
+        held_.DeleteHeld();
         return false;
-    }
     case FireRemoval::Outcome::Replaced:
         break;
     }
@@ -384,11 +304,7 @@ bool TMagBase::RemovePayer(std::string_view bytes, int32_t index) {
         rewritten.Write(removal.Bytes.data(), static_cast<int32_t>(removal.Bytes.size()));
         rewritten.Commit();
     }
-    // The new file, held before the old handle goes.
-    std::unique_ptr<platform::File> held = WriterOpenExclusive(FileName);
-    targetMade_ = false;
-    ReleaseTarget();
-    target_ = std::move(held);
+    held_.HoldReplacement();
     return true;
 }
 
@@ -398,7 +314,7 @@ void TMagBase::CloseFile() noexcept {
         out_->Discard();
         out_.reset();
     }
-    ReleaseTarget();
+    held_.Release();
 }
 
 [[noreturn]] void TMagBase::Fail(std::string_view message) {
@@ -524,7 +440,7 @@ void TMagBase::WriteFRecord() {
     }
     out_.reset();
     // The target is the run's file now, no longer the empty one Open made.
-    targetMade_ = false;
+    held_.MarkReplaced();
 }
 
 // ---- State data ---------------------------------------------------------------

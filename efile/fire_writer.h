@@ -40,6 +40,7 @@
 #pragma once
 
 #include "efile/existing_filers_dialog.h"
+#include "efile/held_target_file.h"
 #include "efile/west_virginia_reconciliation.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
@@ -57,7 +58,7 @@ namespace datamodel {
 class MainWindowServices;
 } // namespace datamodel
 namespace platform {
-class File;
+class FileSystem;
 class ReplacingFileWriter;
 } // namespace platform
 namespace platform::ui {
@@ -297,14 +298,6 @@ private:
     // The output as the existing file `bytes` (scanned as `scan`) without
     // its F record; the counts continue from the file.
     void StartAppend(std::string_view bytes, const FireFileScan& scan);
-    // Opens FileName exclusively, or creates it (exclusively) when there is
-    // none, and keeps it held in target_.
-    void HoldTarget();
-    // Lets the target go; removes it when Open made it and no run replaced
-    // it. Never raises.
-    void ReleaseTarget() noexcept;
-    // The held target's contents.
-    std::string ReadHeldTarget();
     // Removes the `index`-th payer of the held file `bytes`: false when the
     // run is to end (nothing removed, or the file deleted with its only
     // payer), true when the file was rewritten and is held again.
@@ -344,10 +337,11 @@ private:
     std::string pending_;
     // B records written by this run (the file's earlier payers not counted).
     int32_t runPayees_ = 0;
-    // The target, held exclusively while the run lasts; made by Open when
-    // targetMade_.
-    std::unique_ptr<platform::File> target_;
-    bool targetMade_ = false;
+    // The system's files, which the target is held through.
+    std::unique_ptr<platform::FileSystem> files_;
+    // The target, held exclusively while the run lasts (made by Open when
+    // there was none).
+    HeldTargetFile held_;
     // When appending: whether the existing file is a test file (its T
     // record's position 28).
     bool appendingToTestFile_ = false;
