@@ -33,4 +33,20 @@ SsaProblems CheckEfw2File(std::string_view bytes, const SsaRecords& expected);
 // hand (an existing file after a removal, say).
 SsaProblems CheckEfw2Structure(std::string_view bytes);
 
+// A state wage file (see efw2_state_layout.h): `state` "" is the federal
+// file (CheckEfw2File above). For a state: every record its length and
+// terminator as the state wants them (CR LF after all but the last, after
+// every one, or after none), no record the state leaves out, upper case
+// and no control character, and every record byte for byte against the
+// federal table with the state's deltas applied. `expected` lists the
+// records the file holds (none of those left out). The order of the record
+// types is that of `expected`; the totals are checked through it.
+// Throws std::runtime_error for a state the delta table does not hold.
+SsaProblems CheckEfw2File(std::string_view state, std::string_view bytes, const SsaRecords& expected);
+
+// The checks of a state file that need no inputs: lengths and terminators,
+// no record the state leaves out, upper case, and every count and sum of
+// the totals records (RT, RU, RV, RF) against the records of the file.
+SsaProblems CheckEfw2Structure(std::string_view state, std::string_view bytes);
+
 } // namespace efile::testing

@@ -119,6 +119,15 @@ bool SsaFormatTermHolds(std::string_view term, const SsaValueSource& values) {
             listed = listed || choice == trimmed;
         return op == " in " ? listed : !listed;
     }
+    // "given X" / "notgiven X": a text that is not blank, an amount that is
+    // not zero, a flag that is set.
+    for (const std::string_view op : {"given ", "notgiven "}) {
+        if (!SsaFormatStartsWith(term, op)) continue;
+        const SsaValue value = values.Lookup(term.substr(op.size()));
+        bool given = SsaFormatFlagOf(value) || SsaFormatCentsOf(value) != 0;
+        if (const auto* text = std::get_if<std::string>(&value)) given = !SsaFormatTrim(*text).empty();
+        return op == "given " ? given : !given;
+    }
     if (SsaFormatStartsWith(term, "!")) return !SsaFormatFlagOf(values.Lookup(term.substr(1)));
     return SsaFormatFlagOf(values.Lookup(term));
 }
@@ -185,6 +194,29 @@ std::string SsaFieldText(const SsaLayoutField& field, const SsaValueSource& valu
     }
     case SsaFill::Vendor:
         return SsaFormatFit(std::string(kSsaVendorCode), field.width);
+    case SsaFill::Zeros:
+        return std::string(static_cast<std::size_t>(field.width), '0');
+    case SsaFill::ZeroFill:
+    case SsaFill::RightJustify: {
+        std::string text(SsaFormatTrim(SsaFormatTextSource(field.source, values)));
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const auto width = static_cast<std::size_t>(field.width);
+        if (text.size() >= width) return text.substr(text.size() - width);
+        const char pad = field.fill == SsaFill::ZeroFill ? '0' : ' ';
+        return std::string(width - text.size(), pad) + text;
+    }
+    case SsaFill::Whole: {
+        const std::int64_t cents = SsaMoneyOf(field.source, values);
+        std::string digits = std::to_string((cents < 0 ? -cents : cents) / 100);
+        const auto width = static_cast<std::size_t>(field.width);
+        if (digits.size() >= width) return digits.substr(digits.size() - width);
+        return std::string(width - digits.size(), '0') + digits;
+    }
+    case SsaFill::Dollars: {
+        const std::int64_t cents = SsaMoneyOf(field.source, values);
+        const std::int64_t dollars = cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100);
+        return SsaFormatCents(dollars * 100, field.width);
+    }
     }
     return blank;
 }

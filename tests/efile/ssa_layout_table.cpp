@@ -31,7 +31,9 @@ bool SsaTableParseFill(std::string_view text, SsaFill& fill) {
         {"const", SsaFill::Const}, {"blank", SsaFill::Blank}, {"text", SsaFill::Text},
         {"digits", SsaFill::Digits}, {"ssn", SsaFill::Ssn}, {"money", SsaFill::Money},
         {"count", SsaFill::Count}, {"flag", SsaFill::Flag}, {"vendor", SsaFill::Vendor},
-        {"account", SsaFill::Account},
+        {"account", SsaFill::Account}, {"zeros", SsaFill::Zeros}, {"zerofill", SsaFill::ZeroFill},
+        {"rjust", SsaFill::RightJustify}, {"dollars", SsaFill::Dollars},
+        {"whole", SsaFill::Whole},
     };
     const auto found = kFills.find(text);
     if (found == kFills.end()) return false;
@@ -146,6 +148,8 @@ SsaLayout LoadSsaLayout(const std::filesystem::path& file, std::string name, int
     return layout;
 }
 
+bool ParseSsaFill(std::string_view text, SsaFill& fill) { return SsaTableParseFill(text, fill); }
+
 const SsaLayout& Efw2Layout() {
     static const SsaLayout layout = LoadSsaLayout(SsaTestSourceDir() / "layouts/efw2.tsv", "EFW2", 512,
                                                   {"RA", "RE", "RW", "RO", "RS", "RT", "RU", "", "RF"});
@@ -178,7 +182,8 @@ std::vector<std::string> CheckSsaLayoutConsistency(const SsaLayout& layout) {
                                    std::to_string(field->position - 1) + " are not covered");
             }
             if (!alternative) next = field->position + field->width;
-            const bool needsSource = field->fill != SsaFill::Blank && field->fill != SsaFill::Vendor;
+            const bool needsSource = field->fill != SsaFill::Blank && field->fill != SsaFill::Vendor &&
+                                     field->fill != SsaFill::Zeros;
             if (needsSource && (field->source.empty() || field->source == "-"))
                 problems.push_back(at + ": no source");
             if (field->fill == SsaFill::Const) {

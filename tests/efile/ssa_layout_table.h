@@ -25,7 +25,16 @@ enum class SsaFill {
     Flag,   // "1" or "0"
     Vendor, // the software vendor code
     Account, // a state account number cleaned by StateFIPS, then as Text
+    Zeros,   // "0" characters (state files)
+    ZeroFill, // as Text, trimmed, then "0" on the left (the rightmost width kept)
+    RightJustify, // as Text, trimmed, then blanks on the left (the rightmost width kept)
+    Dollars, // a money input rounded to whole dollars (half up), then as Money
+    Whole,   // the whole dollars of a money input, zero-filled (the rightmost width kept)
 };
+
+// How the records of a file end: CR LF after each but the last (the federal
+// file), after every one (some state files) or after none (Alabama).
+enum class SsaTerminators { AllButLast, All, None };
 
 struct SsaLayoutField {
     std::string record; // "RA", "RCW" ...
@@ -58,6 +67,10 @@ struct SsaLayout {
     int recordLength = 0;   // 512 / 1024, the CR LF not counted
     SsaLayoutRoles roles;
     std::vector<SsaLayoutField> fields; // in table order
+    SsaTerminators terminators = SsaTerminators::AllButLast;
+    // Record types of the base layout that this file leaves out (a state
+    // file; see efw2_state_layout.h). They stay in `fields` for the sums.
+    std::vector<std::string> omitted;
 
     // The fields of one record type in table order (empty for an unknown type).
     std::vector<const SsaLayoutField*> FieldsOf(std::string_view record) const;
@@ -76,6 +89,9 @@ std::filesystem::path SsaTestSourceDir();
 // Reads a table file. Throws std::runtime_error naming the file and line on
 // a line without six columns, a bad number or an unknown fill.
 SsaLayout LoadSsaLayout(const std::filesystem::path& file, std::string name, int recordLength, SsaLayoutRoles roles);
+
+// The fill named `text` in a table ("const", "money" ...); false when unknown.
+bool ParseSsaFill(std::string_view text, SsaFill& fill);
 
 // The two tables, read once from tests/efile/layouts.
 const SsaLayout& Efw2Layout();

@@ -43,15 +43,15 @@ public:
             }
             return total;
         }
+        // The detail record type that holds the source first in the table:
+        // a state record repeating an employee amount (New Jersey's code D)
+        // does not add to the employee totals.
+        const SsaLayoutField* detail = nullptr;
+        for (const auto& type : layout_.RecordTypes())
+            if ((detail = layout_.FindSource(type, detailSource)) != nullptr) break;
         std::int64_t total = 0;
-        std::map<std::string_view, const SsaLayoutField*> fieldOfType; // found once per record type
-        for (std::size_t i = EmployerStart(); i < index_; ++i) {
-            const std::string_view type = TypeAt(i);
-            auto found = fieldOfType.find(type);
-            if (found == fieldOfType.end())
-                found = fieldOfType.emplace(type, layout_.FindSource(type, detailSource)).first;
-            if (found->second != nullptr) total += DetailValue(i, *found->second);
-        }
+        for (std::size_t i = EmployerStart(); i < index_; ++i)
+            if (TypeAt(i) == detail->record) total += DetailValue(i, *detail);
         return total;
     }
 
@@ -172,6 +172,7 @@ private:
 std::string SsaCompareFieldLabel(const SsaLayoutField& field) {
     if (field.fill == SsaFill::Blank) return "blank";
     if (field.fill == SsaFill::Vendor) return "software vendor code";
+    if (field.fill == SsaFill::Zeros) return "zeros";
     return field.source;
 }
 
@@ -223,6 +224,18 @@ SsaSplitFile SplitSsaFile(const SsaLayout& layout, std::string_view bytes) {
                                       std::to_string(data.size())});
         split.records.emplace_back(data);
     };
+    if (layout.terminators == SsaTerminators::None) {
+        // Records of exactly recordLength characters, one after another.
+        for (std::size_t at = 0; at < bytes.size(); at += length) {
+            const std::string_view data = bytes.substr(at, length);
+            if (data.size() != length)
+                split.problems.push_back({static_cast<int>(split.records.size()) + 1, SsaRecordType(layout, data), 0,
+                                          "length", std::to_string(length), std::to_string(data.size())});
+            split.records.emplace_back(data);
+        }
+        if (bytes.empty()) split.problems.push_back({0, "", 0, "length", "at least one record", "empty file"});
+        return split;
+    }
     std::string_view rest = bytes;
     for (;;) {
         const auto end = rest.find("\r\n");
@@ -231,7 +244,9 @@ SsaSplitFile SplitSsaFile(const SsaLayout& layout, std::string_view bytes) {
         rest.remove_prefix(end + 2);
     }
     if (rest.empty()) {
-        if (!split.records.empty())
+        if (!split.records.empty() && layout.terminators == SsaTerminators::All) {
+            // CR LF after the last record as well: as it should be.
+        } else if (!split.records.empty())
             split.problems.push_back({static_cast<int>(split.records.size()),
                                       SsaRecordType(layout, split.records.back()), layout.recordLength + 1,
                                       "terminator", "none after the last record", "CR LF"});
@@ -239,6 +254,10 @@ SsaSplitFile SplitSsaFile(const SsaLayout& layout, std::string_view bytes) {
             split.problems.push_back({0, "", 0, "length", "at least one record", "empty file"});
     } else {
         add(rest);
+        if (layout.terminators == SsaTerminators::All)
+            split.problems.push_back({static_cast<int>(split.records.size()),
+                                      SsaRecordType(layout, split.records.back()), layout.recordLength + 1,
+                                      "terminator", "CR LF after the last record", "none"});
     }
     return split;
 }
