@@ -31,6 +31,9 @@ inline constexpr std::string_view kAcaCorrectionInstructions =
 inline constexpr std::string_view kIrsApplicationsLogin = "www.irs.gov/e-services";
 // The SSA Business Services Online page the SSA e-file options dialogs open.
 inline constexpr std::string_view kSsaBusinessServicesOnlinePage = "www.ssa.gov/bso/bsowelcome.htm";
+// The State of Idaho's withholding page, where the Idaho reconciliation's
+// interest hint sends the user for the daily interest rate.
+inline constexpr std::string_view kIdahoWithholdingPage = "tax.idaho.gov/taxes/income-tax/withholding";
 inline constexpr std::string_view kSocialMediaPage = "social.quillory.example/quillory";
 // The address of technical support shown in the support item's hint.
 inline constexpr std::string_view kSupportAddress = "support@quillory.example";

@@ -68,7 +68,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmSelectDriveW2c", "SSA W-2c Electronic Filing Options", AutoFormKind::FormWindowDialog},
     {"TfmUserInfo", "User Information", AutoFormKind::FormWindowDialog},
     {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
-    {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::StandIn},
+    {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::FormWindowDialog},
     {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::FormWindowDialog},
     {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::CountryCodes},
     {"TfmSelectRangeDlg", "Select Range Dialog", AutoFormKind::FormWindowDialog},
