@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,13 +40,17 @@ constexpr std::size_t kEfw2DataEnd = 512;
 constexpr std::size_t kEfw2PendingBytes = 64 * 1024;
 // A total field's width.
 constexpr int32_t kEfw2TotalWidth = 15;
-
-// The states whose final RF record keeps its CR LF.
-bool Efw2RFKeepsTerminator(std::string_view state) {
-    for (const std::string_view kept : {"AR", "CO", "CT", "DE", "IA", "IL", "IN", "NJ"})
-        if (state == kept) return true;
-    return false;
-}
+// What the state rules' blank and zero fills copy from.
+constexpr std::array<char, kEfw2DataEnd> kEfw2Blanks = [] {
+    std::array<char, kEfw2DataEnd> text{};
+    text.fill(' ');
+    return text;
+}();
+constexpr std::array<char, kEfw2DataEnd> kEfw2Zeros = [] {
+    std::array<char, kEfw2DataEnd> text{};
+    text.fill('0');
+    return text;
+}();
 
 // The agent indicators that make the agent the filer of the RE record.
 bool Efw2IsAgent(std::string_view indicator) { return indicator == "1" || indicator == "2" || indicator == "3"; }
@@ -361,7 +366,7 @@ void TMagW2Base::WriteRecord() {
     RecordBuffer[513] = '\n';
     std::size_t length = kEfw2BufferLength;
     if (writingRF_) {
-        if (!Efw2RFKeepsTerminator(EfileState)) length = kEfw2DataEnd;
+        if (!Efw2StateRFKeepsTerminator(EfileState)) length = kEfw2DataEnd;
     } else if (EfileState == "AL") {
         length = kEfw2DataEnd;
     }
@@ -834,25 +839,241 @@ void TMagW2Base::BlankRecordBuffer() { BlankRecord(RecordBuffer); }
 
 // ---- TMagW2 -------------------------------------------------------------------
 
-void TMagW2::BuildRARecord() { TMagW2Base::BuildRARecord(); }
-void TMagW2::BuildRERecord() { TMagW2Base::BuildRERecord(); }
-void TMagW2::BuildRWRecord() { TMagW2Base::BuildRWRecord(); }
-void TMagW2::BuildRORecord() { TMagW2Base::BuildRORecord(); }
-
-void TMagW2::BuildRSRecord() {
-    TMagW2Base::BuildRSRecord();
-    // A state line without state or local amounts is not reported (Oregon
-    // and Nebraska files keep it).
-    const bool keepsEmpty = EfileState == "OR" || EfileState == "NE";
-    const bool noAmounts = StateWages.Scaled() == 0 && StateTax.Scaled() == 0 && LocalWages.Scaled() == 0 &&
-                           LocalTax.Scaled() == 0;
-    if (!keepsEmpty && noAmounts) ClearRecord();
+void TMagW2::BuildRARecord() {
+    StateRecordCount = 0;
+    StateWagesTotal = Currency();
+    StateTaxTotal = Currency();
+    LocalWagesTotal = Currency();
+    LocalTaxTotal = Currency();
+    OregonTransitTaxTotal = Currency();
+    TMagW2Base::BuildRARecord();
+    ApplyStateRules(Efw2Record::RA);
 }
 
-void TMagW2::BuildRTRecord() { TMagW2Base::BuildRTRecord(); }
-void TMagW2::BuildRURecord() { TMagW2Base::BuildRURecord(); }
-void TMagW2::BuildRVRecord() { TMagW2Base::BuildRVRecord(); }
-void TMagW2::BuildRFRecord() { TMagW2Base::BuildRFRecord(); }
-void TMagW2::BlankRecordBuffer() { TMagW2Base::BlankRecordBuffer(); }
+void TMagW2::BuildRERecord() {
+    TMagW2Base::BuildRERecord();
+    ApplyStateRules(Efw2Record::RE);
+}
+
+void TMagW2::BuildRWRecord() {
+    TMagW2Base::BuildRWRecord();
+    ApplyStateRules(Efw2Record::RW);
+}
+
+void TMagW2::BuildRORecord() {
+    TMagW2Base::BuildRORecord();
+    ApplyStateRules(Efw2Record::RO);
+}
+
+void TMagW2::BuildRSRecord() {
+    if (EfileState == "OH") {
+        TaxingEntity = "     ";
+    } else if (EfileState == "HI") {
+        StateAccountNumber = platform::TrimStr(StateAccountNumber);
+        std::erase(StateAccountNumber, '-');
+    }
+    TMagW2Base::BuildRSRecord();
+    const bool hasState = StateWages.Scaled() != 0 || StateTax.Scaled() != 0;
+    const bool hasLocal = LocalWages.Scaled() != 0 || LocalTax.Scaled() != 0;
+    if (!Efw2StateKeepsRS(EfileState, hasState, hasLocal)) {
+        ClearRecord();
+        return;
+    }
+    if (EfileState.empty()) return;
+    ++StateRecordCount;
+    const auto add = [this](Currency& total, Currency amount) {
+        if (!Efw2Add(total, amount, total)) FailAmount();
+    };
+    add(StateWagesTotal, StateWages);
+    add(StateTaxTotal, StateTax);
+    add(LocalWagesTotal, LocalWages);
+    add(LocalTaxTotal, LocalTax);
+    if (EfileState == "OR") add(OregonTransitTaxTotal, Box14Amount("ORSTT W/H"));
+    if (EfileState == "IN") {
+        LocalTaxType = LocalName.size() > 2 ? LocalName.substr(LocalName.size() - 2) : LocalName;
+        StateAccountNumber = platform::TrimStr(StateAccountNumber);
+    }
+    ApplyStateRules(Efw2Record::RS);
+}
+
+void TMagW2::BuildRTRecord() {
+    TMagW2Base::BuildRTRecord();
+    ApplyStateRules(Efw2Record::RT);
+}
+
+void TMagW2::BuildRURecord() {
+    TMagW2Base::BuildRURecord();
+    ApplyStateRules(Efw2Record::RU);
+}
+
+void TMagW2::BuildRVRecord() {
+    TMagW2Base::BuildRVRecord();
+    if (BuildReconciliationRV()) return;
+    if (Efw2StateChanges(EfileState, Efw2Record::RV).empty()) {
+        // The base RV ("RV" alone) is never written; Maryland, Idaho and West
+        // Virginia fill theirs through their reconciliation windows.
+        ClearRecord();
+        return;
+    }
+    ApplyStateRules(Efw2Record::RV);
+    if (EfileState == "PA" && services_.PostStateTotals)
+        services_.PostStateTotals("W", StateRecordCount, StateWagesTotal, StateTaxTotal);
+}
+
+void TMagW2::BuildRFRecord() {
+    TMagW2Base::BuildRFRecord();
+    if (!EfileState.empty() && StateRecordCount == 0)
+        Fail("There are no " + EfileState + " records to report");
+    ApplyStateRules(Efw2Record::RF);
+}
+
+void TMagW2::BlankRecordBuffer() {
+    TMagW2Base::BlankRecordBuffer();
+    ClearRecord();
+}
+
+Currency TMagW2::Box14Amount(std::string_view prefix) const {
+    for (auto line = Box14Lines.rbegin(); line != Box14Lines.rend(); ++line) {
+        if (!prefix.empty() && line->starts_with(prefix))
+            return datamodel::TextToAmount(datamodel::CleanNumberText(*line), false);
+    }
+    return Currency();
+}
+
+std::string TMagW2::Box14PrivatePlan() const {
+    for (auto line = Box14Lines.rbegin(); line != Box14Lines.rend(); ++line) {
+        if (line->starts_with("PP#")) return platform::TrimStr(std::string_view(*line).substr(3));
+    }
+    return {};
+}
+
+const std::string& TMagW2::RunTimestamp() {
+    if (runTimestamp_.empty()) {
+        runTimestamp_ = services_.Timestamp ? services_.Timestamp()
+                                            : platform::FormatDateTime("yyyymmddhhnnss", platform::Now());
+        runTimestamp_.resize(14, '0');
+    }
+    return runTimestamp_;
+}
+
+void TMagW2::ApplyStateRules(Efw2Record record) {
+    if (EfileState.empty() || RecordBuffer.empty()) return;
+    if (!rulesReady_ || rulesState_ != EfileState) {
+        for (const Efw2Record kind : {Efw2Record::RA, Efw2Record::RE, Efw2Record::RW, Efw2Record::RO, Efw2Record::RS,
+                                      Efw2Record::RT, Efw2Record::RU, Efw2Record::RV, Efw2Record::RF}) {
+            const auto slot = static_cast<std::size_t>(kind);
+            rules_[slot] = Efw2StateChanges(EfileState, kind);
+            leftOut_[slot] = Efw2LeavesOut(EfileState, kind);
+        }
+        rulesState_ = EfileState;
+        rulesReady_ = true;
+    }
+    const auto slot = static_cast<std::size_t>(record);
+    if (leftOut_[slot]) {
+        ClearRecord();
+        return;
+    }
+    for (const Efw2FieldChange& change : rules_[slot]) ApplyStateChange(change);
+}
+
+void TMagW2::ApplyStateChange(const Efw2FieldChange& change) {
+    const int32_t at = change.Position;
+    const int32_t width = change.Width;
+    switch (change.Fill) {
+    case Efw2Fill::Blank: PutField(at, std::string_view(kEfw2Blanks.data(), kEfw2Blanks.size()).substr(0, static_cast<std::size_t>(width)), width); return;
+    case Efw2Fill::Zeros: PutField(at, std::string_view(kEfw2Zeros.data(), kEfw2Zeros.size()).substr(0, static_cast<std::size_t>(width)), width); return;
+    case Efw2Fill::Money: PutMoney(at, StateAmount(change), width); return;
+    case Efw2Fill::Digits: PutCount(at, StateRecordCount, width); return;
+    case Efw2Fill::Padded: {
+        std::string text = StateText(change);
+        text.resize(static_cast<std::size_t>(width), ' ');
+        PutField(at, text, width);
+        return;
+    }
+    case Efw2Fill::ZeroFilled: PutField(at, datamodel::PadLeftZeros(width, StateText(change)), width); return;
+    case Efw2Fill::RightJustified: {
+        const std::string text = StateText(change);
+        const auto size = static_cast<std::size_t>(width);
+        PutField(at, text.size() >= size ? text.substr(text.size() - size) : std::string(size - text.size(), ' ') + text, width);
+        return;
+    }
+    }
+}
+
+std::string TMagW2::StateText(const Efw2FieldChange& change) {
+    using S = Efw2Source;
+    const auto flag = [](bool on, std::string_view mark) { return std::string(on ? mark : " "); };
+    switch (change.Source) {
+    case S::Literal: return std::string(change.Text);
+    case S::UserId: return UserId;
+    case S::ResubWFID: return ResubWFID;
+    case S::EmployerName: return EmployerName;
+    case S::EmployerEIN: return EmployerEIN;
+    case S::FilerEIN: return Efw2IsAgent(AgentIndicator) ? AgentEIN : EmployerEIN;
+    case S::EstablishmentNumber: return EstablishmentNumber;
+    case S::EmploymentCode: return EmploymentCode;
+    case S::LastStateAccount: return LastStateAccount;
+    case S::CurrentDate: return RunTimestamp().substr(0, 8);
+    case S::CurrentTime: return RunTimestamp().substr(8, 6) + "00";
+    case S::TaxYear: return TaxYear;
+    case S::TaxYearAfterText: return std::string(change.Text) + TaxYear;
+    case S::StateFIPS: return StateFIPS;
+    case S::StateAccountNumber: return StateAccountNumber;
+    case S::StateAccountWithout21:
+        return StateAccountNumber.starts_with("21-") ? StateAccountNumber.substr(3) : StateAccountNumber;
+    case S::StateAccountFirst10: return StateAccountNumber.substr(0, 10);
+    case S::StateAccountLast3:
+        return StateAccountNumber.size() > 3 ? StateAccountNumber.substr(StateAccountNumber.size() - 3)
+                                             : StateAccountNumber;
+    case S::EmployeeStateFIPS: return EmployeeStateFIPS;
+    case S::LocalName: return LocalName;
+    case S::LocalNameLast4: return LocalName.size() > 4 ? LocalName.substr(LocalName.size() - 4) : LocalName;
+    case S::LocalTaxType: return LocalTaxType;
+    case S::StateControlNumber: return StateControlNumber;
+    case S::EmployerLocationAddress: return EmployerLocationAddress;
+    case S::EmployerDeliveryAddress: return EmployerDeliveryAddress;
+    case S::EmployerCity: return EmployerCity;
+    case S::EmployerState: return EmployerState;
+    case S::EmployerZip: return EmployerZip;
+    case S::EmployerZipExt: return EmployerZipExt;
+    case S::NJPrivatePlanNumber: return NJPrivatePlanNumber;
+    case S::NJPrivatePlanFlag: return flag(!NJPrivatePlanNumber.empty(), "P");
+    case S::Box14PrivatePlan: return Box14PrivatePlan();
+    case S::Box14PrivatePlanFlag: return flag(!Box14PrivatePlan().empty(), "P");
+    case S::RetirementPlanFlag: return flag(RetirementPlan, "P");
+    case S::CodeDFlag: return flag(RWAmounts[kRWCodeD].Scaled() != 0, "D");
+    case S::Box14WholeDigits: {
+        const int64_t whole = Box14Amount(change.Text).Scaled() / 10000;
+        return std::to_string(whole < 0 ? -whole : whole);
+    }
+    case S::ClientBEN: return ClientBEN;
+    default: return {};
+    }
+}
+
+Currency TMagW2::StateAmount(const Efw2FieldChange& change) const {
+    using S = Efw2Source;
+    switch (change.Source) {
+    case S::Wages: return RWAmounts[kRWWages];
+    case S::FederalTax: return RWAmounts[kRWFederalTax];
+    case S::StateTax: return StateTax;
+    case S::StateTaxWholeDollars: {
+        // Whole dollars, half a dollar away from zero.
+        const int64_t scaled = StateTax.Scaled();
+        const int64_t half = scaled < 0 ? -5000 : 5000;
+        return Currency::FromScaled((scaled + half) / 10000 * 10000);
+    }
+    case S::StateAndLocalTax: return Currency::FromScaled(StateTax.Scaled() + LocalTax.Scaled());
+    case S::Box14Amount: return Box14Amount(change.Text);
+    case S::NJFamilyLeave: return NJFamilyLeaveAmount;
+    case S::CodeD: return RWAmounts[kRWCodeD];
+    case S::StateWagesTotal: return StateWagesTotal;
+    case S::StateTaxTotal: return StateTaxTotal;
+    case S::LocalWagesTotal: return LocalWagesTotal;
+    case S::LocalTaxTotal: return LocalTaxTotal;
+    case S::OregonTransitTaxTotal: return OregonTransitTaxTotal;
+    default: return Currency();
+    }
+}
 
 } // namespace efile

@@ -39,8 +39,10 @@
 #pragma once
 
 #include "efile/efw2_existing_file.h"
+#include "efile/efw2_state_rules.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/held_target_file.h"
+#include "efile/west_virginia_reconciliation.h"
 #include "platform/base/currency.h"
 
 #include <array>
@@ -78,6 +80,14 @@ struct Efw2Services {
     // The file seam the output goes through, borrowed; null: the operating
     // system's files.
     platform::FileSystem* Files = nullptr;
+    // Stores the totals of a Pennsylvania file for the state's annual
+    // reconciliation (kind "W", the RS count, wages and tax); empty: not
+    // stored. The program binds it to the data module's PostPA1667Totals
+    // with the active client.
+    std::function<void(std::string_view kind, int32_t count, Currency wages, Currency tax)> PostStateTotals = {};
+    // The West Virginia IT-103 window that fills the RV record of a West
+    // Virginia file; empty or null: such a file is refused.
+    std::function<WestVirginiaReconciliation*()> WestVirginia = {};
 };
 
 // Amount slots of RWAmounts and RTTotals.
@@ -263,6 +273,8 @@ protected:
     void PutCount(int32_t position, int64_t value, int32_t width);
     // Shows `message` after discarding the output; ends the run.
     [[noreturn]] void Fail(std::string_view message);
+    // Refuses an amount that does not fit, naming the employee.
+    [[noreturn]] void FailAmount();
 
     bool OpenOutputFile();
 
@@ -279,7 +291,6 @@ private:
     void FlushPending(std::string_view failure);
     void CommitOutput();
     void DiscardOutput() noexcept;
-    [[noreturn]] void FailAmount();
     // The amounts of RWAmounts (ROAmounts) added to RTTotals (RUTotals),
     // refused when a total would not fit its 15 positions.
     Efw2RWAmounts SumRW();
@@ -297,11 +308,28 @@ private:
 };
 
 // The writer the program makes: the federal layout, without RS records
-// whose state and local amounts are all zero; the state files' layer
-// overrides the Build operations here.
+// whose state and local amounts are all zero; for a state file
+// (EfileState) each Build operation runs the federal one and then the
+// state's rules (efw2_state_rules.h): records left out (built, counted and
+// totalled, not written), fields changed, the kept RS records counted and
+// summed for the state totals of the RT, RV and RF records. A state file
+// without a kept RS record ends at its RF record with "There are no " +
+// state + " records to report", and the previous file stays as it was.
 class TMagW2 : public TMagW2Base {
 public:
     using TMagW2Base::TMagW2Base;
+
+    // ---- State totals over the kept RS records; zeroed by each RA build.
+    int32_t StateRecordCount = 0;
+    Currency StateWagesTotal, StateTaxTotal, LocalWagesTotal, LocalTaxTotal, OregonTransitTaxTotal;
+
+    // The amount of the last box 14 line that begins with `prefix` (its
+    // digits and "." read as a number, each "(" or "-" flipping the sign);
+    // zero when no line begins with it.
+    Currency Box14Amount(std::string_view prefix) const;
+    // The text of the last box 14 line that begins with "PP#", without
+    // those three characters, trimmed; empty when there is none.
+    std::string Box14PrivatePlan() const;
 
 protected:
     void BuildRARecord() override;
@@ -314,6 +342,27 @@ protected:
     void BuildRVRecord() override;
     void BuildRFRecord() override;
     void BlankRecordBuffer() override;
+
+private:
+    // The changes of EfileState to `record` over the federal layout, or the
+    // record emptied when the state leaves it out.
+    void ApplyStateRules(Efw2Record record);
+    void ApplyStateChange(const Efw2FieldChange& change);
+    std::string StateText(const Efw2FieldChange& change);
+    Currency StateAmount(const Efw2FieldChange& change) const;
+    // The time of the run as "yyyymmddhhnnss", taken once per run.
+    const std::string& RunTimestamp();
+    // The RV record of the states whose reconciliation window completes it
+    // (efw2_state_reconciliation_records.cpp); false for any other state.
+    bool BuildReconciliationRV();
+    void BuildWestVirginiaRV(WestVirginiaReconciliation& window);
+
+    std::string runTimestamp_;
+    // The rules of `rulesState_` by record, looked up once per state.
+    std::string rulesState_;
+    bool rulesReady_ = false;
+    std::array<std::span<const Efw2FieldChange>, 9> rules_{};
+    std::array<bool, 9> leftOut_{};
 };
 
 } // namespace efile

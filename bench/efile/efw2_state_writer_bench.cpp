@@ -1,0 +1,153 @@
+// Writing a Pennsylvania state wage file: one employer with 100,000
+// employees through TMagW2 (RA, RE, per employee a left-out RW record and
+// a kept RS record with the state's changes, the RV record with the state
+// totals, the RF record, the first RE record rewritten with the last
+// account number and the RA record at the end), beside a peer that writes
+// the very same bytes, one 514-byte record per std::fwrite, into another
+// file in the same run (bench/support/beside_peer.h: the ratio is writer
+// time / peer time). A second timing gives the peer the same flush and
+// rename. Counters: records_per_s of the writer and peer_records_per_s.
+//
+// The files go under $QY_BENCH_DIR (default: the system's temporary folder).
+// Run a Release build: build-rel/bench/efile_bench.
+#include "bench/support/beside_peer.h"
+#include "efile/efw2_writer.h"
+#include "platform/base/currency.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPaBenchEmployees = 100'000;
+constexpr std::size_t kPaBenchRecord = 514;
+constexpr const char* kPaBenchFile = "W2REPORT_C0042_PA.TXT";
+
+std::filesystem::path PaBenchFolder() {
+    const char* base = std::getenv("QY_BENCH_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
+        ("qy-efw2-pa-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "writer");
+    return folder;
+}
+
+// The W-2 window's run of a Pennsylvania file. Answers the number of
+// records written.
+int64_t PaBenchWriterRun(const std::filesystem::path& folder) {
+    std::filesystem::remove(folder / "writer" / kPaBenchFile);
+    platform::ui::ScriptedDialogs dialogs;
+    int64_t posted = 0;
+    efile::Efw2Services services{.Dialogs = dialogs};
+    services.PostStateTotals = [&posted](std::string_view, int32_t count, platform::Currency, platform::Currency) {
+        posted = count;
+    };
+    efile::TMagW2 writer(std::move(services));
+    writer.EfileState = "PA";
+    writer.ClientId = "C0042";
+    writer.SetFileName((folder / "writer").string());
+    writer.SubmitterEIN = "123456789";
+    writer.UserId = "AB12CD34";
+    writer.CompanyName = "PAYROLL OFFICE LLC";
+    writer.CompanyDeliveryAddress = "1 MAIN ST";
+    writer.CompanyCity = "DAYTON";
+    writer.CompanyState = "OH";
+    writer.CompanyZip = "45402";
+    writer.SubmitterName = writer.CompanyName;
+    writer.ContactName = "PAT DOE";
+    writer.ContactPhone = "9375551234";
+    writer.TaxYear = "2024";
+    writer.EmployerEIN = "987654321";
+    writer.EmployerName = "ACME WIDGETS";
+    writer.EmployerDeliveryAddress = "200 ELM ST";
+    writer.EmployerCity = "PITTSBURGH";
+    writer.EmployerState = "PA";
+    writer.EmployerZip = "15222";
+    writer.EmploymentCode = "R";
+    writer.KindOfEmployer = "N";
+    writer.Open();
+    writer.WriteRARecord();
+    writer.WriteRERecord();
+    writer.EmployeeDeliveryAddress = "12 OAK AVE";
+    writer.EmployeeCity = "ERIE";
+    writer.EmployeeState = "PA";
+    writer.EmployeeZip = "16501";
+    writer.StateFIPS = "42";
+    writer.OptionalCode = "00";
+    writer.ReportingPeriod = "122024";
+    int64_t records = 2;
+    char ssn[10];
+    char account[9];
+    for (int employee = 0; employee < kPaBenchEmployees; ++employee) {
+        std::snprintf(ssn, sizeof ssn, "%09d", 100'000'000 + employee);
+        std::snprintf(account, sizeof account, "%08d", 10'000'000 + employee % 7);
+        writer.EmployeeSSN = ssn;
+        writer.EmployeeFirstName = "JOHN";
+        writer.EmployeeLastName = "SMITH";
+        writer.RWAmounts[efile::kRWWages] = platform::Currency::FromCents(4'000'000 + employee);
+        writer.RWAmounts[efile::kRWFederalTax] = platform::Currency::FromCents(400'000 + employee % 1000);
+        writer.WriteRWRecord();
+        writer.StateAccountNumber = account;
+        writer.StateWages = writer.RWAmounts[efile::kRWWages];
+        writer.StateTax = platform::Currency::FromCents(122'800 + employee % 3000);
+        writer.WriteRSRecord();
+        ++records;
+    }
+    writer.WriteRFRecord();
+    writer.CloseFile();
+    benchmark::DoNotOptimize(posted);
+    // RV and RF.
+    return records + 2;
+}
+
+// `bytes` written one record per std::fwrite; with `durable` flushed to the
+// disk and renamed as the writer's file is.
+void PaBenchPeerRun(const std::filesystem::path& folder, const std::string& bytes, bool durable) {
+    const std::string temporary = (folder / "peer.tmp").string();
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    for (std::size_t at = 0; at < bytes.size(); at += kPaBenchRecord) {
+        const std::size_t count = std::min(kPaBenchRecord, bytes.size() - at);
+        if (std::fwrite(bytes.data() + at, 1, count, file) != count) std::abort();
+    }
+    if (std::fflush(file) != 0) std::abort();
+    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
+    std::fclose(file);
+    if (durable) std::filesystem::rename(temporary, folder / "PEER");
+}
+
+void BM_Efw2PennsylvaniaBesideFwrite(benchmark::State& state) {
+    const bool durablePeer = state.range(0) != 0;
+    const std::filesystem::path folder = PaBenchFolder();
+    // The peer's bytes: the writer's own file.
+    const int64_t records = PaBenchWriterRun(folder);
+    std::ifstream in(folder / "writer" / kPaBenchFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != static_cast<std::size_t>(records) * kPaBenchRecord - 2) std::abort();
+    qy_bench::TimeBesidePeer(
+        state, records, [&] { benchmark::DoNotOptimize(PaBenchWriterRun(folder)); },
+        [&] { PaBenchPeerRun(folder, bytes, durablePeer); });
+    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
+    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
+    state.SetLabel(durablePeer ? "peer flushes and renames" : "peer plain fwrite");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_Efw2PennsylvaniaBesideFwrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
