@@ -13,6 +13,7 @@
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
 #include "formkit/import_dialog_parts.h"
+#include "formkit/maryland_reconciliation_window.h"
 #include "formkit/name_parse_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
@@ -112,6 +113,7 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
     if (name == "TfmParse") return std::make_unique<TfmParse>(context.Desktop.dialogs);
+    if (name == "Tmw508") return std::make_unique<Tmw508>(program_form_windows::MainWindowOf(context), context.Desktop);
     if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));
     if (name == "TfmRIRIDE" || name == "TfmW2REPORT" || name == "TfmTwoPass" || name == "TfmASCImportDialog") {
         ImportDialogServices services =

@@ -31,6 +31,8 @@ inline constexpr std::string_view kAcaCorrectionInstructions =
 inline constexpr std::string_view kIrsApplicationsLogin = "www.irs.gov/e-services";
 // The SSA Business Services Online page the SSA e-file options dialogs open.
 inline constexpr std::string_view kSsaBusinessServicesOnlinePage = "www.ssa.gov/bso/bsowelcome.htm";
+// The public NAICS code search the Maryland reconciliation's lookup opens.
+inline constexpr std::string_view kNaicsLookupPage = "www.census.gov/naics/";
 inline constexpr std::string_view kSocialMediaPage = "social.quillory.example/quillory";
 // The address of technical support shown in the support item's hint.
 inline constexpr std::string_view kSupportAddress = "support@quillory.example";
