@@ -29,7 +29,9 @@ int NumericEditDecimalsOf(std::string_view format) {
 // "." and `decimals` digits; never above the maximum.
 class NumericEditValidator final : public QValidator {
 public:
-    NumericEditValidator(int decimals, platform::Currency maximum, QObject* parent)
+    // `maximum` is the edit's own, read at each check, so that a new
+    // maximum holds at once; only the edit validates with it.
+    NumericEditValidator(int decimals, const platform::Currency& maximum, QObject* parent)
         : QValidator(parent), decimals_(decimals), maximum_(maximum) {}
 
     State validate(QString& input, int& /*position*/) const override {
@@ -56,7 +58,7 @@ public:
 
 private:
     int decimals_;
-    platform::Currency maximum_;
+    const platform::Currency& maximum_;
 };
 
 } // namespace
@@ -70,6 +72,10 @@ NumericEdit::NumericEdit(std::string_view displayFormat, platform::Currency maxi
         value_ = ParseShownText(platform::ui::FromQString(text));
         Changed();
     });
+}
+
+void NumericEdit::SetMaximum(platform::Currency maximum) {
+    maximum_ = maximum;
 }
 
 void NumericEdit::SetValue(platform::Currency value) {

@@ -31,6 +31,9 @@ public:
 
     const std::string& DisplayFormat() const noexcept { return displayFormat_; }
     platform::Currency Maximum() const noexcept { return maximum_; }
+    // Typed values above `maximum` are refused from now on; the value held
+    // stays as it is.
+    void SetMaximum(platform::Currency maximum);
     int Decimals() const noexcept { return decimals_; }
 
     // The value held: the one last set, or the typed text read as an amount

@@ -14,6 +14,7 @@
 #include "formkit/filter_dialog.h"
 #include "formkit/idaho_reconciliation_window.h"
 #include "formkit/import_dialog_parts.h"
+#include "formkit/maryland_reconciliation_window.h"
 #include "formkit/name_parse_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
@@ -113,6 +114,7 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
     }
     if (name == "TfmBNotice") return std::make_unique<TfmBNotice>(context.Desktop.dialogs);
     if (name == "TfmParse") return std::make_unique<TfmParse>(context.Desktop.dialogs);
+    if (name == "Tmw508") return std::make_unique<Tmw508>(program_form_windows::MainWindowOf(context), context.Desktop);
     if (name == "TIDW2")
         return std::make_unique<TIDW2>(program_form_windows::MainWindowOf(context), context.Desktop.dialogs);
     if (name == "TWVW2") return std::make_unique<TWVW2>(program_form_windows::MainWindowOf(context));

@@ -34,6 +34,8 @@ inline constexpr std::string_view kSsaBusinessServicesOnlinePage = "www.ssa.gov/
 // The State of Idaho's withholding page, where the Idaho reconciliation's
 // interest hint sends the user for the daily interest rate.
 inline constexpr std::string_view kIdahoWithholdingPage = "tax.idaho.gov/taxes/income-tax/withholding";
+// The public NAICS code search the Maryland reconciliation's lookup opens.
+inline constexpr std::string_view kNaicsLookupPage = "www.census.gov/naics/";
 inline constexpr std::string_view kSocialMediaPage = "social.quillory.example/quillory";
 // The address of technical support shown in the support item's hint.
 inline constexpr std::string_view kSupportAddress = "support@quillory.example";

@@ -67,7 +67,7 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmFilterDialog", "Record Filter", AutoFormKind::FormWindowDialog},
     {"TfmSelectDriveW2c", "SSA W-2c Electronic Filing Options", AutoFormKind::FormWindowDialog},
     {"TfmUserInfo", "User Information", AutoFormKind::FormWindowDialog},
-    {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::StandIn},
+    {"Tmw508", "Maryland MW508 Reconciliation", AutoFormKind::FormWindowDialog},
     {"TIDW2", "State of Idaho - Reconciliation", AutoFormKind::FormWindowDialog},
     {"TWVW2", "West Virginia IT-103 Reconciliation", AutoFormKind::FormWindowDialog},
     {"TqlCountryCodes", "FIPS Country Codes", AutoFormKind::CountryCodes},

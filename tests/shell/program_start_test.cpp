@@ -138,13 +138,12 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
         EXPECT_EQ(asked, (std::vector<std::string>{"TfmSelectDrive", "TfmSelectDriveW2", "TRollForwardAvi",
                                                    "TfmControlReportDlg", "TfmCustomizeTabStops", "TfmRIRIDE",
                                                    "TfmW2REPORT", "TfmTwoPass", "TfmParse", "TfmASCImportDialog",
-                                                   "TfmFilterDialog", "TfmSelectDriveW2c", "TfmUserInfo", "TIDW2",
-                                                   "TWVW2", "TfmSelectRangeDlg", "TfmLocateFilers",
+                                                   "TfmFilterDialog", "TfmSelectDriveW2c", "TfmUserInfo", "Tmw508",
+                                                   "TIDW2", "TWVW2", "TfmSelectRangeDlg", "TfmLocateFilers",
                                                    "TfmRecipientMasterOptions", "TfmBNotice"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
-        for (const char* name :
-             {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog", "fmUserInfo", "IDW2",
-              "WVW2", "fmSelectRangeDlg"}) {
+        for (const char* name : {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog",
+                                 "fmUserInfo", "mw508", "IDW2", "WVW2", "fmSelectRangeDlg"}) {
             const QWidget* made = forms.Find<QWidget>(name);
             if (made == nullptr) {
                 ADD_FAILURE() << "no " << name;

@@ -1,0 +1,384 @@
+// The Maryland MW508 annual reconciliation window (see
+// maryland_reconciliation_window.h).
+#include "formkit/maryland_reconciliation_window.h"
+
+#include "datamodel/main_window_services.h"
+#include "formkit/numeric_edit.h"
+#include "platform/clock/clock.h"
+#include "platform/launcher/launcher.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/services.h"
+#include "platform/widgets/form_key_preview.h"
+#include "platform/widgets/form_widget_routines.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/help_web_pages.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace formkit {
+namespace {
+
+// A box that only shows what it is given: no typing, no tab stop.
+void Mw508MakeShowOnly(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
+// True for a code of digits only (and at least one).
+bool Mw508IsNumericCode(std::string_view code) {
+    return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The hint text of a control without its final "|".
+QString Mw508Hint(std::string_view hint) {
+    if (!hint.empty() && hint.back() == '|') hint.remove_suffix(1);
+    return platform::ui::ToQString(hint);
+}
+
+} // namespace
+
+Tmw508::Tmw508(datamodel::MainWindowServices& mainWindow, const platform::ui::Services& desktop, QWidget* parent)
+    : QDialog(parent), mainWindow_(mainWindow), desktop_(desktop) {
+    setObjectName(platform::ui::ToQString(kObjectName));
+    setWindowTitle(platform::ui::ToQString(kCaption));
+    // A dialog border: no help or resizing grips.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    BuildControls();
+}
+
+Tmw508::~Tmw508() = default;
+
+void Tmw508::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+
+    // The employer's identity, as the writer passes it.
+    auto* header = new QGridLayout();
+    mw508Year_ = new QLineEdit(this);
+    mw508Year_->setObjectName(QStringLiteral("mw508Year"));
+    mw508EIN_ = new QLineEdit(this);
+    mw508EIN_->setObjectName(QStringLiteral("mw508EIN"));
+    mw508CentralReg_ = new QLineEdit(this);
+    mw508CentralReg_->setObjectName(QStringLiteral("mw508CentralReg"));
+    const std::array<std::pair<std::string_view, QLineEdit*>, 3> headerBoxes = {
+        {{"Year:", mw508Year_}, {"FEIN:", mw508EIN_}, {"Central Reg #", mw508CentralReg_}}};
+    int column = 0;
+    for (const auto& [caption, box] : headerBoxes) {
+        auto* label = new QLabel(platform::ui::ToQString(caption), this);
+        label->setBuddy(box);
+        header->addWidget(label, 0, column++);
+        header->addWidget(box, 0, column++);
+    }
+    header->setColumnStretch(3, 1);
+    header->setColumnStretch(5, 1);
+    layout->addLayout(header);
+    connect(mw508Year_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { year_ = platform::ui::FromQString(text); });
+    connect(mw508EIN_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ein_ = platform::ui::FromQString(text); });
+    connect(mw508CentralReg_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { centralRegNumber_ = platform::ui::FromQString(text); });
+
+    auto addBox = [](QFormLayout* boxes, std::string_view name, std::string_view caption, NumericEdit* box) {
+        box->setObjectName(platform::ui::ToQString(name));
+        // Room for the largest amount, "(999,999,999.99)".
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("(999,999,999.99)")) + 16);
+        boxes->addRow(platform::ui::ToQString(caption), box);
+        return box;
+    };
+    auto amountBox = [](QWidget* group) { return new NumericEdit(kAmountFormat, kMaximumAmount, group); };
+
+    // The reconciliation.
+    gbReconciliation_ = new QGroupBox(QStringLiteral(" Reconciliation "), this);
+    auto* boxes = new QFormLayout(gbReconciliation_);
+    boxes->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    boxes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    mw5081_ = addBox(boxes, "mw5081", "W-2 Forms Reported:",
+                     new NumericEdit(kCountFormat, platform::Currency::FromScaled(999'999 * platform::Currency::kScale),
+                                     gbReconciliation_));
+    mw508GrossPayroll_ = addBox(boxes, "mw508GrossPayroll", "Total Gross Payroll:", amountBox(gbReconciliation_));
+    mw5082_ = addBox(boxes, "mw5082", "Total Withholding Reported:", amountBox(gbReconciliation_));
+    mw5082_->setToolTip(Mw508Hint("Enter the total withholding tax you reported on Forms MW506|"));
+    // "&&" is the label's way of showing one "&".
+    mw5083_ = addBox(boxes, "mw5083", "Total State && Local Withholding:", amountBox(gbReconciliation_));
+    mw5083A_ = addBox(boxes, "mw5083A", "Total Withhold Tax Paid:", amountBox(gbReconciliation_));
+    mw5083B_ = addBox(boxes, "mw5083B", "Total Tax-Exempt Credit:", amountBox(gbReconciliation_));
+    mw5084_ = addBox(boxes, "mw5084", "Amount Due:", amountBox(gbReconciliation_));
+    mw5085_ = addBox(boxes, "mw5085", "Overpayment:", amountBox(gbReconciliation_));
+    layout->addWidget(gbReconciliation_);
+
+    gbOverpayment_ = new QGroupBox(QStringLiteral(" Overpayment  "), this);
+    auto* overpayment = new QFormLayout(gbOverpayment_);
+    overpayment->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    overpayment->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    mw5086_ = addBox(overpayment, "mw5086", "Amount to apply as credit:", amountBox(gbOverpayment_));
+    mw5087_ = addBox(overpayment, "mw5087", "Amount to be refunded:", amountBox(gbOverpayment_));
+    layout->addWidget(gbOverpayment_);
+
+    for (NumericEdit* shown : {mw5081_, mw508GrossPayroll_, mw5083_, mw5084_, mw5085_, mw5087_})
+        Mw508MakeShowOnly(shown);
+    mw5082_->SetOnChange([this] { mw506Total_ = mw5082_->Value(); });
+    mw5083A_->SetOnChange([this] {
+        taxPaid_ = mw5083A_->Value();
+        Recalculate();
+    });
+    mw5083B_->SetOnChange([this] {
+        taxExemptCredit_ = mw5083B_->Value();
+        Recalculate();
+    });
+    mw5086_->SetOnChange([this] { CreditChanged(); });
+
+    // The representative.
+    auto* gbRepresentative = new QGroupBox(QStringLiteral(" Representative "), this);
+    auto* representative = new QFormLayout(gbRepresentative);
+    mw508RepName_ = new QLineEdit(gbRepresentative);
+    mw508RepName_->setObjectName(QStringLiteral("mw508RepName"));
+    mw508RepName_->setMaxLength(28);
+    mw508RepTitle_ = new QLineEdit(gbRepresentative);
+    mw508RepTitle_->setObjectName(QStringLiteral("mw508RepTitle"));
+    mw508RepTitle_->setMaxLength(15);
+    mw508RepTelephone_ = new QLineEdit(gbRepresentative);
+    mw508RepTelephone_->setObjectName(QStringLiteral("mw508RepTelephone"));
+    mw508RepTelephone_->setMaxLength(10);
+    representative->addRow(QStringLiteral("Name:"), mw508RepName_);
+    representative->addRow(QStringLiteral("Title:"), mw508RepTitle_);
+    auto* telephoneRow = new QHBoxLayout();
+    telephoneRow->addWidget(mw508RepTelephone_);
+    telephoneRow->addWidget(new QLabel(QStringLiteral("(digits only)"), gbRepresentative));
+    representative->addRow(QStringLiteral("Telephone:"), telephoneRow);
+    layout->addWidget(gbRepresentative);
+
+    // The report.
+    auto* gbReport = new QGroupBox(QStringLiteral(" Report "), this);
+    auto* report = new QFormLayout(gbReport);
+    mw508ReportDate_ = new QDateEdit(gbReport);
+    mw508ReportDate_->setObjectName(QStringLiteral("mw508ReportDate"));
+    mw508ReportDate_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    mw508ReportDate_->setCalendarPopup(true);
+    report->addRow(QStringLiteral("Date submitted:"), mw508ReportDate_);
+    auto* completeRow = new QHBoxLayout();
+    mw508ReportCompleteYes_ = new QRadioButton(QStringLiteral("Yes"), gbReport);
+    mw508ReportCompleteYes_->setObjectName(QStringLiteral("mw508ReportCompleteYes"));
+    mw508ReportCompleteNo_ = new QRadioButton(QStringLiteral("No"), gbReport);
+    mw508ReportCompleteNo_->setObjectName(QStringLiteral("mw508ReportCompleteNo"));
+    completeRow->addWidget(mw508ReportCompleteYes_);
+    completeRow->addWidget(mw508ReportCompleteNo_);
+    completeRow->addStretch(1);
+    report->addRow(QStringLiteral("Complete filing?"), completeRow);
+    layout->addWidget(gbReport);
+
+    // The business activity code and its lookup.
+    auto* naicsRow = new QHBoxLayout();
+    mw508NAICSCode_ = new QLineEdit(this);
+    mw508NAICSCode_->setObjectName(QStringLiteral("mw508NAICSCode"));
+    mw508NAICSCode_->setMaxLength(6);
+    mw508NAICSCode_->setToolTip(Mw508Hint("North American Industry Classification Code|"));
+    auto* naicsLabel = new QLabel(QStringLiteral("NAICS (Business Activity) Code"), this);
+    naicsLabel->setBuddy(mw508NAICSCode_);
+    btnLookup_ = new QPushButton(QStringLiteral("Lookup"), this);
+    btnLookup_->setObjectName(QStringLiteral("btnLookup"));
+    btnLookup_->setToolTip(Mw508Hint("Lookup|"));
+    naicsRow->addWidget(naicsLabel);
+    naicsRow->addWidget(mw508NAICSCode_);
+    naicsRow->addWidget(btnLookup_);
+    naicsRow->addStretch(1);
+    layout->addLayout(naicsRow);
+    connect(btnLookup_, &QPushButton::clicked, this,
+            [this] { desktop_.launcher.OpenUrl(shell::WebPageAddress(shell::kNaicsLookupPage)); });
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    btnOK_ = new QPushButton(QStringLiteral("OK"), this);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel_->setObjectName(QStringLiteral("bCancel"));
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(bCancel_);
+    layout->addLayout(buttons);
+    connect(btnOK_, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(bCancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+
+    setTabOrder(mw5082_, mw5083A_);
+    setTabOrder(mw5083A_, mw5083B_);
+    setTabOrder(mw5083B_, mw5086_);
+    setTabOrder(mw5086_, mw508RepName_);
+    setTabOrder(mw508RepName_, mw508RepTitle_);
+    setTabOrder(mw508RepTitle_, mw508RepTelephone_);
+    setTabOrder(mw508RepTelephone_, mw508ReportDate_);
+    setTabOrder(mw508ReportDate_, mw508ReportCompleteYes_);
+    setTabOrder(mw508ReportCompleteYes_, mw508NAICSCode_);
+    setTabOrder(mw508NAICSCode_, btnLookup_);
+    setTabOrder(btnLookup_, btnOK_);
+    setTabOrder(btnOK_, bCancel_);
+
+    // Enter moves on, whatever the preferences say; a key typed in an edit
+    // parks the mouse pointer at its end.
+    keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(this, [] { return true; }, [] { return false; });
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+}
+
+// ---- The values
+
+void Tmw508::SetYear(std::string_view year) {
+    year_ = std::string(year);
+    mw508Year_->setText(platform::ui::ToQString(year_));
+}
+
+void Tmw508::SetEIN(std::string_view ein) {
+    ein_ = std::string(ein);
+    mw508EIN_->setText(platform::ui::ToQString(ein_));
+}
+
+void Tmw508::SetCentralRegNumber(std::string_view number) {
+    centralRegNumber_ = std::string(number);
+    mw508CentralReg_->setText(platform::ui::ToQString(centralRegNumber_));
+}
+
+void Tmw508::SetNAICSCode(std::string_view code) {
+    naicsCode_ = std::string(code);
+    mw508NAICSCode_->setText(platform::ui::ToQString(naicsCode_));
+}
+
+void Tmw508::SetW2Count(int32_t count) {
+    w2Count_ = count;
+    mw5081_->SetValue(platform::Currency::FromScaled(int64_t{count} * platform::Currency::kScale));
+}
+
+void Tmw508::SetGrossPayroll(platform::Currency amount) {
+    mw508GrossPayroll_->SetValue(amount);
+    grossPayroll_ = mw508GrossPayroll_->Value();
+}
+
+void Tmw508::SetStateLocalWithholding(platform::Currency amount) {
+    mw5083_->SetValue(amount);
+    stateLocalWithholding_ = mw5083_->Value();
+    Recalculate();
+}
+
+void Tmw508::SetRepresentativeName(std::string_view name) {
+    mw508RepName_->setText(platform::ui::ToQString(name));
+}
+
+void Tmw508::SetRepresentativeTelephone(std::string_view telephone) {
+    mw508RepTelephone_->setText(platform::ui::ToQString(telephone));
+}
+
+void Tmw508::SetMW506Total(platform::Currency amount) { mw5082_->SetValue(amount); }
+void Tmw508::SetTaxPaid(platform::Currency amount) { mw5083A_->SetValue(amount); }
+void Tmw508::SetTaxExemptCredit(platform::Currency amount) { mw5083B_->SetValue(amount); }
+void Tmw508::SetCreditAmount(platform::Currency amount) {
+    mw5086_->SetValue(std::min(amount, mw5086_->Maximum()));
+}
+
+std::string Tmw508::RepresentativeName() const { return platform::ui::FromQString(mw508RepName_->text()); }
+std::string Tmw508::RepresentativeTitle() const { return platform::ui::FromQString(mw508RepTitle_->text()); }
+std::string Tmw508::RepresentativeTelephone() const {
+    return platform::ui::FromQString(mw508RepTelephone_->text());
+}
+std::string Tmw508::ReportDate() const {
+    return platform::ui::FromQString(mw508ReportDate_->date().toString(QStringLiteral("yyyyMMdd")));
+}
+bool Tmw508::ReportComplete() const { return mw508ReportCompleteYes_->isChecked(); }
+
+// ---- The computation
+
+void Tmw508::Recalculate() {
+    const int64_t balance = stateLocalWithholding_.Scaled() - taxPaid_.Scaled() - taxExemptCredit_.Scaled();
+    if (balance >= 0) {
+        amountDue_ = platform::Currency::FromScaled(balance);
+        overpayment_ = platform::Currency();
+        mw5084_->SetValue(amountDue_);
+        mw5085_->SetValue(overpayment_);
+        mw5086_->SetMaximum(overpayment_);
+        mw5086_->SetValue(platform::Currency()); // the refund follows
+        mw5086_->setEnabled(false);
+        mw5087_->setEnabled(false);
+        return;
+    }
+    amountDue_ = platform::Currency();
+    overpayment_ = platform::Currency::FromScaled(-balance);
+    mw5084_->SetValue(amountDue_);
+    mw5085_->SetValue(overpayment_);
+    mw5086_->SetMaximum(overpayment_);
+    mw5086_->setEnabled(true);
+    mw5087_->setEnabled(true);
+    // A credit kept from before never exceeds the new overpayment.
+    if (creditAmount_ > overpayment_) mw5086_->SetValue(overpayment_);
+    else CreditChanged();
+}
+
+void Tmw508::CreditChanged() {
+    creditAmount_ = mw5086_->Value();
+    refundAmount_ = platform::Currency::FromScaled(overpayment_.Scaled() - creditAmount_.Scaled());
+    mw5087_->SetValue(refundAmount_);
+}
+
+// ---- Showing and the ways out
+
+bool Tmw508::ShowModal() { return exec() == QDialog::Accepted; }
+
+void Tmw508::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    raise();
+    activateWindow();
+    const platform::SystemTime now = desktop_.clock.LocalTime();
+    const QDate today(now.Year, now.Month, now.Day);
+    mw508ReportDate_->setMaximumDate(today.addDays(365));
+    mw508ReportDate_->setDate(today);
+    mw508ReportCompleteYes_->setChecked(true);
+    mw508RepTitle_->clear();
+    // What was typed for an earlier file never carries over.
+    mw5082_->SetValue(platform::Currency());
+    mw5083A_->SetValue(platform::Currency());
+    mw5083B_->SetValue(platform::Currency());
+    Recalculate();
+    mw5082_->setFocus(Qt::OtherFocusReason);
+    mainWindow_.ShowTrayMessage(kTrayTitle, kTrayText);
+}
+
+void Tmw508::OkClick() {
+    const std::string code = platform::ui::FromQString(mw508NAICSCode_->text().trimmed());
+    if (!Mw508IsNumericCode(code)) {
+        mw508NAICSCode_->setFocus(Qt::OtherFocusReason);
+        desktop_.dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::MessageBox,
+                                                                    std::string(kNaicsRefusal),
+                                                                    platform::ui::DialogButtons::Ok));
+        return;
+    }
+    naicsCode_ = code;
+    done(QDialog::Accepted);
+}
+
+void Tmw508::done(int result) {
+    mainWindow_.ShowTrayMessage({}, {});
+    QDialog::done(result);
+}
+
+bool Tmw508::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit == focusWidget())
+            platform::ui::ParkMouseAtEditEnd(edit);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace formkit
