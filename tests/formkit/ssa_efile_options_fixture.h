@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datamodel/data_module.h"
+#include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/ui/dialogs.h"
