@@ -107,6 +107,9 @@ Efw2FileScan ScanEfw2File(std::string_view bytes, std::string_view fileName) {
             scan.FinalRFOffset = static_cast<int64_t>(at);
         }
     }
+    // A state file that ends without RT and RF records (Maryland's ends
+    // with its RV record) still lists its last employer with its RS count.
+    if (pending > 0) addRow(pending);
     return scan;
 }
 

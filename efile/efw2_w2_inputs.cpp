@@ -1,6 +1,7 @@
 // The W-2 run's values mapped onto the wage-file writer's inputs.
 #include "efile/efw2_w2_inputs.h"
 
+#include "efile/efw2_state_rules.h"
 #include "efile/efw2_writer.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
@@ -106,6 +107,10 @@ void Efw2InputEmployer(TMagW2Base& writer, const Efw2ClientValues& client) {
     writer.EmployerContactPhoneExt.clear();
     writer.EmployerContactFax = client.Fax;
     writer.EmployerContactEmail = client.EMail;
+    // What the Maryland reconciliation starts from.
+    writer.ClientContact = client.Contact;
+    writer.ClientTelephone = client.Telephone;
+    writer.ClientNAICSCode = client.NAICSCode;
     writer.ThirdPartySickPay = client.W3ThirdPartySickPayPayer;
     writer.ThirdPartyTaxWithheld = client.MMREFTaxCode == "P" ? Currency() : client.W3ThirdPartySickPayWH;
     writer.ActiveEmployer = Efw2ActiveEmployer{.TIN = client.TIN,
@@ -213,6 +218,9 @@ bool FillEfw2StateLine(TMagW2Base& writer, const Efw2W2Values& w2, int line, std
     if (line < 0 || line > 1) return false;
     const Efw2StateLineValues& state = w2.StateLines[static_cast<std::size_t>(line)];
     if (platform::TrimView(state.FIPSCode).empty()) return false;
+    // A state file takes only the lines of its own state.
+    if (!Efw2StateFileTakesLine(writer.EfileState, platform::AnsiUpperCase(platform::TrimView(state.State))))
+        return false;
     writer.StateFIPS = state.FIPSCode;
     writer.TaxingEntity.clear();
     writer.OptionalCode = "00";

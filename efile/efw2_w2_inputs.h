@@ -40,6 +40,9 @@ struct Efw2ClientValues {
     bool Foreign = false;
     std::string MMREFForeignState, MMREFPostalCode, MMREFCountryCode;
     std::string Contact, Telephone, Fax, EMail;
+    // The business activity code a Maryland file's reconciliation starts
+    // from.
+    std::string NAICSCode;
     bool W3ThirdPartySickPayPayer = false;
     platform::Currency W3ThirdPartySickPayWH;
     // The client's state id for the pseudo-state "99" (New Jersey family
@@ -89,7 +92,10 @@ void FillEfw2W2Inputs(TMagW2Base& writer, const Efw2TransmitterValues& transmitt
                       const Efw2RunChoices& choices, const Efw2W2Values* w2);
 
 // Fills the RS inputs of state line `line` (0 or 1) of `w2`; false, and
-// nothing filled, when the line's state has no FIPS code.
+// nothing filled, when the line's state has no FIPS code, or when the
+// writer writes a state file (EfileState) and the line is of another state
+// (a West Virginia W-2's second, Ohio line stays out of the West Virginia
+// file; the federal file takes every line).
 bool FillEfw2StateLine(TMagW2Base& writer, const Efw2W2Values& w2, int line, std::string_view taxYear);
 
 // True when an RO amount of the writer's employee is not zero (the RO

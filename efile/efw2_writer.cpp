@@ -327,7 +327,13 @@ void TMagW2Base::PutField(int32_t position, std::string_view text, int32_t width
     const std::size_t count = std::min({text.size(), static_cast<std::size_t>(width), kEfw2DataEnd - start});
     char* target = RecordBuffer.data() + start;
     std::copy_n(text.data(), count, target);
-    platform::AnsiUpperInPlace(std::span<char>(target, count));
+    // Most fields are upper case already: the case table only for a field
+    // with a lower-case or non-ASCII character.
+    const bool plain = std::none_of(target, target + count, [](char ch) {
+        const auto code = static_cast<unsigned char>(ch);
+        return (code >= 'a' && code <= 'z') || code >= 0x80;
+    });
+    if (!plain) platform::AnsiUpperInPlace(std::span<char>(target, count));
 }
 
 void TMagW2Base::PutMoney(int32_t position, Currency amount, int32_t width) {
@@ -856,6 +862,15 @@ void TMagW2::BuildRERecord() {
 }
 
 void TMagW2::BuildRWRecord() {
+    if (!EfileState.empty() && Efw2LeavesOut(EfileState, Efw2Record::RW)) {
+        // Not written: only its amounts are checked as the federal layout
+        // places them (11 positions each), so that the same employees are
+        // refused; counts and totals follow in WriteRWRecord.
+        for (const Currency amount : RWAmounts)
+            if (!Efw2FitsWidth(amount, 11)) FailAmount();
+        ClearRecord();
+        return;
+    }
     TMagW2Base::BuildRWRecord();
     ApplyStateRules(Efw2Record::RW);
 }

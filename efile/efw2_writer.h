@@ -42,6 +42,8 @@
 #include "efile/efw2_state_rules.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/held_target_file.h"
+#include "efile/idaho_reconciliation.h"
+#include "efile/maryland_reconciliation.h"
 #include "efile/west_virginia_reconciliation.h"
 #include "platform/base/currency.h"
 
@@ -88,6 +90,16 @@ struct Efw2Services {
     // The West Virginia IT-103 window that fills the RV record of a West
     // Virginia file; empty or null: such a file is refused.
     std::function<WestVirginiaReconciliation*()> WestVirginia = {};
+    // The Maryland MW508 window that fills the RV record of a Maryland
+    // file; empty or null: such a file is refused.
+    std::function<MarylandReconciliation*()> Maryland = {};
+    // The Idaho reconciliation window that fills the RV record of an Idaho
+    // file; empty or null: such a file is refused.
+    std::function<IdahoReconciliation*()> Idaho = {};
+    // Stores a NAICS code the Maryland window changed on the active client;
+    // empty: not stored. The program binds it to StoreClientNaicsCode
+    // (datamodel/client_naics_code.h).
+    std::function<void(std::string_view code)> StoreNaicsCode = {};
 };
 
 // Amount slots of RWAmounts and RTTotals.
@@ -131,6 +143,11 @@ public:
     std::string ClientName1;
     std::string ClientBEN;
     std::string ClientTIN;
+    // The active client's NAICS code, contact and telephone: what the
+    // Maryland reconciliation starts from.
+    std::string ClientNAICSCode;
+    std::string ClientContact;
+    std::string ClientTelephone;
     // The active client's employer as this run's RE record will show it,
     // set before Open: its row in an existing file is marked "==> ".
     Efw2ActiveEmployer ActiveEmployer;
@@ -356,6 +373,8 @@ private:
     // (efw2_state_reconciliation_records.cpp); false for any other state.
     bool BuildReconciliationRV();
     void BuildWestVirginiaRV(WestVirginiaReconciliation& window);
+    void BuildMarylandRV(MarylandReconciliation& window);
+    void BuildIdahoRV(IdahoReconciliation& window);
 
     std::string runTimestamp_;
     // The rules of `rulesState_` by record, looked up once per state.

@@ -119,6 +119,7 @@ void HeldTargetFile::StartOutput(std::string temporary, bool reserved, std::size
     out_ = files_.Create(temporary_);
     temporaryExists_ = true;
     outSize_ = 0;
+    writtenBack_ = 0;
     blockBytes_ = blockBytes;
     pending_.reserve(blockBytes_);
 }
@@ -138,6 +139,13 @@ void HeldTargetFile::FlushPending() {
     if (out_ == nullptr || pending_.empty()) return;
     WriteAt(pending_, outSize_);
     pending_.clear();
+    // Every megabyte written starts on its way to the disk while the run
+    // goes on.
+    constexpr int64_t kWriteBackBytes = 1 << 20;
+    if (outSize_ - writtenBack_ >= kWriteBackBytes) {
+        out_->StartWriteBack(writtenBack_, outSize_ - writtenBack_);
+        writtenBack_ = outSize_;
+    }
 }
 
 void HeldTargetFile::CommitOutput() {

@@ -104,6 +104,9 @@ private:
     // The temporary file is on disk and is this object's to remove.
     bool temporaryExists_ = false;
     int64_t outSize_ = 0;
+    // The output up to here is on its way to the disk (StartWriteBack), so
+    // that the Sync of the commit waits for the rest only.
+    int64_t writtenBack_ = 0;
     std::string pending_;
     std::size_t blockBytes_ = 0;
 };

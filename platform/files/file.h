@@ -69,6 +69,11 @@ public:
     // EInOutError.
     virtual void Sync() = 0;
 
+    // Asks the system to start writing `count` bytes at `position` to the
+    // disk now, without waiting, so that a later Sync finds less to do. A
+    // hint only: nothing is reported; the default does nothing.
+    virtual void StartWriteBack([[maybe_unused]] int64_t position, [[maybe_unused]] int64_t count) noexcept {}
+
     // Locks `count` (>= 1) bytes at `position`: true when taken, false when
     // any part of the range is held by any handle, this one included.
     // Raises EInOutError when the lock cannot be attempted (bad handle, I/O

@@ -142,6 +142,10 @@ public:
         RequireOpen("Cannot flush file");
         handle_.Flush();
     }
+    void StartWriteBack(int64_t position, int64_t count) noexcept override {
+        if (handle_.IsOpen() && position >= 0 && count > 0)
+            static_cast<void>(::sync_file_range(handle_.NativeHandle(), position, count, SYNC_FILE_RANGE_WRITE));
+    }
 
     bool LockBytes(int64_t position, int64_t count) override {
         RequireOpen("Cannot lock file");

@@ -7,6 +7,8 @@
 #include "efile/efw2_writer.h"
 
 #include "platform/base/exception.h"
+#include "tests/efile/efw2_idaho_fake.h"
+#include "tests/efile/efw2_maryland_fake.h"
 #include "tests/efile/efw2_test_support.h"
 #include "tests/efile/efw2_west_virginia_fake.h"
 
@@ -52,6 +54,8 @@ protected:
                               std::to_string(wages.Scaled() / 100) + " " + std::to_string(tax.Scaled() / 100));
         };
         services.WestVirginia = [this] { return static_cast<WestVirginiaReconciliation*>(&westVirginia_); };
+        services.Maryland = [this] { return static_cast<MarylandReconciliation*>(&maryland_); };
+        services.Idaho = [this] { return static_cast<IdahoReconciliation*>(&idaho_); };
         auto writer = std::make_unique<TMagW2>(std::move(services));
         writer->EfileState = std::string(state);
         writer->ClientId = "C1";
@@ -124,6 +128,8 @@ protected:
 
     std::vector<std::string> posted_;
     testing::Efw2WestVirginiaFake westVirginia_;
+    testing::Efw2MarylandFake maryland_;
+    testing::Efw2IdahoFake idaho_;
     std::map<std::string, std::string> fileNames_;
 };
 
@@ -142,7 +148,8 @@ TEST_F(Efw2StateWriterTest, EachStateLeavesOutItsRecordsAndEndsItsRecordsItsWay)
         {"PA", {"RA", "RE", "RS", "RS", "RV", "RF"}, 512},
         {"IN", {"RA", "RE", "RW", "RO", "RS", "RW", "RO", "RS", "RT", "RU", "RV", "RF"}, 514},
         {"NY", {"RA", "RE", "RS", "RS", "RU", "RF"}, 512},
-        {"MD", {"RA", "RE", "RS", "RS"}, 514},
+        {"MD", {"RA", "RE", "RS", "RS", "RV"}, 514},
+        {"ID", {"RA", "RE", "RW", "RO", "RS", "RW", "RO", "RS", "RT", "RU", "RV", "RF"}, 512},
         {"WV", {"RA", "RE", "RW", "RS", "RW", "RS", "RT", "RV"}, 514},
         {"KY", {"RA", "RE", "RW", "RO", "RS", "RW", "RO", "RS", "RT", "RU", "RF"}, 512},
         {"AR", {"RA", "RE", "RW", "RS", "RW", "RS", "RT", "RF"}, 514},
@@ -405,6 +412,44 @@ TEST_F(Efw2StateWriterTest, RulesTablesLeaveTheFederalFileAlone) {
                 EXPECT_LE(change.Position + change.Width - 1, 512) << state << " at " << change.Position;
             }
         }
+    }
+}
+
+TEST_F(Efw2StateWriterTest, AnAmountALeftOutRWRecordCannotHoldIsRefusedAsInTheFederalFile) {
+    // Pennsylvania and Colorado leave out RW; West Virginia writes it.
+    struct Case {
+        std::string_view State;
+        int64_t WagesCents;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"PA", 100000000000, true},  {"PA", -10000000000, true}, {"PA", 99999999999, false},
+        {"CO", 100000000000, true},  {"WV", 100000000000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.State) + " " + std::to_string(c.WagesCents));
+        auto writer = MakeWriter(c.State);
+        const std::string name = std::filesystem::path(writer->FileName).filename().string();
+        std::filesystem::remove(OutputPath(name));
+        writer->Open();
+        writer->WriteRARecord();
+        writer->WriteRERecord();
+        SetEmployee(*writer, "111223333", "Roe", c.WagesCents, 0);
+        writer->RWAmounts[kRWSSWages] = Currency();
+        writer->RWAmounts[kRWMedicareWages] = Currency();
+        if (c.Refused) {
+            ExpectRefusal("Currency exceeds maximum allowed.\r\n\r\nRon Roe\r\nSSN: 111223333\r\n\r\n"
+                          "Do NOT submit transmittal\r\n\r\n" + writer->FileName + ".");
+            EXPECT_THROW(writer->WriteRWRecord(), platform::EAbort);
+        } else {
+            EXPECT_NO_THROW(writer->WriteRWRecord());
+            EXPECT_EQ(writer->RWCount, 1);
+            EXPECT_EQ(writer->FileRWCount, 1);
+            EXPECT_EQ(writer->RTTotals[kRWWages].Scaled(), Currency::FromCents(c.WagesCents).Scaled());
+        }
+        writer->CloseFile();
+        EXPECT_FALSE(std::filesystem::exists(OutputPath(name)));
+        dialogs_.Verify();
     }
 }
 

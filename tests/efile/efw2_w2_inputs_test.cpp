@@ -2,7 +2,8 @@
 // box 12 amounts summed over the four lines by code, every amount under
 // each tax jurisdiction (zeroed where the SSA does not take it), the
 // submitter's split ZIP and telephone, the employer's city and country,
-// the state lines and the New Jersey values.
+// the state lines and the New Jersey values, and the lines a state file
+// takes.
 #include "efile/efw2_w2_inputs.h"
 
 #include "efile/efw2_writer.h"
@@ -151,8 +152,15 @@ TEST_F(Efw2W2InputsTest, SubmitterAndEmployerValues) {
     client_.Foreign = true;
     client_.Street3 = "Toronto, ON";
     client_.MMREFCountryCode = "GU";
+    client_.Contact = "Lee Smith";
+    client_.Telephone = "614-555-0100";
+    client_.NAICSCode = "541211";
     FillEfw2W2Inputs(writer_, transmitter_, client_, choices_, nullptr);
     EXPECT_EQ(writer_.SubmitterEIN, "123456789");
+    // The Maryland reconciliation's starting values, the telephone as typed.
+    EXPECT_EQ(writer_.ClientContact, "Lee Smith");
+    EXPECT_EQ(writer_.ClientTelephone, "614-555-0100");
+    EXPECT_EQ(writer_.ClientNAICSCode, "541211");
     EXPECT_EQ(writer_.UserId, "AB12CD34");
     EXPECT_TRUE(writer_.Resubmission);
     EXPECT_EQ(writer_.ResubWFID, "ABC123");
@@ -211,6 +219,41 @@ TEST_F(Efw2W2InputsTest, StateLinesAndNewJerseyValues) {
     w2.StateLines[1].State = "OH";
     FillEfw2W2Inputs(writer_, transmitter_, client_, choices_, &w2);
     EXPECT_EQ(writer_.NJFamilyLeaveAmount.Scaled(), 0);
+}
+
+TEST_F(Efw2W2InputsTest, AStateFileTakesOnlyTheLinesOfItsOwnState) {
+    struct Case {
+        std::string_view efileState;
+        std::string_view firstState, secondState;
+        bool takesFirst, takesSecond;
+    };
+    const Case cases[] = {
+        // The federal file takes every line with a FIPS code.
+        {"", "WV", "OH", true, true},
+        // A West Virginia W-2 with an Ohio second line: one RS record in the
+        // West Virginia file, the other one in the Ohio file.
+        {"WV", "WV", "OH", true, false},
+        {"OH", "WV", "OH", false, true},
+        // The line's state as typed: blanks and lower case do not matter.
+        {"WV", " wv", "oh ", true, false},
+        // A file of a third state takes neither.
+        {"PA", "WV", "OH", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.efileState) + "/" + std::string(c.firstState) + "/" + std::string(c.secondState));
+        Efw2W2Values w2;
+        w2.StateLines[0] = {std::string(c.firstState), "54", "WV-1", Currency::FromCents(5000), Currency::FromCents(300),
+                            "", "", Currency(), Currency()};
+        w2.StateLines[1] = {std::string(c.secondState), "39", "OH-2", Currency::FromCents(6000),
+                            Currency::FromCents(400), "", "", Currency(), Currency()};
+        writer_.EfileState = std::string(c.efileState);
+        writer_.StateFIPS = "xx";
+        EXPECT_EQ(FillEfw2StateLine(writer_, w2, 0, "2024"), c.takesFirst);
+        EXPECT_EQ(writer_.StateFIPS, c.takesFirst ? "54" : "xx");
+        writer_.StateFIPS = "xx";
+        EXPECT_EQ(FillEfw2StateLine(writer_, w2, 1, "2024"), c.takesSecond);
+        EXPECT_EQ(writer_.StateFIPS, c.takesSecond ? "39" : "xx");
+    }
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+// The wage-file writer's services of a W-2 run (see efw2_run_services.h).
+#include "formkit/efw2_run_services.h"
+
+#include "datamodel/client_naics_code.h"
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "formkit/existing_filers_window.h"
+#include "formkit/idaho_reconciliation_window.h"
+#include "formkit/maryland_reconciliation_window.h"
+#include "formkit/tax_child_services.h"
+#include "formkit/west_virginia_window.h"
+#include "shell/main_window.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string_view>
+
+namespace formkit {
+namespace {
+
+// The program's long-lived window of `objectName` as `Window`; null when
+// there is none.
+template <typename Window>
+Window* Efw2RunWindow(const TaxChildServices& services, std::string_view objectName) {
+    QWidget* found = services.FindForm ? services.FindForm(objectName) : nullptr;
+    return dynamic_cast<Window*>(found);
+}
+
+} // namespace
+
+efile::Efw2Services MakeEfw2RunServices(const TaxChildServices& services) {
+    efile::Efw2Services run{.Dialogs = services.Desktop.dialogs};
+    run.MakeExistingFilersDialog = [&services]() -> std::unique_ptr<efile::ExistingFilersDialog> {
+        return std::make_unique<TfrmAppend>(services.Desktop, services.Program, services.MainWindow,
+                                            &services.MainWindow);
+    };
+    run.PostStateTotals = [&services](std::string_view kind, int32_t count, platform::Currency wages,
+                                      platform::Currency tax) {
+        services.DataModule.PostPA1667Totals(services.Program.ActiveClientID, kind, count, wages.Scaled(),
+                                             tax.Scaled());
+    };
+    run.WestVirginia = [&services]() -> efile::WestVirginiaReconciliation* {
+        return Efw2RunWindow<TWVW2>(services, TWVW2::kObjectName);
+    };
+    run.Maryland = [&services]() -> efile::MarylandReconciliation* {
+        return Efw2RunWindow<Tmw508>(services, Tmw508::kObjectName);
+    };
+    run.Idaho = [&services]() -> efile::IdahoReconciliation* {
+        return Efw2RunWindow<TIDW2>(services, TIDW2::kObjectName);
+    };
+    run.StoreNaicsCode = [&services](std::string_view code) {
+        datamodel::StoreClientNaicsCode(services.DataModule, services.Program.ActiveClientID, code);
+    };
+    return run;
+}
+
+} // namespace formkit
