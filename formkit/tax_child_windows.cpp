@@ -5,6 +5,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
+#include "formkit/mag_viewer.h"
 #include "formkit/tax_child.h"
 #include "platform/base/exception.h"
 #include "shell/main_window.h"
@@ -28,6 +29,22 @@ std::unique_ptr<efile::ExistingFilersDialog> TaxChildWindows::MakeExistingFilers
     shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
     if (main == nullptr) throw platform::Exception("The database is not open.");
     return std::make_unique<TfrmAppend>(services_.Desktop, services_.Program, *main, main);
+}
+
+QWidget* TaxChildWindows::OpenTransmittalViewer(QWidget& owner, const shell::TransmittalViewerRequest& request) {
+    const datamodel::ProgramValues& program = services_.Program;
+    MagViewerServices viewer{.Dialogs = services_.Desktop.dialogs,
+                             .Settings = services_.Desktop.settings,
+                             .Printer = services_.Desktop.printer,
+                             .Transmittal = efile::CurrentTransmittal(),
+                             .MainWindow = services_.MainWindow ? services_.MainWindow() : nullptr,
+                             .IrsFolder = program.IrsFolder,
+                             .SsaW2Folder = program.SsaW2Folder,
+                             .SsaW2cFolder = program.SsaW2cFolder,
+                             .PdfFolder = program.PdfFolder,
+                             .FallbackFolder = program.UserDataFolder};
+    return ShowTransmittalViewer(std::move(viewer), request.PrinterName, request.StartFolder,
+                                 static_cast<efile::TransmittalKind>(request.Kind), &owner);
 }
 
 } // namespace formkit

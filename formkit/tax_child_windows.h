@@ -45,6 +45,9 @@ public:
     // platform::Exception "The database is not open." without a main
     // window.
     std::unique_ptr<efile::ExistingFilersDialog> MakeExistingFilersDialog() override;
+    // The e-file viewer TMagViewer over the program's transmittal record
+    // (formkit/mag_viewer.h), its Open run.
+    QWidget* OpenTransmittalViewer(QWidget& owner, const shell::TransmittalViewerRequest& request) override;
 
 private:
     TaxChildWindowsServices services_;

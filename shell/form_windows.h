@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -89,6 +90,15 @@ inline constexpr std::string_view kAcaTestModeMessage =
     "This will be updated with the release of the next Service Pack.\r\n"
     "See \"About Quillory (Check for Updates)\" on the 'Help' menu";
 
+// What the main window's Prepare Transmittal commands hand the e-file
+// viewer: the printer of the printing preference, the current folder and
+// the kind of file (0 IRS FIRE, 1 SSA EFW2, 2 SSA EFW2C).
+struct TransmittalViewerRequest {
+    std::string PrinterName;
+    std::string StartFolder;
+    int32_t Kind = 0;
+};
+
 // Makes the form windows. The main window puts what it makes into an MDI
 // sub-window, sets its "Tag" property to the form index and shows it; the
 // window lives until the user closes it.
@@ -102,6 +112,15 @@ public:
     // an existing file, for one showing (efile::ExistingFilersDialog);
     // nullptr when the program has none.
     virtual std::unique_ptr<efile::ExistingFilersDialog> MakeExistingFilersDialog() { return nullptr; }
+    // Makes the e-file viewer of request.Kind over `owner` and runs its
+    // Open; answers the viewer (a top-level window that frees itself when
+    // it closes), or nullptr when no file was opened or the program has no
+    // viewer.
+    virtual QWidget* OpenTransmittalViewer(QWidget& owner, const TransmittalViewerRequest& request) {
+        (void)owner;
+        (void)request;
+        return nullptr;
+    }
 };
 
 } // namespace shell

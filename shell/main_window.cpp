@@ -298,6 +298,13 @@ void TqlMain::BuildMenus() {
     addModuleItem(*viewFilers, "W2REPORT (W-2c)", "muMainModuleViewW2C", -1, {},
                   [this] { muMainModuleViewW2CClick(); });
     moduleMenu_->addSeparator();
+    addModuleItem(*moduleMenu_, "Prepare IRS Transmittal 4804...", "muMainModuleMagTransmittals", -1, {},
+                  [this] { muMainModuleMagTransmittalsClick(0); });
+    addModuleItem(*moduleMenu_, "Prepare SSA Transmittal W-2...", "muMainModuleMagW2", -1, {},
+                  [this] { muMainModuleMagTransmittalsClick(1); });
+    addModuleItem(*moduleMenu_, "Prepare SSA Transmittal W-2C...", "muMainModuleMagW2C", -1, {},
+                  [this] { muMainModuleMagTransmittalsClick(2); });
+    moduleMenu_->addSeparator();
     QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
                                      QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });
     SetHint(*explore, "Launch Window's Explorer");

@@ -36,6 +36,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QToolButton>
 
 #include <array>
@@ -524,6 +525,20 @@ public:
     void muMainModuleViewW2CClick();
     // The folder the IRS transmittal's open dialog starts in.
     const std::string& ViewIrsFolder() const noexcept { return viewIrsFolder_; }
+    // Module > Prepare IRS Transmittal 4804... (kind 0), Prepare SSA
+    // Transmittal W-2... (1), Prepare SSA Transmittal W-2C... (2): while the
+    // e-file viewer exists it is only brought to the front; otherwise, with
+    // the hourglass, ShowTransmittalViewer with the forms printer of the
+    // print method ("D" PrefDotFormPrinter, "G" PrefGDIFormPrinter, "L"
+    // PrefLaserFormPrinter) and the process's current folder
+    // (main_window_transmittal_viewer.cpp).
+    void muMainModuleMagTransmittalsClick(int32_t kind);
+    // Opens the e-file viewer of `kind` through the form-window factory,
+    // which runs its Open; the viewer is kept while it lives (one at a
+    // time). Nothing without a factory.
+    void ShowTransmittalViewer(const std::string& printerName, const std::string& startFolder, int32_t kind);
+    // The e-file viewer while it exists; nullptr otherwise.
+    QWidget* TransmittalViewer() const noexcept { return transmittalViewer_.data(); }
     // Module > Logged Users... and the current-user pane: the logged-users
     // window modally with the message timer off, then client management
     // when no form window is open. Raises "The database is not open."
@@ -768,6 +783,8 @@ private:
     std::string viewIrsFolder_;
     QAction* viewW2Action_ = nullptr;
     std::string viewW2Folder_;
+    // The e-file viewer while it exists (it frees itself when it closes).
+    QPointer<QWidget> transmittalViewer_;
     // The menu bar's separator before the Help Desk menu ("N29").
     QAction* n29_ = nullptr;
 

@@ -316,6 +316,14 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
                   dialogs_.ExpectOpenFile("Locate (W2C) Transmittal W2REPORT.TXT", program_.SsaW2cFolder, "",
                                           "W2C Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT", std::nullopt);
               }}},
+        // The e-file viewer comes from the form-window factory, which this
+        // window lacks: nothing opens (main_window_transmittal_viewer_test).
+        {"Module/Prepare IRS Transmittal 4804...", ItemRow::State::Enabled,
+         {.notBuiltYet = "no e-file viewer without the form windows' factory"}},
+        {"Module/Prepare SSA Transmittal W-2...", ItemRow::State::Enabled,
+         {.notBuiltYet = "no e-file viewer without the form windows' factory"}},
+        {"Module/Prepare SSA Transmittal W-2C...", ItemRow::State::Enabled,
+         {.notBuiltYet = "no e-file viewer without the form windows' factory"}},
         {"Module/Explore", ItemRow::State::Enabled, {.launches = {"ExploreFolder(" + program_.AppFolder + ")"}}},
         {"Module/Import Mapping Utility ", ItemRow::State::Enabled,
          {.prompts =

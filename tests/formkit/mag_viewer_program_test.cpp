@@ -1,0 +1,72 @@
+// The e-file viewer as the program opens it: the Module menu's Prepare SSA
+// Transmittal W-2... command through the shared form window's factory, the
+// open dialog in the W-2 folder answered with a wage file, the viewer made
+// over the program's transmittal record; the same command again only
+// brings the viewer to the front.
+#include "efile/transmittal_options.h"
+#include "formkit/mag_viewer.h"
+#include "platform/widgets/qt_text.h"
+#include "tests/formkit/tax_child_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <string>
+
+namespace formkit::mag_viewer_program_testing {
+namespace {
+
+class MagViewerProgramTest : public formkit::testing::TaxChildTest {
+protected:
+    void Choose(const char* name) {
+        QAction* item = nullptr;
+        for (QAction* action : window_->ModuleMenu().actions())
+            if (action->objectName() == QLatin1String(name)) item = action;
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MagViewerProgramTest, ModuleCommandOpensTheViewerOnceAndThenRaisesIt) {
+    Start();
+    const auto record = [](std::string start, std::size_t at, std::string text) {
+        std::string r(512, ' ');
+        r.replace(0, start.size(), start);
+        r.replace(at - 1, text.size(), text);
+        return r + "\r\n";
+    };
+    std::string ra = record("RA", 29, "0");
+    ra.replace(35, 2, "98");
+    ra.replace(499, 1, "A");
+    const std::string file = program_.SsaW2Folder + "/W2REPORT.TXT";
+    std::ofstream(file, std::ios::binary) << ra << record("RE2024", 40, "ACME WIDGETS")
+                                          << record("RW", 12, "ANN") << record("RF", 3, "1");
+    dialogs_.ExpectOpenFile("Open Transmittal File", program_.SsaW2Folder, "",
+                            "W2REPORT|W2REPORT.TXT|LAST GOOD BACKUP|W2REPORT.DO_NOT_FILE|ALL Files|*.*", file);
+    Choose("muMainModuleMagW2");
+    dialogs_.Verify();
+    auto* viewer = dynamic_cast<TMagViewer*>(window_->TransmittalViewer());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Kind(), efile::TransmittalKind::SsaW2);
+    EXPECT_EQ(efile::CurrentTransmittal().Options.Kind, efile::TransmittalKind::SsaW2);
+    EXPECT_EQ(efile::CurrentTransmittal().RWCount, 1);
+    EXPECT_EQ(platform::ui::FromQString(viewer->windowTitle()), "Prepare SSA Transmittal W-2");
+    EXPECT_EQ(platform::ui::FromQString(viewer->Tree()->topLevelItem(0)->child(0)->text(0)), "W-2");
+
+    // Another Prepare command: no second viewer, no open dialog.
+    Choose("muMainModuleMagTransmittals");
+    EXPECT_EQ(window_->TransmittalViewer(), viewer);
+    EXPECT_EQ(viewer->Kind(), efile::TransmittalKind::SsaW2);
+    viewer->CloseAction()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_->TransmittalViewer(), nullptr);
+}
+
+} // namespace
+} // namespace formkit::mag_viewer_program_testing
