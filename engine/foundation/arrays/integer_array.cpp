@@ -35,6 +35,11 @@ void TZODIntegerArray::SetSize(int32_t n) {
 }
 
 void TZODIntegerArray::Append(int32_t value) {
+    if (count_ < Capacity()) {
+        // Room left: SetSize would only zero the element written here.
+        items_[static_cast<size_t>(count_++)] = value;
+        return;
+    }
     SetSize(count_ + 1);
     items_[static_cast<size_t>(count_ - 1)] = value;
 }

@@ -14,6 +14,13 @@ void TZODStream::DoProgress(double percent) {
     if (onProgress_) onProgress_(*this, percent);
 }
 
+int64_t TZODStream::CopyBufferSize(int64_t bytes) const {
+    // A short value (a memo of a few hundred bytes) need not have a whole
+    // block allocated and zero-filled for its copy; at least one byte, as
+    // an allocation of none is refused.
+    return std::max<int64_t>(1, std::min<int64_t>(blockSize_, bytes));
+}
+
 void TZODStream::SaveToStream(platform::TStream& dest) {
     if (blockSize_ <= 0) throw EZODException(kErrReadBlockSizeZero, "Stream block size = 0 is not allowed");
     const int64_t ownPosition = GetPosition();
@@ -21,7 +28,7 @@ void TZODStream::SaveToStream(platform::TStream& dest) {
     Seek(0, platform::soFromBeginning);
     DoProgress(0);
     const int64_t size = GetSize();
-    ZODBuffer buffer = AllocZODBuffer(blockSize_);
+    ZODBuffer buffer = AllocZODBuffer(CopyBufferSize(size));
     int64_t copied = 0;
     while (copied < size) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, size - copied));
@@ -46,7 +53,7 @@ void TZODStream::LoadFromStream(platform::TStream& source, int64_t count, int64_
     DoProgress(0);
     const int64_t end = sourcePosition + count;
     const int64_t sourceSize = source.GetSize();
-    ZODBuffer buffer = AllocZODBuffer(blockSize_);
+    ZODBuffer buffer = AllocZODBuffer(CopyBufferSize(end - at));
     while (at < end) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, end - at));
         LoadDataFromStream(buffer.get(), n, source, kErrLoadFromStreamRead);

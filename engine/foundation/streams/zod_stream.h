@@ -67,6 +67,10 @@ public:
     void LoadFromStream(platform::TStream& source);
 
 private:
+    // The bytes of the scratch buffer a copy of `bytes` uses: the block
+    // size, or less for a shorter copy.
+    int64_t CopyBufferSize(int64_t bytes) const;
+
     platform::TCriticalSection lock_;
     int32_t blockSize_ = DefaultBlockSize;
     ProgressEvent onProgress_;

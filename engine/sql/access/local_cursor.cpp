@@ -51,11 +51,22 @@ void TZODLocalCursor::AllocateOwnBuffers() {
 
 void TZODLocalCursor::InitFieldDefs() {
     if (TableData == nullptr || !TableData->FieldManager) throw EZODException(kErrCursorNil, "Nil pointer occured");
-    FieldDefs.Assign(TableData->FieldManager->FieldDefs);
+    CopyTableFieldDefs();
     CalculateRecordSizes();
     if (!ProjectionSet) CopyVisibleFieldDefsOfCheckedDefs();
     ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
     AllocateOwnBuffers();
+}
+
+void TZODLocalCursor::CopyTableFieldDefs() {
+    TZODBaseFieldManager& manager = *TableData->FieldManager;
+    if (manager.NamesDistinct) {
+        FieldDefs.AssignDistinct(manager.FieldDefs);
+        return;
+    }
+    FieldDefs.Assign(manager.FieldDefs);
+    // Assign raised for a repeated name: the table's names are distinct.
+    manager.NamesDistinct = true;
 }
 
 void TZODLocalCursor::ReleaseUnusedTable(TZODTableData* table) {
@@ -324,12 +335,14 @@ void TZODLocalCursor::SetIndexByFields(const TZODStringList& fieldNames, const T
 
 void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target,
                                           int32_t targetFieldNo) {
-    auto* localTarget = dynamic_cast<TZODLocalCursor*>(&target);
     const int32_t sourceNo = tableFieldNo || fieldNo < 0 || fieldNo >= VisibleFieldDefs.Count()
                                  ? fieldNo
                                  : VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
     const bool sourceBlob = sourceNo >= 0 && sourceNo < FieldDefs.Count() &&
                             IsBlobBaseType(FieldDefs.GetFieldDef(sourceNo).BaseType);
+    // The cross-cast only for a BLOB: the other columns of every row copied
+    // into a result skip it.
+    auto* localTarget = sourceBlob ? dynamic_cast<TZODLocalCursor*>(&target) : nullptr;
     if (!sourceBlob || localTarget == nullptr || targetFieldNo < 0 ||
         targetFieldNo >= target.VisibleFieldDefs.Count()) {
         TZODCursor::CopyFieldFromCursor(fieldNo, tableFieldNo, target, targetFieldNo);

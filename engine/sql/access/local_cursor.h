@@ -250,6 +250,11 @@ private:
     // Refreshes FieldDefs, IndexDefs, ConstraintDefs and the shown fields
     // from the table.
     void ReloadDefinitions();
+    // FieldDefs := the table's field definitions, the names checked for
+    // repeats (EZODException "Duplicate field name %s") unless the table
+    // knows them distinct; marks them distinct once checked. Under the
+    // database's lock.
+    void CopyTableFieldDefs();
     // The table of an existing table named TableName (`notFoundCode`
     // otherwise), loaded when needed; under the database's lock.
     TZODTableData& StructureTable(int32_t notFoundCode);

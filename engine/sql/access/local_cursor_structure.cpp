@@ -134,7 +134,7 @@ void TZODLocalCursor::RenameTable(std::string_view newName) {
 }
 
 void TZODLocalCursor::ReloadDefinitions() {
-    FieldDefs.Assign(TableData->FieldManager->FieldDefs);
+    CopyTableFieldDefs();
     IndexDefs.Assign(TableData->IndexManager->IndexDefs);
     ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
     if (!ProjectionSet) CopyVisibleFieldDefsOfCheckedDefs();

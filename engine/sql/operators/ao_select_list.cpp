@@ -20,27 +20,45 @@ bool SameAOName(std::string_view a, std::string_view b) { return platform::AnsiS
 
 // Which of the numbers 0 .. count - 1 a list holds, so that the many
 // numbers of a "*" are looked up and appended once without a search of the
-// list for each.
+// list for each. A short list (a column name's one or two matches) is
+// searched as it is; a marked copy is made once it grows past a few
+// numbers.
 class AOListedNumbers {
 public:
-    AOListedNumbers(const TZODIntegerArray* list, int32_t count) : listed_(static_cast<size_t>(count), false) {
-        if (list == nullptr) return;
-        for (int32_t k = 0; k < list->Count(); ++k) Mark((*list)[k]);
+    AOListedNumbers(const TZODIntegerArray* list, int32_t count) : list_(list), count_(count) {
+        if (list != nullptr && list->Count() > kSearchedCount) MarkList();
     }
     bool Contains(int32_t value) const {
-        return value >= 0 && static_cast<size_t>(value) < listed_.size() && listed_[static_cast<size_t>(value)];
+        if (value < 0 || value >= count_) return false;
+        if (!marked_) return list_ != nullptr && list_->Contains(value);
+        return listed_[static_cast<size_t>(value)];
     }
-    // Appends `value` (below `count`) unless the list holds it.
+    // Appends `value` (below `count`) unless the list holds it. `list` is
+    // the list the object was made for.
     void AppendOnce(TZODIntegerArray* list, int32_t value) {
         if (list == nullptr || Contains(value)) return;
         list->Append(value);
-        Mark(value);
+        if (marked_) {
+            Mark(value);
+        } else if (list->Count() > kSearchedCount) {
+            MarkList();
+        }
     }
 
 private:
-    void Mark(int32_t value) {
-        if (value >= 0 && static_cast<size_t>(value) < listed_.size()) listed_[static_cast<size_t>(value)] = true;
+    static constexpr int32_t kSearchedCount = 8;
+
+    void MarkList() {
+        listed_.assign(static_cast<size_t>(count_), false);
+        for (int32_t k = 0; k < list_->Count(); ++k) Mark((*list_)[k]);
+        marked_ = true;
     }
+    void Mark(int32_t value) {
+        if (value >= 0 && value < count_) listed_[static_cast<size_t>(value)] = true;
+    }
+    const TZODIntegerArray* list_;
+    int32_t count_;
+    bool marked_ = false;
     std::vector<bool> listed_;
 };
 
@@ -57,14 +75,18 @@ int32_t TZODAO::FindInInputs(std::string_view fieldName, std::string_view tableN
         if (input == nullptr) continue;
         TZODIntegerArray inputFound(0, 10, 100);
         input->FindFields(fieldName, tableName, false, false, &inputFound, makeVisible);
+        // "*" of this operator's own name takes its expression columns.
+        const bool ownStar = allFields && input == Left.get() && SameAOName(tableName, TableName);
+        // Nothing of the input matched: only the expression columns of an
+        // own "*" can, so a deep join tree is not walked column by column
+        // at every level for a name that lives in one leaf.
+        if (inputFound.Count() == 0 && !ownStar) continue;
         const AOListedNumbers inputListed(&inputFound, input->FieldCount());
         AOListedNumbers listed(found, FieldCount());
         for (int32_t i = 0; i < FieldCount(); ++i) {
             TZODFieldLink& link = Fields[static_cast<size_t>(i)];
             bool match = link.SourceOperator == input && !link.IsExpression && inputListed.Contains(link.SourceFieldNo);
-            // "*" of this operator's own name takes its expression columns.
-            if (allFields && !match && input == Left.get() && link.IsExpression && SameAOName(tableName, TableName))
-                match = true;
+            if (ownStar && !match && link.IsExpression) match = true;
             if (!match || (skipHidden && link.Hidden)) continue;
             ++count;
             listed.AppendOnce(found, i);
@@ -155,7 +177,8 @@ void TZODAO::SetSelectList(std::span<TZODSelectListItem> items, bool distinct) {
     for (int32_t i = 0; i < VisibleFields.Count(); ++i) {
         TZODFieldLink& link = Fields[static_cast<size_t>(VisibleFields[i])];
         if (link.DisplayName.empty()) link.DisplayName = link.Name;
-        names.push_back(link.Name);
+        // The names are only wanted for DISTINCT.
+        if (distinct) names.push_back(link.Name);
     }
     if (distinct) SetDistinct(JoinOperatorNames(names));
     HasSelectList = true;

@@ -112,16 +112,6 @@ void TZODMetaObjectDefs::Move(int32_t curIndex, int32_t newIndex) {
 
 void TZODMetaObjectDefs::Clear() { items_.clear(); }
 
-TZODMetaObjectDef& TZODMetaObjectDefs::GetMetaItem(int32_t index) {
-    CheckIndex(index, GetCount());
-    return *items_[static_cast<size_t>(index)];
-}
-
-const TZODMetaObjectDef& TZODMetaObjectDefs::GetMetaItem(int32_t index) const {
-    CheckIndex(index, GetCount());
-    return *items_[static_cast<size_t>(index)];
-}
-
 int32_t TZODMetaObjectDefs::IndexOfName(std::string_view name) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (SameObjectName(items_[i]->Name, name)) return static_cast<int32_t>(i);

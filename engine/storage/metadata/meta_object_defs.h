@@ -69,8 +69,15 @@ public:
 
     // Definition `index`; 10592 "List index out of bounds (%d)" outside the
     // list.
-    TZODMetaObjectDef& GetMetaItem(int32_t index);
-    const TZODMetaObjectDef& GetMetaItem(int32_t index) const;
+    // Inline: cursors and operators read definitions by the thousand.
+    TZODMetaObjectDef& GetMetaItem(int32_t index) {
+        CheckItemIndex(index);
+        return *items_[static_cast<size_t>(index)];
+    }
+    const TZODMetaObjectDef& GetMetaItem(int32_t index) const {
+        CheckItemIndex(index);
+        return *items_[static_cast<size_t>(index)];
+    }
     // Definition `index` without the bounds check, inline: for hot paths
     // (record copies, field reads) whose index is already known to lie in
     // the list. Precondition: 0 <= index < Count().
@@ -111,6 +118,11 @@ protected:
 
     // 10592 unless 0 <= index < limit.
     static void CheckIndex(int32_t index, int32_t limit);
+    // CheckIndex against Count(), the raising path out of line.
+    void CheckItemIndex(int32_t index) const {
+        const int32_t count = GetCount();
+        if (index < 0 || index >= count) CheckIndex(index, count);
+    }
 
 private:
     std::vector<std::unique_ptr<TZODMetaObjectDef>> items_;

@@ -50,6 +50,8 @@ TZODBaseFieldManager::TZODBaseFieldManager(const TZODDefaultExpressionParser* pa
 // ---- Definitions and layouts.
 
 void TZODBaseFieldManager::LoadFromStream(platform::TStream& stream) {
+    // Names read from a file are checked by the first cursor that copies them.
+    NamesDistinct = false;
     FieldDefs.LoadFromStream(stream);
     CalculateOffsets();
     ResetAutoIncValues();

@@ -136,6 +136,13 @@ public:
     void SaveAutoIncValues(std::span<uint8_t> data, int32_t& offset) const;
 
     TZODFieldDefs FieldDefs;
+    // FieldDefs' names are known to be distinct (no two the same under
+    // SameObjectName), so a cursor opening the table copies them without
+    // checking again. Set by whoever has checked them (the table data
+    // after the checked copy of a new table's definitions, a cursor after
+    // its checked copy); cleared when the definitions are loaded or a field
+    // is renamed. Read and written under the database's lock.
+    bool NamesDistinct = false;
     // The last autoincrement value of each field.
     std::vector<int64_t> LastAutoIncValues;
 

@@ -147,7 +147,10 @@ TZODTableData::~TZODTableData() {
 void TZODTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
     if (!FieldManager) FieldManager = std::make_unique<TZODBaseFieldManager>(DatabaseData.DefaultExpressionParser);
     AssignObjectIDs(fieldDefs);
+    FieldManager->NamesDistinct = false;
     FieldManager->FieldDefs.Assign(fieldDefs);
+    // Assign raised for a repeated name: those copied are distinct.
+    FieldManager->NamesDistinct = true;
     FieldManager->CalculateOffsets();
     FieldManager->ResetAutoIncValues();
 }
@@ -238,6 +241,9 @@ void TZODTableData::RenameField(std::string_view oldName, std::string_view newNa
         throw EZODException::CreateFmt(kErrRenameFieldExists, "Cannot rename field '%s'. Field '%s' already exists",
                                        std::string(oldName).c_str(), std::string(newName).c_str());
     std::string name(newName.substr(0, TZODSessionNamedObject::kMaxNameLength));
+    // The name is checked before it is cut to the longest name: the next
+    // cursor to open checks the names again.
+    FieldManager->NamesDistinct = false;
     fields.GetFieldDef(index).Name = name;
     if (IndexManager) IndexManager->RenameIndexColumns(oldName, name);
 }

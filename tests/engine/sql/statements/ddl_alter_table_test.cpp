@@ -6,6 +6,7 @@
 #include "tests/engine/sql/statements/ddl_test_support.h"
 
 #include "engine/foundation/types/data_types.h"
+#include "engine/sql/operators/operator_errors.h"
 #include "engine/sql/statements/ddl_errors.h"
 
 namespace zod::testing {
@@ -110,6 +111,22 @@ TEST_P(DDLAlter, FailedRestructureLeavesTheOldTable) {
                 {"Restructure table error", "Record #2 was not imported"});
     EXPECT_EQ(Tables(), TZODStringList{"T"});
     EXPECT_EQ(Query("SELECT COUNT(*) FROM T"), (Rows{{"3"}}));
+}
+
+// Field names are cut to 255 characters: a column renamed to a longer
+// name whose first 255 characters are another column's name leaves the
+// table with that name twice. The rename checks the names it stores, and
+// every table read after it finds the repeated name again, however often
+// the table was read before the rename.
+TEST_P(DDLAlter, RenameCutToAnotherColumnsNameIsFoundByLaterReads) {
+    const std::string longName(255, 'L');
+    Run("CREATE TABLE R (" + longName + " INTEGER, B INTEGER)");
+    Run("INSERT INTO R VALUES (1, 2)");
+    for (int read = 0; read < 2; ++read) EXPECT_EQ(Query("SELECT * FROM R"), (Rows{{"1", "2"}}));
+    ExpectError("ALTER TABLE R RENAME COLUMN B TO " + longName + "X", kErrDDLAlterFailed,
+                {"Duplicate field name " + longName});
+    for (int read = 0; read < 2; ++read)
+        ExpectError("SELECT * FROM R", kErrAOTableOpen, {"Duplicate field name " + longName});
 }
 
 TEST_P(DDLAlter, RenameColumnAndTable) {

@@ -249,5 +249,44 @@ TEST_F(JoinOrderTest, KeysOfDifferentTypesMatchByValue) {
     EXPECT_EQ(Sorted("SELECT ni.id, ns.id FROM ni LEFT JOIN ns ON ni.k = ns.s"), withUnmatched);
 }
 
+// Column references resolved through joins of wide tables (more columns
+// than a short list of matches holds) and narrow ones, with repeated
+// column names: a table's own "*", a column named twice, DISTINCT over
+// joined columns and a look-up through three tables read the rows SQLite
+// reads, and "*" shows every column of the tables it names.
+TEST_F(JoinOrderTest, ColumnsOfWideAndNarrowTablesResolveThroughJoins) {
+    for (const char* name : {"wa", "wb"}) {
+        std::string create = std::string("CREATE TABLE ") + name + "(id INTEGER, k INTEGER";
+        for (int c = 1; c <= 10; ++c) create += ", c" + std::to_string(c) + " INTEGER";
+        Both(create + ")");
+        std::string insert = std::string("INSERT INTO ") + name + " VALUES ";
+        for (int r = 1; r <= 6; ++r) {
+            insert += r > 1 ? ", (" : "(";
+            insert += std::to_string(r) + ", " + (r == 4 ? std::string("NULL") : std::to_string(r % 3));
+            for (int c = 1; c <= 10; ++c) insert += ", " + std::to_string(r * 100 + c + (name[1] == 'b' ? 50 : 0));
+            insert += ")";
+        }
+        Both(insert);
+    }
+    struct Case {
+        std::string Sql;
+        int Columns;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM wa, wb WHERE wa.k = wb.k", 24},
+        {"SELECT wb.*, wa.id FROM wa, wb WHERE wa.k = wb.k", 13},
+        {"SELECT wa.*, j1.v FROM wa JOIN j1 ON wa.k = j1.k", 13},
+        {"SELECT j2.*, wa.c10, wb.c1 FROM j2, wa, wb WHERE j2.k = wa.k AND wa.id = wb.id", 5},
+        {"SELECT wa.id, wa.id, wb.c3, wb.c3 FROM wa JOIN wb ON wa.k = wb.k", 4},
+        {"SELECT DISTINCT wa.k, j1.v FROM wa JOIN j1 ON wa.k = j1.k", 2},
+        {"SELECT DISTINCT * FROM j3, wa WHERE j3.k = wa.k", 15},
+        {"SELECT c1, c10, j1.id FROM wa JOIN j1 ON wa.k = j1.k WHERE c2 > 200", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sorted(c.Sql), SortedReference(c.Sql)) << c.Sql;
+        EXPECT_EQ(static_cast<int>(ColumnNames(c.Sql).size()), c.Columns) << c.Sql;
+    }
+}
+
 } // namespace
 } // namespace zod::testing::join_order_test
