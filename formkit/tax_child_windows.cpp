@@ -7,6 +7,7 @@
 #include "formkit/form_catalog.h"
 #include "formkit/mag_viewer.h"
 #include "formkit/tax_child.h"
+#include "formkit/transmittal_print_dialog.h"
 #include "platform/base/exception.h"
 #include "shell/main_window.h"
 
@@ -43,6 +44,19 @@ QWidget* TaxChildWindows::OpenTransmittalViewer(QWidget& owner, const shell::Tra
                              .SsaW2cFolder = program.SsaW2cFolder,
                              .PdfFolder = program.PdfFolder,
                              .FallbackFolder = program.UserDataFolder};
+    // The transmittal's print options over the data module the program
+    // holds when the user prints.
+    viewer.PrintTransmittal = [this, &program](QWidget* parent, const std::string& fileName,
+                                               const platform::ui::PrintChoice& printer) {
+        datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
+        if (module == nullptr) throw platform::Exception("The forms database is not open.");
+        ShowTransmittalPrintOptions(parent,
+                                    TransmittalPrintServices{.Dialogs = services_.Desktop.dialogs,
+                                                             .Printer = services_.Desktop.printer,
+                                                             .Program = program,
+                                                             .DataModule = *module},
+                                    efile::CurrentTransmittal(), fileName, printer);
+    };
     return ShowTransmittalViewer(std::move(viewer), request.PrinterName, request.StartFolder,
                                  static_cast<efile::TransmittalKind>(request.Kind), &owner);
 }

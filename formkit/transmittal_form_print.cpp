@@ -3,6 +3,7 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
+#include "efile/transmittal_file_check.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/transmittal_form_tokens.h"
 #include "platform/print/metafile.h"
@@ -31,15 +32,6 @@ void SelectTransmittalPrinter(platform::print::Printer& printer, int32_t index) 
 
 } // namespace
 
-std::string_view TransmittalJobTitle(efile::TransmittalKind kind) {
-    switch (kind) {
-    case efile::TransmittalKind::SsaW2: return "SSA W-2";
-    case efile::TransmittalKind::SsaW2c: return "SSA W-2C";
-    case efile::TransmittalKind::Irs: break;
-    }
-    return "Form 4804";
-}
-
 platform::print::PrinterCanvas::Rect TransmittalImageRect(int32_t dotsPerInchX, int32_t dotsPerInchY,
                                                           int32_t offsetX, int32_t offsetY,
                                                           const platform::print::PrinterCanvas::Rect& clip) {
@@ -60,7 +52,7 @@ std::string PrintTransmittalForm(const TransmittalPrintServices& services, const
     platform::print::Printer& printer = services.Printer;
     SelectTransmittalPrinter(printer, choice.PrinterIndex);
     const efile::TransmittalKind kind = data.Options.Kind;
-    const std::string_view title = TransmittalJobTitle(kind);
+    const std::string_view title = efile::TransmittalJobTitle(kind);
     const std::string file = !choice.FileName.empty()
                                  ? choice.FileName
                                  : shell::PrintJobFile(services.Program, shell::IsPdfPrinterSelected(printer), title);

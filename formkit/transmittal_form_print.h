@@ -39,9 +39,6 @@ struct TransmittalPrintServices {
     datamodel::TQLDM& DataModule;
 };
 
-// The print job's title: "Form 4804", "SSA W-2" or "SSA W-2C".
-std::string_view TransmittalJobTitle(efile::TransmittalKind kind);
-
 // The image's rectangle in device pixels: width trunc(7.5 x dotsPerInchX),
 // height trunc(9.5 x dotsPerInchY), left trunc(0.5 x dotsPerInchX -
 // offsetX), top trunc(0.5 x dotsPerInchY - offsetY); right and bottom are

@@ -4,26 +4,11 @@
 // User-interface thread.
 #include "shell/main_window.h"
 
-#include <QApplication>
-#include <QCursor>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 namespace shell {
-namespace {
-
-// The hourglass while the viewer is made and its file chosen and loaded.
-class TransmittalViewerHourglass {
-public:
-    TransmittalViewerHourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~TransmittalViewerHourglass() { QApplication::restoreOverrideCursor(); }
-    TransmittalViewerHourglass(const TransmittalViewerHourglass&) = delete;
-    TransmittalViewerHourglass& operator=(const TransmittalViewerHourglass&) = delete;
-};
-
-} // namespace
 
 void TqlMain::muMainModuleMagTransmittalsClick(int32_t kind) {
     if (QWidget* viewer = transmittalViewer_.data()) {
@@ -32,7 +17,6 @@ void TqlMain::muMainModuleMagTransmittalsClick(int32_t kind) {
         viewer->activateWindow();
         return;
     }
-    TransmittalViewerHourglass hourglass;
     std::string printer = program_.PrefGDIFormPrinter;
     if (program_.PrintMethod == "D") printer = program_.PrefDotFormPrinter;
     if (program_.PrintMethod == "L") printer = program_.PrefLaserFormPrinter;

@@ -9,6 +9,7 @@
 // error box, the dialog closed, no file).
 #include "formkit/transmittal_print_dialog.h"
 
+#include "efile/transmittal_file_check.h"
 #include "efile/transmittal_options.h"
 #include "formkit/transmittal_form_print.h"
 #include "platform/print/print_document.h"
