@@ -6,41 +6,28 @@
 // the very same bytes, one 514-byte record per std::fwrite, into another
 // file in the same run (bench/support/beside_peer.h: the ratio is writer
 // time / peer time). A second timing gives the peer the same flush and
-// rename. Counters: records_per_s of the writer and peer_records_per_s.
+// rename. Counters: records_per_s of the writer and peer_records_per_s
+// (efile_bench_peer.h).
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
-#include "bench/support/beside_peer.h"
+#include "bench/efile/efile_bench_peer.h"
 #include "efile/efw2_writer.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr int kPaBenchEmployees = 100'000;
 constexpr std::size_t kPaBenchRecord = 514;
 constexpr const char* kPaBenchFile = "W2REPORT_C0042_PA.TXT";
-
-std::filesystem::path PaBenchFolder() {
-    const char* base = std::getenv("QY_BENCH_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-        ("qy-efw2-pa-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "writer");
-    return folder;
-}
 
 // The W-2 window's run of a Pennsylvania file. Answers the number of
 // records written.
@@ -110,44 +97,21 @@ int64_t PaBenchWriterRun(const std::filesystem::path& folder) {
     return records + 2;
 }
 
-// `bytes` written one record per std::fwrite; with `durable` flushed to the
-// disk and renamed as the writer's file is.
-void PaBenchPeerRun(const std::filesystem::path& folder, const std::string& bytes, bool durable) {
-    const std::string temporary = (folder / "peer.tmp").string();
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    for (std::size_t at = 0; at < bytes.size(); at += kPaBenchRecord) {
-        const std::size_t count = std::min(kPaBenchRecord, bytes.size() - at);
-        if (std::fwrite(bytes.data() + at, 1, count, file) != count) std::abort();
-    }
-    if (std::fflush(file) != 0) std::abort();
-    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
-    std::fclose(file);
-    if (durable) std::filesystem::rename(temporary, folder / "PEER");
-}
-
 void BM_Efw2PennsylvaniaBesideFwrite(benchmark::State& state) {
     const bool durablePeer = state.range(0) != 0;
-    const std::filesystem::path folder = PaBenchFolder();
-    // The peer's bytes: the writer's own file.
+    const std::filesystem::path folder = qy_bench::EfileBenchFolder("qy-efw2-pa-bench", "writer");
+    // The peer's bytes: the writer's own file, one record per std::fwrite.
     const int64_t records = PaBenchWriterRun(folder);
-    std::ifstream in(folder / "writer" / kPaBenchFile, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = qy_bench::ReadEfileBenchFile(folder / "writer" / kPaBenchFile);
     if (bytes.size() != static_cast<std::size_t>(records) * kPaBenchRecord - 2) std::abort();
-    qy_bench::TimeBesidePeer(
+    qy_bench::TimeEfileWriterBesidePeer(
         state, records, [&] { benchmark::DoNotOptimize(PaBenchWriterRun(folder)); },
-        [&] { PaBenchPeerRun(folder, bytes, durablePeer); });
-    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
-    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
-    state.SetLabel(durablePeer ? "peer flushes and renames" : "peer plain fwrite");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+        [&] {
+            qy_bench::WriteEfilePeerBytes(folder, bytes, kPaBenchRecord, qy_bench::EfilePeerEndOf(durablePeer));
+        },
+        durablePeer ? "peer flushes and renames" : "peer plain fwrite");
+    qy_bench::RemoveEfileBenchFolder(folder);
 }
-BENCHMARK(BM_Efw2PennsylvaniaBesideFwrite)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_Efw2PennsylvaniaBesideFwrite)->Apply(qy_bench::EfileWriterBenchRuns);
 
 } // namespace

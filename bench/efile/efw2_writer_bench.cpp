@@ -5,11 +5,12 @@
 // the very same bytes, one 514-byte record per std::fwrite, into another
 // file in the same run (bench/support/beside_peer.h: the ratio is writer
 // time / peer time). A second timing gives the peer the same flush and
-// rename. Counters: records_per_s of the writer and peer_records_per_s.
+// rename. Counters: records_per_s of the writer and peer_records_per_s
+// (efile_bench_peer.h).
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
-#include "bench/support/beside_peer.h"
+#include "bench/efile/efile_bench_peer.h"
 #include "efile/efw2_writer.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -17,27 +18,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr int kEfw2BenchEmployees = 100'000;
 constexpr std::size_t kEfw2BenchRecord = 514;
-
-std::filesystem::path Efw2BenchFolder() {
-    const char* base = std::getenv("QY_BENCH_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-        ("qy-efw2-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "writer");
-    return folder;
-}
 
 // The W-2 window's run: the employee fields change from return to return.
 // Answers the number of records written.
@@ -104,43 +91,20 @@ int64_t Efw2BenchWriterRun(const std::filesystem::path& folder) {
     return records + 3;
 }
 
-// `bytes` written one record per std::fwrite; with `durable` flushed to the
-// disk and renamed as the writer's file is.
-void Efw2BenchPeerRun(const std::filesystem::path& folder, const std::string& bytes, bool durable) {
-    const std::string temporary = (folder / "peer.tmp").string();
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    for (std::size_t at = 0; at < bytes.size(); at += kEfw2BenchRecord) {
-        const std::size_t count = std::min(kEfw2BenchRecord, bytes.size() - at);
-        if (std::fwrite(bytes.data() + at, 1, count, file) != count) std::abort();
-    }
-    if (std::fflush(file) != 0) std::abort();
-    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
-    std::fclose(file);
-    if (durable) std::filesystem::rename(temporary, folder / "PEER");
-}
-
 void BM_Efw2WriterBesideFwrite(benchmark::State& state) {
     const bool durablePeer = state.range(0) != 0;
-    const std::filesystem::path folder = Efw2BenchFolder();
-    // The peer's bytes: the writer's own file.
+    const std::filesystem::path folder = qy_bench::EfileBenchFolder("qy-efw2-bench", "writer");
+    // The peer's bytes: the writer's own file, one record per std::fwrite.
     const int64_t records = Efw2BenchWriterRun(folder);
-    std::ifstream in(folder / "writer" / "W2REPORT.TXT", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    qy_bench::TimeBesidePeer(
+    const std::string bytes = qy_bench::ReadEfileBenchFile(folder / "writer" / "W2REPORT.TXT");
+    qy_bench::TimeEfileWriterBesidePeer(
         state, records, [&] { benchmark::DoNotOptimize(Efw2BenchWriterRun(folder)); },
-        [&] { Efw2BenchPeerRun(folder, bytes, durablePeer); });
-    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
-    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
-    state.SetLabel(durablePeer ? "peer flushes and renames" : "peer plain fwrite");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+        [&] {
+            qy_bench::WriteEfilePeerBytes(folder, bytes, kEfw2BenchRecord, qy_bench::EfilePeerEndOf(durablePeer));
+        },
+        durablePeer ? "peer flushes and renames" : "peer plain fwrite");
+    qy_bench::RemoveEfileBenchFolder(folder);
 }
-BENCHMARK(BM_Efw2WriterBesideFwrite)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_Efw2WriterBesideFwrite)->Apply(qy_bench::EfileWriterBenchRuns);
 
 } // namespace

@@ -7,10 +7,11 @@
 // synced and renamed over the target. A second timing gives the peer the
 // same sync and rename. Each side first removes its file of the previous
 // iteration (the writer would otherwise list it and ask to append).
-// Counters: records_per_s of the writer and peer_records_per_s.
+// Counters: records_per_s of the writer and peer_records_per_s
+// (efile_bench_peer.h).
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
-#include "bench/support/beside_peer.h"
+#include "bench/efile/efile_bench_peer.h"
 #include "datamodel/main_window_services.h"
 #include "efile/efw2c_writer.h"
 #include "platform/base/currency.h"
@@ -19,27 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <string>
-
-#include <unistd.h>
+#include <system_error>
 
 namespace {
 
 constexpr int kW2cBenchEmployees = 100'000;
-
-std::filesystem::path W2cBenchFolder() {
-    const char* base = std::getenv("QY_BENCH_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-        ("qy-w2c-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "writer");
-    return folder;
-}
 
 // The run as the W-2c window drives it: the employee fields change from
 // return to return.
@@ -92,47 +79,29 @@ void W2cBenchWriterRun(const std::filesystem::path& folder) {
 }
 
 // The same number of records, each a copy of one prepared record with its
-// SSN changed, through a buffered FILE*; with `durable` the file is synced
-// and renamed as the writer's is.
+// SSN changed, through a buffered FILE*; the file is renamed as the
+// writer's is, and with `durable` synced first.
 void W2cBenchPeerRun(const std::filesystem::path& folder, bool durable) {
     std::error_code ignored;
     std::filesystem::remove(folder / "PEER", ignored);
-    std::string record(1026, ' ');
-    record.replace(1024, 2, "\r\n");
-    const std::string temporary = (folder / "peer.tmp").string();
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    const int total = kW2cBenchEmployees + 4;
-    for (int index = 0; index < total; ++index) {
-        char ssn[10];
-        std::snprintf(ssn, sizeof ssn, "%09d", 100'000'000 + index);
-        std::memcpy(record.data() + 12, ssn, 9);
-        const std::size_t length = index + 1 == total ? 1024 : 1026;
-        if (std::fwrite(record.data(), 1, length, file) != length) std::abort();
-    }
-    if (std::fflush(file) != 0) std::abort();
-    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
-    std::fclose(file);
-    std::filesystem::rename(temporary, folder / "PEER");
+    qy_bench::WriteEfilePeerRecords(folder,
+                                    {.Length = 1026,
+                                     .Count = kW2cBenchEmployees + 4,
+                                     .NumberAt = 12,
+                                     .NumberDigits = 9,
+                                     .FirstNumber = 100'000'000,
+                                     .LastWithoutLineEnd = true},
+                                    {.Sync = durable, .Rename = true});
 }
 
 void BM_W2cWriterBesideFwrite(benchmark::State& state) {
     const bool durablePeer = state.range(0) != 0;
-    const std::filesystem::path folder = W2cBenchFolder();
-    qy_bench::TimeBesidePeer(
-        state, kW2cBenchEmployees, [&] { W2cBenchWriterRun(folder); },
-        [&] { W2cBenchPeerRun(folder, durablePeer); });
-    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
-    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
-    state.SetLabel(durablePeer ? "peer syncs and renames" : "peer plain fwrite");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    const std::filesystem::path folder = qy_bench::EfileBenchFolder("qy-w2c-bench", "writer");
+    qy_bench::TimeEfileWriterBesidePeer(
+        state, kW2cBenchEmployees, [&] { W2cBenchWriterRun(folder); }, [&] { W2cBenchPeerRun(folder, durablePeer); },
+        durablePeer ? "peer syncs and renames" : "peer plain fwrite");
+    qy_bench::RemoveEfileBenchFolder(folder);
 }
-BENCHMARK(BM_W2cWriterBesideFwrite)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_W2cWriterBesideFwrite)->Apply(qy_bench::EfileWriterBenchRuns);
 
 } // namespace

@@ -6,7 +6,8 @@
 // every run does: its temporary file flushed to the disk and renamed over
 // the target. A second timing gives the peer the same flush and rename, so
 // that the two figures bound what the record building itself costs.
-// Counters: records_per_s of the writer and peer_records_per_s.
+// Counters: records_per_s of the writer and peer_records_per_s
+// (efile_bench_peer.h).
 //
 // A second pair writes a West Virginia state-only file of as many payees:
 // 752-byte records ending in two blanks and CR LF, each payee's state line
@@ -15,7 +16,7 @@
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
-#include "bench/support/beside_peer.h"
+#include "bench/efile/efile_bench_peer.h"
 #include "datamodel/main_window_services.h"
 #include "efile/fire_writer.h"
 #include "efile/west_virginia_reconciliation.h"
@@ -27,13 +28,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace {
 
@@ -61,15 +58,6 @@ public:
 private:
     platform::Currency withheld_;
 };
-
-std::filesystem::path FireBenchFolder() {
-    const char* base = std::getenv("QY_BENCH_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-        ("qy-fire-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "writer");
-    return folder;
-}
 
 // The writer's run as a form window drives it; the payee fields change from
 // return to return as they would. `state`: the state-only file's state, or
@@ -140,60 +128,35 @@ void FireBenchWriterRun(const std::filesystem::path& folder, std::string_view st
 // is flushed to the disk and renamed as the writer's is.
 void FireBenchPeerRun(const std::filesystem::path& folder, bool durable,
                       std::size_t length = kFireBenchRecordLength) {
-    std::string record(length, ' ');
-    record.replace(length - 2, 2, "\r\n");
-    const std::string temporary = (folder / "peer.tmp").string();
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    const int total = kFireBenchPayees + 4;
-    for (int index = 0; index < total; ++index) {
-        char sequence[9];
-        std::snprintf(sequence, sizeof sequence, "%08d", index + 1);
-        std::memcpy(record.data() + 499, sequence, 8);
-        if (std::fwrite(record.data(), 1, record.size(), file) != record.size()) std::abort();
-    }
-    if (std::fflush(file) != 0) std::abort();
-    if (durable && ::fdatasync(::fileno(file)) != 0) std::abort();
-    std::fclose(file);
-    if (durable) std::filesystem::rename(temporary, folder / "PEER");
+    qy_bench::WriteEfilePeerRecords(folder,
+                                    {.Length = length,
+                                     .Count = kFireBenchPayees + 4,
+                                     .NumberAt = 499,
+                                     .NumberDigits = 8,
+                                     .FirstNumber = 1,
+                                     .LastWithoutLineEnd = false},
+                                    qy_bench::EfilePeerEndOf(durable));
 }
 
 void BM_FireWriterBesideFwrite(benchmark::State& state) {
     const bool durablePeer = state.range(0) != 0;
-    const std::filesystem::path folder = FireBenchFolder();
-    qy_bench::TimeBesidePeer(
-        state, kFireBenchPayees, [&] { FireBenchWriterRun(folder); },
-        [&] { FireBenchPeerRun(folder, durablePeer); });
-    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
-    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
-    state.SetLabel(durablePeer ? "peer flushes and renames" : "peer plain fwrite");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    const std::filesystem::path folder = qy_bench::EfileBenchFolder("qy-fire-bench", "writer");
+    qy_bench::TimeEfileWriterBesidePeer(
+        state, kFireBenchPayees, [&] { FireBenchWriterRun(folder); }, [&] { FireBenchPeerRun(folder, durablePeer); },
+        durablePeer ? "peer flushes and renames" : "peer plain fwrite");
+    qy_bench::RemoveEfileBenchFolder(folder);
 }
-BENCHMARK(BM_FireWriterBesideFwrite)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_FireWriterBesideFwrite)->Apply(qy_bench::EfileWriterBenchRuns);
 
 void BM_FireWriterWestVirginiaBesideFwrite(benchmark::State& state) {
     const bool durablePeer = state.range(0) != 0;
-    const std::filesystem::path folder = FireBenchFolder();
-    qy_bench::TimeBesidePeer(
+    const std::filesystem::path folder = qy_bench::EfileBenchFolder("qy-fire-bench", "writer");
+    qy_bench::TimeEfileWriterBesidePeer(
         state, kFireBenchPayees, [&] { FireBenchWriterRun(folder, "WV"); },
-        [&] { FireBenchPeerRun(folder, durablePeer, kFireBenchWestVirginiaLength); });
-    state.counters["records_per_s"] = 1e9 / state.counters["ns"];
-    state.counters["peer_records_per_s"] = 1e9 / state.counters["peer_ns"];
-    state.SetLabel(durablePeer ? "WV, peer flushes and renames" : "WV, peer plain fwrite");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+        [&] { FireBenchPeerRun(folder, durablePeer, kFireBenchWestVirginiaLength); },
+        durablePeer ? "WV, peer flushes and renames" : "WV, peer plain fwrite");
+    qy_bench::RemoveEfileBenchFolder(folder);
 }
-BENCHMARK(BM_FireWriterWestVirginiaBesideFwrite)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_FireWriterWestVirginiaBesideFwrite)->Apply(qy_bench::EfileWriterBenchRuns);
 
 } // namespace

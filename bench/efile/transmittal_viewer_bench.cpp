@@ -8,8 +8,9 @@
 // (bench/support/beside_peer.h: the ratio is loader time / peer time).
 //
 // The file goes under $QY_BENCH_DIR (default: the system's temporary
-// folder). Run a Release build: build-rel/bench/efile_bench.
-#include "bench/support/beside_peer.h"
+// folder; efile_bench_peer.h). Run a Release build:
+// build-rel/bench/efile_bench.
+#include "bench/efile/efile_bench_peer.h"
 #include "efile/transmittal_file_load.h"
 
 #include <benchmark/benchmark.h>
@@ -18,9 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,12 +34,7 @@ std::string ViewerBenchRecord(std::string_view start, std::size_t at = 0, std::s
 }
 
 std::filesystem::path ViewerBenchFile() {
-    const char* base = std::getenv("QY_BENCH_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-        ("qy-viewer-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "RIRIDE";
+    const std::filesystem::path file = qy_bench::EfileBenchFolder("qy-viewer-bench") / "RIRIDE";
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     std::string t = ViewerBenchRecord("T2024 123456789 12ABC", 29, "TAX TRANSMITTER INC");
     t.replace(499, 8, "00000001");
@@ -85,7 +80,7 @@ void BM_ViewerLoadBesideBufferedReads(benchmark::State& state) {
             if (static_cast<int>(lines.size()) != kViewerBenchRecords) std::abort();
             benchmark::DoNotOptimize(lines);
         });
-    std::filesystem::remove_all(file.parent_path());
+    qy_bench::RemoveEfileBenchFolder(file.parent_path());
 }
 BENCHMARK(BM_ViewerLoadBesideBufferedReads)->UseManualTime()->Unit(benchmark::kMillisecond);
 
