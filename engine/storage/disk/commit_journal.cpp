@@ -38,8 +38,12 @@ std::string CommitJournalPath(const std::string& databaseFileName) {
 namespace {
 
 // The stored size of `record`, in 64 bits.
+int32_t FixedSizeOf(const TZODCommitJournalRecord& record) {
+    return record.ZeroTailOffset ? kCommitJournalZeroTailFixedSize : kCommitJournalFixedSize;
+}
+
 uint64_t JournalSize(const TZODCommitJournalRecord& record) {
-    return static_cast<uint64_t>(kCommitJournalFixedSize) + record.HeaderImage.size() +
+    return static_cast<uint64_t>(FixedSizeOf(record)) + record.HeaderImage.size() +
            record.Pages.size() * (8u + static_cast<uint64_t>(record.PageSize)) + kCommitJournalChecksumSize;
 }
 
@@ -56,15 +60,17 @@ void EmitCommitJournal(const TZODCommitJournalRecord& record, const Emit& emit) 
         crc = Crc32(crc, data, static_cast<int64_t>(size));
         emit(data, size);
     };
-    uint8_t fixed[kCommitJournalFixedSize];
-    std::memcpy(fixed, kCommitJournalMagic.data(), kCommitJournalMagic.size());
+    uint8_t fixed[kCommitJournalZeroTailFixedSize];
+    const std::string_view magic = record.ZeroTailOffset ? kCommitJournalZeroTailMagic : kCommitJournalMagic;
+    std::memcpy(fixed, magic.data(), magic.size());
     StoreLE<int32_t>(fixed + 8, record.ChangeCounter);
     StoreLE<int32_t>(fixed + 12, record.PageSize);
     StoreLE<int64_t>(fixed + 16, record.OriginalFileSize);
     StoreLE<int64_t>(fixed + 24, record.HeaderOffset);
     StoreLE<int32_t>(fixed + 32, static_cast<int32_t>(record.HeaderImage.size()));
     StoreLE<int32_t>(fixed + 36, static_cast<int32_t>(record.Pages.size()));
-    put(fixed, sizeof fixed);
+    if (record.ZeroTailOffset) StoreLE<int64_t>(fixed + 40, *record.ZeroTailOffset);
+    put(fixed, static_cast<size_t>(FixedSizeOf(record)));
     put(record.HeaderImage.data(), record.HeaderImage.size());
     for (const TZODJournalPage& page : record.Pages) {
         uint8_t offset[8];
@@ -126,8 +132,15 @@ std::vector<uint8_t> EncodeCommitJournal(const TZODCommitJournalRecord& record) 
 std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8_t> bytes) {
     if (bytes.size() < static_cast<size_t>(kCommitJournalFixedSize + kCommitJournalChecksumSize)) return std::nullopt;
     const uint8_t* p = bytes.data();
-    if (std::memcmp(p, kCommitJournalMagic.data(), kCommitJournalMagic.size()) != 0) return std::nullopt;
     TZODCommitJournalRecord record;
+    int32_t fixedSize = kCommitJournalFixedSize;
+    if (std::memcmp(p, kCommitJournalZeroTailMagic.data(), kCommitJournalZeroTailMagic.size()) == 0) {
+        fixedSize = kCommitJournalZeroTailFixedSize;
+        if (bytes.size() < static_cast<size_t>(fixedSize + kCommitJournalChecksumSize)) return std::nullopt;
+        record.ZeroTailOffset = LoadLE<int64_t>(p + 40);
+    } else if (std::memcmp(p, kCommitJournalMagic.data(), kCommitJournalMagic.size()) != 0) {
+        return std::nullopt;
+    }
     record.ChangeCounter = LoadLE<int32_t>(p + 8);
     record.PageSize = LoadLE<int32_t>(p + 12);
     record.OriginalFileSize = LoadLE<int64_t>(p + 16);
@@ -137,15 +150,17 @@ std::optional<TZODCommitJournalRecord> DecodeCommitJournal(std::span<const uint8
     if (record.PageSize <= 0 || record.PageSize > kMaxJournalPageSize) return std::nullopt;
     if (headerSize < 0 || headerSize > kMaxJournalHeaderSize || pageCount < 0) return std::nullopt;
     if (record.OriginalFileSize < 0 || record.HeaderOffset < 0) return std::nullopt;
+    if (record.ZeroTailOffset && (*record.ZeroTailOffset < 0 || *record.ZeroTailOffset > record.OriginalFileSize))
+        return std::nullopt;
     // The size must be exact; computed in 64 bits, where it cannot overflow
     // with the bounds above.
-    const uint64_t expected = static_cast<uint64_t>(kCommitJournalFixedSize) + static_cast<uint64_t>(headerSize) +
+    const uint64_t expected = static_cast<uint64_t>(fixedSize) + static_cast<uint64_t>(headerSize) +
                               static_cast<uint64_t>(pageCount) * (8u + static_cast<uint64_t>(record.PageSize)) +
                               kCommitJournalChecksumSize;
     if (expected != bytes.size()) return std::nullopt;
     const size_t checksumAt = bytes.size() - kCommitJournalChecksumSize;
     if (LoadLE<uint32_t>(p + checksumAt) != Crc32(0, p, static_cast<int64_t>(checksumAt))) return std::nullopt;
-    size_t at = kCommitJournalFixedSize;
+    size_t at = static_cast<size_t>(fixedSize);
     record.HeaderImage.assign(p + at, p + at + headerSize);
     at += static_cast<size_t>(headerSize);
     record.Pages.reserve(static_cast<size_t>(pageCount));

@@ -39,6 +39,20 @@
 // checksum is wrong, or whose numbers are out of range is not valid and is
 // ignored (it is what a crash before the journal's sync leaves).
 //
+// A commit that writes pages the file gained since its last commit (pages
+// known to hold only zeros before the commit) stores the second form, which
+// names where those zeros begin instead of carrying their images: magic
+// "QYJRNL02", the same fields at offsets 0 to 39, then
+//   40            8        int64   ZeroTailOffset    every byte from here to
+//                                                    OriginalFileSize was 0,
+//                                                    except in the pages the
+//                                                    journal holds
+// and the header image at 48, the pages and the checksum as above (size
+// 52 + H + N*(8+P)). The playback cuts the file to ZeroTailOffset and
+// lengthens it again to OriginalFileSize (the new bytes read as zeros)
+// before it writes the page images. A journal without ZeroTailOffset is
+// always stored in the first form.
+//
 // Thread safety: none; the disk page manager's callers serialize.
 #pragma once
 
@@ -54,7 +68,9 @@
 namespace zod {
 
 inline constexpr std::string_view kCommitJournalMagic = "QYJRNL01";
+inline constexpr std::string_view kCommitJournalZeroTailMagic = "QYJRNL02";
 inline constexpr int32_t kCommitJournalFixedSize = 40;
+inline constexpr int32_t kCommitJournalZeroTailFixedSize = 48;
 inline constexpr int32_t kCommitJournalChecksumSize = 4;
 inline constexpr std::string_view kCommitJournalSuffix = "-journal";
 
@@ -72,6 +88,9 @@ struct TZODCommitJournalRecord {
     int32_t PageSize = 0;
     int64_t OriginalFileSize = 0;
     int64_t HeaderOffset = 0;
+    // Set when the bytes from here to OriginalFileSize were zeros before the
+    // commit, except in the pages of Pages (the second stored form).
+    std::optional<int64_t> ZeroTailOffset;
     std::vector<uint8_t> HeaderImage;
     std::vector<TZODJournalPage> Pages;
 

@@ -187,6 +187,7 @@ void TZODDiskPageManager::Close() {
     // Destroying the file object closes its handle; a failure to close is
     // not reported and the file counts as closed.
     file_ = std::make_unique<TZODDatabaseFile>(files_, clock_);
+    zeroTail_.Forget();
     freeSpace_.reset();
     journal_.reset();
     writeSet_.reset();
@@ -271,7 +272,16 @@ bool TZODDiskPageManager::JournalFitsFile(const TZODCommitJournalRecord& record)
     // the old file.
     const int64_t pageSize = PageSize();
     const int64_t fileSize = file_->GetSize();
-    const int64_t restorable = fileSize + static_cast<int64_t>(record.Pages.size()) * pageSize;
+    int64_t restorable = fileSize + static_cast<int64_t>(record.Pages.size()) * pageSize;
+    if (record.ZeroTailOffset) {
+        // The known zeros are restored by lengthening the file (the pages
+        // the journal holds go over them); they begin at a page.
+        const int64_t zeroFrom = *record.ZeroTailOffset;
+        if (zeroFrom < layout_.FirstPageOffset || zeroFrom > record.OriginalFileSize ||
+            (zeroFrom - layout_.FirstPageOffset) % pageSize != 0)
+            return false;
+        restorable += record.OriginalFileSize - zeroFrom;
+    }
     if (record.OriginalFileSize < layout_.FirstPageOffset || record.OriginalFileSize > restorable) return false;
     for (const TZODJournalPage& page : record.Pages) {
         if (page.FileOffset < layout_.FirstPageOffset || page.FileOffset >= record.OriginalFileSize ||
@@ -332,7 +342,18 @@ bool TZODDiskPageManager::RecoverFromJournal(bool rollBack) {
 
 void TZODDiskPageManager::PlayBack(const TZODCommitJournalRecord& record) {
     assert(headerLockCount_ > 0 && !writeSet_);
+    // Whatever the playback leaves, this manager no longer vouches for the
+    // file's end.
+    zeroTail_.Forget();
     try {
+        if (record.ZeroTailOffset) {
+            // The pages the file gained before the commit held zeros: cut
+            // off with what the commit wrote there, then zeros again up to
+            // the old size; the images below restore the pages among them
+            // that held more.
+            file_->SetSize(*record.ZeroTailOffset);
+            file_->SetSize(record.OriginalFileSize);
+        }
         for (const TZODJournalPage& page : record.Pages)
             file_->WriteBuffer(page.Bytes.data(), kErrJournalRollback, page.FileOffset,
                                static_cast<int32_t>(page.Bytes.size()));

@@ -18,6 +18,10 @@
 //   Journaled   TZODCommitJournal::Write: the header and the before-image
 //               of every page the write set overwrites inside the old file
 //               size or the commit cuts off, synced (commit_journal.h).
+//               Single-user, pages the file gained since and that still
+//               hold zeros (zeroTail_, file_zero_tail.h) have no image: the
+//               journal names where those zeros begin, and the images of
+//               the pages written there since.
 //   Writing     header with State 1, then the write set in place and the
 //               new file size; the database is synced.
 //   Durable     header with State 2 and ChangeCounter + 1, synced; the
@@ -90,6 +94,7 @@
 
 #include "engine/storage/disk/commit_journal.h"
 #include "engine/storage/disk/direct_page_access.h"
+#include "engine/storage/disk/file_zero_tail.h"
 #include "engine/storage/disk/free_space_manager.h"
 #include "engine/storage/disk/free_space_page_store.h"
 #include "engine/storage/disk/table_pages_cache.h"
@@ -259,6 +264,11 @@ public:
     void ApplyChanges(int32_t sessionID) override;
     void RefreshPageIfChanged(TZODPage& page) override;
 
+protected:
+    void KeepWrittenPage(std::unique_ptr<TZODPage> page) override;
+
+public:
+
     // --- TZODFreeSpacePageStore ----------------------------------------------
 
     bool TryLockHeader() override { return LockHeader(); }
@@ -283,9 +293,19 @@ public:
     bool InCommit() const { return writeSet_.has_value(); }
 
 private:
+    // A page image as it goes to the file: bytes of its own, or the buffer
+    // of the cached page the commit wrote (alive until the commit ends:
+    // in SharedPages, or in KeptPages).
+    struct PendingImage {
+        std::vector<uint8_t> Own;
+        const uint8_t* Borrowed = nullptr;
+        const uint8_t* data() const { return Borrowed != nullptr ? Borrowed : Own.data(); }
+    };
     // The file writes of the commit being collected.
     struct WriteSet {
-        std::map<int32_t, std::vector<uint8_t>> Pages; // page images as they go to the file
+        std::map<int32_t, PendingImage> Pages; // page images as they go to the file
+        // Written pages the cache had no room for, whose buffers Pages uses.
+        std::vector<std::unique_ptr<TZODPage>> KeptPages;
         // The file's bytes of pages inside OriginalFileSize that
         // WriteSetPage read, while nothing has written them since: the
         // journal takes them instead of reading the pages again.
@@ -356,6 +376,9 @@ private:
     // map records as used: an allocation whose header write was lost.
     void ReconcileAllocationCounters();
     int64_t ExpectedFileSize(int32_t totalPageCount) const;
+    // The file grows outside a commit from `oldSize`: remembered as zeros
+    // when this manager is the file's only writer.
+    void NoteGrowth(int64_t oldSize);
 
     platform::FileSystem& files_;
     platform::Clock& clock_;
@@ -391,6 +414,12 @@ private:
     // TakeCheckedMapPage; every ReadHeaderCounters starts without one.
     std::vector<uint8_t> checkedMap_;
     int32_t checkedMapPageNo_ = -1;
+    // The zeros this manager knows at the end of the file, while it works
+    // single-user (nobody else writes the file): pages the file gained
+    // since and that a commit writes go into its journal as "zeros from
+    // here" instead of as images. Every in-place page write, growth, cut,
+    // commit and playback keeps it up to date or forgets it.
+    TZODFileZeroTail zeroTail_;
 };
 
 } // namespace zod

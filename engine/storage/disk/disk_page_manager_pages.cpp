@@ -40,11 +40,19 @@ bool TZODDiskPageManager::IsMapPage(int32_t pageNo) const {
 
 std::vector<uint8_t>& TZODDiskPageManager::WriteSetPage(int32_t pageNo) {
     auto found = writeSet_->Pages.find(pageNo);
-    if (found != writeSet_->Pages.end()) return found->second;
+    if (found != writeSet_->Pages.end()) {
+        PendingImage& pending = found->second;
+        if (pending.Borrowed != nullptr) {
+            // Changed in part: the cached page's buffer stays as it is.
+            pending.Own.assign(pending.Borrowed, pending.Borrowed + PageSize());
+            pending.Borrowed = nullptr;
+        }
+        return pending.Own;
+    }
     std::vector<uint8_t> image(PageSize(), 0);
     file_->ReadAt(image.data(), kErrReadMapPage, GetPageOffset(pageNo), PageSize());
     if (GetPageOffset(pageNo) < writeSet_->OriginalFileSize) writeSet_->ReadOriginals.insert_or_assign(pageNo, image);
-    return writeSet_->Pages.emplace(pageNo, std::move(image)).first->second;
+    return writeSet_->Pages.emplace(pageNo, PendingImage{std::move(image), nullptr}).first->second.Own;
 }
 
 void TZODDiskPageManager::ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode) {
@@ -63,6 +71,7 @@ void TZODDiskPageManager::WriteRaw(int32_t pageNo, int32_t offset, std::span<con
         std::memcpy(WriteSetPage(pageNo).data() + offset, in.data(), in.size());
         return;
     }
+    zeroTail_.Written(pageNo);
     file_->WriteBuffer(in.data(), errorCode, GetPageOffset(pageNo) + offset, static_cast<int32_t>(in.size()));
 }
 
@@ -85,6 +94,7 @@ void TZODDiskPageManager::WriteAtPageOffset(int32_t pageNo, int32_t offset, std:
     // to the file at once, also while a commit is collecting (whose copy of
     // the page's old bytes is then out of date).
     if (writeSet_) writeSet_->ReadOriginals.erase(pageNo);
+    zeroTail_.Written(pageNo);
     file_->WriteBuffer(in.data(), kErrWriteAtPageOffset, GetPageOffset(pageNo) + offset,
                        static_cast<int32_t>(in.size()));
 }
@@ -170,7 +180,7 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
     if (page.Buffer() == nullptr) page.AllocateBuffer();
     const int32_t pageNo = page.PageNo();
     std::span<uint8_t> bytes(page.Buffer(), PageSize());
-    const std::vector<uint8_t>* pending = nullptr;
+    const PendingImage* pending = nullptr;
     if (writeSet_) {
         auto found = writeSet_->Pages.find(pageNo);
         if (found != writeSet_->Pages.end()) pending = &found->second;
@@ -280,18 +290,32 @@ void TZODDiskPageManager::WritePage(TZODPage& page) {
     uint32_t version = static_cast<uint32_t>(page.PageVersion()) + 1u;
     if (version > static_cast<uint32_t>(kMaxPageVersion)) version = 0;
     page.SetPageVersion(static_cast<int32_t>(version));
+    const bool encrypt = GetEncrypted() && !IsMapPage(pageNo) && page.EncryptOnWrite();
+    if (writeSet_ && !encrypt) {
+        // The commit writes the cached page's own bytes: it stays alive and
+        // unchanged until FlushCommit (in SharedPages, else KeepWrittenPage).
+        PendingImage& pending = writeSet_->Pages[pageNo];
+        pending.Own.clear();
+        pending.Borrowed = page.Buffer();
+        return;
+    }
     std::vector<uint8_t> image(page.Buffer(), page.Buffer() + PageSize());
-    if (GetEncrypted() && !IsMapPage(pageNo) && page.EncryptOnWrite()) {
+    if (encrypt) {
         // The copy is coded, the cached page stays plain; its header takes
         // the stamped algorithm and checksum (the header is never coded).
         EncryptPageData(image, password_.Algorithm, password_.Password, pageNo);
         std::memcpy(page.Buffer(), image.data(), kPageHeaderSize);
     }
     if (writeSet_) {
-        writeSet_->Pages[pageNo] = std::move(image);
+        writeSet_->Pages[pageNo] = PendingImage{std::move(image), nullptr};
         return;
     }
+    zeroTail_.Written(pageNo);
     file_->WriteBuffer(image.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
+}
+
+void TZODDiskPageManager::KeepWrittenPage(std::unique_ptr<TZODPage> page) {
+    if (writeSet_) writeSet_->KeptPages.push_back(std::move(page));
 }
 
 void TZODDiskPageManager::FreePage(int32_t sessionID, int32_t pageNo) {
@@ -393,9 +417,10 @@ void TZODDiskPageManager::ReadPage(int32_t pageNo, std::span<uint8_t> page) {
 
 void TZODDiskPageManager::WritePage(int32_t pageNo, std::span<const uint8_t> page) {
     if (writeSet_) {
-        writeSet_->Pages[pageNo].assign(page.begin(), page.begin() + PageSize());
+        writeSet_->Pages[pageNo] = PendingImage{std::vector<uint8_t>(page.begin(), page.begin() + PageSize()), nullptr};
         return;
     }
+    zeroTail_.Written(pageNo);
     file_->WriteBuffer(page.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
 }
 
@@ -408,7 +433,9 @@ int32_t TZODDiskPageManager::GrowFile(int32_t count) {
     if (writeSet_) {
         writeSet_->FileSize = ExpectedFileSize(total);
     } else {
+        const int64_t oldSize = file_->GetSize();
         file_->SetSize(ExpectedFileSize(total));
+        NoteGrowth(oldSize);
     }
     header_.TotalPageCount = total;
     return total;
@@ -424,9 +451,21 @@ int32_t TZODDiskPageManager::CutPages(int32_t count) {
         writeSet_->Pages.erase(writeSet_->Pages.lower_bound(total), writeSet_->Pages.end());
     } else {
         file_->SetSize(ExpectedFileSize(total));
+        zeroTail_.Cut(ExpectedFileSize(total));
     }
     WriteHeader();
     return total;
+}
+
+void TZODDiskPageManager::NoteGrowth(int64_t oldSize) {
+    // Another process may write the file in multi-user work: nothing about
+    // its bytes can be vouched for.
+    if (MultiUser() || readOnly_) {
+        zeroTail_.Forget();
+        return;
+    }
+    if (!zeroTail_.From()) zeroTail_.SetGeometry(layout_.FirstPageOffset, PageSize());
+    zeroTail_.Grown(oldSize);
 }
 
 void TZODDiskPageManager::TruncateFile() {
@@ -524,15 +563,40 @@ void TZODDiskPageManager::FlushCommit() {
         }
         record.Pages.push_back(std::move(before));
     };
+    // Pages the file gained since this manager's last look and that hold
+    // zeros need no image: the playback cuts the file back to where those
+    // zeros begin and lengthens it again. Pages written there since (map
+    // pages of a growth, pages of earlier commits) keep their images, also
+    // when this commit does not write them, since the cut wipes them.
+    // Used only when it spares more images than it adds.
+    const std::optional<int64_t> zeroFrom = zeroTail_.From();
+    std::vector<int32_t> heldInTail;
+    bool useZeroTail = zeroFrom && *zeroFrom < set.OriginalFileSize && !MultiUser();
+    if (useZeroTail) {
+        for (int32_t pageNo : zeroTail_.WrittenBefore(set.OriginalFileSize))
+            if (!set.Pages.contains(pageNo)) heldInTail.push_back(pageNo);
+        size_t spared = 0;
+        for (const auto& [pageNo, image] : set.Pages)
+            if (GetPageOffset(pageNo) < set.OriginalFileSize && zeroTail_.IsZero(pageNo)) ++spared;
+        useZeroTail = spared > heldInTail.size();
+    }
+    auto knownZero = [&](int32_t pageNo) { return useZeroTail && zeroTail_.IsZero(pageNo); };
+    if (useZeroTail) {
+        record.ZeroTailOffset = *zeroFrom;
+        for (int32_t pageNo : heldInTail) keep(pageNo);
+    }
     // Pages the commit overwrites inside the old size (those beyond it go
     // when the playback restores the size)...
     for (const auto& [pageNo, image] : set.Pages)
-        if (GetPageOffset(pageNo) < set.OriginalFileSize) keep(pageNo);
+        if (GetPageOffset(pageNo) < set.OriginalFileSize && !knownZero(pageNo)) keep(pageNo);
     // ...and pages the commit cuts off the end of the file.
     if (set.FileSize < set.OriginalFileSize) {
         const int64_t firstCut = (set.FileSize - layout_.FirstPageOffset + PageSize() - 1) / PageSize();
-        for (int64_t pageNo = std::max<int64_t>(firstCut, 0); GetPageOffset(static_cast<int32_t>(pageNo)) < set.OriginalFileSize; ++pageNo)
-            keep(static_cast<int32_t>(pageNo));
+        for (int64_t pageNo = std::max<int64_t>(firstCut, 0); GetPageOffset(static_cast<int32_t>(pageNo)) < set.OriginalFileSize; ++pageNo) {
+            // In the known tail a cut page is zeros or was kept above.
+            const bool inTail = useZeroTail && GetPageOffset(static_cast<int32_t>(pageNo)) >= *zeroFrom;
+            if (!inTail) keep(static_cast<int32_t>(pageNo));
+        }
     }
     journal_->Write(record);
     set.Journal = std::move(record);
@@ -558,6 +622,13 @@ void TZODDiskPageManager::FlushCommit() {
     file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
     file_->FlushFileBuffers();
     header_ = done;
+    // What the file's end holds now: the commit's growth brought zeros, its
+    // pages are written, its cut took pages away.
+    if (zeroTail_.From() || (set.FileSize > set.OriginalFileSize && !MultiUser())) {
+        if (set.FileSize > set.OriginalFileSize) NoteGrowth(set.OriginalFileSize);
+        for (const auto& [pageNo, image] : set.Pages) zeroTail_.Written(pageNo);
+        if (set.FileSize < set.OriginalFileSize) zeroTail_.Cut(set.FileSize);
+    }
     writeSet_.reset();
     try {
         journal_->Invalidate(false);
@@ -571,6 +642,9 @@ void TZODDiskPageManager::AbortCommit(bool undo) {
     if (!writeSet_) return;
     WriteSet set = std::move(*writeSet_);
     writeSet_.reset();
+    // The file may hold part of the commit, or its playback: its end is
+    // read as unknown from here on.
+    zeroTail_.Forget();
     header_ = set.OriginalHeader;
     trustedCounters_.reset();
     if (undo) {

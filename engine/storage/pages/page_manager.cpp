@@ -259,6 +259,8 @@ void TZODPageManager::KeepAsSpare(std::unique_ptr<TZODPage> page) {
     sparePage_.reset(std::construct_at(raw, this));
 }
 
+void TZODPageManager::KeepWrittenPage(std::unique_ptr<TZODPage> /*page*/) {}
+
 void TZODPageManager::ApplyChanges(int32_t sessionID) {
     TZODPageSessionRecord* session = FindSession(sessionID);
     if (session == nullptr) return;
@@ -305,7 +307,10 @@ void TZODPageManager::ApplyChanges(int32_t sessionID) {
         page->isDirty_ = false;
         std::unique_ptr<TZODPage> written = changed.Remove(*page);
         if (TZODPage* old = sharedPages_.Find(page->PageNo())) DropSharedPage(old);
-        if (sharedPages_.Count() < cacheLimit_) sharedPages_.Add(std::move(written));
+        if (sharedPages_.Count() < cacheLimit_)
+            sharedPages_.Add(std::move(written));
+        else
+            KeepWrittenPage(std::move(written));
     }
 }
 

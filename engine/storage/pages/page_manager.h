@@ -212,6 +212,10 @@ protected:
     // that replace their whole storage), but `keep` (a page being read).
     // Answers whether any shared page remains (in use).
     bool DropUnusedSharedPages(const TZODPage* keep = nullptr);
+    // ApplyChanges wrote `page` and SharedPages has no room for it: the base
+    // destroys it; a descendant whose WritePage kept a reference to the
+    // page's buffer keeps the page alive as long as it needs that buffer.
+    virtual void KeepWrittenPage(std::unique_ptr<TZODPage> page);
 
 private:
     // Removes `page` from SharedPages; destroys it when unused, else keeps

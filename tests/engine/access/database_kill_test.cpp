@@ -388,6 +388,100 @@ TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndT
         EXPECT_GT(kills[kind], 0) << kind;
 }
 
+// A process alone on the file (single-user) whose transaction grows the
+// file by many pages (rows with BLOBs of several pages each) is killed at
+// each call of its commit in turn. Such a commit journals no images of the
+// pages the file gained, only where their zeros begin, and a playback cuts
+// them back to zeros. Whatever the kill point, the file holds the
+// transaction wholly or not at all, a copy repairs without a word and a
+// further insert is taken.
+TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWhollyThereOrAbsent) {
+    constexpr uint64_t kMostCalls = 400;
+    constexpr size_t kGrownLength = 30000;
+    const std::vector<int32_t> grown = Keys(7, 8);
+    ItemsModel without;
+    for (int32_t key : Keys(1, 6)) {
+        without.Versions[key] = 1;
+        without.DataLengths[key] = kSeededLength;
+    }
+    ItemsModel with = without;
+    with.Versions.erase(2);
+    with.Versions[3] = 2;
+    for (int32_t key : grown) {
+        with.Versions[key] = 1;
+        with.DataLengths[key] = kGrownLength;
+    }
+    std::map<std::string, int> kills;
+    std::string failedPoints;
+    for (const CallKind& kind : kCallKinds) {
+        for (uint64_t nth = 1;; ++nth) {
+            const int failedBefore = FailedParts();
+            ASSERT_LT(nth, kMostCalls) << kind.Name << ": the commit never ended";
+            SCOPED_TRACE(std::string(kind.Name) + " " + std::to_string(nth));
+            std::error_code ignored;
+            std::filesystem::remove(file_, ignored);
+            std::filesystem::remove(file_ + "-journal", ignored);
+            CreateDatabase({"Entries"}, Keys(1, 6), kSeededLength);
+            const std::string file = file_;
+            const KillPoint point{kind.File, kind.Call, nth};
+
+            auto v = std::make_shared<ChildState>();
+            ScriptedProcess victim({
+                [=] {
+                    UseFilesInChild(&v->Killing);
+                    v->Database = std::make_unique<TZODDatabase>();
+                    v->Database->SetDatabaseName("Main");
+                    v->Database->SetDatabaseFileName(file);
+                    v->Database->MultiUser = false;
+                    v->Database->SilentMode = true;
+                    v->Database->Open();
+                    v->Table = OpenTableInChild("Main", "Entries");
+                    v->Database->StartTransaction();
+                    DeleteItem(*v->Table, 2);
+                    UpdateItem(*v->Table, 3, 2);
+                    for (int32_t key : grown) InsertItem(*v->Table, key, 1, kGrownLength);
+                },
+                [=] {
+                    v->Killing.Arm(point);
+                    v->Database->Commit(false);
+                },
+                [=] { v->Disconnect(); },
+            });
+            ASSERT_TRUE(victim.Started());
+            ASSERT_EQ(victim.Step(), "ok");
+            const std::string commit = victim.Step();
+            const bool killed = commit == "ended";
+            if (killed) {
+                ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+                ++kills[kind.Name];
+            } else {
+                ASSERT_EQ(commit, "ok");
+                EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+                victim.Finish();
+            }
+
+            const std::vector<std::string> withoutVictim = Differences({{"Entries", without}});
+            const std::vector<std::string> withVictim = Differences({{"Entries", with}});
+            if (!killed) {
+                EXPECT_EQ(Joined(withVictim), "");
+            } else {
+                EXPECT_TRUE(withVictim.empty() || withoutVictim.empty())
+                    << "against the file without the killed transaction:" << Joined(withoutVictim)
+                    << "\nagainst the file with it:" << Joined(withVictim);
+            }
+            CheckRepairAndFurtherInsert({{"Entries", withVictim.empty() ? with : without}}, "Entries");
+            if (FailedParts() > failedBefore) {
+                failedPoints += std::string(" ") + kind.Name + " " + std::to_string(nth) + ";";
+                break;
+            }
+            if (!killed) break;
+        }
+    }
+    EXPECT_EQ(failedPoints, "") << "kill points whose run failed";
+    for (const char* kind : {"journal write", "journal sync", "database write", "database sync"})
+        EXPECT_GT(kills[kind], 0) << kind;
+}
+
 } // namespace
 } // namespace database_kill_test
 } // namespace zod::testing

@@ -105,6 +105,44 @@ TEST(CommitJournalFormat, RejectsDamagedJournals) {
     }
 }
 
+// The second form: the same record with the offset where known zeros begin.
+TEST(CommitJournalFormat, EncodesTheZeroTailFormByHand) {
+    TZODCommitJournalRecord record = SmallRecord();
+    record.ZeroTailOffset = 0x0100;
+    std::vector<uint8_t> expected = {
+        'Q',  'Y',  'J',  'R',  'N',  'L',  '0',  '2',  // magic of the second form
+        0x05, 0x00, 0x00, 0x00,                         // ChangeCounter 5
+        0x04, 0x00, 0x00, 0x00,                         // PageSize 4
+        0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // OriginalFileSize 0x102
+        0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // HeaderOffset 0x10
+        0x03, 0x00, 0x00, 0x00,                         // HeaderSize 3
+        0x01, 0x00, 0x00, 0x00,                         // PageCount 1
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // ZeroTailOffset 0x100
+        0xA1, 0xA2, 0xA3,                               // header image
+        0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // page at 0x180
+        0x01, 0x02, 0x03, 0x04,                         // its before-image
+    };
+    const uint32_t crc = Crc32(0, expected.data(), static_cast<int64_t>(expected.size()));
+    for (int shift = 0; shift < 32; shift += 8) expected.push_back(static_cast<uint8_t>(crc >> shift));
+    EXPECT_EQ(EncodeCommitJournal(record), expected);
+    EXPECT_EQ(DecodeCommitJournal(expected), record);
+    // The first form never carries the offset.
+    EXPECT_FALSE(DecodeCommitJournal(EncodeCommitJournal(SmallRecord()))->ZeroTailOffset.has_value());
+
+    const std::vector<Damage> damages = {
+        {"zeros beyond the old size", [](auto& b) { StoreLE<int64_t>(b.data() + 40, 0x0103); Reseal(b); }},
+        {"negative zero offset", [](auto& b) { StoreLE<int64_t>(b.data() + 40, -1); Reseal(b); }},
+        {"first form's magic", [](auto& b) { b[7] = '1'; Reseal(b); }},
+        {"shorter than the fixed part", [](auto& b) { b.resize(51); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::vector<uint8_t> bytes = expected;
+        damage.apply(bytes);
+        EXPECT_FALSE(DecodeCommitJournal(bytes).has_value());
+    }
+}
+
 // A journal larger than the writer's run of bytes goes to the file in
 // several writes; its bytes are still exactly the encoded form, and a
 // smaller journal written after it leaves no tail.
