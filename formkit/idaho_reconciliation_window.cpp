@@ -4,9 +4,9 @@
 
 #include "datamodel/main_window_services.h"
 #include "formkit/numeric_edit.h"
+#include "formkit/reconciliation_window_parts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/form_key_preview.h"
-#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/help_web_pages.h"
 
@@ -14,11 +14,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,12 +48,6 @@ constexpr std::array<IdahoCycleChoice, 4> kIdahoCycles = {{{IdahoFilingCycle::Mo
 constexpr std::array<std::string_view, TIDW2::kHints> kIdahoHintLabels = {
     "Penalty on Tax Due ( &? ):", "Interest on Tax Due ( &? ):", "Penalty for Late Filing ( &? ):"};
 
-// A box that only shows what it is given: no typing, no tab stop.
-void IdahoMakeShowOnly(QLineEdit* box) {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-}
-
 platform::Currency IdahoSum(platform::Currency a, platform::Currency b) {
     return platform::Currency::FromScaled(a.Scaled() + b.Scaled());
 }
@@ -68,10 +60,7 @@ platform::Currency IdahoDifference(platform::Currency a, platform::Currency b) {
 
 TIDW2::TIDW2(datamodel::MainWindowServices& mainWindow, platform::ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), mainWindow_(mainWindow), dialogs_(dialogs) {
-    setObjectName(platform::ui::ToQString(kObjectName));
-    setWindowTitle(platform::ui::ToQString(kCaption));
-    // A dialog border: no help or resizing grips.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpReconciliationWindow(*this, kObjectName, kCaption);
     BuildControls();
     CycleChosen();
 }
@@ -82,34 +71,10 @@ void TIDW2::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
     // The employer's identity, as the writer passes it.
-    auto* header = new QGridLayout();
-    idYear_ = new QLineEdit(this);
-    idYear_->setObjectName(QStringLiteral("idYear"));
-    idEIN_ = new QLineEdit(this);
-    idEIN_->setObjectName(QStringLiteral("idEIN"));
-    idAccountNumber_ = new QLineEdit(this);
-    idAccountNumber_->setObjectName(QStringLiteral("idAccountNumber"));
-    const std::array<std::pair<std::string_view, QLineEdit*>, 3> headerBoxes = {
-        {{"Year:", idYear_}, {"FEIN:", idEIN_}, {"State Acct #", idAccountNumber_}}};
-    int column = 0;
-    for (const auto& [caption, box] : headerBoxes) {
-        auto* label = new QLabel(platform::ui::ToQString(caption), this);
-        label->setBuddy(box);
-        header->addWidget(label, 0, column++);
-        header->addWidget(box, 0, column++);
-    }
-    header->setColumnStretch(3, 1);
-    header->setColumnStretch(5, 1);
-    layout->addLayout(header);
-    connect(idYear_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        year_ = platform::ui::FromQString(text);
-    });
-    connect(idEIN_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        ein_ = platform::ui::FromQString(text);
-    });
-    connect(idAccountNumber_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        accountNumber_ = platform::ui::FromQString(text);
-    });
+    AddReconciliationHeader(*this, layout,
+                            {{{"Year:", "idYear", &year_, &idYear_},
+                              {"FEIN:", "idEIN", &ein_, &idEIN_},
+                              {"State Acct #", "idAccountNumber", &accountNumber_, &idAccountNumber_}}});
 
     // The filing cycle.
     rgCycle_ = new QGroupBox(platform::ui::ToQString(kCycleCaption), this);
@@ -129,18 +94,9 @@ void TIDW2::BuildControls() {
     // The reconciliation.
     gbReconciliation_ = new QGroupBox(platform::ui::ToQString(kGroupCaption), this);
     gbReconciliation_->setObjectName(QStringLiteral("gbReconciliation"));
-    auto* boxes = new QFormLayout(gbReconciliation_);
-    boxes->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    boxes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    auto makeBox = [&](std::string_view name, std::string_view format, platform::Currency maximum) {
-        auto* box = new NumericEdit(format, maximum, gbReconciliation_);
-        box->setObjectName(platform::ui::ToQString(name));
-        // Room for the largest amount, "(999,999,999.99)".
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("(999,999,999.99)")) + 16);
-        return box;
-    };
-    auto addBox = [&](std::string_view name, std::string_view caption, std::string_view format = kAmountFormat) {
-        NumericEdit* box = makeBox(name, format, kMaximumAmount);
+    QFormLayout* boxes = MakeReconciliationForm(gbReconciliation_);
+    auto addBox = [&](std::string_view name, std::string_view caption) {
+        NumericEdit* box = MakeReconciliationAmountBox(gbReconciliation_, name);
         auto* label = new QLabel(platform::ui::ToQString(caption), gbReconciliation_);
         label->setBuddy(box);
         boxes->addRow(label, box);
@@ -154,7 +110,7 @@ void TIDW2::BuildControls() {
         hintLabels_[static_cast<int>(hint)] = label;
         return box;
     };
-    idW2s_ = makeBox("idW2s", kCountFormat, platform::Currency::FromScaled(999'999 * platform::Currency::kScale));
+    idW2s_ = MakeReconciliationCountBox(gbReconciliation_, "idW2s");
     boxes->addRow(QStringLiteral("W-2 Forms Reported:"), idW2s_);
     idWages_ = addBox("idWages", "Total Idaho Taxable Wages:").first;
     idWithheld_ = addBox("idWithheld", "Total Idaho Tax Withheld:").first;
@@ -171,7 +127,7 @@ void TIDW2::BuildControls() {
     idPenaltyForLateFiling_ = addHintBox("idPenaltyForLateFiling", Hint::PenaltyForLateFiling);
     idTotalDue_ = addBox("idTotalDue", "Total Due:").first;
     for (NumericEdit* shown : {idW2s_, idWages_, idWithheld_, idRemainingTaxDue_, idTotalAmountDue_, idTotalDue_})
-        IdahoMakeShowOnly(shown);
+        MakeReconciliationShowOnly(shown);
     layout->addWidget(gbReconciliation_);
 
     // What each entered box stores, and what it recomputes.
@@ -204,15 +160,7 @@ void TIDW2::BuildControls() {
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(RzStatusPane1_, 1);
     buttons->addStretch(0);
-    btnOK_ = new QPushButton(QStringLiteral("OK"), this);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel_);
-    layout->addLayout(buttons);
-    connect(btnOK_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(btnCancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    std::tie(btnOK_, btnCancel_) = AddReconciliationButtons(*this, layout, buttons, "btnCancel");
 
     setTabOrder(idYear_, idEIN_);
     setTabOrder(idEIN_, idAccountNumber_);
@@ -228,10 +176,9 @@ void TIDW2::BuildControls() {
         previous = next;
     }
 
-    // Enter moves on, whatever the preferences say; a key typed in an edit
-    // parks the mouse pointer at its end.
-    keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(this, [] { return true; }, [] { return false; });
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+    // Enter moves on; a key typed in an edit parks the mouse pointer at its
+    // end.
+    keyPreview_ = InstallReconciliationKeys(*this);
 }
 
 // ---- The values
@@ -256,7 +203,7 @@ void TIDW2::SetAccountNumber(std::string_view accountNumber) {
 
 void TIDW2::SetW2Count(int32_t count) {
     w2Count_ = count;
-    idW2s_->SetValue(platform::Currency::FromScaled(int64_t{count} * platform::Currency::kScale));
+    idW2s_->SetValue(ReconciliationCount(count));
 }
 
 void TIDW2::SetWages(platform::Currency wages) {
@@ -375,8 +322,7 @@ bool TIDW2::ShowModal() { return exec() == QDialog::Accepted; }
 void TIDW2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    raise();
-    activateWindow();
+    BringReconciliationForward(*this);
     // Nothing typed for an earlier employer carries over.
     for (NumericEdit* box : {idTotalPayments_, idSplitPayments_, idCalendarYearPayments_, idPenaltyOnTaxDue_,
                              idInterestOnTaxDue_, idPenaltyForLateFiling_})
@@ -386,10 +332,7 @@ void TIDW2::showEvent(QShowEvent* event) {
     mainWindow_.ShowTrayMessage(kTrayTitle, kTrayText);
 }
 
-void TIDW2::done(int result) {
-    mainWindow_.ShowTrayMessage({}, {});
-    QDialog::done(result);
-}
+void TIDW2::done(int result) { CloseReconciliation(*this, mainWindow_, result); }
 
 bool TIDW2::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kHints; ++i) {
@@ -406,10 +349,7 @@ bool TIDW2::eventFilter(QObject* watched, QEvent* event) {
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyPress) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit == focusWidget())
-            platform::ui::ParkMouseAtEditEnd(edit);
-    }
+    ParkMouseOnReconciliationKey(*this, watched, event);
     return QDialog::eventFilter(watched, event);
 }
 

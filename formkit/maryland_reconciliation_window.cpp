@@ -4,20 +4,18 @@
 
 #include "datamodel/main_window_services.h"
 #include "formkit/numeric_edit.h"
+#include "formkit/reconciliation_window_parts.h"
 #include "platform/clock/clock.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/services.h"
 #include "platform/widgets/form_key_preview.h"
-#include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/help_web_pages.h"
 
 #include <QDate>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,20 +26,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 
 namespace formkit {
 namespace {
-
-// A box that only shows what it is given: no typing, no tab stop.
-void Mw508MakeShowOnly(QLineEdit* box) {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-}
 
 // True for a code of digits only (and at least one).
 bool Mw508IsNumericCode(std::string_view code) {
@@ -58,10 +49,7 @@ QString Mw508Hint(std::string_view hint) {
 
 Tmw508::Tmw508(datamodel::MainWindowServices& mainWindow, const platform::ui::Services& desktop, QWidget* parent)
     : QDialog(parent), mainWindow_(mainWindow), desktop_(desktop) {
-    setObjectName(platform::ui::ToQString(kObjectName));
-    setWindowTitle(platform::ui::ToQString(kCaption));
-    // A dialog border: no help or resizing grips.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpReconciliationWindow(*this, kObjectName, kCaption);
     BuildControls();
 }
 
@@ -71,70 +59,42 @@ void Tmw508::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
     // The employer's identity, as the writer passes it.
-    auto* header = new QGridLayout();
-    mw508Year_ = new QLineEdit(this);
-    mw508Year_->setObjectName(QStringLiteral("mw508Year"));
-    mw508EIN_ = new QLineEdit(this);
-    mw508EIN_->setObjectName(QStringLiteral("mw508EIN"));
-    mw508CentralReg_ = new QLineEdit(this);
-    mw508CentralReg_->setObjectName(QStringLiteral("mw508CentralReg"));
-    const std::array<std::pair<std::string_view, QLineEdit*>, 3> headerBoxes = {
-        {{"Year:", mw508Year_}, {"FEIN:", mw508EIN_}, {"Central Reg #", mw508CentralReg_}}};
-    int column = 0;
-    for (const auto& [caption, box] : headerBoxes) {
-        auto* label = new QLabel(platform::ui::ToQString(caption), this);
-        label->setBuddy(box);
-        header->addWidget(label, 0, column++);
-        header->addWidget(box, 0, column++);
-    }
-    header->setColumnStretch(3, 1);
-    header->setColumnStretch(5, 1);
-    layout->addLayout(header);
-    connect(mw508Year_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { year_ = platform::ui::FromQString(text); });
-    connect(mw508EIN_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ein_ = platform::ui::FromQString(text); });
-    connect(mw508CentralReg_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { centralRegNumber_ = platform::ui::FromQString(text); });
+    AddReconciliationHeader(*this, layout,
+                            {{{"Year:", "mw508Year", &year_, &mw508Year_},
+                              {"FEIN:", "mw508EIN", &ein_, &mw508EIN_},
+                              {"Central Reg #", "mw508CentralReg", &centralRegNumber_, &mw508CentralReg_}}});
 
-    auto addBox = [](QFormLayout* boxes, std::string_view name, std::string_view caption, NumericEdit* box) {
-        box->setObjectName(platform::ui::ToQString(name));
-        // Room for the largest amount, "(999,999,999.99)".
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("(999,999,999.99)")) + 16);
+    // Makes the amount box `name` of the form `boxes` in `group`.
+    auto addBox = [](QFormLayout* boxes, QWidget* group, std::string_view name, std::string_view caption) {
+        NumericEdit* box = MakeReconciliationAmountBox(group, name);
         boxes->addRow(platform::ui::ToQString(caption), box);
         return box;
     };
-    auto amountBox = [](QWidget* group) { return new NumericEdit(kAmountFormat, kMaximumAmount, group); };
 
     // The reconciliation.
     gbReconciliation_ = new QGroupBox(QStringLiteral(" Reconciliation "), this);
-    auto* boxes = new QFormLayout(gbReconciliation_);
-    boxes->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    boxes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    mw5081_ = addBox(boxes, "mw5081", "W-2 Forms Reported:",
-                     new NumericEdit(kCountFormat, platform::Currency::FromScaled(999'999 * platform::Currency::kScale),
-                                     gbReconciliation_));
-    mw508GrossPayroll_ = addBox(boxes, "mw508GrossPayroll", "Total Gross Payroll:", amountBox(gbReconciliation_));
-    mw5082_ = addBox(boxes, "mw5082", "Total Withholding Reported:", amountBox(gbReconciliation_));
+    QFormLayout* boxes = MakeReconciliationForm(gbReconciliation_);
+    mw5081_ = MakeReconciliationCountBox(gbReconciliation_, "mw5081");
+    boxes->addRow(QStringLiteral("W-2 Forms Reported:"), mw5081_);
+    mw508GrossPayroll_ = addBox(boxes, gbReconciliation_, "mw508GrossPayroll", "Total Gross Payroll:");
+    mw5082_ = addBox(boxes, gbReconciliation_, "mw5082", "Total Withholding Reported:");
     mw5082_->setToolTip(Mw508Hint("Enter the total withholding tax you reported on Forms MW506|"));
     // "&&" is the label's way of showing one "&".
-    mw5083_ = addBox(boxes, "mw5083", "Total State && Local Withholding:", amountBox(gbReconciliation_));
-    mw5083A_ = addBox(boxes, "mw5083A", "Total Withhold Tax Paid:", amountBox(gbReconciliation_));
-    mw5083B_ = addBox(boxes, "mw5083B", "Total Tax-Exempt Credit:", amountBox(gbReconciliation_));
-    mw5084_ = addBox(boxes, "mw5084", "Amount Due:", amountBox(gbReconciliation_));
-    mw5085_ = addBox(boxes, "mw5085", "Overpayment:", amountBox(gbReconciliation_));
+    mw5083_ = addBox(boxes, gbReconciliation_, "mw5083", "Total State && Local Withholding:");
+    mw5083A_ = addBox(boxes, gbReconciliation_, "mw5083A", "Total Withhold Tax Paid:");
+    mw5083B_ = addBox(boxes, gbReconciliation_, "mw5083B", "Total Tax-Exempt Credit:");
+    mw5084_ = addBox(boxes, gbReconciliation_, "mw5084", "Amount Due:");
+    mw5085_ = addBox(boxes, gbReconciliation_, "mw5085", "Overpayment:");
     layout->addWidget(gbReconciliation_);
 
     gbOverpayment_ = new QGroupBox(QStringLiteral(" Overpayment  "), this);
-    auto* overpayment = new QFormLayout(gbOverpayment_);
-    overpayment->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    overpayment->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    mw5086_ = addBox(overpayment, "mw5086", "Amount to apply as credit:", amountBox(gbOverpayment_));
-    mw5087_ = addBox(overpayment, "mw5087", "Amount to be refunded:", amountBox(gbOverpayment_));
+    QFormLayout* overpayment = MakeReconciliationForm(gbOverpayment_);
+    mw5086_ = addBox(overpayment, gbOverpayment_, "mw5086", "Amount to apply as credit:");
+    mw5087_ = addBox(overpayment, gbOverpayment_, "mw5087", "Amount to be refunded:");
     layout->addWidget(gbOverpayment_);
 
     for (NumericEdit* shown : {mw5081_, mw508GrossPayroll_, mw5083_, mw5084_, mw5085_, mw5087_})
-        Mw508MakeShowOnly(shown);
+        MakeReconciliationShowOnly(shown);
     mw5082_->SetOnChange([this] { mw506Total_ = mw5082_->Value(); });
     mw5083A_->SetOnChange([this] {
         taxPaid_ = mw5083A_->Value();
@@ -206,15 +166,7 @@ void Tmw508::BuildControls() {
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    btnOK_ = new QPushButton(QStringLiteral("OK"), this);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    bCancel_->setObjectName(QStringLiteral("bCancel"));
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(bCancel_);
-    layout->addLayout(buttons);
-    connect(btnOK_, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(bCancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    std::tie(btnOK_, bCancel_) = AddReconciliationButtons(*this, layout, buttons, "bCancel", [this] { OkClick(); });
 
     setTabOrder(mw5082_, mw5083A_);
     setTabOrder(mw5083A_, mw5083B_);
@@ -229,10 +181,9 @@ void Tmw508::BuildControls() {
     setTabOrder(btnLookup_, btnOK_);
     setTabOrder(btnOK_, bCancel_);
 
-    // Enter moves on, whatever the preferences say; a key typed in an edit
-    // parks the mouse pointer at its end.
-    keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(this, [] { return true; }, [] { return false; });
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+    // Enter moves on; a key typed in an edit parks the mouse pointer at its
+    // end.
+    keyPreview_ = InstallReconciliationKeys(*this);
 }
 
 // ---- The values
@@ -259,7 +210,7 @@ void Tmw508::SetNAICSCode(std::string_view code) {
 
 void Tmw508::SetW2Count(int32_t count) {
     w2Count_ = count;
-    mw5081_->SetValue(platform::Currency::FromScaled(int64_t{count} * platform::Currency::kScale));
+    mw5081_->SetValue(ReconciliationCount(count));
 }
 
 void Tmw508::SetGrossPayroll(platform::Currency amount) {
@@ -338,8 +289,7 @@ bool Tmw508::ShowModal() { return exec() == QDialog::Accepted; }
 void Tmw508::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    raise();
-    activateWindow();
+    BringReconciliationForward(*this);
     const platform::SystemTime now = desktop_.clock.LocalTime();
     const QDate today(now.Year, now.Month, now.Day);
     mw508ReportDate_->setMaximumDate(today.addDays(365));
@@ -368,16 +318,10 @@ void Tmw508::OkClick() {
     done(QDialog::Accepted);
 }
 
-void Tmw508::done(int result) {
-    mainWindow_.ShowTrayMessage({}, {});
-    QDialog::done(result);
-}
+void Tmw508::done(int result) { CloseReconciliation(*this, mainWindow_, result); }
 
 bool Tmw508::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr && edit == focusWidget())
-            platform::ui::ParkMouseAtEditEnd(edit);
-    }
+    ParkMouseOnReconciliationKey(*this, watched, event);
     return QDialog::eventFilter(watched, event);
 }
 
