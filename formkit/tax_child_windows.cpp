@@ -5,6 +5,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
+#include "formkit/rev1667_start_window.h"
 #include "formkit/tax_child.h"
 #include "platform/base/exception.h"
 #include "shell/main_window.h"
@@ -28,6 +29,14 @@ std::unique_ptr<efile::ExistingFilersDialog> TaxChildWindows::MakeExistingFilers
     shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
     if (main == nullptr) throw platform::Exception("The database is not open.");
     return std::make_unique<TfrmAppend>(services_.Desktop, services_.Program, *main, main);
+}
+
+std::unique_ptr<QDialog> TaxChildWindows::MakeRev1667Start() {
+    shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
+    datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
+    if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
+    return std::make_unique<TfmRev1667Start>(Rev1667Services{services_.Desktop, *module, *main, services_.Program},
+                                             main);
 }
 
 } // namespace formkit

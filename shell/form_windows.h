@@ -11,6 +11,8 @@
 
 #include "efile/existing_filers_dialog.h"
 
+#include <QDialog>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -102,6 +104,10 @@ public:
     // an existing file, for one showing (efile::ExistingFilersDialog);
     // nullptr when the program has none.
     virtual std::unique_ptr<efile::ExistingFilersDialog> MakeExistingFilersDialog() { return nullptr; }
+    // The client picker of the Pennsylvania REV-1667 reconciliation (a
+    // dialog the main window shows modally and frees); nullptr when the
+    // program has none.
+    virtual std::unique_ptr<QDialog> MakeRev1667Start() { return nullptr; }
 };
 
 } // namespace shell
