@@ -6,6 +6,7 @@
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
 #include "formkit/mag_viewer.h"
+#include "formkit/rev1667_start_window.h"
 #include "formkit/tax_child.h"
 #include "formkit/transmittal_print_dialog.h"
 #include "platform/base/exception.h"
@@ -59,6 +60,14 @@ QWidget* TaxChildWindows::OpenTransmittalViewer(QWidget& owner, const shell::Tra
     };
     return ShowTransmittalViewer(std::move(viewer), request.PrinterName, request.StartFolder,
                                  static_cast<efile::TransmittalKind>(request.Kind), &owner);
+}
+
+std::unique_ptr<QDialog> TaxChildWindows::MakeRev1667Start() {
+    shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
+    datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
+    if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
+    return std::make_unique<TfmRev1667Start>(Rev1667Services{services_.Desktop, *module, *main, services_.Program},
+                                             main);
 }
 
 } // namespace formkit

@@ -4,7 +4,8 @@
 // start hands it to the main window in place of the stand-ins; the main
 // window and the data module are made after the factory, so it reaches
 // them through the getters it is given. It also makes the existing-filers
-// window of the electronic-file writers.
+// window of the electronic-file writers and the REV-1667 client
+// picker.
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -48,6 +49,10 @@ public:
     // The e-file viewer TMagViewer over the program's transmittal record
     // (formkit/mag_viewer.h), its Open run.
     QWidget* OpenTransmittalViewer(QWidget& owner, const shell::TransmittalViewerRequest& request) override;
+    // The REV-1667 client picker TfmRev1667Start over the main window.
+    // Raises platform::Exception "The database is not open." without a main
+    // window or data module.
+    std::unique_ptr<QDialog> MakeRev1667Start() override;
 
 private:
     TaxChildWindowsServices services_;

@@ -11,6 +11,8 @@
 
 #include "efile/existing_filers_dialog.h"
 
+#include <QDialog>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -121,6 +123,10 @@ public:
         (void)request;
         return nullptr;
     }
+    // The client picker of the Pennsylvania REV-1667 reconciliation (a
+    // dialog the main window shows modally and frees); nullptr when the
+    // program has none.
+    virtual std::unique_ptr<QDialog> MakeRev1667Start() { return nullptr; }
 };
 
 } // namespace shell

@@ -36,6 +36,9 @@ inline constexpr std::string_view kSsaBusinessServicesOnlinePage = "www.ssa.gov/
 inline constexpr std::string_view kIdahoWithholdingPage = "tax.idaho.gov/taxes/income-tax/withholding";
 // The public NAICS code search the Maryland reconciliation's lookup opens.
 inline constexpr std::string_view kNaicsLookupPage = "www.census.gov/naics/";
+// The Pennsylvania Department of Revenue's online service (myPATH), opened
+// from the REV-1667 reconciliation window.
+inline constexpr std::string_view kPennsylvaniaMyPathPage = "mypath.pa.gov";
 inline constexpr std::string_view kSocialMediaPage = "social.quillory.example/quillory";
 // The address of technical support shown in the support item's hint.
 inline constexpr std::string_view kSupportAddress = "support@quillory.example";

@@ -568,8 +568,9 @@ public:
     void muMainModuleXMLNotepadClick();
     // Module > SSA AccuWage Online: the SSA AccuWage page.
     void muMainModuleAccuwageClick();
-    // Module > PA Annual Reconciliation REV-1667...: the REV-1667 window is
-    // not part of the program yet; nothing happens.
+    // Module > PA Annual Reconciliation REV-1667...: the form-window
+    // factory's REV-1667 client picker, shown modally with the message timer
+    // off and freed after; nothing without a factory or a picker.
     void muMainModuleRev1667Click();
     // The "Calculator" button: starts the desktop's calculator without
     // waiting; raises platform::Exception "Calculator not found" when none

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "quillory/tax_year.h"
 #include "shell/client_management_window.h"
+#include "shell/form_windows.h"
 #include "shell/hint_text.h"
 #include "shell/logged_users_window.h"
 #include "shell/others_logged_in.h"
@@ -26,6 +27,7 @@
 #include "shell/server_constants.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMdiArea>
 #include <QWidget>
 
@@ -252,7 +254,16 @@ void TqlMain::muMainModuleManifestingClick() {
 }
 
 void TqlMain::muMainModuleRev1667Click() {
-    // The Pennsylvania REV-1667 window is not part of the program yet.
+    FormWindowFactory* factory = environment_.FormWindows;
+    if (factory == nullptr) return;
+    const std::unique_ptr<QDialog> picker = factory->MakeRev1667Start();
+    if (picker == nullptr) return;
+    StopMessageTimer();
+    struct TimerRestart {
+        TqlMain& window;
+        ~TimerRestart() { window.StartMessageTimer(); }
+    } restart{*this};
+    picker->exec();
 }
 
 // ---- ACA and SSA pages

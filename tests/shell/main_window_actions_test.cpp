@@ -353,7 +353,7 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
         {"Module/SSA AccuWage Online", ItemRow::State::Enabled,
          {.launches = {"OpenUrl(" + std::string(kSsaAccuWagePage) + ")"}}},
         {"Module/PA Annual Reconciliation REV-1667...", ItemRow::State::Enabled,
-         {.notBuiltYet = "the REV-1667 window is not built yet"}},
+         {.notBuiltYet = "without a form-window factory there is no REV-1667 picker (module_commands_test)"}},
         // Offered once the utility's program file is known.
         {"Module/Reallocate/Import Mapping Utility ", ItemRow::State::Disabled, {}},
         // Refused while the form windows are open.

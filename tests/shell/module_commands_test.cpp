@@ -14,6 +14,7 @@
 #include "platform/settings/reg_ini_file.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/backup_window.h"
+#include "shell/form_windows.h"
 #include "shell/hint_text.h"
 #include "shell/logged_users_window.h"
 #include "shell/others_logged_in.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -644,6 +646,42 @@ TEST_F(ModuleCommandsTest, ModuleMenuScreenshot) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     ExpectWindowLooksRight(menu, "MainWindowModuleMenu");
     menu.hide();
+}
+
+// The REV-1667 command shows the form-window factory's client picker
+// modally with the message timer off; without a picker nothing shows.
+class Rev1667PickerWindows final : public FormWindowFactory {
+public:
+    std::unique_ptr<QWidget> MakeFormWindow(const FormWindowInfo&) override { return nullptr; }
+    std::unique_ptr<QDialog> MakeRev1667Start() override {
+        ++made;
+        if (!offer) return nullptr;
+        auto picker = std::make_unique<QDialog>();
+        picker->setObjectName(QStringLiteral("fmRev1667Start"));
+        return picker;
+    }
+    bool offer = true;
+    int made = 0;
+};
+
+TEST_F(ModuleCommandsTest, Rev1667ShowsTheClientPickerModally) {
+    Rev1667PickerWindows pickers;
+    ShellEnvironment environment;
+    environment.FormWindows = &pickers;
+    Start(std::move(environment));
+    std::string shown;
+    qytest::AnswerNextModal([&shown](QWidget* modal) {
+        shown = platform::ui::FromQString(modal->objectName());
+        modal->close();
+    });
+    ChooseModule("muMainModuleRev1667");
+    EXPECT_EQ(shown, "fmRev1667Start");
+    EXPECT_EQ(pickers.made, 1);
+
+    pickers.offer = false;
+    ChooseModule("muMainModuleRev1667");
+    EXPECT_EQ(pickers.made, 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
