@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev breeze-icon-theme librsvg2-bin
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
   libcairo2-dev fonts-liberation fonts-ocr-a poppler-utils libzint-dev
-  libqpdf-dev libcups2-dev
+  libqpdf-dev libcups2-dev libzip-dev zip unzip
 )
 
 missing=()
