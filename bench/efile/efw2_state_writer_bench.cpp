@@ -12,6 +12,7 @@
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
 #include "bench/efile/efile_bench_peer.h"
+#include "bench/efile/efw2_bench_submitter.h"
 #include "efile/efw2_writer.h"
 #include "platform/base/currency.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -43,25 +44,10 @@ int64_t PaBenchWriterRun(const std::filesystem::path& folder) {
     writer.EfileState = "PA";
     writer.ClientId = "C0042";
     writer.SetFileName((folder / "writer").string());
-    writer.SubmitterEIN = "123456789";
-    writer.UserId = "AB12CD34";
-    writer.CompanyName = "PAYROLL OFFICE LLC";
-    writer.CompanyDeliveryAddress = "1 MAIN ST";
-    writer.CompanyCity = "DAYTON";
-    writer.CompanyState = "OH";
-    writer.CompanyZip = "45402";
-    writer.SubmitterName = writer.CompanyName;
-    writer.ContactName = "PAT DOE";
-    writer.ContactPhone = "9375551234";
-    writer.TaxYear = "2024";
-    writer.EmployerEIN = "987654321";
-    writer.EmployerName = "ACME WIDGETS";
-    writer.EmployerDeliveryAddress = "200 ELM ST";
+    qy_bench::SetEfw2BenchSubmitter(writer);
     writer.EmployerCity = "PITTSBURGH";
     writer.EmployerState = "PA";
     writer.EmployerZip = "15222";
-    writer.EmploymentCode = "R";
-    writer.KindOfEmployer = "N";
     writer.Open();
     writer.WriteRARecord();
     writer.WriteRERecord();
