@@ -19,6 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace zod::testing {
 namespace database_kill_test {
 namespace {
@@ -93,6 +99,26 @@ protected:
         expected[table].Versions[kAfter] = 1;
         EXPECT_EQ(Joined(Differences(expected)), "");
     }
+
+    // What one run at a kill point left: whether the victim died, and the
+    // rows each table must hold with and without its transaction.
+    struct KillRun {
+        bool Killed = false;
+        std::map<std::string, ItemsModel> With;
+        std::map<std::string, ItemsModel> Without;
+    };
+
+    // Runs `run` (which fills in its KillRun) on a new file holding the Items tables `tables` (the first
+    // seeded with rows 1..6 and BLOBs of `seededLength` bytes) once per kill
+    // point: for each call kind, the first call, the second, ... until a
+    // commit ends without the kill. After each run the file must hold the
+    // victim's transaction wholly or not at all (wholly when it was not
+    // killed), a copy must repair without a word and a further insert into
+    // `insertTable` must be taken. A kind's first failing kill point stands
+    // for the ones after it. At the end the walk must have reached the
+    // commit's writes and syncs of both files.
+    void ForEachKillPoint(const std::vector<std::string>& tables, size_t seededLength, const std::string& insertTable,
+                          const std::function<void(const KillPoint&, KillRun&)>& run);
 
     platform::testing::TempDir dir_{platform::testing::TempPlace::Memory};
     std::string file_;
@@ -245,6 +271,48 @@ constexpr CallKind kCallKinds[] = {
     {"database sync", KilledFile::Database, KilledCall::Sync},
 };
 
+void DatabaseKillTest::ForEachKillPoint(const std::vector<std::string>& tables, size_t seededLength,
+                                        const std::string& insertTable,
+                                        const std::function<void(const KillPoint&, KillRun&)>& run) {
+    constexpr uint64_t kMostCalls = 400;
+    std::map<std::string, int> kills;
+    std::string failedPoints;
+    for (const CallKind& kind : kCallKinds) {
+        for (uint64_t nth = 1;; ++nth) {
+            const int failedBefore = FailedParts();
+            ASSERT_LT(nth, kMostCalls) << kind.Name << ": the commit never ended";
+            SCOPED_TRACE(std::string(kind.Name) + " " + std::to_string(nth));
+            std::error_code ignored;
+            std::filesystem::remove(file_, ignored);
+            std::filesystem::remove(file_ + "-journal", ignored);
+            CreateDatabase(tables, Keys(1, 6), seededLength);
+
+            KillRun result;
+            run(KillPoint{kind.File, kind.Call, nth}, result);
+            if (HasFatalFailure()) return;
+            if (result.Killed) ++kills[kind.Name];
+            const std::vector<std::string> withoutVictim = Differences(result.Without);
+            const std::vector<std::string> withVictim = Differences(result.With);
+            if (!result.Killed) {
+                EXPECT_EQ(Joined(withVictim), "");
+            } else {
+                EXPECT_TRUE(withVictim.empty() || withoutVictim.empty())
+                    << "against the file without the killed transaction:" << Joined(withoutVictim)
+                    << "\nagainst the file with it:" << Joined(withVictim);
+            }
+            CheckRepairAndFurtherInsert(withVictim.empty() ? result.With : result.Without, insertTable);
+            if (FailedParts() > failedBefore) {
+                failedPoints += std::string(" ") + kind.Name + " " + std::to_string(nth) + ";";
+                break;
+            }
+            if (!result.Killed) break;
+        }
+    }
+    EXPECT_EQ(failedPoints, "") << "kill points whose run failed";
+    for (const char* kind : {"journal write", "journal sync", "database write", "database sync"})
+        EXPECT_GT(kills[kind], 0) << kind;
+}
+
 // The rows of the run below: Entries holds 1..6 when the victim starts,
 // with BLOBs of several pages; its transaction deletes 2, rewrites 3 as
 // version 2 and inserts 7 and 8. After the kill a helper rewrites 5 as
@@ -278,114 +346,79 @@ ItemsModel OthersAcknowledged() {
 }
 
 TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndTheOthersCommitsIntact) {
-    constexpr uint64_t kMostCalls = 400;
-    std::map<std::string, int> kills;
-    std::string failedPoints;
-    for (const CallKind& kind : kCallKinds) {
-        for (uint64_t nth = 1;; ++nth) {
-            const int failedBefore = FailedParts();
-            ASSERT_LT(nth, kMostCalls) << kind.Name << ": the commit never ended";
-            SCOPED_TRACE(std::string(kind.Name) + " " + std::to_string(nth));
-            std::error_code ignored;
-            std::filesystem::remove(file_, ignored);
-            std::filesystem::remove(file_ + "-journal", ignored);
-            CreateDatabase({"Entries", "Others"}, Keys(1, 6), kSeededLength);
-            const std::string file = file_;
-            const KillPoint point{kind.File, kind.Call, nth};
+    const std::string file = file_;
+    ForEachKillPoint({"Entries", "Others"}, kSeededLength, "Others", [&](const KillPoint& point, KillRun& result) {
+        auto h = std::make_shared<ChildState>();
+        auto v = std::make_shared<ChildState>();
+        auto g = std::make_shared<ChildState>();
+        ScriptedProcess helper({
+            [=] {
+                h->Connect(file, "Others", false);
+                h->InsertCommitted(Keys(101, 103));
+                h->Database->StartTransaction();
+                for (int32_t key : Keys(104, 106)) InsertItem(*h->Table, key, 1);
+            },
+            [=] {
+                // Reads and rewrites a row beside the ones the killed
+                // commit changed, before anything else, and allocates.
+                h->Second = OpenTableInChild("Main", "Entries");
+                UpdateItem(*h->Second, 5, 2);
+                InsertItem(*h->Table, 107, 1);
+            },
+            [=] {
+                h->Database->Commit(false);
+                h->Second->Close();
+                h->Second.reset();
+            },
+            [=] {
+                h->InsertCommitted(Keys(108, 110));
+                h->Disconnect();
+            },
+        });
+        ScriptedProcess victim({
+            [=] {
+                v->Connect(file, "Entries", true);
+                v->Database->StartTransaction();
+                DeleteItem(*v->Table, 2);
+                UpdateItem(*v->Table, 3, 2);
+                InsertItem(*v->Table, 7, 1);
+                InsertItem(*v->Table, 8, 1);
+            },
+            [=] {
+                v->Killing.Arm(point);
+                v->Database->Commit(false);
+            },
+            [=] { v->Disconnect(); },
+        });
+        ScriptedProcess late({
+            [=] { g->Connect(file, "Others", false); },
+            [=] {
+                g->InsertCommitted(Keys(201, 203));
+                g->Disconnect();
+            },
+        });
+        ASSERT_TRUE(helper.Started() && victim.Started() && late.Started());
 
-            auto h = std::make_shared<ChildState>();
-            auto v = std::make_shared<ChildState>();
-            auto g = std::make_shared<ChildState>();
-            ScriptedProcess helper({
-                [=] {
-                    h->Connect(file, "Others", false);
-                    h->InsertCommitted(Keys(101, 103));
-                    h->Database->StartTransaction();
-                    for (int32_t key : Keys(104, 106)) InsertItem(*h->Table, key, 1);
-                },
-                [=] {
-                    // Reads and rewrites a row beside the ones the killed
-                    // commit changed, before anything else, and allocates.
-                    h->Second = OpenTableInChild("Main", "Entries");
-                    UpdateItem(*h->Second, 5, 2);
-                    InsertItem(*h->Table, 107, 1);
-                },
-                [=] {
-                    h->Database->Commit(false);
-                    h->Second->Close();
-                    h->Second.reset();
-                },
-                [=] {
-                    h->InsertCommitted(Keys(108, 110));
-                    h->Disconnect();
-                },
-            });
-            ScriptedProcess victim({
-                [=] {
-                    v->Connect(file, "Entries", true);
-                    v->Database->StartTransaction();
-                    DeleteItem(*v->Table, 2);
-                    UpdateItem(*v->Table, 3, 2);
-                    InsertItem(*v->Table, 7, 1);
-                    InsertItem(*v->Table, 8, 1);
-                },
-                [=] {
-                    v->Killing.Arm(point);
-                    v->Database->Commit(false);
-                },
-                [=] { v->Disconnect(); },
-            });
-            ScriptedProcess late({
-                [=] { g->Connect(file, "Others", false); },
-                [=] {
-                    g->InsertCommitted(Keys(201, 203));
-                    g->Disconnect();
-                },
-            });
-            ASSERT_TRUE(helper.Started() && victim.Started() && late.Started());
-
-            ASSERT_EQ(helper.Step(), "ok");
-            ASSERT_EQ(victim.Step(), "ok");
-            const std::string commit = victim.Step();
-            const bool killed = commit == "ended";
-            if (killed) {
-                ASSERT_EQ(victim.Finish().Signal, SIGKILL);
-                ++kills[kind.Name];
-            } else {
-                ASSERT_EQ(commit, "ok");
-                EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
-            }
-            EXPECT_EQ(helper.Step(), "ok") << "the helper's rewrite and insert after the kill";
-            EXPECT_EQ(late.Step(), "ok") << "the late process's connect";
-            EXPECT_EQ(helper.Step(), "ok") << "the helper's commit";
-            EXPECT_EQ(late.Step(), "ok") << "the late process's commits";
-            EXPECT_EQ(helper.Step(), "ok") << "the helper's later commits";
-            for (ScriptedProcess* process : {&helper, &victim, &late}) process->Finish();
-
-            std::map<std::string, ItemsModel> absent{{"Entries", EntriesWithout()}, {"Others", OthersAcknowledged()}};
-            std::map<std::string, ItemsModel> present{{"Entries", EntriesWith()}, {"Others", OthersAcknowledged()}};
-            const std::vector<std::string> withoutVictim = Differences(absent);
-            const std::vector<std::string> withVictim = Differences(present);
-            if (!killed) {
-                EXPECT_EQ(Joined(withVictim), "");
-            } else {
-                EXPECT_TRUE(withVictim.empty() || withoutVictim.empty())
-                    << "against the file without the killed transaction:" << Joined(withoutVictim)
-                    << "\nagainst the file with it:" << Joined(withVictim);
-            }
-            CheckRepairAndFurtherInsert(withVictim.empty() ? present : absent, "Others");
-            // A kind's first failing kill point stands for the ones after it.
-            if (FailedParts() > failedBefore) {
-                failedPoints += std::string(" ") + kind.Name + " " + std::to_string(nth) + ";";
-                break;
-            }
-            if (!killed) break;
+        ASSERT_EQ(helper.Step(), "ok");
+        ASSERT_EQ(victim.Step(), "ok");
+        const std::string commit = victim.Step();
+        result.Killed = commit == "ended";
+        if (result.Killed) {
+            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+        } else {
+            ASSERT_EQ(commit, "ok");
+            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
         }
-    }
-    EXPECT_EQ(failedPoints, "") << "kill points whose run failed";
-    // The enumeration reached the commit's writes and syncs of both files.
-    for (const char* kind : {"journal write", "journal sync", "database write", "database sync"})
-        EXPECT_GT(kills[kind], 0) << kind;
+        EXPECT_EQ(helper.Step(), "ok") << "the helper's rewrite and insert after the kill";
+        EXPECT_EQ(late.Step(), "ok") << "the late process's connect";
+        EXPECT_EQ(helper.Step(), "ok") << "the helper's commit";
+        EXPECT_EQ(late.Step(), "ok") << "the late process's commits";
+        EXPECT_EQ(helper.Step(), "ok") << "the helper's later commits";
+        for (ScriptedProcess* process : {&helper, &victim, &late}) process->Finish();
+
+        result.With = {{"Entries", EntriesWith()}, {"Others", OthersAcknowledged()}};
+        result.Without = {{"Entries", EntriesWithout()}, {"Others", OthersAcknowledged()}};
+    });
 }
 
 // A process alone on the file (single-user) whose transaction grows the
@@ -396,7 +429,6 @@ TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndT
 // transaction wholly or not at all, a copy repairs without a word and a
 // further insert is taken.
 TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWhollyThereOrAbsent) {
-    constexpr uint64_t kMostCalls = 400;
     constexpr size_t kGrownLength = 30000;
     const std::vector<int32_t> grown = Keys(7, 8);
     ItemsModel without;
@@ -411,75 +443,44 @@ TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWholl
         with.Versions[key] = 1;
         with.DataLengths[key] = kGrownLength;
     }
-    std::map<std::string, int> kills;
-    std::string failedPoints;
-    for (const CallKind& kind : kCallKinds) {
-        for (uint64_t nth = 1;; ++nth) {
-            const int failedBefore = FailedParts();
-            ASSERT_LT(nth, kMostCalls) << kind.Name << ": the commit never ended";
-            SCOPED_TRACE(std::string(kind.Name) + " " + std::to_string(nth));
-            std::error_code ignored;
-            std::filesystem::remove(file_, ignored);
-            std::filesystem::remove(file_ + "-journal", ignored);
-            CreateDatabase({"Entries"}, Keys(1, 6), kSeededLength);
-            const std::string file = file_;
-            const KillPoint point{kind.File, kind.Call, nth};
-
-            auto v = std::make_shared<ChildState>();
-            ScriptedProcess victim({
-                [=] {
-                    UseFilesInChild(&v->Killing);
-                    v->Database = std::make_unique<TZODDatabase>();
-                    v->Database->SetDatabaseName("Main");
-                    v->Database->SetDatabaseFileName(file);
-                    v->Database->MultiUser = false;
-                    v->Database->SilentMode = true;
-                    v->Database->Open();
-                    v->Table = OpenTableInChild("Main", "Entries");
-                    v->Database->StartTransaction();
-                    DeleteItem(*v->Table, 2);
-                    UpdateItem(*v->Table, 3, 2);
-                    for (int32_t key : grown) InsertItem(*v->Table, key, 1, kGrownLength);
-                },
-                [=] {
-                    v->Killing.Arm(point);
-                    v->Database->Commit(false);
-                },
-                [=] { v->Disconnect(); },
-            });
-            ASSERT_TRUE(victim.Started());
-            ASSERT_EQ(victim.Step(), "ok");
-            const std::string commit = victim.Step();
-            const bool killed = commit == "ended";
-            if (killed) {
-                ASSERT_EQ(victim.Finish().Signal, SIGKILL);
-                ++kills[kind.Name];
-            } else {
-                ASSERT_EQ(commit, "ok");
-                EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
-                victim.Finish();
-            }
-
-            const std::vector<std::string> withoutVictim = Differences({{"Entries", without}});
-            const std::vector<std::string> withVictim = Differences({{"Entries", with}});
-            if (!killed) {
-                EXPECT_EQ(Joined(withVictim), "");
-            } else {
-                EXPECT_TRUE(withVictim.empty() || withoutVictim.empty())
-                    << "against the file without the killed transaction:" << Joined(withoutVictim)
-                    << "\nagainst the file with it:" << Joined(withVictim);
-            }
-            CheckRepairAndFurtherInsert({{"Entries", withVictim.empty() ? with : without}}, "Entries");
-            if (FailedParts() > failedBefore) {
-                failedPoints += std::string(" ") + kind.Name + " " + std::to_string(nth) + ";";
-                break;
-            }
-            if (!killed) break;
+    const std::string file = file_;
+    ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
+        auto v = std::make_shared<ChildState>();
+        ScriptedProcess victim({
+            [=] {
+                UseFilesInChild(&v->Killing);
+                v->Database = std::make_unique<TZODDatabase>();
+                v->Database->SetDatabaseName("Main");
+                v->Database->SetDatabaseFileName(file);
+                v->Database->MultiUser = false;
+                v->Database->SilentMode = true;
+                v->Database->Open();
+                v->Table = OpenTableInChild("Main", "Entries");
+                v->Database->StartTransaction();
+                DeleteItem(*v->Table, 2);
+                UpdateItem(*v->Table, 3, 2);
+                for (int32_t key : grown) InsertItem(*v->Table, key, 1, kGrownLength);
+            },
+            [=] {
+                v->Killing.Arm(point);
+                v->Database->Commit(false);
+            },
+            [=] { v->Disconnect(); },
+        });
+        ASSERT_TRUE(victim.Started());
+        ASSERT_EQ(victim.Step(), "ok");
+        const std::string commit = victim.Step();
+        result.Killed = commit == "ended";
+        if (result.Killed) {
+            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+        } else {
+            ASSERT_EQ(commit, "ok");
+            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+            victim.Finish();
         }
-    }
-    EXPECT_EQ(failedPoints, "") << "kill points whose run failed";
-    for (const char* kind : {"journal write", "journal sync", "database write", "database sync"})
-        EXPECT_GT(kills[kind], 0) << kind;
+        result.With = {{"Entries", with}};
+        result.Without = {{"Entries", without}};
+    });
 }
 
 } // namespace
