@@ -12,6 +12,9 @@ packages=(
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
   libcairo2-dev fonts-liberation fonts-ocr-a poppler-utils libzint-dev
   libqpdf-dev libcups2-dev libzip-dev zip unzip
+  # The integrated browser's control (platform/browser/webengine); the build
+  # leaves it out where the package is missing.
+  qt6-webengine-dev
 )
 
 missing=()
