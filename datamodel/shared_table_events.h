@@ -18,6 +18,7 @@ namespace platform::ui {
 class Dialogs;
 } // namespace platform::ui
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,16 @@ enum class SharedTableLayout { Client, Transmitter, ALEGroup, Sponsors, PA1667 }
 // Bound as BeforeOpen. The definitions' errors (a missing table) pass on,
 // and then no field is left behind.
 void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layout);
+
+// One calculated field: a string of `size` characters (its display width
+// too), or a currency amount when `size` is 0.
+struct CalculatedFieldSpec {
+    std::string_view name;
+    int size;
+};
+// The same for any table: one persistent field per stored column, then
+// `calculated` in order; a data set that has fields already is left alone.
+void EnsureFieldsWithCalculated(platform::TDataSet& dataSet, std::span<const CalculatedFieldSpec> calculated);
 
 // ---- Calculated fields (shared_table_fields.cpp).
 // ACAContact, DGEContact (names joined with blanks) and TaxPayerID (the TIN

@@ -19,12 +19,7 @@ namespace datamodel {
 
 namespace {
 
-// One calculated field: a string of `size` characters, or a currency
-// amount when `size` is 0.
-struct FieldsCalculated {
-    std::string_view name;
-    int size;
-};
+using FieldsCalculated = CalculatedFieldSpec;
 
 constexpr FieldsCalculated kFieldsClient[] = {{"ACAContact", 50}, {"DGEContact", 50}, {"TaxPayerID", 11}};
 constexpr FieldsCalculated kFieldsTransmitter[] = {
@@ -79,6 +74,10 @@ void FieldsSplitZip(platform::TDataSet& dataSet, std::string_view zipColumn, std
 } // namespace
 
 void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layout) {
+    EnsureFieldsWithCalculated(dataSet, FieldsOfLayout(layout));
+}
+
+void EnsureFieldsWithCalculated(platform::TDataSet& dataSet, std::span<const CalculatedFieldSpec> calculated) {
     if (dataSet.FieldCount() > 0) return;
     dataSet.InitFieldDefs();
     // Every field is made before the first joins the data set, so that a
@@ -91,15 +90,15 @@ void EnsureSharedTableFields(platform::TDataSet& dataSet, SharedTableLayout layo
         field->SetFieldKind(def->InternalCalcField ? platform::fkInternalCalc : platform::fkData);
         fields.push_back(std::move(field));
     }
-    for (const FieldsCalculated& calculated : FieldsOfLayout(layout)) {
+    for (const FieldsCalculated& calculatedField : calculated) {
         std::unique_ptr<platform::TField> field;
-        if (calculated.size == 0) {
+        if (calculatedField.size == 0) {
             field = std::make_unique<platform::TCurrencyField>();
         } else {
-            field = std::make_unique<platform::TStringField>(calculated.size);
-            field->SetDisplayWidth(calculated.size);
+            field = std::make_unique<platform::TStringField>(calculatedField.size);
+            field->SetDisplayWidth(calculatedField.size);
         }
-        field->SetFieldName(std::string(calculated.name));
+        field->SetFieldName(std::string(calculatedField.name));
         field->SetFieldKind(platform::fkCalculated);
         fields.push_back(std::move(field));
     }

@@ -37,7 +37,8 @@ std::string TStringField::AsString() const {
 void TStringField::SetAsString(std::string_view value) {
     std::vector<char> buffer(static_cast<size_t>(DataSize()), '\0');
     const size_t n = std::min(value.size(), static_cast<size_t>(Size()));
-    std::memcpy(buffer.data(), value.data(), n);
+    // An empty view may carry no pointer at all; memcpy must not see it.
+    if (n > 0) std::memcpy(buffer.data(), value.data(), n);
     SetData(buffer.data());
 }
 

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
     Values, FieldConversionTest,
     ::testing::Values(
         ConversionCase{"int text", "Int", Str(" 42"), "42", ""},
+        ConversionCase{"string from a view without characters", "Str",
+                       [](TField& f) {
+                           f.SetAsString("abc");
+                           f.SetAsString(std::string_view());
+                       },
+                       "", ""},
         ConversionCase{"int bad text", "Int", Str("4x"), "", "'4x' is not a valid integer value"},
         ConversionCase{"int empty text clears", "Int", Str(""), "", ""},
         ConversionCase{"int float rounds half to even", "Int", [](TField& f) { f.SetAsFloat(2.5); }, "2", ""},
