@@ -284,8 +284,26 @@ void TqlMain::BuildMenus() {
     addModuleItem(*moduleMenu_, "Client (Filer, Entity) Management", "muMainModuleClientManagement", 19, {},
                   [this] { muMainModuleClientManagementClick(); });
     moduleMenu_->addSeparator();
+    // ---- The transmitter and the transmittal files.
     addModuleItem(*moduleMenu_, "Transmitter / Submitter Information...", "muMainModuleTransmitter", -1, {},
                   [this] { muMainModuleTransmitterClick(); });
+    QAction* notes = addModuleItem(*moduleMenu_, "Notes...", "muMainModuleTransmitterNotes", -1, {},
+                                   [this] { muMainModuleTransmitterNotesClick(); });
+    SetHint(*notes, "Global Notes");
+    QMenu* copyPath = moduleMenu_->addMenu(QStringLiteral("Copy a Transmittal's Path"));
+    copyPath->setObjectName("muMainModuleCopyPath");
+    copyPath->menuAction()->setObjectName("muMainModuleCopyPath");
+    SetHint(*copyPath->menuAction(), "Copy path to the clipboard");
+    QObject::connect(copyPath, &QMenu::aboutToShow, this,
+                     platform::ui::GuardedHandler(services_.dialogs, [this] { muMainModuleCopyPathClick(); }));
+    copyPathIrsAction_ = addModuleItem(*copyPath, "Path to RIRIDE", "muMainModuleCopyPathIRS", -1, {},
+                                       [this] { muMainModuleCopyPathIRSClick(); });
+    copyPathW2Action_ = addModuleItem(*copyPath, "Path to W2REPORT (W-2)", "muMainModuleCopyPathW2", -1, {},
+                                      [this] { muMainModuleCopyPathW2Click(); });
+    copyPathW2cAction_ = addModuleItem(*copyPath, "Path to W2REPORT (W-2c)", "muMainModuleCopyPathW2C", -1, {},
+                                       [this] { muMainModuleCopyPathW2CClick(); });
+    copyPathBulkTinAction_ = addModuleItem(*copyPath, "Path to BULKTIN.TXT", "muMainModuleCopyPathBulkTin", -1, {},
+                                           [this] { muMainModuleCopyPathBulkTinClick(); });
     QMenu* viewFilers = moduleMenu_->addMenu(QStringLiteral("View/Delete Filers from a Transmittal"));
     viewFilers->setObjectName("muMainModuleViewFilers");
     viewFilers->menuAction()->setObjectName("muMainModuleViewFilers");
@@ -300,10 +318,27 @@ void TqlMain::BuildMenus() {
     moduleMenu_->addSeparator();
     addModuleItem(*moduleMenu_, "Prepare IRS Transmittal 4804...", "muMainModuleMagTransmittals", -1, {},
                   [this] { muMainModuleMagTransmittalsClick(0); });
+    addModuleItem(*moduleMenu_, "IRS FIRE System", "muMainModuleIRSFIRE", -1, {},
+                  [this] { muMainModuleIRSFIREClick(false); });
+    QAction* fireTest = addModuleItem(*moduleMenu_, "IRS FIRE - TEST File Processing", "muMainModuleIRSFIRETest", -1,
+                                      {}, [this] { muMainModuleIRSFIREClick(true); });
+    SetHint(*fireTest, "IRS TEST file submissions only");
+    addModuleItem(*moduleMenu_, "Rename an RIRIDE / IRS8809 File...", "muMainModuleRenameRIRIDE", -1, {},
+                  [this] { muMainModuleRenameRIRIDEClick(); });
+    moduleMenu_->addSeparator();
     addModuleItem(*moduleMenu_, "Prepare SSA Transmittal W-2...", "muMainModuleMagW2", -1, {},
                   [this] { muMainModuleMagTransmittalsClick(1); });
     addModuleItem(*moduleMenu_, "Prepare SSA Transmittal W-2C...", "muMainModuleMagW2C", -1, {},
                   [this] { muMainModuleMagTransmittalsClick(2); });
+    addModuleItem(*moduleMenu_, "SSA Business Services Online", "muMainModuleSSABSO", -1, {},
+                  [this] { muMainModuleSSABSOClick(); });
+    addModuleItem(*moduleMenu_, "Rename a W2REPORT (W-2) File...", "muMainModuleRenameW2REPORT", -1, {},
+                  [this] { muMainModuleRenameW2REPORTClick(false); });
+    addModuleItem(*moduleMenu_, "Rename a W2REPORT (W-2c) File...", "muMainModuleRenameW2CREPORT", -1, {},
+                  [this] { muMainModuleRenameW2REPORTClick(true); });
+    moduleMenu_->addSeparator();
+    addModuleItem(*moduleMenu_, "Rename a BULKTIN Transmittal...", "muMainModuleRenameBULKTIN", -1, {},
+                  [this] { muMainModuleRenameBULKTINClick(); });
     moduleMenu_->addSeparator();
     QAction* explore = addModuleItem(*moduleMenu_, "Explore", "muMainModuleLaunchExplorer", -1,
                                      QKeySequence(Qt::Key_F4), [this] { muMainModuleLaunchExplorerClick(); });
@@ -443,6 +478,8 @@ void TqlMain::BuildToolPanel() {
                              platform::ui::GuardedHandler(services_.dialogs, [this, handler](bool) { (this->*handler)(); }));
         }
     }
+    // The "Electronic Reporting" button's drop-down.
+    BuildEfilePopup();
     if (QToolButton* applications = ToolButton("sbIRSApplications")) {
         // The IRS e-Services page, as the Help menu's command opens it; a
         // failure is shown and the program goes on.

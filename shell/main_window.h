@@ -25,6 +25,7 @@
 #include "platform/ui/services.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
+#include "datamodel/transmittal_folders.h"
 #include "platform/datetime/format_settings.h"
 #include "shell/client_page_requests.h"
 #include "shell/form_windows.h"
@@ -495,9 +496,10 @@ public:
     // "The database is not open." without a data module.
     void muMainModuleTransmitterClick(std::string_view sender = {});
     // Module > View/Delete Filers from a Transmittal, as the submenu opens
-    // (main_window_transmittals.cpp): the folder of the IRS transmittal
-    // read again ("RIRIDEDIR" of "Efile\RA2024", else IrsFolder) and kept
-    // as the hint of its "RIRIDE" item.
+    // (main_window_transmittals.cpp): the refresh of Copy a Transmittal's
+    // Path, whose IRS and W-2 folders become the hints of the "RIRIDE" and
+    // "W2REPORT (W-2)" items. Each view command reads its folder again as
+    // it starts (transmittal_folders.h).
     void muMainModuleViewFilersClick();
     // ... > RIRIDE: the open dialog "Locate Transmittal RIRIDE" in that
     // folder (cancel ends); a file not named RIRIDE (trimmed, any case) is
@@ -539,6 +541,64 @@ public:
     void ShowTransmittalViewer(const std::string& printerName, const std::string& startFolder, int32_t kind);
     // The e-file viewer while it exists; nullptr otherwise.
     QWidget* TransmittalViewer() const noexcept { return transmittalViewer_.data(); }
+
+    // ---- Transmittal file commands (main_window_transmittal_paths.cpp,
+    // main_window_transmittal_rename.cpp, main_window_transmitter_notes.cpp,
+    // main_window_efile_popup.cpp).
+    // Puts `path` on the clipboard and says so in the tray ("Copied to
+    // Clipboard", the path as text).
+    void CopyPathToClipboard(std::string_view path);
+    // The refresh of Module > Copy a Transmittal's Path (also run when View/
+    // Delete Filers from a Transmittal opens): the four transmittal folders
+    // read again (transmittal_folders.h) and kept as the hints of the "Path
+    // to" items, each enabled only while its folder holds its file
+    // ("RIRIDE", "W2REPORT.TXT", a "BULKTIN*.TXT"; a folder that cannot be
+    // read leaves "Path to BULKTIN.TXT" enabled).
+    void muMainModuleCopyPathClick();
+    // The "Path to" items: CopyPathToClipboard of the item's hint.
+    void muMainModuleCopyPathIRSClick();
+    void muMainModuleCopyPathW2Click();
+    void muMainModuleCopyPathW2CClick();
+    void muMainModuleCopyPathBulkTinClick();
+    // The "Path to" item of `kind` (its hint is the folder last read).
+    QAction& CopyPathAction(datamodel::TransmittalFolderKind kind) const;
+    // IRS FIRE System (`test` false) and IRS FIRE - TEST File Processing:
+    // the IRS transmittal folder with a final "/" on the clipboard; then,
+    // with PrefIntegratedBrowser, the integrated browser on the FIRE site
+    // of that mode, else that site in the default browser.
+    void muMainModuleIRSFIREClick(bool test);
+    // The integrated browser window with `transmittalFolder` as the path its
+    // upload pages are filled with, in FIRE test or production mode, opened
+    // at `address` (main_window_integrated_browser.cpp).
+    void ShowIntegratedBrowser(const std::string& transmittalFolder, bool testMode, std::string_view address);
+    // SSA Business Services Online: the W-2 transmittal folder with a final
+    // "/", less its first "SSA_W2/", on the clipboard; then the BSO page in
+    // the default browser.
+    void muMainModuleSSABSOClick();
+    // The rename commands: the user picks the transmittal and types the
+    // name the agency assigned (trimmed; upper-cased but for BULKTIN); the
+    // file gets that name in its own folder. Refused through ErrorAbort: a
+    // name holding "/", "\" or "..", an existing target (path + " already
+    // exists"), a failed rename ("Unable to rename " + path). Cancel, an
+    // empty answer or the same name end silently; the message timer runs
+    // again however the command ends.
+    void muMainModuleRenameRIRIDEClick();
+    // `corrections`: the W-2c transmittal's folder and filter.
+    void muMainModuleRenameW2REPORTClick(bool corrections);
+    void muMainModuleRenameBULKTINClick();
+    // Module > Notes...: the global notes of the Transmitter record in the
+    // notes editor ("Global Notes"), posted in a transaction on OK; a save
+    // that fails is rolled back and reported, with the typed note put on
+    // the clipboard, and the stored note stays as it was.
+    void muMainModuleTransmitterNotesClick();
+    // The e-file kind of the active form window: 1 ACA (1095-B, 1095-C), 2
+    // IRS FIRE, 3 SSA W-2, 4 SSA W-2c; 0 without a form window.
+    int32_t ActiveEfileKind() const;
+    // The drop-down of the "Electronic Reporting" button, refreshed as it
+    // opens for the active form window's e-file kind; it does not open
+    // without a form window.
+    QMenu& EfilePopup() const { return *efilePopup_; }
+    void popupEFILEPopup();
     // Module > Logged Users... and the current-user pane: the logged-users
     // window modally with the message timer off, then client management
     // when no form window is open. Raises "The database is not open."
@@ -851,6 +911,15 @@ private:
     bool bulkImportRequested_ = false;
     // FormCreate has finished (the Forms menu waits for it).
     bool creationFinished_ = false;
+
+    // The transmittal file commands: the "Path to" items, the e-file
+    // drop-down and its build (main_window_efile_popup.cpp).
+    void BuildEfilePopup();
+    QAction* copyPathIrsAction_ = nullptr;
+    QAction* copyPathW2Action_ = nullptr;
+    QAction* copyPathW2cAction_ = nullptr;
+    QAction* copyPathBulkTinAction_ = nullptr;
+    QMenu* efilePopup_ = nullptr;
 };
 
 // The folder of the running program file ("." when it cannot be told),

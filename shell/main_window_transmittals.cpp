@@ -8,12 +8,12 @@
 
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "datamodel/transmittal_folders.h"
 #include "efile/efw2_writer.h"
 #include "efile/efw2c_writer.h"
 #include "efile/existing_filers_dialog.h"
 #include "efile/fire_writer.h"
 #include "platform/base/exception.h"
-#include "platform/settings/reg_ini_file.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
@@ -33,19 +33,13 @@
 namespace shell {
 namespace {
 
-// The registry section and value of the IRS transmittal's folder.
-constexpr std::string_view kTransmittalEfileSection = "Efile\\RA2024";
-constexpr std::string_view kTransmittalIrsFolderValue = "RIRIDEDIR";
-
 constexpr std::string_view kTransmittalIrsTitle = "Locate Transmittal RIRIDE";
 constexpr std::string_view kTransmittalIrsFilter = "IRS Transmittal (\"RIRIDE\")|RIRIDE";
 
-// The SSA wage file's folder value, open dialog and filter.
-constexpr std::string_view kTransmittalW2FolderValue = "W2REPORTDIR";
+// The SSA wage file's open dialog and filter.
 constexpr std::string_view kTransmittalW2Title = "Locate (W2) Transmittal W2REPORT.TXT";
 constexpr std::string_view kTransmittalW2Filter = "W2 Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT";
-// The W-2c corrections file's folder value, open dialog and name.
-constexpr std::string_view kTransmittalW2cFolderValue = "W2CREPORTDIR";
+// The W-2c corrections file's open dialog and filter.
 constexpr std::string_view kTransmittalW2cTitle = "Locate (W2C) Transmittal W2REPORT.TXT";
 constexpr std::string_view kTransmittalW2cFilter = "W2C Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT";
 
@@ -123,17 +117,19 @@ void ViewTransmittal(TqlMain& window, Writer& writer, const std::filesystem::pat
 } // namespace
 
 void TqlMain::muMainModuleViewFilersClick() {
-    viewIrsFolder_.clear();
-    SetHint(*viewIrsAction_, {});
-    const platform::settings::RegIniFile ini(services_.settings, kPreferencesRootKey);
-    viewIrsFolder_ = ini.ReadString(kTransmittalEfileSection, kTransmittalIrsFolderValue, program_.IrsFolder);
+    // The folders of the "Path to" items, read again.
+    muMainModuleCopyPathClick();
+    viewIrsFolder_ = Hint(CopyPathAction(datamodel::TransmittalFolderKind::Irs));
     SetHint(*viewIrsAction_, viewIrsFolder_);
-    viewW2Folder_ = ini.ReadString(kTransmittalEfileSection, kTransmittalW2FolderValue, program_.SsaW2Folder);
+    viewW2Folder_ = Hint(CopyPathAction(datamodel::TransmittalFolderKind::SsaW2));
     if (viewW2Action_ != nullptr) SetHint(*viewW2Action_, viewW2Folder_);
 }
 
 void TqlMain::muMainModuleViewIRSClick() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
+    // Read again: the drop-down of the Electronic Reporting button comes
+    // here without the submenu's refresh.
+    viewIrsFolder_ = datamodel::ReadTransmittalFolder(services_.settings, program_, datamodel::TransmittalFolderKind::Irs);
     const std::optional<std::filesystem::path> path =
         ChooseTransmittal(dialogs, kTransmittalIrsTitle, kTransmittalIrsFilter, viewIrsFolder_, efile::kFireFileName,
                           " is not an \"RIRIDE\" transmittal");
@@ -145,6 +141,8 @@ void TqlMain::muMainModuleViewIRSClick() {
 
 void TqlMain::muMainModuleViewW2Click() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
+    viewW2Folder_ =
+        datamodel::ReadTransmittalFolder(services_.settings, program_, datamodel::TransmittalFolderKind::SsaW2);
     const std::optional<std::filesystem::path> path =
         ChooseTransmittal(dialogs, kTransmittalW2Title, kTransmittalW2Filter, viewW2Folder_, efile::kEfw2FileName,
                           " is not a \"W2REPORT.TXT\" transmittal");
@@ -159,9 +157,8 @@ void TqlMain::muMainModuleViewW2Click() {
 void TqlMain::muMainModuleViewW2CClick() {
     platform::ui::Dialogs& dialogs = services_.dialogs;
     // The W-2c transmittal's folder is read as the command starts.
-    const platform::settings::RegIniFile ini(services_.settings, kPreferencesRootKey);
     const std::string folder =
-        ini.ReadString(kTransmittalEfileSection, kTransmittalW2cFolderValue, program_.SsaW2cFolder);
+        datamodel::ReadTransmittalFolder(services_.settings, program_, datamodel::TransmittalFolderKind::SsaW2c);
     const std::optional<std::filesystem::path> path =
         ChooseTransmittal(dialogs, kTransmittalW2cTitle, kTransmittalW2cFilter, folder, efile::kW2cFileName,
                           " is not a \"W2REPORT.TXT\" transmittal");

@@ -47,4 +47,10 @@ inline constexpr std::string_view kIrsPageBase = "https://www.irs.gov/";
 // Where XML Notepad is downloaded.
 inline constexpr std::string_view kXmlNotepadDownloadPage = "https://microsoft.github.io/XmlNotepad/";
 
+// The IRS FIRE system (production and test) and the SSA's Business
+// Services Online, where the transmittals are uploaded.
+inline constexpr std::string_view kIrsFireProductionSite = "https://fire.irs.gov/";
+inline constexpr std::string_view kIrsFireTestSite = "https://fire.test.irs.gov/";
+inline constexpr std::string_view kSsaBusinessServicesOnline = "https://www.ssa.gov/bso/bsowelcome.htm";
+
 } // namespace shell

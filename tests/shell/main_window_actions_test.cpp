@@ -324,6 +324,58 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
          {.notBuiltYet = "no e-file viewer without the form windows' factory"}},
         {"Module/Prepare SSA Transmittal W-2C...", ItemRow::State::Enabled,
          {.notBuiltYet = "no e-file viewer without the form windows' factory"}},
+        // The global notes live in the year database, which this window
+        // lacks.
+        {"Module/Notes...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
+        // The transmittal folders hold no transmittal yet.
+        {"Module/Copy a Transmittal's Path/Path to RIRIDE", ItemRow::State::Disabled, {}},
+        {"Module/Copy a Transmittal's Path/Path to W2REPORT (W-2)", ItemRow::State::Disabled, {}},
+        {"Module/Copy a Transmittal's Path/Path to W2REPORT (W-2c)", ItemRow::State::Disabled, {}},
+        {"Module/Copy a Transmittal's Path/Path to BULKTIN.TXT", ItemRow::State::Disabled, {}},
+        // The upload sites, the transmittal folder on the clipboard
+        // (main_window_transmittal_commands_test).
+        {"Module/IRS FIRE System", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kIrsFireProductionSite) + ")"}}},
+        {"Module/IRS FIRE - TEST File Processing", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kIrsFireTestSite) + ")"}}},
+        {"Module/SSA Business Services Online", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kSsaBusinessServicesOnline) + ")"}}},
+        // The rename commands' open dialogs in the program's own folders,
+        // cancelled.
+        {"Module/Rename an RIRIDE / IRS8809 File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate the RIRIDE or IRS8809 transmittal to be renamed...",
+                                          program_.IrsFolder, "", "RIRIDE or IRS8809|RIRIDE; IRS8809|All files (*.*)|*.*",
+                                          std::nullopt);
+              }}},
+        {"Module/Rename a W2REPORT (W-2) File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate the W2REPORT.TXT transmittal to be renamed...",
+                                          program_.SsaW2Folder, "",
+                                          "W2REPORT (EFW2 compliant)|W2REPORT.TXT|All files (*.*)|*.*", std::nullopt);
+              }}},
+        {"Module/Rename a W2REPORT (W-2c) File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Locate the W2REPORT.TXT transmittal to be renamed...",
+                                          program_.SsaW2cFolder, "",
+                                          "W2REPORT (EFW2C compliant)|W2REPORT.TXT|All files (*.*)|*.*", std::nullopt);
+              }}},
+        {"Module/Rename a BULKTIN Transmittal...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile(
+                      "Locate the BULKTIN transmittal to be renamed...", program_.BulkTinFolder, "",
+                      "BULKTIN (Pub. 2108A compliant)|BULKTIN*.TXT|Text files (*.txt)|*.txt|All files (*.*)|*.*",
+                      std::nullopt);
+              }}},
         {"Module/Explore", ItemRow::State::Enabled, {.launches = {"ExploreFolder(" + program_.AppFolder + ")"}}},
         {"Module/Import Mapping Utility ", ItemRow::State::Enabled,
          {.prompts =

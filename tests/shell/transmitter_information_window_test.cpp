@@ -734,14 +734,16 @@ TEST_F(TransmitterCommandTest, ModuleMenuOpensTheWindowModallyThenClientManageme
     QAction* item = menu.findChild<QAction*>(QStringLiteral("muMainModuleTransmitter"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Transmitter / Submitter Information..."));
-    // Right after client management and its separator; then the
-    // transmittal submenus, and a separator after them.
+    // Right after client management and its separator; then the global
+    // notes, the transmittal submenus, and a separator after them.
     const QList<QAction*> actions = menu.actions();
     const int at = static_cast<int>(actions.indexOf(item));
     ASSERT_GE(at, 2);
     EXPECT_EQ(actions[at - 2]->objectName(), QStringLiteral("muMainModuleClientManagement"));
     EXPECT_TRUE(actions[at - 1]->isSeparator());
-    int next = at + 1;
+    ASSERT_LT(at + 1, actions.size());
+    EXPECT_EQ(actions[at + 1]->objectName(), QStringLiteral("muMainModuleTransmitterNotes"));
+    int next = at + 2;
     while (next < actions.size() && actions[next]->menu() != nullptr) ++next;
     ASSERT_LT(next, actions.size());
     EXPECT_TRUE(actions[next]->isSeparator());
