@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,30 +41,62 @@ constexpr std::size_t kEfw2DataEnd = 512;
 constexpr std::size_t kEfw2PendingBytes = 64 * 1024;
 // A total field's width.
 constexpr int32_t kEfw2TotalWidth = 15;
-// What the state rules' blank and zero fills copy from.
-constexpr std::array<char, kEfw2DataEnd> kEfw2Blanks = [] {
-    std::array<char, kEfw2DataEnd> text{};
-    text.fill(' ');
-    return text;
-}();
-constexpr std::array<char, kEfw2DataEnd> kEfw2Zeros = [] {
-    std::array<char, kEfw2DataEnd> text{};
-    text.fill('0');
-    return text;
-}();
+// Whether `text` is the two-letter `code` (a state or FIPS code), compared
+// in line: the writer asks it of every record.
+constexpr bool Efw2IsCode(std::string_view text, const char (&code)[3]) {
+    return text.size() == 2 && text[0] == code[0] && text[1] == code[1];
+}
 
 // The agent indicators that make the agent the filer of the RE record.
 bool Efw2IsAgent(std::string_view indicator) { return indicator == "1" || indicator == "2" || indicator == "3"; }
+
+// 10 to the power of the index, up to the most digits a field's limit needs.
+constexpr std::array<uint64_t, 19> kEfw2PowersOfTen = [] {
+    std::array<uint64_t, 19> powers{};
+    uint64_t power = 1;
+    for (uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // Whole cents of `amount` fit `width` positions: width digits, or "-" and
 // width - 1 digits.
 bool Efw2FitsWidth(Currency amount, int32_t width) {
     const int64_t cents = amount.Scaled() / 100;
     const int32_t digits = amount.Scaled() < 0 ? width - 1 : width;
-    uint64_t limit = 1;
-    for (int32_t i = 0; i < digits; ++i) limit *= 10;
+    if (digits <= 0) return false;
+    // Whole cents of any amount have at most 17 digits.
+    if (static_cast<std::size_t>(digits) >= kEfw2PowersOfTen.size()) return true;
     const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    return digits > 0 && magnitude < limit;
+    return magnitude < kEfw2PowersOfTen[static_cast<std::size_t>(digits)];
+}
+
+// 1 when `ch` is one the case table may change (a lower-case ASCII letter
+// or any character above code 127), else 0. Branch-free and a byte wide,
+// so that the loops below go over a whole field or record at a time.
+constexpr uint8_t Efw2CaseMark(char ch) {
+    const auto code = static_cast<uint8_t>(ch);
+    return static_cast<uint8_t>(static_cast<uint8_t>(static_cast<uint8_t>(code - 'a') < 26U) | (code >> 7U));
+}
+
+// Whether any of `text` needs the case table.
+bool Efw2NeedsUpper(std::span<const char> text) {
+    uint8_t marks = 0;
+    for (const char ch : text) marks |= Efw2CaseMark(ch);
+    return marks != 0;
+}
+
+// `source` copied to `target`, the two the same length and apart;
+// answers whether any copied character needs the case table.
+bool Efw2CopyNeedsUpper(std::span<const char> source, char* target) {
+    uint8_t marks = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        target[i] = source[i];
+        marks |= Efw2CaseMark(source[i]);
+    }
+    return marks != 0;
 }
 
 // `a` + `b`; false when the sum does not fit 64 bits.
@@ -326,14 +359,38 @@ void TMagW2Base::PutField(int32_t position, std::string_view text, int32_t width
     if (start >= kEfw2DataEnd) return;
     const std::size_t count = std::min({text.size(), static_cast<std::size_t>(width), kEfw2DataEnd - start});
     char* target = RecordBuffer.data() + start;
-    std::copy_n(text.data(), count, target);
     // Most fields are upper case already: the case table only for a field
     // with a lower-case or non-ASCII character.
-    const bool plain = std::none_of(target, target + count, [](char ch) {
-        const auto code = static_cast<unsigned char>(ch);
-        return (code >= 'a' && code <= 'z') || code >= 0x80;
-    });
-    if (!plain) platform::AnsiUpperInPlace(std::span<char>(target, count));
+    if (Efw2CopyNeedsUpper(text.substr(0, count), target)) platform::AnsiUpperInPlace(std::span<char>(target, count));
+}
+
+void TMagW2Base::PutAligned(int32_t position, std::string_view text, int32_t width, char fill, bool right) {
+    if (position < 1 || width <= 0) return;
+    if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
+    const auto start = static_cast<std::size_t>(position - 1);
+    if (start >= kEfw2DataEnd) return;
+    const auto size = static_cast<std::size_t>(width);
+    // The field as it would be built whole: the text (its rightmost `width`
+    // characters when right-aligned, its first ones otherwise) and the fill
+    // around it; only what lies before position 513 is placed.
+    const std::string_view shown =
+        text.size() <= size ? text : (right ? text.substr(text.size() - size) : text.substr(0, size));
+    const std::size_t lead = right ? size - shown.size() : 0;
+    const std::size_t room = std::min(size, kEfw2DataEnd - start);
+    char* field = RecordBuffer.data() + start;
+    std::memset(field, fill, room);
+    if (lead >= room) return;
+    const std::size_t count = std::min(shown.size(), room - lead);
+    if (Efw2CopyNeedsUpper(shown.substr(0, count), field + lead))
+        platform::AnsiUpperInPlace(std::span<char>(field + lead, count));
+}
+
+void TMagW2Base::FillField(int32_t position, char fill, int32_t width) {
+    if (position < 1 || width <= 0) return;
+    if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
+    const auto start = static_cast<std::size_t>(position - 1);
+    if (start >= kEfw2DataEnd) return;
+    std::memset(RecordBuffer.data() + start, fill, std::min(static_cast<std::size_t>(width), kEfw2DataEnd - start));
 }
 
 void TMagW2Base::PutMoney(int32_t position, Currency amount, int32_t width) {
@@ -354,7 +411,13 @@ void TMagW2Base::PutMoney(int32_t position, Currency amount, int32_t width) {
 }
 
 void TMagW2Base::PutCount(int32_t position, int64_t value, int32_t width) {
-    PutField(position, datamodel::PadLeftZeros(width, std::to_string(std::max<int64_t>(value, 0))), width);
+    // The digits of the count (none for zero), zero-filled on the left; a
+    // longer count keeps its rightmost `width` digits.
+    std::array<char, 20> digits{};
+    std::size_t used = 0;
+    for (auto rest = static_cast<uint64_t>(std::max<int64_t>(value, 0)); rest != 0; rest /= 10)
+        digits[digits.size() - ++used] = static_cast<char>('0' + rest % 10);
+    PutAligned(position, std::string_view(digits.data() + digits.size() - used, used), width, '0', true);
 }
 
 void TMagW2Base::WriteRecord() {
@@ -362,18 +425,14 @@ void TMagW2Base::WriteRecord() {
     if (RecordBuffer.size() != kEfw2BufferLength) RecordBuffer.resize(kEfw2BufferLength, ' ');
     // Fields are upper-cased as they are placed; the record is gone over
     // again only when something placed otherwise is not.
-    const auto notUpper = [](char ch) {
-        const auto code = static_cast<unsigned char>(ch);
-        return (code >= 'a' && code <= 'z') || code >= 0x80;
-    };
-    if (std::any_of(RecordBuffer.begin(), RecordBuffer.begin() + kEfw2DataEnd, notUpper))
-        platform::AnsiUpperInPlace(std::span<char>(RecordBuffer.data(), kEfw2DataEnd));
+    const std::span<char> data(RecordBuffer.data(), kEfw2DataEnd);
+    if (Efw2NeedsUpper(data)) platform::AnsiUpperInPlace(data);
     RecordBuffer[512] = '\r';
     RecordBuffer[513] = '\n';
     std::size_t length = kEfw2BufferLength;
     if (writingRF_) {
         if (!Efw2StateRFKeepsTerminator(EfileState)) length = kEfw2DataEnd;
-    } else if (EfileState == "AL") {
+    } else if (Efw2IsCode(EfileState, "AL")) {
         length = kEfw2DataEnd;
     }
     const std::string_view failure = writingRF_ ? "Failed to write file total record to " : "Failed to write to ";
@@ -721,9 +780,10 @@ void TMagW2Base::BuildRORecord() {
 
 void TMagW2Base::BuildRSRecord() {
     // The account number is cleaned in place for the states that ask so.
-    if (StateFIPS == "41") {
+    const std::string_view fips = StateFIPS;
+    if (Efw2IsCode(fips, "41")) {
         datamodel::KeepDigits(StateAccountNumber);
-    } else if (StateFIPS == "50" || StateFIPS == "39" || StateFIPS == "34") {
+    } else if (Efw2IsCode(fips, "50") || Efw2IsCode(fips, "39") || Efw2IsCode(fips, "34")) {
         StateAccountNumber = platform::TrimStr(StateAccountNumber);
         std::erase(StateAccountNumber, '-');
     }
@@ -862,7 +922,8 @@ void TMagW2::BuildRERecord() {
 }
 
 void TMagW2::BuildRWRecord() {
-    if (!EfileState.empty() && Efw2LeavesOut(EfileState, Efw2Record::RW)) {
+    LoadStateRules();
+    if (!EfileState.empty() && leftOut_[static_cast<std::size_t>(Efw2Record::RW)]) {
         // Not written: only its amounts are checked as the federal layout
         // places them (11 positions each), so that the same employees are
         // refused; counts and totals follow in WriteRWRecord.
@@ -881,20 +942,22 @@ void TMagW2::BuildRORecord() {
 }
 
 void TMagW2::BuildRSRecord() {
-    if (EfileState == "OH") {
+    LoadStateRules();
+    const std::string_view state = EfileState;
+    if (Efw2IsCode(state, "OH")) {
         TaxingEntity = "     ";
-    } else if (EfileState == "HI") {
+    } else if (Efw2IsCode(state, "HI")) {
         StateAccountNumber = platform::TrimStr(StateAccountNumber);
         std::erase(StateAccountNumber, '-');
     }
     TMagW2Base::BuildRSRecord();
     const bool hasState = StateWages.Scaled() != 0 || StateTax.Scaled() != 0;
     const bool hasLocal = LocalWages.Scaled() != 0 || LocalTax.Scaled() != 0;
-    if (!Efw2StateKeepsRS(EfileState, hasState, hasLocal)) {
+    if (!keepsRS_[(hasState ? 2U : 0U) + (hasLocal ? 1U : 0U)]) {
         ClearRecord();
         return;
     }
-    if (EfileState.empty()) return;
+    if (state.empty()) return;
     ++StateRecordCount;
     const auto add = [this](Currency& total, Currency amount) {
         if (!Efw2Add(total, amount, total)) FailAmount();
@@ -903,8 +966,8 @@ void TMagW2::BuildRSRecord() {
     add(StateTaxTotal, StateTax);
     add(LocalWagesTotal, LocalWages);
     add(LocalTaxTotal, LocalTax);
-    if (EfileState == "OR") add(OregonTransitTaxTotal, Box14Amount("ORSTT W/H"));
-    if (EfileState == "IN") {
+    if (Efw2IsCode(state, "OR")) add(OregonTransitTaxTotal, Box14Amount("ORSTT W/H"));
+    if (Efw2IsCode(state, "IN")) {
         LocalTaxType = LocalName.size() > 2 ? LocalName.substr(LocalName.size() - 2) : LocalName;
         StateAccountNumber = platform::TrimStr(StateAccountNumber);
     }
@@ -971,18 +1034,23 @@ const std::string& TMagW2::RunTimestamp() {
     return runTimestamp_;
 }
 
+void TMagW2::LoadStateRules() {
+    if (rulesReady_ && std::string_view(rulesState_) == std::string_view(EfileState)) return;
+    for (const Efw2Record kind : {Efw2Record::RA, Efw2Record::RE, Efw2Record::RW, Efw2Record::RO, Efw2Record::RS,
+                                  Efw2Record::RT, Efw2Record::RU, Efw2Record::RV, Efw2Record::RF}) {
+        const auto slot = static_cast<std::size_t>(kind);
+        rules_[slot] = Efw2StateChanges(EfileState, kind);
+        leftOut_[slot] = Efw2LeavesOut(EfileState, kind);
+    }
+    for (std::size_t amounts = 0; amounts < keepsRS_.size(); ++amounts)
+        keepsRS_[amounts] = Efw2StateKeepsRS(EfileState, (amounts & 2U) != 0, (amounts & 1U) != 0);
+    rulesState_ = EfileState;
+    rulesReady_ = true;
+}
+
 void TMagW2::ApplyStateRules(Efw2Record record) {
     if (EfileState.empty() || RecordBuffer.empty()) return;
-    if (!rulesReady_ || rulesState_ != EfileState) {
-        for (const Efw2Record kind : {Efw2Record::RA, Efw2Record::RE, Efw2Record::RW, Efw2Record::RO, Efw2Record::RS,
-                                      Efw2Record::RT, Efw2Record::RU, Efw2Record::RV, Efw2Record::RF}) {
-            const auto slot = static_cast<std::size_t>(kind);
-            rules_[slot] = Efw2StateChanges(EfileState, kind);
-            leftOut_[slot] = Efw2LeavesOut(EfileState, kind);
-        }
-        rulesState_ = EfileState;
-        rulesReady_ = true;
-    }
+    LoadStateRules();
     const auto slot = static_cast<std::size_t>(record);
     if (leftOut_[slot]) {
         ClearRecord();
@@ -995,23 +1063,13 @@ void TMagW2::ApplyStateChange(const Efw2FieldChange& change) {
     const int32_t at = change.Position;
     const int32_t width = change.Width;
     switch (change.Fill) {
-    case Efw2Fill::Blank: PutField(at, std::string_view(kEfw2Blanks.data(), kEfw2Blanks.size()).substr(0, static_cast<std::size_t>(width)), width); return;
-    case Efw2Fill::Zeros: PutField(at, std::string_view(kEfw2Zeros.data(), kEfw2Zeros.size()).substr(0, static_cast<std::size_t>(width)), width); return;
+    case Efw2Fill::Blank: FillField(at, ' ', width); return;
+    case Efw2Fill::Zeros: FillField(at, '0', width); return;
     case Efw2Fill::Money: PutMoney(at, StateAmount(change), width); return;
     case Efw2Fill::Digits: PutCount(at, StateRecordCount, width); return;
-    case Efw2Fill::Padded: {
-        std::string text = StateText(change);
-        text.resize(static_cast<std::size_t>(width), ' ');
-        PutField(at, text, width);
-        return;
-    }
-    case Efw2Fill::ZeroFilled: PutField(at, datamodel::PadLeftZeros(width, StateText(change)), width); return;
-    case Efw2Fill::RightJustified: {
-        const std::string text = StateText(change);
-        const auto size = static_cast<std::size_t>(width);
-        PutField(at, text.size() >= size ? text.substr(text.size() - size) : std::string(size - text.size(), ' ') + text, width);
-        return;
-    }
+    case Efw2Fill::Padded: PutAligned(at, StateText(change), width, ' ', false); return;
+    case Efw2Fill::ZeroFilled: PutAligned(at, StateText(change), width, '0', true); return;
+    case Efw2Fill::RightJustified: PutAligned(at, StateText(change), width, ' ', true); return;
     }
 }
 

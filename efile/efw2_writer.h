@@ -288,6 +288,12 @@ protected:
     void PutMoney(int32_t position, Currency amount, int32_t width);
     // A count zero-filled to `width` (the rightmost digits when longer).
     void PutCount(int32_t position, int64_t value, int32_t width);
+    // `text` upper-cased in a field of `width` filled with `fill`: on the
+    // right of it (`right`; a longer text keeps its rightmost characters) or
+    // on its left (a longer text is cut); nothing reaches past position 512.
+    void PutAligned(int32_t position, std::string_view text, int32_t width, char fill, bool right);
+    // `width` times `fill` at `position`; nothing reaches past position 512.
+    void FillField(int32_t position, char fill, int32_t width);
     // Shows `message` after discarding the output; ends the run.
     [[noreturn]] void Fail(std::string_view message);
     // Refuses an amount that does not fit, naming the employee.
@@ -361,6 +367,9 @@ protected:
     void BlankRecordBuffer() override;
 
 private:
+    // The rules of EfileState looked up, unless they are those of the last
+    // lookup.
+    void LoadStateRules();
     // The changes of EfileState to `record` over the federal layout, or the
     // record emptied when the state leaves it out.
     void ApplyStateRules(Efw2Record record);
@@ -382,6 +391,9 @@ private:
     bool rulesReady_ = false;
     std::array<std::span<const Efw2FieldChange>, 9> rules_{};
     std::array<bool, 9> leftOut_{};
+    // Whether an RS record is kept, by the amounts it has: 2 for state
+    // amounts plus 1 for local amounts.
+    std::array<bool, 4> keepsRS_{};
 };
 
 } // namespace efile
