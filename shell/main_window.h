@@ -632,6 +632,21 @@ public:
     // factory's REV-1667 client picker, shown modally with the message timer
     // off and freed after; nothing without a factory or a picker.
     void muMainModuleRev1667Click();
+    // ---- Module > TIN Matching (main_window_bulk_tin_request.cpp).
+    // "Create a BULKTIN Transmittal..." (request mode) and "Create a Missing
+    // TIN Response File..." (`missingTinMode`): asks for a client id (blank:
+    // all clients; one not on file is reported in the tray and asked
+    // again) and a folder, writes BULKTIN[-id].TXT or MISSING_TIN[-id].TXT
+    // there with the meter running and the message timer off, keeps the
+    // folder as "BULKTINDIR" and reports the count in an information box, or
+    // in the tray when there was nothing to write (no file is then made and
+    // an older one stays). Tables that could not be read are named in the
+    // report. Cancel at either prompt ends quietly; a file that cannot be
+    // written ends through datamodel::ErrorAbort with the old file whole.
+    void muMainModuleCreateBULKTINClick(bool missingTinMode);
+    // "IRS e-Services Login/Registration": the bulk TIN folder with a final
+    // separator on the clipboard, then the IRS TIN Matching page.
+    void muMainModuleIRSEServicesClick();
     // The "Calculator" button: starts the desktop's calculator without
     // waiting; raises platform::Exception "Calculator not found" when none
     // is installed or it cannot be started.
@@ -781,6 +796,8 @@ private:
     void BuildMenus();
     void BuildToolPanel();
     void BuildStatusBar();
+    // main_window_bulk_tin_request.cpp: the "TIN Matching" submenu of `module`.
+    void BuildTinMatchingMenu(QMenu& module);
     // main_window_preferences.cpp
     void BuildPreferencesMenu();
     // main_window_forms.cpp

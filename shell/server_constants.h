@@ -44,6 +44,9 @@ inline constexpr std::string_view kAirUiTestPage = "https://la.www4.irs.gov/airt
 inline constexpr std::string_view kSsaAccuWagePage = "https://www.ssa.gov/employer/accuwage/";
 // The IRS web site; the Recent Changes button adds a form's page name.
 inline constexpr std::string_view kIrsPageBase = "https://www.irs.gov/";
+// The IRS TIN Matching page, the way into e-Services for bulk TIN matching.
+inline constexpr std::string_view kIrsTinMatchingPage =
+    "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching";
 // Where XML Notepad is downloaded.
 inline constexpr std::string_view kXmlNotepadDownloadPage = "https://microsoft.github.io/XmlNotepad/";
 

@@ -406,6 +406,22 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
          {.launches = {"OpenUrl(" + std::string(kSsaAccuWagePage) + ")"}}},
         {"Module/PA Annual Reconciliation REV-1667...", ItemRow::State::Enabled,
          {.notBuiltYet = "without a form-window factory there is no REV-1667 picker (module_commands_test)"}},
+        // The TIN-matching files read the year database, which this window
+        // lacks (main_window_bulk_tin_request_test).
+        {"Module/TIN Matching/Create a BULKTIN Transmittal...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
+        {"Module/TIN Matching/Create a Missing TIN Response File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
+                                            DialogResult::Ok);
+              }}},
+        {"Module/TIN Matching/IRS e-Services Login/Registration", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kIrsTinMatchingPage) + ")"}}},
         // Offered once the utility's program file is known.
         {"Module/Reallocate/Import Mapping Utility ", ItemRow::State::Disabled, {}},
         // Refused while the form windows are open.
