@@ -332,6 +332,7 @@ void TqlMain::BuildMenus() {
                   [this] { muMainModuleAccuwageClick(); });
     addModuleItem(*moduleMenu_, "PA Annual Reconciliation REV-1667...", "muMainModuleRev1667", -1, {},
                   [this] { muMainModuleRev1667Click(); });
+    BuildOutsourcingMenu(*moduleMenu_);
     QObject::connect(moduleMenu_, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(services_.dialogs, [this] { RefreshModuleCommandItems(); }));
     moduleMenu_->addSeparator();
