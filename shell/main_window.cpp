@@ -367,6 +367,7 @@ void TqlMain::BuildMenus() {
                   [this] { muMainModuleAccuwageClick(); });
     addModuleItem(*moduleMenu_, "PA Annual Reconciliation REV-1667...", "muMainModuleRev1667", -1, {},
                   [this] { muMainModuleRev1667Click(); });
+    BuildOutsourcingMenu(*moduleMenu_);
     BuildTinMatchingMenu(*moduleMenu_);
     QObject::connect(moduleMenu_, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(services_.dialogs, [this] { RefreshModuleCommandItems(); }));

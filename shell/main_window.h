@@ -80,6 +80,8 @@ class TqlBackup;
 class TfmMsgWindow;
 class TfmOkayToExit;
 class TqlStateInformation;
+struct WebMailContext;
+enum class ServicePackageKind : uint8_t;
 
 // The application's title: "Tax Form Preparation for 2024" while the
 // program starts, the program title once the main window is created.
@@ -661,10 +663,32 @@ public:
     // platform::Exception "Recent developments related to Form <name> is
     // not available" for a form without one. Nothing without a form window.
     void sbIRSInformationClick();
-    // Help > E-Mail Technical Support (Create Ticket): with PrefWEBMail the
-    // web mail window on its support page, modally; with PrefMAPIMail the
-    // information that the system's mail interface is missing.
+    // Help > E-Mail Technical Support (Create Ticket): with PrefMAPIMail the
+    // support request as an e-mail draft through the outbox (a failure is
+    // shown); with PrefWEBMail the web mail window on its support page,
+    // modally.
     void muMainHelpEMailTechnicalSupportClick();
+    // ---- Outsourcing Services (main_window_service_packages.cpp): each
+    // packing command asks for its file (print and mail: one or more, the
+    // hint in the message window meanwhile), merges several print-and-mail
+    // files into one batch (written whole, then packed; BatchCounter posted
+    // only after the archive exists), packs it into its password-protected
+    // archive beside it and delivers the archive: with PrefMAPIMail an
+    // e-mail draft to the service through the outbox (a failure is shown,
+    // captioned with the subject), with PrefWEBMail the web mail window on
+    // the service's page, else nowhere (the archive stays). A file that
+    // cannot be read ends the command with its error; nothing is sent.
+    void muMainModuleIRSEFileServiceClick();
+    // W-2c when `sender` is the "SSA EFILE (W-2c) Service..." item.
+    void muMainModuleSSAW2EFileServiceClick(const QObject* sender);
+    void muMainModuleIRSTINTestingServiceClick();
+    void muMainModulePrintandMailServiceClick();
+    // The service's ACA scheduling page in the default browser.
+    void muMainModuleACAOutsourcingClick();
+    // The subject of a service e-mail (service_packages.h).
+    static std::string BuildServiceSubject(std::string_view kind, std::string_view alias);
+    // The folder where the outbox writes the e-mail drafts.
+    std::string OutboxFolder() const;
     // Help > Help Desk ( Remote ) Support and the Help Desk menu: brings an
     // open remote-support window up, else says that remote support is not
     // available here.
@@ -796,6 +820,17 @@ private:
     void BuildMenus();
     void BuildToolPanel();
     void BuildStatusBar();
+    // main_window_service_packages.cpp
+    void BuildOutsourcingMenu(QMenu& module);
+    void RunServicePackage(ServicePackageKind kind);
+    void DeliverServicePackage(ServicePackageKind kind, const std::string& archive, const std::string& mergedFile);
+    // Hands the message to the outbox; a failure is shown, captioned with
+    // the subject.
+    void SendServiceMail(std::string_view mailbox, const std::string& subject, const std::string& body,
+                         const std::string& attachment);
+    WebMailContext ServiceWebMailContext();
+    int32_t ReadBatchCounter();
+    void PostBatchCounter(int32_t value);
     // main_window_bulk_tin_request.cpp: the "TIN Matching" submenu of `module`.
     void BuildTinMatchingMenu(QMenu& module);
     // main_window_preferences.cpp

@@ -7,6 +7,9 @@
 #include "platform/ui/dialogs.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace shell {
 
@@ -38,6 +41,9 @@ public:
     // class's windowless answer would cancel each of them).
     std::optional<std::string> AskOpenFile(const platform::ui::FileRequest& request) override {
         return inner_.AskOpenFile(request);
+    }
+    std::optional<std::vector<std::string>> AskOpenFiles(const platform::ui::FileRequest& request) override {
+        return inner_.AskOpenFiles(request);
     }
     std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
         return inner_.AskSaveFile(request);

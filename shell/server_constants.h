@@ -19,6 +19,14 @@ inline constexpr std::string_view kFormsShop = "https://forms.quillory.example/F
 // file names.
 inline constexpr std::string_view kCustomerCode = "QL000001";
 
+// The mailboxes of the filing services, which receive the packages the
+// Outsourcing Services commands send, and the page where an ACA filing
+// with the service is scheduled.
+inline constexpr std::string_view kEFileServiceMailbox = "efile@quillory.example";
+inline constexpr std::string_view kTinMatchingServiceMailbox = "tinmatching@quillory.example";
+inline constexpr std::string_view kPrintMailServiceMailbox = "printmail@quillory.example";
+inline constexpr std::string_view kAcaSchedulingPage = "https://www.quillory.example/services/aca-scheduling";
+
 // The web server of the web-mail requests and its alternate: host names
 // only; the web mail window puts "https://" before either and the script
 // after it.

@@ -226,6 +226,15 @@ public:
         (void)request;
         return std::nullopt;
     }
+    // The open dialog that lets the user choose several files at once: the
+    // full paths of the chosen files in the order the dialog lists them
+    // (at least one), or std::nullopt when it was cancelled. A service that
+    // cannot choose several answers AskOpenFile's one file.
+    virtual std::optional<std::vector<std::string>> AskOpenFiles(const FileRequest& request) {
+        std::optional<std::string> path = AskOpenFile(request);
+        if (!path) return std::nullopt;
+        return std::vector<std::string>{std::move(*path)};
+    }
     // The save dialog as AskSaveFile, also answering the filter pair the
     // user left selected (for callers that add the extension of the chosen
     // file type themselves). A service that cannot tell answers the

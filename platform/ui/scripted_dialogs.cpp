@@ -31,6 +31,7 @@ bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b, bool exact) {
     case RecordedPrompt::Kind::HideWait: return true;
     case RecordedPrompt::Kind::Beep: return a.Sound == b.Sound;
     case RecordedPrompt::Kind::OpenFile:
+    case RecordedPrompt::Kind::OpenFiles:
     case RecordedPrompt::Kind::SaveFile:
         return a.Caption == b.Caption && a.Folder == b.Folder && a.FileName == b.FileName && a.Filter == b.Filter;
     case RecordedPrompt::Kind::Folder: return a.Caption == b.Caption && a.Folder == b.Folder;
@@ -233,6 +234,7 @@ std::string RecordedPrompt::Describe() const {
     case Kind::HideWait: return "wait window hidden";
     case Kind::Beep: return "beep " + std::string(DialogBeepName(Sound));
     case Kind::OpenFile: return DescribeFileDialog("open dialog", *this);
+    case Kind::OpenFiles: return DescribeFileDialog("open dialog (several files)", *this);
     case Kind::SaveFile: return DescribeFileDialog("save dialog", *this);
     case Kind::Folder: return "folder dialog " + Quoted(Caption) + " folder " + Quoted(Folder);
     case Kind::Font: return "font dialog " + DescribeFont(Font);
@@ -320,6 +322,14 @@ ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::string_view title, std::st
     return ExpectFile(RecordedPrompt::Kind::SaveFile, title, folder, fileName, filter, std::move(answer));
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectOpenFiles(std::string_view title, std::string_view folder,
+                                                  std::string_view fileName, std::string_view filter,
+                                                  std::optional<std::vector<std::string>> answer) {
+    ExpectFile(RecordedPrompt::Kind::OpenFiles, title, folder, fileName, filter, std::nullopt);
+    expected_.back().files = std::move(answer);
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::ExpectSaveFile(std::string_view title, std::string_view folder,
                                                  std::string_view fileName, std::string_view filter,
                                                  std::optional<std::string> answer, int32_t filterIndex) {
@@ -390,6 +400,14 @@ std::optional<std::string> ScriptedDialogs::AskText(const TextRequest& request) 
 
 std::optional<std::string> ScriptedDialogs::AskOpenFile(const FileRequest& request) {
     return Take(RecordedFileDialog(RecordedPrompt::Kind::OpenFile, request)).text;
+}
+
+std::optional<std::vector<std::string>> ScriptedDialogs::AskOpenFiles(const FileRequest& request) {
+    const RecordedPrompt received = RecordedFileDialog(RecordedPrompt::Kind::OpenFiles, request);
+    Expectation e = Take(received);
+    if (e.files && e.files->empty())
+        Fail("the script answers no file to " + received.Describe() + ", which needs one at least");
+    return std::move(e.files);
 }
 
 std::optional<std::string> ScriptedDialogs::AskSaveFile(const FileRequest& request) {

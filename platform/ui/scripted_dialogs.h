@@ -41,6 +41,7 @@ struct RecordedPrompt {
         HideWait,
         Beep,
         OpenFile,
+        OpenFiles,
         SaveFile,
         Folder,
         Font,
@@ -91,6 +92,8 @@ struct RecordedPrompt {
     //   save dialog "Export" folder "/data" file "w2.txt" filter "Text|*.txt"
     //     (then " index N" when the filter index is not 1, " extension
     //     \"txt\"" when one is added)
+    //   open dialog for several files: as the save dialog, "open dialog
+    //     (several files)" in front
     //   folder dialog "Backup" folder "/data"
     //   font dialog "Arial" size 10 bold italic underline strikeout color
     //     $000000FF (each style only when set)
@@ -128,6 +131,12 @@ public:
                                     std::string_view filter, std::optional<std::string> answer);
     ScriptedDialogs& ExpectSaveFile(std::string_view title, std::string_view folder, std::string_view fileName,
                                     std::string_view filter, std::optional<std::string> answer);
+    // Expects an open dialog that lets the user choose several files
+    // (AskOpenFiles), compared as ExpectOpenFile, and answers the paths
+    // `answer` in their order, or cancels it when `answer` is std::nullopt;
+    // an empty list fails when the dialog is shown.
+    ScriptedDialogs& ExpectOpenFiles(std::string_view title, std::string_view folder, std::string_view fileName,
+                                     std::string_view filter, std::optional<std::vector<std::string>> answer);
     // The same save dialog, answered with the path `answer` and the filter
     // pair `filterIndex` (1-based) left selected, as AskSaveFileAndFilter
     // reports them (AskSaveFile answers the path alone); a filter index
@@ -161,6 +170,7 @@ public:
     void HideWait() override;
     void Beep(DialogBeep sound) override;
     std::optional<std::string> AskOpenFile(const FileRequest& request) override;
+    std::optional<std::vector<std::string>> AskOpenFiles(const FileRequest& request) override;
     std::optional<std::string> AskSaveFile(const FileRequest& request) override;
     std::optional<SavedFileChoice> AskSaveFileAndFilter(const FileRequest& request) override;
     std::optional<std::string> AskFolder(const FolderRequest& request) override;
@@ -194,6 +204,9 @@ private:
         // The password or text typed, the file or folder chosen;
         // std::nullopt cancels.
         std::optional<std::string> text;
+        // The files chosen in an open dialog for several files;
+        // std::nullopt cancels.
+        std::optional<std::vector<std::string>> files;
         // The choices of the font, print and printer-setup dialogs;
         // std::nullopt cancels.
         std::optional<FontChoice> font;

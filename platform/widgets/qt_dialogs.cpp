@@ -219,6 +219,16 @@ std::optional<std::string> QtDialogs::AskOpenFile(const FileRequest& request) {
     return path;
 }
 
+std::optional<std::vector<std::string>> QtDialogs::AskOpenFiles(const FileRequest& request) {
+    std::unique_ptr<QFileDialog> dialog = BuildOpenFileDialog(WithLastFolder(request), CommonDialogParent());
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (!RunCommonDialog(*dialog)) return std::nullopt;
+    std::vector<std::string> paths = ChosenPaths(*dialog);
+    if (paths.empty()) return std::nullopt;
+    RememberFolderOf(paths.front());
+    return paths;
+}
+
 std::optional<std::string> QtDialogs::AskSaveFile(const FileRequest& request) {
     std::unique_ptr<QFileDialog> dialog = BuildSaveFileDialog(WithLastFolder(request), CommonDialogParent());
     if (!RunCommonDialog(*dialog)) return std::nullopt;

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QDialog;
 class QInputDialog;
@@ -76,6 +77,7 @@ public:
     void HideWait() override;
     void Beep(DialogBeep sound) override;
     std::optional<std::string> AskOpenFile(const FileRequest& request) override;
+    std::optional<std::vector<std::string>> AskOpenFiles(const FileRequest& request) override;
     std::optional<std::string> AskSaveFile(const FileRequest& request) override;
     std::optional<SavedFileChoice> AskSaveFileAndFilter(const FileRequest& request) override;
     std::optional<std::string> AskFolder(const FolderRequest& request) override;

@@ -116,6 +116,13 @@ std::optional<std::string> ChosenPath(const QFileDialog& dialog) {
     return WithDefaultExtension(std::move(path), PathFromQString(dialog.defaultSuffix()));
 }
 
+std::vector<std::string> ChosenPaths(const QFileDialog& dialog) {
+    std::vector<std::string> paths;
+    for (const QString& selected : dialog.selectedFiles())
+        if (!selected.isEmpty()) paths.push_back(PathFromQString(selected));
+    return paths;
+}
+
 int32_t ChosenFilterIndex(const QFileDialog& dialog) {
     const qsizetype index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
     return index < 0 ? 1 : static_cast<int32_t>(index + 1);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -49,6 +50,10 @@ std::unique_ptr<QFileDialog> BuildFolderDialog(const FolderRequest& request, QWi
 // selected path, with the dialog's default extension when the name has
 // none; std::nullopt when nothing is selected.
 std::optional<std::string> ChosenPath(const QFileDialog& dialog);
+
+// Every file chosen in `dialog` (accepted by the caller), in the order the
+// dialog lists them; empty when nothing is selected.
+std::vector<std::string> ChosenPaths(const QFileDialog& dialog);
 
 // The 1-based position of the name filter selected in `dialog` among its
 // name filters (1 when it has none). The filter pairs of the request

@@ -16,6 +16,7 @@
 #include "shell/help_web_pages.h"
 #include "shell/installation_advice.h"
 #include "shell/server_constants.h"
+#include "shell/service_packages.h"
 #include "shell/stand_in_dialogs.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
@@ -406,6 +407,40 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
          {.launches = {"OpenUrl(" + std::string(kSsaAccuWagePage) + ")"}}},
         {"Module/PA Annual Reconciliation REV-1667...", ItemRow::State::Enabled,
          {.notBuiltYet = "without a form-window factory there is no REV-1667 picker (module_commands_test)"}},
+        // The packing commands end when their dialog is cancelled
+        // (main_window_service_packages_test).
+        {"Module/Outsourcing Services/IRS EFILE Service...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile(ServiceDialogTitle(ServicePackageKind::IrsEFile), program_.IrsFolder, "",
+                                          ServicePackage(ServicePackageKind::IrsEFile).Filter, std::nullopt);
+              }}},
+        {"Module/Outsourcing Services/ACA Outsourcing...", ItemRow::State::Enabled,
+         {.launches = {"OpenUrl(" + std::string(kAcaSchedulingPage) + ")"}}},
+        {"Module/Outsourcing Services/SSA EFILE (W-2) Service...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile(ServiceDialogTitle(ServicePackageKind::SsaW2), program_.SsaW2Folder, "",
+                                          ServicePackage(ServicePackageKind::SsaW2).Filter, std::nullopt);
+              }}},
+        {"Module/Outsourcing Services/SSA EFILE (W-2c) Service...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile(ServiceDialogTitle(ServicePackageKind::SsaW2c), program_.SsaW2cFolder, "",
+                                          ServicePackage(ServicePackageKind::SsaW2c).Filter, std::nullopt);
+              }}},
+        {"Module/Outsourcing Services/TIN Matching Service...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile(ServiceDialogTitle(ServicePackageKind::TinMatching), program_.BulkTinFolder,
+                                          "", ServicePackage(ServicePackageKind::TinMatching).Filter, std::nullopt);
+              }}},
+        {"Module/Outsourcing Services/Print and Mail Service...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFiles(ServiceDialogTitle(ServicePackageKind::PrintAndMail), program_.PMailFolder,
+                                           "", PrintMailFilter(), std::nullopt);
+              }}},
         // The TIN-matching files read the year database, which this window
         // lacks (main_window_bulk_tin_request_test).
         {"Module/TIN Matching/Create a BULKTIN Transmittal...", ItemRow::State::Enabled,

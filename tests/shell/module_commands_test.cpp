@@ -597,7 +597,7 @@ TEST_F(ModuleCommandsTest, AccuWageAndXmlNotepadPages) {
 
 // ---- Help: support
 
-TEST_F(ModuleCommandsTest, TechnicalSupportOpensTheWebMailSupportPageOrSaysMailIsMissing) {
+TEST_F(ModuleCommandsTest, TechnicalSupportOpensTheWebMailSupportPageOrAMailDraft) {
     TqlMain& main = Start();
     program_.PrefWEBMail = true;
     program_.PrefMAPIMail = false;
@@ -613,8 +613,14 @@ TEST_F(ModuleCommandsTest, TechnicalSupportOpensTheWebMailSupportPageOrSaysMailI
 
     program_.PrefWEBMail = false;
     program_.PrefMAPIMail = true;
-    dialogs_.ExpectMessageBox("MAPI may not be installed.", "RA2024 Technical Support", DialogButtons::Ok,
-                              DialogIcon::Information, DialogResult::Ok);
+    Choose(main.HelpMenuWidget(), "muMainHelpEMailSupportClick");
+    // The draft goes to the mail program through the outbox.
+    const std::vector<std::string> launches = Launches();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_TRUE(launches[0].starts_with("OpenDocument(" + main.OutboxFolder() + "/")) << launches[0];
+
+    // Neither delivery chosen: nothing happens.
+    program_.PrefMAPIMail = false;
     Choose(main.HelpMenuWidget(), "muMainHelpEMailSupportClick");
     EXPECT_TRUE(Launches().empty());
 }

@@ -81,6 +81,9 @@ public:
     std::optional<std::string> AskOpenFile(const platform::ui::FileRequest& request) override {
         return target_->AskOpenFile(request);
     }
+    std::optional<std::vector<std::string>> AskOpenFiles(const platform::ui::FileRequest& request) override {
+        return target_->AskOpenFiles(request);
+    }
     std::optional<std::string> AskSaveFile(const platform::ui::FileRequest& request) override {
         return target_->AskSaveFile(request);
     }

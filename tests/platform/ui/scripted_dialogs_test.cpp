@@ -390,6 +390,20 @@ const CommonDialogKind kCommonDialogKinds[] = {
      "open dialog \"Export\" folder \"/data/EXPORT\" file \"w2.txt\" filter \"Text files (*.txt)|*.txt|All files "
      "(*.*)|*.*\"",
      "/data/EXPORT/a.txt"},
+    {"open several",
+     [](ScriptedDialogs& d, bool answer) {
+         const FileRequest r = ExportRequest();
+         d.ExpectOpenFiles(r.Title, r.Folder, r.FileName, r.Filter,
+                           answer ? std::optional<std::vector<std::string>>({"/data/b.txt", "/data/a.txt"})
+                                  : std::nullopt);
+     },
+     [](ScriptedDialogs& d) {
+         return AnswerText(d.AskOpenFiles(ExportRequest()),
+                           [](const std::vector<std::string>& files) { return files.at(0) + ";" + files.at(1); });
+     },
+     "open dialog (several files) \"Export\" folder \"/data/EXPORT\" file \"w2.txt\" filter \"Text files "
+     "(*.txt)|*.txt|All files (*.*)|*.*\"",
+     "/data/b.txt;/data/a.txt"},
     {"save",
      [](ScriptedDialogs& d, bool answer) {
          const FileRequest r = ExportRequest();
@@ -456,6 +470,33 @@ const CommonDialogKind kCommonDialogKinds[] = {
      },
      "printer setup printers [\"PDF\", \"Laser\"] printer 0 paper 5 landscape", "1 paper 1 portrait"},
 };
+
+// A service that chooses one file at a time answers the dialog for
+// several with that one file, or with nothing when it cancels.
+TEST(ScriptedCommonDialogs, OneFileServiceAnswersTheDialogForSeveralWithItsFile) {
+    class OneFileDialogs final : public Dialogs {
+    public:
+        DialogResult ShowMessageBox(const MessageBoxRequest&) override { return DialogResult::Ok; }
+        std::optional<std::string> AskPassword(const PasswordRequest&) override { return std::nullopt; }
+        void ShowWait(std::string_view) override {}
+        void HideWait() override {}
+        std::optional<std::string> AskOpenFile(const FileRequest& request) override {
+            asked = request.Title;
+            return file;
+        }
+        std::optional<std::string> file;
+        std::string asked;
+    };
+    OneFileDialogs dialogs;
+    dialogs.file = "/data/PMAIL/0NE_A.txt";
+    EXPECT_EQ(dialogs.AskOpenFiles(ExportRequest()), std::vector<std::string>{"/data/PMAIL/0NE_A.txt"});
+    EXPECT_EQ(dialogs.asked, ExportRequest().Title);
+    dialogs.file.reset();
+    EXPECT_EQ(dialogs.AskOpenFiles(ExportRequest()), std::nullopt);
+    // The headless service cancels.
+    HeadlessDialogs headless;
+    EXPECT_EQ(headless.AskOpenFiles(ExportRequest()), std::nullopt);
+}
 
 TEST(ScriptedCommonDialogs, AnswerTheScriptedChoiceOrCancel) {
     for (const CommonDialogKind& kind : kCommonDialogKinds) {

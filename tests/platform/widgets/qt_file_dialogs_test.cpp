@@ -204,6 +204,33 @@ TEST_F(FileDialogsTest, AskSaveAndOpenAnswerWhatWasTypedOrCancel) {
     EXPECT_EQ(dialogs.AskOpenFile(request), Path(u"1099.txt"_s));
 }
 
+// The open dialog for several files answers every file chosen, in the
+// order the person named them, or nothing when cancelled.
+TEST_F(FileDialogsTest, AskOpenFilesAnswersEveryFileChosen) {
+    QtDialogs dialogs;
+    FileRequest request;
+    request.Title = "Print and mail";
+    request.Folder = Folder();
+    request.Filter = "Text files (*.txt)|*.txt";
+    MakeFile(u"0NE_A.txt"_s);
+    MakeFile(u"0NE_B.txt"_s);
+    AnswerNextModal([](QWidget* w) {
+        EXPECT_EQ(static_cast<QFileDialog*>(w)->fileMode(), QFileDialog::ExistingFiles);
+        // Both names pasted into the name line, as the dialog lists a
+        // selection of several files.
+        FileNameEdit(w)->setText(u"\"0NE_B.txt\" \"0NE_A.txt\""_s);
+        QTest::keyClick(FileNameEdit(w), Qt::Key_Return);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the dialog did not take both files";
+            static_cast<QFileDialog*>(w)->reject();
+        }
+    });
+    EXPECT_EQ(dialogs.AskOpenFiles(request),
+              (std::vector<std::string>{Path(u"0NE_B.txt"_s), Path(u"0NE_A.txt"_s)}));
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.AskOpenFiles(request), std::nullopt);
+}
+
 // The file type the person picks comes back with the name, which keeps no
 // extension when the request gives none to add.
 TEST_F(FileDialogsTest, AskSaveFileAndFilterAnswersTheChosenFileType) {
