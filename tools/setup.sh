@@ -12,6 +12,7 @@ packages=(
   libcrypto++-dev libcrypto++-utils python3-cryptography-vectors libsqlite3-dev
   libcairo2-dev fonts-liberation fonts-ocr-a poppler-utils libzint-dev
   libqpdf-dev libcups2-dev libzip-dev zip unzip
+  libxml2-dev
 )
 
 missing=()
