@@ -17,12 +17,13 @@
 // menu's tools, pages and windows; the Help menu's support commands),
 // main_window_menu_captions.cpp (the command-state refresh of each tick),
 // main_window_transmittals.cpp (viewing and deleting a transmittal's
-// filers).
+// filers), main_window_integrated_browser.cpp (the integrated browser).
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
 
 #include "platform/ui/services.h"
+#include "platform/browser/web_page.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
 #include "datamodel/transmittal_folders.h"
@@ -75,7 +76,9 @@ namespace shell {
 class BackgroundVersionCheck;
 class ClientManagementWindow;
 class ControlHints;
+class IntegratedBrowserHost;
 class TFocusColor;
+class TqlBrowser;
 class TqlBackup;
 class TfmMsgWindow;
 class TfmOkayToExit;
@@ -194,6 +197,10 @@ struct ShellEnvironment {
     // database in place (renames and deletes); nullptr: the system's.
     // Not owned; must outlive the window.
     platform::FileSystem* Files = nullptr;
+    // Makes the integrated browser's control; empty (no browser engine in
+    // this build), or answering nullptr: the FIRE commands open the site in
+    // the default browser instead.
+    std::function<std::unique_ptr<platform::browser::WebView>()> MakeWebView;
 };
 
 // A status-bar glyph pane: one image of the image list (or none), and an
@@ -459,6 +466,25 @@ public:
     // Refreshes the Module menu before it opens.
     void muMainModuleClick();
 
+    // ---- The integrated browser (main_window_integrated_browser.cpp).
+    // Opens `address` in the integrated browser, in FIRE test mode when
+    // `testMode` (else FIRE production mode), with `transmittalFolder` in
+    // its status pane. One window is kept and reused while it is open; a
+    // window whose control died is closed and the command ends through
+    // datamodel::ErrorAbort "It is necessary to restart the integrated
+    // browser". Without a browser control the address opens in the
+    // default browser at the next tick (SetPendingURL). Raises "The
+    // database is not open." without a data module.
+    void ShowIntegratedBrowser(const std::string& transmittalFolder, bool testMode, std::string_view address);
+    // At exit (FormCloseQuery, once the exit goes through): the open
+    // integrated browser stores the credentials typed on the sites, as its
+    // own closing would; its window goes with the main window.
+    void StoreIntegratedBrowserValues();
+    // The integrated browser while it is open; nullptr otherwise.
+    TqlBrowser* IntegratedBrowserWindow() const noexcept;
+    // The address the next tick opens in the default browser.
+    const std::string& PendingURL() const noexcept { return pendingUrl_; }
+
     // ---- Other module commands (main_window_module_commands.cpp,
     // main_window_support.cpp). Failures of the launcher (ELaunchError) and
     // the errors named pass on to the caller; the menu's connections show
@@ -569,10 +595,6 @@ public:
     // with PrefIntegratedBrowser, the integrated browser on the FIRE site
     // of that mode, else that site in the default browser.
     void muMainModuleIRSFIREClick(bool test);
-    // The integrated browser window with `transmittalFolder` as the path its
-    // upload pages are filled with, in FIRE test or production mode, opened
-    // at `address` (main_window_integrated_browser.cpp).
-    void ShowIntegratedBrowser(const std::string& transmittalFolder, bool testMode, std::string_view address);
     // SSA Business Services Online: the W-2 transmittal folder with a final
     // "/", less its first "SSA_W2/", on the clipboard; then the BSO page in
     // the default browser.
@@ -972,6 +994,11 @@ private:
     QAction* copyPathW2cAction_ = nullptr;
     QAction* copyPathBulkTinAction_ = nullptr;
     QMenu* efilePopup_ = nullptr;
+    // The integrated browser while it is open (it frees itself when
+    // closed), and the main window's side of it (shared: its type is
+    // complete only where the browser is made).
+    QPointer<TqlBrowser> integratedBrowser_;
+    std::shared_ptr<IntegratedBrowserHost> integratedBrowserHost_;
 };
 
 // The folder of the running program file ("." when it cannot be told),

@@ -45,6 +45,8 @@ bool TqlMain::FormCloseQuery() {
     closing_ = true;
     SaveSettings("Windows");
     SaveSettings("Import");
+    // What was typed on the filing sites is stored while the database is open.
+    StoreIntegratedBrowserValues();
 
     // 5.
     if (!DatabaseConnected()) return true;

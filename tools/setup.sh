@@ -15,6 +15,7 @@ packages=(
   # The integrated browser's control (platform/browser/webengine); the build
   # leaves it out where the package is missing.
   qt6-webengine-dev
+  libxml2-dev
 )
 
 missing=()
