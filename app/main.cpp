@@ -7,7 +7,8 @@
 // own, --data-folder <folder>, names the user's data folder
 // (shell/data_folder.h). The client management window of the client layer
 // and the form windows of the form layer are handed to the program start
-// through their factories.
+// through their factories, and the integrated browser's control, where the
+// build has one.
 #include "clients/client_management_factory.h"
 #include "formkit/program_form_windows.h"
 #include "shell/data_folder.h"
@@ -27,11 +28,21 @@
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_screen_probe.h"
 
+#if defined(QY_HAVE_WEBENGINE)
+#include "platform/browser/webengine/web_engine_setup.h"
+#include "platform/browser/webengine/web_engine_view.h"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+#if defined(QY_HAVE_WEBENGINE)
+    // The browser control's settings must be in place before the
+    // application object exists.
+    platform::browser::PrepareWebEngine();
+#endif
     platform::ui::QtGuardedApplication application(argc, argv);
     // Qt has taken its own options out of argv by now.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -76,5 +87,10 @@ int main(int argc, char** argv) {
     options.MakeClientManagement = clients::MakeClientManagementWindow;
     options.MakeFormWindows = formkit::MakeFormWindows;
     options.MakeFormWindowDialog = formkit::MakeFormWindowDialog;
+#if defined(QY_HAVE_WEBENGINE)
+    // The integrated browser's control; without it the FIRE sites open in
+    // the default browser.
+    options.Environment.MakeWebView = [] { return platform::browser::MakeWebEngineView(nullptr); };
+#endif
     return shell::RunProgram(services, std::move(options));
 }
