@@ -15,9 +15,11 @@ inline constexpr std::string_view kDownloadArea = "https://download.quillory.exa
 // The forms shop's search page; the forms-ordering window adds the query
 // "?FilterText=" and the text searched for.
 inline constexpr std::string_view kFormsShop = "https://forms.quillory.example/FormsListItems.php";
-// The customer code of this installation: the first part of print-and-mail
-// file names.
-inline constexpr std::string_view kCustomerCode = "QL000001";
+// The customer code of this installation: the part of print-and-mail file
+// names after the form code, 12 characters without "_" (the service splits
+// the names at "_").
+inline constexpr std::string_view kCustomerCode = "QLRY00000001";
+static_assert(kCustomerCode.size() == 12 && kCustomerCode.find('_') == std::string_view::npos);
 
 // The mailboxes of the filing services, which receive the packages the
 // Outsourcing Services commands send, and the page where an ACA filing
