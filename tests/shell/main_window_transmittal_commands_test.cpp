@@ -12,6 +12,7 @@
 #include "shell/hint_text.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/window_screenshot.h"
 
 #include <gtest/gtest.h>
 
