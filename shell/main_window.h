@@ -473,7 +473,7 @@ public:
     // window whose control died is closed and the command ends through
     // datamodel::ErrorAbort "It is necessary to restart the integrated
     // browser". Without a browser control the address opens in the
-    // default browser at the next tick (SetPendingURL). Raises "The
+    // default browser (the launcher). Raises "The
     // database is not open." without a data module.
     void ShowIntegratedBrowser(const std::string& transmittalFolder, bool testMode, std::string_view address);
     // At exit (FormCloseQuery, once the exit goes through): the open
@@ -482,8 +482,6 @@ public:
     void StoreIntegratedBrowserValues();
     // The integrated browser while it is open; nullptr otherwise.
     TqlBrowser* IntegratedBrowserWindow() const noexcept;
-    // The address the next tick opens in the default browser.
-    const std::string& PendingURL() const noexcept { return pendingUrl_; }
 
     // ---- Other module commands (main_window_module_commands.cpp,
     // main_window_support.cpp). Failures of the launcher (ELaunchError) and

@@ -51,8 +51,9 @@ void TqlMain::ShowIntegratedBrowser(const std::string& transmittalFolder, bool t
         std::unique_ptr<platform::browser::WebView> view =
             environment_.MakeWebView ? environment_.MakeWebView() : nullptr;
         if (!view) {
-            // No browser engine: the site opens in the default browser.
-            SetPendingURL(address);
+            // No browser engine: the site opens in the default browser, as
+            // it does without the integrated browser's preference.
+            services_.launcher.OpenUrl(address);
             return;
         }
         datamodel::TQLDM& dm = FormsDataModule();

@@ -19,6 +19,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formkit::testing {
@@ -30,11 +31,16 @@ using platform::ui::DialogResult;
 
 class TaxChildMenusTest : public TaxChildTest {
 protected:
-    // The menu bar's captions, in order.
+    // The menu bar's captions, in order, without their "&" marks: the
+    // command-state refresh of a timer tick gives the main window's own
+    // menus their access keys whenever it runs.
     std::vector<std::string> BarCaptions() {
         std::vector<std::string> captions;
-        for (QAction* action : window_->menuBar()->actions())
-            captions.push_back(action->isSeparator() ? "|" : platform::ui::FromQString(action->text()));
+        for (QAction* action : window_->menuBar()->actions()) {
+            std::string caption = action->isSeparator() ? "|" : platform::ui::FromQString(action->text());
+            std::erase(caption, '&');
+            captions.push_back(std::move(caption));
+        }
         return captions;
     }
 
@@ -82,8 +88,8 @@ TEST_F(TaxChildMenusTest, TheActiveFormWindowsMenusStandInTheMenuBar) {
     const std::vector<std::string> without = BarCaptions();
     TTaxChild* nec = Open(kFormNEC);
     ASSERT_NE(nec, nullptr);
-    std::vector<std::string> expected = {"Module", "Preferences", "Forms", "Window", "&File", "&Order By",
-                                         "&Security", "&Tools", "|", "Help Desk", "Help"};
+    std::vector<std::string> expected = {"Module", "Preferences", "Forms", "Window", "File", "Order By",
+                                         "Security", "Tools", "|", "Help Desk", "Help"};
     EXPECT_EQ(BarCaptions(), expected);
     const std::array<QMenu*, 4> necMenus = nec->Menus().Bar();
     EXPECT_EQ(window_->menuBar()->actions().at(4), necMenus[0]->menuAction());
@@ -96,7 +102,7 @@ TEST_F(TaxChildMenusTest, TheActiveFormWindowsMenusStandInTheMenuBar) {
     EXPECT_TRUE(bar.contains(misc->Menus().File->menuAction()));
     EXPECT_FALSE(bar.contains(necMenus[0]->menuAction()));
     const std::vector<std::string> withTwo = BarCaptions();
-    EXPECT_EQ(std::count(withTwo.begin(), withTwo.end(), "&File"), 1);
+    EXPECT_EQ(std::count(withTwo.begin(), withTwo.end(), "File"), 1);
     window_->MdiArea().setActiveSubWindow(window_->FormWindow(kFormNEC));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window_->menuBar()->actions().contains(necMenus[0]->menuAction()));

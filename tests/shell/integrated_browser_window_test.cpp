@@ -269,7 +269,7 @@ TEST_F(IntegratedBrowserCommandTest, WithoutABrowserEngineTheSiteOpensInTheDefau
     TqlMain& main = Start(false);
     main.ShowIntegratedBrowser("/data/IRS", false, kFireLogon);
     EXPECT_EQ(main.IntegratedBrowserWindow(), nullptr);
-    EXPECT_EQ(main.PendingURL(), kFireLogon);
+    EXPECT_EQ(launcher_.Requests(), std::vector<std::string>{"OpenUrl(" + std::string(kFireLogon) + ")"});
 }
 
 TEST_F(IntegratedBrowserCommandTest, OneWindowIsReusedAndADeadControlRefused) {

@@ -128,14 +128,18 @@ protected:
     std::unique_ptr<datamodel::TQLDM> dm_;
 };
 
-TEST_F(BulkTinRequestCommandTest, SubmenuFollowsTheReconciliationItem) {
+TEST_F(BulkTinRequestCommandTest, SubmenuFollowsTheOutsourcingServices) {
+    // The reconciliation item, the "Outsourcing Services" submenu, then
+    // "TIN Matching".
     const QList<QAction*> items = Main().ModuleMenu().actions();
     qsizetype rev = -1;
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i]->objectName() == QLatin1String("muMainModuleRev1667")) rev = i;
     ASSERT_GE(rev, 0);
-    ASSERT_LT(rev + 1, items.size());
-    QMenu* submenu = items[rev + 1]->menu();
+    ASSERT_LT(rev + 2, items.size());
+    ASSERT_NE(items[rev + 1]->menu(), nullptr);
+    EXPECT_EQ(items[rev + 1]->menu()->title(), QStringLiteral("Outsourcing Services"));
+    QMenu* submenu = items[rev + 2]->menu();
     ASSERT_NE(submenu, nullptr);
     EXPECT_EQ(submenu->title(), QStringLiteral("TIN Matching"));
     std::vector<std::string> captions;
