@@ -2,6 +2,7 @@
 #include "engine/sql/operators/ao_base.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/sql/operators/ao_name_hash.h"
 #include "engine/sql/operators/operator_errors.h"
 #include "platform/text/ansi_case.h"
 
@@ -14,20 +15,6 @@
 namespace zod {
 
 namespace {
-
-// A hash of `name` that ignores case as AnsiSameText does: names that
-// hash apart differ.
-uint32_t AOUpperNameHash(std::string_view name) {
-    static const std::array<uint8_t, 256> upper = [] {
-        std::array<uint8_t, 256> table{};
-        for (int c = 0; c < 256; ++c)
-            table[static_cast<size_t>(c)] = static_cast<uint8_t>(platform::AnsiUpperChar(static_cast<char>(c)));
-        return table;
-    }();
-    uint32_t hash = 2166136261u;
-    for (const char c : name) hash = (hash ^ upper[static_cast<uint8_t>(c)]) * 16777619u;
-    return hash;
-}
 
 TZODTableCatalog& InputCatalog(const std::unique_ptr<TZODAO>& left, const std::unique_ptr<TZODAO>& right) {
     for (const std::unique_ptr<TZODAO>* input : {&left, &right})

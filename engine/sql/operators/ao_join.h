@@ -172,6 +172,8 @@ private:
     struct LookupRow {
         std::vector<TZODVariant> Key;
         TZODSQLTable::Position Where;
+        // The key as a number, when it is one integer column (lookupByInt_).
+        int64_t IntKey = 0;
     };
     void BuildLookupRows();
     void FindLookupMatches();
@@ -209,6 +211,12 @@ private:
     // agree); the rows of lookupRows_ matching the current left row, and
     // the next of them to test.
     bool lookupSorted_ = true;
+    // Whether the key is one column whose kept values are all integers:
+    // the rows are then sorted and searched by IntKey, which orders them as
+    // the value comparison does, without a comparison of values per step.
+    bool lookupByInt_ = false;
+    // The IntKey of each row of lookupRows_, in its order, for the search.
+    std::vector<int64_t> lookupInts_;
     std::vector<size_t> matchRows_;
     size_t matchNext_ = 0;
     bool newLeftRow_ = true;

@@ -6,7 +6,8 @@
 // the input's result table. When each key column has the same base type in
 // both inputs the rows are sorted by key, rows with equal keys staying in
 // the input's order, and the rows matching a left row are found by binary
-// search; keys of different types (an INTEGER column against a text
+// search (on one integer key column, by the keys as numbers, which order
+// as the values do); keys of different types (an INTEGER column against a text
 // column) order their values differently on the two sides, so each left
 // row is then compared with every kept row instead. The left input is read
 // in its own order; for each left row the right input is moved to each in turn and the ON condition is
@@ -21,6 +22,25 @@
 #include <algorithm>
 
 namespace zod {
+
+namespace {
+
+// The value of an integer key as a number; false for a value of any other
+// type (which then goes through the value comparison).
+bool JoinLookupIntegerKey(const TZODVariant& value, int64_t& number) {
+    switch (value.DataType()) {
+    case bdtShortInt:
+    case bdtSmallInt:
+    case bdtInteger:
+    case bdtLargeInt:
+    case bdtByte:
+    case bdtWord:
+    case bdtCardinal: number = value.GetAsLargeInt(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 int TZODAOJoin::CompareKeyValues(const TZODVariant& left, const TZODVariant& right, size_t k) const {
     try {
@@ -50,11 +70,23 @@ void TZODAOJoin::BuildLookupRows() {
         lookupRows_.push_back(std::move(row));
     }
     lookupSorted_ = true;
+    lookupByInt_ = false;
     for (size_t k = 0; k < keyCount; ++k)
         if (AdvancedTypeToBaseType(Left->Fields[static_cast<size_t>(LeftKeys[k])].DataType) !=
             AdvancedTypeToBaseType(Right->Fields[static_cast<size_t>(RightKeys[k])].DataType))
             lookupSorted_ = false;
     if (!lookupSorted_) return;
+    lookupByInt_ = keyCount == 1;
+    for (size_t i = 0; i < lookupRows_.size() && lookupByInt_; ++i)
+        lookupByInt_ = JoinLookupIntegerKey(lookupRows_[i].Key[0], lookupRows_[i].IntKey);
+    if (lookupByInt_) {
+        std::stable_sort(lookupRows_.begin(), lookupRows_.end(),
+                         [](const LookupRow& a, const LookupRow& b) { return a.IntKey < b.IntKey; });
+        lookupInts_.clear();
+        lookupInts_.reserve(lookupRows_.size());
+        for (const LookupRow& row : lookupRows_) lookupInts_.push_back(row.IntKey);
+        return;
+    }
     std::stable_sort(lookupRows_.begin(), lookupRows_.end(), [this](const LookupRow& a, const LookupRow& b) {
         for (size_t k = 0; k < a.Key.size(); ++k) {
             int code = 0;
@@ -83,6 +115,12 @@ void TZODAOJoin::FindLookupMatches() {
         if (probeKey_[k].IsNull()) return;
     }
     if (lookupRows_.empty()) return;
+    int64_t number = 0;
+    if (lookupByInt_ && JoinLookupIntegerKey(probeKey_[0], number)) {
+        const auto [first, last] = std::equal_range(lookupInts_.begin(), lookupInts_.end(), number);
+        for (auto it = first; it != last; ++it) matchRows_.push_back(static_cast<size_t>(it - lookupInts_.begin()));
+        return;
+    }
     // -1, 0, 1: the left key sorts before, with, after the row's key.
     auto order = [this, keyCount](const LookupRow& row) {
         for (size_t k = 0; k < keyCount; ++k) {

@@ -3,6 +3,7 @@
 #include "engine/foundation/arrays/unique_name.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/ao_name_hash.h"
 #include "engine/sql/operators/operator_errors.h"
 #include "engine/sql/operators/order_lists.h"
 #include "platform/text/ansi_case.h"
@@ -231,20 +232,32 @@ void TZODAO::MakeFieldNamesUnique() {
             link.Name = link.SourceOperator->GetFieldName(link.SourceFieldNo, false);
         if (link.Name.empty()) link.Name = MakeUniqueName("Expr");
     }
-    auto makeUnique = [this](int32_t i) {
-        auto collides = [this, i](const std::string& name) {
-            for (int32_t j = 0; j < i; ++j)
-                if (SameAOName(Fields[static_cast<size_t>(j)].Name, name)) return true;
-            return false;
-        };
-        std::string& name = Fields[static_cast<size_t>(i)].Name;
-        if (!collides(name)) return;
-        name += "_1";
-        for (int32_t n = 2; collides(name); ++n) name += std::to_string(n);
+    // Each pass renames a column that has the name of a column before it.
+    // The columns before the current one are found by the hash of their
+    // names in an open-addressed table of column numbers (+1; 0 empty).
+    size_t slotCount = 16;
+    while (slotCount < 2 * Fields.size()) slotCount *= 2;
+    std::vector<int32_t> slots(slotCount, 0);
+    auto slotOf = [&](std::string_view name) {
+        size_t slot = AOUpperNameHash(name) & (slotCount - 1);
+        while (slots[slot] != 0 && !SameAOName(Fields[static_cast<size_t>(slots[slot] - 1)].Name, name))
+            slot = (slot + 1) & (slotCount - 1);
+        return slot;
     };
-    for (int32_t i = 0; i < FieldCount(); ++i)
-        if (Fields[static_cast<size_t>(i)].Hidden) makeUnique(i);
-    for (int32_t i = 1; i < FieldCount(); ++i) makeUnique(i);
+    auto makeUnique = [&](int32_t i, bool rename) {
+        std::string& name = Fields[static_cast<size_t>(i)].Name;
+        size_t slot = slotOf(name);
+        if (rename && slots[slot] != 0) {
+            name += "_1";
+            for (int32_t n = 2; slots[slot = slotOf(name)] != 0; ++n) name += std::to_string(n);
+        }
+        if (slots[slot] == 0) slots[slot] = i + 1;
+    };
+    if (std::any_of(Fields.begin(), Fields.end(), [](const TZODFieldLink& link) { return link.Hidden; })) {
+        for (int32_t i = 0; i < FieldCount(); ++i) makeUnique(i, Fields[static_cast<size_t>(i)].Hidden);
+        std::fill(slots.begin(), slots.end(), 0);
+    }
+    for (int32_t i = 0; i < FieldCount(); ++i) makeUnique(i, true);
 }
 
 } // namespace zod

@@ -5,11 +5,13 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/streams/stream_routines.h"
+#include "engine/storage/temporary/temporary_block_cache.h"
 #include "engine/storage/temporary/temporary_errors.h"
 #include "engine/storage/temporary/temporary_file.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zod {
 
@@ -36,7 +38,7 @@ TZODTemporaryRecordManager::TZODTemporaryRecordManager(int32_t recordSize, bool 
     writeBuffer_ = AllocZODBuffer(int64_t{writeBufferRecords_} * recordSize);
 }
 
-TZODTemporaryRecordManager::~TZODTemporaryRecordManager() = default;
+TZODTemporaryRecordManager::~TZODTemporaryRecordManager() { GiveBackTemporaryBlock(std::move(memoryRecords_)); }
 
 int64_t TZODTemporaryRecordManager::RecordNo(const TZODRecordID& recordID) {
     int64_t recordNo = 0;
@@ -60,7 +62,7 @@ void TZODTemporaryRecordManager::CountChange() {
 }
 
 void TZODTemporaryRecordManager::EmptyTable(int32_t) {
-    memoryRecords_.reset();
+    GiveBackTemporaryBlock(std::move(memoryRecords_));
     file_.reset();
     memoryCount_ = 0;
     memoryCapacity_ = 0;
@@ -79,10 +81,10 @@ bool TZODTemporaryRecordManager::GrowMemory() {
     const int64_t step = memoryCapacity_ == 0 ? std::min(growBy_, kFirstBlockRecords)
                                               : std::max(growBy_, memoryCapacity_);
     const int64_t capacity = std::min<int64_t>(int64_t{memoryCapacity_} + step, bound);
-    ZODBuffer records(static_cast<uint8_t*>(MemoryManager().GetMem(capacity * RecordBufferSize)));
+    ZODBuffer records = TakeTemporaryBlock(capacity * RecordBufferSize);
     if (memoryCount_ > 0)
         std::memcpy(records.get(), memoryRecords_.get(), static_cast<size_t>(int64_t{memoryCount_} * RecordBufferSize));
-    memoryRecords_ = std::move(records);
+    GiveBackTemporaryBlock(std::exchange(memoryRecords_, std::move(records)));
     memoryCapacity_ = static_cast<int32_t>(capacity);
     return true;
 }

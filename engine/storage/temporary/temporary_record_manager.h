@@ -14,6 +14,9 @@
 // grows by GrowBy slots, or doubles when that is more, never beyond
 // MemoryLimit (without InMemory) and never to 2 GiB, the largest block of
 // the engine memory manager; an insert that would need more answers False.
+// Blocks are taken from and given back to the thread's kept blocks
+// (temporary_block_cache.h), so that the tables of one statement after
+// another reuse them.
 //
 // Temporary file layout: record i (i >= MemoryLimit) at byte offset
 // (i - MemoryLimit) x RecordBufferSize, RecordBufferSize bytes of the record

@@ -226,6 +226,41 @@ TEST_F(JoinOrderTest, KeyLookUpAgreesWithTheMerge) {
     }
 }
 
+// Integer keys of each width, both sides of one type: negative values,
+// values past 32 bits, duplicates and NULLs pair as the merge pairs them,
+// and the rows come out in the larger (left) input's order, the matches of
+// one left row in the smaller input's order.
+TEST_F(JoinOrderTest, IntegerKeysOfEveryWidthPairInInputOrder) {
+    const char* const types[] = {"SHORTINT", "SMALLINT", "INTEGER", "LARGEINT"};
+    for (const std::string type : types) {
+        SCOPED_TRACE(type);
+        const bool wide = type == "LARGEINT";
+        const std::string big = wide ? "5000000000" : "100";
+        const std::string low = wide ? "-5000000000" : "-100";
+        const std::string wl = "wl_" + type;
+        const std::string wr = "wr_" + type;
+        Run("CREATE TABLE " + wl + "(id INTEGER, k " + type + ")");
+        Run("INSERT INTO " + wl + " VALUES (1, " + big + "), (2, -3), (3, NULL), (4, 0), (5, " + low +
+            "), (6, -3), (7, 9), (8, " + big + ")");
+        Run("CREATE TABLE " + wr + "(id INTEGER, k " + type + ")");
+        Run("INSERT INTO " + wr + " VALUES (20, -3), (21, " + big + "), (22, NULL), (23, -3), (24, " + low +
+            "), (25, 4)");
+        const Rows inOrder{{"1", "21"}, {"2", "20"}, {"2", "23"}, {"5", "24"},
+                           {"6", "20"}, {"6", "23"}, {"8", "21"}};
+        EXPECT_EQ(Query("SELECT wl.id, wr.id FROM " + wl + " wl JOIN " + wr + " wr ON wl.k = wr.k"), inOrder);
+        EXPECT_EQ(Query("SELECT wl.id, wr.id FROM " + wl + " wl, " + wr + " wr WHERE wr.k = wl.k"), inOrder);
+        Rows merged;
+        for (const auto& row :
+             Sorted("SELECT wl.id, wr.id FROM " + wr + " wr RIGHT JOIN " + wl + " wl ON wl.k = wr.k"))
+            if (row[1] != "NULL") merged.push_back(row);
+        EXPECT_EQ(merged, Sorted("SELECT wl.id, wr.id FROM " + wl + " wl JOIN " + wr + " wr ON wl.k = wr.k"));
+        const Rows left =
+            Query("SELECT wl.id, wr.id FROM " + wl + " wl LEFT JOIN " + wr + " wr ON wl.k = wr.k AND wr.id <> 23");
+        EXPECT_EQ(left, (Rows{{"1", "21"}, {"2", "20"}, {"3", "NULL"}, {"4", "NULL"}, {"5", "24"}, {"6", "20"},
+                              {"7", "NULL"}, {"8", "21"}}));
+    }
+}
+
 // An INTEGER key against a text key of digits: the look-up pairs the rows
 // whose values are equal as a WHERE filter on the cross join compares them
 // ('10' sorts before '2' as text, 10 after 2 as a number).
