@@ -1,0 +1,57 @@
+// The bulk TIN print commands bound to the program (see
+// bulk_tin_notices_binding.h).
+#include "formkit/bulk_tin_notices_binding.h"
+
+#include "clients/report_preview.h"
+#include "formkit/bulk_tin_notices.h"
+#include "formkit/bulk_tin_results_report.h"
+#include "formkit/tax_child.h"
+#include "platform/ui/services.h"
+#include "shell/help_menu.h"
+#include "shell/main_window.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <string>
+#include <utility>
+
+namespace formkit {
+namespace {
+
+// The open form window shows the dates the run stamped on its returns.
+void RefreshBulkTinFormWindow(shell::TqlMain& main) {
+    QMdiSubWindow* active = main.MdiArea().activeSubWindow();
+    auto* form = active != nullptr ? dynamic_cast<TTaxChild*>(active->widget()) : nullptr;
+    if (form == nullptr) return;
+    zod::TZODTable& returns = form->ReturnTable();
+    if (returns.Active() && returns.State() == platform::dsBrowse) returns.Refresh();
+}
+
+} // namespace
+
+BulkTinPrintHooks MakeBulkTinPrintHooks(const platform::ui::Services& desktop, const datamodel::ProgramValues& program,
+                                        std::function<shell::TqlMain*()> mainWindow) {
+    BulkTinPrintHooks hooks;
+    hooks.PreviewResults = [desktop, &program](const BulkTinPrintContext& context) {
+        const clients::ReportPreviewServices preview{desktop.dialogs, desktop.printer, desktop.screen, program,
+                                                     &context.MainWindow};
+        PreviewBulkTinResults(context, preview);
+    };
+    hooks.PrintNotices = [desktop, &program, mainWindow = std::move(mainWindow)](const BulkTinPrintContext& context) {
+        shell::TqlMain* main = mainWindow ? mainWindow() : nullptr;
+        BulkTinNoticeServices services{desktop.printer, program};
+        if (main != nullptr) {
+            services.OptionsHooks.ShowMessageWindow = [main](std::string_view text) { main->ShowMessageWindow(text); };
+            services.OptionsHooks.OrderForms = [main](std::string_view searchText) {
+                main->HelpMenuCommands().SetFormsSearchText(std::string(searchText));
+                main->HelpMenuCommands().muMainHelpZelmFormsClick();
+            };
+            services.RefreshFormWindows = [main] { RefreshBulkTinFormWindow(*main); };
+        }
+        PrintBulkTinNotices(context, services);
+    };
+    return hooks;
+}
+
+} // namespace formkit
