@@ -136,8 +136,9 @@ ResultDigest EngineConnection::Query(std::string_view sql, const SqlParams& para
     // How each column reads: its table field and base type.
     std::vector<std::pair<int32_t, uint8_t>> kinds;
     for (int32_t i = 0; i < columns; ++i) {
-        const int32_t tableNo = cursor->VisibleFieldDefs.GetFieldDef(i).TableFieldNo;
-        kinds.emplace_back(tableNo, cursor->FieldDefs.GetFieldDef(tableNo).BaseType);
+        // Read through the const lists: nothing here changes a definition.
+        const int32_t tableNo = std::as_const(cursor->VisibleFieldDefs).GetFieldDef(i).TableFieldNo;
+        kinds.emplace_back(tableNo, std::as_const(cursor->FieldDefs).GetFieldDef(tableNo).BaseType);
     }
     std::vector<TZODVariant>& values = state_->values;
     values.resize(static_cast<size_t>(columns));

@@ -51,22 +51,46 @@ void TZODLocalCursor::AllocateOwnBuffers() {
 
 void TZODLocalCursor::InitFieldDefs() {
     if (TableData == nullptr || !TableData->FieldManager) throw EZODException(kErrCursorNil, "Nil pointer occured");
-    CopyTableFieldDefs();
+    const TZODMetaObjectDefs::FrozenPtr frozen = CopyTableFieldDefs();
     CalculateRecordSizes();
-    if (!ProjectionSet) CopyVisibleFieldDefsOfCheckedDefs();
+    if (!ProjectionSet) {
+        // Laying the records out changed nothing: the shown fields are the
+        // table's numbered copy, made once for every cursor.
+        if (frozen && FieldDefs.IsBorrowing(frozen) && VisibleFieldDefs.Parser() == nullptr)
+            VisibleFieldDefs.Borrow(NumberedTableFieldDefs(frozen));
+        else
+            CopyVisibleFieldDefsOfCheckedDefs();
+    }
     ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
     AllocateOwnBuffers();
 }
 
-void TZODLocalCursor::CopyTableFieldDefs() {
+TZODMetaObjectDefs::FrozenPtr TZODLocalCursor::CopyTableFieldDefs() {
     TZODBaseFieldManager& manager = *TableData->FieldManager;
     if (manager.NamesDistinct) {
-        FieldDefs.AssignDistinct(manager.FieldDefs);
-        return;
+        // The frozen copy is what AssignDistinct gives a list that lends
+        // its definitions no parser of its own.
+        if (FieldDefs.Parser() != nullptr) {
+            FieldDefs.AssignDistinct(manager.FieldDefs);
+            return nullptr;
+        }
+        TZODMetaObjectDefs::FrozenPtr frozen = manager.FieldDefs.FrozenCopy();
+        FieldDefs.Borrow(frozen);
+        return frozen;
     }
     FieldDefs.Assign(manager.FieldDefs);
     // Assign raised for a repeated name: the table's names are distinct.
     manager.NamesDistinct = true;
+    return nullptr;
+}
+
+TZODMetaObjectDefs::FrozenPtr TZODLocalCursor::NumberedTableFieldDefs(const TZODMetaObjectDefs::FrozenPtr& frozen) {
+    TZODBaseFieldManager& manager = *TableData->FieldManager;
+    if (manager.NumberedFrom != frozen || !manager.Numbered) {
+        manager.Numbered = TZODFieldDefs::NumberedFrozenCopy(*frozen);
+        manager.NumberedFrom = frozen;
+    }
+    return manager.Numbered;
 }
 
 void TZODLocalCursor::ReleaseUnusedTable(TZODTableData* table) {
@@ -337,9 +361,9 @@ void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZ
                                           int32_t targetFieldNo) {
     const int32_t sourceNo = tableFieldNo || fieldNo < 0 || fieldNo >= VisibleFieldDefs.Count()
                                  ? fieldNo
-                                 : VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
+                                 : std::as_const(VisibleFieldDefs).GetFieldDef(fieldNo).TableFieldNo;
     const bool sourceBlob = sourceNo >= 0 && sourceNo < FieldDefs.Count() &&
-                            IsBlobBaseType(FieldDefs.GetFieldDef(sourceNo).BaseType);
+                            IsBlobBaseType(std::as_const(FieldDefs).GetFieldDef(sourceNo).BaseType);
     // The cross-cast only for a BLOB: the other columns of every row copied
     // into a result skip it.
     auto* localTarget = sourceBlob ? dynamic_cast<TZODLocalCursor*>(&target) : nullptr;
@@ -348,7 +372,7 @@ void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZ
         TZODCursor::CopyFieldFromCursor(fieldNo, tableFieldNo, target, targetFieldNo);
         return;
     }
-    const int32_t targetNo = target.VisibleFieldDefs.GetFieldDef(targetFieldNo).TableFieldNo;
+    const int32_t targetNo = std::as_const(target.VisibleFieldDefs).GetFieldDef(targetFieldNo).TableFieldNo;
     if (IsFieldNull(RecordBuffer, sourceNo)) {
         SetFieldNull(target.RecordBuffer, targetNo, true);
         return;

@@ -252,9 +252,15 @@ private:
     void ReloadDefinitions();
     // FieldDefs := the table's field definitions, the names checked for
     // repeats (EZODException "Duplicate field name %s") unless the table
-    // knows them distinct; marks them distinct once checked. Under the
-    // database's lock.
-    void CopyTableFieldDefs();
+    // knows them distinct; marks them distinct once checked. Names known
+    // distinct are borrowed from the table's frozen copy, which is
+    // answered (nullptr when FieldDefs copied). Under the database's lock.
+    TZODMetaObjectDefs::FrozenPtr CopyTableFieldDefs();
+    // The table's frozen copy of its field definitions numbered as a
+    // cursor showing every field numbers them (TableFieldNo = position),
+    // made from `frozen` once and kept by the table's field manager. Under
+    // the database's lock.
+    TZODMetaObjectDefs::FrozenPtr NumberedTableFieldDefs(const TZODMetaObjectDefs::FrozenPtr& frozen);
     // The table of an existing table named TableName (`notFoundCode`
     // otherwise), loaded when needed; under the database's lock.
     TZODTableData& StructureTable(int32_t notFoundCode);

@@ -231,9 +231,9 @@ void TZODSQLTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool store
     if (bof_ && eof_ && !inserting_) return;
     int32_t tableNo = fieldNo;
     if (!storedNumbering && fieldNo >= 0 && fieldNo < cursor.VisibleFieldDefs.Count())
-        tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldNo).TableFieldNo;
+        tableNo = std::as_const(cursor.VisibleFieldDefs).GetFieldDef(fieldNo).TableFieldNo;
     if (tableNo >= 0 && tableNo < cursor.FieldDefs.Count()) {
-        const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
+        const TZODFieldDef& def = std::as_const(cursor.FieldDefs).GetFieldDef(tableNo);
         if (IsBlobBaseType(def.BaseType)) {
             if (IsFieldNull(cursor.RecordBuffer, tableNo)) {
                 value.Clear(def.BaseType);
@@ -249,8 +249,8 @@ void TZODSQLTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool store
 void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
     TZODLocalCursor& cursor = RequireCursor();
     if (fieldIndex >= 0 && fieldIndex < cursor.VisibleFieldDefs.Count()) {
-        const int32_t tableNo = cursor.VisibleFieldDefs.GetFieldDef(fieldIndex).TableFieldNo;
-        const TZODFieldDef& def = cursor.FieldDefs.GetFieldDef(tableNo);
+        const int32_t tableNo = std::as_const(cursor.VisibleFieldDefs).GetFieldDef(fieldIndex).TableFieldNo;
+        const TZODFieldDef& def = std::as_const(cursor.FieldDefs).GetFieldDef(tableNo);
         if (IsBlobBaseType(def.BaseType)) {
             if (value.IsNull()) {
                 // An edited record's stored value goes when it is posted.

@@ -13,6 +13,8 @@
 #include "engine/storage/metadata/index_def.h"
 #include "platform/text/ansi_case.h"
 
+#include <utility>
+
 namespace zod {
 namespace {
 
@@ -83,7 +85,7 @@ const TZODIndexDef* AsIndexDef(const TZODScanIndexDef& indexDef) {
 
 std::string_view IndexedFieldName(const TZODExprNodeField& field) {
     if (field.Cursor != nullptr && field.FieldIndex >= 0 && field.FieldIndex < field.Cursor->FieldDefs.Count())
-        return field.Cursor->FieldDefs.GetFieldDef(field.FieldIndex).Name;
+        return std::as_const(field.Cursor->FieldDefs).GetFieldDef(field.FieldIndex).Name;
     return field.FieldName;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/storage/metadata/record_fields.h"
 #include "platform/text/ansi_case.h"
 
+#include <utility>
+
 namespace zod {
 namespace {
 
@@ -50,7 +52,7 @@ int32_t TZODExprNodeField::FindInOperator(TZODAOColumns& op) const {
 void TZODExprNodeField::BindCursorField(TZODCursor* cursor, int32_t fieldNo) {
     Cursor = cursor;
     AO = nullptr;
-    const TZODFieldDef& def = cursor->FieldDefs.GetFieldDef(fieldNo);
+    const TZODFieldDef& def = std::as_const(cursor->FieldDefs).GetFieldDef(fieldNo);
     FieldIndex = fieldNo;
     Offset = def.MemoryOffset;
     AdvancedType = def.AdvancedType;

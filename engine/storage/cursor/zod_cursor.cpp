@@ -9,6 +9,7 @@
 #include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zod {
 namespace {
@@ -119,7 +120,7 @@ void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStrin
             }
         }
         TZODFieldDef& copy = VisibleFieldDefs.AddFieldDef();
-        copy.Assign(FieldDefs.GetItem(tableFieldNo));
+        copy.Assign(std::as_const(FieldDefs).GetItem(tableFieldNo));
         copy.TableFieldNo = tableFieldNo;
         if (!name.empty()) copy.Name = std::move(name);
     }
@@ -134,8 +135,9 @@ void TZODCursor::CalculateRecordSizes() {
         FirstFieldOffset = NullFlagsSize;
         RecordDataSize = 0;
     } else {
-        const TZODFieldDef& last = FieldDefs.GetItem(count - 1);
-        FirstFieldOffset = FieldDefs.GetItem(0).MemoryOffset;
+        const TZODFieldDefs& fields = FieldDefs;
+        const TZODFieldDef& last = fields.GetItem(count - 1);
+        FirstFieldOffset = fields.GetItem(0).MemoryOffset;
         RecordDataSize = last.MemoryOffset + last.MemoryDataSize;
     }
     KeyBufferSize = RecordDataSize + kKeyTrailerSize;

@@ -8,6 +8,7 @@
 #include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zod {
 
@@ -50,16 +51,16 @@ void TZODCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCur
     };
     const TZODFieldDefs& sourceList = tableFieldNo ? FieldDefs : VisibleFieldDefs;
     if (fieldNo < 0 || fieldNo >= sourceList.Count()) throw invalid(kErrInvalidSourceFieldNo, fieldNo, sourceList.Count());
-    const int32_t sourceNo = tableFieldNo ? fieldNo : VisibleFieldDefs.GetItem(fieldNo).TableFieldNo;
+    const int32_t sourceNo = tableFieldNo ? fieldNo : std::as_const(VisibleFieldDefs).GetItem(fieldNo).TableFieldNo;
     if (sourceNo < 0 || sourceNo >= FieldDefs.Count()) throw invalid(kErrInvalidSourceFieldNo, sourceNo, FieldDefs.Count());
     if (targetFieldNo < 0 || targetFieldNo >= target.VisibleFieldDefs.Count())
         throw invalid(kErrInvalidTargetFieldNo, targetFieldNo, target.VisibleFieldDefs.Count());
-    const int32_t targetNo = target.VisibleFieldDefs.GetItem(targetFieldNo).TableFieldNo;
+    const int32_t targetNo = std::as_const(target.VisibleFieldDefs).GetItem(targetFieldNo).TableFieldNo;
     if (targetNo < 0 || targetNo >= target.FieldDefs.Count()) throw invalid(kErrInvalidTargetFieldNo, targetNo, target.FieldDefs.Count());
     if (RecordBuffer == nullptr || target.RecordBuffer == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
 
-    const TZODFieldDef& source = FieldDefs.GetItem(sourceNo);
-    const TZODFieldDef& dest = target.FieldDefs.GetItem(targetNo);
+    const TZODFieldDef& source = std::as_const(FieldDefs).GetItem(sourceNo);
+    const TZODFieldDef& dest = std::as_const(target.FieldDefs).GetItem(targetNo);
     if (IsFieldNull(RecordBuffer, sourceNo)) {
         SetFieldNull(target.RecordBuffer, targetNo, true);
         return;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace zod {
 
@@ -68,7 +69,7 @@ void TZODDiskBlobManager::CreatePageIndex(int32_t sessionID) { blobPageIndex_.Cr
 // ---- Fields and handles
 
 const TZODFieldDef& TZODDiskBlobManager::BLOBField(int32_t fieldNo) const {
-    const TZODFieldDef& def = fieldManager_.FieldDefs.GetFieldDef(fieldNo);
+    const TZODFieldDef& def = std::as_const(fieldManager_.FieldDefs).GetFieldDef(fieldNo);
     if (!IsBlobBaseType(def.BaseType) || def.MemoryDataSize < kFieldSize)
         throw EZODException::CreateFmt(kErrBlobNotBLOBField, "Field #%d is not a BLOB field", fieldNo);
     return def;

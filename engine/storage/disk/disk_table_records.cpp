@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zod {
 
@@ -30,7 +31,7 @@ void TZODDiskTableFieldManager::FillAutoIncValues(TZODSequenceSession& session, 
     note.Buffer = buffer;
     note.Drawn.assign(static_cast<size_t>(FieldDefs.Count()), false);
     for (int32_t i = 0; i < FieldDefs.Count(); ++i)
-        if (IsAutoIncAdvancedType(FieldDefs.GetFieldDef(i).AdvancedType) && IsFieldNull(buffer, i))
+        if (IsAutoIncAdvancedType(std::as_const(FieldDefs).GetFieldDef(i).AdvancedType) && IsFieldNull(buffer, i))
             note.Drawn[static_cast<size_t>(i)] = true;
     if (notes_.size() >= kMaxNotes) notes_.erase(notes_.begin());
     notes_.push_back(std::move(note));
@@ -124,7 +125,7 @@ void TZODDiskTableData::RefreshHeaderForInsert(TZODCursor& cursor) {
         std::min({fields.FieldDefs.Count(), static_cast<int32_t>(known.size()), static_cast<int32_t>(stored.size())});
     for (int32_t i = 0; i < count; ++i) {
         const auto index = static_cast<size_t>(i);
-        const TZODFieldDef& def = fields.FieldDefs.GetFieldDef(i);
+        const TZODFieldDef& def = std::as_const(fields.FieldDefs).GetFieldDef(i);
         if (!IsAutoIncAdvancedType(def.AdvancedType)) continue;
         // The furthest value anybody handed out, in the sequence's
         // direction.

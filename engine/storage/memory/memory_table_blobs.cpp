@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace zod {
 
@@ -109,7 +110,7 @@ void TZODMemoryTableData::Replace(const TZODFieldDef& def, int32_t fieldNo, uint
 
 void TZODMemoryTableData::MarkStored(const uint8_t* buffer) {
     for (const int32_t fieldNo : blobFields_)
-        blobs_.MarkStored(HandleIn(FieldManager->FieldDefs.GetFieldDef(fieldNo), fieldNo, buffer));
+        blobs_.MarkStored(HandleIn(std::as_const(FieldManager->FieldDefs).GetFieldDef(fieldNo), fieldNo, buffer));
 }
 
 // ---- BLOB operations

@@ -9,6 +9,8 @@
 #include "engine/storage/memory/memory_errors.h"
 #include "engine/storage/table/base_session.h"
 
+#include <utility>
+
 namespace zod {
 
 TZODMemoryTableData::TZODMemoryTableData(TZODDatabaseData& database, std::string tableName, int32_t growBy)
@@ -36,7 +38,7 @@ void TZODMemoryTableData::CreateFieldManager(TZODFieldDefs& fieldDefs) {
     TZODTableData::CreateFieldManager(fieldDefs);
     blobFields_.clear();
     for (int32_t i = 0; i < FieldManager->FieldDefs.Count(); ++i)
-        if (IsBlobBaseType(FieldManager->FieldDefs.GetFieldDef(i).BaseType)) blobFields_.push_back(i);
+        if (IsBlobBaseType(std::as_const(FieldManager->FieldDefs).GetFieldDef(i).BaseType)) blobFields_.push_back(i);
 }
 
 int32_t TZODMemoryTableData::ConstraintKindNotImplementedCode() const { return kErrMemoryConstraintKind; }
@@ -103,7 +105,7 @@ bool TZODMemoryTableData::UpdateRecord(TZODCursor& cursor) {
     if (!TZODTableData::UpdateRecord(cursor)) return false;
     if (found) {
         for (const int32_t fieldNo : blobFields_) {
-            const TZODFieldDef& def = FieldManager->FieldDefs.GetFieldDef(fieldNo);
+            const TZODFieldDef& def = std::as_const(FieldManager->FieldDefs).GetFieldDef(fieldNo);
             const uint32_t before = HandleIn(def, fieldNo, stored.get());
             if (before != 0 && before != HandleIn(def, fieldNo, cursor.RecordBuffer)) blobs_.Release(before);
         }

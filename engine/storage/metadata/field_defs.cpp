@@ -33,17 +33,50 @@ void TZODFieldDefs::CalculateOffsets() {
     std::vector<std::pair<int32_t, int32_t>> offsets(static_cast<size_t>(count));
     int64_t memory = GetNullFlagsSize();
     int64_t data = memory;
+    const TZODFieldDefs& self = *this;
     for (int32_t i = 0; i < count; ++i) {
-        const TZODFieldDef& def = GetItem(i);
+        const TZODFieldDef& def = self.GetItem(i);
         offsets[static_cast<size_t>(i)] = {static_cast<int32_t>(memory), static_cast<int32_t>(data)};
         memory += def.MemoryDataSize;
         data += def.DataSize;
         if (memory > kMaxRecordSize || data > kMaxRecordSize) RaiseTooLarge();
     }
     for (int32_t i = 0; i < count; ++i) {
-        GetItem(i).MemoryOffset = offsets[static_cast<size_t>(i)].first;
-        GetItem(i).DataOffset = offsets[static_cast<size_t>(i)].second;
+        const auto [memoryOffset, dataOffset] = offsets[static_cast<size_t>(i)];
+        const TZODFieldDef& laidOut = self.GetItem(i);
+        if (laidOut.MemoryOffset == memoryOffset && laidOut.DataOffset == dataOffset) continue;
+        TZODFieldDef& def = GetItem(i);
+        def.MemoryOffset = memoryOffset;
+        def.DataOffset = dataOffset;
     }
+}
+
+namespace {
+
+std::unique_ptr<TZODFieldDef> ExactFieldDefCopy(const TZODMetaObjectDef& item) {
+    // Field lists hold field definitions only (every way in takes one).
+    const auto& field = static_cast<const TZODFieldDef&>(item);
+    auto copy = std::make_unique<TZODFieldDef>(field.DefaultExpressionParser);
+    copy->Assign(field);
+    copy->TableFieldNo = field.TableFieldNo;
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<TZODMetaObjectDef> TZODFieldDefs::CloneItem(const TZODMetaObjectDef& item) const {
+    return ExactFieldDefCopy(item);
+}
+
+TZODMetaObjectDefs::FrozenPtr TZODFieldDefs::NumberedFrozenCopy(const FrozenItems& frozen) {
+    auto copies = std::make_shared<FrozenItems>();
+    copies->reserve(frozen.size());
+    for (const auto& item : frozen) {
+        std::unique_ptr<TZODFieldDef> copy = ExactFieldDefCopy(*item);
+        copy->TableFieldNo = static_cast<int32_t>(copies->size());
+        copies->push_back(std::move(copy));
+    }
+    return copies;
 }
 
 int32_t TZODFieldDefs::GetRecordBufferSize() const {

@@ -18,6 +18,7 @@
 #include "engine/storage/metadata/meta_object_defs.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zod {
 
@@ -36,6 +37,12 @@ public:
     // Creates a default field definition (with the list's parser), appends
     // it and answers it.
     TZODFieldDef& AddFieldDef();
+    // The parser the list gives the definitions it creates (may be nullptr).
+    const TZODDefaultExpressionParser* Parser() const { return parser_; }
+    // A frozen copy of the field definitions `frozen` (a field list's
+    // frozen copy) with TableFieldNo set to each one's position: what a
+    // cursor showing every field shows.
+    static FrozenPtr NumberedFrozenCopy(const FrozenItems& frozen);
 
     // Definition `index` (GetItem); 10592 outside the list.
     TZODFieldDef& GetFieldDef(int32_t index) { return GetItem(index); }
@@ -46,10 +53,12 @@ public:
 
     // Lays both layouts out: MemoryOffset and DataOffset of the first field
     // are the null-flag size, each further field follows the previous one's
-    // MemoryDataSize and DataSize. Raises 10594 "Record size exceeds %d
-    // bytes" with the limit when a layout would not fit a signed 32-bit
-    // size (less the 7 bytes a cursor adds after the record); the offsets
-    // are then left as they were.
+    // MemoryDataSize and DataSize. Definitions whose offsets are right
+    // already are not touched (a list borrowing a frozen copy keeps
+    // borrowing it when every offset is right). Raises 10594 "Record size
+    // exceeds %d bytes" with the limit when a layout would not fit a signed
+    // 32-bit size (less the 7 bytes a cursor adds after the record); the
+    // offsets are then left as they were.
     void CalculateOffsets();
 
     // Null-flag bytes plus every MemoryDataSize: the record buffer's data
@@ -61,6 +70,8 @@ public:
 
 protected:
     TZODMetaObjectDef& InternalAddCreated() override { return AddFieldDef(); }
+    // Every field copied, TableFieldNo and the definition's parser too.
+    std::unique_ptr<TZODMetaObjectDef> CloneItem(const TZODMetaObjectDef& item) const override;
 
 private:
     const TZODDefaultExpressionParser* parser_ = nullptr;

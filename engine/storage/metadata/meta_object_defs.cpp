@@ -30,9 +30,11 @@ void TZODMetaObjectDefs::LoadFromStream(platform::TStream& stream) {
 }
 
 void TZODMetaObjectDefs::SaveToStream(platform::TStream& stream) const {
-    const auto stored = std::count_if(items_.begin(), items_.end(), [&](const auto& item) { return IsStoredItem(*item); });
+    const FrozenItems& items = Items();
+    const auto stored =
+        std::count_if(items.begin(), items.end(), [&](const auto& item) { return IsStoredItem(*item); });
     ms::WriteInt32(stream, static_cast<int32_t>(stored), kErrDefListWriteCount);
-    for (const auto& item : items_)
+    for (const auto& item : items)
         if (IsStoredItem(*item)) SaveItem(stream, *item);
 }
 
@@ -68,10 +70,11 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
     std::array<uint64_t, kFilterBits / 64> seen{};
     std::vector<uint64_t> hashes;
     std::vector<const TZODMetaObjectDef*> copies;
-    hashes.reserve(source.items_.size());
-    copies.reserve(source.items_.size());
-    items_.reserve(source.items_.size());
-    for (const auto& item : source.items_) {
+    const FrozenItems& sourceItems = source.Items();
+    hashes.reserve(sourceItems.size());
+    copies.reserve(sourceItems.size());
+    items_.reserve(sourceItems.size());
+    for (const auto& item : sourceItems) {
         const uint64_t hash = FoldedNameHashOfDefs(item->Name);
         const uint64_t bit = hash % kFilterBits;
         if (!item->Name.empty() && (seen[bit / 64] & (uint64_t{1} << (bit % 64))) != 0) {
@@ -92,12 +95,14 @@ void TZODMetaObjectDefs::Assign(const TZODMetaObjectDefs& source) {
 void TZODMetaObjectDefs::AssignDistinct(const TZODMetaObjectDefs& source) {
     if (&source == this) return;
     Clear();
-    items_.reserve(source.items_.size());
-    for (const auto& item : source.items_) AddCopyOf(*item);
+    const FrozenItems& sourceItems = source.Items();
+    items_.reserve(sourceItems.size());
+    for (const auto& item : sourceItems) AddCopyOf(*item);
 }
 
 void TZODMetaObjectDefs::Delete(int32_t index) {
     CheckIndex(index, GetCount());
+    BeforeChange();
     items_.erase(items_.begin() + index);
 }
 
@@ -105,22 +110,30 @@ void TZODMetaObjectDefs::Move(int32_t curIndex, int32_t newIndex) {
     CheckIndex(curIndex, GetCount());
     CheckIndex(newIndex, GetCount());
     if (curIndex == newIndex) return;
+    BeforeChange();
     auto item = std::move(items_[static_cast<size_t>(curIndex)]);
     items_.erase(items_.begin() + curIndex);
     items_.insert(items_.begin() + newIndex, std::move(item));
 }
 
-void TZODMetaObjectDefs::Clear() { items_.clear(); }
+void TZODMetaObjectDefs::Clear() {
+    // Borrowed definitions are given back, not copied first.
+    borrowed_.reset();
+    frozen_.reset();
+    items_.clear();
+}
 
 int32_t TZODMetaObjectDefs::IndexOfName(std::string_view name) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (SameObjectName(items_[i]->Name, name)) return static_cast<int32_t>(i);
+    const FrozenItems& items = Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (SameObjectName(items[i]->Name, name)) return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t TZODMetaObjectDefs::IndexOfID(int32_t id) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->ObjectID == id) return static_cast<int32_t>(i);
+    const FrozenItems& items = Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->ObjectID == id) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -136,6 +149,40 @@ TZODMetaObjectDef& TZODMetaObjectDefs::AddCopyOf(const TZODMetaObjectDef& item) 
     return copy;
 }
 
+std::unique_ptr<TZODMetaObjectDef> TZODMetaObjectDefs::CloneItem(const TZODMetaObjectDef&) const {
+    throw EZODException::CreateFmt(kErrMethodNotOverridden, "The method '%s' not overrided in class '%s'", "CloneItem",
+                                   ClassName());
+}
+
+TZODMetaObjectDefs::FrozenPtr TZODMetaObjectDefs::FrozenCopy() const {
+    if (frozen_) return frozen_;
+    // A borrowing list that has not changed holds the frozen copy itself.
+    if (borrowed_) return borrowed_;
+    auto copies = std::make_shared<FrozenItems>();
+    copies->reserve(items_.size());
+    for (const auto& item : items_) copies->push_back(CloneItem(*item));
+    frozen_ = std::move(copies);
+    return frozen_;
+}
+
+void TZODMetaObjectDefs::Borrow(FrozenPtr frozen) {
+    if (!frozen) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
+    Clear();
+    borrowed_ = std::move(frozen);
+}
+
+void TZODMetaObjectDefs::PrepareChange() {
+    frozen_.reset();
+    if (!borrowed_) return;
+    // Copies of its own, made before anything is given up: a failure
+    // leaves the list borrowing.
+    FrozenItems own;
+    own.reserve(borrowed_->size());
+    for (const auto& item : *borrowed_) own.push_back(CloneItem(*item));
+    items_ = std::move(own);
+    borrowed_.reset();
+}
+
 void TZODMetaObjectDefs::LoadItem(platform::TStream& stream) { InternalAddCreated().LoadFromStream(stream); }
 
 bool TZODMetaObjectDefs::IsStoredItem(const TZODMetaObjectDef&) const { return true; }
@@ -146,6 +193,7 @@ void TZODMetaObjectDefs::SaveItem(platform::TStream& stream, const TZODMetaObjec
 
 int32_t TZODMetaObjectDefs::AddItem(std::unique_ptr<TZODMetaObjectDef> def) {
     if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
+    BeforeChange();
     items_.push_back(std::move(def));
     return static_cast<int32_t>(items_.size()) - 1;
 }
@@ -153,12 +201,14 @@ int32_t TZODMetaObjectDefs::AddItem(std::unique_ptr<TZODMetaObjectDef> def) {
 void TZODMetaObjectDefs::InsertItem(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
     if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
     CheckIndex(index, GetCount() + 1);
+    BeforeChange();
     items_.insert(items_.begin() + index, std::move(def));
 }
 
 void TZODMetaObjectDefs::SetItemAt(int32_t index, std::unique_ptr<TZODMetaObjectDef> def) {
     if (!def) throw EZODException(kErrDefinitionNil, "Nil pointer occured");
     CheckIndex(index, GetCount());
+    BeforeChange();
     items_[static_cast<size_t>(index)] = std::move(def);
 }
 

@@ -8,7 +8,17 @@
 // many items in the item class's own form (the descendants say which items
 // are stored and whether anything precedes each item).
 //
-// Not thread-safe: the owner's lock (table or cursor) covers its use.
+// Frozen copies: a list can hand out a frozen copy of itself, made once
+// and kept until the list changes (FrozenCopy), and another list can
+// borrow such a copy instead of copying the definitions (Borrow). A
+// borrowing list reads the frozen definitions; its first change of any
+// kind (every non-const access counts as one) replaces them by copies of
+// its own, so that what its users see is exactly what a copy would have
+// given. A list that gave frozen copies drops them on its first change;
+// lists that borrowed them keep theirs.
+//
+// Not thread-safe: the owner's lock (table or cursor) covers its use. A
+// frozen copy is never changed, so lists of several threads may borrow it.
 #pragma once
 
 #include "engine/storage/metadata/meta_object_def.h"
@@ -25,6 +35,10 @@ class TZODMetaObjectDefs {
 public:
     TZODMetaObjectDefs() = default;
     virtual ~TZODMetaObjectDefs() = default;
+    // The definitions of a frozen copy, shared by the lists that borrow it.
+    using FrozenItems = std::vector<std::unique_ptr<TZODMetaObjectDef>>;
+    using FrozenPtr = std::shared_ptr<const FrozenItems>;
+
     // Lists are copied with Assign; moving hands the definitions over.
     TZODMetaObjectDefs(const TZODMetaObjectDefs&) = delete;
     TZODMetaObjectDefs& operator=(const TZODMetaObjectDefs&) = delete;
@@ -35,7 +49,7 @@ public:
     virtual const char* ClassName() const { return "TZODMetaObjectDefs"; }
 
     // The number of definitions.
-    virtual int32_t GetCount() const { return static_cast<int32_t>(items_.size()); }
+    virtual int32_t GetCount() const { return static_cast<int32_t>(Items().size()); }
     int32_t Count() const { return GetCount(); }
 
     // Clears the list, reads the signed 32-bit count (code 20169) and then
@@ -71,19 +85,23 @@ public:
     // list.
     // Inline: cursors and operators read definitions by the thousand.
     TZODMetaObjectDef& GetMetaItem(int32_t index) {
+        BeforeChange();
         CheckItemIndex(index);
         return *items_[static_cast<size_t>(index)];
     }
     const TZODMetaObjectDef& GetMetaItem(int32_t index) const {
         CheckItemIndex(index);
-        return *items_[static_cast<size_t>(index)];
+        return *Items()[static_cast<size_t>(index)];
     }
     // Definition `index` without the bounds check, inline: for hot paths
     // (record copies, field reads) whose index is already known to lie in
     // the list. Precondition: 0 <= index < Count().
-    TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) { return *items_[static_cast<size_t>(index)]; }
-    const TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) const {
+    TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) {
+        BeforeChange();
         return *items_[static_cast<size_t>(index)];
+    }
+    const TZODMetaObjectDef& GetMetaItemUnchecked(int32_t index) const {
+        return *Items()[static_cast<size_t>(index)];
     }
 
     // The position of the first definition whose name equals `name`
@@ -93,6 +111,17 @@ public:
     int32_t IndexOfName(std::string_view name) const;
     // The position of the first definition with ObjectID `id`; -1 when none.
     int32_t IndexOfID(int32_t id) const;
+
+    // A frozen copy of the list as it is now: copies of its definitions
+    // made by CloneItem, kept and answered again until the list changes.
+    // Raises what CloneItem raises (the list is unchanged then).
+    FrozenPtr FrozenCopy() const;
+    // Replaces the list by `frozen` (not null), borrowed: what Assign of
+    // the list the copy was made from would give, when CloneItem copies
+    // exactly and that list's names are distinct.
+    void Borrow(FrozenPtr frozen);
+    // Whether the list is borrowing `frozen` still (it has not changed).
+    bool IsBorrowing(const FrozenPtr& frozen) const { return borrowed_ != nullptr && borrowed_ == frozen; }
 
 protected:
     // Creates a definition of the list's own class, appends it and answers
@@ -109,6 +138,11 @@ protected:
     virtual bool IsStoredItem(const TZODMetaObjectDef& item) const;
     // Writes one item; the base writes the item's own form.
     virtual void SaveItem(platform::TStream& stream, const TZODMetaObjectDef& item) const;
+    // A copy of `item` equal to it in every field, for frozen copies and
+    // for a borrowing list's first change. The base raises EZODException
+    // 30339 "The method '%s' not overrided in class '%s'" with
+    // "CloneItem" and ClassName().
+    virtual std::unique_ptr<TZODMetaObjectDef> CloneItem(const TZODMetaObjectDef& item) const;
 
     // Ownership-taking primitives of the typed lists. A null definition
     // raises 10596 "Nil pointer occured"; a position outside the list 10592.
@@ -125,7 +159,21 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<TZODMetaObjectDef>> items_;
+    // The definitions read: the borrowed frozen ones, else the list's own.
+    const FrozenItems& Items() const { return borrowed_ ? *borrowed_ : items_; }
+    // Before any change: the frozen copy given out is dropped, and a
+    // borrowing list takes copies of its own.
+    void BeforeChange() {
+        if (borrowed_ || frozen_) [[unlikely]]
+            PrepareChange();
+    }
+    void PrepareChange();
+
+    FrozenItems items_;
+    // Borrowed instead of items_ (then empty) until the first change.
+    FrozenPtr borrowed_;
+    // The frozen copy this list gave out, until its first change.
+    mutable FrozenPtr frozen_;
 };
 
 // The typed face of a list whose items are all of class Def (or derived

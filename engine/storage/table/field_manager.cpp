@@ -178,7 +178,7 @@ bool TZODBaseFieldManager::HasBLOBFields() const {
 
 void TZODBaseFieldManager::SetDefaultValues(uint8_t* buffer) {
     for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        TZODFieldDef& field = FieldDefs.GetFieldDef(i);
+        const TZODFieldDef& field = std::as_const(FieldDefs).GetFieldDef(i);
         if (IsBlobBaseType(field.BaseType) || field.DefaultValue.IsNull()) continue;
         if (field.DefaultExpression) {
             const TZODVariant value = field.DefaultExpression->EvaluateValue(nullptr);
@@ -191,7 +191,7 @@ void TZODBaseFieldManager::SetDefaultValues(uint8_t* buffer) {
 
 void TZODBaseFieldManager::FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) {
     for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = FieldDefs.GetFieldDef(i);
+        const TZODFieldDef& field = std::as_const(FieldDefs).GetFieldDef(i);
         if (!IsAutoIncAdvancedType(field.AdvancedType)) continue;
         uint8_t* p = buffer + field.MemoryOffset;
         if (IsFieldNull(buffer, i)) {
@@ -249,7 +249,7 @@ int64_t TZODBaseFieldManager::IncAutoIncValue(int32_t fieldNo) {
 
 int64_t TZODBaseFieldManager::GetNextVal(TZODSequenceSession& session, int32_t fieldNo) {
     const int64_t value = IncAutoIncValue(fieldNo);
-    session.AddSequenceLastValue(FieldDefs.GetFieldDef(fieldNo).ObjectID, value);
+    session.AddSequenceLastValue(std::as_const(FieldDefs).GetFieldDef(fieldNo).ObjectID, value);
     return value;
 }
 

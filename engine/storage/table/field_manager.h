@@ -143,6 +143,13 @@ public:
     // its checked copy); cleared when the definitions are loaded or a field
     // is renamed. Read and written under the database's lock.
     bool NamesDistinct = false;
+    // What a cursor showing every field shows: a frozen copy of FieldDefs
+    // with TableFieldNo numbering the fields, made from the frozen copy
+    // of FieldDefs in NumberedFrom (kept, so that a later copy is never
+    // mistaken for it); stale once FieldDefs gives another frozen copy.
+    // Read and written under the database's lock.
+    TZODMetaObjectDefs::FrozenPtr NumberedFrom;
+    TZODMetaObjectDefs::FrozenPtr Numbered;
     // The last autoincrement value of each field.
     std::vector<int64_t> LastAutoIncValues;
 

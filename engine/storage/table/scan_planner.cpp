@@ -245,7 +245,8 @@ bool TZODScanPlanner::IndexIsUnique(int32_t indexID) const {
     if (def == nullptr) return false;
     if (def->Unique || def->Primary) return true;
     if (def->Columns.empty() || !table_.FieldManager) return false;
-    const TZODFieldDef* field = table_.FieldManager->FieldDefs.FindByName(def->Columns.front().FieldName);
+    const TZODFieldDefs& fields = table_.FieldManager->FieldDefs;
+    const TZODFieldDef* field = fields.FindByName(def->Columns.front().FieldName);
     return field != nullptr && IsAutoIncAdvancedType(field->AdvancedType);
 }
 

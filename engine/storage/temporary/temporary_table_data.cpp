@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zod {
 
@@ -120,7 +121,7 @@ int64_t TZODTemporaryTableData::InternalGetRecordCount(TZODCursor&) {
 const TZODFieldDef& TZODTemporaryTableData::BLOBField(int32_t fieldNo) const {
     if (!FieldManager)
         throw EZODException::CreateFmt(kErrTemporaryNotBLOBField, "Field #%d is not a BLOB field", fieldNo);
-    const TZODFieldDef& def = FieldManager->FieldDefs.GetFieldDef(fieldNo);
+    const TZODFieldDef& def = std::as_const(FieldManager->FieldDefs).GetFieldDef(fieldNo);
     if (!IsBlobBaseType(def.BaseType))
         throw EZODException::CreateFmt(kErrTemporaryNotBLOBField, "Field #%d is not a BLOB field", fieldNo);
     return def;

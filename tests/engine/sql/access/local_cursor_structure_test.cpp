@@ -79,6 +79,37 @@ TEST_P(LocalCursorStructure, RenameFieldChecksBothNames) {
     EXPECT_EQ(cursor.VisibleFieldDefs.GetFieldDef(0).Name, "C");
 }
 
+TEST_P(LocalCursorStructure, CursorsOpenedLaterShowTheTablesFieldsAndNoOtherCursorsChanges) {
+    Make("T", {{"A", adtInteger}, {"B", adtString, 5}});
+    const auto expectShown = [](const TZODLocalCursor& cursor, const std::vector<std::string>& names) {
+        ASSERT_EQ(cursor.FieldDefs.Count(), static_cast<int32_t>(names.size()));
+        ASSERT_EQ(cursor.VisibleFieldDefs.Count(), static_cast<int32_t>(names.size()));
+        for (int32_t i = 0; i < cursor.FieldDefs.Count(); ++i) {
+            EXPECT_EQ(cursor.FieldDefs.GetFieldDef(i).Name, names[static_cast<size_t>(i)]);
+            EXPECT_EQ(cursor.VisibleFieldDefs.GetFieldDef(i).Name, names[static_cast<size_t>(i)]);
+            EXPECT_EQ(cursor.VisibleFieldDefs.GetFieldDef(i).TableFieldNo, i);
+        }
+    };
+    TZODLocalCursor& first = Open("T");
+    expectShown(first, {"A", "B"});
+    // A cursor's own definitions change for it alone.
+    first.VisibleFieldDefs.GetFieldDef(1).Name = "SHOWN";
+    first.FieldDefs.GetFieldDef(0).Size = 77;
+    TZODLocalCursor& second = Open("T");
+    expectShown(second, {"A", "B"});
+    EXPECT_EQ(second.FieldDefs.GetFieldDef(0).Size, 0);
+    EXPECT_EQ(first.VisibleFieldDefs.GetFieldDef(1).Name, "SHOWN");
+    cursors_.clear();
+
+    // The table's own change reaches the cursors opened after it.
+    TZODLocalCursor& renamer = Open("T");
+    renamer.RenameField("A", "C");
+    TZODLocalCursor& third = Open("T");
+    expectShown(third, {"C", "B"});
+    ASSERT_EQ(Insert(third, {Int(5), Str("x")}), 0);
+    EXPECT_EQ(third.GetRecordCount(), 1);
+}
+
 TEST_P(LocalCursorStructure, IndexesAreAddedDeletedAndRefusedByName) {
     Make("T", {{"A", adtInteger}, {"B", adtInteger}}, {}, {"A"});
     TZODLocalCursor& cursor = Open("T");
