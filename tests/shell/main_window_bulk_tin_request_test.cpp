@@ -134,8 +134,10 @@ TEST_F(BulkTinRequestCommandTest, SubmenuFollowsTheReconciliationItem) {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i]->objectName() == QLatin1String("muMainModuleRev1667")) rev = i;
     ASSERT_GE(rev, 0);
-    ASSERT_LT(rev + 1, items.size());
-    QMenu* submenu = items[rev + 1]->menu();
+    // After it (the outsourcing services' submenu may come between).
+    QMenu* submenu = nullptr;
+    for (qsizetype i = rev + 1; i < items.size() && submenu == nullptr; ++i)
+        if (items[i]->objectName() == QLatin1String("muMainModuleTINMatching")) submenu = items[i]->menu();
     ASSERT_NE(submenu, nullptr);
     EXPECT_EQ(submenu->title(), QStringLiteral("TIN Matching"));
     std::vector<std::string> captions;
@@ -143,6 +145,9 @@ TEST_F(BulkTinRequestCommandTest, SubmenuFollowsTheReconciliationItem) {
         if (!action->isSeparator()) captions.push_back(platform::ui::FromQString(action->text()));
     EXPECT_EQ(captions, (std::vector<std::string>{"Create a BULKTIN Transmittal...",
                                                   "Create a Missing TIN Response File...",
+                                                  "Open a BULKTIN Response File...",
+                                                  "Open a Missing TIN Response File...",
+                                                  "Help Topics - IRS TIN Matching",
                                                   "IRS e-Services Login/Registration"}));
 }
 
