@@ -2,7 +2,9 @@
 // tax_child_windows.h).
 #include "formkit/tax_child_windows.h"
 
+#include "datamodel/bulk_tin_response_file.h"
 #include "datamodel/program_values.h"
+#include "formkit/bulk_tin_report_window.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
 #include "formkit/mag_viewer.h"
@@ -68,6 +70,34 @@ std::unique_ptr<QDialog> TaxChildWindows::MakeRev1667Start() {
     if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
     return std::make_unique<TfmRev1667Start>(Rev1667Services{services_.Desktop, *module, *main, services_.Program},
                                              main);
+}
+
+std::unique_ptr<QDialog> TaxChildWindows::MakeBulkTinReport(const datamodel::BulkTinResponseFile& response) {
+    shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
+    datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
+    if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
+    BulkTinReportServices services{
+        .DataModule = *module,
+        .CollapseToolPanel = [main] { main->CollapseToolPanel(); },
+        .RestoreToolPanel = [main] { main->RestoreToolPanel(); },
+        .HideBalloon = [main] { main->HideBalloon(); },
+        .ShowHelp = [main](int32_t topic) { main->ShowHelpContext(topic); },
+        .NotifyFormWindows = [main] { main->NotifyTinMatchingPosted(); },
+        // The report and the W-9 printing are bound here once they exist.
+        .Print = {},
+    };
+    auto window = std::make_unique<TfmBulkTINReport>(std::move(services), main);
+    window->SetSourceFile(response.SourceFile);
+    window->LoadResponseFile(response.TextFile, response.Lines);
+    window->SetMissingTinMode(response.MissingTinMode);
+    return window;
+}
+
+std::string TaxChildWindows::FormWindowPendingEdit(QWidget& window) {
+    const auto* form = dynamic_cast<const TTaxChild*>(&window);
+    if (form == nullptr) return {};
+    const platform::TDataSetState state = form->GetDataSet().State();
+    return state == platform::dsEdit || state == platform::dsInsert ? form->FormName() : std::string();
 }
 
 } // namespace formkit

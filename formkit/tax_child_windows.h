@@ -4,8 +4,8 @@
 // start hands it to the main window in place of the stand-ins; the main
 // window and the data module are made after the factory, so it reaches
 // them through the getters it is given. It also makes the existing-filers
-// window of the electronic-file writers and the REV-1667 client
-// picker.
+// window of the electronic-file writers, the REV-1667 client picker and
+// the bulk TIN response window.
 //
 // Qt's user-interface thread only.
 #pragma once
@@ -53,6 +53,12 @@ public:
     // Raises platform::Exception "The database is not open." without a main
     // window or data module.
     std::unique_ptr<QDialog> MakeRev1667Start() override;
+    // The bulk TIN response window TfmBulkTINReport over the main window,
+    // loaded with `response`. Raises platform::Exception "The database is
+    // not open." without a main window or data module.
+    std::unique_ptr<QDialog> MakeBulkTinReport(const datamodel::BulkTinResponseFile& response) override;
+    // The form name of a TTaxChild whose return is in edit or insert.
+    std::string FormWindowPendingEdit(QWidget& window) override;
 
 private:
     TaxChildWindowsServices services_;

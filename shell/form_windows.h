@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace datamodel {
+struct BulkTinResponseFile;
+} // namespace datamodel
+
 namespace shell {
 
 struct FormWindowInfo {
@@ -127,6 +131,21 @@ public:
     // dialog the main window shows modally and frees); nullptr when the
     // program has none.
     virtual std::unique_ptr<QDialog> MakeRev1667Start() { return nullptr; }
+
+    // ---- Bulk TIN matching responses.
+    // The response window over `response` (opened and checked), loaded and
+    // ready to show modally; nullptr when the program has none. Loading
+    // errors pass on.
+    virtual std::unique_ptr<QDialog> MakeBulkTinReport(const datamodel::BulkTinResponseFile& response) {
+        (void)response;
+        return nullptr;
+    }
+    // The form name of form window `window` when its return is being
+    // edited or inserted; empty otherwise.
+    virtual std::string FormWindowPendingEdit(QWidget& window) {
+        (void)window;
+        return {};
+    }
 };
 
 } // namespace shell

@@ -204,6 +204,7 @@ TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValue
     BuildMenus();
     BuildToolPanel();
     BuildStatusBar();
+    WatchTinStatusDoubleClick();
     WatchHints();
 
     // Back at the front, the program shows a common dialog that was open

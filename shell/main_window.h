@@ -669,6 +669,26 @@ public:
     // "IRS e-Services Login/Registration": the bulk TIN folder with a final
     // separator on the clipboard, then the IRS TIN Matching page.
     void muMainModuleIRSEServicesClick();
+    // ---- Module > TIN Matching, the response side
+    // (main_window_bulk_tin_response.cpp).
+    // "Open a BULKTIN Response File..." and "Open a Missing TIN Response
+    // File..." (`missingTin` picks the first filter): refused while a form
+    // window's return is in edit; asks for the file, opens (a ZIP with the
+    // year password) and checks it, then shows the form-window factory's
+    // response window modally. Cancel with no form window open shows client
+    // management. Errors end through datamodel::ErrorAbort.
+    void muMainModuleProcessBULKTINResponseClick(bool missingTin);
+    // "Help Topics - IRS TIN Matching": help topic 2970.
+    void muMainModuleProcessBULKTINHelpClick();
+    // A double click on the TIN-matching glyph: help topic 3880 while the
+    // glyph is enabled.
+    void pnTINStatusDblClick();
+    // Tells the active form window that result codes were posted.
+    void NotifyTinMatchingPosted();
+    // The response items of the "TIN Matching" submenu; the glyph's double
+    // click.
+    void AddTinMatchingResponseItems(QMenu& tinMatching);
+    void WatchTinStatusDoubleClick();
     // The "Calculator" button: starts the desktop's calculator without
     // waiting; raises platform::Exception "Calculator not found" when none
     // is installed or it cannot be started.

@@ -94,6 +94,7 @@ void TqlMain::BuildTinMatchingMenu(QMenu& module) {
             [this] { muMainModuleCreateBULKTINClick(false); });
     addItem("Create a Missing TIN Response File...", "muMainModuleCreateaMissingTINResponseFile",
             [this] { muMainModuleCreateBULKTINClick(true); });
+    AddTinMatchingResponseItems(*tinMatching);
     tinMatching->addSeparator();
     addItem("IRS e-Services Login/Registration", "muMainModuleIRSEServices",
             [this] { muMainModuleIRSEServicesClick(); });

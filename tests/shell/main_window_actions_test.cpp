@@ -49,6 +49,11 @@ using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
 // What a command is seen to do. Empty members: not that.
+// The open dialog's filter of the response items.
+constexpr const char* kBulkTinResponseFilter =
+    "BULKTIN Results|BULKTIN*_*.TXT;BULKTIN*_*.ZIP|Missing TINs|MISSING_TIN*.TXT|Text Files (*.TXT)|*.TXT|"
+    "Zip Files (*.ZIP)|*.ZIP|All Files (*.*)|*.*";
+
 struct CommandEffect {
     // The launcher's requests ("OpenUrl(...)", "OpenDocument(...)").
     std::vector<std::string> launches{};
@@ -455,6 +460,22 @@ TEST_F(MainWindowActionsTest, EveryMenuItemDoesWhatItSays) {
                   dialogs_.ExpectMessageBox("The database is not open.", "Error", DialogButtons::Ok, DialogIcon::Error,
                                             DialogResult::Ok);
               }}},
+        // Cancelled at the file: the form windows keep client management
+        // away (main_window_bulk_tin_response_test).
+        {"Module/TIN Matching/Open a BULKTIN Response File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Select a response file...", program_.BulkTinFolder, "",
+                                          kBulkTinResponseFilter, std::nullopt);
+              }}},
+        {"Module/TIN Matching/Open a Missing TIN Response File...", ItemRow::State::Enabled,
+         {.prompts =
+              [this] {
+                  dialogs_.ExpectOpenFile("Select a response file...", program_.BulkTinFolder, "",
+                                          kBulkTinResponseFilter, std::nullopt);
+              }}},
+        {"Module/TIN Matching/Help Topics - IRS TIN Matching", ItemRow::State::Enabled,
+         {.help = {Context(2970)}, .prompts = Advice()}},
         {"Module/TIN Matching/IRS e-Services Login/Registration", ItemRow::State::Enabled,
          {.launches = {"OpenUrl(" + std::string(kIrsTinMatchingPage) + ")"}}},
         // Offered once the utility's program file is known.

@@ -147,6 +147,9 @@ TEST_F(BulkTinRequestCommandTest, SubmenuFollowsTheOutsourcingServices) {
         if (!action->isSeparator()) captions.push_back(platform::ui::FromQString(action->text()));
     EXPECT_EQ(captions, (std::vector<std::string>{"Create a BULKTIN Transmittal...",
                                                   "Create a Missing TIN Response File...",
+                                                  "Open a BULKTIN Response File...",
+                                                  "Open a Missing TIN Response File...",
+                                                  "Help Topics - IRS TIN Matching",
                                                   "IRS e-Services Login/Registration"}));
 }
 

@@ -7,6 +7,7 @@
 // counter, and the failures: mixed forms, a file that cannot be read, an
 // archive that cannot be written and a mail program that does not start.
 #include "datamodel/data_module.h"
+#include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "platform/launcher/recording_launcher.h"
 #include "platform/widgets/qt_text.h"
