@@ -4,6 +4,7 @@
 
 #include "datamodel/bulk_tin_response_file.h"
 #include "datamodel/program_values.h"
+#include "formkit/bulk_tin_notices_binding.h"
 #include "formkit/bulk_tin_report_window.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/form_catalog.h"
@@ -83,8 +84,7 @@ std::unique_ptr<QDialog> TaxChildWindows::MakeBulkTinReport(const datamodel::Bul
         .HideBalloon = [main] { main->HideBalloon(); },
         .ShowHelp = [main](int32_t topic) { main->ShowHelpContext(topic); },
         .NotifyFormWindows = [main] { main->NotifyTinMatchingPosted(); },
-        // The report and the W-9 printing are bound here once they exist.
-        .Print = {},
+        .Print = MakeBulkTinPrintHooks(services_.Desktop, services_.Program, services_.MainWindow),
     };
     auto window = std::make_unique<TfmBulkTINReport>(std::move(services), main);
     window->SetSourceFile(response.SourceFile);
