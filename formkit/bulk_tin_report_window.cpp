@@ -51,7 +51,7 @@ namespace {
 
 using platform::ui::TDataSetColumn;
 
-const std::array<TDataSetColumn, 6> kBulkTinReportColumns = {{
+const std::array<TDataSetColumn, 6> kBulkTinGridColumns = {{
     {"CLIENTID", 11, "Client ID"},
     {"FormDesc", 11, "Tax Form"},
     {"RECIPIENT", 37, "Recipient"},
@@ -179,7 +179,7 @@ using namespace bulk_tin_report_window;
 class BulkTinReportGrid {
 public:
     BulkTinReportGrid(zod::TZODTable& table, platform::ui::Dialogs& dialogs, QWidget& parent)
-        : grid_(table, {kBulkTinReportColumns.begin(), kBulkTinReportColumns.end()}, dialogs, parent) {
+        : grid_(table, {kBulkTinGridColumns.begin(), kBulkTinGridColumns.end()}, dialogs, parent) {
         QTableView& view = grid_.Grid();
         view.setObjectName(QStringLiteral("BulkTinGrid"));
         view.setMaximumHeight(QWIDGETSIZE_MAX);
@@ -217,7 +217,7 @@ TfmBulkTINReport::~TfmBulkTINReport() {
     if (services_.RestoreToolPanel) services_.RestoreToolPanel();
 }
 
-std::span<const platform::ui::TDataSetColumn> TfmBulkTINReport::GridColumns() { return kBulkTinReportColumns; }
+std::span<const platform::ui::TDataSetColumn> TfmBulkTINReport::GridColumns() { return kBulkTinGridColumns; }
 
 void TfmBulkTINReport::BuildControls() {
     platform::ui::Dialogs& dialogs = services_.DataModule.Dialogs();
@@ -631,7 +631,7 @@ void TfmBulkTINReport::bPrintW9Click() {
 
 void TfmBulkTINReport::ExportToCSVClick() {
     if (responses_ == nullptr) return;
-    WriteBulkTinCsv(responses_->Table(), kBulkTinReportColumns, exportFile_);
+    WriteBulkTinCsv(responses_->Table(), kBulkTinGridColumns, exportFile_);
     platform::ui::MessageBoxRequest box;
     box.Text = exportFile_;
     box.Caption = "Results successfully exported to:";
