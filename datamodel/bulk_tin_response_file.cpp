@@ -10,6 +10,7 @@
 #include "platform/base/stream.h"
 #include "platform/files/file_stream.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/split_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -190,19 +191,7 @@ std::vector<std::string> ReadBulkTinResponseLines(const std::string& fileName) {
         stream.ReadBuffer(bytes.data() + done, static_cast<int32_t>(count));
         done += count;
     }
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-    }
-    return lines;
+    return platform::SplitLines(bytes);
 }
 
 BulkTinResponseFile OpenBulkTinResponseFile(platform::ui::Dialogs& dialogs, const std::string& sourceFile,

@@ -17,6 +17,7 @@
 // or cancelled restore leaves the file in work as it was.
 #include "shell/backup_file.h"
 
+#include "platform/text/split_lines.h"
 #include "shell/backup_file_internal.h"
 
 #include "platform/files/case_insensitive_path.h"
@@ -288,20 +289,6 @@ int32_t ReaderDiskNumber(std::string_view name) {
     return number;
 }
 
-// The lines of the file-ID list (CR LF, CR or LF ends a line).
-std::vector<std::string> ReaderSplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 bool TBackupFile::Restore(const std::string& archiveName, const std::string& destFolder) {
@@ -449,7 +436,7 @@ std::string TBackupFile::ReadFileList(const std::string& archiveName, std::vecto
                 ReaderSegments segments(op, input, false);
                 ReaderListSink sink;
                 segments.ReadSegment(&sink, name);
-                if (op.ErrorCode() == kBackupErrorNone) *list = ReaderSplitLines(sink.text);
+                if (op.ErrorCode() == kBackupErrorNone) *list = platform::SplitLines(sink.text);
             }
         }
     } catch (const EBackupArchiveError& e) {

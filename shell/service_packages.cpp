@@ -6,6 +6,7 @@
 #include "platform/base/exception.h"
 #include "platform/files/file_stream.h"
 #include "platform/files/replacing_file_writer.h"
+#include "platform/text/split_lines.h"
 #include "platform/ui/dialogs.h"
 #include "platform/zip/zip_writer.h"
 #include "quillory/tax_year.h"
@@ -211,22 +212,6 @@ bool SamePrintMailKind(std::span<const std::string> paths) {
     return true;
 }
 
-std::vector<std::string> SplitServiceFileLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
-}
-
 std::vector<std::string> ReadServiceFileLines(const std::string& path) {
     platform::TFileStream file(path, platform::fmOpenRead | platform::fmShareDenyWrite);
     const int64_t size = file.GetSize();
@@ -234,7 +219,7 @@ std::vector<std::string> ReadServiceFileLines(const std::string& path) {
         throw platform::Exception("The file \"" + path + "\" is too large to be merged");
     std::string text(static_cast<size_t>(size), '\0');
     if (size > 0) file.ReadBuffer(text.data(), static_cast<int32_t>(size));
-    return SplitServiceFileLines(text);
+    return platform::SplitLines(text);
 }
 
 PrintMailMerge MergePrintMailFiles(std::span<const std::string> paths,

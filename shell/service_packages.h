@@ -100,10 +100,6 @@ inline constexpr std::string_view kMixedPrintMailKinds = "Do not combine multipl
 // characters, as files of one form do.
 bool SamePrintMailKind(std::span<const std::string> paths);
 
-// The lines of a text file: split at CR LF, LF or a lone CR; a line end at
-// the very end starts no further line.
-std::vector<std::string> SplitServiceFileLines(std::string_view text);
-
 // The lines of the file `path`. Raises platform::EFOpenError or
 // platform::EInOutError naming the file when it cannot be opened or read.
 std::vector<std::string> ReadServiceFileLines(const std::string& path);

@@ -11,6 +11,7 @@
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/sql_statements_factory.h"
 #include "engine/sql/statements/statement_context.h"
+#include "platform/text/split_lines.h"
 
 #include <utility>
 
@@ -26,24 +27,6 @@ std::string QueryReplaceAll(std::string text, std::string_view from, std::string
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// The lines of `text`, split at CR LF, LF or CR; a last line break ends the
-// last line rather than starting an empty one.
-std::vector<std::string> QuerySplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
 }
 
 // Fills engine parameter `target` from `param` (see query.h).
@@ -127,7 +110,7 @@ std::string TZODQuery::SQLText() const {
 }
 
 void TZODQuery::SetSQL(std::string_view text) {
-    std::vector<std::string> lines = QuerySplitLines(text);
+    std::vector<std::string> lines = platform::SplitLines(text);
     std::string joined;
     for (const std::string& line : lines) joined += line + '\n';
     if (joined == SQLText()) return;

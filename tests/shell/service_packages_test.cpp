@@ -154,24 +154,6 @@ TEST(ServicePackagesTest, ArchiveTakesTheKindsExtensionBesideTheFile) {
     for (const Case& c : cases) EXPECT_EQ(ServiceArchivePath(c.path, c.kind), c.archive) << c.path;
 }
 
-TEST(ServicePackagesTest, LinesSplitAtEveryKindOfLineEnd) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"HDR", {"HDR"}},
-        {"HDR\r\nA1\r\n", {"HDR", "A1"}},
-        {"HDR\nA1\nA2", {"HDR", "A1", "A2"}},
-        {"HDR\rA1\r", {"HDR", "A1"}},
-        {"HDR\r\n\r\nA1", {"HDR", "", "A1"}},
-        {"\r\n", {""}},
-        {"A\r\r\nB", {"A", "", "B"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SplitServiceFileLines(c.text), c.lines) << c.text;
-}
-
 // ---- The merge, against batches worked out by hand
 
 TEST(ServicePackagesTest, TwoNecFilesMergeIntoTheNextBatch) {
