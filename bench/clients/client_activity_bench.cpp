@@ -59,13 +59,9 @@ class ActivityYears {
 public:
     ActivityYears() {
         const std::string file = folder_.File("RA2024.zod");
-        qy_bench::CreateDatabaseFile(file);
         program_.PriorYearDatabaseFile = folder_.File("RA2023.zod");
-        dataModule_ = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
-        dataModule_->ZEVIRezuZaduBase().SilentMode = true;
-        dataModule_->SetCurrentYearDatabaseFile(file);
-        dataModule_->ConnectCurrentYearDatabase();
+        dataModule_ = qy_bench::ConnectNewYearDatabase(
+            file, datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         const std::string current(datamodel::kCurrentYearDatabaseName);
         datamodel::CreateClientTable(current);
         FillClients(current);

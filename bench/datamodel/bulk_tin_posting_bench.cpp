@@ -52,12 +52,8 @@ class PostingYear {
 public:
     PostingYear() {
         const std::string file = folder_.File("RA2024.zod");
-        qy_bench::CreateDatabaseFile(file);
-        dataModule_ = std::make_unique<datamodel::TQLDM>(
-            datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
-        dataModule_->ZEVIRezuZaduBase().SilentMode = true;
-        dataModule_->SetCurrentYearDatabaseFile(file);
-        dataModule_->ConnectCurrentYearDatabase();
+        dataModule_ = qy_bench::ConnectNewYearDatabase(
+            file, datamodel::TQLDMCollaborators{program_, mainWindow_, dialogs_, application_, {}, {}});
         const std::string database(datamodel::kCurrentYearDatabaseName);
         datamodel::CreateClientTable(database);
         zod::TZODDatabase& year = dataModule_->ZEVIRezuZaduBase();

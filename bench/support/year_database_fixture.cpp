@@ -34,6 +34,16 @@ void CreateDatabaseFile(const std::string& file) {
     creator.CreateDatabase();
 }
 
+std::unique_ptr<datamodel::TQLDM> ConnectNewYearDatabase(const std::string& file,
+                                                         const datamodel::TQLDMCollaborators& collaborators) {
+    CreateDatabaseFile(file);
+    auto dataModule = std::make_unique<datamodel::TQLDM>(collaborators);
+    dataModule->ZEVIRezuZaduBase().SilentMode = true;
+    dataModule->SetCurrentYearDatabaseFile(file);
+    dataModule->ConnectCurrentYearDatabase();
+    return dataModule;
+}
+
 BenchYearDatabase::BenchYearDatabase(std::string_view folderName, std::string databaseName)
     : folder_(folderName), name_(std::move(databaseName)) {
     database_.SetDatabaseName(name_);

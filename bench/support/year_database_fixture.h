@@ -11,10 +11,12 @@
 // name.
 #pragma once
 
+#include "datamodel/data_module.h"
 #include "engine/access/database.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,11 @@ private:
 // Makes an empty database file at `file` through a database component of
 // its own, closed again (for a data module that opens the file itself).
 void CreateDatabaseFile(const std::string& file);
+
+// A data module over a new, empty year database file `file` (made as
+// CreateDatabaseFile makes it), silent and connected to it.
+std::unique_ptr<datamodel::TQLDM> ConnectNewYearDatabase(const std::string& file,
+                                                         const datamodel::TQLDMCollaborators& collaborators);
 
 // A BenchFolder holding the year database file "RA2024.zod", made and
 // open under `databaseName` for as long as this lives.
