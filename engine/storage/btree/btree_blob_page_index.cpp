@@ -3,8 +3,9 @@
 
 namespace zod {
 
-bool TZODBTreeBlobPageIndex::HasRoom(uint16_t value, int32_t needed) {
-    return int64_t{value} + needed < int64_t{PageManager()->DataSize()} - 2;
+int64_t TZODBTreeBlobPageIndex::RoomBound(int32_t needed) {
+    // value + needed < DataSize - 2, with the sum kept out of 32 bits.
+    return int64_t{PageManager()->DataSize()} - 2 - int64_t{needed};
 }
 
 bool TZODBTreeBlobPageIndex::FindPageWithRoom(int32_t sessionID, int32_t needed, int32_t& pageNo) {

@@ -14,8 +14,9 @@ class TZODBTreeBlobPageIndex final : public TZODBTreePageIndex {
 public:
     using TZODBTreePageIndex::TZODBTreePageIndex;
 
-    // value + needed < the page cache's page data size - 2.
-    bool HasRoom(uint16_t value, int32_t needed) override;
+    // The page cache's page data size - 2 - needed: a page has room while
+    // value + needed stays below its data size - 2.
+    int64_t RoomBound(int32_t needed) override;
 
     // FindPageWithSpace(needed).
     bool FindPageWithRoom(int32_t sessionID, int32_t needed, int32_t& pageNo);

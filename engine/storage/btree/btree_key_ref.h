@@ -81,6 +81,12 @@ public:
     uint8_t Reserved = 0;     // always 0
     int32_t ColumnCount = 0;  // columns a comparison takes into account
     std::vector<TZODKeyColumn> Columns;
+    // Set by the tree's in-page searches of SearchAnyEqual mode (inserts,
+    // deletes) when the last one ended behind the page's last entry: keys
+    // arriving in ascending order (counters, dates) then try the last entry
+    // first (TZODBTreePage::SearchInPage). Only a hint for the search order;
+    // answers never depend on it.
+    bool LastSearchPastEnd = false;
 };
 
 // Orders two leaf payloads as record identifiers. With size 6: the int32 at

@@ -242,6 +242,16 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
         if (c != 0 || !settleTies) return c;
         return nodeController_.CompareWithEntry(useRecords, sessionID, key, recordID, i);
     };
+    // Keys arriving in ascending order land behind the last entry on every
+    // level. While the last search of this tree ended there, the last entry
+    // is compared first: a key above it gets the binary search's answer
+    // (the insertion point `count`, not found) without the walk, whose last
+    // step would have compared that same entry. Any other outcome falls
+    // back to the binary search, so that an equal key settles as before.
+    if (mode == SearchAnyEqual && keyRef.LastSearchPastEnd && count - 1 >= lowBound && compare(count - 1) > 0) {
+        if (outcome != nullptr) *outcome = SearchNotFound;
+        return count;
+    }
     // SearchFirstEqual and SearchLastEqual narrow to the bounds of the
     // equal entries, so that a run of them costs no walk: an equal entry
     // sends the search on to its left (SearchFirstEqual) or right
@@ -258,6 +268,7 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
         if (c == 0) {
             found = true;
             if (mode == SearchAnyEqual) {
+                keyRef.LastSearchPastEnd = false;
                 if (outcome != nullptr) *outcome = SearchFound;
                 return mid;
             }
@@ -267,6 +278,7 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
         else
             lo = mid + 1;
     }
+    if (mode == SearchAnyEqual) keyRef.LastSearchPastEnd = lo == count;
     if (outcome != nullptr) *outcome = found ? SearchFound : SearchNotFound;
     return found && mode == SearchLastEqual ? hi : lo;
 }

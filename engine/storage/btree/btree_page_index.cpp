@@ -138,9 +138,10 @@ bool TZODBTreePageIndex::LeafWithSpace(int32_t sessionID, int32_t leafPageNo, bo
     TZODBTreePage leaf(pageManager_, &keyRef_);
     leaf.Open(sessionID, leafPageNo);
     const int32_t count = leaf.ItemCount();
+    const int64_t bound = RoomBound(needed);
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = fromEnd ? count - 1 - k : k;
-        if (HasRoom(LoadLE<uint16_t>(leaf.ItemData(i)), needed)) {
+        if (int64_t{LoadLE<uint16_t>(leaf.ItemData(i))} < bound) {
             pageNo = LoadLE<int32_t>(leaf.ItemKey(i));
             return true;
         }
@@ -174,10 +175,18 @@ void TZODBTreePageIndex::AddToPage(int32_t sessionID, int32_t amount, int32_t pa
         root.Insert(sessionID, key, data, path);
         return;
     }
-    const uint16_t value = GetValue(sessionID, path);
+    // The entry's leaf is taken once for reading the count and storing the
+    // new one (GetValue and SetValue would take it twice).
+    const TZODKeyPathEntry& entry = path.Entry(path.Count() - 1);
+    TZODBTreePage leaf(pageManager_, &keyRef_);
+    leaf.Open(sessionID, entry.PageNo);
+    if (entry.ItemNo < 0 || entry.ItemNo >= leaf.ItemCount())
+        throw EZODException(kErrPageIndexGetValuePosition, "Index error: invalid position");
+    const uint16_t value = LoadLE<uint16_t>(leaf.ItemData(entry.ItemNo));
     if (!HasRoom(value, amount))
         throw EZODException(kErrPageIndexFull, "Cannot add data item to page. Page is full");
-    SetValue(sessionID, path, static_cast<uint16_t>(value + amount));
+    StoreLE<uint16_t>(leaf.ItemData(entry.ItemNo), static_cast<uint16_t>(value + amount));
+    leaf.MarkModified();
 }
 
 void TZODBTreePageIndex::ReduceOrSetPage(int32_t sessionID, int32_t amount, int32_t pageNo, int32_t newValue) {

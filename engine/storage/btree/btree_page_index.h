@@ -27,8 +27,13 @@ public:
     TZODBTreePageIndex(const TZODBTreePageIndex&) = delete;
     TZODBTreePageIndex& operator=(const TZODBTreePageIndex&) = delete;
 
-    // Whether a page whose count is `value` can take `needed` more.
-    virtual bool HasRoom(uint16_t value, int32_t needed) = 0;
+    // Whether a page whose count is `value` can take `needed` more: the
+    // count lies below RoomBound(needed).
+    bool HasRoom(uint16_t value, int32_t needed) { return int64_t{value} < RoomBound(needed); }
+    // The counts below which a page can take `needed` more. One bound for
+    // all entries, so that the search for a page with room reads counts
+    // without a call per entry.
+    virtual int64_t RoomBound(int32_t needed) = 0;
 
     int32_t RootPageNo() const { return rootPageNo_; }
     // Adopts the root of a tree loaded by the owner.

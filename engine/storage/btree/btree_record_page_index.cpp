@@ -6,7 +6,7 @@
 
 namespace zod {
 
-bool TZODBTreeRecordPageIndex::HasRoom(uint16_t value, int32_t) { return value < RecordsPerPage; }
+int64_t TZODBTreeRecordPageIndex::RoomBound(int32_t) { return RecordsPerPage; }
 
 bool TZODBTreeRecordPageIndex::FindPageWithFreeSlot(int32_t sessionID, int32_t& pageNo) {
     return FindPageWithSpace(sessionID, 1, pageNo);

@@ -15,8 +15,9 @@ class TZODBTreeRecordPageIndex final : public TZODBTreePageIndex {
 public:
     using TZODBTreePageIndex::TZODBTreePageIndex;
 
-    // value < RecordsPerPage (`needed` is not looked at).
-    bool HasRoom(uint16_t value, int32_t needed) override;
+    // RecordsPerPage (`needed` is not looked at): a page has room while it
+    // holds fewer records.
+    int64_t RoomBound(int32_t needed) override;
 
     // FindPageWithSpace with needed 1.
     bool FindPageWithFreeSlot(int32_t sessionID, int32_t& pageNo);

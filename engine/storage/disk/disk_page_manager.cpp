@@ -192,6 +192,7 @@ void TZODDiskPageManager::Close() {
     journal_.reset();
     writeSet_.reset();
     headerLockCount_ = 0;
+    headerReadAtLock_ = false;
     heldHeaderLockPosition_ = -1;
     header_ = TZODDatabaseHeader{};
     checkBlock_ = TZODPasswordCheckBlock{};
@@ -394,6 +395,7 @@ void TZODDiskPageManager::RemoveIdleJournal() noexcept {
         UnlockHeader();
     } catch (...) {
         headerLockCount_ = 0;
+        headerReadAtLock_ = false;
     }
 }
 

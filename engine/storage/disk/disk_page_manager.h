@@ -393,6 +393,10 @@ private:
     TZODDiskTablePagesCacheManager tablePagesCache_;
     std::optional<WriteSet> writeSet_;
     int32_t headerLockCount_ = 0;
+    // LockHeader newly took the header lock and read header_ under it, and
+    // nothing has changed header_ since; consumed by the next
+    // ReadHeaderCounters, cleared when the lock goes.
+    bool headerReadAtLock_ = false;
     int64_t heldHeaderLockPosition_ = -1; // the byte LockHeader took (the layout may move during Open)
     bool exclusive_ = false;
     bool readOnly_ = false;

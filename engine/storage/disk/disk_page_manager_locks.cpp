@@ -70,6 +70,10 @@ bool TZODDiskPageManager::LockHeader() {
             UnlockHeader();
             throw;
         }
+        // header_ is the file's header now (a playback leaves the header it
+        // wrote back): the allocation that took the lock need not read it
+        // again (ReadHeaderCounters).
+        headerReadAtLock_ = true;
     }
     return true;
 }
@@ -77,6 +81,7 @@ bool TZODDiskPageManager::LockHeader() {
 bool TZODDiskPageManager::UnlockHeader() {
     if (headerLockCount_ <= 0) return false;
     if (--headerLockCount_ > 0) return true;
+    headerReadAtLock_ = false;
     const int64_t position = heldHeaderLockPosition_;
     heldHeaderLockPosition_ = -1;
     return file_->UnlockByte(1, position);

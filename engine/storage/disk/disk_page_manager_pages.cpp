@@ -342,7 +342,13 @@ void TZODDiskPageManager::RefreshPageIfChanged(TZODPage& page) {
 
 TZODFreeSpaceCounters TZODDiskPageManager::ReadHeaderCounters() {
     checkedMapPageNo_ = -1;
-    ReadHeader();
+    // An allocation or freeing that has just taken the header lock itself
+    // (held once) finds the header LockHeader read under it, and nothing
+    // can have changed it since: one read of the header per call instead
+    // of two. Whoever holds the lock around the call reads it again.
+    const bool readAtLock = headerReadAtLock_ && headerLockCount_ == 1;
+    headerReadAtLock_ = false;
+    if (!readAtLock) ReadHeader();
     if (!readOnly_) {
         // With the file opened exclusively nobody else writes maps or
         // header: when the header holds what this manager wrote last, with
@@ -429,6 +435,7 @@ void TZODDiskPageManager::WritePage(int32_t pageNo, std::span<const uint8_t> pag
 int32_t TZODDiskPageManager::GrowFile(int32_t count) {
     RequireOpen(kErrDiskNotOpen);
     if (count < 1) return header_.TotalPageCount;
+    headerReadAtLock_ = false;
     const int32_t total = header_.TotalPageCount + count;
     if (writeSet_) {
         writeSet_->FileSize = ExpectedFileSize(total);
@@ -444,6 +451,7 @@ int32_t TZODDiskPageManager::GrowFile(int32_t count) {
 int32_t TZODDiskPageManager::CutPages(int32_t count) {
     RequireOpen(kErrDiskNotOpen);
     if (count < 1 || header_.TotalPageCount - count < 0) return header_.TotalPageCount;
+    headerReadAtLock_ = false;
     const int32_t total = header_.TotalPageCount - count;
     header_.TotalPageCount = total;
     if (writeSet_) {
@@ -526,6 +534,7 @@ void TZODDiskPageManager::UnlockQuietly() noexcept {
     } catch (...) {
         // The original failure is the one to report.
         headerLockCount_ = 0;
+        headerReadAtLock_ = false;
     }
 }
 

@@ -38,8 +38,13 @@ int32_t TZODFreeSpaceGeometry::EAMPageNo(int32_t k) const {
 }
 
 bool TZODFreeSpaceGeometry::IsMapPage(int32_t n) const {
-    if (n % PagesPerPFS == 0 || n % PagesPerEAM == 0) return true;
-    return n >= 1 && (n - 1) % PagesPerPFS == 0 && (n - 1) % PagesPerEAM == 0;
+    // Asked for every page taken from the cache: two divisions, not four.
+    // For n >= 1, n - 1 is a multiple of a count above 1 exactly when n
+    // leaves 1 over (a count of 1 divides every n and answered above).
+    const int32_t pfsRest = n % PagesPerPFS;
+    const int32_t eamRest = n % PagesPerEAM;
+    if (pfsRest == 0 || eamRest == 0) return true;
+    return n >= 1 && pfsRest == 1 && eamRest == 1;
 }
 
 int32_t TZODFreeSpaceGeometry::LastPFSIndex(int32_t totalPageCount) const {

@@ -42,6 +42,46 @@ protected:
     TZODBTreeRecordPageIndex index_;
 };
 
+// Counts added to pages on every leaf of a tree of several levels land on
+// their own entry, survive the changes being applied (pages that carry the
+// header of database files are copied out only when marked changed), and
+// are refused for a full page without changing anything.
+TEST(RecordPageIndexCountsTest, AddedCountsLandOnTheirEntryOnEveryLeaf) {
+    HeaderedPageManager pages;
+    pages.SetCacheLimit(2); // pages are read back from what was written
+    TZODBTreeRecordPageIndex index(&pages);
+    index.CreateTree(kSession);
+    index.RecordsPerPage = 6; // every sixth page ends full: 1 + 2 + 3 records
+    constexpr int32_t kPages = 2000; // page numbers 1000.. : several leaves
+    std::vector<int32_t> expected(kPages, 0);
+    for (int32_t round = 0; round < 3; ++round) {
+        for (int32_t i = round; i < kPages; i += 1 + round) {
+            const int32_t amount = 1 + (i + round) % 3;
+            index.AddRecordToPage(kSession, 1000 + i, amount);
+            expected[static_cast<size_t>(i)] += amount;
+        }
+        pages.ApplyChanges(kSession);
+    }
+    {
+        TZODBTreePage root(&pages, &index.KeyRef());
+        root.Open(kSession, index.RootPageNo());
+        EXPECT_FALSE(root.IsLeaf()) << "the counts lie on several leaves";
+    }
+    auto count = [&](int32_t pageNo) {
+        TZODKeyPath path;
+        return index.FindPage(kSession, pageNo, path) ? int32_t{index.GetValue(kSession, path)} : -1;
+    };
+    for (int32_t i = 0; i < kPages; ++i) {
+        const int32_t want = expected[static_cast<size_t>(i)];
+        ASSERT_EQ(count(1000 + i), want == 0 ? -1 : want) << "page " << 1000 + i;
+        if (want < 6) continue;
+        EXPECT_EQ(EngineError(kErrPageIndexFull, [&] { index.AddRecordToPage(kSession, 1000 + i, 1); }),
+                  "Cannot add data item to page. Page is full - Native error: 20106");
+        EXPECT_EQ(count(1000 + i), want) << "a refused count changes nothing";
+    }
+    pages.ApplyChanges(kSession);
+}
+
 TEST_F(RecordPageIndexTest, RecordNumbersInPageOrder) {
     index_.RecordsPerPage = 10;
     index_.AddRecordToPage(kSession, 12, 4);

@@ -10,7 +10,9 @@
 #include "platform/files/os_file_system.h"
 #include "platform/files/temp_files.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace zod {
 namespace disk_page_manager_pages_test {
@@ -263,6 +265,38 @@ TEST_F(TwoManagersTest, AFreedPageKeepsTheOtherManagersCopy) {
     a_.ApplyChanges(kSession);
     EXPECT_EQ(a_.GetPageVersionOnDisk(pageNo_), kFreedPageVersion);
     EXPECT_EQ(PageFill(b_, pageNo_), 0x01);
+}
+
+// Each allocation reads the header once, under the header lock it takes:
+// whatever the other manager allocated or committed in between is seen, so
+// no page is handed out twice, also when the caller holds the header lock
+// around its allocations (the header is then read again inside).
+TEST_F(TwoManagersTest, InterleavedAllocationsSeeEachOthersHeader) {
+    std::set<int32_t> handedOut{pageNo_};
+    int32_t last = pageNo_;
+    auto allocate = [&](TZODDiskPageManager& pages, uint8_t fill) {
+        const int32_t pageNo = AddFilledPage(pages, fill);
+        EXPECT_TRUE(handedOut.insert(pageNo).second) << "page " << pageNo << " handed out twice";
+        last = std::max(last, pageNo);
+        EXPECT_EQ(pages.FreeSpace()->Counters().LastUsedPageNo, last);
+    };
+    const char* const turns = "aababbbaabababbaab";
+    for (int round = 0; round < 40; ++round) {
+        TZODDiskPageManager& pages = turns[round % 18] == 'a' ? a_ : b_;
+        if (round % 9 == 4) {
+            ASSERT_TRUE(pages.LockHeader());
+            allocate(pages, 0x21);
+            allocate(pages, 0x22);
+            ASSERT_TRUE(pages.UnlockHeader());
+        } else {
+            allocate(pages, static_cast<uint8_t>(0x30 + round));
+        }
+        if (round % 7 == 6) pages.ApplyChanges(kSession);
+    }
+    a_.ApplyChanges(kSession);
+    b_.ApplyChanges(kSession);
+    allocate(a_, 0x50);
+    for (const int32_t pageNo : handedOut) EXPECT_TRUE(a_.FreeSpace()->IsPageInUse(pageNo)) << pageNo;
 }
 
 TEST_F(TwoManagersTest, ASecondExclusiveOpenerIsRefused) {

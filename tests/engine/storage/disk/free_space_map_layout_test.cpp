@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zod {
@@ -61,6 +62,22 @@ TEST(FreeSpaceGeometry, MapPagesOfASmallGeometry) {
     EXPECT_EQ(g.LastPFSIndex(32), 0);
     EXPECT_EQ(g.LastPFSIndex(33), 1);
     EXPECT_EQ(g.LastEAMIndex(49), 1);
+}
+
+// IsMapPage against the map pages' own numbers (PFSPageNo, EAMPageNo) over
+// the first pages of geometries whose PFS and EAM pages meet, fall apart,
+// or have extents of one page.
+TEST(FreeSpaceGeometry, MapPagesAreExactlyThePFSAndEAMPages) {
+    for (const auto& [pageSize, extent] :
+         std::vector<std::pair<int32_t, int32_t>>{{44, 3}, {44, 2}, {44, 1}, {48, 5}, {60, 4}, {4096, 8}}) {
+        const auto g = TZODFreeSpaceGeometry::Make(pageSize, extent);
+        const int32_t end = 3 * std::max(g.PagesPerEAM, g.PagesPerPFS) + 5;
+        std::vector<bool> map(static_cast<size_t>(end), false);
+        for (int32_t k = 0; g.PFSPageNo(k) < end; ++k) map[static_cast<size_t>(g.PFSPageNo(k))] = true;
+        for (int32_t j = 0; g.EAMPageNo(j) < end; ++j) map[static_cast<size_t>(g.EAMPageNo(j))] = true;
+        for (int32_t n = 0; n < end; ++n)
+            ASSERT_EQ(g.IsMapPage(n), map[static_cast<size_t>(n)]) << pageSize << "/" << extent << " page " << n;
+    }
 }
 
 TEST(FreeSpaceGeometry, RejectsSizesFromABadHeader) {
