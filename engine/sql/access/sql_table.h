@@ -115,6 +115,10 @@ public:
     // Deletes every record (no transaction check). Raises 30763 when open
     // and 20133 "Table '%s' not found".
     void EmptyTable();
+    // Closes the table and deletes every record, for a temporary table that
+    // is filled again (a query's result table run again): one with BLOB
+    // fields keeps taking BLOB values. Raises as EmptyTable.
+    void EmptyResultTable();
     // Renames the closed table and takes the new name. Raises 30763,
     // 20134 "Table '%s' not found", 30451 "Table %s already exists", 30452
     // "Cannot rename table '%s' into itself" (a change of letter case

@@ -15,6 +15,7 @@
 #include "engine/storage/metadata/constraint_defs.h"
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/table/table_data.h"
+#include "engine/storage/temporary/temporary_table_data.h"
 #include "platform/text/ansi_case.h"
 
 #include <exception>
@@ -67,6 +68,27 @@ void TZODSQLTable::EmptyTable() {
     cursor.InMemory = InMemory;
     cursor.Temporary = temporary_;
     cursor.EmptyTable();
+}
+
+void TZODSQLTable::EmptyResultTable() {
+    // A temporary table's data outlives its cursors (only deleting the
+    // table frees it): the open cursor's table is emptied once it closed.
+    auto* open = cursor_ != nullptr ? dynamic_cast<TZODTemporaryTableData*>(cursor_->TableData) : nullptr;
+    Close();
+    if (open != nullptr) {
+        open->EmptyTable(nullptr);
+        // Emptying drops a temporary table's BLOB stream for good.
+        open->RenewBLOBStream();
+        return;
+    }
+    EmptyTable();
+    if (!temporary_) return;
+    TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
+    TZODDatabaseLock lock(database);
+    for (const std::unique_ptr<TZODTableData>& data : database.TableDatas) {
+        auto* temporary = dynamic_cast<TZODTemporaryTableData*>(data.get());
+        if (temporary != nullptr && temporary->TableName == TableName) temporary->RenewBLOBStream();
+    }
 }
 
 void TZODSQLTable::RenameTable(std::string_view newName) {

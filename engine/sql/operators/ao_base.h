@@ -188,6 +188,28 @@ public:
     bool LockTables();
     bool UnlockTables();
 
+    // ---- Running a materialising operator again (ao_rerun.cpp).
+
+    // Set before Open on an operator with inputs that may be run again:
+    // materialising then keeps the inputs and the columns' links to them
+    // aside (the leaf tables unlocked and closed, as freeing them would
+    // leave them) instead of freeing them. Only for a tree without
+    // expression columns; with one, the inputs are freed as usual.
+    bool KeepInputsForRerun = false;
+    // Whether the last materialisation kept its inputs aside.
+    bool HasKeptInputs() const { return keptLeft_ != nullptr || keptRight_ != nullptr; }
+    // Puts the kept inputs and column links back and empties the result
+    // table (closed, its projection dropped), so that the next Open fills
+    // the same result table again as a first Open would fill a new one.
+    // False, changing nothing, when no inputs were kept. Raises the table
+    // layer's errors of emptying the result table.
+    bool PrepareRerun();
+    // Empties the result table of an operator that kept its inputs, while
+    // it waits for its next run (PrepareRerun then finds it empty); one
+    // whose fields or indexes changed since it was made is deleted, and the
+    // next run makes a new one. Raises the table layer's errors.
+    void ReleaseResultRows();
+
     // ---- TZODAOConditionTarget.
     TZODAOConditionTarget* GetLeftInput() override { return Left.get(); }
     TZODAOConditionTarget* GetRightInput() override { return Right.get(); }
@@ -287,6 +309,26 @@ private:
     int32_t FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                          TZODIntegerArray* found, bool makeVisible, bool allFields);
     void MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const;
+    // FinishResultTable with KeepInputsForRerun, before relinking: copies
+    // the columns' links into keptFields_; false, keeping nothing, when a
+    // column is an expression column or an input is not a table scan.
+    bool SaveLinksForRerun();
+    // FinishResultTable's end after SaveLinksForRerun: releases the input
+    // tables' locks, closes them and moves the inputs aside.
+    void KeepInputsAside();
+    // Materialize's first step when ReleaseResultRows emptied the result
+    // table: opens it again instead of creating one.
+    void ReopenResultTable();
+
+    // Kept by KeepInputsAside, taken back by PrepareRerun.
+    std::unique_ptr<TZODAO> keptLeft_;
+    std::unique_ptr<TZODAO> keptRight_;
+    std::vector<TZODFieldLink> keptFields_;
+    // ReleaseResultRows emptied ResultTable (closed): the next Materialize
+    // reopens it instead of creating one.
+    bool reuseResultTable_ = false;
+    // ReleaseResultRows emptied or deleted ResultTable.
+    bool resultEmptied_ = false;
 };
 
 } // namespace zod

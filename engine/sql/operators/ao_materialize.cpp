@@ -87,7 +87,14 @@ void TZODAO::SetOrderIndex(bool freeLists) {
 
 void TZODAO::Materialize() {
     if (IsMaterialized) return;
-    CreateResultTable();
+    const bool reuse = reuseResultTable_;
+    reuseResultTable_ = false;
+    resultEmptied_ = false;
+    if (reuse) {
+        ReopenResultTable();
+    } else {
+        CreateResultTable();
+    }
     FillResultTable();
     FinishResultTable();
 }
@@ -264,6 +271,7 @@ void TZODAO::FinishResultTable() {
     }
     if (!ResultNames.empty() && !MaterializeProjectionIsIdentity(table, ResultNames, ResultDisplayNames))
         table.SetProjection(ResultNames, ResultDisplayNames);
+    const bool keepInputs = KeepInputsForRerun && SaveLinksForRerun();
     auto relink = [this](TZODFieldLink& link, int32_t sourceFieldNo) {
         link.SourceOperator = nullptr;
         link.Expression.reset();
@@ -285,8 +293,12 @@ void TZODAO::FinishResultTable() {
     }
     IsMaterialized = true;
     AfterMaterialize();
-    Left.reset();
-    Right.reset();
+    if (keepInputs) {
+        KeepInputsAside();
+    } else {
+        Left.reset();
+        Right.reset();
+    }
     table.First();
 }
 

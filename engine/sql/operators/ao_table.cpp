@@ -40,6 +40,21 @@ TZODAOTable::TZODAOTable(std::string tableName, std::unique_ptr<TZODSQLTable> ta
     }
 }
 
+bool TZODAOTable::MatchesOpenTable() const {
+    const TZODLocalCursor* cursor = ResultTable != nullptr ? ResultTable->Cursor() : nullptr;
+    if (cursor == nullptr || cursor->FieldDefs.Count() != FieldCount()) return false;
+    for (int32_t i = 0; i < cursor->FieldDefs.Count(); ++i) {
+        const TZODFieldDef& def = cursor->FieldDefs.GetFieldDef(i);
+        const TZODFieldLink& link = Fields[static_cast<size_t>(i)];
+        if (link.SourceDataSet != ResultTable.get() || link.SourceFieldNo != i || link.Name != def.Name ||
+            link.DataType != def.AdvancedType || link.Size != def.Size ||
+            link.BlobCompressionAlgorithm != def.BlobCompressionAlgorithm ||
+            link.BlobCompressionMode != def.BlobCompressionMode || link.BlobBlockSize != def.BlobBlockSize)
+            return false;
+    }
+    return true;
+}
+
 void TZODAOTable::SetSelectList(std::span<TZODSelectListItem> items, bool distinct) {
     if (items.empty()) {
         TZODAO::SetSelectList(items, distinct);

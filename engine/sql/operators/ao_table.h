@@ -36,6 +36,12 @@ public:
     // count, the condition as the cursor's filter, then the base Open.
     void Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* outerCursor) override;
 
+    // Whether the open table still has the fields this operator's columns
+    // were made from (their number, order, names, types, sizes and BLOB
+    // settings): a kept tree is run again only over the same structure.
+    // False when the table is closed.
+    bool MatchesOpenTable() const;
+
     TZODScanDatabase* Database = nullptr;
 };
 

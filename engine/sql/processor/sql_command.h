@@ -72,6 +72,13 @@ public:
     // the caller then parses the text again. The base answers false.
     virtual bool RebindParams() { return false; }
 
+    // Called by the processor when it is about to keep a statement that
+    // CanRunAgain for a later run, once the result of the last run is no
+    // longer handed out: the statement may give up what only that result
+    // needed. It never raises; afterwards CanRunAgain may answer false. The
+    // base does nothing.
+    virtual void ReleaseResult() {}
+
     // The cursor of the statement's result set, or nullptr (the base). It
     // belongs to the statement and lives until the statement is freed.
     virtual TZODCursor* GetResultCursor() { return nullptr; }

@@ -14,9 +14,12 @@ namespace zod {
 void TZODSQLCursorCommand::Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult,
                                    TZODAO* outerOperator, TZODCursor* outerCursor) {
     RowsAffected = 0;
-    OperatorTree.reset();
+    if (!ReuseKeptTree()) {
+        OperatorTree.reset();
+        QueryInfo = query;
+        OperatorTree = BuildOperatorTree(query, requestLive, false, outerCursor, outerOperator);
+    }
     QueryInfo = query;
-    OperatorTree = BuildOperatorTree(query, requestLive, false, outerCursor, outerOperator);
 
     const bool hasInto = !IntoTableName.empty();
     if (hasInto && !OperatorTree->IsPlainTableScan()) {

@@ -5,7 +5,9 @@
 // table scan into its INTO table.
 //
 // Execute, in order (errors: EZODException):
-//  1. RowsAffected 0; the previous tree is freed; QueryInfo := query.
+//  1. RowsAffected 0; unless ReuseKeptTree answers true (the kept tree of
+//     the last run is run again), the previous tree is freed, QueryInfo :=
+//     query and
 //  2. OperatorTree := BuildOperatorTree(..., AllowUnplaced false, ...).
 //  3. INTO with a tree that is not a plain table scan: IntoDatabaseName
 //     becomes the query's database when neither MEMORY nor a database file
@@ -78,6 +80,11 @@ public:
 
 protected:
     using TZODSQLCommand::TZODSQLCommand;
+
+    // Asked by Execute first: true when the statement has made the tree of
+    // its last run ready to run again (OperatorTree is then run as it is,
+    // not built). The base answers false.
+    virtual bool ReuseKeptTree() { return false; }
 
 private:
     void LockSourceTables();

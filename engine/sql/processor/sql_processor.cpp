@@ -56,7 +56,9 @@ void TVORUDEDezuvazod::ReturnToCache() {
     offered_.reset();
     const bool keepLexer = cacheable_ && lexer_ != nullptr && command_ != nullptr && lexer_->IsPristine();
     // A statement is kept only after a run that went to its end: it is then
-    // in the state its next run starts from.
+    // in the state its next run starts from. Its result is no longer handed
+    // out.
+    if (keepLexer && runCompleted_) command_->ReleaseResult();
     if (!keepLexer || !runCompleted_ || !command_->CanRunAgain()) command_.reset();
     if (keepLexer) {
         cache_.Put(TZODCachedStatement{std::move(lexerText_), std::move(lexer_), std::move(command_)});

@@ -39,7 +39,8 @@
 // instead of tokenising, and the command is parsed again from those tokens,
 // so it reads the table definitions of the moment; only a statement that
 // CanRunAgain (resolving its tables when it runs) and took the new values
-// (RebindParams) skips the parse. A lexer that a statement changed while
+// (RebindParams) skips the parse; such a statement is told to ReleaseResult
+// when it goes into the cache. A lexer that a statement changed while
 // parsing is not kept. Transaction statements are not kept; DDL is not
 // kept and empties the cache. Results and errors are those of a fresh
 // processor.

@@ -74,7 +74,11 @@ void TZODSQLSelect::Parse() {
     if (IsKeyword(Token, kwINTO)) ParseInto();
     if (!IsKeyword(Token, kwFROM)) RaiseTokenExpected(kErrFromExpected, "FROM");
     ParseFrom();
-    if (IsKeyword(Token, kwWHERE)) WhereCondition = ParseConditionClause();
+    if (IsKeyword(Token, kwWHERE)) {
+        whereTokenNo_ = Lexer->GetCurrentTokenNo();
+        parsedSelectList_ = SelectList;
+        WhereCondition = ParseConditionClause();
+    }
     if (IsKeyword(Token, kwGROUP)) {
         NextToken({}, 0, "");
         if (!IsKeyword(Token, kwBY)) RaiseTokenExpected(kErrGroupByExpected, "BY");

@@ -62,6 +62,20 @@ public:
     // Reads ORDER BY ... from the current token (ORDER) into `sort`.
     void ParseOrderBy(std::vector<TZODSortSpecification>& sort);
 
+    // ---- Running the built tree again (select_rerun.cpp).
+
+    // Whether the tree this SELECT builds may be kept and run again for new
+    // parameter values: one stored table, plain columns or "*", no
+    // DISTINCT, TOP, INTO, GROUP BY, HAVING or ORDER BY, and no other
+    // SELECT (a subquery) in the command.
+    bool CanKeepTree() const;
+    // Parses the WHERE clause again from its tokens, which hold the new
+    // parameter values, and places it on `tableOp` (the tree's table scan,
+    // its table closed) in place of the last run's condition, as building
+    // the tree would. False when the clause does not parse the same way or
+    // does not go to `tableOp` whole; the tree must then be built anew.
+    bool ReplaceWhere(TZODAO& tableOp);
+
     bool Distinct = false;
     int32_t TopRowCount = -1;
     int32_t TopFirstRow = -1;
@@ -109,6 +123,10 @@ private:
     bool NeedsComputedColumns();
 
     TZODSQLStatementContext& context_;
+    // The number of the WHERE token in the command, -1 without WHERE.
+    int32_t whereTokenNo_ = -1;
+    // The select list as parsed (WHERE resolves its aliases against it).
+    std::vector<TZODSelectListItem> parsedSelectList_;
 };
 
 } // namespace zod

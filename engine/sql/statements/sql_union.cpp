@@ -113,8 +113,9 @@ void TZODSQLUnion::ParseSetOptions(bool& all, bool& corresponding, std::unique_p
 std::unique_ptr<TZODSQLResultTree> TZODSQLUnion::BuildOperatorTree(TZODSQLQuery* queryInfo, bool requestLive,
                                                                    bool allowUnplaced, TZODCursor* outerCursor,
                                                                    TZODAO* outerOperator) {
-    return std::make_unique<TZODSelectResultTree>(
-        BuildOperators(queryInfo, requestLive, allowUnplaced, outerCursor, outerOperator));
+    std::unique_ptr<TZODAO> root = BuildOperators(queryInfo, requestLive, allowUnplaced, outerCursor, outerOperator);
+    if (keepNextTree_ && IsKeepableTree(*root)) root->KeepInputsForRerun = true;
+    return std::make_unique<TZODSelectResultTree>(std::move(root));
 }
 
 std::unique_ptr<TZODAO> TZODSQLUnion::BuildOperators(TZODSQLQuery* queryInfo, bool requestLive, bool allowUnplaced,

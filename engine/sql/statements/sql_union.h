@@ -17,6 +17,7 @@
 #include "engine/sql/statements/query_expr_node.h"
 
 #include <memory>
+#include <string>
 
 namespace zod {
 
@@ -39,7 +40,31 @@ public:
     std::unique_ptr<TZODAO> BuildOperators(TZODSQLQuery* queryInfo, bool requestLive, bool allowUnplaced,
                                            TZODCursor* outerCursor, TZODAO* outerOperator);
 
+    // Running again (select_rerun.cpp): a root query of one SELECT that
+    // CanKeepTree, run without a live result or an outer query, keeps its
+    // operator tree after the run: the result operator's table-scan input
+    // (its table closed and unlocked) and the temporary result table
+    // (emptied by ReleaseResult once the processor keeps the statement for
+    // a later run). RebindParams then empties the result table if that has
+    // not been done, opens the source table again and checks
+    // that its fields are those the tree was built on, and parses the WHERE
+    // clause again with the new parameter values and places it on the table
+    // scan; the next Execute runs that tree instead of building one. Any
+    // failure of those steps answers false, and the processor parses the
+    // text anew. The query's database, session and memory setting must be
+    // those of the run that built the tree.
+    void Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult, TZODAO* outerOperator,
+                 TZODCursor* outerCursor) override;
+    bool CanRunAgain() const override { return treeKept_; }
+    bool RebindParams() override;
+    // Empties the kept result table while the statement waits in the
+    // cache; a failure drops the kept tree.
+    void ReleaseResult() override;
+
     std::unique_ptr<TZODQueryExprNode> Root;
+
+protected:
+    bool ReuseKeptTree() override { return treeRearmed_; }
 
 private:
     std::unique_ptr<TZODQueryExprNode> ParseQueryExpression();
@@ -50,7 +75,26 @@ private:
     std::unique_ptr<TZODAO> BuildNode(TZODQueryExprNode& node, bool requestLive, bool allowUnplaced,
                                       TZODCursor* outerCursor, TZODAO* outerOperator);
 
+    // Whether a tree built as the query's root may be kept (select_rerun.cpp).
+    bool MayKeepTree(TZODSQLQuery* query, bool isRoot, bool requestLive, TZODAO* outerOperator,
+                     TZODCursor* outerCursor) const;
+    // Whether `root` has the shape a kept tree is run again in: a result
+    // operator over one table scan, with nothing of its own to apply.
+    static bool IsKeepableTree(const TZODAO& root);
+    // Drops the tree and parses the command again from its first token.
+    void ParseAgain();
+
     TZODSQLStatementContext& context_;
+    // Set by Execute for the tree BuildOperatorTree is about to build.
+    bool keepNextTree_ = false;
+    // The last run kept its tree.
+    bool treeKept_ = false;
+    // RebindParams made the kept tree ready for the next Execute.
+    bool treeRearmed_ = false;
+    // The query settings the kept tree was built with.
+    std::string keptDatabaseName_;
+    std::string keptSessionName_;
+    bool keptInMemory_ = false;
 };
 
 } // namespace zod

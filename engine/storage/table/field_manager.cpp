@@ -123,7 +123,9 @@ void TZODBaseFieldManager::ResetAutoIncValues() {
     const int32_t count = FieldDefs.Count();
     LastAutoIncValues.assign(static_cast<std::size_t>(count), 0);
     for (int32_t i = 0; i < count; ++i) {
-        const TZODFieldDef& field = FieldDefs.GetFieldDef(i);
+        // Read through the const list: a change of the definitions would
+        // drop the frozen copy every cursor opened afterwards shares.
+        const TZODFieldDef& field = std::as_const(FieldDefs).GetFieldDef(i);
         if (IsAutoIncAdvancedType(field.AdvancedType))
             LastAutoIncValues[static_cast<std::size_t>(i)] = field.AutoincInitialValue;
     }

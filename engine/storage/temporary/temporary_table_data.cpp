@@ -69,6 +69,12 @@ void TZODTemporaryTableData::EmptyTable(TZODCursor*) {
     ApplyChanges(kNoParticularSession, false);
 }
 
+void TZODTemporaryTableData::RenewBLOBStream() {
+    TZODDatabaseLock lock(DatabaseData);
+    if (blobStream_ != nullptr || FieldManager == nullptr || !FieldManager->HasBLOBFields()) return;
+    blobStream_ = std::make_unique<TZODTemporaryStream>(InMemoryBLOBs, budgets_.BLOBSpillThreshold);
+}
+
 // ---- Record bitmap positions
 
 int32_t TZODTemporaryTableData::GetBitmapSize(int32_t) {

@@ -83,6 +83,10 @@ public:
     // Drops the BLOB stream (it is not made again: BLOB operations raise
     // afterwards), the base operation without cursor, every record.
     void EmptyTable(TZODCursor* cursor) override;
+    // Gives an emptied table with BLOB fields a new, empty BLOB stream, so
+    // that it takes BLOB values again (a query's result table filled anew).
+    // Nothing for a table without BLOB fields or that has a stream.
+    void RenewBLOBStream();
 
     // ---- Record bitmap positions: a record's bit is its number.
     int32_t GetBitmapSize(int32_t sessionID) override;

@@ -281,6 +281,28 @@ TEST_F(TemporaryTable, EmptyTableRemovesFilesAndTheBLOBStream) {
               kErrTemporaryGetNoStream);
 }
 
+// A result table filled again after EmptyTable gets a new BLOB stream; a
+// table that has one, or has no BLOB fields, is left as it is.
+TEST_F(TemporaryTable, RenewBLOBStreamAfterEmptyTableTakesBLOBValuesAgain) {
+    FixtureCursor& cursor = CreateTemp("Refilled", true);
+    InsertRecord(cursor, "old", std::string(3000, 'o'));
+    TZODTemporaryTableData& table = Table(cursor);
+    const TZODTemporaryStream* before = table.BLOBStream();
+    ASSERT_NE(before, nullptr);
+    table.RenewBLOBStream();
+    EXPECT_EQ(table.BLOBStream(), before);
+    table.EmptyTable(&cursor);
+    ASSERT_EQ(table.BLOBStream(), nullptr);
+    table.RenewBLOBStream();
+    ASSERT_NE(table.BLOBStream(), nullptr);
+    EXPECT_EQ(table.BLOBStream()->GetPosition(), 0);
+    InsertRecord(cursor, "new", std::string(2500, 'n'));
+    EXPECT_EQ(Names(cursor), std::vector<std::string>{"new"});
+    cursor.SetToBegin();
+    ASSERT_EQ(cursor.Step(gmNext), grOK);
+    EXPECT_EQ(ReadBLOB(cursor, mNotes), std::string(2500, 'n'));
+}
+
 TEST_F(TemporaryTable, FilesGoneWithTheDatabaseEvenWithCursorsOpen) {
     FixtureCursor& one = CreateTemp("One", true);
     FixtureCursor& two = CreateTemp("Two");

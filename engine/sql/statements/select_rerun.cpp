@@ -1,0 +1,173 @@
+// Running a query's operator tree again for new parameter values (see
+// sql_union.h): which queries keep their tree, and how a kept tree is made
+// ready for the next run.
+#include "engine/sql/expressions/expression.h"
+#include "engine/sql/operators/ao_table.h"
+#include "engine/sql/operators/ao_table_expr.h"
+#include "engine/sql/processor/sql_query.h"
+#include "engine/sql/statements/select_result_tree.h"
+#include "engine/sql/statements/sql_select.h"
+#include "engine/sql/statements/sql_union.h"
+
+#include <exception>
+#include <vector>
+
+namespace zod {
+
+namespace {
+
+// The visible columns and hidden flags of `op`, to see that placing a
+// condition left them as they were.
+std::vector<int32_t> SelectRerunColumnState(const TZODAO& op) {
+    std::vector<int32_t> state;
+    for (int32_t i = 0; i < op.VisibleFields.Count(); ++i) state.push_back(op.VisibleFields[i]);
+    state.push_back(-1);
+    for (const TZODFieldLink& link : op.Fields) state.push_back(link.Hidden ? 1 : 0);
+    return state;
+}
+
+} // namespace
+
+bool TZODSQLSelect::CanKeepTree() const {
+    if (Distinct || TopRowCount >= 0 || TopFirstRow >= 0 || !IntoTableName.empty() || IntoMemory ||
+        GroupByList.Count() > 0 || HavingCondition != nullptr || !SortSpecifications.empty() || DerivedNotComputable)
+        return false;
+    if (FromList.size() != 1 || FromList[0] == nullptr || FromList[0]->Kind != TZODTableReference::kStoredTable)
+        return false;
+    if (!SelectAll) {
+        for (const TZODSelectListItem& item : SelectList)
+            if (item.IsExpression || item.IsDuplicate || item.AllFields) return false;
+    }
+    // Parameters may only be values of the WHERE clause (a parameter
+    // naming the table or an alias is read once, when parsing), and no
+    // other SELECT may be in the command (a subquery keeps state of its
+    // own).
+    const int32_t commandNo = Lexer->CurrentCommandNo();
+    if (commandNo < 0 || commandNo >= Lexer->CommandCount()) return false;
+    const std::vector<TToken>& tokens = Lexer->Commands(commandNo).Tokens;
+    int32_t selects = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (IsKeyword(tokens[i], kwSELECT)) ++selects;
+        if (tokens[i].TokenType == ttParam && (whereTokenNo_ < 0 || static_cast<int32_t>(i) < whereTokenNo_))
+            return false;
+    }
+    return selects == 1;
+}
+
+bool TZODSQLSelect::ReplaceWhere(TZODAO& tableOp) {
+    tableOp.Condition.reset();
+    if (whereTokenNo_ < 0) return WhereCondition == nullptr;
+    if (!Lexer->SetCurrentTokenNo(whereTokenNo_)) return false;
+    GetCurrentToken();
+    if (!IsKeyword(Token, kwWHERE)) return false;
+    // As Parse reads the clause.
+    NextToken({}, 0, "");
+    std::unique_ptr<TZODExpression> condition = NewExpression();
+    condition->ParseCondition(Query, *Lexer);
+    // The clause ended the command when the tree was kept.
+    if (GetCurrentToken()) return false;
+    if (!SelectAll) condition->ResolveSelectListAliases(parsedSelectList_);
+    const std::vector<int32_t> before = SelectRerunColumnState(tableOp);
+    WhereCondition = std::move(condition);
+    WhereCondition->DistributeToJoins(&tableOp, nullptr, false, true, nullptr);
+    return WhereCondition->IsEmpty() && SelectRerunColumnState(tableOp) == before;
+}
+
+bool TZODSQLUnion::MayKeepTree(TZODSQLQuery* query, bool isRoot, bool requestLive, TZODAO* outerOperator,
+                               TZODCursor* outerCursor) const {
+    return query != nullptr && isRoot && !requestLive && outerOperator == nullptr && outerCursor == nullptr &&
+           Root != nullptr && Root->Kind == TZODQueryExprNode::kSelect && SortSpecifications.empty() &&
+           IntoTableName.empty() && !IntoMemory && Root->Select->CanKeepTree();
+}
+
+bool TZODSQLUnion::IsKeepableTree(const TZODAO& root) {
+    if (dynamic_cast<const TZODAOTableExpr*>(&root) == nullptr || root.IsTableScan || root.IsMaterialized)
+        return false;
+    if (root.Right != nullptr || dynamic_cast<const TZODAOTable*>(root.Left.get()) == nullptr) return false;
+    const TZODAO& table = *root.Left;
+    if (table.Left != nullptr || table.Right != nullptr || table.IsDistinct || table.RowLimit >= 0 ||
+        table.OrderFields != nullptr)
+        return false;
+    return root.Condition == nullptr && !root.IsDistinct && root.RowLimit < 0 && root.FirstRow < 0 &&
+           root.OrderFields == nullptr && root.TargetTableName.empty();
+}
+
+void TZODSQLUnion::Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, bool& readOnlyResult,
+                           TZODAO* outerOperator, TZODCursor* outerCursor) {
+    treeKept_ = false;
+    const bool mayKeep = MayKeepTree(query, isRoot, requestLive, outerOperator, outerCursor);
+    if (treeRearmed_ && !mayKeep) {
+        // Run with other settings than the kept tree was made for (a live
+        // result, say): the statement is read again from its tokens, as
+        // the processor would, and built anew.
+        treeRearmed_ = false;
+        ParseAgain();
+    }
+    keepNextTree_ = mayKeep;
+    try {
+        TZODSQLCursorCommand::Execute(query, isRoot, requestLive, readOnlyResult, outerOperator, outerCursor);
+    } catch (...) {
+        keepNextTree_ = false;
+        treeRearmed_ = false;
+        throw;
+    }
+    keepNextTree_ = false;
+    treeRearmed_ = false;
+    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    if (!mayKeep || tree == nullptr || !tree->Root().KeepInputsForRerun || !tree->Root().HasKeptInputs()) return;
+    keptDatabaseName_ = query->GetDatabaseName();
+    keptSessionName_ = query->GetSessionName();
+    keptInMemory_ = query->GetInMemory();
+    treeKept_ = true;
+}
+
+void TZODSQLUnion::ReleaseResult() {
+    if (!treeKept_) return;
+    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    try {
+        if (tree != nullptr) tree->Root().ReleaseResultRows();
+    } catch (const std::exception&) {
+        treeKept_ = false;
+    }
+}
+
+void TZODSQLUnion::ParseAgain() {
+    OperatorTree.reset();
+    Root.reset();
+    SortSpecifications.clear();
+    IntoTableName.clear();
+    IntoDatabaseName.clear();
+    IntoMemory = false;
+    IntoImmediate = false;
+    Lexer->SetCurrentTokenNo(0);
+    GetCurrentToken();
+    Parse();
+}
+
+bool TZODSQLUnion::RebindParams() {
+    if (!treeKept_) return false;
+    treeKept_ = false;
+    if (Query == nullptr || Query->GetDatabaseName() != keptDatabaseName_ ||
+        Query->GetSessionName() != keptSessionName_ || Query->GetInMemory() != keptInMemory_)
+        return false;
+    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    if (tree == nullptr) return false;
+    TZODAO& root = tree->Root();
+    try {
+        if (!root.PrepareRerun()) return false;
+        auto* table = dynamic_cast<TZODAOTable*>(root.Left.get());
+        if (table == nullptr) return false;
+        // The table as it is now: another connection may have dropped and
+        // made it again with other fields since the tree was built.
+        table->ResultTable->Open();
+        if (!table->MatchesOpenTable()) return false;
+        if (!Root->Select->ReplaceWhere(*table)) return false;
+    } catch (const std::exception&) {
+        // Parsing anew raises what there is to raise.
+        return false;
+    }
+    treeRearmed_ = true;
+    return true;
+}
+
+} // namespace zod
