@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/expr_node_field.h"
 #include "engine/sql/operators/ao_join_errors.h"
+#include "engine/sql/operators/ao_name_hash.h"
 #include "engine/sql/operators/order_lists.h"
 #include "platform/base/exception.h"
 #include "platform/text/ansi_case.h"
@@ -28,6 +29,15 @@ void CollectJoinFieldNodes(TZODExprNode* node, std::vector<TZODExprNodeField*>& 
     for (int32_t i = 0; i < node->OperandCount(); ++i) CollectJoinFieldNodes(node->Operand(i), fields);
 }
 
+// Adds the hashes of the names every operator of the tree under `op` goes
+// by.
+void CollectJoinNameHashes(const TZODAO& op, std::vector<uint32_t>& hashes) {
+    for (const std::string* name : {&op.TableName, &op.TableAlias})
+        if (!name->empty()) hashes.push_back(AOUpperNameHash(*name));
+    if (op.Left != nullptr) CollectJoinNameHashes(*op.Left, hashes);
+    if (op.Right != nullptr) CollectJoinNameHashes(*op.Right, hashes);
+}
+
 // The name under which `input` offers column `i`: the alias its select
 // list gives, else the column's name.
 const std::string& InputColumnName(const TZODAO& input, int32_t i) {
@@ -45,6 +55,8 @@ TZODAOJoin::TZODAOJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODExpress
       Natural(natural),
       OnCondition(std::move(onCondition)) {
     IsMaterialized = false;
+    CollectJoinNameHashes(*Left, inputNameHashes_);
+    CollectJoinNameHashes(*Right, inputNameHashes_);
     if (JoinKind == kJoinInner && OnCondition == nullptr && !Natural && leftKeyFields != nullptr &&
         rightKeyFields != nullptr && leftKeyFields->Count() == 0 && rightKeyFields->Count() == 0)
         JoinKind = kJoinCross;
@@ -57,6 +69,7 @@ TZODAOJoin::TZODAOJoin(std::unique_ptr<TZODAO> left, std::unique_ptr<TZODExpress
 
     std::vector<bool> rightSkipped(static_cast<size_t>(Right->FieldCount()), false);
     if (Natural && !IsCross) PairNaturalColumns(rightSkipped);
+    Fields.reserve(static_cast<size_t>(Left->FieldCount()) + static_cast<size_t>(Right->FieldCount()));
     AddInputColumns(*Left, nullptr);
     AddInputColumns(*Right, &rightSkipped);
     // The merged columns are the left input's columns of the natural pairs.
@@ -193,8 +206,19 @@ int32_t TZODAOJoin::NaturalPartner(int32_t fieldNo, bool& fromLeft) const {
     return -1;
 }
 
+bool TZODAOJoin::TreeGoesBy(std::string_view name) const {
+    if (platform::AnsiSameText(name, TableName) || platform::AnsiSameText(name, TableAlias)) return true;
+    const uint32_t hash = AOUpperNameHash(name);
+    return std::find(inputNameHashes_.begin(), inputNameHashes_.end(), hash) != inputNameHashes_.end();
+}
+
 int32_t TZODAOJoin::FindFields(std::string_view fieldName, std::string_view tableName, bool skipHidden,
                                bool keepHidden, TZODIntegerArray* found, bool makeVisible) {
+    // A column qualified by a name no operator of the tree goes by: the
+    // look-up below would walk the whole tree to find nothing (and mark
+    // nothing visible). Names equal ignoring case hash alike, so a hash
+    // not among the inputs' rules the inputs out.
+    if (!tableName.empty() && fieldName != "*" && !TreeGoesBy(tableName)) return 0;
     if (columnsReordered_ && fieldName == "*" && found != nullptr) {
         // The base finds the left input's columns first; a reordered join
         // shows its own order.

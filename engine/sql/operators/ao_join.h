@@ -5,12 +5,14 @@
 //
 // Inner and left joins with key columns look rows up (ao_join_lookup.cpp):
 // the right input (for an inner join the smaller input, put on the right
-// once both are open; for a left join read in key order) is read once into a table of its key values and row
-// positions sorted by key, and each row of the left input, read in its own
-// order, finds its matches there by binary search (by comparing it with
-// every kept row when the key columns' types differ, as their values then
-// sort differently). No input needs an index
-// on its keys, and no pair of rows whose keys differ is ever looked at.
+// once both are open; for a left join read in key order) is read once into
+// a table of its key values and row positions sorted by key, and each row
+// of the left input, read in its own order, finds its matches there by
+// binary search, or on one integer key column whose values lie close
+// together by a table indexed by key value (by comparing it with every
+// kept row when the key columns' types differ, as their values then sort
+// differently). No input needs an index on its keys, and no pair of rows
+// whose keys differ is ever looked at.
 //
 // Right and full joins order both inputs ascending by their key columns
 // (the input's SetOrderBy: a table scan uses the stored table's index on
@@ -170,12 +172,15 @@ private:
     // input's rows, the range of it matching the current left row, and the
     // row source over them.
     struct LookupRow {
-        std::vector<TZODVariant> Key;
+        // Where the row's key values start in lookupKeys_.
+        size_t KeyAt = 0;
         TZODSQLTable::Position Where;
         // The key as a number, when it is one integer column (lookupByInt_).
         int64_t IntKey = 0;
     };
     void BuildLookupRows();
+    // Fills lookupKeyStarts_ when the sorted integer keys are dense enough.
+    void BuildLookupKeyStarts();
     void FindLookupMatches();
     void LookupFirst();
     void LookupNext();
@@ -186,6 +191,11 @@ private:
         ++PairsTested;
         ++PairsTestedOnThread();
     }
+
+    // Whether an operator of this join's tree, this join included, goes by
+    // `name` (its TableName or TableAlias, case ignored). A column looked up
+    // under a name that none goes by is found by none of them.
+    bool TreeGoesBy(std::string_view name) const;
 
     // The merged column `fieldNo` of a natural join: the right input's
     // column paired with it, or -1.
@@ -206,6 +216,10 @@ private:
     // Set by ReorderColumns.
     bool columnsReordered_ = false;
     std::vector<LookupRow> lookupRows_;
+    // The key values of the rows of lookupRows_, one run of RightKeys.size()
+    // values per row in the order the rows were read; kept between opens so
+    // that the values' buffers are reused.
+    std::vector<TZODVariant> lookupKeys_;
     std::vector<TZODVariant> probeKey_;
     // Whether lookupRows_ is sorted by key (the key columns' base types
     // agree); the rows of lookupRows_ matching the current left row, and
@@ -217,9 +231,23 @@ private:
     bool lookupByInt_ = false;
     // The IntKey of each row of lookupRows_, in its order, for the search.
     std::vector<int64_t> lookupInts_;
+    // When the integer keys lie in a range not much wider than the rows
+    // are many: entry v - lookupLowKey_ is the first row of lookupRows_
+    // whose key is v or greater (one entry more at the end), so that the
+    // rows of a key are found by two reads instead of a search.
+    std::vector<uint32_t> lookupKeyStarts_;
+    int64_t lookupLowKey_ = 0;
+    // The rows of lookupRows_ matching the current left row: positions
+    // matchNext_ .. matchEnd_ - 1 of matchRows_ when the rows are unsorted,
+    // else of lookupRows_ itself; matchNext_ is the next to test.
     std::vector<size_t> matchRows_;
     size_t matchNext_ = 0;
+    size_t matchEnd_ = 0;
     bool newLeftRow_ = true;
+    // The case-blind hashes (AOUpperNameHash) of the names the operators of
+    // both input trees go by, taken when the join is made: an input's names
+    // are set before it becomes an input and do not change afterwards.
+    std::vector<uint32_t> inputNameHashes_;
     // Own columns that merge a natural pair (left input column first).
     std::vector<int32_t> naturalColumns_;
     // The key values read by CompareKeys and KeyHasNull, kept between calls

@@ -6,20 +6,25 @@
 // the input's result table. When each key column has the same base type in
 // both inputs the rows are sorted by key, rows with equal keys staying in
 // the input's order, and the rows matching a left row are found by binary
-// search (on one integer key column, by the keys as numbers, which order
-// as the values do); keys of different types (an INTEGER column against a text
-// column) order their values differently on the two sides, so each left
-// row is then compared with every kept row instead. The left input is read
-// in its own order; for each left row the right input is moved to each in turn and the ON condition is
-// tested on the pair. A left row without match is produced NULL-extended
-// by a left join. The rows come out in the left input's order, and for one
-// left row in the right input's order.
+// search. On one integer key column the keys are sorted and searched as
+// numbers, which order as the values do; when those numbers lie close
+// together (a range at most a few times the rows' count) a table indexed
+// by key value gives the first row of each key, so a left row finds its
+// matches without a search. Keys of different types (an INTEGER column
+// against a text column) order their values differently on the two sides,
+// so each left row is then compared with every kept row instead. The left
+// input is read in its own order; for each left row the right input is
+// moved to each match in turn and the ON condition is tested on the pair.
+// A left row without match is produced NULL-extended by a left join. The
+// rows come out in the left input's order, and for one left row in the
+// right input's order.
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/operators/ao_join.h"
 #include "engine/sql/operators/ao_join_errors.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zod {
 
@@ -54,21 +59,27 @@ int TZODAOJoin::CompareKeyValues(const TZODVariant& left, const TZODVariant& rig
 
 void TZODAOJoin::BuildLookupRows() {
     lookupRows_.clear();
+    lookupKeyStarts_.clear();
     TZODSQLTable& rightTable = *Right->ResultTable;
     const size_t keyCount = RightKeys.size();
+    size_t keysUsed = 0;
     for (Right->First(); !Right->Eof(); Right->Next()) {
-        LookupRow row;
-        row.Key.resize(keyCount);
+        if (lookupKeys_.size() < keysUsed + keyCount) lookupKeys_.resize(keysUsed + keyCount);
         bool hasNull = false;
         for (size_t k = 0; k < keyCount && !hasNull; ++k) {
-            row.Key[k].SetNull();
-            Right->GetFieldValue(row.Key[k], RightKeys[k], true);
-            hasNull = row.Key[k].IsNull();
+            TZODVariant& value = lookupKeys_[keysUsed + k];
+            value.SetNull();
+            Right->GetFieldValue(value, RightKeys[k], true);
+            hasNull = value.IsNull();
         }
         if (hasNull) continue;
+        LookupRow& row = lookupRows_.emplace_back();
+        row.KeyAt = keysUsed;
         row.Where = rightTable.SavePosition();
-        lookupRows_.push_back(std::move(row));
+        keysUsed += keyCount;
     }
+    // The values past the kept rows' (a last row with a NULL key) go.
+    lookupKeys_.resize(keysUsed);
     lookupSorted_ = true;
     lookupByInt_ = false;
     for (size_t k = 0; k < keyCount; ++k)
@@ -78,20 +89,23 @@ void TZODAOJoin::BuildLookupRows() {
     if (!lookupSorted_) return;
     lookupByInt_ = keyCount == 1;
     for (size_t i = 0; i < lookupRows_.size() && lookupByInt_; ++i)
-        lookupByInt_ = JoinLookupIntegerKey(lookupRows_[i].Key[0], lookupRows_[i].IntKey);
+        lookupByInt_ = JoinLookupIntegerKey(lookupKeys_[lookupRows_[i].KeyAt], lookupRows_[i].IntKey);
     if (lookupByInt_) {
-        std::stable_sort(lookupRows_.begin(), lookupRows_.end(),
-                         [](const LookupRow& a, const LookupRow& b) { return a.IntKey < b.IntKey; });
+        auto byKey = [](const LookupRow& a, const LookupRow& b) { return a.IntKey < b.IntKey; };
+        // A table read in key order (its primary key) needs no sort.
+        if (!std::is_sorted(lookupRows_.begin(), lookupRows_.end(), byKey))
+            std::stable_sort(lookupRows_.begin(), lookupRows_.end(), byKey);
         lookupInts_.clear();
         lookupInts_.reserve(lookupRows_.size());
         for (const LookupRow& row : lookupRows_) lookupInts_.push_back(row.IntKey);
+        BuildLookupKeyStarts();
         return;
     }
-    std::stable_sort(lookupRows_.begin(), lookupRows_.end(), [this](const LookupRow& a, const LookupRow& b) {
-        for (size_t k = 0; k < a.Key.size(); ++k) {
+    std::stable_sort(lookupRows_.begin(), lookupRows_.end(), [this, keyCount](const LookupRow& a, const LookupRow& b) {
+        for (size_t k = 0; k < keyCount; ++k) {
             int code = 0;
             try {
-                code = a.Key[k].Compare(b.Key[k], false, false, false);
+                code = lookupKeys_[a.KeyAt + k].Compare(lookupKeys_[b.KeyAt + k], false, false, false);
             } catch (const EZODException& error) {
                 throw EZODException::CreateFmt(kErrJoinKeyCompare,
                                                "Cannot compare values for fields: %s, %s. Error: %s",
@@ -104,9 +118,32 @@ void TZODAOJoin::BuildLookupRows() {
     });
 }
 
+void TZODAOJoin::BuildLookupKeyStarts() {
+    lookupKeyStarts_.clear();
+    if (lookupInts_.empty() || lookupInts_.size() >= std::numeric_limits<uint32_t>::max()) return;
+    const int64_t low = lookupInts_.front();
+    const int64_t high = lookupInts_.back();
+    // The width as unsigned: keys at both ends of the 64-bit range must not
+    // overflow. A table at most a few times the rows' count keeps the memory
+    // bounded by the rows kept anyway.
+    const uint64_t width = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+    if (width > 4 * static_cast<uint64_t>(lookupInts_.size()) + 64) return;
+    lookupLowKey_ = low;
+    lookupKeyStarts_.resize(static_cast<size_t>(width) + 2);
+    size_t row = 0;
+    for (size_t v = 0; v < lookupKeyStarts_.size(); ++v) {
+        // Keys below low + v come before entry v.
+        while (row < lookupInts_.size() &&
+               static_cast<uint64_t>(lookupInts_[row]) - static_cast<uint64_t>(low) < v)
+            ++row;
+        lookupKeyStarts_[v] = static_cast<uint32_t>(row);
+    }
+}
+
 void TZODAOJoin::FindLookupMatches() {
     matchRows_.clear();
     matchNext_ = 0;
+    matchEnd_ = 0;
     const size_t keyCount = LeftKeys.size();
     probeKey_.resize(keyCount);
     for (size_t k = 0; k < keyCount; ++k) {
@@ -117,14 +154,22 @@ void TZODAOJoin::FindLookupMatches() {
     if (lookupRows_.empty()) return;
     int64_t number = 0;
     if (lookupByInt_ && JoinLookupIntegerKey(probeKey_[0], number)) {
+        if (!lookupKeyStarts_.empty()) {
+            const uint64_t offset = static_cast<uint64_t>(number) - static_cast<uint64_t>(lookupLowKey_);
+            if (number < lookupLowKey_ || offset + 1 >= lookupKeyStarts_.size()) return;
+            matchNext_ = lookupKeyStarts_[static_cast<size_t>(offset)];
+            matchEnd_ = lookupKeyStarts_[static_cast<size_t>(offset) + 1];
+            return;
+        }
         const auto [first, last] = std::equal_range(lookupInts_.begin(), lookupInts_.end(), number);
-        for (auto it = first; it != last; ++it) matchRows_.push_back(static_cast<size_t>(it - lookupInts_.begin()));
+        matchNext_ = static_cast<size_t>(first - lookupInts_.begin());
+        matchEnd_ = static_cast<size_t>(last - lookupInts_.begin());
         return;
     }
     // -1, 0, 1: the left key sorts before, with, after the row's key.
     auto order = [this, keyCount](const LookupRow& row) {
         for (size_t k = 0; k < keyCount; ++k) {
-            const int code = CompareKeyValues(probeKey_[k], row.Key[k], k);
+            const int code = CompareKeyValues(probeKey_[k], lookupKeys_[row.KeyAt + k], k);
             if (code != 0) return code == 1 ? -1 : 1;
         }
         return 0;
@@ -132,13 +177,15 @@ void TZODAOJoin::FindLookupMatches() {
     if (!lookupSorted_) {
         for (size_t i = 0; i < lookupRows_.size(); ++i)
             if (order(lookupRows_[i]) == 0) matchRows_.push_back(i);
+        matchEnd_ = matchRows_.size();
         return;
     }
     const auto first = std::partition_point(lookupRows_.begin(), lookupRows_.end(),
                                             [&](const LookupRow& row) { return order(row) > 0; });
     const auto last =
         std::partition_point(first, lookupRows_.end(), [&](const LookupRow& row) { return order(row) == 0; });
-    for (auto it = first; it != last; ++it) matchRows_.push_back(static_cast<size_t>(it - lookupRows_.begin()));
+    matchNext_ = static_cast<size_t>(first - lookupRows_.begin());
+    matchEnd_ = static_cast<size_t>(last - lookupRows_.begin());
 }
 
 void TZODAOJoin::LookupFirst() {
@@ -169,8 +216,10 @@ void TZODAOJoin::LookupNext() {
             MatchCount = 0;
             FindLookupMatches();
         }
-        while (matchNext_ < matchRows_.size()) {
-            rightTable.RestorePosition(lookupRows_[matchRows_[matchNext_++]].Where);
+        while (matchNext_ < matchEnd_) {
+            const size_t match = lookupSorted_ ? matchNext_ : matchRows_[matchNext_];
+            ++matchNext_;
+            rightTable.RestorePosition(lookupRows_[match].Where);
             TestedPair();
             if (ResidualHolds()) {
                 ++MatchCount;

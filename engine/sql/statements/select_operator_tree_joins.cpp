@@ -9,6 +9,8 @@
 #include "engine/sql/statements/table_reference.h"
 
 #include "engine/sql/expressions/expr_node.h"
+#include "engine/sql/expressions/expr_node_field.h"
+#include "platform/text/ansi_case.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,17 +31,43 @@ bool JoinsIsOuter(uint8_t joinType) {
            joinType == TZODTableReference::kFullJoin;
 }
 
+// Whether `conjunct` compares two columns both qualified by names that the
+// table scan `item` does not go by: a table scan finds no column under
+// another table's name, so the conjunct names no column of `item` and
+// cannot link it.
+bool JoinsNamesOtherTables(TZODExprNode& conjunct, const TZODAO& item) {
+    if (!item.IsTableScan || conjunct.OperandCount() != 2) return false;
+    for (int32_t i = 0; i < 2; ++i) {
+        const auto* field = dynamic_cast<const TZODExprNodeField*>(conjunct.Operand(i));
+        if (field == nullptr || field->Qualifier.empty() || platform::AnsiSameText(field->Qualifier, item.TableName) ||
+            platform::AnsiSameText(field->Qualifier, item.TableAlias))
+            return false;
+    }
+    return true;
+}
+
 // Whether a conjunct of `where` (or `where` itself) is an equality between a
 // column of `joined` and a column of `item`. A look-up that fails (an
 // ambiguous name) counts as no link: the join made then raises it.
+//
+// Between two table scans a conjunct that names neither of `item`'s names
+// is passed over without a look-up: a table scan finds at most one column
+// for a name, so the look-up could neither link nor fail, and the columns
+// it would mark visible in `joined` are marked when the next join over
+// `joined` takes its keys from the same conjuncts.
 bool JoinsLinked(TZODExpression* where, TZODAO* joined, TZODAO* item) {
     if (where == nullptr || where->Root() == nullptr) return false;
     TZODExprNode* root = where->Root();
+    const bool betweenScans = joined->IsTableScan && item->IsTableScan;
     try {
-        if (root->Operator != eoAnd) return root->OperandCount() == 2 && root->IsJoinCondition(joined, item);
+        if (root->Operator != eoAnd) {
+            if (betweenScans && JoinsNamesOtherTables(*root, *item)) return false;
+            return root->OperandCount() == 2 && root->IsJoinCondition(joined, item);
+        }
         for (int32_t i = 0; i < root->OperandCount(); ++i) {
             TZODExprNode* conjunct = root->Operand(i);
-            if (conjunct != nullptr && conjunct->IsJoinCondition(joined, item)) return true;
+            if (conjunct == nullptr || (betweenScans && JoinsNamesOtherTables(*conjunct, *item))) continue;
+            if (conjunct->IsJoinCondition(joined, item)) return true;
         }
     } catch (const EZODException&) {
         return false;
