@@ -54,6 +54,10 @@ void TZODSQLDelete::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZO
     RowsAffected = 0;
     TZODDMLLiveRows rows(*Select, query, Select->FromList.empty() ? std::string() : Select->FromList[0]->TableName);
     TZODSQLTable& target = rows.Target();
+    // Each row is reached by its saved position: where a delete leaves the
+    // target does not matter, and finding the deleted row's neighbour would
+    // read a record for nothing.
+    target.Cursor()->SkipNeighbourOnDelete = true;
     TZODDMLWriteBracket bracket(*target.Cursor(), kErrChangeTableLocked);
     try {
         for (const TZODSQLTable::Position& position : TZODDMLLiveRows::Positions(rows.Result())) {

@@ -366,6 +366,11 @@ public:
     std::unique_ptr<TZODCursorScanState> ScanState;
 
     bool AutoCommitPending = false;
+    // Set by a caller that positions the cursor itself before its next use
+    // (a DELETE statement's loop over the rows it saved): a record delete
+    // then leaves the cursor before the first record (IsBOF) instead of
+    // looking for the deleted record's neighbour to stand on.
+    bool SkipNeighbourOnDelete = false;
     int32_t ErrorCode = 0;
     std::string ErrorText;
 

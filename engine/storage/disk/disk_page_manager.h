@@ -349,6 +349,14 @@ private:
     // Commit machinery.
     void BeginCommit();
     void FlushCommit();
+    // Appends to record.Pages the before-images of `pageNos` (pages inside
+    // the old file size), in that order: those the commit read and the file
+    // still holds come from the write set, the others from the file, runs
+    // of consecutive pages in one read each.
+    void KeepBeforeImages(std::span<const int32_t> pageNos, TZODCommitJournalRecord& record);
+    // Writes the write set's pages in place, runs of consecutive pages in
+    // one write each.
+    void WritePendingPages();
     // Ends a failed commit: forgets the write set and drops the shared
     // cache's unused pages; with `undo`, plays the journal back (or retires
     // an unsynced one) right away.

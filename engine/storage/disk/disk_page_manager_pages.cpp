@@ -24,6 +24,26 @@ namespace {
 
 constexpr int32_t kPageVersionOffset = 4;
 
+// The most pages one read or write of a commit moves: runs of consecutive
+// pages go to and from the file in one call each, up to this many.
+constexpr size_t kCommitRunPages = 64;
+
+// Calls `transfer(first, count)` for each run of consecutive numbers in
+// `pageNos` (ascending or not), a run holding at most kCommitRunPages
+// numbers; `first` is the index in `pageNos` where the run starts.
+template <typename Transfer>
+void ForEachPageRun(std::span<const int32_t> pageNos, const Transfer& transfer) {
+    size_t first = 0;
+    while (first < pageNos.size()) {
+        size_t end = first + 1;
+        while (end < pageNos.size() && end - first < kCommitRunPages &&
+               static_cast<int64_t>(pageNos[end]) == static_cast<int64_t>(pageNos[end - 1]) + 1)
+            ++end;
+        transfer(first, end - first);
+        first = end;
+    }
+}
+
 } // namespace
 
 // --- Offsets and raw bytes -----------------------------------------------------
@@ -559,19 +579,10 @@ void TZODDiskPageManager::FlushCommit() {
     record.HeaderOffset = layout_.SignatureOffset;
     record.HeaderImage.resize(TZODDatabaseHeader::StoredSize);
     set.OriginalHeader.Encode(std::span<uint8_t, TZODDatabaseHeader::StoredSize>(record.HeaderImage));
-    auto keep = [&](int32_t pageNo) {
-        TZODJournalPage before;
-        before.FileOffset = GetPageOffset(pageNo);
-        if (auto read = set.ReadOriginals.find(pageNo); read != set.ReadOriginals.end()) {
-            // Read by this commit, unchanged in the file since.
-            before.Bytes = std::move(read->second);
-            set.ReadOriginals.erase(read);
-        } else {
-            before.Bytes.assign(PageSize(), 0);
-            file_->ReadAt(before.Bytes.data(), kErrReadMapPage, before.FileOffset, PageSize());
-        }
-        record.Pages.push_back(std::move(before));
-    };
+    // The pages whose before-images the journal takes, in journal order;
+    // their images are gathered once the list is complete (below).
+    std::vector<int32_t> kept;
+    auto keep = [&](int32_t pageNo) { kept.push_back(pageNo); };
     // Pages the file gained since this manager's last look and that hold
     // zeros need no image: the playback cuts the file back to where those
     // zeros begin and lengthens it again. Pages written there since (map
@@ -607,6 +618,7 @@ void TZODDiskPageManager::FlushCommit() {
             if (!inTail) keep(static_cast<int32_t>(pageNo));
         }
     }
+    KeepBeforeImages(kept, record);
     journal_->Write(record);
     set.Journal = std::move(record);
 
@@ -617,8 +629,7 @@ void TZODDiskPageManager::FlushCommit() {
     std::array<uint8_t, TZODDatabaseHeader::StoredSize> bytes{};
     committing.Encode(bytes);
     file_->WriteBuffer(bytes.data(), kErrWriteHeader, layout_.SignatureOffset, TZODDatabaseHeader::StoredSize);
-    for (const auto& [pageNo, image] : set.Pages)
-        file_->WriteBuffer(image.data(), kErrWritePage, GetPageOffset(pageNo), PageSize());
+    WritePendingPages();
     if (set.FileSize != set.OriginalFileSize) file_->SetSize(set.FileSize);
     file_->FlushFileBuffers();
 
@@ -645,6 +656,68 @@ void TZODDiskPageManager::FlushCommit() {
         // The commit is durable; a journal left behind no longer matches the
         // header and is never played back.
     }
+}
+
+void TZODDiskPageManager::KeepBeforeImages(std::span<const int32_t> pageNos, TZODCommitJournalRecord& record) {
+    WriteSet& set = *writeSet_;
+    const size_t pageSize = static_cast<size_t>(PageSize());
+    record.Pages.resize(record.Pages.size() + pageNos.size());
+    const std::span<TZODJournalPage> images = std::span(record.Pages).last(pageNos.size());
+    // Pages read by this commit and unchanged in the file since come from
+    // the write set; the others are read from the file, a run of
+    // consecutive pages in one read.
+    std::vector<int32_t> unread;
+    std::vector<size_t> unreadAt;
+    for (size_t i = 0; i < pageNos.size(); ++i) {
+        images[i].FileOffset = GetPageOffset(pageNos[i]);
+        if (auto read = set.ReadOriginals.find(pageNos[i]); read != set.ReadOriginals.end()) {
+            images[i].Bytes = std::move(read->second);
+            set.ReadOriginals.erase(read);
+        } else {
+            unread.push_back(pageNos[i]);
+            unreadAt.push_back(i);
+        }
+    }
+    std::vector<uint8_t> run;
+    ForEachPageRun(unread, [&](size_t first, size_t count) {
+        TZODJournalPage& head = images[unreadAt[first]];
+        if (count == 1) {
+            head.Bytes.assign(pageSize, 0);
+            file_->ReadAt(head.Bytes.data(), kErrReadMapPage, head.FileOffset, static_cast<int32_t>(pageSize));
+            return;
+        }
+        run.assign(count * pageSize, 0);
+        file_->ReadAt(run.data(), kErrReadMapPage, head.FileOffset, static_cast<int32_t>(run.size()));
+        for (size_t k = 0; k < count; ++k) {
+            const uint8_t* bytes = run.data() + k * pageSize;
+            images[unreadAt[first + k]].Bytes.assign(bytes, bytes + pageSize);
+        }
+    });
+}
+
+void TZODDiskPageManager::WritePendingPages() {
+    const WriteSet& set = *writeSet_;
+    const size_t pageSize = static_cast<size_t>(PageSize());
+    std::vector<int32_t> pageNos;
+    std::vector<const uint8_t*> images;
+    pageNos.reserve(set.Pages.size());
+    images.reserve(set.Pages.size());
+    for (const auto& [pageNo, image] : set.Pages) {
+        pageNos.push_back(pageNo);
+        images.push_back(image.data());
+    }
+    // A run of consecutive pages goes to the file in one write.
+    std::vector<uint8_t> run;
+    ForEachPageRun(pageNos, [&](size_t first, size_t count) {
+        const int64_t offset = GetPageOffset(pageNos[first]);
+        if (count == 1) {
+            file_->WriteBuffer(images[first], kErrWritePage, offset, static_cast<int32_t>(pageSize));
+            return;
+        }
+        run.resize(count * pageSize);
+        for (size_t k = 0; k < count; ++k) std::memcpy(run.data() + k * pageSize, images[first + k], pageSize);
+        file_->WriteBuffer(run.data(), kErrWritePage, offset, static_cast<int32_t>(run.size()));
+    });
 }
 
 void TZODDiskPageManager::AbortCommit(bool undo) {

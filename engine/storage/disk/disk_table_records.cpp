@@ -238,7 +238,7 @@ bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
     // Where the cursor goes afterwards: the next record in its order, else
     // the prior one, else BOF.
     TZODRecordID neighbour;
-    const bool hasNeighbour = FindDeleteNeighbour(cursor, neighbour);
+    const bool hasNeighbour = !cursor.SkipNeighbourOnDelete && FindDeleteNeighbour(cursor, neighbour);
 
     CancelBLOBs(cursor.RecordBuffer);
     // The stored record, not the buffer's copy, says which BLOB values go:
@@ -251,7 +251,9 @@ bool TZODDiskTableData::DoDeleteRecord(TZODCursor& cursor) {
     RecordManager->GetRecord(sessionID, stored);
     if (stored.Result != nrFound) return false;
     BlobManager->DeleteRecordBlobs(sessionID, cursor.RecordBuffer);
-    IndexManager->DeleteKeys(cursor);
+    // The buffer holds the stored record just read: the keys go without a
+    // second read.
+    IndexManager->DeleteKeysOfReadRecord(cursor);
     const int32_t counterBefore = RecordManager->ChangeCounter;
     TZODRecordID target = deleted;
     if (!RecordManager->DeleteRecord(sessionID, target)) return false;

@@ -156,6 +156,10 @@ void TZODBaseIndexManager::DeleteKeys(TZODCursor& cursor) {
     current.Buffer = cursor.RecordBuffer;
     TableData.RecordManager->GetRecord(CursorSessionID(&cursor), current);
     if (current.Result == nrRecordNotFound) return;
+    DeleteKeysOfReadRecord(cursor);
+}
+
+void TZODBaseIndexManager::DeleteKeysOfReadRecord(TZODCursor& cursor) {
     for (int32_t i = 0; i < IndexDefs.Count(); ++i) GetIndex(IndexDefs.GetItem(i).ObjectID).DeleteKey(cursor);
     TouchAllDefinitions();
 }

@@ -110,6 +110,10 @@ public:
     // is gone nothing happens, else DeleteKey on every index and every
     // stamp moves.
     void DeleteKeys(TZODCursor& cursor);
+    // DeleteKeys for a cursor whose RecordBuffer holds the stored record as
+    // the caller has just read it (found, nothing changed since): DeleteKey
+    // on every index and every stamp moves, without reading it again.
+    void DeleteKeysOfReadRecord(TZODCursor& cursor);
 
     // Serves a navigation request along index navigation.IndexID: when the
     // current record is gone, continues from the key of the record image in

@@ -396,7 +396,7 @@ bool TZODTableData::DeleteRecord(TZODCursor& cursor) {
     // Where the cursor goes afterwards: the next record in its order, else
     // the prior one, else BOF.
     TZODRecordID neighbour;
-    const bool hasNeighbour = FindDeleteNeighbour(cursor, neighbour);
+    const bool hasNeighbour = !cursor.SkipNeighbourOnDelete && FindDeleteNeighbour(cursor, neighbour);
 
     CancelBLOBs(cursor.RecordBuffer);
     IndexManager->DeleteKeys(cursor);

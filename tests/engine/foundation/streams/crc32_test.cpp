@@ -57,6 +57,32 @@ TEST(Crc32Test, MatchesTheBitwiseModelAtEveryLengthAndAlignment) {
                     << "start " << start << " offset " << offset << " length " << length;
 }
 
+// Page-sized and larger inputs: every count of 64-byte rounds, 16-byte
+// steps and tail bytes the long-input path can meet, against the model.
+TEST(Crc32Test, MatchesTheBitwiseModelOnLongInputs) {
+    std::vector<uint8_t> data(70000);
+    uint32_t seed = 7;
+    for (uint8_t& b : data) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    struct Case {
+        size_t offset, length;
+    };
+    const Case cases[] = {{0, 4096},  {3, 4096},     {0, 4095},  {1, 4097},  {0, 8192},   {5, 65536},
+                          {0, 69999}, {7, 64 * 7 + 48 + 15}, {0, 128}, {0, 127}, {9, 1000}, {0, 64 * 1024 + 1}};
+    for (const uint32_t start : {0x00000000u, 0xFFFFFFFFu, 0xDEADBEEFu})
+        for (const Case& c : cases)
+            ASSERT_EQ(Crc32(start, data.data() + c.offset, static_cast<int64_t>(c.length)),
+                      BitwiseCrc(start, data.data() + c.offset, c.length))
+                << "start " << start << " offset " << c.offset << " length " << c.length;
+    // Uniform bytes, where a lane mix-up would cancel out less visibly.
+    const std::vector<uint8_t> zeros(5000, 0), ones(5000, 0xFF);
+    for (const auto* block : {&zeros, &ones})
+        EXPECT_EQ(Crc32(0x1234u, block->data(), static_cast<int64_t>(block->size())),
+                  BitwiseCrc(0x1234u, block->data(), block->size()));
+}
+
 TEST(Crc32Test, ContinuesAcrossPieces) {
     const std::string whole = "The quick brown fox jumps over the lazy dog";
     for (size_t cut = 0; cut <= whole.size(); ++cut)
