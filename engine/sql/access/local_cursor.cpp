@@ -61,7 +61,7 @@ void TZODLocalCursor::InitFieldDefs() {
         else
             CopyVisibleFieldDefsOfCheckedDefs();
     }
-    ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
+    if (!SkipDefinitionLists) ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
     AllocateOwnBuffers();
 }
 
@@ -123,7 +123,7 @@ void TZODLocalCursor::OpenTable(TZODFieldDefs* fieldDefs, TZODIndexDefs* indexDe
         throw;
     }
     try {
-        IndexDefs.Assign(table->IndexManager->IndexDefs);
+        if (!SkipDefinitionLists) IndexDefs.Assign(table->IndexManager->IndexDefs);
         blobStreams_ = std::make_unique<TZODBlobStreams>();
         BLOBStreams = blobStreams_.get();
         bitmap_ = std::make_unique<TZODRecordBitmap>(table);

@@ -79,6 +79,13 @@ public:
 
     const char* ClassName() const override { return "TZODLocalCursor"; }
 
+    // Set before OpenTable by an owner that only writes records through
+    // the cursor and reads neither its index nor its constraint list (the
+    // target of INSERT): IndexDefs and ConstraintDefs then stay empty
+    // instead of copying the table's. The table's own lists guard the
+    // records as always; the cursor must not be ordered by an index.
+    bool SkipDefinitionLists = false;
+
     // ---- Opening and closing (local_cursor.cpp).
 
     // See the top. Nothing when open. A failed open leaves the cursor

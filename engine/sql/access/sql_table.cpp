@@ -3,6 +3,7 @@
 
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
+#include "engine/foundation/types/value_buffer.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/access_errors.h"
 #include "engine/sql/access/local_cursor_errors.h"
@@ -31,6 +32,19 @@ TZODStringList SplitZodTableNames(std::string_view text) {
         start = end + 1;
     }
     return names;
+}
+
+// The bytes a BLOB field takes from `value`: those GetAsString gives, read
+// in place from a text or BLOB value (a BLOB's buffer is its bytes and one
+// zero byte, a text's its characters up to the terminator), else converted
+// into `holder`.
+std::string_view ZodTableBlobBytes(const TZODVariant& value, std::string& holder) {
+    const auto* data = reinterpret_cast<const char*>(value.Data());
+    if (value.DataType() == bdtBlob)
+        return {data, static_cast<size_t>(value.DataSize() > 0 ? value.DataSize() - 1 : 0)};
+    if (value.DataType() == bdtString) return {data, AnsiTextLength(data, value.DataSize())};
+    holder = value.GetAsString();
+    return holder;
 }
 
 bool ZodTableListHas(const TZODStringList& list, const std::string& name) {
@@ -112,6 +126,8 @@ void TZODSQLTable::Open() {
     // A projection replaces the visible definitions right after the open:
     // marking it set now spares the open a full copy it would throw away.
     if (!projectionNames_.empty()) cursor->ProjectionSet = true;
+    // An owner that only inserts reads neither list (see SkipFirstRecord).
+    cursor->SkipDefinitionLists = SkipFirstRecord && indexName_.empty();
     try {
         cursor->OpenTable(nullptr, nullptr, nullptr);
     } catch (const EZODException& error) {
@@ -129,6 +145,11 @@ void TZODSQLTable::Open() {
             cursor_.reset();
             throw;
         }
+    }
+    if (SkipFirstRecord) {
+        // OpenTable left the cursor before the first record.
+        bof_ = eof_ = true;
+        return;
     }
     First();
 }
@@ -260,7 +281,9 @@ void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
                     SetFieldNull(cursor.RecordBuffer, tableNo, true);
                 return;
             }
-            cursor.WriteBlob(tableNo, value.GetAsString());
+            // Not NULL here: the value has its buffer.
+            std::string holder;
+            cursor.WriteBlob(tableNo, ZodTableBlobBytes(value, holder));
             return;
         }
     }

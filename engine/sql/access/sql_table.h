@@ -167,9 +167,15 @@ public:
 
     // Opens the table: the database and session from the catalog, the
     // index of IndexName, the projection set earlier; stands on the first
-    // record. Nothing when open. Raises 30762 for a missing table, 30764
-    // for a missing database.
+    // record (unless SkipFirstRecord). Nothing when open. Raises 30762 for
+    // a missing table, 30764 for a missing database.
     void Open();
+    // Set by an owner that only inserts (the target of INSERT): Open then
+    // leaves the cursor before the first record without reading it, and
+    // the data set reads as empty (Bof and Eof) until a record is posted;
+    // the cursor copies no index or constraint list
+    // (TZODLocalCursor::SkipDefinitionLists). Needs IndexName empty.
+    bool SkipFirstRecord = false;
     void Close();
     bool Active() const { return cursor_ != nullptr; }
 

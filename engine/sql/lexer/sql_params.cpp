@@ -18,8 +18,26 @@ const TZODSQLParam& TZODSQLParams::Items(int32_t index) const {
 }
 
 TZODSQLParam& TZODSQLParams::AddParam() {
-    items_.push_back(std::make_unique<TZODSQLParam>());
+    if (spare_.empty()) {
+        items_.push_back(std::make_unique<TZODSQLParam>());
+    } else {
+        items_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
     return *items_.back();
+}
+
+void TZODSQLParams::Clear() {
+    spare_.reserve(spare_.size() + items_.size());
+    // Last first, so that AddParam hands them out in their old order.
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        TZODSQLParam& param = **it;
+        // As a new parameter: NULL, no type, no buffer, no name.
+        param.Clear(bdtUnknown);
+        param.Name.clear();
+        spare_.push_back(std::move(*it));
+    }
+    items_.clear();
 }
 
 TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) {

@@ -47,8 +47,10 @@ public:
     // until Clear or the list's destruction.
     TZODSQLParam& AddParam();
 
-    // Frees every parameter.
-    void Clear() { items_.clear(); }
+    // Empties the list. The parameter objects are kept aside (each value
+    // freed, its name cleared) for the next AddParam calls: a query that
+    // refills the list before every run then makes no new objects.
+    void Clear();
 
     // The first parameter whose name equals `name` when both are upper-cased
     // (Windows-1252 case mapping, independent of the machine's locale);
@@ -58,6 +60,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TZODSQLParam>> items_;
+    // Parameters taken out of the list by Clear, NULL, untyped and
+    // unnamed, for AddParam to reuse.
+    std::vector<std::unique_ptr<TZODSQLParam>> spare_;
 };
 
 } // namespace zod

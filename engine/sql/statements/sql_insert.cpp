@@ -12,6 +12,7 @@
 #include "engine/sql/statements/sql_union.h"
 #include "engine/sql/statements/statement_context.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace zod {
@@ -183,9 +184,10 @@ void TZODSQLInsert::NoteValueForRunAgain(TZODExpression& value, const TToken& fi
         valuesAreTokens_ = false;
         return;
     }
-    if (param)
-        paramCells_.push_back(TParamValueCell{ValueRows.size(), column, tokenNo, first.ParamValue,
-                                              first.ParamValue->DataType(), first.ParamValue->IsNull()});
+    if (param) {
+        paramCells_.push_back(TParamValueCell{ValueRows.size(), column, tokenNo, first.ParamValue, {}});
+        paramCells_.back().NoteShape(static_cast<TZODExprNodeConst*>(value.Root())->Value);
+    }
 }
 
 int32_t TZODSQLInsert::CommandParamCount() const {
@@ -203,18 +205,47 @@ bool TZODSQLInsert::RebindParams() {
                              Query->GetSessionName() != parsedSessionName_))
         return false;
     for (TParamValueCell& cell : paramCells_) {
-        if (cell.Param->DataType() != cell.DataType || cell.Param->IsNull() != cell.IsNull) {
-            // Another parse path: parse this one value again.
+        const TParamShape* shape = cell.FindShape(cell.Param->DataType(), cell.Param->IsNull());
+        if (shape == nullptr) {
+            // A path not parsed yet: parse this one value again.
             if (!ReparseParamCell(cell)) return false;
             continue;
         }
-        // A NULL constant was made from the type alone, the same again.
-        if (cell.IsNull) continue;
         TZODExpression& expression = *ValueRows[cell.Row][cell.Column];
-        static_cast<TZODExprNodeConst*>(expression.Root())->Value.Assign(*cell.Param, true);
+        TZODVariant& value = static_cast<TZODExprNodeConst*>(expression.Root())->Value;
+        if (shape->CopiesValue) {
+            // Borrowed: the lexer outlives the statement and binds its
+            // values again before every run (see sql_insert.h).
+            value.Assign(*cell.Param, false);
+        } else {
+            value.Clear(shape->NullType);
+        }
         expression.TreeChanged();
     }
     return true;
+}
+
+const TZODSQLInsert::TParamShape* TZODSQLInsert::TParamValueCell::FindShape(uint8_t dataType, bool isNull) const {
+    for (const TParamShape& shape : Shapes)
+        if (shape.DataType == dataType && shape.IsNull == isNull) return &shape;
+    return nullptr;
+}
+
+void TZODSQLInsert::TParamValueCell::NoteShape(const TZODVariant& constant) {
+    const uint8_t dataType = Param->DataType();
+    const bool isNull = Param->IsNull();
+    if (FindShape(dataType, isNull) != nullptr) return;
+    TParamShape shape{dataType, isNull, false, bdtUnknown};
+    if (isNull && constant.IsNull()) {
+        shape.NullType = constant.DataType();
+    } else if (!isNull && constant.DataType() == dataType && constant.DataSize() == Param->DataSize() &&
+               std::memcmp(constant.Data(), Param->Data(), static_cast<size_t>(constant.DataSize())) == 0) {
+        shape.CopiesValue = true;
+    } else {
+        // A constant made some other way is parsed again each time.
+        return;
+    }
+    Shapes.push_back(shape);
 }
 
 bool TZODSQLInsert::ReparseParamCell(TParamValueCell& cell) {
@@ -227,11 +258,10 @@ bool TZODSQLInsert::ReparseParamCell(TParamValueCell& cell) {
         // The full parse raises it where it belongs.
         return false;
     }
-    if (Lexer->GetCurrentTokenNo() != cell.TokenNo + 1 || dynamic_cast<TZODExprNodeConst*>(value->Root()) == nullptr)
-        return false;
+    auto* constant = dynamic_cast<TZODExprNodeConst*>(value->Root());
+    if (Lexer->GetCurrentTokenNo() != cell.TokenNo + 1 || constant == nullptr) return false;
+    cell.NoteShape(constant->Value);
     ValueRows[cell.Row][cell.Column] = std::move(value);
-    cell.DataType = cell.Param->DataType();
-    cell.IsNull = cell.Param->IsNull();
     return true;
 }
 
@@ -246,6 +276,9 @@ void TZODSQLInsert::ParseQuery() {
 void TZODSQLInsert::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZODCursor*) {
     RowsAffected = 0;
     std::unique_ptr<TZODSQLTable> table = MakeDMLTargetTable(context_, query, DatabaseFileName, TableName, IntoMemory);
+    // The rows go in without a position of the table's: reading its first
+    // record would be wasted.
+    table->SkipFirstRecord = true;
     table->Open();
     std::vector<int32_t> fieldNos;
     for (const std::string& name : Columns) fieldNos.push_back(table->FieldByName(name));

@@ -33,11 +33,14 @@
 // Running again: an INSERT ... VALUES whose every value is one literal or
 // one parameter token, with no parameter elsewhere, finds its table only
 // when it runs and keeps nothing between runs, so it CanRunAgain; its
-// RebindParams copies the lexer's new parameter values into the constants
-// parsed from them where a value has the type and NULL state it had when
-// parsed (the parse would take the same path), and parses again just the
-// value of a parameter whose type or NULL state changed; the query's
-// database and session names must be those of the parse.
+// RebindParams gives the constants parsed from parameters the lexer's new
+// values where a value has a type and NULL state that a parse of this
+// value has seen before (the parse would take the same path): a copy of
+// the value becomes the value itself, borrowed (the lexer outlives the
+// statement and is bound again before each run), a NULL the same NULL; it
+// parses again just the value of a parameter of a type and NULL state not
+// seen yet; the query's database and session names must be those of the
+// parse.
 //
 // Owns its expressions and query. The lexer, the query and the context are
 // borrowed. One thread.
@@ -103,16 +106,29 @@ private:
     // The first token of the query of INSERT ... SELECT.
     TToken queryStart_;
 
+    // What parsing a parameter's value gave for one type and NULL state of
+    // the value: a constant holding a copy of the value, or a NULL
+    // constant of type NullType.
+    struct TParamShape {
+        uint8_t DataType;
+        bool IsNull;
+        bool CopiesValue;
+        uint8_t NullType;
+    };
     // A value that is one parameter token: its place in ValueRows, its
-    // token number, the lexer's value for the token, and that value's type
-    // and NULL state when the constant was parsed.
+    // token number, the lexer's value for the token, and the shapes its
+    // parses gave so far (the parse takes its path by the value's type and
+    // NULL state only, so a shape seen once holds for every value alike).
     struct TParamValueCell {
         size_t Row;
         size_t Column;
         int32_t TokenNo;
         const TZODVariant* Param;
-        uint8_t DataType;
-        bool IsNull;
+        std::vector<TParamShape> Shapes;
+
+        const TParamShape* FindShape(uint8_t dataType, bool isNull) const;
+        // Notes the shape of `constant`, parsed from Param as it is now.
+        void NoteShape(const TZODVariant& constant);
     };
     std::vector<TParamValueCell> paramCells_;
     // Parses the value of a parameter cell again from its token; false when

@@ -222,8 +222,20 @@ void TZODDiskBlobManager::FreeBLOBData(uint8_t* buffer, int32_t fieldNo) { FreeB
 void TZODDiskBlobManager::CancelBLOBs(uint8_t* buffer) {
     if (buffer == nullptr) return;
     const TZODFieldDefs& defs = fieldManager_.FieldDefs;
-    for (int32_t fieldNo = 0; fieldNo < defs.Count(); ++fieldNo)
-        if (IsBlobBaseType(defs.GetFieldDef(fieldNo).BaseType)) FreeBLOB(buffer, fieldNo, true);
+    // Runs for every record a cursor gives up or closes: the definitions
+    // are read without a bounds check per field, inside the count.
+    const int32_t count = defs.Count();
+    for (int32_t fieldNo = 0; fieldNo < count; ++fieldNo) {
+        const TZODFieldDef& def = defs.GetItemUnchecked(fieldNo);
+        if (!IsBlobBaseType(def.BaseType)) continue;
+        if (cache_.empty() && def.MemoryDataSize >= kFieldSize) {
+            // No value is cached: what FreeBLOB does then, without the
+            // look-up.
+            SetHandle(def, buffer, 0);
+            continue;
+        }
+        FreeBLOB(buffer, fieldNo, true);
+    }
 }
 
 // ---- Storing and deleting the values of records

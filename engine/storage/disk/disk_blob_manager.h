@@ -194,8 +194,12 @@ public:
     bool DeleteValue(int32_t sessionID, const TZODBlobRef& ref);
     // Reads and checks the page list of the large value starting on
     // `pageNo` (see the top); false when the pages do not hold one. Never
-    // raises but for lack of memory.
-    bool InspectLargeValue(int32_t sessionID, int32_t pageNo, TZODLargeBlobPages& pages);
+    // raises but for lack of memory. With `data`, the stored bytes are
+    // read into it (StoredSize bytes) as the data pages are checked, so
+    // that a reading visits each page once; on false its content means
+    // nothing.
+    bool InspectLargeValue(int32_t sessionID, int32_t pageNo, TZODLargeBlobPages& pages,
+                           ZODBuffer* data = nullptr);
 
     // Live cache entries.
     int32_t CacheSize() const { return static_cast<int32_t>(cache_.size()); }

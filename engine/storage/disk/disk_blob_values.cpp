@@ -5,6 +5,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/disk/blob_page_errors.h"
 #include "engine/storage/disk/disk_blob_manager.h"
+#include "engine/storage/disk/disk_page_manager.h"
 #include "engine/storage/format/little_endian.h"
 #include "engine/storage/format/page_types.h"
 
@@ -50,6 +51,39 @@ TZODPage* AddBlobPage(TZODPageManager& manager, int32_t sessionID) {
     return page;
 }
 
+// Holds the database file's header lock while a large value takes its
+// pages, so that each page's allocation (which takes the lock itself)
+// finds it held and counts it instead of locking the file byte anew: one
+// lock and unlock for the value rather than one per page. Each allocation
+// still reads and writes the free-space counters as it always does. When
+// the lock is not granted at once (or the pages are not a database
+// file's), nothing is held and each allocation waits for it as before.
+class BlobPagesHeaderHold {
+public:
+    explicit BlobPagesHeaderHold(TZODPageManager& manager) {
+        auto* disk = dynamic_cast<TZODDiskPageManager*>(&manager);
+        if (disk == nullptr) return;
+        try {
+            if (disk->LockHeader()) disk_ = disk;
+        } catch (const EZODException&) {
+            // The first allocation takes the lock and reports what fails.
+        }
+    }
+    ~BlobPagesHeaderHold() {
+        if (disk_ == nullptr) return;
+        try {
+            disk_->UnlockHeader();
+        } catch (...) {
+            // A lock byte that cannot be released goes with the file.
+        }
+    }
+    BlobPagesHeaderHold(const BlobPagesHeaderHold&) = delete;
+    BlobPagesHeaderHold& operator=(const BlobPagesHeaderHold&) = delete;
+
+private:
+    TZODDiskPageManager* disk_ = nullptr;
+};
+
 bool Contains(const std::vector<int32_t>& pages, int32_t pageNo) {
     return std::find(pages.begin(), pages.end(), pageNo) != pages.end();
 }
@@ -92,6 +126,8 @@ TZODBlobRef TZODDiskBlobManager::WriteLargeValue(int32_t sessionID, const TZODBl
     const int64_t storedSize = entry.StoredSize();
     const uint8_t* stored = entry.Data.get();
 
+    // Declared first: released after the pages' uses.
+    const BlobPagesHeaderHold headerHold(pageManager_);
     PageUse first(pageManager_, AddBlobPage(pageManager_, sessionID));
     uint8_t* header = first->DataArea();
     StoreLE<uint16_t>(header + kUnusedAt, 0);
@@ -149,7 +185,8 @@ TZODBlobRef TZODDiskBlobManager::WriteLargeValue(int32_t sessionID, const TZODBl
 
 // ---- Checking a large value
 
-bool TZODDiskBlobManager::InspectLargeValue(int32_t sessionID, int32_t pageNo, TZODLargeBlobPages& pages) {
+bool TZODDiskBlobManager::InspectLargeValue(int32_t sessionID, int32_t pageNo, TZODLargeBlobPages& pages,
+                                            ZODBuffer* data) {
     pages = TZODLargeBlobPages{};
     const int64_t dataSize = pageManager_.DataSize();
     const int32_t totalPages = pageManager_.GetTotalPageCount();
@@ -212,14 +249,30 @@ bool TZODDiskBlobManager::InspectLargeValue(int32_t sessionID, int32_t pageNo, T
 
     // The data pages: the first page first, each met once, each of type
     // 11; the list starts on the last of them exactly when it is not full,
-    // and no other list page is a data page.
+    // and no other list page is a data page. A reading copies each page's
+    // share of the stored bytes on the way.
     if (pages.DataPages.front() != pageNo) return false;
+    int64_t copied = 0;
+    const auto copyData = [&](TZODPage& page, size_t index) {
+        const int64_t offset = index == 0 ? kLargeDataAt : 0;
+        const int64_t chunk = std::min<int64_t>(dataSize - offset, pages.StoredSize - copied);
+        std::memcpy(data->get() + copied, page.DataArea() + offset, static_cast<size_t>(chunk));
+        copied += chunk;
+        return true;
+    };
+    if (data != nullptr) *data = ZODBuffer(static_cast<uint8_t*>(MemoryManager().GetMem(pages.StoredSize)));
     for (size_t i = 0; i < pages.DataPages.size(); ++i) {
         const int32_t no = pages.DataPages[i];
         if (!seen.insert(no).second && !(listOnLastDataPage && i + 1 == pages.DataPages.size() &&
                                          no == pages.ListPageNo))
             return false;
-        if (i > 0 && !withBlobPage(no, [](TZODPage&) { return true; })) return false;
+        if (data != nullptr) {
+            // The first page was checked above; it is read again for its
+            // bytes.
+            if (!withBlobPage(no, [&](TZODPage& page) { return copyData(page, i); })) return false;
+        } else if (i > 0 && !withBlobPage(no, [](TZODPage&) { return true; })) {
+            return false;
+        }
     }
     if (listOnLastDataPage != (pages.ListPageNo == pages.DataPages.back())) return false;
 
@@ -264,17 +317,8 @@ bool TZODDiskBlobManager::LoadValue(int32_t sessionID, const TZODBlobRef& ref, T
 
 bool TZODDiskBlobManager::LoadLargeValue(int32_t sessionID, int32_t pageNo, TZODBlobCacheEntry& entry) {
     TZODLargeBlobPages pages;
-    if (!InspectLargeValue(sessionID, pageNo, pages)) return false;
-    const int32_t dataSize = pageManager_.DataSize();
-    ZODBuffer data(static_cast<uint8_t*>(MemoryManager().GetMem(pages.StoredSize)));
-    int64_t done = 0;
-    for (size_t i = 0; i < pages.DataPages.size(); ++i) {
-        const int32_t offset = i == 0 ? kLargeDataAt : 0;
-        const int64_t chunk = std::min<int64_t>(dataSize - offset, pages.StoredSize - done);
-        PageUse use(pageManager_, pageManager_.GetPage(sessionID, pages.DataPages[i], true, ptTableBlob));
-        std::memcpy(data.get() + done, use->DataArea() + offset, static_cast<size_t>(chunk));
-        done += chunk;
-    }
+    ZODBuffer data;
+    if (!InspectLargeValue(sessionID, pageNo, pages, &data)) return false;
     entry.BlockCount = pages.BlockCount;
     entry.UncompressedSize = pages.UncompressedSize;
     entry.Data = std::move(data);
