@@ -329,6 +329,12 @@ private:
     bool reuseResultTable_ = false;
     // ReleaseResultRows emptied or deleted ResultTable.
     bool resultEmptied_ = false;
+    // FindInInputs' list of an input's matches, kept between look-ups so
+    // that a look-up through a deep tree allocates no list per level; in
+    // use while a look-up of this operator runs (a nested one of the same
+    // operator then takes a list of its own).
+    TZODIntegerArray inputMatches_{0, 10, 100};
+    bool inputMatchesInUse_ = false;
 };
 
 } // namespace zod

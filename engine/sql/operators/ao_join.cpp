@@ -207,7 +207,9 @@ int32_t TZODAOJoin::NaturalPartner(int32_t fieldNo, bool& fromLeft) const {
 }
 
 bool TZODAOJoin::TreeGoesBy(std::string_view name) const {
-    if (platform::AnsiSameText(name, TableName) || platform::AnsiSameText(name, TableAlias)) return true;
+    // A join's own names are mostly empty: the lengths tell them apart first.
+    for (const std::string* own : {&TableName, &TableAlias})
+        if (own->size() == name.size() && platform::AnsiSameText(name, *own)) return true;
     const uint32_t hash = AOUpperNameHash(name);
     return std::find(inputNameHashes_.begin(), inputNameHashes_.end(), hash) != inputNameHashes_.end();
 }

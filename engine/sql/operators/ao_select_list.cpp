@@ -9,6 +9,7 @@
 #include "platform/text/ansi_case.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,11 @@ namespace zod {
 
 namespace {
 
-bool SameAOName(std::string_view a, std::string_view b) { return platform::AnsiSameText(a, b); }
+// Names of different lengths differ ignoring case too: most column names
+// a look-up meets are told apart without the call.
+bool SameAOName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && platform::AnsiSameText(a, b);
+}
 
 // Which of the numbers 0 .. count - 1 a list holds, so that the many
 // numbers of a "*" are looked up and appended once without a search of the
@@ -31,7 +36,14 @@ public:
     }
     bool Contains(int32_t value) const {
         if (value < 0 || value >= count_) return false;
-        if (!marked_) return list_ != nullptr && list_->Contains(value);
+        if (!marked_) {
+            // A short list: searched in place.
+            if (list_ == nullptr) return false;
+            const int32_t* items = list_->Items();
+            for (int32_t k = 0; k < list_->Count(); ++k)
+                if (items[k] == value) return true;
+            return false;
+        }
         return listed_[static_cast<size_t>(value)];
     }
     // Appends `value` (below `count`) unless the list holds it. `list` is
@@ -63,6 +75,25 @@ private:
     std::vector<bool> listed_;
 };
 
+// Empties `list`, keeping its storage for the next look-up.
+void ClearAOMatches(TZODIntegerArray& list) {
+    while (list.Count() > 0) list.Delete(list.Count() - 1);
+}
+
+// Marks an operator's kept match list in use for the life of a look-up and
+// gives it back as it was found (also when the look-up throws).
+class AOMatchesInUse {
+public:
+    explicit AOMatchesInUse(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~AOMatchesInUse() { flag_ = was_; }
+    AOMatchesInUse(const AOMatchesInUse&) = delete;
+    AOMatchesInUse& operator=(const AOMatchesInUse&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
 } // namespace
 
 void TZODAO::MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const {
@@ -71,10 +102,15 @@ void TZODAO::MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible)
 
 int32_t TZODAO::FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden,
                              bool keepHidden, TZODIntegerArray* found, bool makeVisible, bool allFields) {
+    // Each input's matches go to this operator's kept list, or to a list of
+    // their own when a look-up of this operator is already running.
+    std::optional<TZODIntegerArray> nestedList;
+    TZODIntegerArray& inputFound = inputMatchesInUse_ ? nestedList.emplace(0, 10, 100) : inputMatches_;
+    const AOMatchesInUse inUse(inputMatchesInUse_);
     int32_t count = 0;
     for (TZODAO* input : {Left.get(), Right.get()}) {
         if (input == nullptr) continue;
-        TZODIntegerArray inputFound(0, 10, 100);
+        ClearAOMatches(inputFound);
         input->FindFields(fieldName, tableName, false, false, &inputFound, makeVisible);
         // "*" of this operator's own name takes its expression columns.
         const bool ownStar = allFields && input == Left.get() && SameAOName(tableName, TableName);
@@ -244,18 +280,38 @@ void TZODAO::MakeFieldNamesUnique() {
             slot = (slot + 1) & (slotCount - 1);
         return slot;
     };
+    // A taken name X is renamed to the first free one of X_1, X_12,
+    // X_123, ... Names are only ever added to the table during a pass, so
+    // the candidates tried for X stay taken: the next column named X goes
+    // on from the last candidate tried for it (the same name a search from
+    // X_1 would find), without trying X_1, X_12, ... again.
+    struct TRenamed {
+        std::string Base;
+        std::string Last;
+        int32_t LastN = 0;
+    };
+    std::vector<TRenamed> renamed;
     auto makeUnique = [&](int32_t i, bool rename) {
         std::string& name = Fields[static_cast<size_t>(i)].Name;
         size_t slot = slotOf(name);
         if (rename && slots[slot] != 0) {
-            name += "_1";
-            for (int32_t n = 2; slots[slot = slotOf(name)] != 0; ++n) name += std::to_string(n);
+            auto known = std::find_if(renamed.begin(), renamed.end(),
+                                      [&name](const TRenamed& entry) { return entry.Base == name; });
+            if (known == renamed.end()) {
+                renamed.push_back(TRenamed{name, name + "_1", 1});
+                known = renamed.end() - 1;
+            } else {
+                known->Last += std::to_string(++known->LastN);
+            }
+            while (slots[slot = slotOf(known->Last)] != 0) known->Last += std::to_string(++known->LastN);
+            name = known->Last;
         }
         if (slots[slot] == 0) slots[slot] = i + 1;
     };
     if (std::any_of(Fields.begin(), Fields.end(), [](const TZODFieldLink& link) { return link.Hidden; })) {
         for (int32_t i = 0; i < FieldCount(); ++i) makeUnique(i, Fields[static_cast<size_t>(i)].Hidden);
         std::fill(slots.begin(), slots.end(), 0);
+        renamed.clear();
     }
     for (int32_t i = 0; i < FieldCount(); ++i) makeUnique(i, true);
 }

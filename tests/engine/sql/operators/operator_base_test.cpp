@@ -52,6 +52,45 @@ TEST_F(OperatorBaseTest, NamesAreMadeUniqueByAppendingDigits) {
     EXPECT_EQ(names, (std::vector<std::string>{"ID", "id_1", "ID_12", "Id_123", "ID_1_1"}));
 }
 
+TEST_F(OperatorBaseTest, RepeatedNamesTakeTheFirstFreeSuffix) {
+    struct Case {
+        std::vector<std::string> Names;
+        std::vector<bool> Hidden;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        // Each further X tries X_1, X_12, X_123, ... from the start; a
+        // column already named X_1 takes X_1_1.
+        {{"X", "X", "X_1", "X", "X"}, {}, {"X", "X_1", "X_1_1", "X_12", "X_123"}},
+        // A suffix a later column already has is passed over.
+        {{"A", "A_12", "A", "A"}, {}, {"A", "A_12", "A_1", "A_123"}},
+        // Names differing in case only are one name; each keeps its case.
+        {{"n", "N", "n", "N"}, {}, {"n", "N_1", "n_12", "N_123"}},
+        // Hidden columns are renamed first; then every column in order, so
+        // H takes H_12 before the hidden column named H_12 comes.
+        {{"H", "H", "H_1", "H", "H"},
+         {false, true, false, false, true},
+         {"H", "H_1", "H_1_1", "H_12", "H_12_1"}},
+        {{"B", "B", "B_1", "B"}, {false, true, false, false}, {"B", "B_1", "B_1_1", "B_12"}},
+    };
+    for (const Case& c : cases) {
+        auto node = std::make_unique<TZODAOTableExpr>(Scan("T"));
+        node->Fields.clear();
+        for (size_t i = 0; i < c.Names.size(); ++i) {
+            TZODFieldLink link;
+            link.Name = c.Names[i];
+            link.SourceOperator = node.get();
+            link.IsExpression = true;
+            link.Hidden = i < c.Hidden.size() && c.Hidden[i];
+            node->Fields.push_back(std::move(link));
+        }
+        node->MakeFieldNamesUnique();
+        std::vector<std::string> names;
+        for (const TZODFieldLink& link : node->Fields) names.push_back(link.Name);
+        EXPECT_EQ(names, c.Expected) << c.Names.front() << " " << c.Names.size();
+    }
+}
+
 TEST_F(OperatorBaseTest, SourceNamesFollowTheTreeDown) {
     auto scan = Scan("T");
     SelectList(*scan, {Col("ID"), Col("Name", "Label")});
