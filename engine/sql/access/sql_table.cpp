@@ -103,6 +103,17 @@ bool TZODSQLTable::Exists() { return catalog_.Database(SessionName, DatabaseName
 
 void TZODSQLTable::Open() {
     if (Active()) return;
+    OpenCursor();
+    First();
+}
+
+void TZODSQLTable::OpenUnpositioned() {
+    if (Active()) return;
+    OpenCursor();
+    bof_ = eof_ = true;
+}
+
+void TZODSQLTable::OpenCursor() {
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     auto cursor = std::make_unique<TZODLocalCursor>(database, catalog_.Session(SessionName, database), TableName);
     cursor->Temporary = temporary_;
@@ -130,7 +141,6 @@ void TZODSQLTable::Open() {
             throw;
         }
     }
-    First();
 }
 
 void TZODSQLTable::Close() {

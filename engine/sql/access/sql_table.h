@@ -144,6 +144,8 @@ public:
     bool RestructureTable(std::string& errorText);
 
 private:
+    // Open and OpenUnpositioned: everything but the positioning.
+    void OpenCursor();
     // CreateTable from the advanced definitions.
     void CreateTableFromAdvDefs();
     // Fills the restructure definitions from the open cursor.
@@ -170,6 +172,11 @@ public:
     // record. Nothing when open. Raises 30762 for a missing table, 30764
     // for a missing database.
     void Open();
+    // Open without standing on a record: Eof until the caller positions
+    // the table (SetWhereExpression or First), for a caller that positions
+    // it anyway and would throw the first record's read away. Nothing when
+    // open.
+    void OpenUnpositioned();
     void Close();
     bool Active() const { return cursor_ != nullptr; }
 
