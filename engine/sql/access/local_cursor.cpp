@@ -61,7 +61,9 @@ void TZODLocalCursor::InitFieldDefs() {
         else
             CopyVisibleFieldDefsOfCheckedDefs();
     }
-    if (!SkipDefinitionLists) ConstraintDefs.Assign(TableData->ConstraintManager->ConstraintDefs);
+    // Borrowed, as the fields are: a cursor opened for one statement reads
+    // the table's definitions and seldom changes them.
+    if (!SkipDefinitionLists) ConstraintDefs.AssignShared(TableData->ConstraintManager->ConstraintDefs);
     AllocateOwnBuffers();
 }
 
@@ -123,7 +125,7 @@ void TZODLocalCursor::OpenTable(TZODFieldDefs* fieldDefs, TZODIndexDefs* indexDe
         throw;
     }
     try {
-        if (!SkipDefinitionLists) IndexDefs.Assign(table->IndexManager->IndexDefs);
+        if (!SkipDefinitionLists) IndexDefs.AssignShared(table->IndexManager->IndexDefs);
         blobStreams_ = std::make_unique<TZODBlobStreams>();
         BLOBStreams = blobStreams_.get();
         bitmap_ = std::make_unique<TZODRecordBitmap>(table);

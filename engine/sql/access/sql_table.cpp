@@ -117,6 +117,22 @@ bool TZODSQLTable::Exists() { return catalog_.Database(SessionName, DatabaseName
 
 void TZODSQLTable::Open() {
     if (Active()) return;
+    OpenCursor();
+    if (SkipFirstRecord) {
+        // OpenTable left the cursor before the first record.
+        bof_ = eof_ = true;
+        return;
+    }
+    First();
+}
+
+void TZODSQLTable::OpenUnpositioned() {
+    if (Active()) return;
+    OpenCursor();
+    bof_ = eof_ = true;
+}
+
+void TZODSQLTable::OpenCursor() {
     TZODDatabaseData& database = catalog_.Database(SessionName, DatabaseName, InMemory);
     auto cursor = std::make_unique<TZODLocalCursor>(database, catalog_.Session(SessionName, database), TableName);
     cursor->Temporary = temporary_;
@@ -146,12 +162,6 @@ void TZODSQLTable::Open() {
             throw;
         }
     }
-    if (SkipFirstRecord) {
-        // OpenTable left the cursor before the first record.
-        bof_ = eof_ = true;
-        return;
-    }
-    First();
 }
 
 void TZODSQLTable::Close() {

@@ -144,6 +144,8 @@ public:
     bool RestructureTable(std::string& errorText);
 
 private:
+    // Open and OpenUnpositioned: everything but the positioning.
+    void OpenCursor();
     // CreateTable from the advanced definitions.
     void CreateTableFromAdvDefs();
     // Fills the restructure definitions from the open cursor.
@@ -176,6 +178,11 @@ public:
     // the cursor copies no index or constraint list
     // (TZODLocalCursor::SkipDefinitionLists). Needs IndexName empty.
     bool SkipFirstRecord = false;
+    // Open without standing on a record: Eof until the caller positions
+    // the table (SetWhereExpression or First), for a caller that positions
+    // it anyway and would throw the first record's read away. Nothing when
+    // open.
+    void OpenUnpositioned();
     void Close();
     bool Active() const { return cursor_ != nullptr; }
 

@@ -16,14 +16,28 @@ namespace zod {
 
 namespace {
 
-// The visible columns and hidden flags of `op`, to see that placing a
-// condition left them as they were.
-std::vector<int32_t> SelectRerunColumnState(const TZODAO& op) {
-    std::vector<int32_t> state;
+// The visible columns and hidden flags of `op` written into `state`
+// (its storage reused from run to run), to see that placing a condition
+// left them as they were.
+void SelectRerunSaveColumnState(const TZODAO& op, std::vector<int32_t>& state) {
+    state.clear();
     for (int32_t i = 0; i < op.VisibleFields.Count(); ++i) state.push_back(op.VisibleFields[i]);
     state.push_back(-1);
     for (const TZODFieldLink& link : op.Fields) state.push_back(link.Hidden ? 1 : 0);
-    return state;
+}
+
+// Whether `op`'s columns are still as SelectRerunSaveColumnState wrote
+// them into `state`.
+bool SelectRerunSameColumnState(const TZODAO& op, const std::vector<int32_t>& state) {
+    const size_t visible = static_cast<size_t>(op.VisibleFields.Count());
+    if (state.size() != visible + 1 + op.Fields.size()) return false;
+    for (size_t i = 0; i < visible; ++i)
+        if (state[i] != op.VisibleFields[static_cast<int32_t>(i)]) return false;
+    if (state[visible] != -1) return false;
+    size_t at = visible + 1;
+    for (const TZODFieldLink& link : op.Fields)
+        if (state[at++] != (link.Hidden ? 1 : 0)) return false;
+    return true;
 }
 
 } // namespace
@@ -67,10 +81,10 @@ bool TZODSQLSelect::ReplaceWhere(TZODAO& tableOp) {
     // The clause ended the command when the tree was kept.
     if (GetCurrentToken()) return false;
     if (!SelectAll) condition->ResolveSelectListAliases(parsedSelectList_);
-    const std::vector<int32_t> before = SelectRerunColumnState(tableOp);
+    SelectRerunSaveColumnState(tableOp, rerunColumnState_);
     WhereCondition = std::move(condition);
     WhereCondition->DistributeToJoins(&tableOp, nullptr, false, true, nullptr);
-    return WhereCondition->IsEmpty() && SelectRerunColumnState(tableOp) == before;
+    return WhereCondition->IsEmpty() && SelectRerunSameColumnState(tableOp, rerunColumnState_);
 }
 
 bool TZODSQLUnion::MayKeepTree(TZODSQLQuery* query, bool isRoot, bool requestLive, TZODAO* outerOperator,
@@ -158,8 +172,10 @@ bool TZODSQLUnion::RebindParams() {
         auto* table = dynamic_cast<TZODAOTable*>(root.Left.get());
         if (table == nullptr) return false;
         // The table as it is now: another connection may have dropped and
-        // made it again with other fields since the tree was built.
-        table->ResultTable->Open();
+        // made it again with other fields since the tree was built. Opening
+        // the scan positions it on its condition's first record, after its
+        // lock: no record is read here.
+        table->ResultTable->OpenUnpositioned();
         if (!table->MatchesOpenTable()) return false;
         if (!Root->Select->ReplaceWhere(*table)) return false;
     } catch (const std::exception&) {

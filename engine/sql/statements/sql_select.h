@@ -127,6 +127,9 @@ private:
     int32_t whereTokenNo_ = -1;
     // The select list as parsed (WHERE resolves its aliases against it).
     std::vector<TZODSelectListItem> parsedSelectList_;
+    // ReplaceWhere's record of the table scan's columns before placing the
+    // clause, kept so that its storage serves every run.
+    std::vector<int32_t> rerunColumnState_;
 };
 
 } // namespace zod

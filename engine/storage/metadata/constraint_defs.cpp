@@ -38,14 +38,19 @@ TZODConstraintDefCheck& TZODConstraintDefs::AddCheck() { return Append<TZODConst
 TZODConstraintDefPrimary& TZODConstraintDefs::AddPrimary() { return Append<TZODConstraintDefPrimary>(*this); }
 TZODConstraintDefUnique& TZODConstraintDefs::AddUnique() { return Append<TZODConstraintDefUnique>(*this); }
 
-TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) {
+std::unique_ptr<TZODMetaObjectDef> TZODConstraintDefs::CloneItem(const TZODMetaObjectDef& item) const {
     // Items of a list of another class have no constraint type.
     const auto* source = dynamic_cast<const TZODConstraintDef*>(&item);
     std::unique_ptr<TZODConstraintDef> copy = source != nullptr ? CreateByType(source->ConstraintType) : nullptr;
     if (!copy) throw EZODException(kErrNotImplemented, "Not implemented yet");
     copy->Assign(*source);
-    TZODConstraintDef& ref = *copy;
-    Add(std::move(copy));
+    return copy;
+}
+
+TZODMetaObjectDef& TZODConstraintDefs::AddCopyOf(const TZODMetaObjectDef& item) {
+    std::unique_ptr<TZODMetaObjectDef> copy = CloneItem(item);
+    TZODMetaObjectDef& ref = *copy;
+    AddItem(std::move(copy));
     return ref;
 }
 

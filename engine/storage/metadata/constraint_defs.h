@@ -43,6 +43,8 @@ protected:
     // "Not implemented yet" for a type that does not exist and for an item
     // that is not a constraint.
     TZODMetaObjectDef& AddCopyOf(const TZODMetaObjectDef& item) override;
+    // The copy AddCopyOf would append, for frozen copies.
+    std::unique_ptr<TZODMetaObjectDef> CloneItem(const TZODMetaObjectDef& item) const override;
     // The type byte, then the item; EZODException 30316 "Unknown
     // Constraint Type: '%d'" for a type that does not exist.
     void LoadItem(platform::TStream& stream) override;

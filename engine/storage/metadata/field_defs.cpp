@@ -30,10 +30,27 @@ TZODFieldDef& TZODFieldDefs::AddFieldDef() {
 
 void TZODFieldDefs::CalculateOffsets() {
     const int32_t count = Count();
+    const TZODFieldDefs& laidOutDefs = *this;
+    {
+        // A list laid out already (a table's definitions copied or
+        // borrowed by a cursor that opens) is only checked: no change, so
+        // a borrowed list stays borrowed, and nothing is allocated.
+        int64_t memory = GetNullFlagsSize();
+        int64_t data = memory;
+        bool same = true;
+        for (int32_t i = 0; i < count && same; ++i) {
+            const TZODFieldDef& def = laidOutDefs.GetItem(i);
+            same = def.MemoryOffset == memory && def.DataOffset == data;
+            memory += def.MemoryDataSize;
+            data += def.DataSize;
+            if (memory > kMaxRecordSize || data > kMaxRecordSize) same = false;
+        }
+        if (same) return;
+    }
     std::vector<std::pair<int32_t, int32_t>> offsets(static_cast<size_t>(count));
     int64_t memory = GetNullFlagsSize();
     int64_t data = memory;
-    const TZODFieldDefs& self = *this;
+    const TZODFieldDefs& self = laidOutDefs;
     for (int32_t i = 0; i < count; ++i) {
         const TZODFieldDef& def = self.GetItem(i);
         offsets[static_cast<size_t>(i)] = {static_cast<int32_t>(memory), static_cast<int32_t>(data)};

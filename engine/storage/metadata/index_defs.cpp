@@ -42,6 +42,12 @@ TZODIndexDef& TZODIndexDefs::AddIndexDef() {
     return ref;
 }
 
+std::unique_ptr<TZODMetaObjectDef> TZODIndexDefs::CloneItem(const TZODMetaObjectDef& item) const {
+    auto copy = std::make_unique<TZODIndexDef>();
+    static_cast<TZODMetaObjectDef&>(*copy).Assign(item);
+    return copy;
+}
+
 int32_t TZODIndexDefs::FindIndexForFields(const TZODStringList* fieldNames, const TZODStringList* descFields,
                                           const TZODStringList* caseInsFields, const TZODFieldDefs* fieldDefs,
                                           int32_t sessionID) const {

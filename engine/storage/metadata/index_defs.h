@@ -62,6 +62,8 @@ public:
 
 protected:
     TZODMetaObjectDef& InternalAddCreated() override { return AddIndexDef(); }
+    // The copy Assign would append, for frozen copies.
+    std::unique_ptr<TZODMetaObjectDef> CloneItem(const TZODMetaObjectDef& item) const override;
     bool IsStoredItem(const TZODMetaObjectDef& item) const override;
 };
 

@@ -100,6 +100,34 @@ void TZODMetaObjectDefs::AssignDistinct(const TZODMetaObjectDefs& source) {
     for (const auto& item : sourceItems) AddCopyOf(*item);
 }
 
+namespace {
+
+// Whether a non-empty name of `items` equals an earlier one's (as Assign
+// compares them).
+bool MetaDefsHaveRepeatedName(const TZODMetaObjectDefs::FrozenItems& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->Name.empty()) continue;
+        for (size_t j = 0; j < i; ++j)
+            if (SameObjectName(items[j]->Name, items[i]->Name)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TZODMetaObjectDefs::AssignShared(const TZODMetaObjectDefs& source) {
+    if (&source == this) return;
+    FrozenPtr frozen = source.FrozenCopy();
+    if (source.namesChecked_ != frozen) {
+        if (MetaDefsHaveRepeatedName(*frozen)) {
+            Assign(source);
+            return;
+        }
+        source.namesChecked_ = frozen;
+    }
+    Borrow(std::move(frozen));
+}
+
 void TZODMetaObjectDefs::Delete(int32_t index) {
     CheckIndex(index, GetCount());
     BeforeChange();
@@ -120,6 +148,7 @@ void TZODMetaObjectDefs::Clear() {
     // Borrowed definitions are given back, not copied first.
     borrowed_.reset();
     frozen_.reset();
+    namesChecked_.reset();
     items_.clear();
 }
 

@@ -120,6 +120,11 @@ public:
     // the list the copy was made from would give, when CloneItem copies
     // exactly and that list's names are distinct.
     void Borrow(FrozenPtr frozen);
+    // Assign for a source whose definitions CloneItem copies exactly (as
+    // Assign's copies): borrows the source's frozen copy instead of copying
+    // the definitions. The names of a frozen copy are checked once, when it
+    // is first lent this way; a repeated name goes to Assign, which raises.
+    void AssignShared(const TZODMetaObjectDefs& source);
     // Whether the list is borrowing `frozen` still (it has not changed).
     bool IsBorrowing(const FrozenPtr& frozen) const { return borrowed_ != nullptr && borrowed_ == frozen; }
 
@@ -174,6 +179,9 @@ private:
     FrozenPtr borrowed_;
     // The frozen copy this list gave out, until its first change.
     mutable FrozenPtr frozen_;
+    // The frozen copy whose names AssignShared found distinct (held, so
+    // that no later copy can take its address).
+    mutable FrozenPtr namesChecked_;
 };
 
 // The typed face of a list whose items are all of class Def (or derived

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -241,7 +242,7 @@ bool TZODScanPlanner::MergeConditions() {
 }
 
 bool TZODScanPlanner::IndexIsUnique(int32_t indexID) const {
-    const TZODIndexDef* def = table_.IndexManager->IndexDefs.GetByID(indexID);
+    const TZODIndexDef* def = std::as_const(table_.IndexManager->IndexDefs).GetByID(indexID);
     if (def == nullptr) return false;
     if (def->Unique || def->Primary) return true;
     if (def->Columns.empty() || !table_.FieldManager) return false;
@@ -264,7 +265,7 @@ bool TZODScanPlanner::Allowed(int32_t position, TZODScanStrategy override) const
 double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) {
     TZODCursor& cursor = request_.Cursor;
     const TZODScanSearchCondition& first = list_[start];
-    if (table_.IndexManager->IndexDefs.GetByID(first.IndexID) == nullptr)
+    if (std::as_const(table_.IndexManager->IndexDefs).GetByID(first.IndexID) == nullptr)
         throw EZODException(kErrScanCostNoIndex, "Pointer is nil");
     TZODIndex& index = table_.IndexManager->GetIndex(first.IndexID);
     const TZODScanSearchCondition* second = end >= 0 ? &list_[end] : nullptr;
@@ -310,7 +311,7 @@ double TZODScanPlanner::FullScanCost() {
 
 void TZODScanPlanner::OrderPair() {
     if (end_ < 0) return;
-    if (table_.IndexManager->IndexDefs.GetByID(list_[start_].IndexID) == nullptr)
+    if (std::as_const(table_.IndexManager->IndexDefs).GetByID(list_[start_].IndexID) == nullptr)
         throw EZODException(kErrScanPairNoIndex, "Pointer is nil");
     TZODIndex& index = table_.IndexManager->GetIndex(list_[start_].IndexID);
     const bool startIsLower = index.GetConditionBound(list_[start_]) < 0 ||

@@ -324,6 +324,45 @@ TEST_F(SelectRerunDiskTest, AnotherProcessChangesTheTableBetweenRuns) {
     }
 }
 
+// The kept query's cursor takes the table's index and constraint lists
+// afresh at each run: indexes and keys another connection adds and drops
+// between runs are used and checked from the next run on.
+TEST_F(SelectRerunDiskTest, AnotherProcessChangesTheIndexesBetweenRuns) {
+    a_->MakeTable("T", {{"A", adtInteger}, {"B", adtString, 10}}, {"A"});
+    a_->Exec("INSERT INTO T VALUES (1, 'a'), (2, 'b'), (3, 'b')");
+    const std::string byB = "SELECT A FROM T WHERE B = ?";
+    const struct {
+        const char* Other;  // run by the second connection first
+        const char* Own;    // then by the first connection, before its query
+        RerunValue Value;
+        std::string Outcome;
+    } steps[] = {
+        {nullptr, nullptr, std::string("b"), "written 0 columns A [2;] [3;]"},
+        {"CREATE INDEX IX_B ON T (B)", nullptr, std::string("b"), "written 0 columns A [2;] [3;]"},
+        {"INSERT INTO T VALUES (4, 'b')", nullptr, std::string("b"), "written 0 columns A [2;] [3;] [4;]"},
+        {"DROP INDEX T.IX_B", nullptr, std::string("a"), "written 0 columns A [1;]"},
+        {"DELETE FROM T WHERE A > 2", nullptr, std::string("b"), "written 0 columns A [2;]"},
+        // A unique key made by the other connection refuses this one's
+        // repeated value from the next statement on.
+        {"CREATE UNIQUE INDEX UX_B ON T (B)", "INSERT INTO T VALUES (9, 'a')", std::string("a"),
+         "written 0 columns A [1;]"},
+        {"DROP INDEX T.UX_B", "INSERT INTO T VALUES (9, 'a')", std::string("a"), "written 0 columns A [1;] [9;]"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Other != nullptr ? step.Other : "");
+        if (step.Other != nullptr) b_->Exec(step.Other);
+        if (step.Own != nullptr) {
+            try {
+                a_->Exec(step.Own);
+            } catch (const EZODException&) {
+                // The unique key refused it; the query shows it is not there.
+            }
+        }
+        const std::string got = RunA(byB, step.Value);
+        EXPECT_EQ(got, step.Outcome);
+    }
+}
+
 TEST_F(SelectRerunDiskTest, KeptQueryFollowsItsTransactions) {
     a_->MakeTable("T", {{"A", adtInteger}, {"B", adtString, 10}}, {"A"});
     a_->Exec("INSERT INTO T VALUES (1, 'a')");
