@@ -24,6 +24,7 @@
 #pragma once
 
 #include "clients/extension_of_time_services.h"
+#include "datamodel/transmittal_folders.h"
 
 #include <QDialog>
 
@@ -84,8 +85,9 @@ public:
     static constexpr std::string_view kNothingWrittenText = "\r\rNo transmittal was written.";
     // Where the folder is kept: the section and value the IRS e-file
     // options keep their output folder in, under the key "QUILLORY".
-    static constexpr std::string_view kEfileSection = "Efile\\RA2024";
-    static constexpr std::string_view kFolderValue = "RIRIDEDIR";
+    static constexpr std::string_view kEfileSection = datamodel::kTransmittalSettingsSection;
+    static constexpr std::string_view kFolderValue =
+        datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::Irs);
     // Help topics: the window, the type list, the search edit.
     static constexpr int32_t kHelpContext = 3690;
     static constexpr int32_t kTypesHelpContext = 3710;

@@ -8,16 +8,6 @@
 
 namespace datamodel {
 
-std::string_view TransmittalFolderValue(TransmittalFolderKind kind) {
-    switch (kind) {
-    case TransmittalFolderKind::Irs: return "RIRIDEDIR";
-    case TransmittalFolderKind::SsaW2: return "W2REPORTDIR";
-    case TransmittalFolderKind::SsaW2c: return "W2CREPORTDIR";
-    case TransmittalFolderKind::BulkTin: return "BULKTINDIR";
-    }
-    return "RIRIDEDIR";
-}
-
 const std::string& DefaultTransmittalFolder(const ProgramValues& program, TransmittalFolderKind kind) {
     switch (kind) {
     case TransmittalFolderKind::Irs: return program.IrsFolder;

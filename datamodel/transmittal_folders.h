@@ -29,7 +29,15 @@ enum class TransmittalFolderKind : uint8_t {
 };
 
 // The settings value that holds the folder of `kind`.
-std::string_view TransmittalFolderValue(TransmittalFolderKind kind);
+constexpr std::string_view TransmittalFolderValue(TransmittalFolderKind kind) {
+    switch (kind) {
+    case TransmittalFolderKind::Irs: return "RIRIDEDIR";
+    case TransmittalFolderKind::SsaW2: return "W2REPORTDIR";
+    case TransmittalFolderKind::SsaW2c: return "W2CREPORTDIR";
+    case TransmittalFolderKind::BulkTin: return "BULKTINDIR";
+    }
+    return "RIRIDEDIR";
+}
 // The program's own folder of `kind`.
 const std::string& DefaultTransmittalFolder(const ProgramValues& program, TransmittalFolderKind kind);
 

@@ -3,6 +3,7 @@
 #include "formkit/bulk_tin_notices_binding.h"
 
 #include "clients/report_preview.h"
+#include "engine/access/table.h"
 #include "formkit/bulk_tin_notices.h"
 #include "formkit/bulk_tin_results_report.h"
 #include "formkit/tax_child.h"

@@ -4,6 +4,7 @@
 
 #include "datamodel/main_window_services.h"
 #include "datamodel/system_routines.h"
+#include "datamodel/transmittal_folders.h"
 #include "formkit/mag_viewer_images.h"
 #include "formkit/mag_viewer_ruler.h"
 #include "formkit/new_list_box.h"
@@ -46,14 +47,15 @@ constexpr int kMagStatusPane0Width = 100;
 // file loads.
 constexpr int kMagLoadEventsEvery = 1024;
 
-// The writer's folder value and default of each kind.
+// The settings value that holds the folder of each kind.
 std::string_view MagFolderValue(efile::TransmittalKind kind) {
     switch (kind) {
-    case efile::TransmittalKind::Irs: return "RIRIDEDIR";
-    case efile::TransmittalKind::SsaW2: return "W2REPORTDIR";
-    case efile::TransmittalKind::SsaW2c: return "W2CREPORTDIR";
+    case efile::TransmittalKind::Irs: break;
+    case efile::TransmittalKind::SsaW2: return datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::SsaW2);
+    case efile::TransmittalKind::SsaW2c:
+        return datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::SsaW2c);
     }
-    return "RIRIDEDIR";
+    return datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::Irs);
 }
 
 // The file name without its folder.

@@ -15,6 +15,7 @@
 // Qt's user-interface thread only. The services must outlive the window.
 #pragma once
 
+#include "datamodel/transmittal_folders.h"
 #include "efile/transmittal_file_load.h"
 #include "efile/transmittal_options.h"
 #include "platform/ui/dialogs.h"
@@ -93,7 +94,7 @@ public:
     static constexpr std::string_view kObjectName = "MagViewer";
     static constexpr std::string_view kCaption = "Prepare Transmittal";
     static constexpr std::string_view kOpenTitle = "Open Transmittal File";
-    static constexpr std::string_view kEfileSection = "Efile\\RA2024";
+    static constexpr std::string_view kEfileSection = datamodel::kTransmittalSettingsSection;
     static constexpr std::string_view kRecordsPane = "Records";
     // The blank lines the list starts with.
     static constexpr int kInitialBlankLines = 51;

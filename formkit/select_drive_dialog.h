@@ -25,6 +25,7 @@
 // outlive the dialog.
 #pragma once
 
+#include "datamodel/transmittal_folders.h"
 #include "platform/ui/services.h"
 
 #include <QDialog>
@@ -77,7 +78,7 @@ public:
     static constexpr std::string_view kSuggestionCaption = "Suggestion...";
     // Where the chosen folder is kept: section and value of the program's
     // key in the settings store.
-    static constexpr std::string_view kEfileSection = "Efile\\RA2024";
+    static constexpr std::string_view kEfileSection = datamodel::kTransmittalSettingsSection;
     static constexpr std::string_view kFolderValue = "RIRIDEDIR";
     // The federal file and the part of it the dialog reads: the T record.
     static constexpr std::string_view kFileName = "RIRIDE";

@@ -13,6 +13,7 @@
 // Made once by the program start (object name "fmSelectDriveW2").
 #pragma once
 
+#include "datamodel/transmittal_folders.h"
 #include "formkit/ssa_efile_options_dialog.h"
 
 #include <string>
@@ -24,7 +25,8 @@ class TfmSelectDriveW2 : public SsaEfileOptionsDialog {
 public:
     static constexpr std::string_view kObjectName = "fmSelectDriveW2";
     static constexpr std::string_view kCreationCaption = "SSA W-2 Electronic Filing Options";
-    static constexpr std::string_view kFolderValue = "W2REPORTDIR";
+    static constexpr std::string_view kFolderValue =
+        datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::SsaW2);
     static constexpr int kHelpContext = 2690;
     // The RA record: its length, the resubmission indicator (position 29)
     // and the WFID (positions 30-35).

@@ -13,6 +13,7 @@
 // Made once by the program start (object name "fmSelectDriveW2c").
 #pragma once
 
+#include "datamodel/transmittal_folders.h"
 #include "formkit/ssa_efile_options_dialog.h"
 
 #include <string>
@@ -24,7 +25,8 @@ class TfmSelectDriveW2c : public SsaEfileOptionsDialog {
 public:
     static constexpr std::string_view kObjectName = "fmSelectDriveW2c";
     static constexpr std::string_view kCreationCaption = "SSA W-2c Electronic Filing Options";
-    static constexpr std::string_view kFolderValue = "W2CREPORTDIR";
+    static constexpr std::string_view kFolderValue =
+        datamodel::TransmittalFolderValue(datamodel::TransmittalFolderKind::SsaW2c);
     static constexpr int kHelpContext = 2700;
     // What is read of an existing file: its first record.
     static constexpr int kRecordLength = 1024;

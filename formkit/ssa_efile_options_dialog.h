@@ -18,6 +18,7 @@
 #pragma once
 
 #include "datamodel/program_values.h"
+#include "datamodel/transmittal_folders.h"
 #include "platform/ui/services.h"
 
 #include <QDialog>
@@ -88,7 +89,7 @@ public:
     static constexpr std::string_view kSubmitterCaption = " Submitter Information ";
     static constexpr std::string_view kCorrespondenceCaption = " Correspondence Information ";
     static constexpr std::string_view kFolderDialogTitle = "Select a folder for W2REPORT.TXT";
-    static constexpr std::string_view kEfileSection = "Efile\\RA2024";
+    static constexpr std::string_view kEfileSection = datamodel::kTransmittalSettingsSection;
     static constexpr std::string_view kFileName = "W2REPORT.TXT";
     static constexpr std::string_view kBsoHint = "Visit the SSA Business Services Online (BSO) website|";
     static constexpr int kStateCount = 62;

@@ -6,6 +6,7 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
+#include "platform/launcher/launcher.h"
 #include "shell/integrated_browser.h"
 #include "shell/integrated_browser_window.h"
 

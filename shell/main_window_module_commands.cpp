@@ -8,6 +8,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
+#include "datamodel/transmittal_folders.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "platform/base/exception.h"
@@ -51,7 +52,7 @@ constexpr std::array<std::string_view, 6> kModuleCalculatorPrograms = {
     "gnome-calculator", "kcalc", "qalculate-gtk", "galculator", "mate-calc", "xcalc"};
 
 // The registry section and value of the AIR output folder.
-constexpr std::string_view kModuleEfileSection = "Efile\\RA2024";
+constexpr std::string_view kModuleEfileSection = datamodel::kTransmittalSettingsSection;
 constexpr std::string_view kModuleAirFolderValue = "AIRTAXDIR";
 
 // The Import Mapping Utility's program file, as the open dialog offers it.

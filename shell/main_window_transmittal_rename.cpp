@@ -9,11 +9,13 @@
 #include "datamodel/program_values.h"
 #include "datamodel/transmittal_folders.h"
 #include "platform/base/format.h"
+#include "platform/files/file_errors.h"
 #include "platform/files/os_file_system.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -93,12 +95,19 @@ void RenameTransmittalFile(TqlMain& window, const platform::ui::Services& servic
     if (newPath == oldPath) return;
     if (RenamePathTaken(newPath)) datamodel::ErrorAbort(dialogs, newPath.string() + " already exists");
     // 4.
+    // The rename itself refuses a name taken since the check above.
     platform::OsFileSystem systemFiles;
+    bool taken = false;
     try {
-        (files != nullptr ? *files : systemFiles).Rename(oldPath.string(), newPath.string());
+        (files != nullptr ? *files : systemFiles).RenameNoReplace(oldPath.string(), newPath.string());
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != EEXIST)
+            datamodel::ErrorAbort(dialogs, platform::Format(kRenameFailedFormat, oldPath.string()));
+        taken = true;
     } catch (const std::exception&) {
         datamodel::ErrorAbort(dialogs, platform::Format(kRenameFailedFormat, oldPath.string()));
     }
+    if (taken) datamodel::ErrorAbort(dialogs, newPath.string() + " already exists");
     // 5.
     platform::ui::MessageBoxRequest success;
     success.Text = oldName + " renamed to " + answer;

@@ -119,6 +119,16 @@ void FaultInjectingFileSystem::Delete(const std::string& path) {
 void FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to) {
     Count(FileCall::Rename, "Cannot rename file", from);
     inner_.Rename(from, to);
+    MoveDurableImage(from, to);
+}
+
+void FaultInjectingFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+    Count(FileCall::Rename, "Cannot rename file", from);
+    inner_.RenameNoReplace(from, to);
+    MoveDurableImage(from, to);
+}
+
+void FaultInjectingFileSystem::MoveDurableImage(const std::string& from, const std::string& to) {
     const auto it = durable_.find(from);
     if (it == durable_.end()) {
         durable_.erase(to);

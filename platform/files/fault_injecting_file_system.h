@@ -51,6 +51,7 @@ public:
     // folder).
     void Delete(const std::string& path) override;
     void Rename(const std::string& from, const std::string& to) override;
+    void RenameNoReplace(const std::string& from, const std::string& to) override;
     // Asks the wrapped file system; never fails and counts as no call.
     int64_t SizeOf(const std::string& path) override { return inner_.SizeOf(path); }
     void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
@@ -78,6 +79,8 @@ public:
     class Handle;
 
 private:
+    // Carries the synced image kept for `from` over to `to` after a rename.
+    void MoveDurableImage(const std::string& from, const std::string& to);
     friend class Handle;
     struct Fault {
         FileCall kind;

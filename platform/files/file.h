@@ -131,6 +131,12 @@ public:
     // one step. Raises EInOutError (ENOENT when `from` does not exist).
     virtual void Rename(const std::string& from, const std::string& to) = 0;
 
+    // Gives the file `from` the name `to` only while nothing has that name:
+    // raises EInOutError EEXIST when something has, and nothing changes.
+    // The system's file systems check and rename in one step; the default
+    // asks SizeOf first, which a file appearing in between can beat.
+    virtual void RenameNoReplace(const std::string& from, const std::string& to);
+
     // The size in bytes of the file `path`, or -1 when there is no such
     // file; opens nothing where the system can tell without (a wrapper
     // passes the question on, so that it counts as no call). The default

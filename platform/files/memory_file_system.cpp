@@ -173,6 +173,16 @@ void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
     images_[to] = std::move(image);
 }
 
+void MemoryFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+    const std::lock_guard guard(mutex_);
+    const auto it = images_.find(from);
+    if (it == images_.end()) throw EInOutError("Cannot rename file", from, ENOENT);
+    if (images_.contains(to)) throw EInOutError("Cannot rename file", from, EEXIST);
+    std::shared_ptr<Image> image = std::move(it->second);
+    images_.erase(it);
+    images_[to] = std::move(image);
+}
+
 int64_t MemoryFileSystem::SizeOf(const std::string& path) {
     std::shared_ptr<Image> image;
     {

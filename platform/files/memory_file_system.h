@@ -29,6 +29,7 @@ public:
     // Handles still open on a deleted or renamed name keep its image.
     void Delete(const std::string& path) override;
     void Rename(const std::string& from, const std::string& to) override;
+    void RenameNoReplace(const std::string& from, const std::string& to) override;
     // The image's size, whatever its openers' share modes.
     int64_t SizeOf(const std::string& path) override;
 

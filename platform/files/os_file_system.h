@@ -48,6 +48,7 @@ public:
     std::unique_ptr<File> Open(const std::string& path, FileAccess access, FileShare share) override;
     void Delete(const std::string& path) override;
     void Rename(const std::string& from, const std::string& to) override;
+    void RenameNoReplace(const std::string& from, const std::string& to) override;
     // One stat of the path.
     int64_t SizeOf(const std::string& path) override;
     // fsync of the folder that holds `path`.

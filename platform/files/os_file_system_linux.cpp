@@ -8,6 +8,7 @@
 #include "platform/files/file_handle.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -281,6 +282,20 @@ void OsFileSystem::Delete(const std::string& path) {
 
 void OsFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", from, errno);
+}
+
+void OsFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    const int error = errno;
+    // A file system without the flag: link and unlink refuse an existing
+    // name as well, for plain files.
+    if (error != EINVAL && error != ENOSYS) throw EInOutError("Cannot rename file", from, error);
+    if (::link(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", from, errno);
+    if (::unlink(from.c_str()) != 0) {
+        const int unlinkError = errno;
+        ::unlink(to.c_str());
+        throw EInOutError("Cannot rename file", from, unlinkError);
+    }
 }
 
 void OsFileSystem::SyncFolderOf(const std::string& path) {

@@ -232,6 +232,39 @@ TEST_F(TransmittalCommandsTest, RenameRefusedByTheFileSystemKeepsTheFile) {
     EXPECT_TRUE(window_->TimerRunning());
 }
 
+// A file given the new name by someone else between the check and the
+// rename: the rename refuses it, both files stay as they were.
+class NameTakenBeforeRenameFiles final : public platform::OsFileSystem {
+public:
+    void RenameNoReplace(const std::string& from, const std::string& to) override {
+        std::ofstream(to, std::ios::binary) << "another user's file";
+        OsFileSystem::RenameNoReplace(from, to);
+    }
+};
+
+TEST_F(TransmittalCommandsTest, RenameRefusesANameTakenAfterTheCheck) {
+    NameTakenBeforeRenameFiles files;
+    ShellEnvironment environment;
+    environment.Files = &files;
+    Start(std::move(environment));
+    const fs::path folder = transmittals_.Path();
+    StoreFolder("RIRIDEDIR", folder.string());
+    Touch(folder / "RIRIDE", "the transmittal");
+
+    dialogs_.ExpectOpenFile(kRenameRiride.title, folder.string(), "", kRenameRiride.filter,
+                            (folder / "RIRIDE").string());
+    dialogs_.ExpectText("Rename RIRIDE", kRenameRiride.prompt, "RIRIDE", "riride_2024");
+    dialogs_.ExpectExactMessageBox(
+        platform::ui::MessageDialog(DialogType::Error, (folder / "RIRIDE_2024").string() + " already exists.",
+                                    DialogButtons::Ok),
+        DialogResult::Ok);
+    Choose("muMainModuleRenameRIRIDE");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"RIRIDE", "RIRIDE_2024"}));
+    EXPECT_EQ(Read(folder / "RIRIDE"), "the transmittal");
+    EXPECT_EQ(Read(folder / "RIRIDE_2024"), "another user's file");
+    EXPECT_TRUE(window_->TimerRunning());
+}
+
 // ---- The "Path to" items
 
 TEST_F(TransmittalCommandsTest, PathItemsAreOfferedOnlyWhileTheirFileIsThere) {

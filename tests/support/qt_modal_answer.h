@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,15 +14,22 @@
 
 namespace qytest {
 
+// How long a test waits for the modal window it answers.
+inline constexpr int kModalAnswerWaitMs = 60000;
+
 // Runs `answer` on the modal window once it shows, from the event loop of
-// its exec (a bounded number of turns; then the test fails).
-inline void AnswerNextModal(std::function<void(QWidget*)> answer, int turnsLeft = 1000) {
-    QTimer::singleShot(0, [answer = std::move(answer), turnsLeft]() mutable {
+// its exec. The wait is bounded by time, not by turns of the event loop:
+// code that waits in a loop of its own before showing the window (a short
+// QTest::qWait while another window activates) turns the loop thousands of
+// times a second. After the wait the test fails.
+inline void AnswerNextModal(std::function<void(QWidget*)> answer,
+                            QDeadlineTimer deadline = QDeadlineTimer(kModalAnswerWaitMs)) {
+    QTimer::singleShot(0, [answer = std::move(answer), deadline]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && modal->isVisible()) {
             answer(modal);
-        } else if (turnsLeft > 0) {
-            AnswerNextModal(std::move(answer), turnsLeft - 1);
+        } else if (!deadline.hasExpired()) {
+            AnswerNextModal(std::move(answer), deadline);
         } else {
             ADD_FAILURE() << "no modal window appeared";
         }

@@ -217,6 +217,21 @@ TEST_P(FileSeamTest, DeleteAndRename) {
     EXPECT_EQ(ErrnoOf([&] { Files().Rename(a, b); }), ENOENT);
 }
 
+// A rename that must not replace: refused while the name is taken, with
+// both files as they were; done when it is free.
+TEST_P(FileSeamTest, RenameNoReplaceRefusesATakenName) {
+    const std::string a = MakeFile("a.db", "first");
+    const std::string b = MakeFile("b.db", "second");
+    EXPECT_EQ(ErrnoOf([&] { Files().RenameNoReplace(a, b); }), EEXIST);
+    EXPECT_EQ(Files().SizeOf(a), 5);
+    EXPECT_EQ(Files().SizeOf(b), 6);
+    const std::string c = Name("c.db");
+    Files().RenameNoReplace(a, c);
+    EXPECT_EQ(Files().SizeOf(a), -1);
+    EXPECT_EQ(Files().SizeOf(c), 5);
+    EXPECT_EQ(ErrnoOf([&] { Files().RenameNoReplace(a, Name("d.db")); }), ENOENT);
+}
+
 TEST_P(FileSeamTest, SizeByNameWithoutAHandle) {
     const std::string path = MakeFile("sized.db", "twelve bytes");
     EXPECT_EQ(Files().SizeOf(path), 12);
