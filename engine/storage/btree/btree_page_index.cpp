@@ -193,16 +193,30 @@ void TZODBTreePageIndex::ReduceOrSetPage(int32_t sessionID, int32_t amount, int3
     if (rootPageNo_ == -1) throw EZODException(kErrPageIndexReduceNoRoot, "Invalid page number");
     TZODKeyPath path;
     if (!FindPage(sessionID, pageNo, path)) throw EZODException(kErrPageIndexReduceUnknown, "Invalid page number");
-    const uint16_t value = GetValue(sessionID, path);
-    if (newValue < 0) {
-        // Taking away more than the page holds would wrap the uint16 count
-        // round to a huge value; it is refused like reducing an empty page.
-        if (value == 0 || value < amount) throw EZODException(kErrPageIndexReduceEmpty, "Index error: page is empty");
-        newValue = value - amount;
-    }
-    if (newValue != 0) {
-        SetValue(sessionID, path, static_cast<uint16_t>(newValue));
-        return;
+    uint16_t value = 0;
+    {
+        // The entry's leaf is taken once for reading the count and storing
+        // the new one (GetValue and SetValue would take it twice); it is
+        // given back before a removal descends from the root.
+        const TZODKeyPathEntry& entry = path.Entry(path.Count() - 1);
+        TZODBTreePage leaf(pageManager_, &keyRef_);
+        leaf.Open(sessionID, entry.PageNo);
+        if (entry.ItemNo < 0 || entry.ItemNo >= leaf.ItemCount())
+            throw EZODException(kErrPageIndexGetValuePosition, "Index error: invalid position");
+        value = LoadLE<uint16_t>(leaf.ItemData(entry.ItemNo));
+        if (newValue < 0) {
+            // Taking away more than the page holds would wrap the uint16
+            // count round to a huge value; it is refused like reducing an
+            // empty page.
+            if (value == 0 || value < amount)
+                throw EZODException(kErrPageIndexReduceEmpty, "Index error: page is empty");
+            newValue = value - amount;
+        }
+        if (newValue != 0) {
+            StoreLE<uint16_t>(leaf.ItemData(entry.ItemNo), static_cast<uint16_t>(newValue));
+            leaf.MarkModified();
+            return;
+        }
     }
     uint8_t key[4];
     uint8_t data[2];

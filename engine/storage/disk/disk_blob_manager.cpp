@@ -222,10 +222,12 @@ void TZODDiskBlobManager::FreeBLOBData(uint8_t* buffer, int32_t fieldNo) { FreeB
 void TZODDiskBlobManager::CancelBLOBs(uint8_t* buffer) {
     if (buffer == nullptr) return;
     const TZODFieldDefs& defs = fieldManager_.FieldDefs;
-    // Runs for every record a cursor gives up or closes: the definitions
-    // are read without a bounds check per field, inside the count.
+    // Runs for every record a cursor gives up or closes: only the BLOB
+    // fields the field manager listed are visited, their definitions read
+    // without a bounds check per field, inside the count.
     const int32_t count = defs.Count();
-    for (int32_t fieldNo = 0; fieldNo < count; ++fieldNo) {
+    for (const int32_t fieldNo : fieldManager_.BlobFieldNos()) {
+        if (fieldNo >= count) break;
         const TZODFieldDef& def = defs.GetItemUnchecked(fieldNo);
         if (!IsBlobBaseType(def.BaseType)) continue;
         if (cache_.empty() && def.MemoryDataSize >= kFieldSize) {
@@ -258,18 +260,26 @@ void TZODDiskBlobManager::StoreModifiedBlob(int32_t sessionID, const TZODFieldDe
 
 void TZODDiskBlobManager::StoreRecordBlobs(int32_t sessionID, uint8_t* buffer) {
     const TZODFieldDefs& defs = fieldManager_.FieldDefs;
-    for (int32_t fieldNo = 0; fieldNo < defs.Count(); ++fieldNo)
+    const int32_t count = defs.Count();
+    for (const int32_t fieldNo : fieldManager_.BlobFieldNos()) {
+        if (fieldNo >= count) break;
         if (IsBlobBaseType(defs.GetFieldDef(fieldNo).BaseType)) StoreModifiedBlob(sessionID, BLOBField(fieldNo), buffer);
+    }
 }
 
 void TZODDiskBlobManager::DeleteRecordBlobs(int32_t sessionID, uint8_t* buffer) {
     const TZODFieldDefs& defs = fieldManager_.FieldDefs;
-    for (int32_t fieldNo = 0; fieldNo < defs.Count(); ++fieldNo) {
+    const int32_t count = defs.Count();
+    for (const int32_t fieldNo : fieldManager_.BlobFieldNos()) {
+        if (fieldNo >= count) break;
         if (!IsBlobBaseType(defs.GetFieldDef(fieldNo).BaseType) || IsFieldNull(buffer, fieldNo)) continue;
         const TZODFieldDef& def = BLOBField(fieldNo);
         const TZODBlobRef ref = RefIn(def, buffer);
         if (ref.HasValue()) DeleteValue(sessionID, ref);
-        if (TZODBlobCacheEntry* entry = CacheEntry(buffer, fieldNo)) entry->Modified = false;
+        // What CacheEntry answers for this field, without checking the
+        // definition a second time.
+        if (cache_.empty()) continue;
+        if (const auto it = cache_.find(HandleIn(def, buffer)); it != cache_.end()) it->second->Modified = false;
     }
 }
 
@@ -288,8 +298,8 @@ void TZODDiskBlobManager::DeleteAllBlobs(int32_t sessionID) {
         if (navigation.Result != nrFound) break;
         // A record read from the table holds no cache entry of this
         // manager: whatever the handle bytes say is not ours.
-        for (int32_t fieldNo = 0; fieldNo < defs.Count(); ++fieldNo)
-            if (IsBlobBaseType(defs.GetFieldDef(fieldNo).BaseType))
+        for (const int32_t fieldNo : fieldManager_.BlobFieldNos())
+            if (fieldNo < defs.Count() && IsBlobBaseType(defs.GetFieldDef(fieldNo).BaseType))
                 SetHandle(BLOBField(fieldNo), scratch.data(), 0);
         DeleteRecordBlobs(sessionID, scratch.data());
         navigation.IsBOF = false;

@@ -63,9 +63,10 @@ void TZODBaseFieldManager::CalculateOffsets() {
     FieldDefs.CalculateOffsets();
     recordBufferSize_ = FieldDefs.GetRecordBufferSize();
     recordDataSize_ = FieldDefs.GetRecordDataSize();
-    layoutsEqual_ = true;
+    blobFieldNos_.clear();
     for (int32_t i = 0; i < FieldDefs.Count(); ++i)
-        if (IsBlobBaseType(FieldDefs.FieldDefAt(i).BaseType)) layoutsEqual_ = false;
+        if (IsBlobBaseType(FieldDefs.FieldDefAt(i).BaseType)) blobFieldNos_.push_back(i);
+    layoutsEqual_ = blobFieldNos_.empty();
     BuildCopyRuns();
 }
 
@@ -155,11 +156,12 @@ void TZODBaseFieldManager::MemoryToData(const uint8_t* buffer, uint8_t* data) co
 
 bool TZODBaseFieldManager::RecordsEqual(const uint8_t* bufferA, const uint8_t* bufferB) const {
     if (layoutsEqual_) return std::memcmp(bufferA, bufferB, static_cast<std::size_t>(recordBufferSize_)) == 0;
-    if (std::memcmp(bufferA, bufferB, static_cast<std::size_t>(FieldDefs.GetNullFlagsSize())) != 0) return false;
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = FieldDefs.FieldDefAt(i);
-        if (std::memcmp(bufferA + field.MemoryOffset, bufferB + field.MemoryOffset,
-                        static_cast<std::size_t>(field.DataSize)) != 0)
+    // The copy runs cover in the memory layout exactly the null flags and
+    // each field's DataSize bytes, neighbours merged: one comparison per
+    // run instead of one per field.
+    for (const CopyRun& run : copyRuns_) {
+        if (std::memcmp(bufferA + run.MemoryOffset, bufferB + run.MemoryOffset, static_cast<std::size_t>(run.Size)) !=
+            0)
             return false;
     }
     return true;

@@ -61,6 +61,10 @@ public:
     void ResetAutoIncValues();
 
     int32_t RecordBufferSize() const { return recordBufferSize_; }
+    // The numbers of the BLOB fields (base types IsBlobBaseType), in field
+    // order, as of the last CalculateOffsets: the per-record BLOB work of a
+    // table visits these instead of every field.
+    std::span<const int32_t> BlobFieldNos() const { return blobFieldNos_; }
     int32_t RecordDataSize() const { return recordDataSize_; }
 
     // Buffer := Data in the memory layout: zero-filled (RecordBufferSize),
@@ -161,6 +165,7 @@ private:
     int32_t recordDataSize_ = 0;
     // No BLOB field: both layouts are the same bytes.
     bool layoutsEqual_ = true;
+    std::vector<int32_t> blobFieldNos_;
 
     // With BLOB fields the layouts differ, but runs of neighbouring fields
     // still lie back to back in both: one copy per run turns a record from

@@ -483,6 +483,59 @@ TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWholl
     });
 }
 
+// A commit of nothing but deletes of rows whose BLOBs take pages of their
+// own, killed at each call: the rows and their BLOB pages are wholly gone
+// or wholly there, and what the file holds afterwards repairs cleanly and
+// takes a further insert.
+TEST_F(DatabaseKillTest, ACommitOfDeletesKilledAtEachCallIsWhollyThereOrAbsent) {
+    ItemsModel without;
+    for (int32_t key : Keys(1, 6)) {
+        without.Versions[key] = 1;
+        without.DataLengths[key] = kSeededLength;
+    }
+    ItemsModel with = without;
+    for (int32_t key : Keys(2, 5)) {
+        with.Versions.erase(key);
+        with.DataLengths.erase(key);
+    }
+    const std::string file = file_;
+    ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
+        auto v = std::make_shared<ChildState>();
+        ScriptedProcess victim({
+            [=] {
+                UseFilesInChild(&v->Killing);
+                v->Database = std::make_unique<TZODDatabase>();
+                v->Database->SetDatabaseName("Main");
+                v->Database->SetDatabaseFileName(file);
+                v->Database->MultiUser = false;
+                v->Database->SilentMode = true;
+                v->Database->Open();
+                v->Table = OpenTableInChild("Main", "Entries");
+                v->Database->StartTransaction();
+                for (int32_t key : Keys(2, 5)) DeleteItem(*v->Table, key);
+            },
+            [=] {
+                v->Killing.Arm(point);
+                v->Database->Commit(false);
+            },
+            [=] { v->Disconnect(); },
+        });
+        ASSERT_TRUE(victim.Started());
+        ASSERT_EQ(victim.Step(), "ok");
+        const std::string commit = victim.Step();
+        result.Killed = commit == "ended";
+        if (result.Killed) {
+            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+        } else {
+            ASSERT_EQ(commit, "ok");
+            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+            victim.Finish();
+        }
+        result.With = {{"Entries", with}};
+        result.Without = {{"Entries", without}};
+    });
+}
+
 } // namespace
 } // namespace database_kill_test
 } // namespace zod::testing

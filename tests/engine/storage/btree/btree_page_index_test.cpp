@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,65 @@ TEST(PageIndexOnDatabasePagesTest, EmptiedLeafBesideAnExactlyFullLeafLeavesTheTr
     root.Open(kSession, index.RootPageNo());
     EXPECT_TRUE(root.IsLeaf()) << "the root took back its one remaining child";
     EXPECT_EQ(root.ItemCount(), 673);
+}
+
+// Counts taken away or set on pages on every leaf of a tree of several
+// levels land on their own entry and survive the changes being applied
+// (the leaf is read and written in one visit, and must still be marked
+// changed); a count reaching 0 removes the entry, and a refused reduction
+// changes nothing.
+TEST(RecordPageIndexCountsTest, ReducedAndSetCountsLandOnTheirEntryOnEveryLeaf) {
+    HeaderedPageManager pages;
+    pages.SetCacheLimit(2); // pages are read back from what was written
+    TZODBTreeRecordPageIndex index(&pages);
+    index.CreateTree(kSession);
+    index.RecordsPerPage = 60;
+    constexpr int32_t kPages = 2000; // page numbers 1000.. : several leaves
+    std::vector<int32_t> expected(kPages, 0);
+    for (int32_t i = 0; i < kPages; ++i) {
+        expected[static_cast<size_t>(i)] = 3 + i % 5;
+        index.AddRecordToPage(kSession, 1000 + i, expected[static_cast<size_t>(i)]);
+    }
+    pages.ApplyChanges(kSession);
+    auto count = [&](int32_t pageNo) {
+        TZODKeyPath path;
+        return index.FindPage(kSession, pageNo, path) ? int32_t{index.GetValue(kSession, path)} : -1;
+    };
+    struct Step {
+        const char* what;
+        int32_t amount;   // for a reduction (newValue < 0)
+        int32_t newValue; // >= 0: the count to set
+    };
+    const Step steps[] = {
+        {"reduce by 1", 1, -1},
+        {"reduce by 2", 2, -1},
+        {"set to 2", 1, 2},
+        {"reduce by 1 again", 1, -1},
+        {"reduce by more than is left", 2, -1},
+        {"set to 0", 1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int32_t i = 0; i < kPages; i += 3) {
+            int32_t& want = expected[static_cast<size_t>(i)];
+            if (want <= 0) continue;
+            if (step.newValue < 0 && want < step.amount) {
+                EXPECT_EQ(EngineError(kErrPageIndexReduceEmpty,
+                                      [&] { index.ReduceOrSetPage(kSession, step.amount, 1000 + i, -1); }),
+                          "Index error: page is empty - Native error: 20112");
+                continue;
+            }
+            index.ReduceOrSetPage(kSession, step.amount, 1000 + i, step.newValue);
+            want = step.newValue < 0 ? want - step.amount : step.newValue;
+        }
+        pages.ApplyChanges(kSession);
+        for (int32_t i = 0; i < kPages; ++i) {
+            const int32_t want = expected[static_cast<size_t>(i)];
+            ASSERT_EQ(count(1000 + i), want == 0 ? -1 : want) << "page " << 1000 + i;
+        }
+    }
+    EXPECT_EQ(index.CheckRecordCount(kSession, std::accumulate(expected.begin(), expected.end(), 0)),
+              std::accumulate(expected.begin(), expected.end(), 0));
 }
 
 } // namespace

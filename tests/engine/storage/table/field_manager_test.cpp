@@ -14,6 +14,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace zod {
@@ -109,6 +111,55 @@ TEST_F(FieldManagerLayout, RecordsEqualLooksAtNullFlagsAndFieldBytes) {
         Bytes changed = a;
         changed[c.at] ^= 0x01;
         EXPECT_EQ(manager_.RecordsEqual(a.data(), changed.data()), c.equal) << c.what;
+    }
+}
+
+// Every byte of the buffer, flipped on its own: the records differ exactly
+// when the byte lies in the null flags or within a field's DataSize bytes
+// at its MemoryOffset (a BLOB field's handle bytes behind its reference do
+// not count), whatever the comparison merges.
+TEST_F(FieldManagerLayout, RecordsEqualSeesEveryStoredByteAndNoOther) {
+    const int32_t size = manager_.RecordBufferSize();
+    std::vector<bool> stored(static_cast<std::size_t>(size), false);
+    for (int32_t at = 0; at < manager_.FieldDefs.GetNullFlagsSize(); ++at) stored[static_cast<std::size_t>(at)] = true;
+    for (int32_t i = 0; i < kLayoutFields; ++i) {
+        const TZODFieldDef& f = manager_.FieldDefs.GetFieldDef(i);
+        for (int32_t at = 0; at < f.DataSize; ++at) stored[static_cast<std::size_t>(f.MemoryOffset + at)] = true;
+    }
+    Bytes a(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 13 + 5);
+    for (int32_t at = 0; at < size; ++at) {
+        Bytes changed = a;
+        changed[static_cast<std::size_t>(at)] ^= 0x80;
+        EXPECT_EQ(manager_.RecordsEqual(a.data(), changed.data()), !stored[static_cast<std::size_t>(at)])
+            << "byte " << at;
+    }
+}
+
+// The list of BLOB fields follows the definitions each time they are laid
+// out again; a field manager reused for other definitions keeps nothing
+// of the old list.
+TEST(FieldManager, BlobFieldListFollowsEachLayout) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> types;
+        std::vector<int32_t> blobs;
+    };
+    const Case cases[] = {
+        {"no BLOB field", {adtInteger, adtString}, {}},
+        {"MEMO in the middle", {adtInteger, adtMemo, adtString}, {1}},
+        {"BLOB first and MEMO last", {adtBlob, adtInteger, adtInteger, adtMemo}, {0, 3}},
+        {"no BLOB field again", {adtInteger}, {}},
+    };
+    TZODBaseFieldManager manager;
+    for (const Case& c : cases) {
+        manager.FieldDefs.Clear();
+        for (std::size_t i = 0; i < c.types.size(); ++i)
+            AddField(manager.FieldDefs, ("F" + std::to_string(i)).c_str(), c.types[i],
+                     c.types[i] == adtString ? 5 : 0, static_cast<int32_t>(i + 1));
+        manager.CalculateOffsets();
+        const std::span<const int32_t> listed = manager.BlobFieldNos();
+        EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.blobs) << c.what;
     }
 }
 
