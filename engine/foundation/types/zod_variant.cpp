@@ -296,8 +296,8 @@ namespace {
 } // namespace
 
 // LARGEINT and FLOAT are read from the integer types (and FLOAT from
-// SINGLE) without the conversion buffer: expressions read them once per
-// record.
+// SINGLE and CURRENCY) without the conversion buffer: expressions read them
+// once per record.
 int64_t TZODVariant::GetAsLargeInt() const {
     if (IsNull()) RaiseNull();
     int64_t value = 0;
@@ -308,7 +308,8 @@ int64_t TZODVariant::GetAsLargeInt() const {
 
 double TZODVariant::GetAsDouble() const {
     if (IsNull()) RaiseNull();
-    if (dataType_ == bdtFloat) return LoadValue<double>(data_);
+    // CURRENCY holds the double itself (the conversion gives it unchanged).
+    if (dataType_ == bdtFloat || dataType_ == bdtCurrency) return LoadValue<double>(data_);
     if (dataType_ == bdtSingle) return LoadValue<float>(data_);
     int64_t value = 0;
     if (LoadIntegerValue(data_, dataType_, value)) return static_cast<double>(static_cast<long double>(value));

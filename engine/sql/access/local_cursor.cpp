@@ -2,6 +2,7 @@
 // buffers and navigation (see local_cursor.h).
 #include "engine/sql/access/local_cursor.h"
 
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/cursor/cursor_errors.h"
 #include "engine/foundation/types/data_types.h"
@@ -253,17 +254,17 @@ bool TZODLocalCursor::UnlockTable(uint8_t lockType, bool flag) {
 }
 
 bool TZODLocalCursor::IsMemoryTable() const {
-    return dynamic_cast<TZODMemoryDatabaseData*>(DatabaseData) != nullptr;
+    return ExactCast<TZODMemoryDatabaseData>(DatabaseData) != nullptr;
 }
 
-bool TZODLocalCursor::IsDiskTable() const { return dynamic_cast<TZODDiskTableData*>(TableData) != nullptr; }
+bool TZODLocalCursor::IsDiskTable() const { return ExactCast<TZODDiskTableData>(TableData) != nullptr; }
 
 bool TZODLocalCursor::IsTemporaryTable() const {
-    return dynamic_cast<TZODTemporaryDatabaseData*>(DatabaseData) != nullptr;
+    return ExactCast<TZODTemporaryDatabaseData>(DatabaseData) != nullptr;
 }
 
 bool TZODLocalCursor::IsMultiUserDiskTable() const {
-    auto* disk = dynamic_cast<TZODDiskTableData*>(TableData);
+    auto* disk = ExactCast<TZODDiskTableData>(TableData);
     return disk != nullptr && disk->MultiUserMode() && Session != nullptr && Session->SessionID >= 0;
 }
 
@@ -361,11 +362,12 @@ void TZODLocalCursor::SetIndexByFields(const TZODStringList& fieldNames, const T
 
 void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target,
                                           int32_t targetFieldNo) {
+    // The numbers are checked here, so the definitions are read unchecked.
     const int32_t sourceNo = tableFieldNo || fieldNo < 0 || fieldNo >= VisibleFieldDefs.Count()
                                  ? fieldNo
-                                 : std::as_const(VisibleFieldDefs).GetFieldDef(fieldNo).TableFieldNo;
+                                 : std::as_const(VisibleFieldDefs).FieldDefAt(fieldNo).TableFieldNo;
     const bool sourceBlob = sourceNo >= 0 && sourceNo < FieldDefs.Count() &&
-                            IsBlobBaseType(std::as_const(FieldDefs).GetFieldDef(sourceNo).BaseType);
+                            IsBlobBaseType(std::as_const(FieldDefs).FieldDefAt(sourceNo).BaseType);
     // The cross-cast only for a BLOB: the other columns of every row copied
     // into a result skip it.
     auto* localTarget = sourceBlob ? dynamic_cast<TZODLocalCursor*>(&target) : nullptr;

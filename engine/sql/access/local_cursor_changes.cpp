@@ -35,6 +35,7 @@
 // session's transaction undo log instead. Tables of "TEMP" keep no batch.
 #include "engine/sql/access/local_cursor.h"
 
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/access/local_cursor_errors.h"
@@ -145,7 +146,7 @@ bool TZODLocalCursor::ReadStoredRecord(const TZODRecordID& recordID, std::vector
     buffer.assign(static_cast<size_t>(RecordBufferSize), 0);
     // Multi-user: under a read lock, after the table's header was read
     // again, so that other connections' committed changes are seen.
-    auto* disk = IsMultiUserDiskTable() ? dynamic_cast<TZODDiskTableData*>(TableData) : nullptr;
+    auto* disk = IsMultiUserDiskTable() ? ExactCast<TZODDiskTableData>(TableData) : nullptr;
     if (disk != nullptr) {
         if (!LockTable(kReadLock, kBlobLockTries, kBlobLockDelayMs, true)) return false;
     }
@@ -222,7 +223,7 @@ int32_t TZODLocalCursor::PrepareRecord(bool inserting) {
             // Autoincrement values continue after other connections'
             // inserts.
             if (IsMultiUserDiskTable())
-                dynamic_cast<TZODDiskTableData&>(*TableData).ReadTableHeader(Session->SessionID);
+                static_cast<TZODDiskTableData&>(*TableData).ReadTableHeader(Session->SessionID);
             // The undo log keeps the autoincrement values before they are
             // drawn.
             if (TZODMemoryUndoLog* log = ChangeLog()) log->WatchTable(*this);
@@ -341,7 +342,7 @@ void TZODLocalCursor::DeleteRecord() {
     TableLockScope scope(*this);
     const TZODRecordID recordID = BufferRecordID();
     RecordID = recordID;
-    auto* disk = IsMultiUserDiskTable() ? dynamic_cast<TZODDiskTableData*>(TableData) : nullptr;
+    auto* disk = IsMultiUserDiskTable() ? ExactCast<TZODDiskTableData>(TableData) : nullptr;
     uint8_t writeKind = 0;
     bool recordLocked = false;
     auto release = [&] {

@@ -322,8 +322,13 @@ TZODVariant TZODExpression::EvaluateValue(uint8_t* recordBuffer) {
 
 bool TZODExpression::EvaluateCondition(uint8_t* recordBuffer) {
     if (!root_) return false;
-    if (recordBuffer != nullptr) SetRecordBuffer(recordBuffer, false);
-    return GetBooleanResult();
+    if (recordBuffer == nullptr) return GetBooleanResult();
+    SetRecordBuffer(recordBuffer, false);
+    // SetRecordBuffer has just made sure of the prepared condition; when the
+    // tree reads record buffers only, it set nothing but the fields' buffers,
+    // so the condition needs no second check (this runs once per record).
+    if (!bufferFieldsOnly_) return GetBooleanResult();
+    return prepared_->Evaluate(ownState_) == TZODTruth::True;
 }
 
 void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {

@@ -13,7 +13,7 @@
 //     point, STRING) reads both records directly, each from its side;
 //   - a comparison of a field read from a record buffer with a constant is
 //     specialised on the field's base type: integers (any width), DATE and
-//     TIME as 64-bit integers, FLOAT as double, STRING as bytes of known
+//     TIME as 64-bit integers, FLOAT and CURRENCY as double, STRING as bytes of known
 //     buffer length (memchr for the length; memcmp, or a case-folding table
 //     built from the collation, for equality; the collation for order). The
 //     constant is converted to the comparison's common type once;

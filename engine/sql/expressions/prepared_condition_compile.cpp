@@ -48,6 +48,9 @@ TDomain DomainOf(uint8_t field, uint8_t common) {
     if (common == bdtFloat && (IsIntegerType(field) || field == bdtFloat || field == bdtSingle))
         return TDomain::Double;
     if (common == bdtSingle && field == bdtSingle) return TDomain::Double;
+    // CURRENCY holds a double; the typed values compare it with a CURRENCY
+    // or FLOAT as that double.
+    if (field == bdtCurrency && (common == bdtCurrency || common == bdtFloat)) return TDomain::Double;
     if (common == bdtString && field == bdtString) return TDomain::Text;
     return TDomain::None;
 }

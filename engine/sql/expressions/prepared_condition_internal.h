@@ -17,7 +17,7 @@ inline int64_t LoadInteger(const uint8_t* p, uint8_t type) {
 }
 
 inline double LoadDouble(const uint8_t* p, uint8_t type) {
-    if (type == bdtFloat) return LoadValue<double>(p);
+    if (type == bdtFloat || type == bdtCurrency) return LoadValue<double>(p);
     if (type == bdtSingle) return LoadValue<float>(p);
     return static_cast<double>(LoadInteger(p, type));
 }

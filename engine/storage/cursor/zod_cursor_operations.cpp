@@ -49,18 +49,28 @@ void TZODCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCur
     auto invalid = [](int32_t code, int32_t number, int32_t count) {
         return EZODException::CreateFmt(code, "Invalid field number - FieldNo = %d, FieldCount = %d", number, count);
     };
-    const TZODFieldDefs& sourceList = tableFieldNo ? FieldDefs : VisibleFieldDefs;
-    if (fieldNo < 0 || fieldNo >= sourceList.Count()) throw invalid(kErrInvalidSourceFieldNo, fieldNo, sourceList.Count());
-    const int32_t sourceNo = tableFieldNo ? fieldNo : std::as_const(VisibleFieldDefs).GetItem(fieldNo).TableFieldNo;
-    if (sourceNo < 0 || sourceNo >= FieldDefs.Count()) throw invalid(kErrInvalidSourceFieldNo, sourceNo, FieldDefs.Count());
-    if (targetFieldNo < 0 || targetFieldNo >= target.VisibleFieldDefs.Count())
-        throw invalid(kErrInvalidTargetFieldNo, targetFieldNo, target.VisibleFieldDefs.Count());
-    const int32_t targetNo = std::as_const(target.VisibleFieldDefs).GetItem(targetFieldNo).TableFieldNo;
-    if (targetNo < 0 || targetNo >= target.FieldDefs.Count()) throw invalid(kErrInvalidTargetFieldNo, targetNo, target.FieldDefs.Count());
+    // Runs for every column of every row copied into a result: each list is
+    // counted once, and a definition is read unchecked once its number has
+    // passed the check (the checks and their order are those of GetItem).
+    const TZODFieldDefs& sourceFields = std::as_const(FieldDefs);
+    const TZODFieldDefs& sourceList = tableFieldNo ? sourceFields : std::as_const(VisibleFieldDefs);
+    const int32_t sourceListCount = sourceList.Count();
+    if (fieldNo < 0 || fieldNo >= sourceListCount) throw invalid(kErrInvalidSourceFieldNo, fieldNo, sourceListCount);
+    const int32_t sourceNo = tableFieldNo ? fieldNo : sourceList.FieldDefAt(fieldNo).TableFieldNo;
+    const int32_t sourceCount = sourceFields.Count();
+    if (sourceNo < 0 || sourceNo >= sourceCount) throw invalid(kErrInvalidSourceFieldNo, sourceNo, sourceCount);
+    const TZODFieldDefs& targetVisible = std::as_const(target.VisibleFieldDefs);
+    const int32_t targetVisibleCount = targetVisible.Count();
+    if (targetFieldNo < 0 || targetFieldNo >= targetVisibleCount)
+        throw invalid(kErrInvalidTargetFieldNo, targetFieldNo, targetVisibleCount);
+    const int32_t targetNo = targetVisible.FieldDefAt(targetFieldNo).TableFieldNo;
+    const TZODFieldDefs& targetFields = std::as_const(target.FieldDefs);
+    const int32_t targetCount = targetFields.Count();
+    if (targetNo < 0 || targetNo >= targetCount) throw invalid(kErrInvalidTargetFieldNo, targetNo, targetCount);
     if (RecordBuffer == nullptr || target.RecordBuffer == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
 
-    const TZODFieldDef& source = std::as_const(FieldDefs).GetItem(sourceNo);
-    const TZODFieldDef& dest = std::as_const(target.FieldDefs).GetItem(targetNo);
+    const TZODFieldDef& source = sourceFields.FieldDefAt(sourceNo);
+    const TZODFieldDef& dest = targetFields.FieldDefAt(targetNo);
     if (IsFieldNull(RecordBuffer, sourceNo)) {
         SetFieldNull(target.RecordBuffer, targetNo, true);
         return;

@@ -27,7 +27,7 @@ namespace zod {
 
 class TZODTableData;
 
-class TZODRecordBitmap : public TZODCursorRecordBitmap {
+class TZODRecordBitmap final : public TZODCursorRecordBitmap {
 public:
     // An empty, unbuilt bitmap over `tableData` (not owned). Raises 10425
     // "Nil pointer occured" for nullptr.

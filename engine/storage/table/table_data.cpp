@@ -4,6 +4,7 @@
 // shares. Navigation is in table_navigation.cpp.
 #include "engine/storage/table/table_data.h"
 
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/storage/table/base_session.h"
@@ -19,7 +20,7 @@ namespace {
 [[noreturn]] void RaiseNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
 
 // The table layer's bitmap of a cursor, when it has one.
-TZODRecordBitmap* BitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
+TZODRecordBitmap* BitmapOf(TZODCursor& cursor) { return ExactCast<TZODRecordBitmap>(cursor.RecordBitmap); }
 
 // Runs `work` and, whatever happens, puts the cursor's saved position back.
 template <typename Work>

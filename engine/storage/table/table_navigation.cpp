@@ -6,6 +6,7 @@
 // Restricted searches go through FindRecord, the scan planner
 // (scan_planner.h). The record bitmap caches a complete scan, so counts,
 // numbers and restricted steps need one scan per change of the table.
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/table/record_bitmap.h"
 #include "engine/storage/table/scan_planner.h"
@@ -17,7 +18,7 @@ namespace {
 
 [[noreturn]] void RaiseNavigationNil(int32_t code) { throw EZODException(code, "Nil pointer occured"); }
 
-TZODRecordBitmap* NavigationBitmapOf(TZODCursor& cursor) { return dynamic_cast<TZODRecordBitmap*>(cursor.RecordBitmap); }
+TZODRecordBitmap* NavigationBitmapOf(TZODCursor& cursor) { return ExactCast<TZODRecordBitmap>(cursor.RecordBitmap); }
 
 // A record buffer of the cursor's size for the length of a scope.
 class ScratchRecord {

@@ -563,6 +563,26 @@ TEST(TZODVariant, MovesTransferOwnership) {
     EXPECT_EQ(MemoryManager().AllocatedSize(), before);
 }
 
+// GetAsDouble reads a CURRENCY's double in place; the answer is the one the
+// conversion to FLOAT gives, for whole, fractional, negative, huge and
+// signed-zero amounts, and a NULL still raises.
+TEST(TZODVariant, CurrencyReadsAsDoubleAsTheConversionGives) {
+    for (const double amount : {0.0, -0.0, 1.0, 12.3456, -9000.01, 1e300, -1e-4, 922337203685477.5807}) {
+        TZODVariant v;
+        v.SetAsCurrency(amount);
+        TZODVariant converted;
+        converted.Assign(v, true);
+        converted.ConvertToType(bdtFloat);
+        const double read = v.GetAsDouble();
+        const double expected = converted.GetAsDouble();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << amount;
+        EXPECT_EQ(std::signbit(read), std::signbit(amount)) << amount;
+    }
+    TZODVariant null(bdtCurrency);
+    EXPECT_TRUE(null.IsNull());
+    EXPECT_ANY_THROW(null.GetAsDouble());
+}
+
 } // namespace
 } // namespace zod_variant_test
 } // namespace zod

@@ -623,6 +623,38 @@ TEST_F(TwoRecords, ChangedTreeIsPreparedAgain) {
     EXPECT_TRUE(filter.GetBooleanResult());
 }
 
+// EvaluateCondition points the tree at the record it is given and answers
+// for that record, record after record, for the tree as it is: also right
+// after scan planning took a conjunct out of the root or gave it back.
+TEST_F(TwoRecords, EvaluateConditionAnswersForEachRecordAndTheTreeAsItIs) {
+    TZODExpression filter;
+    filter.ParseFilter(&table_.Cursor, "Qty > 1 AND Name = 'abd'", false, false);
+    struct Expected {
+        bool first;  // ID 1, Name Abc, Qty 3
+        bool second; // Name abd, Qty 0
+    };
+    const auto expect = [&](Expected e, const char* tree) {
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(filter.EvaluateCondition(first_.data()), e.first) << tree;
+            EXPECT_EQ(filter.EvaluateCondition(second_.data()), e.second) << tree;
+            // Without a buffer: the record last given.
+            EXPECT_EQ(filter.EvaluateCondition(nullptr), e.second) << tree;
+        }
+    };
+    expect({false, false}, "both conjuncts");
+    TZODExprNode* root = filter.Root();
+    std::unique_ptr<TZODScanNode> detached = root->DetachOperand(root->GetOperand(1));
+    ASSERT_NE(detached, nullptr);
+    expect({true, false}, "Qty > 1 alone");
+    root->AppendOperand(std::move(detached));
+    expect({false, false}, "conjunct given back");
+    auto* constant = dynamic_cast<TZODExprNodeConst*>(root->Operand(1)->Operand(1));
+    ASSERT_NE(constant, nullptr);
+    constant->Value.SetAsString("Abc");
+    filter.TreeChanged();
+    expect({true, false}, "Name = 'Abc'");
+}
+
 } // namespace
 } // namespace prepared_condition_test
 } // namespace zod
