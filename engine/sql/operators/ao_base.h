@@ -311,7 +311,8 @@ private:
     void MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const;
     // FinishResultTable with KeepInputsForRerun, before relinking: copies
     // the columns' links into keptFields_; false, keeping nothing, when a
-    // column is an expression column or an input is not a table scan.
+    // column is an expression column or an input is neither a table scan
+    // nor a join that suits running again (TZODAOJoin::SuitsRerun).
     bool SaveLinksForRerun();
     // FinishResultTable's end after SaveLinksForRerun: releases the input
     // tables' locks, closes them and moves the inputs aside.

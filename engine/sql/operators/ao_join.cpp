@@ -329,6 +329,7 @@ void TZODAOJoin::AfterInputsOpened() {
     if (LooksUpKeys ? rightCount <= leftCount : rightCount >= leftCount) return;
     std::swap(Left, Right);
     std::swap(LeftKeys, RightKeys);
+    inputsSwapped_ = !inputsSwapped_;
 }
 
 int64_t TZODAOJoin::DoRecordCount() {

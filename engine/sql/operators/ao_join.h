@@ -142,6 +142,21 @@ public:
     int64_t PairsTested = 0;
     static int64_t& PairsTestedOnThread();
 
+    // ---- Running again in a kept tree (ao_join_rerun.cpp).
+
+    // Whether this join may stay in a kept operator tree: an inner join
+    // that looks its keys up, with no condition, ON remainder, DISTINCT,
+    // limit or order of its own, over table scans without condition or
+    // over such joins.
+    bool SuitsRerun() const;
+    // Puts the inputs back in the order they were built in, undoing the
+    // swap AfterInputsOpened made for the last run, so that the next run
+    // chooses its order from the current row counts as a new tree would.
+    void RestoreInputOrder();
+    // Sets KeepInputsForRerun on this join and on every join below it
+    // (each materialises its result and keeps its inputs aside).
+    void KeepTreeForRerun();
+
 protected:
     // Puts the smaller input on the left for merged inner and full joins,
     // on the right for inner joins that look keys up.
@@ -209,6 +224,8 @@ private:
     // The current run of right rows with equal keys.
     bool runActive_ = false;
     std::optional<TZODSQLTable::Position> runStart_;
+    // AfterInputsOpened swapped the inputs (RestoreInputOrder swaps back).
+    bool inputsSwapped_ = false;
     int64_t runLength_ = 0;
     int64_t runIndex_ = 0;
     int64_t flushIndex_ = 0;

@@ -3,7 +3,9 @@
 // table from the same inputs instead of building and creating them anew.
 #include "engine/sql/access/local_cursor.h"
 #include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/ao_join.h"
 
+#include <exception>
 #include <utility>
 
 namespace zod {
@@ -44,6 +46,13 @@ void AORerunCloseScan(TZODAO& scan) {
     scan.ResultTable->Close();
 }
 
+// Whether `input` may be kept aside for a run again: a table scan, or a
+// join below the root that kept its own inputs when it materialised.
+bool AORerunKeepableInput(const TZODAO& input) {
+    if (input.IsTableScan) return true;
+    return dynamic_cast<const TZODAOJoin*>(&input) != nullptr && input.HasKeptInputs();
+}
+
 } // namespace
 
 bool TZODAO::SaveLinksForRerun() {
@@ -54,7 +63,7 @@ bool TZODAO::SaveLinksForRerun() {
     std::vector<TZODFieldLink> relinked = std::move(keptFields_);
     keptFields_.clear();
     for (const TZODAO* input : {Left.get(), Right.get()})
-        if (input != nullptr && !input->IsTableScan) return false;
+        if (input != nullptr && !AORerunKeepableInput(*input)) return false;
     if (Left == nullptr && Right == nullptr) return false;
     for (const TZODFieldLink& link : Fields)
         if (link.IsExpression || link.IsAggregate || link.Expression != nullptr) return false;
@@ -69,8 +78,21 @@ bool TZODAO::SaveLinksForRerun() {
 }
 
 void TZODAO::KeepInputsAside() {
-    for (TZODAO* input : {Left.get(), Right.get()})
-        if (input != nullptr) AORerunCloseScan(*input);
+    for (TZODAO* input : {Left.get(), Right.get()}) {
+        if (input == nullptr) continue;
+        if (input->IsTableScan) {
+            AORerunCloseScan(*input);
+            continue;
+        }
+        // A join below gave its rows to this result: its own result table
+        // is emptied now rather than held until the next run. When that
+        // fails, the next run's PrepareRerun tries again and raises, and the
+        // tree is built anew.
+        try {
+            input->ReleaseResultRows();
+        } catch (const std::exception&) {
+        }
+    }
     keptLeft_ = std::move(Left);
     keptRight_ = std::move(Right);
 }
@@ -83,6 +105,11 @@ bool TZODAO::PrepareRerun() {
     Left = std::move(keptLeft_);
     Right = std::move(keptRight_);
     IsMaterialized = false;
+    // A join takes the input order it was built with; a join below that
+    // kept its own inputs is made ready the same way.
+    if (auto* join = dynamic_cast<TZODAOJoin*>(this); join != nullptr) join->RestoreInputOrder();
+    for (TZODAO* input : {Left.get(), Right.get()})
+        if (input != nullptr && input->HasKeptInputs() && !input->PrepareRerun()) return false;
     return true;
 }
 
@@ -102,6 +129,9 @@ void TZODAO::ReleaseResultRows() {
     ResultTable->SetProjection({}, {});
     reuseResultTable_ = asMade;
     resultEmptied_ = true;
+    // The joins kept below give up their rows too.
+    for (TZODAO* input : {keptLeft_.get(), keptRight_.get()})
+        if (input != nullptr) input->ReleaseResultRows();
 }
 
 void TZODAO::ReopenResultTable() { ResultTable->Open(); }

@@ -47,7 +47,7 @@ bool TZODSQLSelect::CanKeepTree() const {
         GroupByList.Count() > 0 || HavingCondition != nullptr || !SortSpecifications.empty() || DerivedNotComputable)
         return false;
     if (FromList.size() != 1 || FromList[0] == nullptr || FromList[0]->Kind != TZODTableReference::kStoredTable)
-        return false;
+        return CanKeepJoinTree();
     if (!SelectAll) {
         for (const TZODSelectListItem& item : SelectList)
             if (item.IsExpression || item.IsDuplicate || item.AllFields) return false;
@@ -95,6 +95,7 @@ bool TZODSQLUnion::MayKeepTree(TZODSQLQuery* query, bool isRoot, bool requestLiv
 }
 
 bool TZODSQLUnion::IsKeepableTree(const TZODAO& root) {
+    if (IsJoinRoot(root)) return IsKeepableJoinTree(root);
     if (dynamic_cast<const TZODAOTableExpr*>(&root) == nullptr || root.IsTableScan || root.IsMaterialized)
         return false;
     if (root.Right != nullptr || dynamic_cast<const TZODAOTable*>(root.Left.get()) == nullptr) return false;
@@ -169,6 +170,11 @@ bool TZODSQLUnion::RebindParams() {
     TZODAO& root = tree->Root();
     try {
         if (!root.PrepareRerun()) return false;
+        if (IsJoinRoot(root)) {
+            if (!RearmJoinTree(root)) return false;
+            treeRearmed_ = true;
+            return true;
+        }
         auto* table = dynamic_cast<TZODAOTable*>(root.Left.get());
         if (table == nullptr) return false;
         // The table as it is now: another connection may have dropped and

@@ -65,10 +65,16 @@ public:
     // ---- Running the built tree again (select_rerun.cpp).
 
     // Whether the tree this SELECT builds may be kept and run again for new
-    // parameter values: one stored table, plain columns or "*", no
-    // DISTINCT, TOP, INTO, GROUP BY, HAVING or ORDER BY, and no other
-    // SELECT (a subquery) in the command.
+    // parameter values: one stored table (or inner joins of stored tables,
+    // CanKeepJoinTree), plain columns or "*", no DISTINCT, TOP, INTO,
+    // GROUP BY, HAVING or ORDER BY, and no other SELECT (a subquery) in the
+    // command.
     bool CanKeepTree() const;
+    // CanKeepTree for a FROM of several stored tables (their equalities in
+    // WHERE) or of inner JOIN ... ON chains of stored tables
+    // (select_rerun_joins.cpp): plain columns or "*", and no parameter in
+    // the command, so that the placed conditions stay as they were built.
+    bool CanKeepJoinTree() const;
     // Parses the WHERE clause again from its tokens, which hold the new
     // parameter values, and places it on `tableOp` (the tree's table scan,
     // its table closed) in place of the last run's condition, as building

@@ -4,6 +4,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/sql/expressions/select_list_fields.h"
 #include "engine/sql/operators/ao_base.h"
+#include "engine/sql/operators/ao_join.h"
 #include "engine/sql/operators/ao_union.h"
 #include "engine/sql/statements/select_result_tree.h"
 #include "engine/sql/statements/sql_select.h"
@@ -114,7 +115,10 @@ std::unique_ptr<TZODSQLResultTree> TZODSQLUnion::BuildOperatorTree(TZODSQLQuery*
                                                                    bool allowUnplaced, TZODCursor* outerCursor,
                                                                    TZODAO* outerOperator) {
     std::unique_ptr<TZODAO> root = BuildOperators(queryInfo, requestLive, allowUnplaced, outerCursor, outerOperator);
-    if (keepNextTree_ && IsKeepableTree(*root)) root->KeepInputsForRerun = true;
+    if (keepNextTree_ && IsKeepableTree(*root)) {
+        root->KeepInputsForRerun = true;
+        if (auto* join = dynamic_cast<TZODAOJoin*>(root.get()); join != nullptr) join->KeepTreeForRerun();
+    }
     return std::make_unique<TZODSelectResultTree>(std::move(root));
 }
 

@@ -81,6 +81,16 @@ private:
     // Whether `root` has the shape a kept tree is run again in: a result
     // operator over one table scan, with nothing of its own to apply.
     static bool IsKeepableTree(const TZODAO& root);
+    // Whether `root` is a join (it then materialises the result itself).
+    static bool IsJoinRoot(const TZODAO& root);
+    // IsKeepableTree for a join at the root over inner joins of table
+    // scans, nothing placed but the join keys (select_rerun_joins.cpp).
+    static bool IsKeepableJoinTree(const TZODAO& root);
+    // After PrepareRerun of a kept join tree's root: opens each table scan's
+    // table as it is now and checks its columns against the tree's (another
+    // connection may have made it again with other fields). False when the
+    // tree must be built anew.
+    static bool RearmJoinTree(TZODAO& root);
     // Drops the tree and parses the command again from its first token.
     void ParseAgain();
 
