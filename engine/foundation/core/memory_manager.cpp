@@ -6,6 +6,7 @@
 #include "platform/base/system_memory.h"
 #include "platform/clock/clock.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,7 +68,12 @@ void* TZODMemoryManager::GetMem(int64_t size) {
         if (size < 0 || size > INT64_MAX - HeaderSize - GuardSize - 16) throw std::bad_alloc();
         const uint8_t method = MethodFor(size + 13);
         if (method > 2) throw EZODException::CreateFmt(kErrUnknownGetMemMethod, "Unknown GetMem method type: %d", method);
-        void* raw = std::aligned_alloc(16, static_cast<size_t>((size + HeaderSize + GuardSize + 15) / 16 * 16));
+        const auto total = static_cast<size_t>((size + HeaderSize + GuardSize + 15) / 16 * 16);
+        // Where malloc already aligns to 16 bytes, the aligned allocator's
+        // extra dispatch is not needed.
+        void* raw = nullptr;
+        if constexpr (alignof(std::max_align_t) >= 16) raw = std::malloc(total);
+        else raw = std::aligned_alloc(16, total);
         if (!raw) throw std::bad_alloc();
         uint8_t* user = static_cast<uint8_t*>(raw) + HeaderSize;
         std::memset(raw, 0, static_cast<size_t>(HeaderSize));

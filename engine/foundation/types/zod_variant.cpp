@@ -69,8 +69,30 @@ void TZODVariant::Adopt(ZODBuffer buffer, int32_t size) {
 
 void TZODVariant::Clear(uint8_t newType) {
     FreeBuffer();
+    spare_.reset();
     dataType_ = newType;
     nullFlag_ = 0xFF;
+}
+
+void TZODVariant::ClearKeepingBuffer(uint8_t newType) {
+    FreeBufferKeepingSpare();
+    dataType_ = newType;
+    nullFlag_ = 0xFF;
+}
+
+void TZODVariant::FreeBufferKeepingSpare() noexcept {
+    if (data_ && !bufferBorrowed_ && dataSize_ <= kSpareBufferLimit) {
+        // The block may be larger than the value it held (a reused spare).
+        spare_.reset(data_);
+        data_ = nullptr;
+    }
+    FreeBuffer();
+}
+
+ZODBuffer TZODVariant::NewBuffer(int32_t size) {
+    if (spare_ && size > 0 && MemoryManager().GetMemSize(spare_.get()) >= size) return std::move(spare_);
+    spare_.reset();
+    return ZODBuffer(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
 }
 
 void TZODVariant::CheckNotNull() const {
@@ -88,11 +110,13 @@ void TZODVariant::Assign(const TZODVariant& source, bool copyData) {
         nullFlag_ = source.nullFlag_;
         return;
     }
-    Clear(source.dataType_);
+    // The old buffer, when small, may hold the copy (NewBuffer below).
+    FreeBufferKeepingSpare();
+    dataType_ = source.dataType_;
     nullFlag_ = source.nullFlag_;
     if (source.data_ == nullptr || source.IsNull()) return;
     if (copyData) {
-        ZODBuffer copy(static_cast<uint8_t*>(MemoryManager().GetMem(source.dataSize_)));
+        ZODBuffer copy = NewBuffer(source.dataSize_);
         std::memcpy(copy.get(), source.data_, static_cast<size_t>(source.dataSize_));
         Adopt(std::move(copy), source.dataSize_);
         nullFlag_ = source.nullFlag_;
@@ -195,14 +219,16 @@ void TZODVariant::LoadFromStream(platform::TStream& stream) {
 
 void TZODVariant::SetData(const void* value, int32_t valueSize, uint8_t valueType) {
     if (dataType_ != valueType || data_ == nullptr || HasVariableSize(dataType_) || bufferBorrowed_) {
-        FreeBuffer();
+        // The old buffer, when small, serves the new value of the same type
+        // (NewBuffer below) instead of a new block.
+        FreeBufferKeepingSpare();
         nullFlag_ = 0xFF;
         if (dataType_ == bdtUnknown) dataType_ = valueType;
         if (IsStringBaseType(valueType) && (value == nullptr || valueSize <= 0)) return;
         if (IsStringBaseType(valueType)) {
             // Text arrives without its terminator; give it one.
             const size_t term = IsWideStringBaseType(valueType) ? 2 : 1;
-            ZODBuffer text(static_cast<uint8_t*>(MemoryManager().GetMem(valueSize + static_cast<int32_t>(term))));
+            ZODBuffer text = NewBuffer(valueSize + static_cast<int32_t>(term));
             std::memcpy(text.get(), value, static_cast<size_t>(valueSize));
             std::memset(text.get() + valueSize, 0, term);
             const int32_t textSize = valueSize + static_cast<int32_t>(term);
@@ -221,7 +247,7 @@ void TZODVariant::SetData(const void* value, int32_t valueSize, uint8_t valueTyp
             // copy below would keep only GetDataBufferSize(type, 0) bytes.)
             if (value == nullptr || valueSize <= 0) return;
             const int32_t bufferSize = valueSize + 1;
-            ZODBuffer bytes(static_cast<uint8_t*>(MemoryManager().GetMem(bufferSize)));
+            ZODBuffer bytes = NewBuffer(bufferSize);
             std::memcpy(bytes.get(), value, static_cast<size_t>(valueSize));
             bytes.get()[valueSize] = 0;
             if (dataType_ == valueType) {
@@ -234,8 +260,12 @@ void TZODVariant::SetData(const void* value, int32_t valueSize, uint8_t valueTyp
             return;
         }
         if (dataType_ == valueType) {
-            int32_t size = 0;
-            ZODBuffer copy = CopyValueToNewMemory(valueType, value, size);
+            // A fixed-size value (text and bytes were handled above): as
+            // CopyValueToNewMemory, in the spare when it fits.
+            const int32_t size = GetDataBufferSize(valueType, 0);
+            ZODBuffer copy = NewBuffer(size);
+            if (!value) throw EZODException(kErrCopyValueFailed, "Cannot copy data into new memory");
+            std::memcpy(copy.get(), value, static_cast<size_t>(size));
             Adopt(std::move(copy), size);
         } else {
             int32_t size = 0;

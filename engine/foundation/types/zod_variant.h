@@ -55,8 +55,15 @@ public:
     bool BufferBorrowed() const { return bufferBorrowed_; }
     uint8_t NullFlag() const { return nullFlag_; }
 
-    // Frees an owned buffer and leaves a NULL value of `newType`.
+    // Frees an owned buffer (and a spare kept aside) and leaves a NULL value
+    // of `newType`.
     void Clear(uint8_t newType);
+    // As Clear, but an owned buffer of at most kSpareBufferLimit bytes is
+    // kept aside, outside the value, for the next setter whose buffer fits
+    // in it: values refilled before every statement (SQL parameters) then
+    // need no new block per run. The value itself is as after Clear.
+    void ClearKeepingBuffer(uint8_t newType);
+    static constexpr int64_t kSpareBufferLimit = 1024;
     // Marks the value NULL; type and buffer stay.
     void SetNull() { nullFlag_ = 0xFF; }
     bool IsNull() const { return nullFlag_ != 0 || data_ == nullptr; }
@@ -180,6 +187,12 @@ private:
     void FreeBuffer() noexcept;
     // Takes ownership of `buffer` as this value's buffer.
     void Adopt(ZODBuffer buffer, int32_t size);
+    // Frees an owned buffer, keeping it aside as the spare when it is small
+    // enough (see ClearKeepingBuffer).
+    void FreeBufferKeepingSpare() noexcept;
+    // A block of at least `size` bytes: the spare when it is large enough,
+    // else a new one from the memory manager (the spare then goes).
+    ZODBuffer NewBuffer(int32_t size);
     // The value's bytes in `type`'s buffer form: the own buffer when the
     // type matches, else a converted copy kept in `holder`.
     const uint8_t* ValueAs(uint8_t type, ZODBuffer& holder) const;
@@ -189,6 +202,9 @@ private:
     uint8_t* data_ = nullptr;
     bool bufferBorrowed_ = false;
     uint8_t nullFlag_ = 0xFF;
+    // A block owned by this object that is not part of the value (never
+    // read as one); reused by NewBuffer.
+    ZODBuffer spare_;
 };
 
 } // namespace zod

@@ -32,8 +32,9 @@ void TZODSQLParams::Clear() {
     // Last first, so that AddParam hands them out in their old order.
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         TZODSQLParam& param = **it;
-        // As a new parameter: NULL, no type, no buffer, no name.
-        param.Clear(bdtUnknown);
+        // As a new parameter: NULL, no type, no buffer, no name. Its small
+        // block stays aside for the value the next run gives it.
+        param.ClearKeepingBuffer(bdtUnknown);
         param.Name.clear();
         spare_.push_back(std::move(*it));
     }
