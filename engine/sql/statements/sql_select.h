@@ -28,6 +28,7 @@
 namespace zod {
 
 class TZODAO;
+class TZODExprNodeConst;
 class TZODExpression;
 class TZODSQLStatementContext;
 
@@ -80,6 +81,9 @@ public:
     // its table closed) in place of the last run's condition, as building
     // the tree would. False when the clause does not parse the same way or
     // does not go to `tableOp` whole; the tree must then be built anew.
+    // A clause of comparisons between fields and parameters joined by AND
+    // is parsed once: while the parameters keep their types and stay
+    // non-NULL, the condition on `tableOp` takes their new values instead.
     bool ReplaceWhere(TZODAO& tableOp);
 
     bool Distinct = false;
@@ -136,6 +140,20 @@ private:
     // ReplaceWhere's record of the table scan's columns before placing the
     // clause, kept so that its storage serves every run.
     std::vector<int32_t> rerunColumnState_;
+    // The WHERE condition ReplaceWhere left on a table scan for new
+    // parameter values (select_rerun.cpp): the scan, its condition, the
+    // constant each parameter became, and where the clause ended.
+    struct KeptWhereValue {
+        TZODExprNodeConst* Node = nullptr;
+        int32_t TokenNo = -1;
+        uint8_t DataType = 0;
+    };
+    bool TakeNewWhereValues(TZODAO& tableOp);
+    void ForgetKeptWhere();
+    const TZODAO* keptWhereOp_ = nullptr;
+    const TZODExpression* keptWhereCondition_ = nullptr;
+    std::vector<KeptWhereValue> keptWhereValues_;
+    int32_t keptWhereEndTokenNo_ = -1;
 };
 
 } // namespace zod

@@ -262,7 +262,9 @@ bool TZODScanPlanner::Allowed(int32_t position, TZODScanStrategy override) const
     }
 }
 
-double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) {
+double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) { return CostFor(start, end, -1); }
+
+double TZODScanPlanner::CostFor(int32_t start, int32_t end, double records) {
     TZODCursor& cursor = request_.Cursor;
     const TZODScanSearchCondition& first = list_[start];
     if (std::as_const(table_.IndexManager->IndexDefs).GetByID(first.IndexID) == nullptr)
@@ -276,8 +278,10 @@ double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) {
     double keyEntry = recordData;
     if (auto* btree = dynamic_cast<TZODBTreeRecordIndex*>(&index))
         keyEntry = static_cast<double>(btree->KeyRef().KeySize) + btree->KeyRef().DataSize;
-    const auto n = static_cast<double>(index.EstimateRecordCount(
-        sessionID_, &first, table_.RecordManager->RecordCount, second != nullptr ? second : &first));
+    const double n = records >= 0 ? records
+                                  : static_cast<double>(index.EstimateRecordCount(
+                                        sessionID_, &first, table_.RecordManager->RecordCount,
+                                        second != nullptr ? second : &first));
 
     double cost = n * keyEntry / pageData;
     const bool reordered = cursor.IndexID != -1 && cursor.IndexID != first.IndexID;
@@ -291,6 +295,21 @@ double TZODScanPlanner::ConditionCost(int32_t start, int32_t end) {
     if (residual || reordered) cost += n * recordData / pageData;
     if (reordered) cost += n * keyEntry / pageData;
     return cost;
+}
+
+bool TZODScanPlanner::WinsForAnyCount(int32_t start, int32_t end, double best, bool fullScanCompared) {
+    // The cost grows with the number of records matched, and a B-tree's
+    // estimate lies between 0 and the table's record count: when the cost
+    // at the record count still beats the bound and a full scan, so does
+    // the cost at the estimate. Other index kinds (and a tree without a
+    // root, whose estimate raises) are estimated as before.
+    const TZODScanSearchCondition& first = list_[start];
+    if (std::as_const(table_.IndexManager->IndexDefs).GetByID(first.IndexID) == nullptr) return false;
+    TZODIndex& index = table_.IndexManager->GetIndex(first.IndexID);
+    if (dynamic_cast<TZODBTreeRecordIndex*>(&index) == nullptr || index.IndexDef.RootPageNo == -1) return false;
+    const auto records = static_cast<double>(std::max<int64_t>(table_.RecordManager->RecordCount, 0));
+    const double most = CostFor(start, end, records);
+    return most < best && !(fullScanCompared && FullScanCost() < most);
 }
 
 double TZODScanPlanner::FullScanCost() {
@@ -360,14 +379,13 @@ void TZODScanPlanner::ChooseScan(TZODScanStrategy override) {
         const bool forced = override != TZODScanStrategy::Planner;
         double best = forced ? std::numeric_limits<double>::infinity()
                              : static_cast<double>(table_.RecordManager->RecordCount);
+        const bool fullScanCompared =
+            !forced && table_.PageManager != nullptr && table_.PageManager->DataSize() != 0;
+        // The candidates in the order they are weighed (an earlier one wins
+        // a tie).
+        std::vector<std::pair<int32_t, int32_t>> candidates;
         auto consider = [&](int32_t first, int32_t second) {
-            if (!Allowed(first, override)) return;
-            const double cost = ConditionCost(first, second);
-            if (cost < best) {
-                best = cost;
-                start_ = first;
-                end_ = second;
-            }
+            if (Allowed(first, override)) candidates.emplace_back(first, second);
         };
         for (int32_t i = 0; i < count; ++i) {
             if (!IsKeyCondition(list_[i])) continue;
@@ -389,9 +407,23 @@ void TZODScanPlanner::ChooseScan(TZODScanStrategy override) {
                 consider(i, -1);
             }
         }
-        if (start_ >= 0 && !forced && table_.PageManager != nullptr && table_.PageManager->DataSize() != 0 &&
-            FullScanCost() < best)
-            start_ = end_ = -1;
+        if (candidates.size() == 1 &&
+            WinsForAnyCount(candidates[0].first, candidates[0].second, best, fullScanCompared)) {
+            // The only candidate wins whatever its estimate would say (an
+            // equality on an index that is not unique, typically).
+            start_ = candidates[0].first;
+            end_ = candidates[0].second;
+        } else {
+            for (const auto& [first, second] : candidates) {
+                const double cost = ConditionCost(first, second);
+                if (cost < best) {
+                    best = cost;
+                    start_ = first;
+                    end_ = second;
+                }
+            }
+            if (start_ >= 0 && fullScanCompared && FullScanCost() < best) start_ = end_ = -1;
+        }
     }
     OrderPair();
     strategy_ = StrategyFor(override);
@@ -642,8 +674,12 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
     std::unique_ptr<TZODCursorScanState> kept = std::move(cursor.ScanState);
     if (RecordManager->RecordCount == 0) return false;
     const int32_t sessionID = CursorSessionID(&cursor);
+    bool bitmapSized = false;
     if (bitmap != nullptr && (fillBitmap || bitmap->IsOutdated())) {
-        if (!ResetBitmap(*bitmap, cursor.IndexID)) bitmap->SetSize(GetBitmapSize(sessionID));
+        if (!ResetBitmap(*bitmap, cursor.IndexID)) {
+            bitmap->SetSize(GetBitmapSize(sessionID));
+            bitmapSized = true;
+        }
     }
     if (bitmap != nullptr && bitmap->Built) {
         LastScanStrategy = TZODScanStrategy::RecordBitmap;
@@ -654,7 +690,8 @@ bool TZODTableData::FindRecord(TZODCursor& cursor, TZODStorageExpression* expres
         return true;
     }
 
-    const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart};
+    const TZODScanRequest request{cursor, expression, keyCondition, fillBitmap, bitmap, forward, fromStart,
+                                  bitmapSized};
     // A step of the cursor itself (not a search, not filling the bitmap)
     // may be kept, and go on from the kept one. A filter expression is
     // owned by the cursor and may be replaced behind its back, so a plan

@@ -96,6 +96,10 @@ struct TZODScanRequest {
     TZODRecordBitmap* Bitmap = nullptr;
     bool Forward = true;
     bool FromStart = true;
+    // FindRecord has just reset Bitmap for a cursor in record order and
+    // sized it to the table: a by-product bitmap in record order starts
+    // from it as it is.
+    bool BitmapJustSized = false;
 };
 
 // The conditions of one search and the choice made among them.
@@ -144,6 +148,13 @@ private:
     bool IndexIsUnique(int32_t indexID) const;
     // Orders a chosen pair: Start becomes the bound the scan begins at.
     void OrderPair();
+    // ConditionCost for `records` matching records; the index's estimate
+    // when `records` is negative.
+    double CostFor(int32_t start, int32_t end, double records);
+    // Whether the one candidate `start` (to `end`) of a choice by cost wins
+    // whatever number of records it matches (see ChooseScan), so that the
+    // tree need not be read for an estimate.
+    bool WinsForAnyCount(int32_t start, int32_t end, double best, bool fullScanCompared);
     // The strategy that runs Start in the cursor's order.
     TZODScanStrategy StrategyFor(TZODScanStrategy override) const;
     // Appends a key condition on the cursor's index over `key`.

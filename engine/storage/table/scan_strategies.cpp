@@ -106,7 +106,12 @@ private:
     TZODRecordBitmap* ByProductBitmap(int32_t indexID) {
         TZODRecordBitmap* bitmap = request_.Bitmap;
         if (bitmap == nullptr || !request_.FromStart) return request_.FillBitmap ? bitmap : nullptr;
-        if (!request_.FillBitmap && !ResetBitmap(*bitmap, indexID)) bitmap->SetSize(table_.GetBitmapSize(sessionID_));
+        // A bitmap in record order FindRecord reset and sized for this
+        // search (under the same lock, nothing changed since) is already
+        // what the reset would make: the table's size need not be sought
+        // again.
+        if (request_.FillBitmap || (indexID == -1 && request_.BitmapJustSized)) return bitmap;
+        if (!ResetBitmap(*bitmap, indexID)) bitmap->SetSize(table_.GetBitmapSize(sessionID_));
         return bitmap;
     }
 

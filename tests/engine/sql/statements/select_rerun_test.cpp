@@ -197,6 +197,82 @@ TEST_F(SelectRerunTest, KeptQuerySeesEveryChangeAndEveryNewValue) {
     });
 }
 
+// A WHERE clause of comparisons between fields and parameters is parsed
+// once and its constants take each run's values: every value, type change,
+// NULL and LIKE pattern must give what a new processor gives.
+TEST_F(SelectRerunTest, KeptConditionTakesEachRunsValues) {
+    Run("CREATE TABLE T (A INTEGER, B VARCHAR(10), C FLOAT)");
+    Run("CREATE INDEX IX_B ON T (B)");
+    Run("INSERT INTO T VALUES (1, 'a', 1.5), (2, 'b', 2.5), (3, 'a*', NULL), (4, '', 4.5), (5, NULL, 0.5)");
+    const std::string byA = "SELECT * FROM T WHERE A = ?";
+    const std::string byB = "SELECT A FROM T WHERE B = ?";
+    const std::string twoSided = "SELECT A, B FROM T WHERE ? < A AND T.A <= ? AND B <> ?";
+    const std::string sameField = "SELECT A FROM T WHERE A >= ? AND A = ?";
+    const std::string byC = "SELECT A FROM T WHERE C > ?";
+    const std::string like = "SELECT A FROM T WHERE B LIKE ?";
+    ExpectSameAsNewProcessor({
+        {byA, {1}},
+        {byA, {2}, false, true},
+        {byA, {3}, false, true},
+        {byA, {9}, false, true},
+        {byA, {std::string("4")}, false, true},
+        {byA, {std::string("5")}, false, true},
+        {byA, {kRerunNull}, false, true},
+        {byA, {kRerunNull}, false, true},
+        {byA, {2.0}, false, true},
+        {byA, {3.5}, false, true},
+        {byA, {1}, false, true},
+        {byB, {std::string("a")}},
+        {byB, {std::string("b")}, false, true},
+        {byB, {std::string("a*")}, false, true},
+        {byB, {std::string("")}, false, true},
+        {byB, {kRerunNull}, false, true},
+        {byB, {std::string("a")}, false, true},
+        {byB, {7}, false, true},
+        {byB, {std::string("b")}, false, true},
+        {twoSided, {0, 5, std::string("a")}},
+        {twoSided, {1, 4, std::string("b")}, false, true},
+        {twoSided, {2, 2, std::string("x")}, false, true},
+        {twoSided, {0, 9, kRerunNull}, false, true},
+        {twoSided, {0, 9, std::string("")}, false, true},
+        {sameField, {1, 1}},
+        {sameField, {1, 2}, false, true},
+        {sameField, {3, 2}, false, true},
+        {sameField, {2, 2}, false, true},
+        {byC, {1.0}},
+        {byC, {2.0}, false, true},
+        {byC, {0}, false, true},
+        {byC, {-1.0}, false, true},
+        {like, {std::string("a%")}},
+        {like, {std::string("%")}, false, true},
+        {like, {std::string("_")}, false, true},
+        {like, {std::string("a*")}, false, true},
+        {like, {std::string("%b")}, false, true},
+        // Changes between runs by this processor and another one: rows, an
+        // index, and the table made again with other column types.
+        {"INSERT INTO T VALUES (6, 'b', 6.5)"},
+        {"UPDATE T SET B = 'z' WHERE A = 1", {}, true},
+        {byA, {6}, false, true},
+        {byB, {std::string("b")}, false, true},
+        {"CREATE INDEX IX_A ON T (A)", {}, true},
+        {byA, {1}, false, true},
+        {byA, {6}, false, true},
+        {"DELETE FROM T WHERE A = 6", {}, true},
+        {byA, {6}, false, true},
+        {"DROP INDEX T.IX_B", {}, true},
+        {byB, {std::string("z")}, false, true},
+        {byB, {std::string("a")}, false, true},
+        {"DROP TABLE T", {}, true},
+        {"CREATE TABLE T (A VARCHAR(5), B INTEGER, C FLOAT)", {}, true},
+        {"INSERT INTO T VALUES ('1', 1, 1.0), ('2', 2, 2.0)", {}, true},
+        {byA, {std::string("1")}},
+        {byA, {std::string("2")}, false, true},
+        {byB, {2}},
+        {byB, {1}, false, true},
+        {byA, {2}, false, true},
+    });
+}
+
 TEST_F(SelectRerunTest, ResultIsASnapshotOfItsOwnRunAndResultTablesGo) {
     Run("CREATE TABLE T (A INTEGER, B VARCHAR(10))");
     Run("INSERT INTO T VALUES (1, 'a'), (2, 'b'), (3, 'c')");

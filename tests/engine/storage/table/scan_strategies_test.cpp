@@ -494,6 +494,95 @@ TEST_F(ScanStrategies, ThePlannerPrefersASelectiveIndex) {
     }
 }
 
+// A cursor in record order keeps the records a scan from the start found
+// in its bitmap; after records come and go, the next scan from the start
+// (either way) sees the table as it is now, not the bits of the last one.
+TEST_F(ScanStrategies, ARecordOrderBitmapFollowsTheTableBetweenScans) {
+    const Case c{"range", "", "Grp > 1 AND Grp <= 4", false, {}, 0,
+                 [](const Row& r) { return r.grp > 1 && r.grp <= 4; }, {}};
+    auto cursor = Configure(c);
+    auto sorted = [](std::vector<int32_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    auto expectModel = [&](const char* when) {
+        for (const bool forward : {true, false})
+            EXPECT_EQ(sorted(Walk(*cursor, forward)), sorted(Expected(c))) << when << (forward ? "" : ", backward");
+    };
+    expectModel("before");
+    Row added;
+    added.id = 500;
+    added.grp = 2;
+    added.name = "new";
+    writer_->Prepare();
+    Set(*writer_, fID, added.id);
+    Set(*writer_, fGrp, *added.grp);
+    ASSERT_TRUE(writer_->Insert());
+    added.slot = writer_->RecordID.PageNo();
+    const TZODRecordID addedID = writer_->RecordID;
+    rows_.push_back(added);
+    expectModel("after an insert");
+    writer_->RecordID = addedID;
+    writer_->IsBOF = writer_->IsEOF = false;
+    ASSERT_EQ(writer_->Step(gmCurrent), grOK);
+    ASSERT_TRUE(writer_->Delete());
+    rows_.pop_back();
+    expectModel("after a delete");
+}
+
+// An equality on an index that is not unique, alone or as the one bound of
+// a range, is scanned through its index however many records it matches;
+// next to a condition the index cannot answer, the estimate of its matches
+// weighs it against a full scan. Either way the records are the model's.
+TEST_F(ScanStrategies, AKeyConditionOnANonUniqueIndexIsWeighedByItsMatches) {
+    // Group 9 holds most of the table.
+    for (int32_t k = 0; k < 200; ++k) {
+        Row row;
+        row.id = 1000 + k;
+        row.grp = 9;
+        row.name = "m";
+        row.qty = k % 50;
+        writer_->Prepare();
+        Set(*writer_, fID, row.id);
+        Set(*writer_, fGrp, *row.grp);
+        TZODVariant name;
+        name.SetAsString(row.name);
+        writer_->Set(fName, name);
+        Set(*writer_, fQty, row.qty);
+        ASSERT_TRUE(writer_->Insert());
+        row.slot = writer_->RecordID.PageNo();
+        rows_.push_back(row);
+    }
+    struct Choice {
+        const char* filter;
+        Predicate visible;
+        S expected;
+    };
+    const Choice choices[] = {
+        {"Grp = 9", [](const Row& r) { return r.grp == 9; }, kU},
+        {"Grp = 1", [](const Row& r) { return r.grp == 1; }, kU},
+        {"Grp >= 9", [](const Row& r) { return r.grp >= 9; }, kU},
+        {"Grp = 9 AND Qty >= 0", [](const Row& r) { return r.grp == 9 && r.qty >= 0; }, S::FullScan},
+        {"Grp = 1 AND Qty >= 0", [](const Row& r) { return r.grp == 1 && r.qty >= 0; }, kU},
+        {"Grp >= 1 AND Qty < 30", [](const Row& r) { return r.grp >= 1 && r.qty < 30; }, S::FullScan},
+        {"Name = 'n5' AND Grp = 1", [](const Row& r) { return r.name == "n5" && r.grp == 1; }, kU},
+    };
+    for (const Choice& choice : choices) {
+        const Case c{choice.filter, "", choice.filter, false, {}, 0, choice.visible, {}};
+        auto cursor = Configure(c);
+        cursor->RecordBitmap = nullptr;
+        ran_.clear();
+        // New records may take the places of deleted ones: compared as sets.
+        std::vector<int32_t> walked = Walk(*cursor, true);
+        std::vector<int32_t> expected = Expected(c);
+        std::sort(walked.begin(), walked.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(walked, expected) << choice.filter;
+        ASSERT_FALSE(ran_.empty()) << choice.filter;
+        EXPECT_EQ(ran_.front(), choice.expected) << choice.filter;
+    }
+}
+
 } // namespace
 } // namespace scan_strategies_test
 } // namespace zod::testing
