@@ -28,23 +28,7 @@ std::string RunJoinQuery(TVORUDEDezuvazod& processor, const std::string& sql) {
     processor.Params.Clear();
     processor.RequestLive = false;
     processor.SetSQLText(sql);
-    try {
-        TZODCursor* cursor = processor.Execute();
-        std::string out = "written " + std::to_string(processor.RowsAffected);
-        if (cursor != nullptr) {
-            out += " columns";
-            for (int32_t i = 0; i < cursor->VisibleFieldDefs.Count(); ++i)
-                out += " " + cursor->VisibleFieldDefs.GetFieldDef(i).Name;
-        }
-        for (const auto& row : ReadCursorRows(cursor)) {
-            out += " [";
-            for (const std::string& cell : row) out += cell + ";";
-            out += "]";
-        }
-        return out;
-    } catch (const EZODException& e) {
-        return "error " + std::to_string(e.NativeError()) + " " + e.what();
-    }
+    return ExecuteAsLine(processor);
 }
 
 // The name of the result table the processor's last query filled; a kept

@@ -63,25 +63,7 @@ std::string RunRerun(TVORUDEDezuvazod& processor, const std::string& sql, const 
     SetRerunParams(processor.Params, values);
     processor.RequestLive = live;
     processor.SetSQLText(sql);
-    try {
-        TZODCursor* cursor = processor.Execute();
-        std::string out = "written " + std::to_string(processor.RowsAffected);
-        if (cursor != nullptr) {
-            out += " columns";
-            for (int32_t i = 0; i < cursor->VisibleFieldDefs.Count(); ++i)
-                out += " " + cursor->VisibleFieldDefs.GetFieldDef(i).Name;
-        }
-        for (const auto& row : ReadCursorRows(cursor)) {
-            out += " [";
-            for (const std::string& cell : row) out += cell + ";";
-            out += "]";
-        }
-        return out;
-    } catch (const EZODException& e) {
-        return "error " + std::to_string(e.NativeError()) + " " + e.what();
-    } catch (const EListError& e) {
-        return std::string("list error ") + e.what();
-    }
+    return ExecuteAsLine(processor);
 }
 
 class SelectRerunTest : public StatementTest {

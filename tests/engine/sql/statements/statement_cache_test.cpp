@@ -58,25 +58,7 @@ void SetCacheParams(TZODSQLParams& params, const CacheStep& step) {
 std::string RunCacheStep(TVORUDEDezuvazod& processor, const CacheStep& step) {
     SetCacheParams(processor.Params, step);
     processor.SetSQLText(step.Sql);
-    try {
-        TZODCursor* cursor = processor.Execute();
-        std::string out = "written " + std::to_string(processor.RowsAffected);
-        if (cursor != nullptr) {
-            out += " columns";
-            for (int32_t i = 0; i < cursor->VisibleFieldDefs.Count(); ++i)
-                out += " " + cursor->VisibleFieldDefs.GetFieldDef(i).Name;
-        }
-        for (const auto& row : ReadCursorRows(cursor)) {
-            out += " [";
-            for (const std::string& cell : row) out += cell + ";";
-            out += "]";
-        }
-        return out;
-    } catch (const EZODException& e) {
-        return "error " + std::to_string(e.NativeError()) + " " + e.what();
-    } catch (const EListError& e) {
-        return std::string("list error ") + e.what();
-    }
+    return ExecuteAsLine(processor);
 }
 
 class StatementCacheTest : public StatementTest {

@@ -16,6 +16,7 @@
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/storage/metadata/record_fields.h"
 #include "engine/sql/access/process_databases.h"
+#include "engine/sql/lexer/sql_params.h"
 #include "engine/sql/processor/sql_processor.h"
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/processor/sql_statement_factory.h"
@@ -80,6 +81,31 @@ inline Rows ReadCursorRows(TZODCursor* cursor) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// Executes the processor's statement (its text and parameters set) and
+// answers what it gave as one line: "written N", the result's column names,
+// every row in order, or the error's native code and message.
+inline std::string ExecuteAsLine(TVORUDEDezuvazod& processor) {
+    try {
+        TZODCursor* cursor = processor.Execute();
+        std::string out = "written " + std::to_string(processor.RowsAffected);
+        if (cursor != nullptr) {
+            out += " columns";
+            for (int32_t i = 0; i < cursor->VisibleFieldDefs.Count(); ++i)
+                out += " " + cursor->VisibleFieldDefs.GetFieldDef(i).Name;
+        }
+        for (const auto& row : ReadCursorRows(cursor)) {
+            out += " [";
+            for (const std::string& cell : row) out += cell + ";";
+            out += "]";
+        }
+        return out;
+    } catch (const EZODException& e) {
+        return "error " + std::to_string(e.NativeError()) + " " + e.what();
+    } catch (const EListError& e) {
+        return std::string("list error ") + e.what();
+    }
 }
 
 using StatementTestFactory = TZODSQLStatementsFactory;
