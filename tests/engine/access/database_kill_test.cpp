@@ -421,6 +421,44 @@ TEST_F(DatabaseKillTest, AKillAtEachCallOfACommitLeavesItWhollyThereOrAbsentAndT
     });
 }
 
+// A single-user process on `file` makes `changes` to Entries in one
+// transaction and commits it with the kill point armed; answers in
+// `killed` whether it was killed.
+void RunKilledSingleUserCommit(const std::string& file, const KillPoint& point, bool& killed,
+                               const std::function<void(TZODTable&)>& changes) {
+    auto v = std::make_shared<ChildState>();
+    ScriptedProcess victim({
+        [=] {
+            UseFilesInChild(&v->Killing);
+            v->Database = std::make_unique<TZODDatabase>();
+            v->Database->SetDatabaseName("Main");
+            v->Database->SetDatabaseFileName(file);
+            v->Database->MultiUser = false;
+            v->Database->SilentMode = true;
+            v->Database->Open();
+            v->Table = OpenTableInChild("Main", "Entries");
+            v->Database->StartTransaction();
+            changes(*v->Table);
+        },
+        [=] {
+            v->Killing.Arm(point);
+            v->Database->Commit(false);
+        },
+        [=] { v->Disconnect(); },
+    });
+    ASSERT_TRUE(victim.Started());
+    ASSERT_EQ(victim.Step(), "ok");
+    const std::string commit = victim.Step();
+    killed = commit == "ended";
+    if (killed) {
+        ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+    } else {
+        ASSERT_EQ(commit, "ok");
+        EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+        victim.Finish();
+    }
+}
+
 // A process alone on the file (single-user) whose transaction grows the
 // file by many pages (rows with BLOBs of several pages each) is killed at
 // each call of its commit in turn. Such a commit journals no images of the
@@ -445,39 +483,11 @@ TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWholl
     }
     const std::string file = file_;
     ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
-        auto v = std::make_shared<ChildState>();
-        ScriptedProcess victim({
-            [=] {
-                UseFilesInChild(&v->Killing);
-                v->Database = std::make_unique<TZODDatabase>();
-                v->Database->SetDatabaseName("Main");
-                v->Database->SetDatabaseFileName(file);
-                v->Database->MultiUser = false;
-                v->Database->SilentMode = true;
-                v->Database->Open();
-                v->Table = OpenTableInChild("Main", "Entries");
-                v->Database->StartTransaction();
-                DeleteItem(*v->Table, 2);
-                UpdateItem(*v->Table, 3, 2);
-                for (int32_t key : grown) InsertItem(*v->Table, key, 1, kGrownLength);
-            },
-            [=] {
-                v->Killing.Arm(point);
-                v->Database->Commit(false);
-            },
-            [=] { v->Disconnect(); },
+        RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
+            DeleteItem(table, 2);
+            UpdateItem(table, 3, 2);
+            for (int32_t key : grown) InsertItem(table, key, 1, kGrownLength);
         });
-        ASSERT_TRUE(victim.Started());
-        ASSERT_EQ(victim.Step(), "ok");
-        const std::string commit = victim.Step();
-        result.Killed = commit == "ended";
-        if (result.Killed) {
-            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
-        } else {
-            ASSERT_EQ(commit, "ok");
-            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
-            victim.Finish();
-        }
         result.With = {{"Entries", with}};
         result.Without = {{"Entries", without}};
     });
@@ -500,37 +510,9 @@ TEST_F(DatabaseKillTest, ACommitOfDeletesKilledAtEachCallIsWhollyThereOrAbsent) 
     }
     const std::string file = file_;
     ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
-        auto v = std::make_shared<ChildState>();
-        ScriptedProcess victim({
-            [=] {
-                UseFilesInChild(&v->Killing);
-                v->Database = std::make_unique<TZODDatabase>();
-                v->Database->SetDatabaseName("Main");
-                v->Database->SetDatabaseFileName(file);
-                v->Database->MultiUser = false;
-                v->Database->SilentMode = true;
-                v->Database->Open();
-                v->Table = OpenTableInChild("Main", "Entries");
-                v->Database->StartTransaction();
-                for (int32_t key : Keys(2, 5)) DeleteItem(*v->Table, key);
-            },
-            [=] {
-                v->Killing.Arm(point);
-                v->Database->Commit(false);
-            },
-            [=] { v->Disconnect(); },
+        RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
+            for (int32_t key : Keys(2, 5)) DeleteItem(table, key);
         });
-        ASSERT_TRUE(victim.Started());
-        ASSERT_EQ(victim.Step(), "ok");
-        const std::string commit = victim.Step();
-        result.Killed = commit == "ended";
-        if (result.Killed) {
-            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
-        } else {
-            ASSERT_EQ(commit, "ok");
-            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
-            victim.Finish();
-        }
         result.With = {{"Entries", with}};
         result.Without = {{"Entries", without}};
     });
