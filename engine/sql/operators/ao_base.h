@@ -286,6 +286,20 @@ protected:
     // Raises 30708 for column `fieldNo` (its Name and DisplayName).
     [[noreturn]] void RaiseHiddenField(int32_t code, int32_t fieldNo) const;
 
+    // FinishResultTable with KeepInputsForRerun, before relinking: copies
+    // the columns' links into keptFields_; false, keeping nothing, when a
+    // column is an expression column or an input is neither a table scan
+    // nor a join that suits running again (TZODAOJoin::SuitsRerun).
+    bool SaveLinksForRerun();
+    // FinishResultTable's end after SaveLinksForRerun: releases the input
+    // tables' locks, closes them and moves the inputs aside.
+    void KeepInputsAside();
+    // ReleaseResultRows on an operator that holds its materialised rows in
+    // memory instead of ResultTable (a join below a key look-up,
+    // ao_join_memory.cpp): drops them and answers true; the base holds none
+    // and answers false.
+    virtual bool ReleaseRowsInMemory() { return false; }
+
     // The name list and display-name list of the result table's shown
     // fields, made by CreateResultTable and used by FinishResultTable.
     TZODStringList ResultNames;
@@ -309,14 +323,6 @@ private:
     int32_t FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                          TZODIntegerArray* found, bool makeVisible, bool allFields);
     void MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const;
-    // FinishResultTable with KeepInputsForRerun, before relinking: copies
-    // the columns' links into keptFields_; false, keeping nothing, when a
-    // column is an expression column or an input is neither a table scan
-    // nor a join that suits running again (TZODAOJoin::SuitsRerun).
-    bool SaveLinksForRerun();
-    // FinishResultTable's end after SaveLinksForRerun: releases the input
-    // tables' locks, closes them and moves the inputs aside.
-    void KeepInputsAside();
     // Materialize's first step when ReleaseResultRows emptied the result
     // table: opens it again instead of creating one.
     void ReopenResultTable();

@@ -264,6 +264,7 @@ void TZODAOJoin::ReorderColumns(const std::vector<size_t>& order) {
 }
 
 void TZODAOJoin::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) {
+    if (ReadInMemoryValue(value, fieldNo)) return;
     if (!IsMaterialized && (LeftIsNull || RightIsNull) && !naturalColumns_.empty()) {
         bool fromLeft = true;
         const int32_t partner = NaturalPartner(fieldNo, fromLeft);
@@ -317,13 +318,20 @@ void TZODAOJoin::Open(bool isRoot, TZODAOColumns* outerOperator, TZODCursor* out
     CheckUnambiguous(OnCondition.get());
     CheckUnambiguous(Condition.get());
     if (OnCondition != nullptr) OnCondition->BindToOperators(this, outerOperator, outerCursor);
+    // A join input read only by the key look-up may keep its rows in
+    // memory (ao_join_memory.cpp). A TOP with an order would give the left
+    // input an index.
+    const bool readByLookup = LooksUpKeys && RowLimit < 0;
+    for (TZODAO* input : {Left.get(), Right.get()})
+        if (input != nullptr && !input->IsTableScan)
+            if (auto* join = dynamic_cast<TZODAOJoin*>(input); join != nullptr) join->readByLookup_ = readByLookup;
     TZODAO::Open(isRoot, outerOperator, outerCursor);
 }
 
 void TZODAOJoin::AfterInputsOpened() {
     if (!(IsInner || JoinKind == kJoinFull) || Left == nullptr || Right == nullptr) return;
-    const int64_t leftCount = Left->ResultTable->RecordCount();
-    const int64_t rightCount = Right->ResultTable->RecordCount();
+    const int64_t leftCount = InputRowCount(*Left);
+    const int64_t rightCount = InputRowCount(*Right);
     // The merge reads the smaller input as the left one; the look-up keeps
     // the smaller one in memory as the right one.
     if (LooksUpKeys ? rightCount <= leftCount : rightCount >= leftCount) return;
@@ -333,7 +341,7 @@ void TZODAOJoin::AfterInputsOpened() {
 }
 
 int64_t TZODAOJoin::DoRecordCount() {
-    if (IsMaterialized) return TZODAO::DoRecordCount();
+    if (IsMaterialized) return rowsInMemory_ ? static_cast<int64_t>(memoryRowCount_) : TZODAO::DoRecordCount();
     if (!IsCross) return 0;
     const int64_t left = Left->RecordCount();
     const int64_t right = Right->RecordCount();

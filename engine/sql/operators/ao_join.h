@@ -38,7 +38,9 @@
 //
 // Like every operator with inputs the join materialises its rows into a
 // result table when it is opened (ao_materialize.cpp); DoFirst, DoNext and
-// DoEof are the row source that the fill reads. Owns its inputs and its ON
+// DoEof are the row source that the fill reads. A join read only by the
+// key look-up of the join above keeps its rows in memory instead
+// (ao_join_memory.cpp). Owns its inputs and its ON
 // condition. Not thread-safe: a tree is used by one thread at a time.
 #pragma once
 
@@ -109,6 +111,11 @@ public:
     // The base read; a natural common column on a row that only the right
     // input supplies reads the right input's value.
     void GetFieldValue(TZODVariant& value, int32_t fieldNo, bool allowHidden) override;
+    // The base row source, or the rows held in memory (ao_join_memory.cpp).
+    void First() override;
+    void Next() override;
+    bool Eof() override;
+    int64_t RecordCount() override;
     bool IsOuterJoin() const override { return IsOuter; }
     // The base DISTINCT; then, when the join tests no condition and
     // computes no column, each input that is not a table scan drops its
@@ -161,6 +168,17 @@ protected:
     // Puts the smaller input on the left for merged inner and full joins,
     // on the right for inner joins that look keys up.
     void AfterInputsOpened() override;
+    // A join below a join that looks keys up, with nothing of its own to
+    // apply but an optional condition, materialises into memory: a row of
+    // values per joined row, read back by the join above, instead of a
+    // result table filled and read through the table layer. Any other
+    // join materialises as every operator does; one that looks keys up
+    // then writes the right input's columns from the values its look-up
+    // kept when nothing else reads the right rows.
+    void CreateResultTable() override;
+    void FillResultTable() override;
+    void FinishResultTable() override;
+    bool ReleaseRowsInMemory() override;
 
 private:
     // Where the merge stands between two produced rows.
@@ -190,6 +208,13 @@ private:
         // Where the row's key values start in lookupKeys_.
         size_t KeyAt = 0;
         TZODSQLTable::Position Where;
+        // The row's number when the right input holds its rows in memory
+        // (Where is then unused).
+        size_t RowNo = 0;
+        // Where the row's kept column values start in rightValues_, when
+        // the look-up kept them (Kept; lookupCachesRight_).
+        size_t CacheAt = 0;
+        bool Kept = false;
         // The key as a number, when it is one integer column (lookupByInt_).
         int64_t IntKey = 0;
     };
@@ -267,6 +292,86 @@ private:
     std::vector<uint32_t> inputNameHashes_;
     // Own columns that merge a natural pair (left input column first).
     std::vector<int32_t> naturalColumns_;
+    // ---- Rows held in memory (ao_join_memory.cpp).
+
+    // Whether the materialisation about to run may keep the rows in memory.
+    bool CanHoldRowsInMemory(bool isRoot) const;
+
+    // The input's row count: its result table's, or its rows in memory.
+    static int64_t InputRowCount(TZODAO& input);
+    // The input as a join holding its rows in memory, or nullptr.
+    static TZODAOJoin* InMemoryInput(TZODAO* input);
+    // FillResultTable when the rows outgrow the memory: makes the result
+    // table, moves the rows so far into it and fills it with the rest.
+    void MoveRowsToResultTable();
+    // Column `fieldNo` of the current memory row into `value`; false (and
+    // nothing read) when the rows are not in memory or the column is not
+    // kept there.
+    bool ReadInMemoryValue(TZODVariant& value, int32_t fieldNo) const;
+    // The right input holds its rows in memory: the look-up keeps row
+    // numbers instead of positions (set by BuildLookupRows).
+    TZODAOJoin* lookupRightInMemory_ = nullptr;
+    // Where each column kept in memory comes from while filling: a join
+    // input's memory rows, the right rows' values kept by the look-up, or
+    // (any other) GetFieldValue.
+    enum class MemorySource : uint8_t { Read, LeftMemory, RightMemory, RightKept };
+    struct MemoryColumn {
+        MemorySource Source = MemorySource::Read;
+        // The column's number in this join, and its place in the input's
+        // memory row or among the right values kept.
+        int32_t FieldNo = 0;
+        size_t Column = 0;
+    };
+    std::vector<MemoryColumn> memoryColumns_;
+    // The inputs holding their rows in memory, as PlanMemoryColumns found.
+    TZODAOJoin* memoryLeft_ = nullptr;
+    TZODAOJoin* memoryRight_ = nullptr;
+    // Plans memoryColumns_ before a fill into memory.
+    void PlanMemoryColumns();
+    // The current joined row's kept columns into values[0 .. memoryWidth_).
+    void ReadMemoryRow(TZODVariant* values);
+    // The look-up keeps the values of the right input's columns that the
+    // fill takes (rightKeptFieldNos_, in the order of their places) for
+    // each kept right row, instead of going back to the row by its
+    // position for each match; lookupMatch_ is the current match, and
+    // lookupMatchKept_ whether its values were kept (past
+    // kKeptValueLimit values the rows keep their positions, and the right
+    // input is positioned on the match instead).
+    bool lookupCachesRight_ = false;
+    bool lookupMatchKept_ = false;
+    // The most values a join keeps in memory, of its own rows or of its
+    // right input's.
+    static constexpr size_t kKeptValueLimit = size_t{1} << 16;
+    std::vector<int32_t> rightKeptFieldNos_;
+    // For a fill into a result table: each column's place among
+    // rightKeptFieldNos_, or -1 (not read from the right input).
+    std::vector<int32_t> rightKeptColumnOf_;
+    // Plans rightKeptFieldNos_ and rightKeptColumnOf_ for a fill into a
+    // result table; false when that fill must go back to the right rows
+    // (a condition, DISTINCT, TOP, a BLOB column, ...).
+    bool PlanRightKeptColumns();
+    // The base fill, with the right input's columns taken from the values
+    // the look-up kept.
+    void FillResultTableKeepingRight();
+    std::vector<TZODVariant> rightValues_;
+    size_t lookupMatch_ = 0;
+    // Set by the join above when it opens: it reads this join by key
+    // look-up (First, Next, Eof, column values, row numbers) only.
+    bool readByLookup_ = false;
+    // The last materialisation kept the rows in memory.
+    bool rowsInMemory_ = false;
+    // The rows: memoryWidth_ values per row, row after row; the values
+    // past memoryRowCount_ rows are kept for their buffers.
+    std::vector<TZODVariant> memoryValues_;
+    size_t memoryWidth_ = 0;
+    size_t memoryRowCount_ = 0;
+    // The current row (memoryRowCount_ once past the last).
+    size_t memoryRow_ = 0;
+    // The shown columns in order (the stored columns), and for each column
+    // its place among them or -1 (a hidden column).
+    std::vector<int32_t> memoryFieldNos_;
+    std::vector<int32_t> memoryColumnOf_;
+
     // The key values read by CompareKeys and KeyHasNull, kept between calls
     // so that their buffers are reused from row to row.
     TZODVariant leftKeyValue_;

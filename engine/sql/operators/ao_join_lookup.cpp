@@ -61,8 +61,10 @@ void TZODAOJoin::BuildLookupRows() {
     lookupRows_.clear();
     lookupKeyStarts_.clear();
     TZODSQLTable& rightTable = *Right->ResultTable;
+    lookupRightInMemory_ = InMemoryInput(Right.get());
     const size_t keyCount = RightKeys.size();
     size_t keysUsed = 0;
+    size_t valuesKept = 0;
     for (Right->First(); !Right->Eof(); Right->Next()) {
         if (lookupKeys_.size() < keysUsed + keyCount) lookupKeys_.resize(keysUsed + keyCount);
         bool hasNull = false;
@@ -75,7 +77,22 @@ void TZODAOJoin::BuildLookupRows() {
         if (hasNull) continue;
         LookupRow& row = lookupRows_.emplace_back();
         row.KeyAt = keysUsed;
-        row.Where = rightTable.SavePosition();
+        if (lookupRightInMemory_ != nullptr) {
+            row.RowNo = lookupRightInMemory_->memoryRow_;
+        } else if (lookupCachesRight_ && valuesKept + rightKeptFieldNos_.size() <= kKeptValueLimit) {
+            row.CacheAt = valuesKept;
+            row.Kept = true;
+            const size_t width = rightKeptFieldNos_.size();
+            if (rightValues_.size() < valuesKept + width) rightValues_.resize(valuesKept + width);
+            for (size_t c = 0; c < width; ++c) {
+                TZODVariant& value = rightValues_[valuesKept + c];
+                value.SetNull();
+                Right->GetFieldValue(value, rightKeptFieldNos_[c], true);
+            }
+            valuesKept += width;
+        } else {
+            row.Where = rightTable.SavePosition();
+        }
         keysUsed += keyCount;
     }
     // The values past the kept rows' (a last row with a NULL key) go.
@@ -219,7 +236,15 @@ void TZODAOJoin::LookupNext() {
         while (matchNext_ < matchEnd_) {
             const size_t match = lookupSorted_ ? matchNext_ : matchRows_[matchNext_];
             ++matchNext_;
-            rightTable.RestorePosition(lookupRows_[match].Where);
+            if (lookupRightInMemory_ != nullptr) {
+                lookupRightInMemory_->memoryRow_ = lookupRows_[match].RowNo;
+            } else if (lookupRows_[match].Kept) {
+                lookupMatch_ = match;
+                lookupMatchKept_ = true;
+            } else {
+                rightTable.RestorePosition(lookupRows_[match].Where);
+                lookupMatchKept_ = false;
+            }
             TestedPair();
             if (ResidualHolds()) {
                 ++MatchCount;

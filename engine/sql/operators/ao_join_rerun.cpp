@@ -41,6 +41,8 @@ void TZODAOJoin::RestoreInputOrder() {
     // its right input again.
     lookupRows_.clear();
     lookupKeyStarts_.clear();
+    lookupRightInMemory_ = nullptr;
+    lookupCachesRight_ = false;
     matchRows_.clear();
     matchNext_ = 0;
     matchEnd_ = 0;

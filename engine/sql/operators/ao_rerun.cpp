@@ -115,6 +115,14 @@ bool TZODAO::PrepareRerun() {
 
 void TZODAO::ReleaseResultRows() {
     if (resultEmptied_ || !HasKeptInputs() || ResultTable == nullptr) return;
+    if (ReleaseRowsInMemory()) {
+        // No result table was filled: the next run fills the memory again.
+        reuseResultTable_ = false;
+        resultEmptied_ = true;
+        for (TZODAO* input : {keptLeft_.get(), keptRight_.get()})
+            if (input != nullptr) input->ReleaseResultRows();
+        return;
+    }
     // A result table given fields or indexes through its cursor since it
     // was made (a sort order asked for by its reader, say) is made anew.
     const TZODLocalCursor* cursor = ResultTable->Cursor();
