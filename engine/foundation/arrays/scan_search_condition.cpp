@@ -34,6 +34,8 @@ void TZODScanSearchCondition::Assign(const TZODScanSearchCondition& source) {
     Expression = source.Expression;
     Redundant = source.Redundant;
     PartialKey = source.PartialKey;
+    ExactRangeNode = source.ExactRangeNode;
+    ExactRangeExpression = source.ExactRangeExpression;
     Expressions = std::move(expressions);
     Nodes = std::move(nodes);
     // The old buffer is gone either way; damage to it is reported last.

@@ -67,6 +67,13 @@ public:
     bool BufferNotOwned = false;
     // String columns compare only as many characters as the search value has.
     bool PartialKey = false;
+    // Set on both bounds of a range that holds exactly the records one node
+    // accepts although the node stays in its expression (a BETWEEN in case
+    // forms, see AddBoundingScanConditions): that node and its expression.
+    // A scan on these two bounds alone need not test the node again.
+    // Null otherwise; not owned.
+    const TZODScanNode* ExactRangeNode = nullptr;
+    const TZODScanExpression* ExactRangeExpression = nullptr;
 };
 
 } // namespace zod

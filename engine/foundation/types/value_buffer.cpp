@@ -5,13 +5,23 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/types_errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zod {
 
 size_t AnsiTextLength(const void* p, int64_t maxBytes) {
+    // Every text field read and written passes here. Short texts end within
+    // the first bytes; past them memchr looks at many bytes at a time.
     const auto* s = static_cast<const char*>(p);
-    size_t n = 0;
-    while ((maxBytes < 0 || static_cast<int64_t>(n) < maxBytes) && s[n] != '\0') ++n;
-    return n;
+    if (maxBytes < 0) return std::strlen(s);
+    const auto limit = static_cast<size_t>(maxBytes);
+    const size_t head = std::min<size_t>(limit, 4);
+    for (size_t n = 0; n < head; ++n)
+        if (s[n] == '\0') return n;
+    if (head == limit) return limit;
+    const void* end = std::memchr(s + head, 0, limit - head);
+    return end == nullptr ? limit : static_cast<size_t>(static_cast<const char*>(end) - s);
 }
 
 size_t WideTextLength(const void* p, int64_t maxBytes) {

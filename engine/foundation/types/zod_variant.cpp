@@ -135,8 +135,10 @@ void TZODVariant::SetBuffer(const void* buffer, int32_t size, bool copyData, uin
         bufferBorrowed_ = true;
     } else {
         if (!(data_ && !bufferBorrowed_ && dataSize_ == size)) {
-            ZODBuffer fresh(static_cast<uint8_t*>(MemoryManager().GetMem(size)));
-            Adopt(std::move(fresh), size);
+            // A value refilled row after row with texts of other lengths
+            // keeps using its block while the new bytes fit in it.
+            FreeBufferKeepingSpare();
+            Adopt(NewBuffer(size), size);
         }
         std::memcpy(data_, buffer, static_cast<size_t>(size));
         dataSize_ = size;

@@ -96,7 +96,9 @@ void TZODLocalCursor::CloseBlob(int32_t fieldNo) {
 }
 
 void TZODLocalCursor::FreeBlobs(bool onlyWritable) {
-    if (TableData == nullptr || blobStreams_ == nullptr) return;
+    // The cursor's own list: nothing to close needs no database lock (each
+    // record posted runs through here).
+    if (TableData == nullptr || blobStreams_ == nullptr || blobStreams_->Items.empty()) return;
     TZODDatabaseLock lock(*DatabaseData);
     for (size_t i = 0; i < blobStreams_->Items.size();) {
         if (!onlyWritable || blobStreams_->Items[i]->Writable())

@@ -20,7 +20,13 @@
 // weighs case at its third level only, so every text BETWEEN accepts lies
 // between those two forms in the column's order, and bounds in reverse
 // order ignoring case stay in reverse order (a contradiction: no rows, as
-// BETWEEN gives). A wide text column that minds case offers nothing.
+// BETWEEN gives). Conversely every text between the two forms is one
+// BETWEEN accepts: an order ignoring case is never the reverse of the order
+// minding case (case decides only after both other levels tie), and each
+// form equals its bound ignoring case. So the two bounds name the BETWEEN
+// node as their exact range (ExactRangeNode): a scan bounded by both of them,
+// and by nothing else of the node, skips the node's test on each record. A
+// wide text column that minds case offers nothing.
 //
 // The other logical predicates (NOT BETWEEN among them) take no part in
 // key conditions; AND nodes are walked by the callers.
@@ -33,6 +39,8 @@
 #include "engine/sql/expressions/expression_errors.h"
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/index_def.h"
+
+#include <utility>
 
 namespace zod {
 namespace {
@@ -90,13 +98,23 @@ enum class BetweenBoundCase : uint8_t { AsGiven, Lowest, Highest };
 // `form` (see above).
 void ToBetweenCaseForm(TZODScanSearchCondition& condition, const TZODExprNodeField& field, BetweenBoundCase form) {
     if (form == BetweenBoundCase::AsGiven || condition.FieldCount == 0) return;
-    const TZODFieldDef& def = field.Cursor->FieldDefs.GetFieldDef(field.FieldIndex);
+    const TZODFieldDef& def = std::as_const(field.Cursor->FieldDefs).GetFieldDef(field.FieldIndex);
     uint8_t* text = condition.KeyBuffer + def.MemoryOffset;
     const auto limit = static_cast<std::size_t>(def.MemoryDataSize);
     if (form == BetweenBoundCase::Lowest)
         ToLowestCaseForm(text, limit);
     else
         ToHighestCaseForm(text, limit);
+}
+
+// Whether the keys of `indexDef` keep the whole text of `field` in their
+// first column: a column keeping only the first characters orders texts
+// that share them as equal, so its range holds more than BETWEEN accepts.
+bool KeepsWholeTexts(const TZODExprNodeField& field, const TZODScanIndexDef& indexDef) {
+    const TZODIndexDef* def = AsIndexDef(indexDef);
+    if (def == nullptr || def->GetColumnCount() < 1) return false;
+    const int32_t kept = def->GetColumn(0).MaxIndexedSize;
+    return kept <= 0 || kept >= std::as_const(field.Cursor->FieldDefs).GetFieldDef(field.FieldIndex).MemoryDataSize;
 }
 
 // Appends the key condition "field `conditionType` value" holding no node
@@ -110,6 +128,12 @@ void AppendBetweenBound(TZODScanSearchConditionArray& array, TZODExprNodeField& 
     ToBetweenCaseForm(condition, field, form);
     condition.Expressions.clear();
     condition.Nodes.clear();
+    if (form != BetweenBoundCase::AsGiven && KeepsWholeTexts(field, indexDef)) {
+        // The case forms bound exactly the texts BETWEEN accepts (see the
+        // top of this file): a scan on both of them needs no test of it.
+        condition.ExactRangeNode = &node;
+        condition.ExactRangeExpression = &owner;
+    }
     array.Add(condition);
 }
 

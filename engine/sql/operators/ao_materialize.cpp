@@ -7,8 +7,11 @@
 #include "engine/sql/operators/ao_base.h"
 #include "engine/sql/operators/operator_errors.h"
 #include "engine/sql/operators/order_lists.h"
+#include "engine/storage/metadata/record_fields.h"
 #include "platform/text/ansi_case.h"
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zod {
@@ -53,6 +56,62 @@ bool MaterializeProjectionIsIdentity(const TZODSQLTable& table, const TZODString
         if (!displayNames[i].empty() && displayNames[i] != stored) return false;
     }
     return true;
+}
+
+// How FillResultTable copies one column of each row. A column stored in a
+// data set and reached only through operators with no right input (no join,
+// so no input ever stands for a row of NULLs, and no union, which points its
+// links at each of its inputs in turn) is copied straight
+// between the record buffers when the field's layout is the same on both
+// sides; its field numbers and offsets are looked up once per fill instead
+// of once per row. Every other column (an expression, a BLOB, a conversion,
+// a data set without a row, a number out of range) goes through
+// CopyColumnToResult, which also raises its errors.
+struct MaterializeColumnCopy {
+    int32_t FieldNo = 0;
+    int32_t ResultFieldNo = 0;
+    // The data set the bytes come from; nullptr for CopyColumnToResult.
+    const TZODSQLTable* Source = nullptr;
+    int32_t SourceNo = 0; // stored field numbers
+    int32_t TargetNo = 0;
+    int32_t SourceOffset = 0;
+    int32_t TargetOffset = 0;
+    int32_t Size = 0;
+};
+
+// Fills `copy` for a stored column of `source`, numbered `sourceFieldNo`
+// (among its stored fields when `storedNumbering`, else among its shown
+// ones), going to shown field `resultFieldNo` of `result`; leaves Source
+// nullptr when the bytes cannot be taken as they are.
+void PlanMaterializeCopy(MaterializeColumnCopy& copy, const TZODSQLTable& source, int32_t sourceFieldNo,
+                         bool storedNumbering, const TZODSQLTable& result) {
+    const TZODLocalCursor* from = source.Cursor();
+    const TZODLocalCursor* to = result.Cursor();
+    if (from == nullptr || to == nullptr) return;
+    const TZODFieldDefs& fromFields = std::as_const(from->FieldDefs);
+    const TZODFieldDefs& fromShown = std::as_const(from->VisibleFieldDefs);
+    const TZODFieldDefs& toFields = std::as_const(to->FieldDefs);
+    const TZODFieldDefs& toShown = std::as_const(to->VisibleFieldDefs);
+    int32_t sourceNo = sourceFieldNo;
+    if (!storedNumbering) {
+        if (sourceFieldNo < 0 || sourceFieldNo >= fromShown.Count()) return;
+        sourceNo = fromShown.FieldDefAt(sourceFieldNo).TableFieldNo;
+    }
+    if (sourceNo < 0 || sourceNo >= fromFields.Count()) return;
+    if (copy.ResultFieldNo < 0 || copy.ResultFieldNo >= toShown.Count()) return;
+    const int32_t targetNo = toShown.FieldDefAt(copy.ResultFieldNo).TableFieldNo;
+    if (targetNo < 0 || targetNo >= toFields.Count()) return;
+    const TZODFieldDef& fromDef = fromFields.FieldDefAt(sourceNo);
+    const TZODFieldDef& toDef = toFields.FieldDefAt(targetNo);
+    if (IsBlobBaseType(fromDef.BaseType) || IsBlobBaseType(toDef.BaseType) || fromDef.BaseType != toDef.BaseType ||
+        fromDef.MemoryDataSize != toDef.MemoryDataSize)
+        return;
+    copy.Source = &source;
+    copy.SourceNo = sourceNo;
+    copy.TargetNo = targetNo;
+    copy.SourceOffset = fromDef.MemoryOffset;
+    copy.TargetOffset = toDef.MemoryOffset;
+    copy.Size = fromDef.MemoryDataSize;
 }
 
 } // namespace
@@ -206,6 +265,36 @@ void TZODAO::FillResultTable() {
     int64_t rowsRead = 0;
     int64_t rowsStored = table.RecordCount();
     TZODVariant current;
+    // The columns' copies, traced as CopyColumnToResult traces them.
+    std::vector<MaterializeColumnCopy> copies;
+    for (int32_t i = 0, resultFieldNo = 0; i < FieldCount(); ++i) {
+        if (Fields[static_cast<size_t>(i)].Hidden) continue;
+        MaterializeColumnCopy& copy = copies.emplace_back();
+        copy.FieldNo = i;
+        copy.ResultFieldNo = resultFieldNo++;
+        const TZODAO* op = this;
+        const TZODFieldLink* link = &Fields[static_cast<size_t>(i)];
+        bool noJoin = true;
+        while (link->SourceOperator != nullptr && !link->IsExpression) {
+            const TZODAO* input = link->SourceOperator;
+            if (op->Right != nullptr || op->LeftIsNull || op->RightIsNull || link->SourceFieldNo < 0 ||
+                link->SourceFieldNo >= input->FieldCount()) {
+                noJoin = false;
+                break;
+            }
+            op = input;
+            link = &input->Fields[static_cast<size_t>(link->SourceFieldNo)];
+        }
+        // The operator holding the data set's link must have no right input
+        // either: a union points its links at each input in turn.
+        if (!noJoin || op->Right != nullptr || op->LeftIsNull || op->RightIsNull || link->SourceOperator != nullptr ||
+            link->IsExpression || link->SourceDataSet == nullptr)
+            continue;
+        const bool shown = op->ReadsShownFieldNumbers() ||
+                           (link->SourceDataSet == op->ResultTable.get() && op->IsRoot &&
+                            op->VisibleFields.Count() > 0 && !op->IsTableScan);
+        PlanMaterializeCopy(copy, *link->SourceDataSet, link->SourceFieldNo, !shown, table);
+    }
     for (First(); !Eof();) {
         ++rowsRead;
         if (RowLimit >= 0 && rowsStored >= RowLimit) break;
@@ -233,9 +322,24 @@ void TZODAO::FillResultTable() {
             }
         }
         table.Insert();
-        int32_t resultFieldNo = 0;
-        for (int32_t i = 0; i < FieldCount(); ++i)
-            if (!Fields[static_cast<size_t>(i)].Hidden) CopyColumnToResult(i, resultFieldNo++);
+        for (const MaterializeColumnCopy& copy : copies) {
+            const TZODSQLTable* source = copy.Source;
+            uint8_t* to = table.Cursor() != nullptr ? table.Cursor()->RecordBuffer : nullptr;
+            const uint8_t* from = source != nullptr && source->Cursor() != nullptr ? source->Cursor()->RecordBuffer
+                                                                                   : nullptr;
+            if (from == nullptr || to == nullptr || (source->Bof() && source->Eof())) {
+                CopyColumnToResult(copy.FieldNo, copy.ResultFieldNo);
+                continue;
+            }
+            // As TZODCursor::CopyFieldFromCursor copies a field of the same
+            // layout: the NULL flag, or the bytes.
+            if (IsFieldNull(from, copy.SourceNo)) {
+                SetFieldNull(to, copy.TargetNo, true);
+                continue;
+            }
+            std::memmove(to + copy.TargetOffset, from + copy.SourceOffset, static_cast<size_t>(copy.Size));
+            SetFieldNull(to, copy.TargetNo, false);
+        }
         if (!IsDistinct || table.CheckConstraints(true)) {
             table.Post();
             ++rowsStored;

@@ -43,6 +43,30 @@ bool WhollyEnforced(const TZODScanExpression& expression) {
                                root->GetOperator() == kScanOperatorAnd && root->GetOperandCount() == 0);
 }
 
+// Whether `start` and `end`, the chosen bounds of the scan, are the two
+// bounds of one index range that holds exactly the records the node left in
+// `expression` accepts (ExactRangeNode), so that the expression, nothing
+// but that node, needs no evaluation on the records of the range.
+bool ExactlyBounded(const TZODScanExpression& expression, const TZODScanSearchCondition* start,
+                    const TZODScanSearchCondition* end) {
+    if (start == nullptr || end == nullptr || start == end) return false;
+    const TZODScanNode* node = start->ExactRangeNode;
+    if (node == nullptr || end->ExactRangeNode != node || start->ExactRangeExpression != &expression ||
+        end->ExactRangeExpression != &expression)
+        return false;
+    // One lower and one upper bound on the same leading column.
+    if (start->IndexID != end->IndexID || start->FieldCount != 1 || end->FieldCount != 1 || start->PartialKey ||
+        end->PartialKey)
+        return false;
+    const bool opposite = (start->Operator == ctGreaterOrEqual && end->Operator == ctLessOrEqual) ||
+                          (start->Operator == ctLessOrEqual && end->Operator == ctGreaterOrEqual);
+    if (!opposite) return false;
+    const TZODScanNode* root = expression.GetScanRoot();
+    if (root == node) return true;
+    return root != nullptr && root->GetScanNodeKind() == TZODScanNodeKind::Logical &&
+           root->GetOperator() == kScanOperatorAnd && root->GetOperandCount() == 1 && root->GetOperand(0) == node;
+}
+
 // Entries with one equal key on a one-column index lie in record-ID order.
 bool IsSingleEquality(const TZODScanSearchCondition& start, const TZODIndex& index) {
     return start.Operator == ctEqual && !start.PartialKey && index.IndexDef.GetColumnCount() == 1;
@@ -63,12 +87,14 @@ public:
           conditions_(conditions), start_(start), end_(end) {
         const int32_t size = std::max(table.RecordManager->RecordBufferSize, cursor_.RecordBufferSize);
         buffer_ = AllocZODBuffer(size);
+        const TZODScanSearchCondition* chosenStart = start_ >= 0 ? StartCondition() : nullptr;
         for (int32_t i = 0; i < conditions_.Count(); ++i) {
             if (i == start_ || i == end_) continue;
             const TZODScanSearchCondition& condition = conditions_[i];
             if (condition.Expression == nullptr) {
                 keyChecks_.push_back({&table.IndexManager->GetIndex(condition.IndexID), &condition});
-            } else if (!WhollyEnforced(*condition.Expression)) {
+            } else if (!WhollyEnforced(*condition.Expression) &&
+                       !ExactlyBounded(*condition.Expression, chosenStart, EndCondition())) {
                 // Expression conditions are the cursor's and the search's
                 // own storage expressions (CollectConditions).
                 expressionChecks_.push_back(static_cast<TZODStorageExpression*>(condition.Expression));
