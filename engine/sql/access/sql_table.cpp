@@ -280,7 +280,8 @@ void TZODSQLTable::GetFieldValue(TZODVariant& value, int32_t fieldNo, bool store
 void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
     TZODLocalCursor& cursor = RequireCursor();
     if (fieldIndex >= 0 && fieldIndex < cursor.VisibleFieldDefs.Count()) {
-        const int32_t tableNo = std::as_const(cursor.VisibleFieldDefs).GetFieldDef(fieldIndex).TableFieldNo;
+        // fieldIndex was checked just above.
+        const int32_t tableNo = std::as_const(cursor.VisibleFieldDefs).GetItemUnchecked(fieldIndex).TableFieldNo;
         const TZODFieldDef& def = std::as_const(cursor.FieldDefs).GetFieldDef(tableNo);
         if (IsBlobBaseType(def.BaseType)) {
             if (value.IsNull()) {
@@ -294,6 +295,13 @@ void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
             // Not NULL here: the value has its buffer.
             std::string holder;
             cursor.WriteBlob(tableNo, ZodTableBlobBytes(value, holder));
+            return;
+        }
+        // The field TZODCursor::SetFieldValue would look up again: written
+        // into the record buffer at once (every row of an INSERT comes
+        // here once per column). Without a buffer that call raises.
+        if (cursor.RecordBuffer != nullptr) {
+            WriteRecordField(def, tableNo, cursor.RecordBuffer, value);
             return;
         }
     }

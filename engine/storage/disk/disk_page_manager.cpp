@@ -183,6 +183,9 @@ void TZODDiskPageManager::Open(const std::string& fileName, const TZODPassword& 
 }
 
 void TZODDiskPageManager::Close() {
+    if (IsOpen()) ReturnReservedPagesQuietly();
+    reservedPages_.clear();
+    allocatedSinceSettle_ = 0;
     RemoveIdleJournal();
     // Destroying the file object closes its handle; a failure to close is
     // not reported and the file counts as closed.

@@ -81,6 +81,15 @@
 // order: a growth that creates a new PFS page (one per 8 × (PageSize - 40)
 // pages) could have its header durable and that PFS page not; the free-space
 // manager then reports a wrong page type rather than handing out pages.
+// Once the work since the last commit or rollback has allocated several
+// pages, AllocatePage takes a run of pages at once (one header lock, one
+// header read and write for the run) and hands out the rest of the run to
+// the next allocations. Those pages are recorded as used in the maps from
+// the start, exactly as if each had been allocated then, so other processes
+// never get them. The pages of the run still unused go back in the next
+// commit (inside it, journaled with it), after a rollback (as a commit of
+// their own) and at Close; a crash before leaves them used: they leak, as
+// an allocation no commit has used does.
 // Freeing outside a commit (CancelChanges) and TruncateFile run as commits
 // of their own. Internal direct-access files write their bytes in place at
 // once (their lock bytes and slots are not transactional); a commit that
@@ -266,6 +275,8 @@ public:
 
 protected:
     void KeepWrittenPage(std::unique_ptr<TZODPage> page) override;
+    // Hands the pages taken ahead back, as a commit of their own.
+    void AfterChangesCancelled() override;
 
 public:
 
@@ -291,6 +302,9 @@ public:
 
     // Whether a commit is collecting its writes (for tests).
     bool InCommit() const { return writeSet_.has_value(); }
+    // How many pages AllocatePage has taken ahead and not handed out yet
+    // (for tests).
+    int32_t ReservedPageCount() const { return static_cast<int32_t>(reservedPages_.size()); }
 
 private:
     // A page image as it goes to the file: bytes of its own, or the buffer
@@ -384,6 +398,15 @@ private:
     // map records as used: an allocation whose header write was lost.
     void ReconcileAllocationCounters();
     int64_t ExpectedFileSize(int32_t totalPageCount) const;
+    // The number of the next page AllocatePage hands out: from the pages
+    // taken ahead, else from the free-space manager (a run of them once the
+    // work since the last commit or rollback has allocated enough).
+    int32_t TakePageNumber();
+    // Frees the pages taken ahead and not handed out; inside a commit.
+    void ReturnReservedPages();
+    // Returns them as a commit of its own, when there are any and the file
+    // can be written; never raises (on a failure they stay used: a leak).
+    void ReturnReservedPagesQuietly() noexcept;
     // The file grows outside a commit from `oldSize`: remembered as zeros
     // when this manager is the file's only writer.
     void NoteGrowth(int64_t oldSize);
@@ -426,6 +449,13 @@ private:
     // TakeCheckedMapPage; every ReadHeaderCounters starts without one.
     std::vector<uint8_t> checkedMap_;
     int32_t checkedMapPageNo_ = -1;
+    // Pages the free-space manager recorded as used for this manager and
+    // that AllocatePage has not handed out yet, highest first (handed out
+    // from the back, in ascending order).
+    std::vector<int32_t> reservedPages_;
+    // Pages allocated since the last commit or rollback: the size of the
+    // next run taken ahead grows with it.
+    int32_t allocatedSinceSettle_ = 0;
     // The zeros this manager knows at the end of the file, while it works
     // single-user (nobody else writes the file): pages the file gained
     // since and that a commit writes go into its journal as "zeros from

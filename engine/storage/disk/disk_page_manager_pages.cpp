@@ -175,9 +175,72 @@ void TZODDiskPageManager::AfterPageRead(int32_t sessionID, TZODPage& page) {
 
 void TZODDiskPageManager::AllocatePage(TZODPage& page) {
     RequireOpen(kErrDiskNotOpen);
-    page.SetPageNo(freeSpace_->AllocatePage());
+    page.SetPageNo(TakePageNumber());
     page.AllocateBuffer();
 }
+
+namespace disk_page_manager_pages {
+
+// The work since the last commit or rollback allocates pages one by one
+// until it has taken this many: a transaction of a few rows or one large
+// value never takes pages ahead, and allocates exactly as it did one page
+// at a time (nothing to give back at its commit).
+constexpr int32_t kSingleAllocations = 32;
+// The longest run of pages taken at once.
+constexpr int32_t kLongestRun = 32;
+
+// How many pages to take for the allocation after `allocated` ones: about a
+// quarter of what the work has used so far, so that what goes back unused at
+// its end stays small beside what it used.
+int32_t RunLength(int32_t allocated) {
+    if (allocated < kSingleAllocations) return 1;
+    return std::min(kLongestRun, allocated / 4);
+}
+
+} // namespace disk_page_manager_pages
+
+int32_t TZODDiskPageManager::TakePageNumber() {
+    ++allocatedSinceSettle_;
+    if (!reservedPages_.empty()) {
+        const int32_t pageNo = reservedPages_.back();
+        reservedPages_.pop_back();
+        return pageNo;
+    }
+    // Inside a commit the maps go into its write set: one page at a time,
+    // as before.
+    const int32_t length = writeSet_ ? 1 : disk_page_manager_pages::RunLength(allocatedSinceSettle_ - 1);
+    if (length <= 1) return freeSpace_->AllocatePage();
+    std::array<int32_t, disk_page_manager_pages::kLongestRun> run{};
+    const int32_t taken = freeSpace_->AllocatePages(std::span<int32_t>(run.data(), static_cast<size_t>(length)));
+    reservedPages_.assign(run.rend() - taken, run.rend() - 1);
+    return run[0];
+}
+
+void TZODDiskPageManager::ReturnReservedPages() {
+    if (reservedPages_.empty()) return;
+    // Forgotten first: should the freeing fail, the pages stay used (a
+    // leak), never handed out twice.
+    const std::vector<int32_t> pages = std::move(reservedPages_);
+    reservedPages_.clear();
+    freeSpace_->FreePages(pages);
+}
+
+void TZODDiskPageManager::ReturnReservedPagesQuietly() noexcept {
+    allocatedSinceSettle_ = 0;
+    if (reservedPages_.empty()) return;
+    if (!IsOpen() || readOnly_ || leaveFileAlone_ || writeSet_ || !freeSpace_) {
+        reservedPages_.clear();
+        return;
+    }
+    try {
+        RunAsCommit(kErrDiskCommitLocked, [this] { ReturnReservedPages(); });
+    } catch (...) {
+        // The pages stay recorded as used: a leak, which is harmless.
+    }
+    reservedPages_.clear();
+}
+
+void TZODDiskPageManager::AfterChangesCancelled() { ReturnReservedPagesQuietly(); }
 
 void TZODDiskPageManager::DeallocatePage(int32_t pageNo) {
     RequireOpen(kErrDiskNotOpen);
@@ -517,7 +580,12 @@ void TZODDiskPageManager::ApplyChanges(int32_t sessionID) {
                                session->FreedPages.Count() == 0))
         return;
     RequireOpen(kErrDiskNotOpen);
-    RunAsCommit(kErrDiskCommitLocked, [this, sessionID] { TZODPageManager::ApplyChanges(sessionID); });
+    RunAsCommit(kErrDiskCommitLocked, [this, sessionID] {
+        TZODPageManager::ApplyChanges(sessionID);
+        // The pages taken ahead and not used go back with this commit.
+        ReturnReservedPages();
+    });
+    allocatedSinceSettle_ = 0;
 }
 
 template <typename Work>

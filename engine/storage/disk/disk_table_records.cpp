@@ -28,13 +28,19 @@ namespace zod {
 void TZODDiskTableFieldManager::FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) {
     ForgetDrawn(buffer);
     Note note;
-    note.Buffer = buffer;
-    note.Drawn.assign(static_cast<size_t>(FieldDefs.Count()), false);
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i)
-        if (IsAutoIncAdvancedType(std::as_const(FieldDefs).GetFieldDef(i).AdvancedType) && IsFieldNull(buffer, i))
-            note.Drawn[static_cast<size_t>(i)] = true;
-    if (notes_.size() >= kMaxNotes) notes_.erase(notes_.begin());
-    notes_.push_back(std::move(note));
+    for (const int32_t i : AutoIncFieldNos()) {
+        if (!IsFieldNull(buffer, i)) continue;
+        if (note.Drawn.empty()) note.Drawn.assign(static_cast<size_t>(FieldDefs.Count()), false);
+        note.Drawn[static_cast<size_t>(i)] = true;
+    }
+    // A buffer none of whose fields is drawn needs no note: WasDrawn
+    // answers false for it without one (most tables have no
+    // autoincrement field, and this runs for every inserted row).
+    if (!note.Drawn.empty()) {
+        note.Buffer = buffer;
+        if (notes_.size() >= kMaxNotes) notes_.erase(notes_.begin());
+        notes_.push_back(std::move(note));
+    }
     TZODBaseFieldManager::FillAutoIncValues(session, buffer);
 }
 

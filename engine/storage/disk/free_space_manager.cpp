@@ -28,46 +28,69 @@ void TZODDatabaseFreeSpaceManager::CheckNotMapPage(int32_t pageNo) const {
 }
 
 int32_t TZODDatabaseFreeSpaceManager::AllocatePage() {
+    int32_t page = -1;
+    AllocatePages(std::span<int32_t>(&page, 1));
+    return page;
+}
+
+int32_t TZODDatabaseFreeSpaceManager::AllocatePages(std::span<int32_t> pages) {
+    if (pages.empty()) return 0;
     if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return store_.TryLockHeader(); }, clock_)) {
         throw EZODException(kErrFreeSpaceAllocateLocked, "Database is locked");
     }
-    int32_t result = -1;
+    int32_t taken = 0;
     try {
         LoadFromHeader();
         try {
-            result = FindFreePage();
-            if (result == -1) result = ExtendFile();
-            counters_.LastUsedPageNo = std::max(counters_.LastUsedPageNo, result);
+            for (int32_t& page : pages) {
+                int32_t result = FindFreePage();
+                if (result == -1) result = ExtendFile();
+                counters_.LastUsedPageNo = std::max(counters_.LastUsedPageNo, result);
+                page = result;
+                ++taken;
+            }
         } catch (...) {
+            FlushMaps();
             SaveToHeader();
-            throw;
+            // The pages already taken are recorded: they are the answer.
+            if (taken == 0) throw;
         }
+        FlushMaps();
         SaveToHeader();
     } catch (...) {
         store_.UnlockHeader();
         throw;
     }
     store_.UnlockHeader();
-    return result;
+    return taken;
 }
 
-void TZODDatabaseFreeSpaceManager::FreePage(int32_t pageNo) {
+void TZODDatabaseFreeSpaceManager::FreePage(int32_t pageNo) { FreePages(std::span<const int32_t>(&pageNo, 1)); }
+
+void TZODDatabaseFreeSpaceManager::FreePages(std::span<const int32_t> pageNos) {
+    if (pageNos.empty()) return;
     // A map page handed back would later be given out as a data page and its
     // map overwritten, so it is refused before anything changes.
-    CheckNotMapPage(pageNo);
+    for (const int32_t pageNo : pageNos) CheckNotMapPage(pageNo);
     if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return store_.TryLockHeader(); }, clock_)) {
         throw EZODException(kErrFreeSpaceFreeLocked, "Database is locked");
     }
     try {
         LoadFromHeader();
         try {
-            SetPageState(pageNo, false);
-            counters_.LastUsedPageNo = FindLastUsedPage();
-            TruncateFreeTail();
+            // Page by page as FreePage does, the cut included: the file ends
+            // as after the same pages freed one call at a time.
+            for (const int32_t pageNo : pageNos) {
+                SetPageState(pageNo, false);
+                counters_.LastUsedPageNo = FindLastUsedPage();
+                TruncateFreeTail();
+            }
         } catch (...) {
+            FlushMaps();
             SaveToHeader();
             throw;
         }
+        FlushMaps();
         SaveToHeader();
     } catch (...) {
         store_.UnlockHeader();
@@ -89,6 +112,8 @@ void TZODDatabaseFreeSpaceManager::LoadFromHeader() {
     // a PFS page the store read just now, under the same header read, is
     // current.
     eam_.PageNo = -1;
+    eam_.Changed = false;
+    pfs_.Changed = false;
     pfs_.PageNo = store_.TakeCheckedMapPage(pfs_.Bytes);
 }
 
@@ -100,6 +125,7 @@ void TZODDatabaseFreeSpaceManager::SaveToHeader() {
 
 void TZODDatabaseFreeSpaceManager::ReadMap(MapBuffer& buffer, int32_t pageNo, uint16_t type, int32_t errorCode) {
     if (buffer.PageNo == pageNo) return;
+    if (buffer.Changed) FlushMaps();
     buffer.PageNo = -1;
     store_.ReadPage(pageNo, buffer.Bytes);
     CheckPageType(page_header::GetPageType(buffer.Bytes), type, errorCode);
@@ -107,6 +133,16 @@ void TZODDatabaseFreeSpaceManager::ReadMap(MapBuffer& buffer, int32_t pageNo, ui
 }
 
 void TZODDatabaseFreeSpaceManager::WriteMap(const MapBuffer& buffer) { store_.WritePage(buffer.PageNo, buffer.Bytes); }
+
+void TZODDatabaseFreeSpaceManager::FlushMaps() {
+    // The PFS page first: an EAM entry on the disk never claims more
+    // fullness than the PFS bits there (invariant 2).
+    for (MapBuffer* buffer : {&pfs_, &eam_}) {
+        if (!buffer->Changed) continue;
+        WriteMap(*buffer);
+        buffer->Changed = false;
+    }
+}
 
 int32_t TZODDatabaseFreeSpaceManager::FindFreePage() {
     if (counters_.LastUsedPageNo == -1) return -1;
@@ -139,6 +175,9 @@ int32_t TZODDatabaseFreeSpaceManager::FindFreeInEAM(int32_t eamIndex) {
 }
 
 int32_t TZODDatabaseFreeSpaceManager::ExtendFile() {
+    // The map changes so far reach the file before it grows, as they did
+    // when each was written at once.
+    FlushMaps();
     const bool wasEmpty = counters_.LastUsedPageNo == -1;
     const int32_t oldLastPFS = wasEmpty ? -1 : geometry_.LastPFSIndex(counters_.TotalPageCount);
     const int32_t oldLastEAM = wasEmpty ? -1 : geometry_.LastEAMIndex(counters_.TotalPageCount);
@@ -205,7 +244,7 @@ void TZODDatabaseFreeSpaceManager::SetPFSBit(int32_t pageNo, bool used, bool str
         if (used) throw EZODException::CreateFmt(kErrFreeSpaceAlreadyUsed, "Page: %d already used", pageNo);
         throw EZODException::CreateFmt(kErrFreeSpaceAlreadyFree, "Page: %d already free", pageNo);
     }
-    if (free_space_map::SetPFSBit(pfs_.Bytes, bit, used)) WriteMap(pfs_);
+    if (free_space_map::SetPFSBit(pfs_.Bytes, bit, used)) pfs_.Changed = true;
 }
 
 void TZODDatabaseFreeSpaceManager::UpdateEAMEntry(int32_t pageNo) {
@@ -227,7 +266,7 @@ void TZODDatabaseFreeSpaceManager::UpdateEAMEntry(int32_t pageNo) {
     if (used > 0 && unused == 0) entry = kEAMEntryFull;
     else if (used + unused > 0) entry = kEAMEntryHasFree;
     const auto slot = static_cast<int32_t>(extent % geometry_.ExtentsPerEAM);
-    if (free_space_map::SetEAMEntry(eam_.Bytes, slot, entry)) WriteMap(eam_);
+    if (free_space_map::SetEAMEntry(eam_.Bytes, slot, entry)) eam_.Changed = true;
 }
 
 bool TZODDatabaseFreeSpaceManager::IsPageUsed(int32_t pageNo) {
@@ -266,6 +305,7 @@ void TZODDatabaseFreeSpaceManager::TruncateFreeTail() {
     // neighbours instead (invariant 4).
     while (cut > 0 && cut < total && IsMapPage(total - cut - 1)) --cut;
     if (cut == 0) return;
+    FlushMaps();
     counters_.TotalPageCount = store_.CutPages(cut);
     header_.TotalPageCount = counters_.TotalPageCount;
     pfs_.PageNo = -1;

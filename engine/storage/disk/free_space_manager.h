@@ -3,8 +3,9 @@
 // free pages off its end. It keeps its state in the PFS and EAM map pages
 // inside the file (layout in free_space_map_layout.h) and in two header
 // fields, LastUsedPageNo and TotalPageCount, of which it holds working
-// copies reloaded at the start of every AllocatePage and FreePage and
-// written back at their end, so that every process sharing the file sees
+// copies reloaded at the start of every AllocatePage and FreePage (and
+// their runs, AllocatePages and FreePages) and written back at their end,
+// the changed map pages first, so that every process sharing the file sees
 // the others' allocations.
 //
 // Owned by the disk page manager, which hands in its TZODFreeSpacePageStore
@@ -31,6 +32,7 @@
 #include "platform/clock/clock.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zod {
@@ -61,6 +63,12 @@ public:
     // path.
     int32_t AllocatePage();
 
+    // As AllocatePage, for up to pages.size() pages under one header lock
+    // and one header read and write: fills pages[0 .. n-1] and answers n
+    // (>= 1). A failure after the first page ends the run early (the pages
+    // taken so far are answered); one before it raises as AllocatePage.
+    int32_t AllocatePages(std::span<int32_t> pages);
+
     // Records page `pageNo` as free and cuts whole growth increments of free
     // pages off the end of the file. Raises 20232 "Database is locked";
     // 20237 for header counters that contradict each other;
@@ -68,6 +76,11 @@ public:
     // 30430 "Page: %d cannot be addressed. TotalPageCount=%d" outside the
     // file; 30427 "Page: %d already free" for a free page.
     void FreePage(int32_t pageNo);
+
+    // As FreePage for every page of `pageNos`, in that order, under one
+    // header lock and one header read and write. Every number is checked
+    // against the map pages before anything changes.
+    void FreePages(std::span<const int32_t> pageNos);
 
     // True when `pageNo` (>= 0) is a PFS or EAM page.
     bool IsMapPage(int32_t pageNo) const { return geometry_.IsMapPage(pageNo); }
@@ -93,16 +106,22 @@ public:
     const TZODFreeSpaceCounters& Counters() const { return counters_; }
 
 private:
-    // A map page read into a buffer of its own.
+    // A map page read into a buffer of its own. A change waits in the
+    // buffer (Changed) until FlushMaps: the buffer moves to another page,
+    // the file grows or is cut, or the operation ends (before the header
+    // is written), so that a run of allocations writes each map page once.
     struct MapBuffer {
         std::vector<uint8_t> Bytes;
-        int32_t PageNo = -1; // page the buffer holds, -1 when none
+        int32_t PageNo = -1;  // page the buffer holds, -1 when none
+        bool Changed = false; // holds a change the file has not got yet
     };
 
     void LoadFromHeader();
     void SaveToHeader();
     void ReadMap(MapBuffer& buffer, int32_t pageNo, uint16_t type, int32_t errorCode);
     void WriteMap(const MapBuffer& buffer);
+    // Writes the changed map buffers, the PFS page first.
+    void FlushMaps();
 
     int32_t FindFreePage();
     int32_t FindFreeInEAM(int32_t eamIndex);

@@ -339,6 +339,7 @@ void TZODPageManager::CancelChanges(int32_t sessionID) {
     }
     session->FreedPages.SetSize(0);
     session->AddedPages.SetSize(0);
+    AfterChangesCancelled();
 }
 
 void TZODPageManager::CheckAllCommitted() const {

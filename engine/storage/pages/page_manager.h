@@ -173,6 +173,7 @@ public:
     // that is not dirty, 20088 "Cannot remove used page" for one still in
     // use (both checked before anything changes); and whatever
     // DeallocatePage raises (the remaining added numbers stay recorded).
+    // AfterChangesCancelled runs once the session's work is gone.
     void CancelChanges(int32_t sessionID);
 
     // Raises EZODException 20089 "Cannot free non-commited pages" when any
@@ -216,6 +217,10 @@ protected:
     // destroys it; a descendant whose WritePage kept a reference to the
     // page's buffer keeps the page alive as long as it needs that buffer.
     virtual void KeepWrittenPage(std::unique_ptr<TZODPage> page);
+    // CancelChanges discarded a session's work (after its added pages were
+    // deallocated): a descendant holding storage for work in progress lets
+    // it go. The base does nothing.
+    virtual void AfterChangesCancelled() {}
 
 private:
     // Removes `page` from SharedPages; destroys it when unused, else keeps

@@ -64,8 +64,12 @@ void TZODBaseFieldManager::CalculateOffsets() {
     recordBufferSize_ = FieldDefs.GetRecordBufferSize();
     recordDataSize_ = FieldDefs.GetRecordDataSize();
     blobFieldNos_.clear();
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i)
-        if (IsBlobBaseType(FieldDefs.FieldDefAt(i).BaseType)) blobFieldNos_.push_back(i);
+    autoIncFieldNos_.clear();
+    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
+        const TZODFieldDef& def = FieldDefs.FieldDefAt(i);
+        if (IsBlobBaseType(def.BaseType)) blobFieldNos_.push_back(i);
+        if (IsAutoIncAdvancedType(def.AdvancedType)) autoIncFieldNos_.push_back(i);
+    }
     layoutsEqual_ = blobFieldNos_.empty();
     BuildCopyRuns();
 }
@@ -181,8 +185,10 @@ bool TZODBaseFieldManager::HasBLOBFields() const {
 // ---- New records.
 
 void TZODBaseFieldManager::SetDefaultValues(uint8_t* buffer) {
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = std::as_const(FieldDefs).GetFieldDef(i);
+    const TZODFieldDefs& defs = FieldDefs;
+    const int32_t count = defs.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        const TZODFieldDef& field = defs.FieldDefAt(i);
         if (IsBlobBaseType(field.BaseType) || field.DefaultValue.IsNull()) continue;
         if (field.DefaultExpression) {
             const TZODVariant value = field.DefaultExpression->EvaluateValue(nullptr);
@@ -194,9 +200,9 @@ void TZODBaseFieldManager::SetDefaultValues(uint8_t* buffer) {
 }
 
 void TZODBaseFieldManager::FillAutoIncValues(TZODSequenceSession& session, uint8_t* buffer) {
-    for (int32_t i = 0; i < FieldDefs.Count(); ++i) {
-        const TZODFieldDef& field = std::as_const(FieldDefs).GetFieldDef(i);
-        if (!IsAutoIncAdvancedType(field.AdvancedType)) continue;
+    const TZODFieldDefs& defs = FieldDefs;
+    for (const int32_t i : autoIncFieldNos_) {
+        const TZODFieldDef& field = defs.GetFieldDef(i);
         uint8_t* p = buffer + field.MemoryOffset;
         if (IsFieldNull(buffer, i)) {
             const int64_t value = GetNextVal(session, i);

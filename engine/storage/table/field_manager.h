@@ -65,6 +65,9 @@ public:
     // order, as of the last CalculateOffsets: the per-record BLOB work of a
     // table visits these instead of every field.
     std::span<const int32_t> BlobFieldNos() const { return blobFieldNos_; }
+    // The numbers of the autoincrement fields (advanced types 12..19), in
+    // field order, as of the last CalculateOffsets.
+    std::span<const int32_t> AutoIncFieldNos() const { return autoIncFieldNos_; }
     int32_t RecordDataSize() const { return recordDataSize_; }
 
     // Buffer := Data in the memory layout: zero-filled (RecordBufferSize),
@@ -92,7 +95,8 @@ public:
     // its errors and the expression's pass through).
     virtual void SetDefaultValues(uint8_t* buffer);
 
-    // Before an insert: each autoincrement field that is NULL in `buffer`
+    // Before an insert: each autoincrement field (AutoIncFieldNos, as of
+    // the last CalculateOffsets) that is NULL in `buffer`
     // gets GetNextVal's value (its MemoryDataSize low bytes) and its null
     // flag cleared; one that holds a value, read with its type's sign,
     // goes to UpdateLastValue. Raises GetNextVal's errors (the fields
@@ -166,6 +170,7 @@ private:
     // No BLOB field: both layouts are the same bytes.
     bool layoutsEqual_ = true;
     std::vector<int32_t> blobFieldNos_;
+    std::vector<int32_t> autoIncFieldNos_;
 
     // With BLOB fields the layouts differ, but runs of neighbouring fields
     // still lie back to back in both: one copy per run turns a record from

@@ -463,34 +463,45 @@ void RunKilledSingleUserCommit(const std::string& file, const KillPoint& point, 
 // file by many pages (rows with BLOBs of several pages each) is killed at
 // each call of its commit in turn. Such a commit journals no images of the
 // pages the file gained, only where their zeros begin, and a playback cuts
-// them back to zeros. Whatever the kill point, the file holds the
+// them back to zeros. With eight such rows the transaction allocates so
+// many pages that it takes runs of them ahead, and its commit gives back
+// those it did not use. Whatever the kill point, the file holds the
 // transaction wholly or not at all, a copy repairs without a word and a
 // further insert is taken.
 TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWhollyThereOrAbsent) {
     constexpr size_t kGrownLength = 30000;
-    const std::vector<int32_t> grown = Keys(7, 8);
-    ItemsModel without;
-    for (int32_t key : Keys(1, 6)) {
-        without.Versions[key] = 1;
-        without.DataLengths[key] = kSeededLength;
-    }
-    ItemsModel with = without;
-    with.Versions.erase(2);
-    with.Versions[3] = 2;
-    for (int32_t key : grown) {
-        with.Versions[key] = 1;
-        with.DataLengths[key] = kGrownLength;
-    }
-    const std::string file = file_;
-    ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
-        RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
-            DeleteItem(table, 2);
-            UpdateItem(table, 3, 2);
-            for (int32_t key : grown) InsertItem(table, key, 1, kGrownLength);
+    struct GrowthCase {
+        const char* name;
+        std::vector<int32_t> grown; // the keys inserted with BLOBs of kGrownLength bytes
+    };
+    const GrowthCase cases[] = {{"two grown rows", Keys(7, 8)}, {"eight grown rows, pages taken ahead", Keys(7, 14)}};
+    for (const GrowthCase& growth : cases) {
+        SCOPED_TRACE(growth.name);
+        const std::vector<int32_t> grown = growth.grown;
+        ItemsModel without;
+        for (int32_t key : Keys(1, 6)) {
+            without.Versions[key] = 1;
+            without.DataLengths[key] = kSeededLength;
+        }
+        ItemsModel with = without;
+        with.Versions.erase(2);
+        with.Versions[3] = 2;
+        for (int32_t key : grown) {
+            with.Versions[key] = 1;
+            with.DataLengths[key] = kGrownLength;
+        }
+        const std::string file = file_;
+        ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
+            RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
+                DeleteItem(table, 2);
+                UpdateItem(table, 3, 2);
+                for (int32_t key : grown) InsertItem(table, key, 1, kGrownLength);
+            });
+            result.With = {{"Entries", with}};
+            result.Without = {{"Entries", without}};
         });
-        result.With = {{"Entries", with}};
-        result.Without = {{"Entries", without}};
-    });
+        if (HasFatalFailure()) return;
+    }
 }
 
 // A commit of nothing but deletes of rows whose BLOBs take pages of their

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -160,6 +161,46 @@ TEST(FieldManager, BlobFieldListFollowsEachLayout) {
         manager.CalculateOffsets();
         const std::span<const int32_t> listed = manager.BlobFieldNos();
         EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.blobs) << c.what;
+    }
+}
+
+// The autoincrement fields FillAutoIncValues visits follow the definitions
+// as of each CalculateOffsets: a manager redefined over and over fills
+// exactly the NULL autoincrement fields of its current definitions.
+TEST(FieldManager, AutoIncFieldListFollowsEachLayout) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> types;
+        std::vector<int32_t> autoIncs;
+    };
+    const Case cases[] = {
+        {"no autoincrement field", {adtInteger, adtString, adtMemo}, {}},
+        {"one among others", {adtInteger, adtAutoInc, adtString}, {1}},
+        {"first and last, a BLOB between", {adtAutoIncSmallInt, adtMemo, adtInteger, adtAutoIncLargeInt}, {0, 3}},
+        {"none again", {adtInteger}, {}},
+        {"every field", {adtAutoIncWord, adtAutoIncInteger}, {0, 1}},
+    };
+    TZODBaseFieldManager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.FieldDefs.Clear();
+        for (std::size_t i = 0; i < c.types.size(); ++i)
+            AddField(manager.FieldDefs, ("F" + std::to_string(i)).c_str(), c.types[i],
+                     c.types[i] == adtString ? 5 : 0, static_cast<int32_t>(i + 1));
+        manager.CalculateOffsets();
+        manager.ResetAutoIncValues();
+        const std::span<const int32_t> listed = manager.AutoIncFieldNos();
+        EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), c.autoIncs);
+
+        Bytes buffer(static_cast<std::size_t>(manager.RecordBufferSize()), 0);
+        const auto count = static_cast<int32_t>(c.types.size());
+        for (int32_t i = 0; i < count; ++i) SetFieldNull(buffer.data(), i, true);
+        FakeSequenceSession session(false);
+        manager.FillAutoIncValues(session, buffer.data());
+        for (int32_t i = 0; i < count; ++i) {
+            const bool autoInc = std::find(c.autoIncs.begin(), c.autoIncs.end(), i) != c.autoIncs.end();
+            EXPECT_EQ(IsFieldNull(buffer.data(), i), !autoInc) << "field " << i;
+        }
     }
 }
 
