@@ -34,6 +34,8 @@
 #include "engine/storage/cursor/zod_cursor.h"
 #include "engine/storage/metadata/index_def.h"
 
+#include <utility>
+
 namespace zod {
 namespace {
 
@@ -110,7 +112,7 @@ void AppendBetweenBound(TZODScanSearchConditionArray& array, TZODExprNodeField& 
     ToBetweenCaseForm(condition, field, form);
     condition.Expressions.clear();
     condition.Nodes.clear();
-    array.Add(condition);
+    array.Add(std::move(condition));
 }
 
 // Appends both bounds of BETWEEN `node`, each in its case form when
