@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace zod {
 namespace {
@@ -86,6 +87,40 @@ void TZODScanSearchConditionArray::Add(const TZODScanSearchCondition& condition)
     auto copy = std::make_unique<TZODScanSearchCondition>();
     copy->Assign(condition);
     items_.push_back(std::move(copy));
+}
+
+void TZODScanSearchConditionArray::Add(TZODScanSearchCondition&& condition) {
+    if (condition.BufferNotOwned) {
+        Add(std::as_const(condition));
+        return;
+    }
+    if (!condition.Expression && condition.IndexID == -1)
+        throw EZODException::CreateFmt(kErrScanConditionInvalid, "Invalid scan condition - indexID = %d, count = %d", condition.IndexID,
+                                       Count());
+    // The new item is in the list before anything moves, so that a failure
+    // leaves the condition as it was.
+    items_.push_back(std::make_unique<TZODScanSearchCondition>());
+    TZODScanSearchCondition& taken = *items_.back();
+    // What a copy holds: no buffer without bytes to copy (a buffer of no
+    // size stays with the condition, which frees it).
+    if (condition.KeyBufferSize > 0 && condition.KeyBuffer != nullptr) {
+        taken.KeyBuffer = condition.KeyBuffer;
+        taken.KeyBufferSize = condition.KeyBufferSize;
+        condition.KeyBuffer = nullptr;
+        condition.KeyBufferSize = 0;
+    }
+    taken.Expression = condition.Expression;
+    taken.Operator = condition.Operator;
+    taken.FieldCount = condition.FieldCount;
+    taken.IndexID = condition.IndexID;
+    taken.Redundant = condition.Redundant;
+    taken.PartialKey = condition.PartialKey;
+    taken.ExactRangeNode = condition.ExactRangeNode;
+    taken.ExactRangeExpression = condition.ExactRangeExpression;
+    taken.Expressions = std::move(condition.Expressions);
+    taken.Nodes = std::move(condition.Nodes);
+    condition.Expressions.clear();
+    condition.Nodes.clear();
 }
 
 void TZODScanSearchConditionArray::AssignIndexes(const TZODScanIndexDefs& indexDefs, int32_t sessionID,

@@ -54,6 +54,11 @@ public:
     // count = %d" (IndexID, Count) for one with neither; the memory
     // manager's errors from the copy.
     void Add(const TZODScanSearchCondition& condition);
+    // Add for a condition its caller has done with: the same condition is
+    // appended, but the key buffer (one holding bytes) and the lists move
+    // instead of being copied (a key buffer the condition does not own is
+    // copied, as Add does). `condition` is left without them.
+    void Add(TZODScanSearchCondition&& condition);
 
     // Turns comparisons inside the expression conditions into key
     // conditions: every candidate node (a comparison, IS NULL or IS NOT

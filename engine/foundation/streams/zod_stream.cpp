@@ -14,6 +14,15 @@ void TZODStream::DoProgress(double percent) {
     if (onProgress_) onProgress_(*this, percent);
 }
 
+namespace {
+
+// The buffer of a copy between streams: every byte of it that is written
+// on was read into it first, so it is not zero-filled (a BLOB's copy
+// buffer is as large as the value).
+ZODBuffer StreamCopyBuffer(int64_t size) { return ZODBuffer(static_cast<uint8_t*>(MemoryManager().GetMem(size))); }
+
+} // namespace
+
 int64_t TZODStream::CopyBufferSize(int64_t bytes) const {
     // A short value (a memo of a few hundred bytes) need not have a whole
     // block allocated and zero-filled for its copy; at least one byte, as
@@ -28,7 +37,7 @@ void TZODStream::SaveToStream(platform::TStream& dest) {
     Seek(0, platform::soFromBeginning);
     DoProgress(0);
     const int64_t size = GetSize();
-    ZODBuffer buffer = AllocZODBuffer(CopyBufferSize(size));
+    ZODBuffer buffer = StreamCopyBuffer(CopyBufferSize(size));
     int64_t copied = 0;
     while (copied < size) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, size - copied));
@@ -53,7 +62,7 @@ void TZODStream::LoadFromStream(platform::TStream& source, int64_t count, int64_
     DoProgress(0);
     const int64_t end = sourcePosition + count;
     const int64_t sourceSize = source.GetSize();
-    ZODBuffer buffer = AllocZODBuffer(CopyBufferSize(end - at));
+    ZODBuffer buffer = StreamCopyBuffer(CopyBufferSize(end - at));
     while (at < end) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(blockSize_, end - at));
         LoadDataFromStream(buffer.get(), n, source, kErrLoadFromStreamRead);

@@ -53,7 +53,14 @@ void TZODLocalCursor::AllocateOwnBuffers() {
 void TZODLocalCursor::InitFieldDefs() {
     if (TableData == nullptr || !TableData->FieldManager) throw EZODException(kErrCursorNil, "Nil pointer occured");
     const TZODMetaObjectDefs::FrozenPtr frozen = CopyTableFieldDefs();
-    CalculateRecordSizes();
+    // The table's frozen definitions are checked for their layout by the
+    // first cursor that borrows them; the later ones take the sizes only.
+    TZODBaseFieldManager& manager = *TableData->FieldManager;
+    const bool borrowing = frozen && FieldDefs.IsBorrowing(frozen);
+    const bool laidOut = borrowing && manager.LaidOutChecked == frozen;
+    CalculateRecordSizes(laidOut);
+    // A layout that needed changes made the list a copy of its own.
+    if (!laidOut && borrowing && FieldDefs.IsBorrowing(frozen)) manager.LaidOutChecked = frozen;
     if (!ProjectionSet) {
         // Laying the records out changed nothing: the shown fields are the
         // table's numbered copy, made once for every cursor.
@@ -97,7 +104,7 @@ TZODMetaObjectDefs::FrozenPtr TZODLocalCursor::NumberedTableFieldDefs(const TZOD
 }
 
 void TZODLocalCursor::ReleaseUnusedTable(TZODTableData* table) {
-    if (auto* disk = dynamic_cast<TZODDiskTableData*>(table)) disk->FreeIfUnused();
+    if (auto* disk = ExactCast<TZODDiskTableData>(table)) disk->FreeIfUnused();
 }
 
 void TZODLocalCursor::OpenTable(TZODFieldDefs* fieldDefs, TZODIndexDefs* indexDefs,
@@ -241,14 +248,14 @@ void TZODLocalCursor::Unlock() {
 
 bool TZODLocalCursor::LockTable(uint8_t lockType, int32_t retries, int32_t delayMs, bool flag) {
     if (TableData == nullptr) throw EZODException(kErrCursorLockTableNoTable, "Pointer is nil");
-    auto* disk = dynamic_cast<TZODDiskTableData*>(TableData);
+    auto* disk = ExactCast<TZODDiskTableData>(TableData);
     if (disk == nullptr) return true;
     return disk->LockTable(Session->SessionID, lockType, flag, delayMs, retries);
 }
 
 bool TZODLocalCursor::UnlockTable(uint8_t lockType, bool flag) {
     if (TableData == nullptr) throw EZODException(kErrCursorUnlockTableNoTable, "Pointer is nil");
-    auto* disk = dynamic_cast<TZODDiskTableData*>(TableData);
+    auto* disk = ExactCast<TZODDiskTableData>(TableData);
     if (disk == nullptr) return true;
     return disk->UnlockTable(Session->SessionID, lockType, flag);
 }
@@ -426,7 +433,7 @@ void TZODLocalCursor::ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::strin
     uint8_t* const saved = RecordBuffer;
     RecordBuffer = buffer;
     try {
-        bytes = ReadBlob(fieldNo);
+        ReadBlobInto(fieldNo, bytes);
     } catch (...) {
         RecordBuffer = saved;
         throw;
@@ -435,12 +442,20 @@ void TZODLocalCursor::ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::strin
 }
 
 std::string TZODLocalCursor::ReadBlob(int32_t fieldNo) {
+    std::string bytes;
+    ReadBlobInto(fieldNo, bytes);
+    return bytes;
+}
+
+void TZODLocalCursor::ReadBlobInto(int32_t fieldNo, std::string& bytes) {
     TZODDatabaseLock lock(*DatabaseData);
     std::unique_ptr<TZODTableBLOBStream> stream = TableData->OpenBLOB(*this, false, bmRead, fieldNo);
-    std::string bytes(static_cast<size_t>(stream->GetSize()), '\0');
+    // The string keeps its storage: a reader that reads value after value
+    // into one string has a value no longer than the last one neither
+    // allocated nor zero-filled again (the read overwrites it).
+    bytes.resize(static_cast<size_t>(stream->GetSize()));
     if (!bytes.empty())
         bytes.resize(static_cast<size_t>(stream->Read(bytes.data(), static_cast<int32_t>(bytes.size()))));
-    return bytes;
 }
 
 void TZODLocalCursor::WriteBlob(int32_t fieldNo, std::string_view bytes) {

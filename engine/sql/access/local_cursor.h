@@ -201,6 +201,8 @@ public:
     // answers instead of raising.
     bool CheckConstraints(bool inserting) override;
 
+    // Reads into `bytes` in place, keeping its storage (on a failure it may
+    // hold only the bytes read so far).
     void ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes) override;
     // The value of BLOB table field `fieldNo` of the record buffer.
     std::string ReadBlob(int32_t fieldNo);
@@ -276,6 +278,8 @@ private:
     void ReleaseUnusedTable(TZODTableData* table);
     // Sizes the cursor's own record buffers for RecordBufferSize.
     void AllocateOwnBuffers();
+    // ReadBlob into `bytes`, whose storage is kept (ReadBlobField).
+    void ReadBlobInto(int32_t fieldNo, std::string& bytes);
 
     // ---- Record changes.
     // The undo log the cursor's changes go to, or nullptr.

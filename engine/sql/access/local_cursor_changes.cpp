@@ -123,7 +123,7 @@ bool TZODLocalCursor::TakeTableLockSlowly(uint8_t kind, int32_t tries, int32_t d
 }
 
 void TZODLocalCursor::ReleaseEditLocks() {
-    auto* disk = dynamic_cast<TZODDiskTableData*>(TableData);
+    auto* disk = ExactCast<TZODDiskTableData>(TableData);
     const uint8_t kind = editLockKind_;
     editLockKind_ = 0;
     if (recordLocked_) {

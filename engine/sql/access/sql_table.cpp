@@ -156,7 +156,7 @@ void TZODSQLTable::OpenCursor() {
     if (!SkipRestructureDefs) LoadRestructureDefs();
     if (!projectionNames_.empty()) {
         try {
-            ApplyProjection();
+            ApplyProjection(true);
         } catch (...) {
             cursor_.reset();
             throw;
@@ -312,8 +312,19 @@ void TZODSQLTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, T
     RequireCursor().CopyFieldFromCursor(sourceFieldNo, storedNumbering, dest.RequireCursor(), destFieldIndex);
 }
 
-void TZODSQLTable::ApplyProjection() {
+void TZODSQLTable::ApplyProjection(bool opening) {
     TZODLocalCursor& cursor = *cursor_;
+    // Kept only for the opens of the table (a projection set on the open
+    // table is made once), and only a list without a parser of its own
+    // borrows (as a cursor's shown fields do when it opens).
+    const bool mayBorrow = opening && cursor.VisibleFieldDefs.Parser() == nullptr;
+    if (mayBorrow && projected_ != nullptr && cursor.FieldDefs.IsBorrowing(projectedFrom_)) {
+        cursor.VisibleFieldDefs.Borrow(projected_);
+        cursor.ProjectionSet = true;
+        return;
+    }
+    projected_.reset();
+    projectedFrom_.reset();
     try {
         cursor.SetProjection(projectionNames_, projectionDisplayNames_);
     } catch (...) {
@@ -324,13 +335,19 @@ void TZODSQLTable::ApplyProjection() {
         First();
         throw;
     }
+    if (mayBorrow && cursor.FieldDefs.BorrowedCopy() != nullptr) {
+        projected_ = cursor.VisibleFieldDefs.FrozenCopy();
+        projectedFrom_ = cursor.FieldDefs.BorrowedCopy();
+    }
 }
 
 void TZODSQLTable::SetProjection(const TZODStringList& fieldNames, const TZODStringList& displayNames) {
     projectionNames_ = fieldNames;
     projectionDisplayNames_ = displayNames;
+    projected_.reset();
+    projectedFrom_.reset();
     if (!Active()) return;
-    ApplyProjection();
+    ApplyProjection(false);
     First();
 }
 

@@ -317,7 +317,10 @@ private:
     // 30798 "Record is locked", 30799 "Table is locked"; a failure while
     // the record was prepared passes as it was raised. Nothing for 0.
     void RaiseCursorResult(const TZODLocalCursor& cursor) const;
-    void ApplyProjection();
+    // Applies the projection to the open cursor; `opening` when the table
+    // has just opened (the projection may then be taken again, see
+    // projected_).
+    void ApplyProjection(bool opening);
 
     TZODTableCatalog& catalog_;
     std::unique_ptr<TZODLocalCursor> cursor_;
@@ -327,6 +330,13 @@ private:
     TZODIndexDefs indexDefs_;
     TZODStringList projectionNames_;
     TZODStringList projectionDisplayNames_;
+    // The shown definitions the projection gave the last cursor (frozen),
+    // and the table's frozen field definitions it was made from (held, so
+    // that no later copy takes their address): a cursor opened again on the
+    // very same definitions borrows the projection instead of making it
+    // anew. Dropped when the projection changes.
+    TZODMetaObjectDefs::FrozenPtr projected_;
+    TZODMetaObjectDefs::FrozenPtr projectedFrom_;
     bool bof_ = true;
     bool eof_ = true;
     bool inserting_ = false;

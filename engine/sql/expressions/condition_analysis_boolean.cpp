@@ -134,7 +134,7 @@ void AppendBetweenBound(TZODScanSearchConditionArray& array, TZODExprNodeField& 
         condition.ExactRangeNode = &node;
         condition.ExactRangeExpression = &owner;
     }
-    array.Add(condition);
+    array.Add(std::move(condition));
 }
 
 // Appends both bounds of BETWEEN `node`, each in its case form when

@@ -23,6 +23,8 @@
 #include "engine/sql/expressions/expression_errors.h"
 #include "engine/storage/metadata/index_def.h"
 
+#include <utility>
+
 namespace zod {
 namespace {
 
@@ -92,7 +94,7 @@ void TZODExprNodeComparison::AddScanConditions(TZODScanSearchConditionArray& arr
     TZODScanSearchCondition condition;
     StartKeyCondition(condition, *operands.Field, indexDef, conditionType, PartialCompare);
     AppendKeyValue(condition, *operands.Field, operands.Value->GetValue(), owner, *this);
-    array.Add(condition);
+    array.Add(std::move(condition));
     if (StrictNullCompare && (fieldSideOp == eoLess || fieldSideOp == eoLessOrEqual))
         AppendNullKeyCondition(array, *operands.Field, indexDef, NotNullConditionType(descending), owner, *this);
 }

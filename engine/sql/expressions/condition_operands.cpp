@@ -3,6 +3,7 @@
 // condition_analysis_internal.h).
 #include "engine/sql/expressions/condition_analysis_internal.h"
 
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/types/value_compare.h"
 #include "engine/foundation/types/wide_string_utils.h"
 #include "engine/sql/expressions/expr_node_comparison.h"
@@ -34,9 +35,11 @@ bool IsCaseInvariantText(const TZODVariant& value, uint8_t caseFunction) {
 TZODExprNodeField* IndexableField(TZODExprNode* node, uint8_t& caseFunction) {
     caseFunction = 0;
     if (node == nullptr) return nullptr;
-    if (auto* field = dynamic_cast<TZODExprNodeField*>(node)) return field->OuterReference ? nullptr : field;
+    // The node classes are final: their exact type decides, as cheaply as
+    // the index look-ups of every statement need (each index asks).
+    if (auto* field = ExactCast<TZODExprNodeField>(node)) return field->OuterReference ? nullptr : field;
     if ((node->Operator == eoUpper || node->Operator == eoLower) && node->OperandCount() == 1) {
-        auto* field = dynamic_cast<TZODExprNodeField*>(node->Operand(0));
+        auto* field = ExactCast<TZODExprNodeField>(node->Operand(0));
         if (field != nullptr && !field->OuterReference) {
             caseFunction = node->Operator;
             return field;
@@ -47,8 +50,8 @@ TZODExprNodeField* IndexableField(TZODExprNode* node, uint8_t& caseFunction) {
 
 bool IsSearchValue(const TZODExprNode* node) {
     if (node == nullptr) return false;
-    if (dynamic_cast<const TZODExprNodeConst*>(node) != nullptr) return true;
-    const auto* field = dynamic_cast<const TZODExprNodeField*>(node);
+    if (ExactCast<TZODExprNodeConst>(node) != nullptr) return true;
+    const auto* field = ExactCast<TZODExprNodeField>(node);
     return field != nullptr && field->OuterReference;
 }
 
@@ -80,7 +83,7 @@ bool FindComparisonOperands(TZODExprNodeComparison& comparison, TZODConditionOpe
 }
 
 const TZODIndexDef* AsIndexDef(const TZODScanIndexDef& indexDef) {
-    return dynamic_cast<const TZODIndexDef*>(&indexDef);
+    return ExactCast<TZODIndexDef>(&indexDef);
 }
 
 std::string_view IndexedFieldName(const TZODExprNodeField& field) {
@@ -171,7 +174,7 @@ void AppendNullKeyCondition(TZODScanSearchConditionArray& array, TZODExprNodeFie
     StartKeyCondition(condition, field, indexDef, conditionType, false);
     const TZODVariant nullValue;
     AppendKeyValue(condition, field, nullValue, owner, node);
-    array.Add(condition);
+    array.Add(std::move(condition));
 }
 
 } // namespace zod

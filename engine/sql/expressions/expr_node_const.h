@@ -7,7 +7,7 @@
 
 namespace zod {
 
-class TZODExprNodeConst : public TZODExprNode {
+class TZODExprNodeConst final : public TZODExprNode {
 public:
     // A NULL constant without a type.
     TZODExprNodeConst() = default;

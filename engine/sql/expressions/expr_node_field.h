@@ -22,7 +22,7 @@
 
 namespace zod {
 
-class TZODExprNodeField : public TZODExprNode {
+class TZODExprNodeField final : public TZODExprNode {
 public:
     // An unbound field `name` qualified by `qualifier` (may be empty). When
     // `cursor` is given, BindToCursor(cursor, nullptr, nullptr) runs at

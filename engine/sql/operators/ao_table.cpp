@@ -42,7 +42,10 @@ TZODAOTable::TZODAOTable(std::string tableName, std::unique_ptr<TZODSQLTable> ta
 
 bool TZODAOTable::MatchesOpenTable() const {
     const TZODLocalCursor* cursor = ResultTable != nullptr ? ResultTable->Cursor() : nullptr;
-    if (cursor == nullptr || cursor->FieldDefs.Count() != FieldCount()) return false;
+    if (cursor == nullptr) return false;
+    if (matchedDefs_ != nullptr && cursor->FieldDefs.IsBorrowing(matchedDefs_)) return true;
+    matchedDefs_.reset();
+    if (cursor->FieldDefs.Count() != FieldCount()) return false;
     for (int32_t i = 0; i < cursor->FieldDefs.Count(); ++i) {
         const TZODFieldDef& def = cursor->FieldDefs.GetFieldDef(i);
         const TZODFieldLink& link = Fields[static_cast<size_t>(i)];
@@ -52,6 +55,7 @@ bool TZODAOTable::MatchesOpenTable() const {
             link.BlobCompressionMode != def.BlobCompressionMode || link.BlobBlockSize != def.BlobBlockSize)
             return false;
     }
+    matchedDefs_ = cursor->FieldDefs.BorrowedCopy();
     return true;
 }
 

@@ -43,6 +43,13 @@ public:
     bool MatchesOpenTable() const;
 
     TZODScanDatabase* Database = nullptr;
+
+private:
+    // The table's frozen field definitions that MatchesOpenTable last
+    // found matching, held so that no other copy can take their address: a
+    // cursor that opens on them again borrows the very same (unchangeable)
+    // definitions, and the columns of a built operator do not change.
+    mutable TZODMetaObjectDefs::FrozenPtr matchedDefs_;
 };
 
 } // namespace zod

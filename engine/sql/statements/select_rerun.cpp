@@ -1,6 +1,7 @@
 // Running a query's operator tree again for new parameter values (see
 // sql_union.h): which queries keep their tree, and how a kept tree is made
 // ready for the next run.
+#include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/sql/expressions/expr_node_boolean.h"
 #include "engine/sql/expressions/expr_node_comparison.h"
@@ -272,7 +273,7 @@ void TZODSQLUnion::Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, b
     }
     keepNextTree_ = false;
     treeRearmed_ = false;
-    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    auto* tree = ExactCast<TZODSelectResultTree>(OperatorTree.get());
     if (!mayKeep || tree == nullptr || !tree->Root().KeepInputsForRerun || !tree->Root().HasKeptInputs()) return;
     keptDatabaseName_ = query->GetDatabaseName();
     keptSessionName_ = query->GetSessionName();
@@ -282,7 +283,7 @@ void TZODSQLUnion::Execute(TZODSQLQuery* query, bool isRoot, bool requestLive, b
 
 void TZODSQLUnion::ReleaseResult() {
     if (!treeKept_) return;
-    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    auto* tree = ExactCast<TZODSelectResultTree>(OperatorTree.get());
     try {
         if (tree != nullptr) tree->Root().ReleaseResultRows();
     } catch (const std::exception&) {
@@ -309,7 +310,7 @@ bool TZODSQLUnion::RebindParams() {
     if (Query == nullptr || Query->GetDatabaseName() != keptDatabaseName_ ||
         Query->GetSessionName() != keptSessionName_ || Query->GetInMemory() != keptInMemory_)
         return false;
-    auto* tree = dynamic_cast<TZODSelectResultTree*>(OperatorTree.get());
+    auto* tree = ExactCast<TZODSelectResultTree>(OperatorTree.get());
     if (tree == nullptr) return false;
     TZODAO& root = tree->Root();
     try {

@@ -127,8 +127,8 @@ void TZODCursor::SetProjection(const TZODStringList& fieldNames, const TZODStrin
     ProjectionSet = true;
 }
 
-void TZODCursor::CalculateRecordSizes() {
-    FieldDefs.CalculateOffsets();
+void TZODCursor::CalculateRecordSizes(bool offsetsLaidOut) {
+    if (!offsetsLaidOut) FieldDefs.CalculateOffsets();
     const int32_t count = FieldDefs.Count();
     NullFlagsSize = FieldDefs.GetNullFlagsSize();
     if (count == 0) {

@@ -278,8 +278,10 @@ public:
     // MemoryOffset (NullFlagsSize without fields); RecordDataSize, the last
     // field's MemoryOffset plus its MemoryDataSize (0 without fields);
     // KeyBufferSize = RecordDataSize + 6; RecordBufferSize = RecordDataSize
-    // + 7. Raises the errors of CalculateOffsets.
-    void CalculateRecordSizes();
+    // + 7. Raises the errors of CalculateOffsets. `offsetsLaidOut` skips
+    // CalculateOffsets for definitions known to be laid out already (what
+    // it would find unchanged).
+    void CalculateRecordSizes(bool offsetsLaidOut = false);
     // Unless ProjectionSet: VisibleFieldDefs becomes a copy of FieldDefs and
     // visible field i shows table field i. Raises the errors of Assign.
     void CopyVisibleFieldDefs();

@@ -45,7 +45,7 @@ struct TZODIndexColumn {
     int32_t MaxIndexedSize = kDefaultMaxIndexedSize;
 };
 
-class TZODIndexDef : public TZODMetaObjectDef, public TZODScanIndexDef {
+class TZODIndexDef final : public TZODMetaObjectDef, public TZODScanIndexDef {
 public:
     TZODIndexDef() = default;
 

@@ -127,6 +127,9 @@ public:
     void AssignShared(const TZODMetaObjectDefs& source);
     // Whether the list is borrowing `frozen` still (it has not changed).
     bool IsBorrowing(const FrozenPtr& frozen) const { return borrowed_ != nullptr && borrowed_ == frozen; }
+    // The frozen copy the list borrows (null once it changed, or when it
+    // never borrowed).
+    const FrozenPtr& BorrowedCopy() const { return borrowed_; }
 
 protected:
     // Creates a definition of the list's own class, appends it and answers

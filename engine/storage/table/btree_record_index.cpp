@@ -544,6 +544,20 @@ bool TZODBTreeRecordIndex::NotPastRecord(int32_t sessionID, const TZODKeyPath& k
     return forward ? c >= 0 : c <= 0;
 }
 
+bool TZODBTreeRecordIndex::PastEqualBound(int32_t sessionID, const TZODScanSearchCondition& bound,
+                                          const TZODKeyPath& keyPath, bool forward) {
+    // The key and columns compared as SeekCondition compares them, and the
+    // entry as a leaf search compares it.
+    CompareScope scope(keyRef_, bound.FieldCount);
+    keyRef_.SetCompareLengths(bound.KeyBuffer, bound.PartialKey);
+    keyRef_.BuildKey(bound.KeyBuffer, key_.data());
+    TZODRecordID entryID;
+    ReadKeyPathEntry(Pages(), keyRef_, sessionID, keyPath, entryKey_.data(), entryID.Bytes.data(),
+                     kErrIndexPathPosition);
+    const int c = keyRef_.CompareKeys(key_.data(), entryKey_.data(), true, sessionID, nullptr, entryID.Bytes.data());
+    return forward ? c < 0 : c > 0;
+}
+
 void TZODBTreeRecordIndex::GetRecordNearKey(int32_t sessionID, TZODNavigation& navigation,
                                             TZODIndexPositionCache* cache, int32_t changeCounter) {
     if (IndexDef.RootPageNo == -1) RaiseNoRoot(kErrIndexNearKeyNoRoot);
@@ -631,6 +645,15 @@ bool TZODBTreeRecordIndex::ScanStep(int32_t sessionID, bool restart, bool forwar
     // key search that reads one record seeks once.
     const bool deferEnd = restart && start != nullptr && end == nullptr;
     const bool endDue = position->Started ? position->EndPending : (start != nullptr || end != nullptr) && !deferEnd;
+    if (endDue && position->Started && move && end == nullptr && start != nullptr && start->Operator == ctEqual &&
+        start->KeyBuffer != nullptr) {
+        // An equality's end is sought at its second step: the entry after
+        // the first one is looked at first, and one past the equal keys (or
+        // none) ends the scan as the end sought would, without that seek.
+        // The end is still due for a later step.
+        if (!Step(sessionID, false, forward, path) || PastEqualBound(sessionID, *start, path, forward)) return false;
+        move = false;
+    }
     if (endDue) {
         // The last entry the scan may reach, sought from the other side.
         const TZODScanSearchCondition* bound = end != nullptr ? end : start;

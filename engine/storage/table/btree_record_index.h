@@ -240,6 +240,12 @@ private:
     // or before the place of (the key in key_, built from the record image
     // in CurrentRecord; `recordID`) in the direction of travel.
     bool NotPastRecord(int32_t sessionID, const TZODKeyPath& keyPath, const TZODRecordID& recordID, bool forward);
+    // Whether the entry at `keyPath` lies past every entry equal to the key
+    // of `bound` (an equality over its FieldCount leading columns) in the
+    // direction of travel: what comparing `keyPath` with the bound's last
+    // equal entry, sought from the other side, would tell.
+    bool PastEqualBound(int32_t sessionID, const TZODScanSearchCondition& bound, const TZODKeyPath& keyPath,
+                        bool forward);
     // Calls `visit`(leaf view) for every leaf from `pageNo` along the chain
     // to the right or left until it answers false. Raises 20036 for a chain
     // longer than the storage has pages.

@@ -158,6 +158,11 @@ public:
     // Read and written under the database's lock.
     TZODMetaObjectDefs::FrozenPtr NumberedFrom;
     TZODMetaObjectDefs::FrozenPtr Numbered;
+    // The frozen copy of FieldDefs whose offsets a cursor found laid out
+    // already (kept, so that a later copy is never mistaken for it): a
+    // cursor borrowing it need not check them again, since a frozen copy
+    // never changes. Read and written under the database's lock.
+    TZODMetaObjectDefs::FrozenPtr LaidOutChecked;
     // The last autoincrement value of each field.
     std::vector<int64_t> LastAutoIncValues;
 

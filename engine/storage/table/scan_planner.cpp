@@ -206,7 +206,7 @@ bool TZODScanPlanner::MergeConditions() {
     for (const int32_t indexID : indexIDs) {
         TZODIndex& index = table_.IndexManager->GetIndex(indexID);
         for (int32_t i = 0; i < list_.Count(); ++i) {
-            const TZODScanSearchCondition& b = list_[i];
+            TZODScanSearchCondition& b = list_[i];
             if (!IsKeyCondition(b) || b.IndexID != indexID) continue;
             bool absorbed = false;
             for (int32_t j = 0; j < merged.Count(); ++j) {
@@ -216,7 +216,9 @@ bool TZODScanPlanner::MergeConditions() {
                 if (outcome == TZODMergeOutcome::Empty) return false;
                 if (outcome != TZODMergeOutcome::Both) absorbed = true;
             }
-            if (!absorbed) merged.Add(b);
+            // The list is replaced by the merged one: its key conditions
+            // move there (their expression, index and place stay).
+            if (!absorbed) merged.Add(std::move(b));
         }
     }
     // Duplicates: the same index, type, field count and key.

@@ -250,6 +250,92 @@ struct ConditionTree {
     ConditionTree() { defs.defs = {&ab, &c, &b}; }
 };
 
+// Add of a condition its caller has done with appends what Add of a copy
+// appends; an owned key buffer with bytes moves over, a foreign one and one
+// of no size stay with the condition (which frees what it owns), and no
+// block is lost or freed twice.
+TEST(ScanSearchConditionArrayTest, AddingAFinishedConditionAppendsWhatACopyWould) {
+    enum class Buffer { OwnedWithBytes, Foreign, OwnedWithoutSize, None };
+    const struct {
+        const char* name;
+        Buffer buffer;
+        bool moves;
+    } cases[] = {
+        {"owned buffer", Buffer::OwnedWithBytes, true},
+        {"foreign buffer", Buffer::Foreign, false},
+        {"owned buffer of no size", Buffer::OwnedWithoutSize, false},
+        {"no buffer", Buffer::None, false},
+    };
+    FakeExpression e1, e2;
+    FakeNode n = Comparison("a");
+    const int64_t before = MemoryManager().AllocatedSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZODBuffer foreign = AllocZODBuffer(4);
+        std::memcpy(foreign.get(), "wxyz", 4);
+        auto make = [&] {
+            auto condition = std::make_unique<TZODScanSearchCondition>(c.buffer == Buffer::Foreign);
+            if (c.buffer == Buffer::Foreign) {
+                condition->KeyBuffer = foreign.get();
+                condition->KeyBufferSize = 4;
+            } else if (c.buffer != Buffer::None) {
+                condition->KeyBuffer = AllocZODBuffer(4).release();
+                std::memcpy(condition->KeyBuffer, "wxyz", 4);
+                condition->KeyBufferSize = c.buffer == Buffer::OwnedWithBytes ? 4 : 0;
+            }
+            condition->Operator = ctLess;
+            condition->FieldCount = 2;
+            condition->IndexID = 7;
+            condition->Expression = &e1;
+            condition->Redundant = true;
+            condition->PartialKey = true;
+            condition->ExactRangeNode = &n;
+            condition->ExactRangeExpression = &e2;
+            condition->Expressions = {&e2};
+            condition->Nodes = {&n};
+            return condition;
+        };
+        TZODScanSearchConditionArray a;
+        auto copied = make();
+        a.Add(*copied);
+        auto finished = make();
+        uint8_t* const buffer = finished->KeyBuffer;
+        a.Add(std::move(*finished));
+        ASSERT_EQ(a.Count(), 2);
+        const TZODScanSearchCondition& copy = a[0];
+        const TZODScanSearchCondition& taken = a[1];
+        EXPECT_EQ(taken.KeyBuffer == buffer && buffer != nullptr, c.moves);
+        EXPECT_EQ(finished->KeyBuffer == nullptr, c.moves || c.buffer == Buffer::None);
+        EXPECT_EQ(taken.KeyBuffer == nullptr, copy.KeyBuffer == nullptr);
+        if (copy.KeyBuffer != nullptr) {
+            EXPECT_EQ(std::memcmp(taken.KeyBuffer, copy.KeyBuffer, 4), 0);
+        }
+        EXPECT_EQ(taken.KeyBufferSize, copy.KeyBufferSize);
+        EXPECT_FALSE(taken.BufferNotOwned);
+        EXPECT_EQ(taken.Operator, copy.Operator);
+        EXPECT_EQ(taken.FieldCount, copy.FieldCount);
+        EXPECT_EQ(taken.IndexID, copy.IndexID);
+        EXPECT_EQ(taken.Expression, copy.Expression);
+        EXPECT_EQ(taken.Redundant, copy.Redundant);
+        EXPECT_EQ(taken.ExactRangeNode, copy.ExactRangeNode);
+        EXPECT_EQ(taken.ExactRangeExpression, copy.ExactRangeExpression);
+        EXPECT_EQ(taken.PartialKey, copy.PartialKey);
+        EXPECT_EQ(taken.Expressions, copy.Expressions);
+        EXPECT_EQ(taken.Nodes, copy.Nodes);
+        EXPECT_EQ(finished->Expressions.empty(), c.buffer != Buffer::Foreign);
+    }
+    EXPECT_EQ(MemoryManager().AllocatedSize(), before);
+
+    TZODScanSearchConditionArray a;
+    TZODScanSearchCondition neither;
+    neither.KeyBuffer = AllocZODBuffer(2).release();
+    neither.KeyBufferSize = 2;
+    EXPECT_EQ(EngineError(10388, [&] { a.Add(std::move(neither)); }),
+              "Invalid scan condition - indexID = -1, count = 0 - Native error: 10388");
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_NE(neither.KeyBuffer, nullptr);
+}
+
 TEST(ScanSearchConditionArrayTest, AssignIndexesTurnsConjunctsIntoKeyConditionsAndExtendsThem) {
     ConditionTree t;
     TZODScanSearchConditionArray a;

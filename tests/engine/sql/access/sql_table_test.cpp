@@ -6,6 +6,7 @@
 #include "engine/foundation/types/data_types.h"
 #include "engine/foundation/types/zod_variant.h"
 #include "engine/sql/access/access_errors.h"
+#include "engine/sql/access/local_cursor.h"
 #include "engine/sql/access/process_databases.h"
 #include "engine/sql/access/sql_table.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zod::testing {
@@ -111,6 +113,28 @@ TEST_P(ZodTableTest, RowsWrittenAreReadBackInOrder) {
     EXPECT_FALSE(table->Bof());
 }
 
+// A reader that reads value after value into one string (its storage kept
+// from read to read) gets each value exactly: nothing of a longer value
+// read before stays behind a shorter one, and a NULL reads as empty.
+TEST_P(ZodTableTest, BlobValuesReadIntoOneStringAreEachExact) {
+    auto table = Create("Reused");
+    const std::vector<std::string> values = {std::string(70000, 'q'), "x", "", std::string(300, 'm'),
+                                             std::string(70000, 'r'), "yz"};
+    for (size_t i = 0; i < values.size(); ++i) Add(*table, static_cast<int32_t>(i), "s", values[i]);
+    std::string reused = "left over from before";
+    for (int32_t field : {2, 3}) {
+        SCOPED_TRACE(field);
+        size_t row = 0;
+        for (table->First(); !table->Eof(); table->Next(), ++row) {
+            ASSERT_LT(row, values.size());
+            TZODLocalCursor& cursor = *table->Cursor();
+            cursor.ReadBlobField(cursor.RecordBuffer, field, reused);
+            EXPECT_EQ(reused, values[row]) << "row " << row;
+        }
+        EXPECT_EQ(row, values.size());
+    }
+}
+
 TEST_P(ZodTableTest, CancelledInsertLeavesTheTableAndPositionAlone) {
     auto table = Create("Cancel");
     Add(*table, 1, "a", "blob");
@@ -193,6 +217,69 @@ TEST_P(ZodTableTest, ProjectionNamedBeforeTheOpenShapesTheOpenTable) {
     ASSERT_EQ(table->FieldCount(), 4);
     EXPECT_EQ(table->FieldName(1), "S");
     EXPECT_EQ(Text(*table, 1), "a");
+}
+
+// A projection is made once for the table's definitions and taken again
+// by later opens: a reader's change to the shown definitions of one open,
+// a table made again with another layout and a new projection must each
+// show at the next open as a fresh projection would.
+TEST_P(ZodTableTest, ProjectionTakenAgainAtEachOpenFollowsTheTable) {
+    auto table = Create("Again");
+    Add(*table, 1, "a");
+    table->Close();
+    table->SetProjection({"S", "K"}, {"Label", ""});
+    auto shownValues = [&] {
+        std::vector<std::string> values;
+        for (int32_t i = 0; i < table->FieldCount(); ++i) {
+            TZODVariant value;
+            table->GetFieldValue(value, i, false);
+            values.push_back(table->FieldName(i) + "=" + (value.IsNull() ? "NULL" : value.GetAsString()));
+        }
+        return values;
+    };
+    for (int32_t open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        table->Open();
+        EXPECT_EQ(shownValues(), (std::vector<std::string>{"Label=a", "K=1"}));
+        EXPECT_EQ(table->FieldDataType(0), adtString);
+        // The reader renames a shown field of this open only.
+        table->Cursor()->VisibleFieldDefs.GetFieldDef(0).Name = "Renamed";
+        EXPECT_EQ(table->FieldName(0), "Renamed");
+        table->Close();
+    }
+
+    // Made again with the fields in other places and of other sizes.
+    table->DeleteTable();
+    table->FieldDefs().Clear();
+    for (const auto& [name, type, size] :
+         std::vector<std::tuple<const char*, uint8_t, int32_t>>{{"S", adtString, 30}, {"X", adtInteger, 0}, {"K", adtLargeInt, 0}}) {
+        TZODFieldDef& def = table->FieldDefs().AddFieldDef();
+        def.Name = name;
+        def.SetDataType(type, size);
+    }
+    table->CreateTable();
+    table->Open();
+    table->Insert();
+    TZODVariant text;
+    text.SetAsString("a longer text");
+    table->SetFieldValue(text, 0);
+    TZODVariant key;
+    key.SetAsInteger(5);
+    table->SetFieldValue(key, 1);
+    table->Post();
+    table->First();
+    EXPECT_EQ(shownValues(), (std::vector<std::string>{"Label=a longer text", "K=5"}));
+    EXPECT_EQ(table->FieldDataType(1), adtLargeInt);
+    EXPECT_EQ(Text(*table, 2), "5");
+    EXPECT_EQ(Text(*table, 1), "NULL");
+    table->Close();
+    table->Open();
+    EXPECT_EQ(shownValues(), (std::vector<std::string>{"Label=a longer text", "K=5"}));
+    table->Close();
+
+    table->SetProjection({"K"}, {"Only"});
+    table->Open();
+    EXPECT_EQ(shownValues(), (std::vector<std::string>{"Only=5"}));
 }
 
 TEST_P(ZodTableTest, OrderingByFieldsSkipsRepeatedLeadingFields) {

@@ -255,6 +255,62 @@ TEST_F(SelectRerunTest, KeptConditionTakesEachRunsValues) {
     });
 }
 
+// A kept query remembers what it found of its table's definitions (the
+// columns it checked, the layout, its projection) only for as long as the
+// table keeps the very same definitions: a table made again, even under
+// the same column names, is read through its new definitions.
+TEST_F(SelectRerunTest, KeptQueryReadsATableMadeAgainThroughItsNewDefinitions) {
+    Run("CREATE TABLE T (A INTEGER, B VARCHAR(10), C FLOAT)");
+    Run("CREATE INDEX IX_B ON T (B)");
+    Run("INSERT INTO T VALUES (1, 'a', 1.5), (2, 'b', 2.5)");
+    const std::string byKey = "SELECT * FROM T WHERE A = ?";
+    const std::string shown = "SELECT C, B FROM T WHERE A = ?";
+    const std::string byB = "SELECT A, C FROM T WHERE B = ?";
+    ExpectSameAsNewProcessor({
+        {byKey, {1}},
+        {shown, {2}},
+        {byB, {std::string("a")}},
+        {byKey, {2}, false, true},
+        {shown, {1}, false, true},
+        {byB, {std::string("b")}, false, true},
+        // The same columns again: the kept statements run on, over the
+        // new table's rows.
+        {"DROP TABLE T", {}, true},
+        {"CREATE TABLE T (A INTEGER, B VARCHAR(10), C FLOAT)", {}, true},
+        {"CREATE INDEX IX_B ON T (B)", {}, true},
+        {"INSERT INTO T VALUES (2, 'new', 7.5), (3, 'b', NULL)", {}, true},
+        {byKey, {2}, false, true},
+        {shown, {2}, false, true},
+        {shown, {3}, false, true},
+        {byB, {std::string("b")}, false, true},
+        {byB, {std::string("new")}, false, true},
+        // The same names with other widths and types, then in another
+        // order, then with a column more.
+        {"DROP TABLE T", {}, true},
+        {"CREATE TABLE T (A INTEGER, B VARCHAR(40), C INTEGER)", {}, true},
+        {"INSERT INTO T VALUES (1, 'a text longer than ten', 11), (2, 'b', 22)", {}, true},
+        {byKey, {1}},
+        {shown, {1}},
+        {byB, {std::string("a text longer than ten")}},
+        {byKey, {2}, false, true},
+        {shown, {2}, false, true},
+        {"DROP TABLE T", {}, true},
+        {"CREATE TABLE T (C FLOAT, B VARCHAR(40), A INTEGER)", {}, true},
+        {"CREATE INDEX IX_B ON T (B)", {}, true},
+        {"INSERT INTO T VALUES (0.5, 'a', 1), (8.5, 'b', 2)", {}, true},
+        {byKey, {1}},
+        {shown, {2}},
+        {byB, {std::string("b")}},
+        {"ALTER TABLE T ADD (D INTEGER)", {}, true},
+        {"UPDATE T SET D = A * 10", {}, true},
+        {byKey, {2}},
+        {shown, {1}},
+        {byB, {std::string("a")}},
+        {byKey, {1}, false, true},
+        {shown, {2}, false, true},
+    });
+}
+
 TEST_F(SelectRerunTest, ResultIsASnapshotOfItsOwnRunAndResultTablesGo) {
     Run("CREATE TABLE T (A INTEGER, B VARCHAR(10))");
     Run("INSERT INTO T VALUES (1, 'a'), (2, 'b'), (3, 'c')");

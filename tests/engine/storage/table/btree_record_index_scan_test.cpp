@@ -246,6 +246,52 @@ TEST_F(RecordIndexScanTest, ConditionsOnTruncatedText) {
     });
 }
 
+// An equality alone ends where its equal keys end: after the first entry
+// the scan looks at the next one before it seeks any end. Every key that
+// occurs is sought, both ways: runs of one entry and long runs across
+// pages, at both ends of the index, full names that tie with their
+// neighbours on the stored prefix and differ behind it, and keys holding
+// a value the equality does not compare.
+TEST_F(RecordIndexScanTest, AnEqualityEndsWithTheLastEntryOfItsKey) {
+    struct Column {
+        const char* index;
+        int32_t fieldCount;
+        IndexRow (*key)(const IndexRow&);
+    };
+    const Column columns[] = {
+        {"ByAmount", 1, [](const IndexRow& row) { return IndexRow{.amount = row.amount}; }},
+        // The key's second column, which the equality does not compare,
+        // lies above every row's.
+        {"ByAmount", 1, [](const IndexRow& row) { return IndexRow{.amount = row.amount, .pad = "ZZ"}; }},
+        {"ByName", 1, [](const IndexRow& row) { return IndexRow{.name = row.name}; }},
+        {"ByNameAmount", 2, [](const IndexRow& row) { return IndexRow{.name = row.name, .amount = row.amount}; }},
+    };
+    for (const Column& column : columns) {
+        const IndexShape& shape = table->Shape(column.index);
+        std::vector<IndexRow> keys;
+        for (const TZODRecordID& id : table->ModelOrder(column.index)) {
+            const IndexRow key = column.key(table->Row(id));
+            if (keys.empty() || CompareModelRows(shape, keys.back(), key, column.fieldCount) != 0) keys.push_back(key);
+        }
+        ASSERT_GT(keys.size(), 30u) << column.index;
+        // About twenty keys of each index, the first and the last among them.
+        const std::size_t stride = std::max<std::size_t>(1, keys.size() / 20);
+        std::vector<IndexRow> sought;
+        for (std::size_t k = 0; k < keys.size(); k += stride) sought.push_back(keys[k]);
+        if ((keys.size() - 1) % stride != 0) sought.push_back(keys.back());
+        for (const IndexRow& key : sought) {
+            const KeyCondition condition(*table, ctEqual, key, column.fieldCount);
+            for (bool forward : {true, false}) {
+                SCOPED_TRACE(std::string(column.index) + " " + key.name.value_or("NULL") + " " +
+                             (key.amount ? std::to_string(*key.amount) : "NULL") + (forward ? " forward" : " backward"));
+                const std::vector<TZODRecordID> expected = Expected(column.index, forward, {&condition});
+                ASSERT_FALSE(expected.empty());
+                ExpectSameOrder(Scan(column.index, forward, &condition, nullptr), expected, "scan");
+            }
+        }
+    }
+}
+
 TEST_F(RecordIndexScanTest, WithoutConditionsAScanRunsThroughTheWholeIndex) {
     const std::vector<TZODRecordID> model = table->ModelOrder("ByCode");
     ExpectSameOrder(Scan("ByCode", true, nullptr, nullptr), model, "forward");
