@@ -9,8 +9,10 @@
 // it. Not thread-safe: callers hold the database's critical section.
 #pragma once
 
+#include "engine/foundation/arrays/key_path.h"
 #include "engine/foundation/core/memory_manager.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +89,27 @@ public:
     // first (TZODBTreePage::SearchInPage). Only a hint for the search order;
     // answers never depend on it.
     bool LastSearchPastEnd = false;
+
+    // Where the in-page searches of the tree's deletions ended, one for
+    // each depth below the root, and whether the last two at that depth
+    // ended on the same or neighbouring entries. Keys deleted in key order
+    // (a range of the key, or of a key that rises with it) meet their entry
+    // where the previous deletion met its own, so that such a search first
+    // looks there (TZODBTreePage::SearchInPage's hint). Only a hint for the
+    // search order; answers never depend on it.
+    struct TZODSearchHint {
+        int32_t Position = 0;
+        bool Sequential = false;
+        // The position to look at first, or -1 when the searches at this
+        // depth do not follow each other.
+        int32_t Start() const { return Sequential ? Position : -1; }
+        // Takes the outcome `position` of a search at this depth.
+        void Note(int32_t position) {
+            Sequential = position >= Position - 1 && position <= Position + 1;
+            Position = position;
+        }
+    };
+    std::array<TZODSearchHint, TZODKeyPath::MaxLevels> DeleteHints{};
 };
 
 // Orders two leaf payloads as record identifiers. With size 6: the int32 at

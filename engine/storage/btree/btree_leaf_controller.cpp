@@ -27,7 +27,11 @@ void TZODBTreeLeafController::Insert(int32_t sessionID, const uint8_t* key, cons
 
 bool TZODBTreeLeafController::Delete(int32_t sessionID, const uint8_t* key, const uint8_t* data,
                                      TZODKeyPath& keyPath) {
-    if (!FindEntry(sessionID, key, data, keyPath)) return false;
+    // Deletions in key order find their entry where the previous one was
+    // taken out (or just in front of it): the search starts there.
+    TZODBTreeKeyRef::TZODSearchHint& hint = page_.KeyRef()->DeleteHints[static_cast<std::size_t>(page_.Depth())];
+    if (!FindEntryFrom(sessionID, key, data, keyPath, hint.Start())) return false;
+    hint.Note(keyPath.Entry(keyPath.Count() - 1).ItemNo);
     // The leaf's own level leaves the path: merges climb from its parent.
     const int32_t p = keyPath.Entry(keyPath.Count() - 1).ItemNo;
     keyPath.Pop();
@@ -58,6 +62,11 @@ void TZODBTreeLeafController::CheckIntegrity(int32_t, TZODKeyPath&) {
 
 bool TZODBTreeLeafController::FindEntry(int32_t sessionID, const uint8_t* key, const uint8_t* data,
                                         TZODKeyPath& keyPath) {
+    return FindEntryFrom(sessionID, key, data, keyPath, -1);
+}
+
+bool TZODBTreeLeafController::FindEntryFrom(int32_t sessionID, const uint8_t* key, const uint8_t* data,
+                                            TZODKeyPath& keyPath, int32_t hint) {
     const int32_t count = page_.ItemCount();
     const int32_t payloadSize = page_.PayloadSize();
     if (key == nullptr) {
@@ -70,7 +79,8 @@ bool TZODBTreeLeafController::FindEntry(int32_t sessionID, const uint8_t* key, c
         return false;
     }
     int32_t outcome = 0;
-    int32_t p = page_.SearchInPage(true, sessionID, key, data, 0, &outcome, TZODBTreePage::SearchFirstEqual);
+    int32_t p =
+        page_.SearchInPage(true, sessionID, key, data, 0, &outcome, TZODBTreePage::SearchFirstEqual, hint);
     if (outcome != TZODBTreePage::SearchFound) return false;
     TZODBTreeKeyRef& keyRef = *page_.KeyRef();
     while (CompareRecordIDs(page_.ItemData(p), data, payloadSize) != 0) {

@@ -40,6 +40,12 @@ public:
     void GetLastKey(int32_t sessionID, uint8_t* key) override;
     void GetFirstKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) override;
     void GetLastKeyAndData(int32_t sessionID, uint8_t* key, uint8_t* data) override;
+
+private:
+    // FindEntry whose in-page search looks at entry `hint` first (-1: none;
+    // see TZODBTreePage::SearchInPage).
+    bool FindEntryFrom(int32_t sessionID, const uint8_t* key, const uint8_t* data, TZODKeyPath& keyPath,
+                       int32_t hint);
 };
 
 } // namespace zod

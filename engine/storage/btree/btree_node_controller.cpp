@@ -63,7 +63,12 @@ void TZODBTreeNodeController::Insert(int32_t sessionID, const uint8_t* key, cons
 bool TZODBTreeNodeController::Delete(int32_t sessionID, const uint8_t* key, const uint8_t* data,
                                      TZODKeyPath& keyPath) {
     int32_t outcome = 0;
-    int32_t p = page_.SearchInPage(false, sessionID, key, data, 1, &outcome, TZODBTreePage::SearchAnyEqual);
+    // Deletions in key order take the same child, or its neighbour, one
+    // after the other: the search starts where the previous one ended.
+    TZODBTreeKeyRef::TZODSearchHint& hint = page_.KeyRef()->DeleteHints[static_cast<std::size_t>(page_.Depth())];
+    int32_t p = page_.SearchInPage(false, sessionID, key, data, 1, &outcome, TZODBTreePage::SearchAnyEqual,
+                                   hint.Start());
+    hint.Note(p);
     if (outcome == TZODBTreePage::SearchNotFound) --p;
     keyPath.Push(page_.PageNo(), p, page_.ItemCount());
     ChildView child(page_, sessionID, p);

@@ -215,7 +215,7 @@ bool ComparesPrefixes(const TZODBTreeKeyRef& keyRef) {
 } // namespace
 
 int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
-                                    int32_t lowBound, int32_t* outcome, int32_t mode) {
+                                    int32_t lowBound, int32_t* outcome, int32_t mode, int32_t hint) {
     const int32_t count = ItemCount();
     if (count == 0) {
         if (outcome != nullptr) *outcome = SearchEmptyPage;
@@ -262,21 +262,39 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
     int32_t lo = lowBound;
     int32_t hi = count - 1;
     bool found = false;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const int c = compare(mid);
+    // One step of the search at entry `at` (lo <= at <= hi): narrows
+    // [lo, hi] to the side the key lies on; true when SearchAnyEqual met
+    // an equal entry (the answer).
+    auto step = [&](int32_t at) {
+        const int c = compare(at);
         if (c == 0) {
             found = true;
-            if (mode == SearchAnyEqual) {
-                keyRef.LastSearchPastEnd = false;
-                if (outcome != nullptr) *outcome = SearchFound;
-                return mid;
-            }
+            if (mode == SearchAnyEqual) return true;
         }
         if (c < 0 || (c == 0 && mode == SearchFirstEqual))
-            hi = mid - 1;
+            hi = at - 1;
         else
-            lo = mid + 1;
+            lo = at + 1;
+        return false;
+    };
+    auto foundAt = [&](int32_t at) {
+        keyRef.LastSearchPastEnd = false;
+        if (outcome != nullptr) *outcome = SearchFound;
+        return at;
+    };
+    // A hinted entry and its neighbour on the key's side are steps like
+    // those of the binary search, only at other places: each keeps every
+    // entry below lo before the key and every entry above hi after it (or,
+    // narrowing to a bound of the equal entries, on the bound's side), so
+    // the walk below ends on the same answer.
+    if (hint >= lo && hint <= hi) {
+        if (step(hint)) return foundAt(hint);
+        const int32_t next = lo == hint + 1 ? hint + 1 : hint - 1;
+        if (next >= lo && next <= hi && step(next)) return foundAt(next);
+    }
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (step(mid)) return foundAt(mid);
     }
     if (mode == SearchAnyEqual) keyRef.LastSearchPastEnd = lo == count;
     if (outcome != nullptr) *outcome = found ? SearchFound : SearchNotFound;

@@ -201,8 +201,13 @@ public:
     // one. Not found: *outcome 2 and the insertion point. Empty page: 0 and
     // *outcome 5. `outcome` may be nullptr. Errors of the key reference
     // pass through.
+    // `hint` (-1: none) is an entry to compare first, then its neighbour on
+    // the side the key lies: when the answer is there, the search costs two
+    // comparisons. On a page in key order the answer is the one without
+    // hint (for SearchAnyEqual: while at most one entry compares equal, as
+    // with a recordID, which the deletions pass).
     int32_t SearchInPage(bool useRecords, int32_t sessionID, const uint8_t* key, const uint8_t* recordID,
-                         int32_t lowBound, int32_t* outcome, int32_t mode);
+                         int32_t lowBound, int32_t* outcome, int32_t mode, int32_t hint = -1);
 
     // --- Tree operations (forwarded to the controllers) -------------------
     //

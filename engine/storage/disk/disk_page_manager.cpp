@@ -30,6 +30,7 @@ void TZODDiskPageManager::RequireOpen(int32_t code) const {
 
 void TZODDiskPageManager::MakeFreeSpaceManager() {
     freeSpace_ = std::make_unique<TZODDatabaseFreeSpaceManager>(*this, PageSize(), header_.ExtentPageCount, clock_);
+    checkedNonMapPages_ = EmptyCheckedPages();
 }
 
 void TZODDiskPageManager::Create(const std::string& fileName, const TZODPassword& password, int32_t pageSize,
@@ -192,6 +193,7 @@ void TZODDiskPageManager::Close() {
     file_ = std::make_unique<TZODDatabaseFile>(files_, clock_);
     zeroTail_.Forget();
     freeSpace_.reset();
+    checkedNonMapPages_ = EmptyCheckedPages();
     journal_.reset();
     writeSet_.reset();
     headerLockCount_ = 0;

@@ -415,6 +415,16 @@ private:
     platform::Clock& clock_;
     std::unique_ptr<TZODDatabaseFile> file_;
     std::unique_ptr<TZODDatabaseFreeSpaceManager> freeSpace_;
+    // Page numbers GetPage found not to be map pages, each in the slot of
+    // its low bits (-1: empty). Whether a page is a map page follows from
+    // freeSpace_'s geometry alone, so an entry holds while that manager
+    // lives; MakeFreeSpaceManager and Close empty the table.
+    std::array<int32_t, 64> checkedNonMapPages_ = EmptyCheckedPages();
+    static constexpr std::array<int32_t, 64> EmptyCheckedPages() {
+        std::array<int32_t, 64> pages{};
+        pages.fill(-1);
+        return pages;
+    }
     std::unique_ptr<TZODCommitJournal> journal_;
     TZODDatabaseHeader header_;
     TZODPasswordCheckBlock checkBlock_;

@@ -407,7 +407,16 @@ void TZODDiskPageManager::FreePage(int32_t sessionID, int32_t pageNo) {
 }
 
 TZODPage* TZODDiskPageManager::GetPage(int32_t sessionID, int32_t pageNo, bool checkCurrent, uint16_t pageType) {
-    if (freeSpace_ && pageNo >= 0) freeSpace_->CheckNotMapPage(pageNo);
+    if (freeSpace_ && pageNo >= 0) {
+        // The same index roots, leaves and record pages are taken over and
+        // over: the check (two divisions) runs again only for a page number
+        // that is not in the table of the ones that passed.
+        int32_t& checked = checkedNonMapPages_[static_cast<std::size_t>(pageNo) % checkedNonMapPages_.size()];
+        if (checked != pageNo) {
+            freeSpace_->CheckNotMapPage(pageNo);
+            checked = pageNo;
+        }
+    }
     return TZODPageManager::GetPage(sessionID, pageNo, checkCurrent, pageType);
 }
 

@@ -5,6 +5,9 @@
 #include "disk_page_manager_test_support.h"
 
 #include "engine/storage/disk/disk_page_manager_errors.h"
+#include "engine/storage/disk/free_space_errors.h"
+#include "engine/storage/disk/free_space_map_layout.h"
+#include "tests/support/engine_error.h"
 #include "platform/files/fault_injecting_file_system.h"
 #include "platform/files/memory_file_system.h"
 #include "platform/files/os_file_system.h"
@@ -201,6 +204,62 @@ TEST_F(DiskPagesTest, CancelledPagesGoBackToTheFreeSpace) {
     pages_.CancelChanges(kSession);
     EXPECT_FALSE(pages_.FreeSpace()->IsPageInUse(added));
     EXPECT_EQ(StoredPageVersion(files_.Contents(name_), added), kFreedPageVersion);
+}
+
+// GetPage refuses a map page every time it is asked for one: also right
+// after a page whose number shares its low bits passed the check, and by
+// the geometry of the file open now, when the same manager had a file of
+// another page size open before, whose map pages lay elsewhere.
+TEST_F(DiskPagesTest, MapPagesAreRefusedEveryTimeByTheOpenFilesGeometry) {
+    constexpr int32_t kPages = 3800; // past the second map page of the smaller pages
+    constexpr int32_t kLargerPageSize = 2 * kTestPageSize;
+    const std::string largerName = "/db/larger.qdb";
+    {
+        TZODDiskPageManager creator(files_, clock_);
+        creator.Create(largerName, {}, kLargerPageSize, kTestExtent);
+        while (AddFilledPage(creator, 7) < kPages) {
+        }
+        creator.ApplyChanges(kSession);
+        creator.Close();
+    }
+    while (AddFilledPage(pages_, 7) < kPages) {
+    }
+    pages_.ApplyChanges(kSession);
+    pages_.Close();
+
+    // Takes page `pageNo` (a map page must be refused).
+    auto take = [&](int32_t pageNo) {
+        SCOPED_TRACE(::testing::Message() << "page " << pageNo);
+        if (pages_.FreeSpace()->IsMapPage(pageNo)) {
+            testing::EngineError(kErrFreeSpaceMapPage,
+                                 [&] { pages_.GetPage(kSession, pageNo, true, TZODPageManager::AnyPageType); });
+        } else {
+            pages_.ReleasePage(pages_.GetPage(kSession, pageNo, true, TZODPageManager::AnyPageType));
+        }
+    };
+    const TZODFreeSpaceGeometry smaller = TZODFreeSpaceGeometry::Make(kTestPageSize, kTestExtent);
+    OpenDatabase(pages_, largerName, {}, true);
+    std::vector<int32_t> mapOnlyInSmaller;
+    for (int32_t pageNo = 0; pageNo < kPages; ++pageNo)
+        if (smaller.IsMapPage(pageNo) && !pages_.FreeSpace()->IsMapPage(pageNo)) mapOnlyInSmaller.push_back(pageNo);
+    ASSERT_FALSE(mapOnlyInSmaller.empty()) << "the two geometries place map pages apart";
+
+    // Ascending, descending, then the numbers of one set of low bits after
+    // another, so that pages sharing a table slot follow each other.
+    for (int32_t pageNo = 0; pageNo < kPages; ++pageNo) take(pageNo);
+    for (int32_t pageNo = kPages - 1; pageNo >= 0; --pageNo) take(pageNo);
+    for (int32_t low = 0; low < 64; ++low)
+        for (int32_t pageNo = low; pageNo < kPages; pageNo += 64) take(pageNo);
+    // Pages that are map pages only in the other file pass here last.
+    for (int32_t pageNo : mapOnlyInSmaller) take(pageNo);
+
+    pages_.Close();
+    OpenDatabase(pages_, name_, {}, true);
+    for (int32_t pageNo : mapOnlyInSmaller) {
+        EXPECT_TRUE(pages_.FreeSpace()->IsMapPage(pageNo));
+        take(pageNo);
+    }
+    for (int32_t pageNo = 0; pageNo < kPages; ++pageNo) take(pageNo);
 }
 
 // Two managers on one real file are two open file descriptions: their byte
