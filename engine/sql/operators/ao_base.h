@@ -268,6 +268,10 @@ protected:
     // Called by FinishResultTable before the inputs are freed: nothing in
     // the base.
     virtual void AfterMaterialize() {}
+    // FinishResultTable's last step once the columns are relinked: marks
+    // the operator materialised, calls AfterMaterialize, then moves the
+    // inputs aside when `keepInputs` (KeepInputsAside) or frees them.
+    void EndMaterialize(bool keepInputs);
     // Whether data-set columns are read by their number among the data
     // set's shown fields instead of its stored fields (a union that is the
     // root or has no select list).

@@ -281,14 +281,7 @@ void TZODAOJoin::FinishResultTable() {
         link.SourceDataSet = nullptr;
         link.SourceFieldNo = position++;
     }
-    IsMaterialized = true;
-    AfterMaterialize();
-    if (keepInputs) {
-        KeepInputsAside();
-    } else {
-        Left.reset();
-        Right.reset();
-    }
+    EndMaterialize(keepInputs);
     memoryRow_ = 0;
 }
 

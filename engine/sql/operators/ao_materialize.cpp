@@ -395,6 +395,11 @@ void TZODAO::FinishResultTable() {
         for (TZODFieldLink& link : Fields)
             if (!link.Hidden) relink(link, position++);
     }
+    EndMaterialize(keepInputs);
+    table.First();
+}
+
+void TZODAO::EndMaterialize(bool keepInputs) {
     IsMaterialized = true;
     AfterMaterialize();
     if (keepInputs) {
@@ -403,7 +408,6 @@ void TZODAO::FinishResultTable() {
         Left.reset();
         Right.reset();
     }
-    table.First();
 }
 
 // ---- Leaf tables -------------------------------------------------------------------

@@ -75,22 +75,6 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-// Every leaf entry as (key number, record page number), in tree order, and
-// where it lies.
-struct Contents {
-    std::vector<std::pair<int32_t, int32_t>> entries;
-    TreeShape shape;
-};
-
-Contents Read(TestTree& tree) {
-    Contents contents;
-    contents.shape = CheckTreeStructure(tree, [&](const uint8_t* key, const uint8_t* data) {
-        contents.entries.emplace_back(LoadLE<int32_t>(key), LoadLE<int32_t>(data));
-    });
-    tree.CheckIntegrity();
-    return contents;
-}
-
 class BTreeAscendingInsertTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BTreeAscendingInsertTest, ShortWayGivesTheBinarySearchsTree) {
@@ -115,8 +99,8 @@ TEST_P(BTreeAscendingInsertTest, ShortWayGivesTheBinarySearchsTree) {
     }
     std::sort(model.begin(), model.end());
 
-    const Contents got = Read(fast);
-    const Contents expected = Read(reference);
+    const IntegerTreeContents got = ReadIntegerTree(fast);
+    const IntegerTreeContents expected = ReadIntegerTree(reference);
     EXPECT_EQ(got.entries, model);
     EXPECT_EQ(expected.entries, model);
     EXPECT_EQ(got.shape.positions, expected.shape.positions) << "the same entries on the same pages";
@@ -146,7 +130,7 @@ TEST(BTreeAscendingInsertHintTest, FollowsWhereTheLastInsertLanded) {
     // A hint left over from the appends never places a smaller key last.
     tree.Insert(MakeKey(kKeySize, 55), MakeRecordID(55, 0));
     EXPECT_FALSE(tree.keyRef.LastSearchPastEnd);
-    const Contents contents = Read(tree);
+    const IntegerTreeContents contents = ReadIntegerTree(tree);
     EXPECT_EQ(contents.entries, (std::vector<std::pair<int32_t, int32_t>>{
                                     {10, 10}, {15, 15}, {20, 20}, {30, 30}, {40, 40}, {50, 50}, {55, 55}, {60, 60}}));
 }

@@ -113,22 +113,6 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-// Every leaf entry as (key number, record page number), in tree order, and
-// where it lies.
-struct Contents {
-    std::vector<std::pair<int32_t, int32_t>> entries;
-    TreeShape shape;
-};
-
-Contents Read(TestTree& tree) {
-    Contents contents;
-    contents.shape = CheckTreeStructure(tree, [&](const uint8_t* key, const uint8_t* data) {
-        contents.entries.emplace_back(LoadLE<int32_t>(key), LoadLE<int32_t>(data));
-    });
-    tree.CheckIntegrity();
-    return contents;
-}
-
 // One operation on `tree`, through its own key reference or through
 // `other` (a second reference over the same pages, as another connection's
 // index has).
@@ -167,7 +151,7 @@ TEST_P(BTreeOrderedDeleteTest, HintedDeletionsGiveTheUnhintedTree) {
         Apply(plain, plainOther, op);
         model.emplace_back(op.key, op.record);
     }
-    const int32_t startDepth = Read(hinted).shape.depth;
+    const int32_t startDepth = ReadIntegerTree(hinted).shape.depth;
     EXPECT_GE(startDepth, 2) << "the deletions reach inner pages";
     int32_t step = 0;
     for (const Op& op : c.ops) {
@@ -192,8 +176,8 @@ TEST_P(BTreeOrderedDeleteTest, HintedDeletionsGiveTheUnhintedTree) {
         if (::testing::Test::HasFailure()) return;
     }
     std::sort(model.begin(), model.end());
-    const Contents got = Read(hinted);
-    const Contents expected = Read(plain);
+    const IntegerTreeContents got = ReadIntegerTree(hinted);
+    const IntegerTreeContents expected = ReadIntegerTree(plain);
     EXPECT_EQ(got.entries, model);
     EXPECT_EQ(expected.entries, model);
     EXPECT_EQ(got.shape.positions, expected.shape.positions) << "the same entries on the same pages";
@@ -293,7 +277,7 @@ TEST(BTreeDeleteHintTest, FollowsWhereTheLastDeletionLanded) {
     EXPECT_TRUE(leaf.Sequential) << "descending keys land one place back";
     EXPECT_FALSE(tree.Delete(MakeKey(8, 39), MakeRecordID(39, 0))) << "a deleted entry is not found again";
     EXPECT_FALSE(tree.Delete(MakeKey(8, 38), MakeRecordID(99, 0))) << "the key alone does not match";
-    const Contents contents = Read(tree);
+    const IntegerTreeContents contents = ReadIntegerTree(tree);
     EXPECT_EQ(contents.entries.size(), 46u);
 }
 

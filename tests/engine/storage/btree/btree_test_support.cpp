@@ -143,6 +143,15 @@ TreeShape CheckTreeStructure(TestTree& tree, const EntryVisitor& visit) {
     return btree_test_support::StructureChecker(tree, visit).Run();
 }
 
+IntegerTreeContents ReadIntegerTree(TestTree& tree) {
+    IntegerTreeContents contents;
+    contents.shape = CheckTreeStructure(tree, [&](const uint8_t* key, const uint8_t* data) {
+        contents.entries.emplace_back(LoadLE<int32_t>(key), LoadLE<int32_t>(data));
+    });
+    tree.CheckIntegrity();
+    return contents;
+}
+
 void HeaderedPageManager::AllocatePage(TZODPage& page) {
     std::size_t pageNo = 0;
     while (pageNo < used_.size() && used_[pageNo]) ++pageNo;

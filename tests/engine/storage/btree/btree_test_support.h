@@ -144,6 +144,15 @@ using EntryVisitor = std::function<void(const uint8_t* key, const uint8_t* data)
 // all leaves. Hands every leaf entry to `visit` when one is given.
 TreeShape CheckTreeStructure(TestTree& tree, const EntryVisitor& visit = {});
 
+// Every leaf entry of a tree whose keys and payloads start with a
+// little-endian int32, as (key number, payload number) in tree order, and
+// where each lies. Checks the tree's structure and integrity on the way.
+struct IntegerTreeContents {
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    TreeShape shape;
+};
+IntegerTreeContents ReadIntegerTree(TestTree& tree);
+
 // A page manager that keeps pages in memory but, like database files, puts
 // a 40-byte page header in front of each page's data area, so that the
 // data area starts at offset 40 and pages have a type. Pages are copied in
