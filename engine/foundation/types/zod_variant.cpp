@@ -219,7 +219,35 @@ void TZODVariant::LoadFromStream(platform::TStream& stream) {
     Adopt(std::move(buffer), size);
 }
 
+bool TZODVariant::SetDataIntoSpare(const void* value, int32_t valueSize, uint8_t valueType) {
+    // What the general path below does for a value of the type it already
+    // has, without a buffer: the same bytes in the same buffer form.
+    if (data_ != nullptr || !spare_ || value == nullptr || valueSize <= 0 || valueType == bdtUnknown ||
+        valueType > bdtVarBytes || (dataType_ != valueType && dataType_ != bdtUnknown))
+        return false;
+    int32_t size = 0;
+    int32_t copied = valueSize;
+    if (IsStringBaseType(valueType))
+        size = valueSize + (IsWideStringBaseType(valueType) ? 2 : 1);
+    else if (HasVariableSize(valueType))
+        size = valueSize + 1;
+    else
+        size = copied = GetDataBufferSize(valueType, 0);
+    if (MemoryManager().GetMemSize(spare_.get()) < size) return false;
+    dataType_ = valueType;
+    data_ = spare_.release();
+    std::memcpy(data_, value, static_cast<size_t>(copied));
+    std::memset(data_ + copied, 0, static_cast<size_t>(size - copied));
+    dataSize_ = size;
+    bufferBorrowed_ = false;
+    nullFlag_ = 0;
+    return true;
+}
+
 void TZODVariant::SetData(const void* value, int32_t valueSize, uint8_t valueType) {
+    // A value cleared keeping its block (SQL parameters refilled before
+    // every run) takes the new value of its type straight into that block.
+    if (SetDataIntoSpare(value, valueSize, valueType)) return;
     if (dataType_ != valueType || data_ == nullptr || HasVariableSize(dataType_) || bufferBorrowed_) {
         // The old buffer, when small, serves the new value of the same type
         // (NewBuffer below) instead of a new block.

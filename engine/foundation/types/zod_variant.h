@@ -193,6 +193,10 @@ private:
     // A block of at least `size` bytes: the spare when it is large enough,
     // else a new one from the memory manager (the spare then goes).
     ZODBuffer NewBuffer(int32_t size);
+    // SetData for a value without a buffer whose spare holds the new value
+    // of the value's own type (or of valueType, for an untyped value);
+    // false, changing nothing, otherwise.
+    bool SetDataIntoSpare(const void* value, int32_t valueSize, uint8_t valueType);
     // The value's bytes in `type`'s buffer form: the own buffer when the
     // type matches, else a converted copy kept in `holder`.
     const uint8_t* ValueAs(uint8_t type, ZODBuffer& holder) const;

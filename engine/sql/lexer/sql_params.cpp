@@ -18,27 +18,19 @@ const TZODSQLParam& TZODSQLParams::Items(int32_t index) const {
 }
 
 TZODSQLParam& TZODSQLParams::AddParam() {
-    if (spare_.empty()) {
-        items_.push_back(std::make_unique<TZODSQLParam>());
-    } else {
-        items_.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-    }
-    return *items_.back();
+    if (static_cast<std::size_t>(count_) == items_.size()) items_.push_back(std::make_unique<TZODSQLParam>());
+    return *items_[static_cast<std::size_t>(count_++)];
 }
 
 void TZODSQLParams::Clear() {
-    spare_.reserve(spare_.size() + items_.size());
-    // Last first, so that AddParam hands them out in their old order.
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        TZODSQLParam& param = **it;
+    for (int32_t i = 0; i < count_; ++i) {
+        TZODSQLParam& param = *items_[static_cast<std::size_t>(i)];
         // As a new parameter: NULL, no type, no buffer, no name. Its small
         // block stays aside for the value the next run gives it.
         param.ClearKeepingBuffer(bdtUnknown);
         param.Name.clear();
-        spare_.push_back(std::move(*it));
     }
-    items_.clear();
+    count_ = 0;
 }
 
 TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) {
@@ -46,8 +38,10 @@ TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) {
 }
 
 const TZODSQLParam* TZODSQLParams::FindParam(std::string_view name) const {
-    for (const auto& p : items_)
-        if (platform::AnsiSameText(p->Name, name)) return p.get();
+    for (int32_t i = 0; i < count_; ++i) {
+        const TZODSQLParam& p = *items_[static_cast<std::size_t>(i)];
+        if (platform::AnsiSameText(p.Name, name)) return &p;
+    }
     return nullptr;
 }
 

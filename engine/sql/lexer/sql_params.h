@@ -35,7 +35,7 @@ public:
     TZODSQLParams(const TZODSQLParams&) = delete;
     TZODSQLParams& operator=(const TZODSQLParams&) = delete;
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    int32_t Count() const { return count_; }
 
     // Parameter `index` (0-based). Raises EListError "List index out of
     // bounds (%d)" when index is not below Count.
@@ -59,10 +59,11 @@ public:
     const TZODSQLParam* FindParam(std::string_view name) const;
 
 private:
+    // The list is the first count_ items; those after it were taken out by
+    // Clear (NULL, untyped and unnamed) and wait, in their old order, for
+    // AddParam to reuse them.
     std::vector<std::unique_ptr<TZODSQLParam>> items_;
-    // Parameters taken out of the list by Clear, NULL, untyped and
-    // unnamed, for AddParam to reuse.
-    std::vector<std::unique_ptr<TZODSQLParam>> spare_;
+    int32_t count_ = 0;
 };
 
 } // namespace zod

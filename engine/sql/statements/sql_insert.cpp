@@ -156,6 +156,7 @@ void TZODSQLInsert::ParseValueRows() {
                 static_cast<int32_t>(Columns.size()), static_cast<int32_t>(row.size()), rowStart.Line,
                 rowStart.Column);
         }
+        directValues_.emplace_back(row.size(), nullptr);
         ValueRows.push_back(std::move(row));
         // The rows end with the command; another one follows a ",".
         if (!GetNextToken()) {
@@ -214,13 +215,21 @@ bool TZODSQLInsert::RebindParams() {
         TZODExpression& expression = *ValueRows[cell.Row][cell.Column];
         TZODVariant& value = static_cast<TZODExprNodeConst*>(expression.Root())->Value;
         if (shape->CopiesValue) {
-            // Borrowed: the lexer outlives the statement and binds its
-            // values again before every run (see sql_insert.h).
-            value.Assign(*cell.Param, false);
+            // The constant would be the lexer's value, borrowed: the row
+            // takes that value itself (the lexer outlives the statement and
+            // binds its values again before every run, see sql_insert.h).
+            // The constant lets go of what it borrowed on an earlier run.
+            if (!cell.Direct) {
+                value.Clear(cell.Param->DataType());
+                expression.TreeChanged();
+                cell.Direct = true;
+            }
         } else {
             value.Clear(shape->NullType);
+            expression.TreeChanged();
+            cell.Direct = false;
         }
-        expression.TreeChanged();
+        directValues_[cell.Row][cell.Column] = cell.Direct ? cell.Param : nullptr;
     }
     return true;
 }
@@ -262,6 +271,8 @@ bool TZODSQLInsert::ReparseParamCell(TParamValueCell& cell) {
     if (Lexer->GetCurrentTokenNo() != cell.TokenNo + 1 || constant == nullptr) return false;
     cell.NoteShape(constant->Value);
     ValueRows[cell.Row][cell.Column] = std::move(value);
+    cell.Direct = false;
+    directValues_[cell.Row][cell.Column] = nullptr;
     return true;
 }
 
@@ -291,13 +302,19 @@ void TZODSQLInsert::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZO
 
 void TZODSQLInsert::InsertValueRows(TZODSQLTable& table, const std::vector<int32_t>& fieldNos) {
     TZODDMLWriteBracket bracket(*table.Cursor(), kErrInsertTableLocked);
+    // Rows added to ValueRows after the parse have no direct values.
+    const std::vector<const TZODVariant*> noDirectValues;
     try {
-        for (auto& row : ValueRows) {
+        for (size_t r = 0; r < ValueRows.size(); ++r) {
+            auto& row = ValueRows[r];
+            const std::vector<const TZODVariant*>& direct =
+                r < directValues_.size() ? directValues_[r] : noDirectValues;
             table.Insert();
             try {
                 for (size_t j = 0; j < row.size(); ++j) {
                     const auto fieldNo = fieldNos.empty() ? static_cast<int32_t>(j) : fieldNos[j];
-                    TZODVariant* value = row[j]->GetValue(true);
+                    const TZODVariant* value =
+                        j < direct.size() && direct[j] != nullptr ? direct[j] : row[j]->GetValue(true);
                     if (value == nullptr)
                         throw EZODException::CreateFmt(kErrInsertValueUndefined,
                                                        "Parameter Value undefined (FieldName='%s', Type='%s')",

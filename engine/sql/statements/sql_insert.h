@@ -40,7 +40,9 @@
 // statement and is bound again before each run), a NULL the same NULL; it
 // parses again just the value of a parameter of a type and NULL state not
 // seen yet; the query's database and session names must be those of the
-// parse.
+// parse. A value that is the parameter's value itself is not copied into
+// its constant on such runs: the row takes the lexer's value directly (the
+// constant is left a NULL until a run needs it again).
 //
 // Owns its expressions and query. The lexer, the query and the context are
 // borrowed. One thread.
@@ -125,12 +127,17 @@ private:
         int32_t TokenNo;
         const TZODVariant* Param;
         std::vector<TParamShape> Shapes;
+        // This run's value is *Param itself (the constant is not kept).
+        bool Direct = false;
 
         const TParamShape* FindShape(uint8_t dataType, bool isNull) const;
         // Notes the shape of `constant`, parsed from Param as it is now.
         void NoteShape(const TZODVariant& constant);
     };
     std::vector<TParamValueCell> paramCells_;
+    // Shaped as ValueRows: the value a cell takes directly on this run
+    // (its parameter's), or nullptr when its expression gives it.
+    std::vector<std::vector<const TZODVariant*>> directValues_;
     // Parses the value of a parameter cell again from its token; false when
     // it does not give a constant of one token (the caller parses anew).
     bool ReparseParamCell(TParamValueCell& cell);

@@ -5,6 +5,8 @@
 // freed, and no block may be lost or kept beyond the limit.
 #include "engine/foundation/types/zod_variant.h"
 
+#include "engine/foundation/core/ezod_exception.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -174,6 +176,62 @@ TEST(VariantSpareBuffer, ABlockBeyondTheLimitIsNotKept) {
     v.SetAsString(big);
     EXPECT_EQ(v.GetAsString(), big);
     EXPECT_EQ(MemoryManager().AllocatedSize(), before + static_cast<int64_t>(big.size()) + 1);
+}
+
+// A value cleared to a type keeps that type: the next setter converts to
+// it (or, for an untyped value, takes the setter's), whatever the kept
+// block held before. The value must equal a new value of that type given
+// the same setter: type, NULL state, size and bytes.
+TEST(VariantSpareBuffer, AClearedValueTakesTheNextValueAsANewValueOfItsTypeWould) {
+    struct Setter {
+        const char* Name;
+        std::function<void(TZODVariant&)> Set;
+    };
+    const std::vector<Setter> setters = {
+        {"text 42", [](TZODVariant& v) { v.SetAsString("42"); }},
+        {"long text", [](TZODVariant& v) { v.SetAsString(std::string(300, 'k')); }},
+        {"integer 7", [](TZODVariant& v) { v.SetAsInteger(7); }},
+        {"float 2.5", [](TZODVariant& v) { v.SetAsDouble(2.5); }},
+        {"date", [](TZODVariant& v) { v.SetAsDate(738000); }},
+        {"boolean", [](TZODVariant& v) { v.SetAsBoolean(true); }},
+        {"wide text", [](TZODVariant& v) { v.SetAsWideString(u"w"); }},
+        {"bytes", [](TZODVariant& v) { v.SetData("\x05\x00\x06", 3, bdtBlob); }},
+    };
+    const uint8_t types[] = {bdtUnknown, bdtString, bdtInteger, bdtFloat, bdtDate, bdtWideString, bdtBlob};
+    // The blocks left behind: a small one, and one that fits no value here.
+    const std::vector<Setter> before = {{"small text", [](TZODVariant& v) { v.SetAsString("ab"); }},
+                                        {"integer", [](TZODVariant& v) { v.SetAsInteger(1); }}};
+    for (const Setter& old : before) {
+        for (uint8_t type : types) {
+            for (const Setter& setter : setters) {
+                SCOPED_TRACE(std::string(old.Name) + ", cleared to type " + std::to_string(type) + ", then " +
+                             setter.Name);
+                TZODVariant fresh(type);
+                std::string freshError;
+                try {
+                    setter.Set(fresh);
+                } catch (const EZODException& e) {
+                    freshError = e.what();
+                }
+                TZODVariant reused;
+                old.Set(reused);
+                reused.ClearKeepingBuffer(type);
+                std::string reusedError;
+                try {
+                    setter.Set(reused);
+                } catch (const EZODException& e) {
+                    reusedError = e.what();
+                }
+                EXPECT_EQ(reusedError, freshError);
+                EXPECT_EQ(reused.DataType(), fresh.DataType());
+                EXPECT_EQ(reused.IsNull(), fresh.IsNull());
+                if (reused.IsNull() || fresh.IsNull()) continue;
+                ASSERT_EQ(reused.DataSize(), fresh.DataSize());
+                EXPECT_EQ(std::memcmp(reused.Data(), fresh.Data(), static_cast<size_t>(fresh.DataSize())), 0);
+                EXPECT_FALSE(reused.BufferBorrowed());
+            }
+        }
+    }
 }
 
 } // namespace

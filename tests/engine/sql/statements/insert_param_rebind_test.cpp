@@ -253,6 +253,66 @@ TEST(InsertBlobSharedFile, ValuesWrittenInTurnReadBackFromEitherConnection) {
     }
 }
 
+// Several rows in one INSERT, a column list in another order than the
+// table's, literals between the parameters and columns left out (an
+// autoincrement, a MEMO, a number): every cell turns from a value to a NULL
+// and back, so each takes its value now from the parameter, now from its
+// constant. A row that raises is followed by good ones.
+TEST_P(InsertParamRebindTest, RowsOfSeveralValueListsWithAColumnListWriteWhatAParseWrites) {
+    const std::vector<DmlColumn> columns = {{"ID", adtAutoInc}, {"A", adtInteger}, {"B", adtString, 10},
+                                            {"C", adtFloat},    {"M", adtMemo},    {"N", adtInteger}};
+    const std::string sql = "INSERT INTO T (C, B, A) VALUES (?, ?, ?), (?, 'lit', ?), (1.5, ?, ?)";
+    ExpectKeptAsFresh("T", columns, sql,
+                      {
+                          {Float(1), Text("one"), Int(1), Float(2), Int(2), Text("three"), Int(3)},
+                          {Float(4), Text("a much longer"), Int(4), Float(5), Int(5), Text("x"), Int(6)},
+                          {TypedNull(bdtFloat), TypedNull(bdtString), Int(7), Null(), Int(8), Null(), Int(9)},
+                          {Float(10), Text("ten"), Int(10), Float(11), Int(11), Text("twelve"), Int(12)},
+                          {Text("13.5"), Int(13), Text("13"), Float(14), Int(14), Text("f"), Text("15")},
+                          // Not a number: the row raises, then a good one.
+                          {Float(16), Text("p"), Text("x"), Float(17), Int(17), Text("q"), Int(18)},
+                          {Float(19), Text("r"), Int(19), Float(20), Int(20), Text("s"), Int(21)},
+                          {Float(22), Null(), Int(22), TypedNull(bdtFloat), TypedNull(bdtInteger), Text("t"),
+                           Int(24)},
+                          {Float(25), Text("u"), Int(25), Float(26), Int(26), Text("v"), Int(27)},
+                      });
+}
+
+// A connection keeps its INSERT while another one changes the table's
+// columns between the runs: each run writes its values into the columns
+// the table has then, by name.
+TEST(InsertParamRebindShared, AKeptInsertFollowsColumnsChangedByAnotherConnection) {
+    platform::ManualClock clock;
+    platform::ScopedClock scopedClock{clock};
+    platform::MemoryFileSystem files;
+    const std::string path = "/db/shared_columns.zdb";
+    CreateDmlDatabaseFile(files, path, clock);
+    DmlConnection writer(DmlEngine::Disk, files, path, clock, true);
+    DmlConnection other(DmlEngine::Disk, files, path, clock, true);
+    writer.MakeTable("T", {{"A", adtInteger}, {"B", adtString, 6}, {"C", adtInteger}});
+    const std::string sql = "INSERT INTO T (C, B) VALUES (?, ?)";
+    auto write = [&](int32_t c, const std::string& b) {
+        TZODSQLParams& params = writer.Processor().Params;
+        params.Clear();
+        params.AddParam().SetAsInteger(c);
+        params.AddParam().SetAsString(b);
+        return writer.Exec(sql);
+    };
+    EXPECT_EQ(write(1, "one"), 1);
+    EXPECT_EQ(write(2, "two"), 1);
+    other.Exec("ALTER TABLE T DROP COLUMN A");
+    EXPECT_EQ(write(3, "three"), 1);
+    other.Exec("ALTER TABLE T ADD (D INTEGER DEFAULT 9)");
+    EXPECT_EQ(write(4, "four"), 1);
+    other.Exec("ALTER TABLE T MODIFY (B VARCHAR(12))");
+    EXPECT_EQ(write(5, "five longer"), 1);
+    EXPECT_EQ(other.Sorted("SELECT C, B, D FROM T"), (Rows{{"1", "one", "9"},
+                                                         {"2", "two", "9"},
+                                                         {"3", "three", "9"},
+                                                         {"4", "four", "9"},
+                                                         {"5", "five longer", "9"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InsertParamRebindTest, ::testing::Values(DmlEngine::Memory, DmlEngine::Disk),
                          DmlEngineName);
 
