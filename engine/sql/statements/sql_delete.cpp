@@ -9,8 +9,43 @@
 #include "engine/sql/statements/dml_write_bracket.h"
 #include "engine/sql/statements/sql_select.h"
 #include "engine/sql/statements/statement_errors.h"
+#include "engine/storage/table/table_data.h"
+
+#include <utility>
 
 namespace zod {
+
+namespace sql_delete {
+
+// The statement's deletes as one change run of their table (see
+// TZODTableData::BeginChangeRun): Finish ends it before the commit; a run
+// left on an error is ended quietly, before the bracket rolls back.
+class ChangeRun {
+public:
+    explicit ChangeRun(TZODTableData* table) : table_(table) {
+        if (table_ != nullptr) table_->BeginChangeRun();
+    }
+    ~ChangeRun() {
+        if (table_ == nullptr) return;
+        try {
+            table_->EndChangeRun();
+        } catch (...) {
+            // The statement's own error is the one to report.
+        }
+    }
+    ChangeRun(const ChangeRun&) = delete;
+    ChangeRun& operator=(const ChangeRun&) = delete;
+
+    void Finish() {
+        TZODTableData* table = std::exchange(table_, nullptr);
+        if (table != nullptr) table->EndChangeRun();
+    }
+
+private:
+    TZODTableData* table_;
+};
+
+} // namespace sql_delete
 
 TZODSQLDelete::TZODSQLDelete(TVADAdodi& lexer, TZODSQLQuery* query, TZODSQLStatementContext& context)
     : TZODSQLCommand(lexer, query), context_(context) {}
@@ -60,12 +95,14 @@ void TZODSQLDelete::Execute(TZODSQLQuery* query, bool, bool, bool&, TZODAO*, TZO
     target.Cursor()->SkipNeighbourOnDelete = true;
     TZODDMLWriteBracket bracket(*target.Cursor(), kErrChangeTableLocked);
     try {
+        sql_delete::ChangeRun run(target.Cursor()->TableData);
         for (const TZODSQLTable::Position& position : TZODDMLLiveRows::Positions(rows.Result())) {
             target.RestorePosition(position);
             if (target.Eof()) continue;
             target.Delete();
             ++RowsAffected;
         }
+        run.Finish();
         bracket.Commit();
     } catch (...) {
         if (!bracket.InTransaction()) RowsAffected = 0;

@@ -255,6 +255,11 @@ public:
     void AfterPageRead(int32_t sessionID, TZODPage& page) override;
     void AllocatePage(TZODPage& page) override;
     void DeallocatePage(int32_t pageNo) override;
+    // The whole run under one header lock and one pass of the free-space
+    // maps (FreePages). Inside a commit nothing counts as released until
+    // the run is done: a failure aborts the commit, which leaves the file
+    // as it was, so every page is still to be freed.
+    void DeallocatePages(std::span<const int32_t> pageNos, size_t& released) override;
     // In multi-user work a page another process's commit may be writing is
     // read again once that commit ended (invariant 9); raises 20236
     // "Database is locked" when the header lock cannot be had for that.

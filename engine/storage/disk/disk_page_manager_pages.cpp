@@ -243,12 +243,19 @@ void TZODDiskPageManager::ReturnReservedPagesQuietly() noexcept {
 void TZODDiskPageManager::AfterChangesCancelled() { ReturnReservedPagesQuietly(); }
 
 void TZODDiskPageManager::DeallocatePage(int32_t pageNo) {
+    size_t released = 0;
+    DeallocatePages(std::span<const int32_t>(&pageNo, 1), released);
+}
+
+void TZODDiskPageManager::DeallocatePages(std::span<const int32_t> pageNos, size_t& released) {
+    released = 0;
+    if (pageNos.empty()) return;
     RequireOpen(kErrDiskNotOpen);
-    auto release = [this, pageNo] {
+    auto release = [this, pageNos] {
         // Other processes keep their cached copy of a freed page
         // (RefreshPageIfChanged), so that a stale reader never re-reads it.
-        SetPageVersionOnDisk(pageNo, kFreedPageVersion);
-        freeSpace_->FreePage(pageNo);
+        for (const int32_t pageNo : pageNos) SetPageVersionOnDisk(pageNo, kFreedPageVersion);
+        freeSpace_->FreePages(pageNos);
     };
     if (writeSet_) {
         release();
@@ -257,6 +264,7 @@ void TZODDiskPageManager::DeallocatePage(int32_t pageNo) {
         // maps, header and size together: it is a commit of its own.
         RunAsCommit(kErrDiskCommitLocked, release);
     }
+    released = pageNos.size();
 }
 
 bool TZODDiskPageManager::ReadPage(TZODPage& page) {

@@ -142,6 +142,7 @@ void TZODDiskTableData::ReleaseStorage() noexcept {
 }
 
 void TZODDiskTableData::ApplyChanges(int32_t sessionID, bool inTransaction) {
+    WritePendingHeader();
     TZODTableData::ApplyChanges(sessionID, inTransaction);
     if (TempPageManager) TempPageManager->ApplyChanges(sessionID);
 }
@@ -150,6 +151,7 @@ void TZODDiskTableData::CancelChanges(int32_t sessionID, bool inTransaction) {
     // Outside a transaction the session's page changes go, metadata that
     // kept storage parsed perhaps among them.
     if (!inTransaction) diskDatabase_.NoteStructureChange();
+    headerPending_ = false;
     TZODTableData::CancelChanges(sessionID, inTransaction);
     if (TempPageManager) TempPageManager->CancelChanges(sessionID);
 }

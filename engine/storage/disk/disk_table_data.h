@@ -310,6 +310,13 @@ public:
     // 20164 when the record would not fit its buffer (nothing is written).
     void ReadTableHeader(int32_t sessionID);
     void WriteTableHeader(int32_t sessionID);
+    // Inside a change run WriteTableHeader only notes the write; the noted
+    // write happens at the run's end, before any ReadTableHeader and before
+    // ApplyChanges, so that no reader and no commit meets an older header.
+    // CancelChanges and AfterRollback drop it (the rollback takes the
+    // session's header write with it).
+    void BeginChangeRun() override;
+    void EndChangeRun() override;
     // Empties the header file.
     void ResetHeaderFile(int32_t sessionID);
     // The header record the table's state gives now (what WriteTableHeader
@@ -429,6 +436,13 @@ private:
     // WriteTableHeader's record, kept for the next write (one per row
     // written otherwise).
     std::vector<uint8_t> headerRecord_;
+    // The change run (BeginChangeRun) and the header write it noted, with
+    // the session that wrote.
+    bool inChangeRun_ = false;
+    bool headerPending_ = false;
+    int32_t headerPendingSession_ = 0;
+    // Does the noted header write, if any.
+    void WritePendingHeader();
 };
 
 } // namespace zod

@@ -148,13 +148,38 @@ void TZODDiskTableData::BuildTableHeaderInto(std::vector<uint8_t>& record) const
 
 void TZODDiskTableData::WriteTableHeader(int32_t sessionID) {
     if (!HeaderFile) RaiseNoHeaderFile();
+    if (inChangeRun_ && (!headerPending_ || headerPendingSession_ == sessionID)) {
+        // The counts are current in memory; the record follows once.
+        headerPending_ = true;
+        headerPendingSession_ = sessionID;
+        LastChangeCount = RecordManager->ChangeCounter;
+        return;
+    }
+    WritePendingHeader();
     BuildTableHeaderInto(headerRecord_);
     HeaderFile->WriteFile(sessionID, headerRecord_, 0, 0);
     LastChangeCount = RecordManager->ChangeCounter;
 }
 
+void TZODDiskTableData::WritePendingHeader() {
+    if (!headerPending_) return;
+    // Cleared first: a failed write is not repeated by every later read.
+    headerPending_ = false;
+    if (!HeaderFile) RaiseNoHeaderFile();
+    BuildTableHeaderInto(headerRecord_);
+    HeaderFile->WriteFile(headerPendingSession_, headerRecord_, 0, 0);
+}
+
+void TZODDiskTableData::BeginChangeRun() { inChangeRun_ = true; }
+
+void TZODDiskTableData::EndChangeRun() {
+    inChangeRun_ = false;
+    WritePendingHeader();
+}
+
 void TZODDiskTableData::ReadTableHeader(int32_t sessionID) {
     if (!HeaderFile) RaiseNoHeaderFile();
+    WritePendingHeader();
     TZODDiskTablePagesCacheManager& cache = DiskPages().TablePagesCache();
     // Only a session that holds a read or write lock on the table (nobody
     // else can change it then) and has stamped it since may use its cached

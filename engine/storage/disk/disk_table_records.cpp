@@ -294,6 +294,8 @@ int64_t TZODDiskTableData::GetLastAutoIncValue(int32_t fieldNo, TZODBaseSession*
 void TZODDiskTableData::AfterRollback(int32_t sessionID) {
     TZODDatabaseLock lock(DatabaseData);
     if (!HeaderFile || !RecordManager) return;
+    // The rolled-back session's header write went with its pages.
+    headerPending_ = false;
     ReadTableHeader(sessionID);
     if (TempPageManager) TempPageManager->CancelChanges(sessionID);
     TZODTableData::AfterRollback(sessionID);

@@ -261,6 +261,14 @@ void TZODPageManager::KeepAsSpare(std::unique_ptr<TZODPage> page) {
 
 void TZODPageManager::KeepWrittenPage(std::unique_ptr<TZODPage> /*page*/) {}
 
+void TZODPageManager::DeallocatePages(std::span<const int32_t> pageNos, size_t& released) {
+    released = 0;
+    for (const int32_t pageNo : pageNos) {
+        DeallocatePage(pageNo);
+        ++released;
+    }
+}
+
 void TZODPageManager::ApplyChanges(int32_t sessionID) {
     TZODPageSessionRecord* session = FindSession(sessionID);
     if (session == nullptr) return;
@@ -284,17 +292,24 @@ void TZODPageManager::ApplyChanges(int32_t sessionID) {
     CheckReleasedChanges(pages, kErrApplyPageNotDirty, "Invalid page", kErrApplyPageInUse, "Cannot write used page");
 
     // Freed pages go back to the storage, with every cached copy.
-    for (int32_t i = 0; i < session->FreedPages.Count(); ++i) {
-        const int32_t pageNo = session->FreedPages[i];
-        try {
-            DeallocatePage(pageNo);
-        } catch (...) {
-            DropLeading(session->FreedPages, i);
-            throw;
+    const std::span<const int32_t> freedNos(session->FreedPages.Items(),
+                                            static_cast<size_t>(session->FreedPages.Count()));
+    auto dropCopies = [&](std::span<const int32_t> pageNos) {
+        for (const int32_t pageNo : pageNos) {
+            if (TZODPage* copy = changed.Find(pageNo)) DropChangedPage(changed, copy);
+            if (TZODPage* copy = sharedPages_.Find(pageNo)) DropSharedPage(copy);
         }
-        if (TZODPage* copy = changed.Find(pageNo)) DropChangedPage(changed, copy);
-        if (TZODPage* copy = sharedPages_.Find(pageNo)) DropSharedPage(copy);
+    };
+    size_t released = 0;
+    try {
+        DeallocatePages(freedNos, released);
+    } catch (...) {
+        released = std::min(released, freedNos.size());
+        dropCopies(freedNos.first(released));
+        DropLeading(session->FreedPages, static_cast<int32_t>(released));
+        throw;
     }
+    dropCopies(freedNos);
     session->FreedPages.SetSize(0);
     session->AddedPages.SetSize(0);
 

@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zod {
@@ -98,6 +99,11 @@ public:
     virtual void AllocatePage(TZODPage& page) = 0;
     // Releases page number `pageNo` in the storage.
     virtual void DeallocatePage(int32_t pageNo) = 0;
+    // Releases the pages of `pageNos` in that order; `released` says how
+    // many of the leading ones are released, also when one raises. The base
+    // calls DeallocatePage for each; a storage that can release a run more
+    // cheaply at once overrides it.
+    virtual void DeallocatePages(std::span<const int32_t> pageNos, size_t& released);
     // Fills the page's buffer from storage (allocating it when needed);
     // answers false when the page cannot be read.
     virtual bool ReadPage(TZODPage& page) = 0;
@@ -138,8 +144,9 @@ public:
     //   20085 "Invalid page" for a changed page that is not dirty, 20086
     //         "Cannot write used page" for one still in use (both are checked
     //         before anything is deallocated or written);
-    // and whatever DeallocatePage or WritePage raises: pages written before
-    // the failure are in SharedPages, the rest stay in ChangedPages.
+    // and whatever DeallocatePages or WritePage raises: pages written before
+    // the failure are in SharedPages, the rest stay in ChangedPages; freed
+    // pages not released stay in FreedPages.
     virtual void ApplyChanges(int32_t sessionID);
 
     // Hook of TZODPage::RefreshIfChanged: re-reads `page` when the storage

@@ -255,6 +255,13 @@ public:
     // Writes the RecordBuffer over the current record; the keys move from
     // OldRecordBuffer's to RecordBuffer's.
     virtual bool UpdateRecord(TZODCursor& cursor);
+    // A run of row changes by one statement, under the cursor's lock: a
+    // table that keeps a stored header of its counts may write it once at
+    // EndChangeRun (or whenever something reads or commits it first)
+    // instead of after every row. The base does nothing. EndChangeRun
+    // raises what the header write raises.
+    virtual void BeginChangeRun() {}
+    virtual void EndChangeRun() {}
     // Position an unrestricted, unindexed cursor at a 1-based record
     // number; its 1-based number; the table's record count.
     virtual void InternalSetRecNo(TZODCursor& cursor, int64_t recNo) = 0;

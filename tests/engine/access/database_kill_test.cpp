@@ -12,6 +12,7 @@
 //
 // The files live in memory (/dev/shm) when the system has it. Children wait
 // for each other's locks on the system clock.
+#include "tests/engine/access/access_fixture.h"
 #include "tests/engine/access/process_kill_fixture.h"
 #include "tests/platform/files/temp_dir.h"
 
@@ -524,6 +525,59 @@ TEST_F(DatabaseKillTest, ACommitOfDeletesKilledAtEachCallIsWhollyThereOrAbsent) 
         RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
             for (int32_t key : Keys(2, 5)) DeleteItem(table, key);
         });
+        result.With = {{"Entries", with}};
+        result.Without = {{"Entries", without}};
+    });
+}
+
+// A single-user SQL DELETE of rows whose BLOBs take pages of their own,
+// autocommitted, killed at each call of its commit: the statement writes
+// the table's header once for all its rows, and the file holds the rows
+// and their pages wholly gone or wholly there, with a header that agrees
+// (the repair of a copy finds nothing, a further insert is taken).
+TEST_F(DatabaseKillTest, AnSQLDeleteOfManyRowsKilledAtEachCallOfItsCommitIsWhollyThereOrAbsent) {
+    ItemsModel without;
+    for (int32_t key : Keys(1, 6)) {
+        without.Versions[key] = 1;
+        without.DataLengths[key] = kSeededLength;
+    }
+    ItemsModel with = without;
+    for (int32_t key : Keys(2, 5)) {
+        with.Versions.erase(key);
+        with.DataLengths.erase(key);
+    }
+    const std::string file = file_;
+    ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
+        auto v = std::make_shared<ChildState>();
+        ScriptedProcess victim({
+            [=] {
+                UseFilesInChild(&v->Killing);
+                v->Database = std::make_unique<TZODDatabase>();
+                v->Database->SetDatabaseName("Main");
+                v->Database->SetDatabaseFileName(file);
+                v->Database->MultiUser = false;
+                v->Database->SilentMode = true;
+                v->Database->Open();
+                v->Table = OpenTableInChild("Main", "Entries");
+            },
+            [=] {
+                v->Killing.Arm(point);
+                ComponentSQL sql(*v->Database);
+                sql.Run("DELETE FROM Entries WHERE Id BETWEEN 2 AND 5");
+            },
+            [=] { v->Disconnect(); },
+        });
+        ASSERT_TRUE(victim.Started());
+        ASSERT_EQ(victim.Step(), "ok");
+        const std::string statement = victim.Step();
+        result.Killed = statement == "ended";
+        if (result.Killed) {
+            ASSERT_EQ(victim.Finish().Signal, SIGKILL);
+        } else {
+            ASSERT_EQ(statement, "ok");
+            EXPECT_EQ(victim.Step(), "ok") << "the victim's disconnect";
+            victim.Finish();
+        }
         result.With = {{"Entries", with}};
         result.Without = {{"Entries", without}};
     });

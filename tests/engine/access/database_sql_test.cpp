@@ -4,6 +4,11 @@
 // inside a transaction drops the transaction's changes.
 #include "tests/engine/access/access_fixture.h"
 
+#include "engine/access/table.h"
+
+#include <filesystem>
+#include <string>
+
 namespace zod::testing {
 namespace database_sql_test {
 namespace {
@@ -101,6 +106,87 @@ TEST_F(DatabaseSQLTest, ClosingInsideATransactionRollsItBackWhileAnotherComponen
     ComponentSQL sql(*database_);
     EXPECT_TRUE(sql.Column("SELECT id FROM filers").empty());
     sql.Run("DELETE FROM filers WHERE id = 0");
+}
+
+// DELETE statements over many record pages, each writing the table's
+// header once for all its rows: after each statement, a rollback among
+// them, every reader finds the count of the rows that are there (a query
+// of this component, one of another component on the file, a table
+// opened before them), and so does the reopened file, which a repair of a
+// copy finds nothing wrong with.
+TEST_F(DatabaseSQLTest, DeletesOverManyPagesLeaveTheCountsRightForEveryReaderAndTheFile) {
+    constexpr int kRows = 3000;
+    auto other = Component("Other", File("sql.zod"));
+    other->Open();
+    {
+        ComponentSQL sql(*database_);
+        sql.Run("CREATE TABLE ledger (id INTEGER, note VARCHAR(200), PRIMARY KEY (id))");
+        sql.Run("START TRANSACTION");
+        for (int first = 1; first <= kRows; first += 100) {
+            std::string insert = "INSERT INTO ledger VALUES ";
+            for (int id = first; id < first + 100; ++id)
+                insert += (id == first ? "(" : ", (") + std::to_string(id) + ", '" + std::string(150, 'p') + "')";
+            sql.Run(insert);
+        }
+        sql.Run("COMMIT");
+    }
+    TZODTable openedBefore;
+    openedBefore.SetDatabaseName("Main");
+    openedBefore.SetTableName("ledger");
+    openedBefore.Open();
+
+    struct Step {
+        const char* name;
+        std::vector<const char*> statements;
+        int remaining; // rows left after the statements
+    };
+    const Step steps[] = {
+        {"a delete rolled back",
+         {"START TRANSACTION", "DELETE FROM ledger WHERE id BETWEEN 1001 AND 2000", "ROLLBACK"},
+         kRows},
+        {"a delete committed with its transaction",
+         {"START TRANSACTION", "DELETE FROM ledger WHERE id BETWEEN 1 AND 500", "COMMIT"},
+         kRows - 500},
+        {"an autocommitted delete", {"DELETE FROM ledger WHERE id BETWEEN 1001 AND 2000"}, kRows - 1500},
+        {"a delete of nothing", {"DELETE FROM ledger WHERE id BETWEEN 1001 AND 2000"}, kRows - 1500},
+        {"a delete then an insert in one transaction",
+         {"START TRANSACTION", "DELETE FROM ledger WHERE id BETWEEN 2001 AND 2100",
+          "INSERT INTO ledger VALUES (1001, 'again')", "COMMIT"},
+         kRows - 1599},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<std::string> expected{std::to_string(step.remaining)};
+        {
+            ComponentSQL sql(*database_);
+            for (const char* statement : step.statements) sql.Run(statement);
+            EXPECT_EQ(sql.Column("SELECT COUNT(*) FROM ledger"), expected);
+            EXPECT_EQ(sql.Column("SELECT COUNT(id) FROM ledger WHERE id > 0"), expected);
+        }
+        ComponentSQL otherSql(*other);
+        EXPECT_EQ(otherSql.Column("SELECT COUNT(*) FROM ledger"), expected);
+        openedBefore.Refresh();
+        EXPECT_EQ(openedBefore.RecordCount(), step.remaining);
+    }
+    openedBefore.Close();
+    other->Close();
+
+    database_->Close();
+    database_->Open();
+    {
+        ComponentSQL sql(*database_);
+        EXPECT_EQ(sql.Column("SELECT COUNT(*) FROM ledger"), std::vector<std::string>{std::to_string(kRows - 1599)});
+        // The freed pages take new rows.
+        sql.Run("INSERT INTO ledger VALUES (1, 'back')");
+        EXPECT_EQ(sql.Column("SELECT note FROM ledger WHERE id = 1"), std::vector<std::string>{"back"});
+    }
+    database_->Close();
+    std::filesystem::copy_file(File("sql.zod"), File("copy.zod"));
+    auto copy = Component("Copy", File("copy.zod"));
+    copy->SilentMode = true;
+    std::string errors;
+    copy->RepairDatabase(errors);
+    EXPECT_EQ(errors, "");
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     std::vector<std::string> log;
     std::set<int32_t> unreadable;     // ReadPage answers false
     std::set<int32_t> failingWrites;  // WritePage throws
+    std::set<int32_t> failingDeallocations; // DeallocatePage throws
     bool current = false;             // IsPageCurrent's answer
     bool allocateNoNumber = false;    // AllocatePage leaves PageNo -1
 
@@ -64,6 +65,7 @@ public:
     }
 
     void DeallocatePage(int32_t pageNo) override {
+        if (failingDeallocations.count(pageNo) != 0) throw EZODException(10470, "cannot free");
         log.push_back("dealloc " + std::to_string(pageNo));
         if (stored.erase(pageNo) == 0) ADD_FAILURE() << "deallocating page " << pageNo << " that is not allocated";
     }

@@ -303,6 +303,34 @@ TEST_F(PageManagerTest, FreedPagesAreReleasedOnlyByApply) {
     EXPECT_EQ(a->ChangedPages.Count(), 0);
 }
 
+// A freed page the storage refuses to release stops the apply there: the
+// pages released before it are gone with their cached copies and leave the
+// session's list, it and the later ones stay to be freed, and a second
+// apply releases only those.
+TEST_F(PageManagerTest, AFailedReleaseKeepsTheUnreleasedFreedPagesPending) {
+    Change(A, 1, 0xA1); // changed, then freed
+    Change(A, 2, 0xA2); // only changed
+    for (int32_t pageNo : {1, 3, 6}) storage.FreePage(A, pageNo);
+    storage.failingDeallocations.insert(3);
+    EXPECT_EQ(NativeErrorOf([&] { storage.ApplyChanges(A); }), 10470);
+    TZODPageSessionRecord* a = storage.FindSession(A);
+    EXPECT_EQ(storage.stored.count(1), 0u);
+    EXPECT_EQ(storage.stored.count(3), 1u);
+    EXPECT_EQ(a->ChangedPages.Find(1), nullptr); // its change goes with it
+    ASSERT_EQ(a->FreedPages.Count(), 2);
+    EXPECT_EQ(a->FreedPages[0], 3);
+    EXPECT_EQ(a->FreedPages[1], 6);
+
+    storage.failingDeallocations.clear();
+    storage.ApplyChanges(A);
+    EXPECT_EQ(storage.Count("dealloc 1"), 1); // not released twice
+    EXPECT_EQ(storage.stored.count(3), 0u);
+    EXPECT_EQ(storage.stored.count(6), 0u);
+    EXPECT_EQ(storage.Count("write 1"), 0);
+    EXPECT_EQ(storage.StoredFill(2), 0xA2);
+    EXPECT_EQ(a->FreedPages.Count(), 0);
+}
+
 TEST_F(PageManagerTest, CancelForgetsFreedPages) {
     storage.FreePage(A, 3);
     storage.CancelChanges(A);
