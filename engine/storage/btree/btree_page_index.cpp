@@ -71,6 +71,27 @@ bool TZODBTreePageIndex::Prior(int32_t sessionID, TZODKeyPath& keyPath) {
                        kErrPageIndexPriorPage);
 }
 
+bool TZODBTreePageIndex::StepWithinLeaf(int32_t sessionID, TZODKeyPath& keyPath, int32_t pageNo, bool forward,
+                                        int32_t& neighbour) noexcept {
+    if (keyPath.Count() == 0) return false;
+    TZODKeyPathEntry& entry = keyPath.Entry(keyPath.Count() - 1);
+    try {
+        TZODBTreePage leaf(pageManager_, &keyRef_);
+        leaf.Open(sessionID, entry.PageNo);
+        const int32_t items = leaf.ItemCount();
+        const int32_t next = entry.ItemNo + (forward ? 1 : -1);
+        if (!leaf.IsLeaf() || leaf.KeySize() != 4 || entry.ItemNo < 0 || entry.ItemNo >= items || next < 0 ||
+            next >= items || LoadLE<int32_t>(leaf.ItemKey(entry.ItemNo)) != pageNo)
+            return false;
+        neighbour = LoadLE<int32_t>(leaf.ItemKey(next));
+        entry.ItemNo = next;
+        entry.ItemCount = items;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool TZODBTreePageIndex::FindPage(int32_t sessionID, int32_t pageNo, TZODKeyPath& keyPath) {
     if (rootPageNo_ == -1) InvalidIndexPageNumber(kErrPageIndexFindNoRoot);
     keyPath.Clear();

@@ -62,6 +62,15 @@ public:
     // 20102 "Index error: invalid page number" for a missing neighbour.
     bool Next(int32_t sessionID, TZODKeyPath& keyPath);
     bool Prior(int32_t sessionID, TZODKeyPath& keyPath);
+    // One step within the leaf of a path kept from earlier: when the leaf
+    // still holds page `pageNo`'s entry where the path says and a neighbour
+    // entry beside it, the path moves onto that neighbour (the leaf's
+    // present entry count taken over), `neighbour` gets its page number and
+    // the answer is true. Otherwise (the leaf changed, the step would leave
+    // it, the leaf cannot be read) false, with `keyPath` left to be taken
+    // anew; never raises. Reads the leaf once.
+    bool StepWithinLeaf(int32_t sessionID, TZODKeyPath& keyPath, int32_t pageNo, bool forward,
+                        int32_t& neighbour) noexcept;
     // The path of page `pageNo`'s entry; false when it has none. Raises
     // 20117 "Index error: invalid page number" without a root.
     bool FindPage(int32_t sessionID, int32_t pageNo, TZODKeyPath& keyPath);

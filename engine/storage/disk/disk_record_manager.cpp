@@ -285,13 +285,25 @@ void TZODDiskRecordManager::LastInTable(int32_t sessionID, TZODNavigation& navig
 TZODDiskRecordManager::Neighbour TZODDiskRecordManager::NeighbourPage(int32_t sessionID, int32_t pageNo,
                                                                       bool forward, bool pageIsEmpty,
                                                                       int32_t& neighbour) {
-    TZODKeyPath path;
-    if (!pageIndex_.FindPage(sessionID, pageNo, path)) {
-        if (pageIsEmpty) return Neighbour::Unlisted;
-        throw EZODException(forward ? kErrPageIndexNextUnknown : kErrPageIndexPriorUnknown, "Invalid page number");
+    TZODKeyPath& path = lastStep_.Path;
+    const bool kept = lastStep_.PageNo == pageNo && lastStep_.SessionID == sessionID && lastStep_.Epoch == readEpoch_ &&
+                      lastStep_.RootPageNo == pageIndex_.RootPageNo();
+    // Whatever happens below, the position is taken anew next time unless
+    // this step completes.
+    lastStep_.PageNo = -1;
+    if (!kept || !pageIndex_.StepWithinLeaf(sessionID, path, pageNo, forward, neighbour)) {
+        if (!pageIndex_.FindPage(sessionID, pageNo, path)) {
+            if (pageIsEmpty) return Neighbour::Unlisted;
+            throw EZODException(forward ? kErrPageIndexNextUnknown : kErrPageIndexPriorUnknown,
+                                "Invalid page number");
+        }
+        if (!(forward ? pageIndex_.Next(sessionID, path) : pageIndex_.Prior(sessionID, path))) return Neighbour::None;
+        neighbour = pageIndex_.GetKey(sessionID, path);
     }
-    if (!(forward ? pageIndex_.Next(sessionID, path) : pageIndex_.Prior(sessionID, path))) return Neighbour::None;
-    neighbour = pageIndex_.GetKey(sessionID, path);
+    lastStep_.SessionID = sessionID;
+    lastStep_.Epoch = readEpoch_;
+    lastStep_.RootPageNo = pageIndex_.RootPageNo();
+    lastStep_.PageNo = neighbour;
     return Neighbour::Found;
 }
 

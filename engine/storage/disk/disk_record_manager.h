@@ -248,6 +248,21 @@ private:
     TZODRecordPageChecks& checks_;
     uint64_t readEpoch_ = 0;
     TZODDiskReadBatch readBatch_;
+    // The page index position of the page the last step between pages
+    // reached, so that the next step from that page goes on from it rather
+    // than searching the index from its root. It holds only for the session
+    // that took it (sessions see their own unapplied changes), the read
+    // epoch it was taken in (every change, header read and index change
+    // moves the epoch) and the same root; the step from it also checks that
+    // its leaf entry still names the page, and stays within that leaf.
+    struct StepPosition {
+        int32_t SessionID = -1;
+        uint64_t Epoch = 0;
+        int32_t RootPageNo = -1;
+        int32_t PageNo = -1;
+        TZODKeyPath Path;
+    };
+    StepPosition lastStep_;
 };
 
 } // namespace zod

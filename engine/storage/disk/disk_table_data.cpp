@@ -154,6 +154,8 @@ void TZODDiskTableData::CancelChanges(int32_t sessionID, bool inTransaction) {
     headerPending_ = false;
     TZODTableData::CancelChanges(sessionID, inTransaction);
     if (TempPageManager) TempPageManager->CancelChanges(sessionID);
+    // Positions and copies kept from the pages just given back go with them.
+    if (TZODDiskRecordManager* records = DiskRecords()) records->NewReadEpoch();
 }
 
 void TZODDiskTableData::ApplyCursorChanges(TZODCursor& cursor) {

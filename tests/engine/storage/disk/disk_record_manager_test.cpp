@@ -2,7 +2,8 @@
 // not fit, the stored state, the page images that inserts leave, pages
 // filling up, emptied pages being freed, navigation across pages and from
 // identifiers whose page was freed or taken by another table, record
-// numbers, emptying and dropping a table, and rebuilding the page index.
+// numbers, emptying and dropping a table, rebuilding the page index, and
+// walks that go on after changes made between their steps.
 #include "engine/storage/btree/btree_errors.h"
 #include "engine/storage/disk/record_page_errors.h"
 #include "engine/storage/pages/page_errors.h"
@@ -292,6 +293,102 @@ TEST_F(DiskRecordManagerTest, NavigationAcrossPages) {
     records().GetRecord(kSession, bare);
     EXPECT_EQ(bare.Result, nrFound);
     EXPECT_EQ(bare.RecordID, ids[2]);
+}
+
+// A walk forward goes on from a kept page index position between pages: a
+// change made between two steps, by this store or by another one over the
+// same storage (another connection, whose commit this store then learns of
+// by reading the table's state), must be seen by the steps that follow. The
+// reference is a store without a kept position over the same storage.
+TEST_F(DiskRecordManagerTest, WalkGoesOnAfterChangesBetweenSteps) {
+    constexpr int32_t kPages = 40; // enough index entries for several index pages
+    DiskTable other(pages_, checks_, kTableID, kTextSize);
+    DiskTable reference(pages_, checks_, kTableID, kTextSize);
+    // Makes `from` see `to`'s storage: the index root and the stored state.
+    auto share = [](DiskTable& from, DiskTable& to) {
+        to.records.PageIndex().SetRootPageNo(from.records.PageIndex().RootPageNo());
+        std::vector<uint8_t> state(8);
+        int32_t offset = 0;
+        from.records.WriteState(state, offset);
+        offset = 0;
+        to.records.ReadState(state, offset);
+    };
+    struct Case {
+        const char* what;
+        int32_t stopAfter; // records read before the change
+        std::function<void(const std::vector<TZODRecordID>& ids, const TZODRecordID& at)> change;
+    };
+    const Case cases[] = {
+        {"the next page emptied and freed", N * 5 - 1,
+         [&](const std::vector<TZODRecordID>& ids, const TZODRecordID&) {
+             for (int32_t i = 5 * N; i < 6 * N; ++i) EXPECT_TRUE(Delete(ids[static_cast<size_t>(i)]));
+         }},
+        {"the page before emptied (entries shift)", N * 7 + 1,
+         [&](const std::vector<TZODRecordID>& ids, const TZODRecordID&) {
+             for (int32_t i = 0; i < 2 * N; ++i) EXPECT_TRUE(Delete(ids[static_cast<size_t>(i)]));
+         }},
+        {"new pages added", N * 3,
+         [&](const std::vector<TZODRecordID>&, const TZODRecordID&) { InsertKeys(1000, 1000 + 3 * N); }},
+        {"emptied and filled again", N * 2,
+         [&](const std::vector<TZODRecordID>&, const TZODRecordID&) {
+             records().EmptyTable(kSession);
+             InsertKeys(2000, 2000 + kPages * N);
+         }},
+        {"another store frees the next pages and adds others", N * 9 - 1,
+         [&](const std::vector<TZODRecordID>& ids, const TZODRecordID&) {
+             share(table_, other);
+             for (int32_t i = 9 * N; i < 12 * N; ++i) {
+                 TZODRecordID id = ids[static_cast<size_t>(i)];
+                 EXPECT_TRUE(other.records.DeleteRecord(kSession, id));
+             }
+             for (int32_t key = 3000; key < 3000 + 5 * N; ++key) other.Insert(key);
+             share(other, table_);
+         }},
+        {"another store empties the pages before", N * 20 + 2,
+         [&](const std::vector<TZODRecordID>& ids, const TZODRecordID&) {
+             share(table_, other);
+             for (int32_t i = 0; i < 15 * N; ++i) {
+                 TZODRecordID id = ids[static_cast<size_t>(i)];
+                 EXPECT_TRUE(other.records.DeleteRecord(kSession, id));
+             }
+             share(other, table_);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records().EmptyTable(kSession);
+        Apply();
+        const std::vector<TZODRecordID> ids = InsertKeys(1, kPages * N);
+        Apply();
+        // Walk to the change, taking the kept position on the way.
+        std::vector<int32_t> keys;
+        TZODNavigation at = table_.Step(nmNext, {}, true);
+        for (int32_t read = 0; at.Result == nrFound && read < c.stopAfter; ++read) {
+            keys.push_back(DiskTable::KeyOf(table_.buffer));
+            at = table_.Step(nmNext, at.RecordID);
+        }
+        ASSERT_EQ(at.Result, nrFound);
+        const TZODRecordID position = at.RecordID;
+        c.change(ids, position);
+        Apply();
+
+        std::vector<int32_t> expected;
+        share(table_, reference);
+        for (TZODNavigation step = reference.Step(nmNext, position); step.Result == nrFound;
+             step = reference.Step(nmNext, step.RecordID))
+            expected.push_back(DiskTable::KeyOf(reference.buffer));
+        std::vector<int32_t> seen;
+        for (TZODNavigation step = table_.Step(nmNext, position); step.Result == nrFound;
+             step = table_.Step(nmNext, step.RecordID))
+            seen.push_back(DiskTable::KeyOf(table_.buffer));
+        EXPECT_EQ(seen, expected);
+        // Only the page under the walk freed and reused ends it early.
+        EXPECT_EQ(expected.empty(), std::string(c.what) == "emptied and filled again");
+        // A whole walk and one backwards agree with the reference too.
+        EXPECT_EQ(table_.Walk(true), reference.Walk(true));
+        EXPECT_EQ(table_.Walk(false), reference.Walk(false));
+        records().VerifyPageIndex(kSession);
+    }
 }
 
 TEST_F(DiskRecordManagerTest, EmptyTableAnswersEOF) {
