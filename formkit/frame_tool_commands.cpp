@@ -16,6 +16,7 @@
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/datetime/date_time_text.h"
+#include "platform/print/printer.h"
 #include "platform/text/trim.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/widgets/qt_application.h"

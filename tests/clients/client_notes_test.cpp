@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/memo_editor_window.h"
 #include "tests/clients/filer_window_fixture.h"

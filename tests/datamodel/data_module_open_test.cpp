@@ -12,6 +12,7 @@
 #include "datamodel/table_schema.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
+#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "platform/ui/recording_application.h"
 #include "platform/ui/scripted_dialogs.h"
