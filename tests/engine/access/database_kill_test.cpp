@@ -138,6 +138,18 @@ struct ChildState {
         Database = ConnectInChild("Main", file);
         Table = OpenTableInChild("Main", table);
     }
+    // Opens `file` single-user, through the killing file layer, and its
+    // table Entries.
+    void ConnectSingleUser(const std::string& file) {
+        UseFilesInChild(&Killing);
+        Database = std::make_unique<TZODDatabase>();
+        Database->SetDatabaseName("Main");
+        Database->SetDatabaseFileName(file);
+        Database->MultiUser = false;
+        Database->SilentMode = true;
+        Database->Open();
+        Table = OpenTableInChild("Main", "Entries");
+    }
     void Disconnect() {
         Table->Close();
         Table.reset();
@@ -430,14 +442,7 @@ void RunKilledSingleUserCommit(const std::string& file, const KillPoint& point, 
     auto v = std::make_shared<ChildState>();
     ScriptedProcess victim({
         [=] {
-            UseFilesInChild(&v->Killing);
-            v->Database = std::make_unique<TZODDatabase>();
-            v->Database->SetDatabaseName("Main");
-            v->Database->SetDatabaseFileName(file);
-            v->Database->MultiUser = false;
-            v->Database->SilentMode = true;
-            v->Database->Open();
-            v->Table = OpenTableInChild("Main", "Entries");
+            v->ConnectSingleUser(file);
             v->Database->StartTransaction();
             changes(*v->Table);
         },
@@ -551,14 +556,7 @@ TEST_F(DatabaseKillTest, AnSQLDeleteOfManyRowsKilledAtEachCallOfItsCommitIsWholl
         auto v = std::make_shared<ChildState>();
         ScriptedProcess victim({
             [=] {
-                UseFilesInChild(&v->Killing);
-                v->Database = std::make_unique<TZODDatabase>();
-                v->Database->SetDatabaseName("Main");
-                v->Database->SetDatabaseFileName(file);
-                v->Database->MultiUser = false;
-                v->Database->SilentMode = true;
-                v->Database->Open();
-                v->Table = OpenTableInChild("Main", "Entries");
+                v->ConnectSingleUser(file);
             },
             [=] {
                 v->Killing.Arm(point);

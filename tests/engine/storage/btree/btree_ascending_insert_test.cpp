@@ -99,13 +99,7 @@ TEST_P(BTreeAscendingInsertTest, ShortWayGivesTheBinarySearchsTree) {
     }
     std::sort(model.begin(), model.end());
 
-    const IntegerTreeContents got = ReadIntegerTree(fast);
-    const IntegerTreeContents expected = ReadIntegerTree(reference);
-    EXPECT_EQ(got.entries, model);
-    EXPECT_EQ(expected.entries, model);
-    EXPECT_EQ(got.shape.positions, expected.shape.positions) << "the same entries on the same pages";
-    EXPECT_EQ(got.shape.pageCount, expected.shape.pageCount);
-    EXPECT_EQ(got.shape.depth, expected.shape.depth);
+    const IntegerTreeContents got = ExpectSameIntegerTree(fast, reference, model);
     EXPECT_GE(got.shape.depth, 3) << "the sequence reaches inner pages";
 }
 

@@ -176,13 +176,7 @@ TEST_P(BTreeOrderedDeleteTest, HintedDeletionsGiveTheUnhintedTree) {
         if (::testing::Test::HasFailure()) return;
     }
     std::sort(model.begin(), model.end());
-    const IntegerTreeContents got = ReadIntegerTree(hinted);
-    const IntegerTreeContents expected = ReadIntegerTree(plain);
-    EXPECT_EQ(got.entries, model);
-    EXPECT_EQ(expected.entries, model);
-    EXPECT_EQ(got.shape.positions, expected.shape.positions) << "the same entries on the same pages";
-    EXPECT_EQ(got.shape.pageCount, expected.shape.pageCount);
-    EXPECT_EQ(got.shape.depth, expected.shape.depth);
+    ExpectSameIntegerTree(hinted, plain, model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, BTreeOrderedDeleteTest, ::testing::ValuesIn(Cases()),

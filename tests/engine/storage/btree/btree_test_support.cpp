@@ -185,4 +185,16 @@ void HeaderedPageManager::WritePage(TZODPage& page) {
     stored_[pageNo].assign(page.Buffer(), page.Buffer() + PageSize());
 }
 
+IntegerTreeContents ExpectSameIntegerTree(TestTree& tree, TestTree& reference,
+                                          const std::vector<std::pair<int32_t, int32_t>>& model) {
+    const IntegerTreeContents got = ReadIntegerTree(tree);
+    const IntegerTreeContents expected = ReadIntegerTree(reference);
+    EXPECT_EQ(got.entries, model);
+    EXPECT_EQ(expected.entries, model);
+    EXPECT_EQ(got.shape.positions, expected.shape.positions) << "the same entries on the same pages";
+    EXPECT_EQ(got.shape.pageCount, expected.shape.pageCount);
+    EXPECT_EQ(got.shape.depth, expected.shape.depth);
+    return got;
+}
+
 } // namespace zod::testing

@@ -152,6 +152,11 @@ struct IntegerTreeContents {
     TreeShape shape;
 };
 IntegerTreeContents ReadIntegerTree(TestTree& tree);
+// Expects `tree` and `reference` (the same operations without a shortcut
+// under test) both to hold exactly `model`, sorted, with the same entries on
+// the same pages and the same shape; answers what `tree` holds.
+IntegerTreeContents ExpectSameIntegerTree(TestTree& tree, TestTree& reference,
+                                          const std::vector<std::pair<int32_t, int32_t>>& model);
 
 // A page manager that keeps pages in memory but, like database files, puts
 // a 40-byte page header in front of each page's data area, so that the
