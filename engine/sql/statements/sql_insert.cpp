@@ -9,8 +9,10 @@
 #include "engine/sql/processor/sql_query.h"
 #include "engine/sql/statements/dml_errors.h"
 #include "engine/sql/statements/dml_write_bracket.h"
+#include "engine/sql/statements/insert_field_targets.h"
 #include "engine/sql/statements/sql_union.h"
 #include "engine/sql/statements/statement_context.h"
+#include "engine/storage/metadata/record_fields.h"
 
 #include <cstring>
 #include <string_view>
@@ -206,6 +208,9 @@ bool TZODSQLInsert::RebindParams() {
                              Query->GetSessionName() != parsedSessionName_))
         return false;
     for (TParamValueCell& cell : paramCells_) {
+        // A value of the type the row took directly last time: the row
+        // takes it directly again, and nothing about the cell changes.
+        if (cell.Direct && cell.Param->DataType() == cell.DirectType && !cell.Param->IsNull()) continue;
         const TParamShape* shape = cell.FindShape(cell.Param->DataType(), cell.Param->IsNull());
         if (shape == nullptr) {
             // A path not parsed yet: parse this one value again.
@@ -224,6 +229,7 @@ bool TZODSQLInsert::RebindParams() {
                 expression.TreeChanged();
                 cell.Direct = true;
             }
+            cell.DirectType = cell.Param->DataType();
         } else {
             value.Clear(shape->NullType);
             expression.TreeChanged();
@@ -311,6 +317,8 @@ void TZODSQLInsert::InsertValueRows(TZODSQLTable& table, const std::vector<int32
                 r < directValues_.size() ? directValues_[r] : noDirectValues;
             table.Insert();
             try {
+                TZODLocalCursor& cursor = *table.Cursor();
+                fieldTargets_.Prepare(cursor);
                 for (size_t j = 0; j < row.size(); ++j) {
                     const auto fieldNo = fieldNos.empty() ? static_cast<int32_t>(j) : fieldNos[j];
                     const TZODVariant* value =
@@ -320,7 +328,15 @@ void TZODSQLInsert::InsertValueRows(TZODSQLTable& table, const std::vector<int32
                                                        "Parameter Value undefined (FieldName='%s', Type='%s')",
                                                        table.FieldName(fieldNo),
                                                        InsertSQLTypeName(table.FieldDataType(fieldNo)));
-                    AssignValueToField(table, fieldNo, value);
+                    // What SetFieldValue does for a field it writes into the
+                    // record buffer, without its look-ups.
+                    int32_t tableNo = 0;
+                    const TZODFieldDef* target =
+                        cursor.RecordBuffer != nullptr ? fieldTargets_.Target(fieldNo, tableNo) : nullptr;
+                    if (target != nullptr)
+                        WriteRecordField(*target, tableNo, cursor.RecordBuffer, *value);
+                    else
+                        AssignValueToField(table, fieldNo, value);
                 }
                 table.Post();
             } catch (...) {

@@ -21,9 +21,11 @@
 // to the transaction (rows written before an error stay in it).
 //   VALUES: each row in turn; value j goes to the field named by column j,
 //   or to field j without a column list; the other fields keep their
-//   defaults. A value that cannot be stored raises the table's errors
-//   (for no value 30356 "Parameter Value undefined (FieldName='%s',
-//   Type='%s')").
+//   defaults. A value is stored as TZODSQLTable::SetFieldValue stores it;
+//   for the fields it writes into the record buffer, the statement keeps
+//   where they lie between runs (insert_field_targets.h). A value that
+//   cannot be stored raises the table's errors (for no value 30356
+//   "Parameter Value undefined (FieldName='%s', Type='%s')").
 //   Query: the query runs first and its rows are copied aside into a
 //   temporary table "TmpTableForInsert" + GUID (30796 when that fails), so
 //   that INSERT INTO t SELECT * FROM t doubles t; then each row goes in,
@@ -50,6 +52,7 @@
 
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/processor/sql_command.h"
+#include "engine/sql/statements/insert_field_targets.h"
 
 #include <memory>
 #include <string>
@@ -129,6 +132,9 @@ private:
         std::vector<TParamShape> Shapes;
         // This run's value is *Param itself (the constant is not kept).
         bool Direct = false;
+        // While Direct: the type of the value taken directly (a value of a
+        // shape that copies it, so never NULL).
+        uint8_t DirectType = 0;
 
         const TParamShape* FindShape(uint8_t dataType, bool isNull) const;
         // Notes the shape of `constant`, parsed from Param as it is now.
@@ -143,6 +149,9 @@ private:
     bool ReparseParamCell(TParamValueCell& cell);
     // Every value so far is one literal or parameter token.
     bool valuesAreTokens_ = true;
+    // Where the VALUES rows' values go in the record buffer, kept between
+    // runs while the table's field definitions stay the same.
+    TZODInsertFieldTargets fieldTargets_;
     bool canRunAgain_ = false;
     std::string parsedDatabaseName_;
     std::string parsedSessionName_;

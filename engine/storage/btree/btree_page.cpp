@@ -243,12 +243,16 @@ int32_t TZODBTreePage::SearchInPage(bool useRecords, int32_t sessionID, const ui
         return nodeController_.CompareWithEntry(useRecords, sessionID, key, recordID, i);
     };
     // Keys arriving in ascending order land behind the last entry on every
-    // level. While the last search of this tree ended there, the last entry
-    // is compared first: a key above it gets the binary search's answer
-    // (the insertion point `count`, not found) without the walk, whose last
-    // step would have compared that same entry. Any other outcome falls
-    // back to the binary search, so that an equal key settles as before.
-    if (mode == SearchAnyEqual && keyRef.LastSearchPastEnd && count - 1 >= lowBound && compare(count - 1) > 0) {
+    // level. While the last insert or delete search of this tree ended
+    // there, the last entry is compared first: a key above it gets the
+    // binary search's answer (the insertion point `count`, not found) without
+    // the walk, whose last step would have compared that same entry. That
+    // holds in every mode: above the last entry no entry is equal, so the
+    // bounds of the equal entries are empty too. The uniqueness check before
+    // an insert of the next ascending key (a seek for an equal key) takes
+    // the same shortcut. Any other outcome falls back to the binary search,
+    // so that an equal key settles as before.
+    if (keyRef.LastSearchPastEnd && count - 1 >= lowBound && compare(count - 1) > 0) {
         if (outcome != nullptr) *outcome = SearchNotFound;
         return count;
     }

@@ -17,6 +17,50 @@ namespace {
 
 bool IsBytesBaseType(uint8_t t) { return t == bdtBytes || t == bdtVarBytes; }
 
+// Copies `size` bytes; the common field sizes as fixed-size copies, which
+// the compiler turns into single moves.
+void CopyFixedFieldBytes(uint8_t* to, const uint8_t* from, size_t size) {
+    switch (size) {
+    case 1:
+        std::memcpy(to, from, 1);
+        return;
+    case 2:
+        std::memcpy(to, from, 2);
+        return;
+    case 4:
+        std::memcpy(to, from, 4);
+        return;
+    case 8:
+        std::memcpy(to, from, 8);
+        return;
+    default:
+        std::memcpy(to, from, size);
+        return;
+    }
+}
+
+bool IsOneByteTextType(uint8_t t) { return IsStringBaseType(t) && !IsWideStringBaseType(t); }
+
+// What WriteFieldBytes writes for one-byte text of `sourceSize` bytes at
+// `source` into a one-byte text field of `fieldSize` bytes (at least 1):
+// the characters before the text's terminator, at most fieldSize - 1 of
+// them, then zeros to the field's end; no character stores NULL and leaves
+// the field's bytes as they were. Measured and copied here rather than by
+// the general conversion path: text columns are most of a row's.
+void WriteOneByteText(uint8_t* buffer, int32_t fieldNo, uint8_t* p, size_t fieldSize, const uint8_t* source,
+                      size_t sourceSize) {
+    const size_t limit = std::min(sourceSize, fieldSize - 1);
+    size_t chars = 0;
+    while (chars < limit && source[chars] != 0) ++chars;
+    if (chars == 0) {
+        SetFieldNull(buffer, fieldNo, true);
+        return;
+    }
+    std::memcpy(p, source, chars);
+    std::memset(p + chars, 0, fieldSize - chars);
+    SetFieldNull(buffer, fieldNo, false);
+}
+
 // Text of `chars` characters of `charSize` bytes at `p` as a value of
 // `base`: borrowed when the field holds the terminator and the caller
 // allows it, otherwise copied with a terminator of its own.
@@ -46,6 +90,40 @@ const uint8_t* ValueIn(const TZODVariant& value, uint8_t base, ZODBuffer& holder
     }
     holder = ConvertValueBuffer(value.Data(), value.DataSize(), type, size, base);
     return holder.get();
+}
+
+// WriteRecordField for a value that is not NULL, of a field that is not a
+// BLOB field, in general: converted to the field's form, text cut to the
+// field and the rest of the field zero-filled. Out of line, so that the
+// short way of WriteRecordField does not pay for this one's registers.
+[[gnu::noinline]] void WriteFieldBytes(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer,
+                                       const TZODVariant& value) {
+    const uint8_t base = def.BaseType;
+    uint8_t* p = buffer + def.MemoryOffset;
+    const auto fieldSize = static_cast<size_t>(def.MemoryDataSize);
+    ZODBuffer holder;
+    int32_t sourceSize = 0;
+    const uint8_t* source = ValueIn(value, base, holder, sourceSize);
+    const size_t available = sourceSize > 0 ? static_cast<size_t>(sourceSize) : 0;
+
+    size_t used = 0;
+    if (IsStringBaseType(base)) {
+        const bool wide = IsWideStringBaseType(base);
+        const size_t charSize = wide ? 2 : 1;
+        const size_t chars = wide ? WideTextLength(source, sourceSize) : AnsiTextLength(source, sourceSize);
+        // Room for Size characters and the terminator.
+        const size_t kept = std::min(chars, fieldSize / charSize - 1);
+        if (kept == 0) {
+            SetFieldNull(buffer, fieldNo, true);
+            return;
+        }
+        used = kept * charSize;
+    } else {
+        used = std::min(available, fieldSize);
+    }
+    std::memcpy(p, source, used);
+    std::memset(p + used, 0, fieldSize - used);
+    SetFieldNull(buffer, fieldNo, false);
 }
 
 } // namespace
@@ -83,31 +161,23 @@ void WriteRecordField(const TZODFieldDef& def, int32_t fieldNo, uint8_t* buffer,
     const uint8_t base = def.BaseType;
     if (IsBlobBaseType(base))
         throw EZODException::CreateFmt(kErrWriteBlobIntoBuffer, "Cannot write BLOB field '%s' into a record buffer", def.Name);
-    uint8_t* p = buffer + def.MemoryOffset;
+    // A value of the field's own type other than text and bytes that fills
+    // the field (numbers, dates, times, booleans: most columns of a row pass
+    // here) takes the general path's answer directly: all its bytes
+    // copied, nothing left to zero-fill.
     const auto fieldSize = static_cast<size_t>(def.MemoryDataSize);
-    ZODBuffer holder;
-    int32_t sourceSize = 0;
-    const uint8_t* source = ValueIn(value, base, holder, sourceSize);
-    const size_t available = sourceSize > 0 ? static_cast<size_t>(sourceSize) : 0;
-
-    size_t used = 0;
-    if (IsStringBaseType(base)) {
-        const bool wide = IsWideStringBaseType(base);
-        const size_t charSize = wide ? 2 : 1;
-        const size_t chars = wide ? WideTextLength(source, sourceSize) : AnsiTextLength(source, sourceSize);
-        // Room for Size characters and the terminator.
-        const size_t kept = std::min(chars, fieldSize / charSize - 1);
-        if (kept == 0) {
-            SetFieldNull(buffer, fieldNo, true);
-            return;
-        }
-        used = kept * charSize;
-    } else {
-        used = std::min(available, fieldSize);
+    if (value.DataType() == base && !IsStringBaseType(base) && !IsBytesBaseType(base) && value.DataSize() >= 0 &&
+        static_cast<size_t>(value.DataSize()) >= fieldSize) {
+        CopyFixedFieldBytes(buffer + def.MemoryOffset, value.Data(), fieldSize);
+        SetFieldNull(buffer, fieldNo, false);
+        return;
     }
-    std::memcpy(p, source, used);
-    std::memset(p + used, 0, fieldSize - used);
-    SetFieldNull(buffer, fieldNo, false);
+    if (IsOneByteTextType(base) && IsOneByteTextType(value.DataType()) && value.DataSize() >= 0 && fieldSize > 0) {
+        WriteOneByteText(buffer, fieldNo, buffer + def.MemoryOffset, fieldSize, value.Data(),
+                         static_cast<size_t>(value.DataSize()));
+        return;
+    }
+    WriteFieldBytes(def, fieldNo, buffer, value);
 }
 
 void SetBlobFieldValue(TZODVariant& value, uint8_t base, std::string_view bytes) {

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace zod {
 namespace {
@@ -156,24 +155,23 @@ bool TZODBaseConstraintManager::CheckConstraints(int32_t sessionID, const uint8_
         case ctPrimary: {
             if (!checkKeys) break;
             const auto& key = static_cast<const TZODConstraintDefUnique&>(def);
-            std::vector<int32_t> fieldNos;
-            fieldNos.reserve(key.Columns.size());
-            for (const TZODConstraintColumn& column : key.Columns)
-                fieldNos.push_back(FieldPositionOfID(fields, column.FieldID, kErrPrimaryFieldIDNotFound));
-            // The key may not be NULL in every column; the message names the
-            // columns walked, which are all of them then.
-            std::string names;
+            // Every column must name a field; the key may not be NULL in
+            // every column (checked on each insert and update, so without
+            // building anything for a key that passes).
             bool allNull = true;
-            for (const int32_t fieldNo : fieldNos) {
-                if (!names.empty()) names += ",";
-                names += fields.GetFieldDef(fieldNo).Name;
-                if (!IsFieldNull(buffer, fieldNo)) {
-                    allNull = false;
-                    break;
-                }
+            for (const TZODConstraintColumn& column : key.Columns) {
+                const int32_t fieldNo = FieldPositionOfID(fields, column.FieldID, kErrPrimaryFieldIDNotFound);
+                if (allNull && !IsFieldNull(buffer, fieldNo)) allNull = false;
             }
             if (allNull) {
                 if (!raiseErrors) return false;
+                // The message names the key's columns.
+                std::string names;
+                for (const TZODConstraintColumn& column : key.Columns) {
+                    const int32_t fieldNo = FieldPositionOfID(fields, column.FieldID, kErrPrimaryFieldIDNotFound);
+                    if (!names.empty()) names += ",";
+                    names += fields.GetFieldDef(fieldNo).Name;
+                }
                 RaiseNullValue(kErrPrimaryKeyNull, def.Name, names);
             }
             if (isDuplicate(def.TargetID)) {

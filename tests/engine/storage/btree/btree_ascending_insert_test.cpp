@@ -4,7 +4,9 @@
 // binary search's answer: each sequence of operations below runs on two
 // trees, one of them with the short way switched off before every
 // operation, and both must end with the same entries on the same pages, in
-// (key, record) order, with a sound structure.
+// (key, record) order, with a sound structure. Seeks made while the short
+// way is on (the uniqueness check before each such insert) must end where
+// they end without it.
 #include "tests/engine/storage/btree/btree_test_support.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,46 @@ TEST(BTreeAscendingInsertHintTest, FollowsWhereTheLastInsertLanded) {
     const IntegerTreeContents contents = ReadIntegerTree(tree);
     EXPECT_EQ(contents.entries, (std::vector<std::pair<int32_t, int32_t>>{
                                     {10, 10}, {15, 15}, {20, 20}, {30, 30}, {40, 40}, {50, 50}, {55, 55}, {60, 60}}));
+}
+
+// Before each insert of a unique key the table seeks an equal key; after
+// appends that seek tries the last entry first as well. Seeks of every
+// condition, in both directions, for keys below, between, equal to the
+// last and above every entry, must end where they end without the short
+// way (the flag cleared), on trees with and without equal keys.
+TEST(BTreeAscendingInsertHintTest, SeeksAfterAppendsEndWhereTheBinarySearchEnds) {
+    const TZODConditionType modes[] = {ctEqual, ctLess, ctGreater, ctLessOrEqual, ctGreaterOrEqual};
+    for (const int32_t perKey : {1, 3}) {
+        TestTree tree(kKeySize);
+        // Even key numbers only, so that odd ones fall between entries.
+        constexpr int32_t kRecords = 90;
+        for (int32_t r = 0; r < kRecords; ++r)
+            tree.Insert(MakeKey(kKeySize, 2 * (r / perKey) + 2), MakeRecordID(r, 0));
+        ASSERT_TRUE(tree.keyRef.LastSearchPastEnd);
+        const int32_t highest = 2 * ((kRecords - 1) / perKey) + 2;
+        for (int32_t number = 0; number <= highest + 3; ++number) {
+            const std::vector<uint8_t> key = MakeKey(kKeySize, number);
+            for (const TZODConditionType mode : modes) {
+                for (const bool forward : {true, false}) {
+                    SCOPED_TRACE("per key " + std::to_string(perKey) + ", key " + std::to_string(number) + ", mode " +
+                                 std::to_string(static_cast<int>(mode)) + (forward ? ", forward" : ", back"));
+                    TZODKeyPath expectedPath;
+                    tree.keyRef.LastSearchPastEnd = false;
+                    const bool expected = tree.Seek(forward, &key, mode, expectedPath);
+                    TZODKeyPath path;
+                    tree.keyRef.LastSearchPastEnd = true;
+                    EXPECT_EQ(tree.Seek(forward, &key, mode, path), expected);
+                    if (!expected) continue;
+                    ASSERT_EQ(path.Count(), expectedPath.Count());
+                    for (int32_t level = 0; level < path.Count(); ++level) {
+                        EXPECT_EQ(path.Entry(level).PageNo, expectedPath.Entry(level).PageNo) << level;
+                        EXPECT_EQ(path.Entry(level).ItemNo, expectedPath.Entry(level).ItemNo) << level;
+                    }
+                }
+            }
+        }
+        EXPECT_GE(ReadIntegerTree(tree).shape.depth, 3) << "the seeks pass inner pages";
+    }
 }
 
 } // namespace

@@ -176,6 +176,52 @@ TEST(RecordFields, ValuesAreConvertedToTheFieldsType) {
     }
 }
 
+// One-byte text written into a one-byte text field (the common case, which
+// takes its own short way) keeps the characters before the text's
+// terminator, at most the field's Size, and zeros the rest of the field;
+// a text without characters stores NULL over the field's old bytes. A
+// value of the field's type that is shorter than the field is zero-filled.
+TEST(RecordFields, TextEndsAtItsTerminatorOrTheFieldsSize) {
+    struct Case {
+        const char* what;
+        uint8_t advanced;
+        std::function<void(TZODVariant&)> set;
+        Bytes expected; // empty: NULL, the field's bytes untouched
+    };
+    const Case cases[] = {
+        {"shorter", adtString, [](TZODVariant& v) { v.SetAsString("ab"); }, {'a', 'b', 0, 0, 0, 0}},
+        {"as long as the field", adtString, [](TZODVariant& v) { v.SetAsString("abcde"); },
+         {'a', 'b', 'c', 'd', 'e', 0}},
+        {"longer", adtString, [](TZODVariant& v) { v.SetAsString("abcdefg"); }, {'a', 'b', 'c', 'd', 'e', 0}},
+        {"a zero byte inside", adtString, [](TZODVariant& v) { v.SetBuffer("ab\0cd", 5, true, bdtString); },
+         {'a', 'b', 0, 0, 0, 0}},
+        {"no terminator in the value", adtString, [](TZODVariant& v) { v.SetBuffer("xyz", 3, true, bdtString); },
+         {'x', 'y', 'z', 0, 0, 0}},
+        {"STRING into CHAR", adtChar, [](TZODVariant& v) { v.SetAsString("pq"); }, {'p', 'q', 0, 0, 0, 0}},
+        {"CHAR into STRING", adtString, [](TZODVariant& v) { v.SetBuffer("rs", 3, true, bdtChar); },
+         {'r', 's', 0, 0, 0, 0}},
+        {"no characters", adtString, [](TZODVariant& v) { v.SetBuffer("\0z", 2, true, bdtString); }, {}},
+        {"INTEGER of two bytes", adtInteger,
+         [](TZODVariant& v) { const uint8_t b[] = {7, 8}; v.SetBuffer(b, 2, true, bdtInteger); }, {7, 8, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Record r(c.advanced, 5);
+        const auto size = static_cast<size_t>(r.Field().MemoryDataSize);
+        std::memset(r.buffer.data() + r.Field().MemoryOffset, 0x55, size);
+        TZODVariant value;
+        c.set(value);
+        r.Write(value);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(r.Null()) << c.what;
+            EXPECT_EQ(r.FieldBytes(), Bytes(size, 0x55)) << c.what;
+        } else {
+            EXPECT_FALSE(r.Null()) << c.what;
+            EXPECT_EQ(r.FieldBytes(), c.expected) << c.what;
+        }
+        EXPECT_TRUE(r.GuardIntact()) << c.what;
+    }
+}
+
 TEST(RecordFields, RefusedValuesLeaveTheBufferAlone) {
     Record r(adtInteger, 0);
     const Bytes before = r.buffer;
