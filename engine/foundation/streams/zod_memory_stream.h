@@ -55,6 +55,15 @@ public:
     // where it was (callers checking the answer see the refusal).
     int64_t Seek(int64_t offset, int origin) override;
 
+    // Size and position become 0 while the block stays for the writes that
+    // follow (SetSize(0) frees it): a stream emptied to be filled again
+    // takes no new memory. What is written or grown into afterwards reads
+    // as Write and SetSize make it (zeros in a gap), never as the block's
+    // earlier content.
+    void Empty() {
+        size_ = 0;
+        position_ = 0;
+    }
     uint8_t* Memory() { return memory_.get(); }
     const uint8_t* Memory() const { return memory_.get(); }
     int32_t Capacity() const { return capacity_; }

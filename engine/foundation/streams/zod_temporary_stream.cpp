@@ -26,6 +26,12 @@ int32_t TZODTemporaryStream::Write(const void* buffer, int32_t count) {
     return Current().Write(buffer, count);
 }
 
+bool TZODTemporaryStream::EmptyInMemory() {
+    if (!inMemory_) return false;
+    memoryStream_->Empty();
+    return true;
+}
+
 void TZODTemporaryStream::Spill() {
     std::string fileName;
     std::unique_ptr<TZODFileStream> file = CreateTemporaryFileStream(&fileName);

@@ -45,6 +45,12 @@ public:
     // in memory, unchanged.
     int32_t Write(const void* buffer, int32_t count) override;
 
+    // While in memory: empties the stream keeping its memory
+    // (TZODMemoryStream::Empty) and answers true. A spilled stream is left
+    // as it is and answers false.
+    bool EmptyInMemory();
+    // The bytes of memory the stream holds (0 once spilled).
+    int64_t MemoryCapacity() const { return inMemory_ && memoryStream_ ? memoryStream_->Capacity() : 0; }
     int32_t SpillThreshold() const { return spillThreshold_; }
     bool InMemory() const { return inMemory_; }
     bool NeverSpill() const { return neverSpill_; }

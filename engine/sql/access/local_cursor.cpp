@@ -369,6 +369,12 @@ void TZODLocalCursor::SetIndexByFields(const TZODStringList& fieldNames, const T
 
 void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target,
                                           int32_t targetFieldNo) {
+    std::string blobBytes;
+    CopyFieldFromCursor(fieldNo, tableFieldNo, target, targetFieldNo, blobBytes);
+}
+
+void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target,
+                                          int32_t targetFieldNo, std::string& blobBytes) {
     // The numbers are checked here, so the definitions are read unchecked.
     const int32_t sourceNo = tableFieldNo || fieldNo < 0 || fieldNo >= VisibleFieldDefs.Count()
                                  ? fieldNo
@@ -388,7 +394,8 @@ void TZODLocalCursor::CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZ
         SetFieldNull(target.RecordBuffer, targetNo, true);
         return;
     }
-    localTarget->WriteBlob(targetNo, ReadBlob(sourceNo));
+    ReadBlobInto(sourceNo, blobBytes);
+    localTarget->WriteBlob(targetNo, blobBytes);
 }
 
 void TZODLocalCursor::InitRecordBuffer(uint8_t* buffer, bool applyDefaults) {

@@ -142,6 +142,11 @@ public:
     // The base copy, and BLOB fields through the two tables' BLOB data
     // (the value is written anew under the target field's compression).
     void CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target, int32_t targetFieldNo) override;
+    // The same, reading a BLOB value through `blobBytes`, which keeps its
+    // storage for the next copy (a value no longer than the one before is
+    // read without taking or clearing memory).
+    void CopyFieldFromCursor(int32_t fieldNo, bool tableFieldNo, TZODCursor& target, int32_t targetFieldNo,
+                             std::string& blobBytes);
     // The base initialisation, then the table's default values when
     // `applyDefaults` is set and the cursor is not Temporary.
     void InitRecordBuffer(uint8_t* buffer, bool applyDefaults) override;

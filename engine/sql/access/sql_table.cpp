@@ -309,7 +309,17 @@ void TZODSQLTable::SetFieldValue(const TZODVariant& value, int32_t fieldIndex) {
 }
 
 void TZODSQLTable::CopyFieldValue(int32_t sourceFieldNo, bool storedNumbering, TZODSQLTable& dest, int32_t destFieldIndex) {
-    RequireCursor().CopyFieldFromCursor(sourceFieldNo, storedNumbering, dest.RequireCursor(), destFieldIndex);
+    // A BLOB value read into bytes already the process's: a fresh buffer
+    // of its size for every row would be taken from, and given back to,
+    // the system each time.
+    struct TrimKeptBytes {
+        std::string& Bytes;
+        ~TrimKeptBytes() {
+            if (Bytes.capacity() > kKeptBlobBytes) std::string().swap(Bytes);
+        }
+    } trim{blobBytes_};
+    RequireCursor().CopyFieldFromCursor(sourceFieldNo, storedNumbering, dest.RequireCursor(), destFieldIndex,
+                                        blobBytes_);
 }
 
 void TZODSQLTable::ApplyProjection(bool opening) {

@@ -337,6 +337,11 @@ private:
     // anew. Dropped when the projection changes.
     TZODMetaObjectDefs::FrozenPtr projected_;
     TZODMetaObjectDefs::FrozenPtr projectedFrom_;
+    // CopyFieldValue's BLOB bytes, kept from copy to copy (and from run to
+    // run of a kept statement) while their storage is at most
+    // kKeptBlobBytes.
+    static constexpr size_t kKeptBlobBytes = size_t{1} << 20;
+    std::string blobBytes_;
     bool bof_ = true;
     bool eof_ = true;
     bool inserting_ = false;

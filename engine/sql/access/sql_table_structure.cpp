@@ -76,9 +76,9 @@ void TZODSQLTable::EmptyResultTable() {
     auto* open = cursor_ != nullptr ? dynamic_cast<TZODTemporaryTableData*>(cursor_->TableData) : nullptr;
     Close();
     if (open != nullptr) {
-        open->EmptyTable(nullptr);
-        // Emptying drops a temporary table's BLOB stream for good.
-        open->RenewBLOBStream();
+        // Emptying drops a temporary table's BLOB stream for good: the
+        // table is given one again (its own, emptied, while in memory).
+        open->EmptyForRefill();
         return;
     }
     EmptyTable();

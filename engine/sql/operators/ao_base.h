@@ -42,6 +42,7 @@
 #include "engine/sql/expressions/ao_condition_target.h"
 #include "engine/sql/expressions/expression.h"
 #include "engine/sql/expressions/select_list_item.h"
+#include "engine/sql/operators/ao_materialize_plan.h"
 #include "engine/sql/operators/field_link.h"
 #include "engine/storage/metadata/string_list.h"
 
@@ -55,6 +56,7 @@
 
 namespace zod {
 
+class TZODAOJoin;
 class TZODCursor;
 
 class TZODAO : public TZODAOConditionTarget {
@@ -209,6 +211,11 @@ public:
     // whose fields or indexes changed since it was made is deleted, and the
     // next run makes a new one. Raises the table layer's errors.
     void ReleaseResultRows();
+    // The join this operator is (a TZODAOJoin answers itself), else
+    // nullptr: what a cross-cast answers, without its search of the class
+    // tree at every run again of a kept statement.
+    virtual TZODAOJoin* AsJoin() { return nullptr; }
+    virtual const TZODAOJoin* AsJoin() const { return nullptr; }
 
     // ---- TZODAOConditionTarget.
     TZODAOConditionTarget* GetLeftInput() override { return Left.get(); }
@@ -327,6 +334,9 @@ private:
     int32_t FindInInputs(std::string_view fieldName, std::string_view tableName, bool skipHidden, bool keepHidden,
                          TZODIntegerArray* found, bool makeVisible, bool allFields);
     void MakeVisible(TZODFieldLink& link, bool keepHidden, bool makeVisible) const;
+    // FillResultTable's plan of the column copies, made anew in
+    // materializePlan_.
+    void PlanColumnCopies();
     // Materialize's first step when ReleaseResultRows emptied the result
     // table: opens it again instead of creating one.
     void ReopenResultTable();
@@ -340,6 +350,11 @@ private:
     bool reuseResultTable_ = false;
     // ReleaseResultRows emptied or deleted ResultTable.
     bool resultEmptied_ = false;
+    // FillResultTable's column copies (and FinishResultTable's finding
+    // that the projection is the identity), kept for the runs again while
+    // the definitions they were made from stand; cleared with each new
+    // result table.
+    TZODMaterializePlan materializePlan_;
     // FindInInputs' list of an input's matches, kept between look-ups so
     // that a look-up through a deep tree allocates no list per level; in
     // use while a look-up of this operator runs (a nested one of the same

@@ -117,6 +117,8 @@ public:
     bool Eof() override;
     int64_t RecordCount() override;
     bool IsOuterJoin() const override { return IsOuter; }
+    TZODAOJoin* AsJoin() override { return this; }
+    const TZODAOJoin* AsJoin() const override { return this; }
     // The base DISTINCT; then, when the join tests no condition and
     // computes no column, each input that is not a table scan drops its
     // own duplicates on the columns the join passes on from it and on its

@@ -11,6 +11,7 @@
 #include "platform/text/ansi_case.h"
 
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,33 +59,26 @@ bool MaterializeProjectionIsIdentity(const TZODSQLTable& table, const TZODString
     return true;
 }
 
-// How FillResultTable copies one column of each row. A column stored in a
-// data set and reached only through operators with no right input (no join,
-// so no input ever stands for a row of NULLs, and no union, which points its
-// links at each of its inputs in turn) is copied straight
-// between the record buffers when the field's layout is the same on both
-// sides; its field numbers and offsets are looked up once per fill instead
-// of once per row. Every other column (an expression, a BLOB, a conversion,
-// a data set without a row, a number out of range) goes through
-// CopyColumnToResult, which also raises its errors.
-struct MaterializeColumnCopy {
-    int32_t FieldNo = 0;
-    int32_t ResultFieldNo = 0;
-    // The data set the bytes come from; nullptr for CopyColumnToResult.
-    const TZODSQLTable* Source = nullptr;
-    int32_t SourceNo = 0; // stored field numbers
-    int32_t TargetNo = 0;
-    int32_t SourceOffset = 0;
-    int32_t TargetOffset = 0;
-    int32_t Size = 0;
-};
-
+// How FillResultTable copies one column of each row (a plan entry,
+// ao_materialize_plan.h). A column stored in a data set and reached only
+// through operators with no right input (no join, so no input ever stands
+// for a row of NULLs, and no union, which points its links at each of its
+// inputs in turn) is copied straight between the record buffers when the
+// field's layout is the same on both sides; its field numbers and offsets
+// are looked up once per plan instead of once per row. Every other column
+// (an expression, a BLOB, a conversion, a data set without a row, a number
+// out of range) goes through CopyColumnToResult, which also raises its
+// errors.
+//
 // Fills `copy` for a stored column of `source`, numbered `sourceFieldNo`
 // (among its stored fields when `storedNumbering`, else among its shown
 // ones), going to shown field `resultFieldNo` of `result`; leaves Source
-// nullptr when the bytes cannot be taken as they are.
-void PlanMaterializeCopy(MaterializeColumnCopy& copy, const TZODSQLTable& source, int32_t sourceFieldNo,
-                         bool storedNumbering, const TZODSQLTable& result) {
+// nullptr when the bytes cannot be taken as they are. The definitions read
+// are recorded in `plan`.
+void PlanMaterializeCopy(TZODMaterializePlan& plan, TZODMaterializeColumnCopy& copy, const TZODSQLTable& source,
+                         int32_t sourceFieldNo, bool storedNumbering, const TZODSQLTable& result) {
+    // A data set without an open cursor makes this fill's plan only.
+    plan.ReadDefinitionsOf(source);
     const TZODLocalCursor* from = source.Cursor();
     const TZODLocalCursor* to = result.Cursor();
     if (from == nullptr || to == nullptr) return;
@@ -112,6 +106,30 @@ void PlanMaterializeCopy(MaterializeColumnCopy& copy, const TZODSQLTable& source
     copy.SourceOffset = fromDef.MemoryOffset;
     copy.TargetOffset = toDef.MemoryOffset;
     copy.Size = fromDef.MemoryDataSize;
+}
+
+// Copies the columns of `block` as TZODCursor::CopyFieldFromCursor copies
+// a field of the same layout, each its NULL flag or its bytes: the bytes of
+// the non-NULL columns between two NULL ones lie back to back on both
+// sides, so each such span moves at once (a NULL's bytes are not the
+// source's to give: they stay as the new record has them).
+void CopyPlannedBlock(const TZODMaterializeCopyBlock& block, std::span<const TZODMaterializeColumnCopy> columns,
+                      const uint8_t* from, uint8_t* to) {
+    int32_t spanStart = block.SourceOffset; // source offset of the pending span
+    int32_t spanTarget = block.TargetOffset;
+    for (const TZODMaterializeColumnCopy& copy : columns) {
+        if (!IsFieldNull(from, copy.SourceNo)) {
+            SetFieldNull(to, copy.TargetNo, false);
+            continue;
+        }
+        SetFieldNull(to, copy.TargetNo, true);
+        if (copy.SourceOffset > spanStart)
+            std::memmove(to + spanTarget, from + spanStart, static_cast<size_t>(copy.SourceOffset - spanStart));
+        spanStart = copy.SourceOffset + copy.Size;
+        spanTarget = copy.TargetOffset + copy.Size;
+    }
+    const int32_t end = block.SourceOffset + block.Size;
+    if (end > spanStart) std::memmove(to + spanTarget, from + spanStart, static_cast<size_t>(end - spanStart));
 }
 
 } // namespace
@@ -160,6 +178,7 @@ void TZODAO::Materialize() {
 
 void TZODAO::CreateResultTable() {
     TZODSQLTable& table = *ResultTable;
+    materializePlan_.Clear();
     table.FieldDefs().Clear();
     table.IndexDefs().Clear();
     ResultNames.clear();
@@ -253,25 +272,14 @@ void TZODAO::CopyColumnToResult(int32_t fieldNo, int32_t resultFieldNo) {
     Scratch.SetNull();
 }
 
-void TZODAO::FillResultTable() {
-    std::vector<TZODVariant> previous;
-    if (IsDistinct) {
-        previous.resize(DistinctFieldPositions.size());
-        for (TZODVariant& value : previous) value.SetNull();
-    } else {
-        DistinctFieldCount = 0;
-    }
-    TZODSQLTable& table = *ResultTable;
-    int64_t rowsRead = 0;
-    int64_t rowsStored = table.RecordCount();
-    TZODVariant current;
-    // The columns' copies, traced as CopyColumnToResult traces them.
-    std::vector<MaterializeColumnCopy> copies;
+void TZODAO::PlanColumnCopies() {
+    TZODMaterializePlan& plan = materializePlan_;
+    const TZODSQLTable& table = *ResultTable;
+    plan.StartCopies();
+    plan.ReadDefinitionsOf(table);
     for (int32_t i = 0, resultFieldNo = 0; i < FieldCount(); ++i) {
         if (Fields[static_cast<size_t>(i)].Hidden) continue;
-        MaterializeColumnCopy& copy = copies.emplace_back();
-        copy.FieldNo = i;
-        copy.ResultFieldNo = resultFieldNo++;
+        TZODMaterializeColumnCopy& copy = plan.AddColumn(i, resultFieldNo++);
         const TZODAO* op = this;
         const TZODFieldLink* link = &Fields[static_cast<size_t>(i)];
         bool noJoin = true;
@@ -293,8 +301,30 @@ void TZODAO::FillResultTable() {
         const bool shown = op->ReadsShownFieldNumbers() ||
                            (link->SourceDataSet == op->ResultTable.get() && op->IsRoot &&
                             op->VisibleFields.Count() > 0 && !op->IsTableScan);
-        PlanMaterializeCopy(copy, *link->SourceDataSet, link->SourceFieldNo, !shown, table);
+        PlanMaterializeCopy(plan, copy, *link->SourceDataSet, link->SourceFieldNo, !shown, table);
     }
+    plan.Finish();
+}
+
+void TZODAO::FillResultTable() {
+    std::vector<TZODVariant> previous;
+    if (IsDistinct) {
+        previous.resize(DistinctFieldPositions.size());
+        for (TZODVariant& value : previous) value.SetNull();
+    } else {
+        DistinctFieldCount = 0;
+    }
+    TZODSQLTable& table = *ResultTable;
+    int64_t rowsRead = 0;
+    int64_t rowsStored = table.RecordCount();
+    TZODVariant current;
+    // The columns' copies, traced as CopyColumnToResult traces them; a run
+    // again takes the plan of the run before while its definitions stand.
+    TZODMaterializePlan& plan = materializePlan_;
+    if (!plan.Holds()) PlanColumnCopies();
+    const std::span<const TZODMaterializeColumnCopy> copies = plan.Copies();
+    const std::span<const TZODMaterializeCopyBlock> blocks = plan.Blocks();
+    const std::span<const TZODMaterializeColumnCopy> general = plan.General();
     for (First(); !Eof();) {
         ++rowsRead;
         if (RowLimit >= 0 && rowsStored >= RowLimit) break;
@@ -322,24 +352,20 @@ void TZODAO::FillResultTable() {
             }
         }
         table.Insert();
-        for (const MaterializeColumnCopy& copy : copies) {
-            const TZODSQLTable* source = copy.Source;
-            uint8_t* to = table.Cursor() != nullptr ? table.Cursor()->RecordBuffer : nullptr;
-            const uint8_t* from = source != nullptr && source->Cursor() != nullptr ? source->Cursor()->RecordBuffer
-                                                                                   : nullptr;
+        uint8_t* to = table.Cursor() != nullptr ? table.Cursor()->RecordBuffer : nullptr;
+        for (const TZODMaterializeCopyBlock& block : blocks) {
+            const std::span<const TZODMaterializeColumnCopy> columns =
+                copies.subspan(static_cast<size_t>(block.First), static_cast<size_t>(block.Count));
+            const TZODSQLTable* source = block.Source;
+            const uint8_t* from = source->Cursor() != nullptr ? source->Cursor()->RecordBuffer : nullptr;
             if (from == nullptr || to == nullptr || (source->Bof() && source->Eof())) {
-                CopyColumnToResult(copy.FieldNo, copy.ResultFieldNo);
+                for (const TZODMaterializeColumnCopy& copy : columns)
+                    CopyColumnToResult(copy.FieldNo, copy.ResultFieldNo);
                 continue;
             }
-            // As TZODCursor::CopyFieldFromCursor copies a field of the same
-            // layout: the NULL flag, or the bytes.
-            if (IsFieldNull(from, copy.SourceNo)) {
-                SetFieldNull(to, copy.TargetNo, true);
-                continue;
-            }
-            std::memmove(to + copy.TargetOffset, from + copy.SourceOffset, static_cast<size_t>(copy.Size));
-            SetFieldNull(to, copy.TargetNo, false);
+            CopyPlannedBlock(block, columns, from, to);
         }
+        for (const TZODMaterializeColumnCopy& copy : general) CopyColumnToResult(copy.FieldNo, copy.ResultFieldNo);
         if (!IsDistinct || table.CheckConstraints(true)) {
             table.Post();
             ++rowsStored;
@@ -373,8 +399,17 @@ void TZODAO::FinishResultTable() {
         table.AddIndex(indexName, fields, noCase, desc, 0);
         table.SetIndexName(indexName);
     }
-    if (!ResultNames.empty() && !MaterializeProjectionIsIdentity(table, ResultNames, ResultDisplayNames))
-        table.SetProjection(ResultNames, ResultDisplayNames);
+    if (!ResultNames.empty()) {
+        // Found once for the result's definitions: the names compared are
+        // this operator's own, made with the result table.
+        bool known = false;
+        bool identity = materializePlan_.KnownIdentity(table, known);
+        if (!known) {
+            identity = MaterializeProjectionIsIdentity(table, ResultNames, ResultDisplayNames);
+            materializePlan_.KeepIdentity(table, identity);
+        }
+        if (!identity) table.SetProjection(ResultNames, ResultDisplayNames);
+    }
     const bool keepInputs = KeepInputsForRerun && SaveLinksForRerun();
     auto relink = [this](TZODFieldLink& link, int32_t sourceFieldNo) {
         link.SourceOperator = nullptr;
@@ -405,6 +440,8 @@ void TZODAO::EndMaterialize(bool keepInputs) {
     if (keepInputs) {
         KeepInputsAside();
     } else {
+        // The plan names the inputs' data sets, which go now.
+        materializePlan_.Clear();
         Left.reset();
         Right.reset();
     }

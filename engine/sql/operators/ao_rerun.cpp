@@ -50,7 +50,7 @@ void AORerunCloseScan(TZODAO& scan) {
 // join below the root that kept its own inputs when it materialised.
 bool AORerunKeepableInput(const TZODAO& input) {
     if (input.IsTableScan) return true;
-    return dynamic_cast<const TZODAOJoin*>(&input) != nullptr && input.HasKeptInputs();
+    return input.AsJoin() != nullptr && input.HasKeptInputs();
 }
 
 } // namespace
@@ -107,7 +107,7 @@ bool TZODAO::PrepareRerun() {
     IsMaterialized = false;
     // A join takes the input order it was built with; a join below that
     // kept its own inputs is made ready the same way.
-    if (auto* join = dynamic_cast<TZODAOJoin*>(this); join != nullptr) join->RestoreInputOrder();
+    if (TZODAOJoin* join = AsJoin(); join != nullptr) join->RestoreInputOrder();
     for (TZODAO* input : {Left.get(), Right.get()})
         if (input != nullptr && input->HasKeptInputs() && !input->PrepareRerun()) return false;
     return true;

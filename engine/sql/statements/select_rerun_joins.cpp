@@ -61,12 +61,12 @@ bool TZODSQLSelect::CanKeepJoinTree() const {
     return selects == 1;
 }
 
-bool TZODSQLUnion::IsJoinRoot(const TZODAO& root) { return dynamic_cast<const TZODAOJoin*>(&root) != nullptr; }
+bool TZODSQLUnion::IsJoinRoot(const TZODAO& root) { return root.AsJoin() != nullptr; }
 
 bool TZODSQLUnion::IsKeepableJoinTree(const TZODAO& root) {
     // The join materialises its own result (its select list applied), so
     // it is the root: what it keeps aside is the joins and scans below it.
-    const auto* join = dynamic_cast<const TZODAOJoin*>(&root);
+    const TZODAOJoin* join = root.AsJoin();
     return join != nullptr && join->SuitsRerun() && root.TargetTableName.empty();
 }
 

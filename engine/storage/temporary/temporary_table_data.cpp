@@ -75,6 +75,22 @@ void TZODTemporaryTableData::RenewBLOBStream() {
     blobStream_ = std::make_unique<TZODTemporaryStream>(InMemoryBLOBs, budgets_.BLOBSpillThreshold);
 }
 
+void TZODTemporaryTableData::EmptyForRefill() {
+    TZODDatabaseLock lock(DatabaseData);
+    std::unique_ptr<TZODTemporaryStream> kept = std::move(blobStream_);
+    EmptyTable(nullptr);
+    const bool keep = kept != nullptr && kept->NeverSpill() == InMemoryBLOBs &&
+                      kept->SpillThreshold() == budgets_.BLOBSpillThreshold &&
+                      kept->MemoryCapacity() <= std::max<int64_t>(budgets_.BLOBSpillThreshold, 0) &&
+                      kept->EmptyInMemory();
+    if (keep) {
+        blobStream_ = std::move(kept);
+        return;
+    }
+    kept.reset();
+    RenewBLOBStream();
+}
+
 // ---- Record bitmap positions
 
 int32_t TZODTemporaryTableData::GetBitmapSize(int32_t) {

@@ -87,6 +87,12 @@ public:
     // that it takes BLOB values again (a query's result table filled anew).
     // Nothing for a table without BLOB fields or that has a stream.
     void RenewBLOBStream();
+    // EmptyTable then RenewBLOBStream, for a result table filled again at
+    // once: a BLOB stream still in memory, made as RenewBLOBStream makes
+    // one and holding no more memory than the stream may fill before it
+    // spills, is emptied and kept with its memory instead (the next fill
+    // writes into memory already the process's, not into new pages).
+    void EmptyForRefill();
 
     // ---- Record bitmap positions: a record's bit is its number.
     int32_t GetBitmapSize(int32_t sessionID) override;

@@ -77,6 +77,46 @@ TEST(ZODMemoryStreamTest, GrowingKeepsContentAndZeroFillsTheNewPart) {
     EXPECT_EQ(all, "ab" + std::string(98, '\0'));
 }
 
+// An emptied stream keeps its block, yet nothing of its earlier content
+// comes back: not through a read, a write past the end or a SetSize.
+TEST(ZODMemoryStreamTest, EmptyKeepsTheBlockButNoneOfTheContent) {
+    TZODMemoryStream s;
+    s.WriteBuffer("abcdefghij", 10);
+    const uint8_t* block = s.Memory();
+    const int32_t capacity = s.Capacity();
+    s.Empty();
+    EXPECT_EQ(s.GetSize(), 0);
+    EXPECT_EQ(s.GetPosition(), 0);
+    EXPECT_EQ(s.Memory(), block);
+    EXPECT_EQ(s.Capacity(), capacity);
+    char buf[16];
+    EXPECT_EQ(s.Read(buf, 4), 0);
+    const struct {
+        const char* Name;
+        void (*Fill)(TZODMemoryStream&);
+        std::string Content;
+    } cases[] = {
+        {"short write", [](TZODMemoryStream& m) { m.WriteBuffer("XY", 2); }, "XY"},
+        {"write past the end", [](TZODMemoryStream& m) {
+             m.Seek(3, platform::soFromBeginning);
+             m.WriteBuffer("Z", 1);
+         }, std::string("\0\0\0Z", 4)},
+        {"grown by SetSize", [](TZODMemoryStream& m) { m.SetSize(5); }, std::string(5, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        s.Empty();
+        s.WriteBuffer("abcdefghij", 10); // the content that must not come back
+        s.Empty();
+        c.Fill(s);
+        EXPECT_EQ(s.Memory(), block); // no new memory for a refill that fits
+        ASSERT_EQ(s.GetSize(), static_cast<int64_t>(c.Content.size()));
+        s.SetPosition(0);
+        s.ReadBuffer(buf, static_cast<int32_t>(c.Content.size()));
+        EXPECT_EQ(std::string(buf, c.Content.size()), c.Content);
+    }
+}
+
 TEST(ZODMemoryStreamTest, ReadsAndWritesAroundTheEnd) {
     TZODMemoryStream s;
     s.WriteBuffer("0123456789", 10);

@@ -37,6 +37,32 @@ TEST(ZODTemporaryStreamTest, DefaultsOfANewStream) {
     EXPECT_EQ(s.GetSize(), 0);
 }
 
+// Emptied in memory, a stream keeps its memory and starts over; once
+// spilled, it refuses and stays as it was.
+TEST(ZODTemporaryStreamTest, EmptyInMemoryKeepsTheMemoryAndRefusesASpilledStream) {
+    testing::ScopedTempFolder folder;
+    TZODTemporaryStream s(false, 64);
+    s.WriteBuffer("0123456789", 10);
+    const int64_t capacity = s.MemoryCapacity();
+    EXPECT_GE(capacity, 10);
+    EXPECT_TRUE(s.EmptyInMemory());
+    EXPECT_EQ(s.GetSize(), 0);
+    EXPECT_EQ(s.GetPosition(), 0);
+    EXPECT_EQ(s.MemoryCapacity(), capacity);
+    s.WriteBuffer("ab", 2);
+    std::string back(2, ' ');
+    s.SetPosition(0);
+    s.ReadBuffer(back.data(), 2);
+    EXPECT_EQ(back, "ab");
+
+    const std::vector<uint8_t> data = Pattern(100);
+    s.WriteBuffer(data.data(), 100); // past the threshold: spilled
+    ASSERT_FALSE(s.InMemory());
+    EXPECT_EQ(s.MemoryCapacity(), 0);
+    EXPECT_FALSE(s.EmptyInMemory());
+    EXPECT_EQ(s.GetSize(), 102);
+}
+
 TEST(ZODTemporaryStreamTest, SpillsOneByteBeyondTheThresholdKeepingContentAndPosition) {
     testing::ScopedTempFolder folder;
     const std::vector<uint8_t> data = Pattern(1048576);

@@ -303,6 +303,59 @@ TEST_F(TemporaryTable, RenewBLOBStreamAfterEmptyTableTakesBLOBValuesAgain) {
     EXPECT_EQ(ReadBLOB(cursor, mNotes), std::string(2500, 'n'));
 }
 
+// Emptied to be filled again, a result table keeps a BLOB stream that is in
+// memory within the spill threshold (its memory with it) and gets a new one
+// otherwise; either way the old values are gone and new ones read back.
+TEST_F(TemporaryTable, EmptyForRefillKeepsOnlyASmallInMemoryBLOBStream) {
+    const struct {
+        const char* Name;
+        bool NoTempFiles;
+        int Values;
+        size_t Size;
+        bool Kept;
+    } cases[] = {
+        {"in memory, small", false, 3, 300, true},
+        {"spilled into a file", false, 10, 1500, false},
+        {"never spills, beyond the threshold", true, 10, 1500, false},
+        {"never spills, small", true, 2, 100, true},
+    };
+    int table = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureCursor& cursor = CreateTemp("Refill" + std::to_string(table++), true, c.NoTempFiles);
+        TZODTemporaryTableData& data = Table(cursor);
+        for (int i = 0; i < c.Values; ++i) InsertRecord(cursor, NameFor(i), std::string(c.Size, 'o'));
+        const TZODTemporaryStream* before = data.BLOBStream();
+        ASSERT_NE(before, nullptr);
+        const int64_t capacity = before->MemoryCapacity();
+        data.EmptyForRefill();
+        EXPECT_EQ(data.InternalGetRecordCount(cursor), 0);
+        TZODTemporaryStream* after = data.BLOBStream();
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(after->InMemory());
+        EXPECT_EQ(after->GetSize(), 0);
+        EXPECT_EQ(after->GetPosition(), 0);
+        if (c.Kept) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(after->MemoryCapacity(), capacity);
+        } else {
+            EXPECT_EQ(after->MemoryCapacity(), 0); // a new stream
+        }
+        EXPECT_EQ(Names(cursor), std::vector<std::string>{});
+        InsertRecord(cursor, "new", std::string(50, 'n'));
+        InsertRecord(cursor, "next", std::string(20, 'x'));
+        cursor.SetToBegin();
+        ASSERT_EQ(cursor.Step(gmNext), grOK);
+        EXPECT_EQ(ReadBLOB(cursor, mNotes), std::string(50, 'n'));
+        ASSERT_EQ(cursor.Step(gmNext), grOK);
+        EXPECT_EQ(ReadBLOB(cursor, mNotes), std::string(20, 'x'));
+        EXPECT_EQ(cursor.Step(gmNext), grEOF);
+    }
+    // Nothing spilled is left behind but the index pages' files.
+    DropTemp();
+    EXPECT_EQ(files_.ZODFileCount(), 0);
+}
+
 TEST_F(TemporaryTable, FilesGoneWithTheDatabaseEvenWithCursorsOpen) {
     FixtureCursor& one = CreateTemp("One", true);
     FixtureCursor& two = CreateTemp("Two");
