@@ -192,6 +192,7 @@ void TZODDiskPageManager::Close() {
     // not reported and the file counts as closed.
     file_ = std::make_unique<TZODDatabaseFile>(files_, clock_);
     zeroTail_.Forget();
+    imagePool_.Clear();
     freeSpace_.reset();
     checkedNonMapPages_ = EmptyCheckedPages();
     journal_.reset();

@@ -106,6 +106,7 @@
 #include "engine/storage/disk/file_zero_tail.h"
 #include "engine/storage/disk/free_space_manager.h"
 #include "engine/storage/disk/free_space_page_store.h"
+#include "engine/storage/disk/page_image_pool.h"
 #include "engine/storage/disk/table_pages_cache.h"
 #include "engine/storage/file/database_file.h"
 #include "engine/storage/format/database_header.h"
@@ -256,7 +257,9 @@ public:
     void AllocatePage(TZODPage& page) override;
     void DeallocatePage(int32_t pageNo) override;
     // The whole run under one header lock and one pass of the free-space
-    // maps (FreePages). Inside a commit nothing counts as released until
+    // maps (FreePages); the pages, whose freed stamp the commit writes, are
+    // read from the file a run of consecutive ones at a time
+    // (LoadFreedPages). Inside a commit nothing counts as released until
     // the run is done: a failure aborts the commit, which leaves the file
     // as it was, so every page is still to be freed.
     void DeallocatePages(std::span<const int32_t> pageNos, size_t& released) override;
@@ -396,6 +399,17 @@ private:
 
     // Raw page bytes through the write set.
     std::vector<uint8_t>& WriteSetPage(int32_t pageNo);
+    // A page image holding a copy of the PageSize bytes at `bytes`, in a
+    // buffer from imagePool_.
+    std::vector<uint8_t> TakeImageCopy(const uint8_t* bytes);
+    // Gives the page images of a commit that has ended (its own images,
+    // the originals it read, its journal's before-images) to imagePool_.
+    void KeepImagesOf(WriteSet& set) noexcept;
+    // Brings the pages of `pageNos` that WriteSetPage would read from the
+    // file one at a time (inside the old file size, not in the write set)
+    // into the write set as it would, each run of consecutive pages in one
+    // read: a freeing of many pages stamps them all next.
+    void LoadFreedPages(std::span<const int32_t> pageNos);
     void ReadRaw(int32_t pageNo, int32_t offset, std::span<uint8_t> out, int32_t errorCode);
     void WriteRaw(int32_t pageNo, int32_t offset, std::span<const uint8_t> in, int32_t errorCode);
     bool IsMapPage(int32_t pageNo) const;
@@ -471,6 +485,10 @@ private:
     // Pages allocated since the last commit or rollback: the size of the
     // next run taken ahead grows with it.
     int32_t allocatedSinceSettle_ = 0;
+    // Page images of ended commits, handed to the next ones (their number
+    // bounded by kKeptImageBytes); emptied by Close.
+    static constexpr size_t kKeptImageBytes = size_t{4} << 20;
+    TZODPageImagePool imagePool_{kKeptImageBytes};
     // The zeros this manager knows at the end of the file, while it works
     // single-user (nobody else writes the file): pages the file gained
     // since and that a commit writes go into its journal as "zeros from

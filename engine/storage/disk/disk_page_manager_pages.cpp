@@ -58,20 +58,29 @@ bool TZODDiskPageManager::IsMapPage(int32_t pageNo) const {
     return freeSpace_ != nullptr && pageNo >= 0 && freeSpace_->IsMapPage(pageNo);
 }
 
+std::vector<uint8_t> TZODDiskPageManager::TakeImageCopy(const uint8_t* bytes) {
+    std::vector<uint8_t> image = imagePool_.Take(static_cast<size_t>(PageSize()));
+    std::memcpy(image.data(), bytes, image.size());
+    return image;
+}
+
 std::vector<uint8_t>& TZODDiskPageManager::WriteSetPage(int32_t pageNo) {
     auto found = writeSet_->Pages.find(pageNo);
     if (found != writeSet_->Pages.end()) {
         PendingImage& pending = found->second;
         if (pending.Borrowed != nullptr) {
             // Changed in part: the cached page's buffer stays as it is.
-            pending.Own.assign(pending.Borrowed, pending.Borrowed + PageSize());
+            pending.Own = TakeImageCopy(pending.Borrowed);
             pending.Borrowed = nullptr;
         }
         return pending.Own;
     }
-    std::vector<uint8_t> image(PageSize(), 0);
+    // Zeros where the file ends inside the page.
+    std::vector<uint8_t> image = imagePool_.Take(static_cast<size_t>(PageSize()));
+    std::fill(image.begin(), image.end(), uint8_t{0});
     file_->ReadAt(image.data(), kErrReadMapPage, GetPageOffset(pageNo), PageSize());
-    if (GetPageOffset(pageNo) < writeSet_->OriginalFileSize) writeSet_->ReadOriginals.insert_or_assign(pageNo, image);
+    if (GetPageOffset(pageNo) < writeSet_->OriginalFileSize)
+        writeSet_->ReadOriginals.insert_or_assign(pageNo, TakeImageCopy(image.data()));
     return writeSet_->Pages.emplace(pageNo, PendingImage{std::move(image), nullptr}).first->second.Own;
 }
 
@@ -252,6 +261,7 @@ void TZODDiskPageManager::DeallocatePages(std::span<const int32_t> pageNos, size
     if (pageNos.empty()) return;
     RequireOpen(kErrDiskNotOpen);
     auto release = [this, pageNos] {
+        LoadFreedPages(pageNos);
         // Other processes keep their cached copy of a freed page
         // (RefreshPageIfChanged), so that a stale reader never re-reads it.
         for (const int32_t pageNo : pageNos) SetPageVersionOnDisk(pageNo, kFreedPageVersion);
@@ -265,6 +275,32 @@ void TZODDiskPageManager::DeallocatePages(std::span<const int32_t> pageNos, size
         RunAsCommit(kErrDiskCommitLocked, release);
     }
     released = pageNos.size();
+}
+
+void TZODDiskPageManager::LoadFreedPages(std::span<const int32_t> pageNos) {
+    WriteSet& set = *writeSet_;
+    // The pages WriteSetPage would read one by one: inside the old file
+    // size and not in the write set yet. Any other page is left to it.
+    std::vector<int32_t> unread;
+    unread.reserve(pageNos.size());
+    for (const int32_t pageNo : pageNos)
+        if (pageNo >= 0 && GetPageOffset(pageNo) < set.OriginalFileSize && !set.Pages.contains(pageNo))
+            unread.push_back(pageNo);
+    std::sort(unread.begin(), unread.end());
+    unread.erase(std::unique(unread.begin(), unread.end()), unread.end());
+    const size_t pageSize = static_cast<size_t>(PageSize());
+    std::vector<uint8_t> run;
+    ForEachPageRun(unread, [&](size_t first, size_t count) {
+        if (count == 1) return; // WriteSetPage reads it as before
+        // As WriteSetPage: zeros where the file ends inside the run.
+        run.assign(count * pageSize, 0);
+        file_->ReadAt(run.data(), kErrReadMapPage, GetPageOffset(unread[first]), static_cast<int32_t>(run.size()));
+        for (size_t k = 0; k < count; ++k) {
+            const uint8_t* bytes = run.data() + k * pageSize;
+            set.ReadOriginals.insert_or_assign(unread[first + k], TakeImageCopy(bytes));
+            set.Pages.emplace(unread[first + k], PendingImage{TakeImageCopy(bytes), nullptr});
+        }
+    });
 }
 
 bool TZODDiskPageManager::ReadPage(TZODPage& page) {
@@ -734,6 +770,7 @@ void TZODDiskPageManager::FlushCommit() {
         for (const auto& [pageNo, image] : set.Pages) zeroTail_.Written(pageNo);
         if (set.FileSize < set.OriginalFileSize) zeroTail_.Cut(set.FileSize);
     }
+    KeepImagesOf(set);
     writeSet_.reset();
     try {
         journal_->Invalidate(false);
@@ -767,16 +804,14 @@ void TZODDiskPageManager::KeepBeforeImages(std::span<const int32_t> pageNos, TZO
     ForEachPageRun(unread, [&](size_t first, size_t count) {
         TZODJournalPage& head = images[unreadAt[first]];
         if (count == 1) {
-            head.Bytes.assign(pageSize, 0);
+            head.Bytes = imagePool_.Take(pageSize);
+            std::fill(head.Bytes.begin(), head.Bytes.end(), uint8_t{0});
             file_->ReadAt(head.Bytes.data(), kErrReadMapPage, head.FileOffset, static_cast<int32_t>(pageSize));
             return;
         }
         run.assign(count * pageSize, 0);
         file_->ReadAt(run.data(), kErrReadMapPage, head.FileOffset, static_cast<int32_t>(run.size()));
-        for (size_t k = 0; k < count; ++k) {
-            const uint8_t* bytes = run.data() + k * pageSize;
-            images[unreadAt[first + k]].Bytes.assign(bytes, bytes + pageSize);
-        }
+        for (size_t k = 0; k < count; ++k) images[unreadAt[first + k]].Bytes = TakeImageCopy(run.data() + k * pageSize);
     });
 }
 
@@ -803,6 +838,13 @@ void TZODDiskPageManager::WritePendingPages() {
         for (size_t k = 0; k < count; ++k) std::memcpy(run.data() + k * pageSize, images[first + k], pageSize);
         file_->WriteBuffer(run.data(), kErrWritePage, offset, static_cast<int32_t>(run.size()));
     });
+}
+
+void TZODDiskPageManager::KeepImagesOf(WriteSet& set) noexcept {
+    for (auto& [pageNo, pending] : set.Pages) imagePool_.Give(std::move(pending.Own));
+    for (auto& [pageNo, original] : set.ReadOriginals) imagePool_.Give(std::move(original));
+    if (set.Journal)
+        for (TZODJournalPage& page : set.Journal->Pages) imagePool_.Give(std::move(page.Bytes));
 }
 
 void TZODDiskPageManager::AbortCommit(bool undo) {
