@@ -331,6 +331,14 @@ bool TZODExpression::EvaluateCondition(uint8_t* recordBuffer) {
     return prepared_->Evaluate(ownState_) == TZODTruth::True;
 }
 
+bool TZODExpression::EvaluateConditionAgain(uint8_t* recordBuffer) {
+    // Without a prepared tree that reads record buffers only, EvaluateCondition
+    // has more to do than set the fields' buffers.
+    if (recordBuffer == nullptr || !root_ || !preparedValid_ || !bufferFieldsOnly_ || !prepared_)
+        return EvaluateCondition(recordBuffer);
+    return prepared_->Evaluate(ownState_) == TZODTruth::True;
+}
+
 void TZODExpression::BindToCursor(TZODCursor* cursor, TZODAOColumns* op, TZODCursor* outerCursor) {
     TreeChanged();
     if (!root_) return;

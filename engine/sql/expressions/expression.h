@@ -181,6 +181,9 @@ public:
     // GetBooleanResult over `recordBuffer` (when not nullptr): no value is
     // made where the prepared condition answers; false without a root.
     bool EvaluateCondition(uint8_t* recordBuffer) override;
+    // The tree and its fields' buffers as the last EvaluateCondition left
+    // them: the prepared condition straight away.
+    bool EvaluateConditionAgain(uint8_t* recordBuffer) override;
     void BindToOperators(TZODAOColumns* op, TZODAOColumns* otherOp, TZODCursor* cursor);
     // Points the fields of side `outerSide` at `buffer` (not owned; the
     // record to evaluate next). Nothing without a root; never raises.

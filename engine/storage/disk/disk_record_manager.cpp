@@ -36,12 +36,14 @@ int32_t OwnerOf(const TZODPage& page) {
 // One page taken from the page cache, released when the holder goes,
 // whatever the path; Release gives it back earlier where the order matters.
 // A failing release in the destructor is ignored: it raises only when memory
-// runs out, and the page then stays with the cache.
+// runs out, and the page then stays with the cache. A borrowed page (the
+// page a hold keeps, see ReadPage) is never released by the holder.
 class TZODDiskRecordManager::PageHolder {
 public:
-    PageHolder(TZODPageManager& manager, TZODPage* page) : manager_(manager), page_(page) {}
+    PageHolder(TZODPageManager& manager, TZODPage* page) : manager_(manager), page_(page), owned_(true) {}
+    explicit PageHolder(TZODPageManager& manager) : manager_(manager), page_(nullptr), owned_(false) {}
     ~PageHolder() {
-        if (page_ == nullptr) return;
+        if (page_ == nullptr || !owned_) return;
         try {
             manager_.ReleasePage(page_);
         } catch (...) {
@@ -51,11 +53,24 @@ public:
     PageHolder& operator=(const PageHolder&) = delete;
 
     TZODPage& operator*() const { return *page_; }
-    void Release() { manager_.ReleasePage(std::exchange(page_, nullptr)); }
+    void Release() {
+        TZODPage* page = std::exchange(page_, nullptr);
+        if (owned_) manager_.ReleasePage(page);
+    }
+    // Takes `page` to release, or to borrow only.
+    void Own(TZODPage* page) {
+        page_ = page;
+        owned_ = true;
+    }
+    void Borrow(TZODPage* page) {
+        page_ = page;
+        owned_ = false;
+    }
 
 private:
     TZODPageManager& manager_;
     TZODPage* page_;
+    bool owned_;
 };
 
 TZODDiskRecordManager::TZODDiskRecordManager(TZODPageManager& pageManager, TZODBaseFieldManager& fieldManager,
@@ -63,7 +78,7 @@ TZODDiskRecordManager::TZODDiskRecordManager(TZODPageManager& pageManager, TZODB
     : pageIndex_(&pageManager), pageManager_(pageManager), fieldManager_(fieldManager), tableID_(tableID),
       checks_(checks) {}
 
-TZODDiskRecordManager::~TZODDiskRecordManager() = default;
+TZODDiskRecordManager::~TZODDiskRecordManager() { DropHeldPage(); }
 
 void TZODDiskRecordManager::CountChange() {
     // Bitmaps compare counters for equality only; -1 stays the mark of a
@@ -75,6 +90,39 @@ void TZODDiskRecordManager::CountChange() {
 void TZODDiskRecordManager::NewReadEpoch() {
     ++readEpoch_;
     readBatch_.Clear();
+    DropHeldPage();
+}
+
+void TZODDiskRecordManager::EndPageHold() noexcept {
+    if (holdDepth_ > 0 && --holdDepth_ == 0) DropHeldPage();
+}
+
+void TZODDiskRecordManager::DropHeldPage() noexcept {
+    TZODPage* page = std::exchange(held_.Page, nullptr);
+    if (page == nullptr) return;
+    try {
+        pageManager_.ReleasePage(page);
+    } catch (...) {
+        // As PageHolder: the page then stays with the cache.
+    }
+}
+
+void TZODDiskRecordManager::ReadPage(int32_t sessionID, int32_t pageNo, uint16_t pageType, PageHolder& page) {
+    if (holdDepth_ == 0) return page.Own(pageManager_.GetPage(sessionID, pageNo, true, pageType));
+    // The held page serves while GetPage would answer it unchanged: the
+    // same page, session and epoch, and a page the page cache would not
+    // check against the file again. In multi-user work that is a page read
+    // under the table lock held now; outside the lock every read goes to
+    // GetPage, which checks the page against the file as without a hold.
+    const bool serves = held_.Page != nullptr && held_.Page->PageNo() == pageNo && held_.SessionID == sessionID &&
+                        held_.Epoch == readEpoch_ &&
+                        (held_.Page->IsDirty() || pageManager_.IsPageCurrent(sessionID, *held_.Page));
+    if (!serves) {
+        TZODPage* fresh = pageManager_.GetPage(sessionID, pageNo, true, pageType);
+        DropHeldPage();
+        held_ = HeldPage{fresh, sessionID, readEpoch_, 0};
+    }
+    page.Borrow(held_.Page);
 }
 
 std::span<uint8_t> TZODDiskRecordManager::Work() const {
@@ -141,9 +189,15 @@ void TZODDiskRecordManager::DropStorage(int32_t sessionID) {
 }
 
 bool TZODDiskRecordManager::IsTableRecordPage(TZODPage& page) {
-    if (checks_.AcceptAnyRecordPage()) return true;
-    return HasPageHeader(page) && page.PageVersion() <= kLastLivePageVersion && page.PageType() == RecordPageType &&
-           OwnerOf(page) == tableID_;
+    // The held page's header stays as it is while it is held (a change or
+    // re-read of the page takes it anew): it is examined once.
+    const bool held = &page == held_.Page;
+    if (held && held_.TableRecordPage != 0) return held_.TableRecordPage > 0;
+    const bool answer = checks_.AcceptAnyRecordPage() ||
+                        (HasPageHeader(page) && page.PageVersion() <= kLastLivePageVersion &&
+                         page.PageType() == RecordPageType && OwnerOf(page) == tableID_);
+    if (held) held_.TableRecordPage = answer ? 1 : -1;
+    return answer;
 }
 
 int32_t TZODDiskRecordManager::LastPageNo(int32_t sessionID) {
@@ -155,6 +209,7 @@ int32_t TZODDiskRecordManager::LastPageNo(int32_t sessionID) {
 // ---- Changes ---------------------------------------------------------------
 
 void TZODDiskRecordManager::EmptyTable(int32_t sessionID) {
+    DropHeldPage();
     if (pageIndex_.RootPageNo() != -1) {
         TZODKeyPath path;
         if (pageIndex_.First(sessionID, path)) {
@@ -168,6 +223,7 @@ void TZODDiskRecordManager::EmptyTable(int32_t sessionID) {
 }
 
 bool TZODDiskRecordManager::InsertRecord(int32_t sessionID, const uint8_t* buffer, TZODRecordID& recordID) {
+    DropHeldPage();
     if (buffer == nullptr || recordsPerPage_ == 0) return false;
     try {
         fieldManager_.MemoryToData(buffer, workBuffer_.get());
@@ -217,6 +273,7 @@ bool TZODDiskRecordManager::InsertRecord(int32_t sessionID, const uint8_t* buffe
 }
 
 bool TZODDiskRecordManager::UpdateRecord(int32_t sessionID, const uint8_t* buffer, const TZODRecordID& recordID) {
+    DropHeldPage();
     if (buffer == nullptr || recordsPerPage_ == 0) return false;
     PageHolder page(pageManager_, pageManager_.GetPage(sessionID, recordID.PageNo(), true, RecordPageType));
     // A stale identifier may name a record page of another table.
@@ -229,6 +286,7 @@ bool TZODDiskRecordManager::UpdateRecord(int32_t sessionID, const uint8_t* buffe
 }
 
 bool TZODDiskRecordManager::DeleteRecord(int32_t sessionID, TZODRecordID& recordID) {
+    DropHeldPage();
     if (recordsPerPage_ == 0) return false;
     const int32_t pageNo = recordID.PageNo();
     int64_t left = 0;
@@ -265,7 +323,8 @@ void TZODDiskRecordManager::Found(const TZODSmallRecordPage& page, const TZODRec
 void TZODDiskRecordManager::FirstInTable(int32_t sessionID, TZODNavigation& navigation) {
     int32_t pageNo = -1;
     if (!pageIndex_.FirstPage(sessionID, pageNo)) return navigation.RanOffEnd();
-    PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, RecordPageType));
+    PageHolder page(pageManager_);
+    ReadPage(sessionID, pageNo, RecordPageType, page);
     TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
     TZODRecordID first;
     records.FirstRecord(first);
@@ -275,7 +334,8 @@ void TZODDiskRecordManager::FirstInTable(int32_t sessionID, TZODNavigation& navi
 void TZODDiskRecordManager::LastInTable(int32_t sessionID, TZODNavigation& navigation) {
     int32_t pageNo = -1;
     if (!pageIndex_.LastPage(sessionID, pageNo)) return navigation.RanOffStart();
-    PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, RecordPageType));
+    PageHolder page(pageManager_);
+    ReadPage(sessionID, pageNo, RecordPageType, page);
     TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
     TZODRecordID last;
     records.LastRecord(last);
@@ -311,7 +371,8 @@ void TZODDiskRecordManager::NextRecord(int32_t sessionID, TZODNavigation& naviga
     const int32_t pageNo = navigation.RecordID.PageNo();
     int32_t nextPageNo = -1;
     {
-        PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, TZODPageManager::AnyPageType));
+        PageHolder page(pageManager_);
+        ReadPage(sessionID, pageNo, TZODPageManager::AnyPageType, page);
         // A page freed since, or reused by another table: nothing follows.
         if (!IsTableRecordPage(*page)) return navigation.RanOffEnd();
         TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
@@ -320,7 +381,8 @@ void TZODDiskRecordManager::NextRecord(int32_t sessionID, TZODNavigation& naviga
         if (NeighbourPage(sessionID, pageNo, true, records.CountRecords() == 0, nextPageNo) != Neighbour::Found)
             return navigation.RanOffEnd();
     }
-    PageHolder page(pageManager_, pageManager_.GetPage(sessionID, nextPageNo, true, RecordPageType));
+    PageHolder page(pageManager_);
+    ReadPage(sessionID, nextPageNo, RecordPageType, page);
     TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
     TZODRecordID first;
     records.FirstRecord(first);
@@ -331,7 +393,8 @@ void TZODDiskRecordManager::PriorRecord(int32_t sessionID, TZODNavigation& navig
     const int32_t pageNo = navigation.RecordID.PageNo();
     int32_t priorPageNo = -1;
     {
-        PageHolder page(pageManager_, pageManager_.GetPage(sessionID, pageNo, true, TZODPageManager::AnyPageType));
+        PageHolder page(pageManager_);
+        ReadPage(sessionID, pageNo, TZODPageManager::AnyPageType, page);
         Neighbour neighbour = Neighbour::Unlisted;
         if (IsTableRecordPage(*page)) {
             TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
@@ -346,7 +409,8 @@ void TZODDiskRecordManager::PriorRecord(int32_t sessionID, TZODNavigation& navig
             return LastInTable(sessionID, navigation);
         }
     }
-    PageHolder page(pageManager_, pageManager_.GetPage(sessionID, priorPageNo, true, RecordPageType));
+    PageHolder page(pageManager_);
+    ReadPage(sessionID, priorPageNo, RecordPageType, page);
     TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
     TZODRecordID last;
     records.LastRecord(last);
@@ -375,8 +439,8 @@ void TZODDiskRecordManager::GetRecord(int32_t sessionID, TZODNavigation& navigat
     if (mode == nmNext) return NextRecord(sessionID, navigation);
     if (mode == nmPrior) return PriorRecord(sessionID, navigation);
 
-    PageHolder page(pageManager_,
-                    pageManager_.GetPage(sessionID, navigation.RecordID.PageNo(), true, TZODPageManager::AnyPageType));
+    PageHolder page(pageManager_);
+    ReadPage(sessionID, navigation.RecordID.PageNo(), TZODPageManager::AnyPageType, page);
     if (IsTableRecordPage(*page)) {
         TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
         if (records.IsOccupied(navigation.RecordID.SlotNo()))

@@ -169,6 +169,13 @@ public:
     int CompareRecordIDs(const TZODRecordID& a, const TZODRecordID& b) const override;
     // RecordCount div 2 for any record: an estimate for costs only.
     int64_t GetApproxRecNo(int32_t sessionID, const TZODRecordID& recordID) override;
+    // While a hold is on, GetRecord keeps the record page it read last in
+    // use (one page at most) and reads from it again, without the page
+    // cache, as long as the same session reads it in the same read epoch;
+    // any change through the manager, and every new epoch, gives it back
+    // first. The last EndPageHold gives it back.
+    void BeginPageHold() override { ++holdDepth_; }
+    void EndPageHold() noexcept override;
 
     // ---- Record numbers (1-based, in physical order).
 
@@ -214,6 +221,14 @@ private:
     class PageHolder;
 
     void CountChange();
+    // Gives the page a hold keeps back to the page cache (when there is one).
+    void DropHeldPage() noexcept;
+    // Page `pageNo` for a read by `sessionID` (GetPage with checkCurrent,
+    // `pageType`). Without a hold: a page of the cache, which `page` then
+    // releases. With one: the held page when it is that page, for the same
+    // session and epoch, else the page from the cache, which becomes the
+    // held page in place of the former; `page` releases nothing then.
+    void ReadPage(int32_t sessionID, int32_t pageNo, uint16_t pageType, PageHolder& page);
     // The work buffer as the span of one disk record.
     std::span<uint8_t> Work() const;
     // A record found on `page` at `recordID`: read into the work buffer
@@ -263,6 +278,17 @@ private:
         TZODKeyPath Path;
     };
     StepPosition lastStep_;
+    // The page of the last read under a hold (BeginPageHold), in use by
+    // SessionID since the read epoch Epoch.
+    struct HeldPage {
+        TZODPage* Page = nullptr;
+        int32_t SessionID = -1;
+        uint64_t Epoch = 0;
+        // IsTableRecordPage of Page once asked: 0 not yet, 1 yes, -1 no.
+        int8_t TableRecordPage = 0;
+    };
+    int32_t holdDepth_ = 0;
+    HeldPage held_;
 };
 
 } // namespace zod

@@ -44,6 +44,12 @@ public:
     // its value is not NULL and true. The base reads EvaluateValue; the SQL
     // engine answers without making a value where it can.
     virtual bool EvaluateCondition(uint8_t* recordBuffer);
+    // EvaluateCondition over `recordBuffer` again, its contents changed,
+    // for a caller that tests record after record in one buffer: valid only
+    // when the last call on the expression was EvaluateCondition or this
+    // one with the same buffer and nothing bound, changed or evaluated the
+    // expression since. The base answers EvaluateCondition.
+    virtual bool EvaluateConditionAgain(uint8_t* recordBuffer) { return EvaluateCondition(recordBuffer); }
 };
 
 // An owned expression.

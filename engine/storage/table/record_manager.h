@@ -95,6 +95,15 @@ public:
     // Approximate 1-based position of `recordID` in the record manager's
     // order; for cost estimates only.
     virtual int64_t GetApproxRecNo(int32_t sessionID, const TZODRecordID& recordID) = 0;
+    // Between BeginPageHold and the matching EndPageHold (pairs nest), reads
+    // may keep the page of the last record read in use for the next read of
+    // the same session, so that a scan over the records of one page takes
+    // it from the page cache once. The caller keeps a hold only within one
+    // call under the database lock (and, in multi-user work, the table's
+    // read lock), with no other session working on the table meanwhile. The
+    // default keeps nothing.
+    virtual void BeginPageHold() {}
+    virtual void EndPageHold() noexcept {}
 
     // Records in the table.
     int64_t RecordCount = 0;
@@ -108,6 +117,23 @@ protected:
     TZODBaseRecordManager() = default;
     TZODBaseRecordManager(const TZODBaseRecordManager&) = delete;
     TZODBaseRecordManager& operator=(const TZODBaseRecordManager&) = delete;
+};
+
+// A page hold of a record manager (BeginPageHold) for the length of a
+// scope; `active` false holds nothing.
+class TZODRecordPageHold {
+public:
+    TZODRecordPageHold(TZODBaseRecordManager& records, bool active) : records_(active ? &records : nullptr) {
+        if (records_ != nullptr) records_->BeginPageHold();
+    }
+    ~TZODRecordPageHold() {
+        if (records_ != nullptr) records_->EndPageHold();
+    }
+    TZODRecordPageHold(const TZODRecordPageHold&) = delete;
+    TZODRecordPageHold& operator=(const TZODRecordPageHold&) = delete;
+
+private:
+    TZODBaseRecordManager* records_;
 };
 
 } // namespace zod

@@ -8,6 +8,7 @@
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/metadata/storage_expression.h"
 #include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/table/record_manager.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/table/table_errors.h"
 
@@ -97,7 +98,7 @@ public:
                        !ExactlyBounded(*condition.Expression, chosenStart, EndCondition())) {
                 // Expression conditions are the cursor's and the search's
                 // own storage expressions (CollectConditions).
-                expressionChecks_.push_back(static_cast<TZODStorageExpression*>(condition.Expression));
+                expressionChecks_.push_back({static_cast<TZODStorageExpression*>(condition.Expression), false});
             }
         }
         residual_ = !keyChecks_.empty() || !expressionChecks_.empty() || cursor_.OnFilterRecord != nullptr;
@@ -155,7 +156,14 @@ private:
     const int32_t end_;
     ZODBuffer buffer_;
     std::vector<KeyCheck> keyChecks_;
-    std::vector<TZODStorageExpression*> expressionChecks_;
+    // An expression evaluated over the buffer once (`evaluated`) goes on
+    // with EvaluateConditionAgain: nothing but this run touches it while the
+    // run lasts, unless a record filter (the caller's code) runs between.
+    struct ExpressionCheck {
+        TZODStorageExpression* expression;
+        bool evaluated;
+    };
+    std::vector<ExpressionCheck> expressionChecks_;
     bool residual_ = false;
 };
 
@@ -167,8 +175,13 @@ bool ScanRun::Matches(const TZODRecordID& recordID) {
                                check.index->CompareRecordKeys(buffer, condition.KeyBuffer, condition.FieldCount)))
             return false;
     }
-    for (TZODStorageExpression* expression : expressionChecks_)
-        if (!ExpressionHolds(*expression, buffer)) return false;
+    const bool again = cursor_.OnFilterRecord == nullptr;
+    for (ExpressionCheck& check : expressionChecks_) {
+        const bool holds = check.evaluated ? check.expression->EvaluateConditionAgain(buffer)
+                                           : ExpressionHolds(*check.expression, buffer);
+        check.evaluated = again;
+        if (!holds) return false;
+    }
     if (cursor_.OnFilterRecord == nullptr) return true;
     // The record filter sees a record buffer of the cursor's layout, the
     // record ID behind the data; the BLOB data it reads is released after.
@@ -191,6 +204,9 @@ bool ScanRun::FullScan(TZODRecordID* recordID) {
         bitmap->SetAll();
         return false;
     }
+    // Consecutive records of a page take it from the page cache once; a
+    // record filter (the caller's code) runs with no page in use.
+    TZODRecordPageHold hold(*table_.RecordManager, cursor_.OnFilterRecord == nullptr);
     TZODIndexPositionCache cache;
     TZODNavigation navigation;
     navigation.Mode = request_.Forward ? nmNext : nmPrior;

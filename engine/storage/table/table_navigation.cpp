@@ -9,6 +9,7 @@
 #include "engine/foundation/core/exact_cast.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/table/record_bitmap.h"
+#include "engine/storage/table/record_manager.h"
 #include "engine/storage/table/scan_planner.h"
 #include "engine/storage/table/table_data.h"
 #include "engine/storage/table/table_errors.h"
@@ -79,6 +80,14 @@ uint8_t TZODTableData::GetRecord(TZODCursor& cursor, uint8_t mode) {
 uint8_t TZODTableData::GetRecordInternal(TZODCursor& cursor, uint8_t mode, bool fillBitmap) {
     const int32_t sessionID = CursorSessionID(&cursor);
     if (mode != gmCurrent && cursor.IsRestricted()) {
+        // The search and the read of the record it finds take each record
+        // page from the page cache once while they stay on it. A search of
+        // a complete bitmap reads no record, so nothing is held for it; a
+        // record filter is the caller's code: no page stays in use while it
+        // runs.
+        const TZODRecordBitmap* bitmap = NavigationBitmapOf(cursor);
+        TZODRecordPageHold hold(*RecordManager,
+                                cursor.OnFilterRecord == nullptr && (bitmap == nullptr || !bitmap->Built));
         TZODRecordID found;
         if (!FindRecord(cursor, nullptr, fillBitmap, NavigationBitmapOf(cursor), &found, mode == gmNext,
                         cursor.IsBOF || cursor.IsEOF))
