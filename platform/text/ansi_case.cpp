@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -67,8 +68,14 @@ std::string AnsiUpperCase(std::string_view text) {
 
 bool AnsiSameText(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i])) return false;
+    // Names are mostly compared as they were written, and generated names
+    // share long prefixes: runs of equal bytes are passed eight at a time,
+    // and only bytes that differ go through the case table.
+    const size_t n = a.size();
+    size_t i = 0;
+    while (i + 8 <= n && std::memcmp(a.data() + i, b.data() + i, 8) == 0) i += 8;
+    for (; i < n; ++i)
+        if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i])) return false;
     return true;
 }
 

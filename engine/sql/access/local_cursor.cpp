@@ -111,19 +111,18 @@ void TZODLocalCursor::OpenTable(TZODFieldDefs* fieldDefs, TZODIndexDefs* indexDe
                                 TZODConstraintDefs* constraintDefs) {
     if (Opened) return;
     TZODDatabaseLock lock(*DatabaseData);
-    TZODTableData* table = DatabaseData->FindTableData(*this);
-    if (table == nullptr) {
-        if (dynamic_cast<TZODDiskDatabaseData*>(DatabaseData) != nullptr) {
-            // A table of a database file has no table object in this
-            // process before its first open; a missing table fails below.
-            table = DatabaseData->GetTableData(*this);
-        } else if (DesignTime && fieldDefs != nullptr && indexDefs != nullptr && constraintDefs != nullptr) {
-            DatabaseData->GetTableData(*this)->CreateTable(this, *fieldDefs, *indexDefs, *constraintDefs);
-            table = DatabaseData->FindTableData(*this);
-        }
-        if (table == nullptr)
-            throw EZODException::CreateFmt(kErrCursorTableNotFound, "Table not found, table name = %s", TableName);
+    // A table of a database file has no table object in this process
+    // before its first open (GetTableData looks for one first, then makes
+    // it); a missing table fails when the object connects.
+    const bool diskDatabase = ExactCast<TZODDiskDatabaseData>(DatabaseData) != nullptr;
+    TZODTableData* table = diskDatabase ? DatabaseData->GetTableData(*this) : DatabaseData->FindTableData(*this);
+    if (table == nullptr && !diskDatabase && DesignTime && fieldDefs != nullptr && indexDefs != nullptr &&
+        constraintDefs != nullptr) {
+        DatabaseData->GetTableData(*this)->CreateTable(this, *fieldDefs, *indexDefs, *constraintDefs);
+        table = DatabaseData->FindTableData(*this);
     }
+    if (table == nullptr)
+        throw EZODException::CreateFmt(kErrCursorTableNotFound, "Table not found, table name = %s", TableName);
     TableData = table;
     try {
         table->ConnectCursor(*this);
@@ -196,8 +195,10 @@ void TZODLocalCursor::CloseTable() {
         // The locks go with the connection.
     }
     // The BLOB values a database file's table cached for the cursor's own
-    // buffers go with them.
-    if (IsDiskTable()) {
+    // buffers go with them. With nothing cached there is nothing to free:
+    // the buffers are not used again before AllocateOwnBuffers refills them.
+    auto* diskTable = ExactCast<TZODDiskTableData>(table);
+    if (diskTable != nullptr && diskTable->HasCachedBLOBs()) {
         try {
             if (!record_.empty()) table->FreeRecordBLOBs(record_.data());
             if (!old_.empty()) table->FreeRecordBLOBs(old_.data());

@@ -22,8 +22,13 @@ TZODDiskBlobManager& Blobs(const std::unique_ptr<TZODDiskBlobManager>& manager) 
 
 void TZODDiskTableData::FreeRecordBLOBs(uint8_t* buffer) {
     TZODDatabaseLock lock(DatabaseData);
+    // The BLOB manager releases values of the BLOB fields only: a table
+    // without any has nothing to hand it.
+    if (!FieldManager || FieldManager->BlobFieldNos().empty()) return;
     CancelBLOBs(buffer);
 }
+
+bool TZODDiskTableData::HasCachedBLOBs() const { return BlobManager && BlobManager->CacheSize() > 0; }
 
 void TZODDiskTableData::CancelBLOBs(uint8_t* buffer) {
     TZODDatabaseLock lock(DatabaseData);

@@ -286,6 +286,9 @@ public:
     // Whether the object holds kept storage of the database's current
     // structure generation.
     bool KeptStorageCurrent() const;
+    // Whether the BLOB manager holds any cached value (of any buffer). A
+    // closing cursor whose table holds none has nothing to release.
+    bool HasCachedBLOBs() const;
 
     // Frees the managers and file objects while cursors may still be
     // connected (their database is closing): the cursors then find no
@@ -436,6 +439,9 @@ private:
     // WriteTableHeader's record, kept for the next write (one per row
     // written otherwise).
     std::vector<uint8_t> headerRecord_;
+    // ReadTableHeader's record, kept for the next read (one per open
+    // otherwise).
+    std::vector<uint8_t> headerRead_;
     // The change run (BeginChangeRun) and the header write it noted, with
     // the session that wrote.
     bool inChangeRun_ = false;

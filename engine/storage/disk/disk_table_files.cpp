@@ -188,7 +188,8 @@ void TZODDiskTableData::ReadTableHeader(int32_t sessionID) {
     const TZODDTPCTableInfo& info = cache.Table(sessionID, TableID);
     const bool locked = info.ReadLockCount + info.WriteLockCount > 0;
     const bool checkCurrent = !(locked && info.HasStamp);
-    const std::vector<uint8_t> record = HeaderFile->ReadContent(sessionID, checkCurrent);
+    HeaderFile->ReadContentInto(sessionID, checkCurrent, headerRead_);
+    const std::vector<uint8_t>& record = headerRead_;
     if (record.size() < 4) RaiseInvalidHeader();
     int32_t offset = 0;
     FieldManager->LoadAutoIncValues(record, offset);

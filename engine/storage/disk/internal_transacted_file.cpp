@@ -372,6 +372,24 @@ std::vector<uint8_t> TZODInternalDBTransactedAccessFile::ReadContent(int32_t ses
     return Decompress(size.Compression, stored, size.UncompressedSize);
 }
 
+void TZODInternalDBTransactedAccessFile::ReadContentInto(int32_t sessionID, bool checkCurrent,
+                                                         std::vector<uint8_t>& out) {
+    CheckOpen("ReadContent");
+    {
+        HeldPage first(pageManager_, TakePage(sessionID, startPageNo_, checkCurrent));
+        const TZODInternalFileHeader header = TZODInternalFileHeader::Decode(HeaderBytes(*first.get()));
+        const int64_t room = static_cast<int64_t>(first->DataSize()) - kInternalFileHeaderSize;
+        if (header.Compression == caNone && header.UncompressedSize >= 0 && header.UncompressedSize <= room) {
+            // What the walk would copy from the chain's only page it needs.
+            if (startPageNo_ < 0) RaiseBrokenTransactedChain(0);
+            const uint8_t* bytes = first->DataArea() + kInternalFileHeaderSize;
+            out.assign(bytes, bytes + header.UncompressedSize);
+            return;
+        }
+    }
+    out = ReadContent(sessionID, checkCurrent);
+}
+
 void TZODInternalDBTransactedAccessFile::Reinitialize(int32_t sessionID) {
     if (!IsOpen()) throw EZODException(kErrInternalFileInvalidPage, "Invalid page number");
     NoChecksScope noChecks(pageManager_);

@@ -93,6 +93,11 @@ public:
     // closed file; 20189 when a compressed content cannot be decompressed to
     // its size; 20300 for a chain that loops.
     std::vector<uint8_t> ReadContent(int32_t sessionID, bool checkCurrent);
+    // ReadContent into `out` (its earlier contents replaced, its capacity
+    // kept): a content that fits the first page uncompressed is copied
+    // from that page, taken once, without a walk of the chain; any other
+    // content goes through ReadContent. Raises what ReadContent raises.
+    void ReadContentInto(int32_t sessionID, bool checkCurrent, std::vector<uint8_t>& out);
 
     // Replaces the content by `data`, compressed with `compression` at
     // `compressionLevel` when compression is not 0 (an empty content is
