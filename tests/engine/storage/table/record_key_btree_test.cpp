@@ -241,6 +241,15 @@ const Config kConfigs[] = {
     // key have the same size although the name is cut, yet equal stored
     // names must not be taken for equal values when the tree is checked.
     {"NameCutBeforeItsLastCharacter", {{"Name", 29}, {"ID"}}, {{Value::Name}, {Value::ID}}, 400, false},
+    // Whole texts and numbers only (no column cut, no record read): the
+    // comparisons that never take the general column loop, many pages deep,
+    // with ties on the first columns.
+    {"WholeCodeNameDescendingID",
+     {{"Code", 20, false, true}, {"Name", 31}, {"ID", 20, true}},
+     {{Value::Code}, {Value::Name}, {Value::ID, true}},
+     600,
+     false},
+    {"IDThenWholeName", {{"ID"}, {"Name", 31}}, {{Value::ID}, {Value::Name}}, 600, false},
     // Keys of the largest size taken: four entries to a leaf, a deep tree.
     {"LargestKeys", {{"Big", 995}, {"ID"}}, {{Value::Big}, {Value::ID}}, 300},
 };

@@ -250,6 +250,20 @@ const CompareCase kCompareCases[] = {
     {"TextShorterFirst", {{"Code"}}, {{}, {}, {}, {}, "ab"}, {{}, {}, {}, {}, "abc"}, -1},
     {"TextAccentAfterPlain", {{"Code", 20, false, true}}, {{}, {}, {}, {}, "r\xE9sum\xE9"}, {{}, {}, {}, {}, "RESUME"}, 1},
     {"TextFirstOfTwoColumns", {{"Code"}, {"ID"}}, {1, {}, {}, {}, "abc"}, {2, {}, {}, {}, "abc"}, 0, 0, true, true, false, 1},
+    // Several whole columns: a later column decides, in its direction;
+    // one that needs the general comparison (accent only, a truncated
+    // prefix tie, a partial value, a wide text) takes it after equal ones.
+    {"TwoTextsSecondDecides", {{"Code"}, {"Name", 31}}, {{}, "Baker", {}, {}, "NY"}, {{}, "Adams", {}, {}, "NY"}, 1},
+    {"TextThenNumberDescending", {{"Code"}, {"ID", 20, true}}, {1, {}, {}, {}, "NY"}, {2, {}, {}, {}, "NY"}, 1},
+    {"DateThenNullText", {{"Day"}, {"Code"}}, {{}, {}, {}, 700000}, {{}, {}, {}, 700000, "a"}, -1},
+    {"NumberThenAccentOnly", {{"ID"}, {"Code", 20, false, true}}, {1, {}, {}, {}, "r\xE9sum\xE9"},
+     {1, {}, {}, {}, "RESUME"}, 1},
+    {"TextThenPrefixTieReads", {{"Code"}, {"Name"}}, {{}, kLongA, {}, {}, "NY"}, {{}, kLongB, {}, {}, "NY"}, -1, 2,
+     true, true, true},
+    {"NumberThenPartialText", {{"ID"}, {"Code"}}, {1, {}, {}, {}, "AB"}, {1, {}, {}, {}, "ABC"}, 0, 0, true, true,
+     false, -1, true},
+    {"NumberThenWideText", {{"ID"}, {"Title", 40}}, {1, {}, {}, {}, {}, u"abd"}, {1, {}, {}, {}, {}, u"abc"}, 1},
+    {"NumbersEqualAcrossColumns", {{"ID"}, {"Day"}}, {1, {}, {}, 5}, {1, {}, {}, 5}, 0},
     {"WideNoCase", {{"Title", 40, false, true}}, {{}, {}, {}, {}, {}, u"stra\u00DF"}, {{}, {}, {}, {}, {}, u"STRA\u00DF"}, 0},
     {"WidePrefixDiffers", {{"Title", 8}}, {{}, {}, {}, {}, {}, u"abc"}, {{}, {}, {}, {}, {}, u"abd"}, -1},
     // Truncated Name (20 of 31 bytes): equal full prefixes read both
@@ -341,6 +355,12 @@ const EquivalenceCase kEquivalenceCases[] = {
     {"TruncatedNoCaseDescending", {{"Code", 5, true, true}, {"Name", 17, false, true}}, false},
     {"Partial", {{"Name", 40}, {"Code", 20, true}}, true},
     {"PartialNoCaseTruncated", {{"Name", 12, false, true}, {"Code", 20, true, true}}, true},
+    // Numbers and whole texts in one key (compared without the general
+    // loop) and the kinds after them that still take it: a truncated
+    // column, NO_CASE accents, a partial search value.
+    {"NumberThenTexts", {{"ID", 20, true}, {"Code"}, {"Name", 40, true}}, false},
+    {"TextThenTruncated", {{"Code", 20, false, true}, {"Name", 9}}, false},
+    {"NumberThenPartial", {{"ID"}, {"Name", 40}}, true},
 };
 
 class RecordKeyEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
