@@ -43,20 +43,6 @@ const std::vector<RunCase>& Cases() {
     return cases;
 }
 
-// A database of `count` committed pages, fills 1, 2, ... (wrapping).
-Model MakeBase(platform::FileSystem& files, int32_t count) {
-    platform::ManualClock clock;
-    TZODDiskPageManager pages(files, clock);
-    pages.Create(kName, {}, kTestPageSize, kTestExtent);
-    Model model;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t fill = static_cast<uint8_t>(1 + i % 200);
-        model[AddFilledPage(pages, fill)] = fill;
-    }
-    pages.ApplyChanges(kSession);
-    return model;
-}
-
 // Changes the case's pages of `base` and adds its new pages, then commits;
 // `after` receives the model the commit makes, before the commit runs.
 void RunCommit(TZODDiskPageManager& pages, const RunCase& c, const Model& base, Model& after) {
@@ -89,7 +75,7 @@ TEST(CommitRunsTest, ACommitOfPageRunsWritesEveryPage) {
     for (const RunCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         platform::MemoryFileSystem memory;
-        const Model base = MakeBase(memory, c.pageCount);
+        const Model base = CreateFilledPages(memory, kName, c.pageCount);
         Model after;
         {
             platform::ManualClock clock;
@@ -108,7 +94,7 @@ TEST(CommitRunsTest, APowerLossAtAnySyncKeepsAllOrNothingOfTheCommit) {
         for (uint64_t crashAt = 1; !completed && crashAt < 20; ++crashAt) {
             SCOPED_TRACE(crashAt);
             platform::MemoryFileSystem memory;
-            const Model base = MakeBase(memory, c.pageCount);
+            const Model base = CreateFilledPages(memory, kName, c.pageCount);
             platform::FaultInjectingFileSystem faults(memory);
             Model after;
             {
@@ -142,7 +128,7 @@ TEST(CommitRunsTest, AnIOErrorAtAnyReadOrWriteKeepsAllOrNothingOfTheCommit) {
             for (uint64_t failAt = 1; !completed && failAt < 2000; ++failAt) {
                 SCOPED_TRACE(failAt);
                 platform::MemoryFileSystem memory;
-                const Model base = MakeBase(memory, c.pageCount);
+                const Model base = CreateFilledPages(memory, kName, c.pageCount);
                 platform::FaultInjectingFileSystem faults(memory);
                 Model after;
                 {

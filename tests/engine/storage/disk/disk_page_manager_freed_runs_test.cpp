@@ -77,20 +77,6 @@ struct Planned {
     std::set<int32_t> freed; // pages of the base the commit frees
 };
 
-Model MakeBase(platform::FileSystem& files, const FreeCase& c) {
-    const int32_t count = c.pageCount;
-    platform::ManualClock clock;
-    TZODDiskPageManager pages(files, clock);
-    pages.Create(kName, c.password, kTestPageSize, kTestExtent);
-    Model model;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t fill = static_cast<uint8_t>(1 + i % 200);
-        model[AddFilledPage(pages, fill)] = fill;
-    }
-    pages.ApplyChanges(kSession);
-    return model;
-}
-
 // Frees and changes the case's pages of `base` (freed ones in descending
 // order, as a session may list them), adds pages and frees them again, then
 // commits; `plan` receives what the commit makes, before it runs.
@@ -186,7 +172,7 @@ TEST(FreedRunsTest, FreedPagesKeepTheirBytesWithTheFreedStamp) {
         SCOPED_TRACE(run.trace);
         const FreeCase& c = *run.freeCase;
         platform::MemoryFileSystem memory;
-        Model base = MakeBase(memory, c);
+        Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
         std::vector<uint8_t> before;
         Planned plan;
         {
@@ -209,7 +195,7 @@ TEST(FreedRunsTest, APowerLossAtAnySyncRestoresEveryFreedPageExactly) {
         for (uint64_t crashAt = 1; !completed && crashAt < 20; ++crashAt) {
             SCOPED_TRACE(crashAt);
             platform::MemoryFileSystem memory;
-            Model base = MakeBase(memory, c);
+            Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
             std::vector<uint8_t> before;
             platform::FaultInjectingFileSystem faults(memory);
             Planned plan;
@@ -245,7 +231,7 @@ TEST(FreedRunsTest, AnIOErrorAtAnyReadRestoresEveryFreedPageExactly) {
         for (uint64_t failAt = 1; !completed && failAt < 2000; ++failAt) {
             SCOPED_TRACE(failAt);
             platform::MemoryFileSystem memory;
-            Model base = MakeBase(memory, c);
+            Model base = CreateFilledPages(memory, kName, c.pageCount, c.password);
             std::vector<uint8_t> before;
             platform::FaultInjectingFileSystem faults(memory);
             Planned plan;

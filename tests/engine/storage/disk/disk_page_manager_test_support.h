@@ -33,6 +33,25 @@ inline int32_t AddFilledPage(TZODDiskPageManager& pages, uint8_t fill, int32_t s
     return pageNo;
 }
 
+// Page numbers and the fill of their data areas.
+using PageFills = std::map<int32_t, uint8_t>;
+
+// Creates `name` with `count` committed record pages, filled 1, 2, ...
+// (wrapping after 200), and answers their fills.
+inline PageFills CreateFilledPages(platform::FileSystem& files, const std::string& name, int32_t count,
+                                   const TZODPassword& password = {}) {
+    platform::ManualClock clock;
+    TZODDiskPageManager pages(files, clock);
+    pages.Create(name, password, kTestPageSize, kTestExtent);
+    PageFills fills;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t fill = static_cast<uint8_t>(1 + i % 200);
+        fills[AddFilledPage(pages, fill)] = fill;
+    }
+    pages.ApplyChanges(kSession);
+    return fills;
+}
+
 // Changes the data area of an existing page to `fill`.
 inline void ChangePage(TZODDiskPageManager& pages, int32_t pageNo, uint8_t fill, int32_t session = kSession) {
     TZODPage* page = pages.GetPage(session, pageNo, true, TZODPageManager::AnyPageType);
