@@ -267,6 +267,7 @@ void TZODInternalDBTransactedAccessFile::WriteFile(int32_t sessionID, std::span<
         stored = std::span<const uint8_t>(compressed.get(), static_cast<size_t>(compressedSize));
     }
     const auto storedSize = static_cast<int32_t>(stored.size());
+    if (WriteFirstPageOnly(sessionID, stored, compression, static_cast<int32_t>(data.size()))) return;
     SetSize(sessionID, storedSize, compression, static_cast<int32_t>(data.size()));
 
     // Copy the stored bytes into the chain, after the header in the first
@@ -288,6 +289,29 @@ void TZODInternalDBTransactedAccessFile::WriteFile(int32_t sessionID, std::span<
         offset = 0;
         if (pageNo == kNoPageNo && index + 1 < pages) RaiseBrokenTransactedChain(index + 1);
     }
+}
+
+bool TZODInternalDBTransactedAccessFile::WriteFirstPageOnly(int32_t sessionID, std::span<const uint8_t> stored,
+                                                            uint8_t compression, int32_t uncompressedSize) {
+    const auto storedSize = static_cast<int32_t>(stored.size());
+    if (PagesFor(storedSize) > 1) return false;
+    HeldPage first(pageManager_, TakePage(sessionID, startPageNo_, true));
+    // A chain with more pages is cut by SetSize first.
+    if (first->NextPageNo() != kNoPageNo) return false;
+    // What SetSize and the copy of the general path leave in the page: the
+    // header fields, then the stored bytes after them (the rest of the page
+    // as it was).
+    TZODInternalFileHeader header;
+    header.StoredSize = storedSize;
+    header.UncompressedSize = uncompressedSize;
+    header.Compression = compression;
+    header.Encode(HeaderBytes(*first.get()));
+    first->SetIsDirty(true);
+    if (startPageNo_ < 0) RaiseBrokenTransactedChain(0);
+    const size_t room = static_cast<size_t>(first->DataSize() - kInternalFileHeaderSize);
+    const size_t count = std::min(room, stored.size());
+    if (count > 0) std::memcpy(first->DataArea() + kInternalFileHeaderSize, stored.data(), count);
+    return true;
 }
 
 template <typename Take>

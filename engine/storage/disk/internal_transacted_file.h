@@ -124,6 +124,13 @@ private:
     // holds the pages met before (kept), and a page met twice raises 20300.
     void FreeChainFrom(int32_t sessionID, int32_t pageNo, int32_t linksBefore, std::unordered_set<int32_t>& visited);
     int32_t PagesFor(int32_t storedSize) const;
+    // WriteFile of `stored` bytes (the content as stored) when they fit the
+    // first page and the chain has no other page: the page is taken once
+    // and gets the header fields and the bytes (a table's header record,
+    // written after every row change, is such a file). Answers false,
+    // leaving everything as it was, for any other chain or size.
+    bool WriteFirstPageOnly(int32_t sessionID, std::span<const uint8_t> stored, uint8_t compression,
+                            int32_t uncompressedSize);
     // Hands the first `wanted` stored bytes (those after the header) to
     // `take(bytes, count, at)` page by page, `at` counting from 0; answers
     // how many bytes the chain held, at most `wanted`. Raises 20300 for a
