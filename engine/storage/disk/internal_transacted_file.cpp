@@ -93,6 +93,16 @@ std::span<uint8_t, kInternalFileHeaderSize> HeaderBytes(TZODPage& page) {
     return std::span<uint8_t, kInternalFileHeaderSize>(page.DataArea(), kInternalFileHeaderSize);
 }
 
+// The size fields of the file's first page, which is marked changed.
+void WriteSizeFields(TZODPage& first, int32_t storedSize, uint8_t compression, int32_t uncompressedSize) {
+    TZODInternalFileHeader header;
+    header.StoredSize = storedSize;
+    header.UncompressedSize = uncompressedSize;
+    header.Compression = compression;
+    header.Encode(HeaderBytes(first));
+    first.SetIsDirty(true);
+}
+
 } // namespace
 
 TZODInternalDBTransactedAccessFile::TZODInternalDBTransactedAccessFile(TZODPageManager& pageManager,
@@ -198,14 +208,7 @@ void TZODInternalDBTransactedAccessFile::SetSize(int32_t sessionID, int32_t stor
     CheckOpen("SetSize");
     HeldPage first(pageManager_, TakePage(sessionID, startPageNo_, true));
     const int32_t need = PagesFor(storedSize);
-    auto writeHeader = [&] {
-        TZODInternalFileHeader header;
-        header.StoredSize = storedSize;
-        header.UncompressedSize = uncompressedSize;
-        header.Compression = compression;
-        header.Encode(HeaderBytes(*first.get()));
-        first->SetIsDirty(true);
-    };
+    auto writeHeader = [&] { WriteSizeFields(*first.get(), storedSize, compression, uncompressedSize); };
     // A file that stays within its only page (a table's header record,
     // written after every row change) has no chain to walk or cut.
     if (need <= 1 && first->NextPageNo() == kNoPageNo) {
@@ -301,12 +304,7 @@ bool TZODInternalDBTransactedAccessFile::WriteFirstPageOnly(int32_t sessionID, s
     // What SetSize and the copy of the general path leave in the page: the
     // header fields, then the stored bytes after them (the rest of the page
     // as it was).
-    TZODInternalFileHeader header;
-    header.StoredSize = storedSize;
-    header.UncompressedSize = uncompressedSize;
-    header.Compression = compression;
-    header.Encode(HeaderBytes(*first.get()));
-    first->SetIsDirty(true);
+    WriteSizeFields(*first.get(), storedSize, compression, uncompressedSize);
     if (startPageNo_ < 0) RaiseBrokenTransactedChain(0);
     const size_t room = static_cast<size_t>(first->DataSize() - kInternalFileHeaderSize);
     const size_t count = std::min(room, stored.size());
