@@ -457,6 +457,9 @@ std::string TZODLocalCursor::ReadBlob(int32_t fieldNo) {
 
 void TZODLocalCursor::ReadBlobInto(int32_t fieldNo, std::string& bytes) {
     TZODDatabaseLock lock(*DatabaseData);
+    // An uncompressed value goes straight from the table's copy of it into
+    // the string, without a stream holding one more copy.
+    if (TableData->ReadBLOBValue(*this, fieldNo, bytes)) return;
     std::unique_ptr<TZODTableBLOBStream> stream = TableData->OpenBLOB(*this, false, bmRead, fieldNo);
     // The string keeps its storage: a reader that reads value after value
     // into one string has a value no longer than the last one neither

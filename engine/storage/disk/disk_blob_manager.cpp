@@ -186,6 +186,28 @@ std::unique_ptr<TZODTableBLOBStream> TZODDiskBlobManager::OpenBLOB(TZODCursor& c
     }
 }
 
+bool TZODDiskBlobManager::ReadValueInto(TZODCursor& cursor, int32_t fieldNo, std::string& bytes) {
+    const TZODFieldDef& def = BLOBField(fieldNo);
+    const TZODBlobDescriptor descriptor = TZODTableBLOBStream::DescriptorFor(def, kErrStreamBlockSizeZero);
+    if (descriptor.Algorithm != 0) return false;
+    uint8_t* buffer = cursor.RecordBuffer;
+    if (buffer == nullptr || IsFieldNull(buffer, fieldNo)) {
+        bytes.clear();
+        return true;
+    }
+    // The same entry OpenBLOB would copy into its stream: a value already
+    // loaded for this buffer (or changed in it) is the one read.
+    const TZODBlobCacheEntry* entry = LoadedEntry(CursorSessionID(&cursor), def, buffer);
+    if (entry == nullptr) throw EZODException(kErrBlobOpenNoValue, "Cannot read BLOB field value");
+    // A size the stream would refuse (or could not read in one call) is
+    // left to OpenBLOB, which raises its error and frees the entry.
+    const int64_t size = entry->UncompressedSize;
+    if (size < 0 || size > INT32_MAX || entry->StoredSize() < size || (size > 0 && entry->Data == nullptr))
+        return false;
+    bytes.assign(reinterpret_cast<const char*>(entry->Data.get()), static_cast<size_t>(size));
+    return true;
+}
+
 void TZODDiskBlobManager::GetBLOBData(int32_t sessionID, uint8_t* buffer, std::vector<uint8_t>& data,
                                       TZODBLOBDataDescriptor& descriptor, int32_t fieldNo) {
     const TZODFieldDef& def = BLOBField(fieldNo);

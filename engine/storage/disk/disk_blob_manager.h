@@ -62,6 +62,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zod {
@@ -139,6 +140,14 @@ public:
     // failure after loading, the field's cache entry is freed.
     std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor& cursor, bool newRecord, uint8_t mode, int32_t fieldNo,
                                                   bool inMemoryBLOBs);
+    // The whole value of an uncompressed field of the cursor's
+    // RecordBuffer copied into `bytes` straight from its cache entry
+    // (loaded as OpenBLOB loads it): what reading OpenBLOB's stream to the
+    // end gives, without the stream's copy of the stored bytes. No buffer
+    // or a NULL field gives no bytes. False, with `bytes` untouched, for a
+    // compressed field or an entry OpenBLOB would refuse (it raises the
+    // error then). Raises 20149 and 20162 as OpenBLOB does.
+    bool ReadValueInto(TZODCursor& cursor, int32_t fieldNo, std::string& bytes);
     // The field's stored bytes (copied) and descriptor: none and a zero
     // descriptor for a NULL field; otherwise from its cache entry, loaded
     // for `sessionID` when missing. Raises 20291 "Cannot read BLOB field

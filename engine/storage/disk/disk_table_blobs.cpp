@@ -51,6 +51,11 @@ std::unique_ptr<TZODTableBLOBStream> TZODDiskTableData::OpenBLOB(TZODCursor& cur
     return Blobs(BlobManager).OpenBLOB(cursor, newRecord, mode, fieldNo, InMemoryBLOBs);
 }
 
+bool TZODDiskTableData::ReadBLOBValue(TZODCursor& cursor, int32_t fieldNo, std::string& bytes) {
+    TZODDatabaseLock lock(DatabaseData);
+    return Blobs(BlobManager).ReadValueInto(cursor, fieldNo, bytes);
+}
+
 void TZODDiskTableData::GetBLOBData(TZODCursor& cursor, int32_t fieldNo, std::vector<uint8_t>& data,
                                     TZODBLOBDataDescriptor& descriptor, uint8_t* buffer) {
     TZODDatabaseLock lock(DatabaseData);

@@ -242,6 +242,8 @@ public:
     void CancelBLOBs(uint8_t* buffer) override;
     std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor& cursor, bool newRecord, uint8_t mode,
                                                   int32_t fieldNo) override;
+    // An uncompressed value copied from the BLOB manager's cache entry.
+    bool ReadBLOBValue(TZODCursor& cursor, int32_t fieldNo, std::string& bytes) override;
     void GetBLOBData(TZODCursor& cursor, int32_t fieldNo, std::vector<uint8_t>& data,
                      TZODBLOBDataDescriptor& descriptor, uint8_t* buffer) override;
     void SetBLOBData(TZODCursor& cursor, int32_t fieldNo, const std::vector<uint8_t>& data,

@@ -270,6 +270,8 @@ void TZODTableData::DeleteIndex(int32_t indexID, TZODCursor* cursor) {
 
 void TZODTableData::FreeRecordBLOBs(uint8_t*) {}
 
+bool TZODTableData::ReadBLOBValue(TZODCursor&, int32_t, std::string&) { return false; }
+
 void TZODTableData::FreeBLOB(uint8_t*, int32_t) {}
 
 void TZODTableData::CancelBLOBs(uint8_t* buffer) {

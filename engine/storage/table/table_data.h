@@ -231,6 +231,13 @@ public:
     // TZODBLOBOpenMode).
     virtual std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor& cursor, bool newRecord, uint8_t mode,
                                                           int32_t fieldNo) = 0;
+    // Reads the whole value of field `fieldNo` of the cursor's record into
+    // `bytes` (reusing its storage) without a stream in between, when the
+    // engine can: an uncompressed value whose stored bytes are at hand.
+    // False, with `bytes` untouched, when the value needs OpenBLOB (the
+    // base always answers false); the read must give exactly what reading
+    // the whole of OpenBLOB's stream gives.
+    virtual bool ReadBLOBValue(TZODCursor& cursor, int32_t fieldNo, std::string& bytes);
     // Copies a BLOB field's stored bytes and descriptor out of `buffer`
     // (the cursor's RecordBuffer when nullptr); stores them into one.
     virtual void GetBLOBData(TZODCursor& cursor, int32_t fieldNo, std::vector<uint8_t>& data,

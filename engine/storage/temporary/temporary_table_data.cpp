@@ -3,6 +3,7 @@
 #include "engine/storage/temporary/temporary_table_data.h"
 
 #include "engine/foundation/core/ezod_exception.h"
+#include "engine/foundation/streams/stream_errors.h"
 #include "engine/foundation/streams/stream_routines.h"
 #include "engine/foundation/types/data_types.h"
 #include "engine/storage/format/little_endian.h"
@@ -231,6 +232,38 @@ std::unique_ptr<TZODTableBLOBStream> TZODTemporaryTableData::OpenBLOB(TZODCursor
     auto image = std::make_unique<TZODTemporaryStream>(InMemoryBLOBs);
     image->LoadFromStream(*blobStream_, entry.StoredSize, position + kBLOBEntryHeaderSize);
     return std::make_unique<TZODTableBLOBStream>(fieldNo, mode, std::move(image), descriptor, false);
+}
+
+bool TZODTemporaryTableData::ReadBLOBValue(TZODCursor& cursor, int32_t fieldNo, std::string& bytes) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!blobStream_) RaiseNil(kErrTemporaryOpenNoStream);
+    const TZODFieldDef& def = BLOBField(fieldNo);
+    const TZODBlobDescriptor descriptor = TZODTableBLOBStream::DescriptorFor(def, kErrTemporaryBLOBBlockSizeZero);
+    if (descriptor.Algorithm != 0) return false;
+    const uint8_t* buffer = cursor.RecordBuffer;
+    if (buffer == nullptr || IsFieldNull(buffer, fieldNo)) {
+        bytes.clear();
+        return true;
+    }
+    TZODStream& stream = *blobStream_;
+    const int64_t position = EntryIn(def, buffer);
+    const TZODBLOBDataDescriptor entry = ReadEntryHeader(position, kErrTemporaryOpenSeek, kErrTemporaryOpenRead);
+    const int64_t start = position + kBLOBEntryHeaderSize;
+    // Sizes the image stream would refuse (a value longer than its stored
+    // bytes, stored bytes past the end of the stream) are left to OpenBLOB,
+    // which raises the error.
+    const int64_t size = entry.UncompressedSize;
+    if (size < 0 || size > INT32_MAX || entry.StoredSize < size || entry.StoredSize > stream.GetSize() - start)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    for (int64_t done = 0; done < size;) {
+        const auto chunk = static_cast<int32_t>(std::min(kChunk, size - done));
+        LoadDataFromStream(bytes.data() + done, chunk, stream, kErrLoadFromStreamRead);
+        done += chunk;
+    }
+    // Where OpenBLOB leaves the stream: just after the entry's header.
+    stream.Seek(start, platform::soFromBeginning);
+    return true;
 }
 
 void TZODTemporaryTableData::GetBLOBData(TZODCursor& cursor, int32_t fieldNo, std::vector<uint8_t>& data,

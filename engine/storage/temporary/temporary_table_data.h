@@ -120,6 +120,13 @@ public:
     // stream's errors.
     std::unique_ptr<TZODTableBLOBStream> OpenBLOB(TZODCursor& cursor, bool newRecord, uint8_t mode,
                                                   int32_t fieldNo) override;
+    // An uncompressed value read from the entry's bytes in the BLOB stream
+    // straight into `bytes` (OpenBLOB would copy them into an image stream
+    // first); the BLOB stream is left where OpenBLOB leaves it. False for a
+    // compressed field or an entry whose sizes OpenBLOB would refuse.
+    // Raises 10140, 10423, 10141 and 10142 as OpenBLOB does, and 10148
+    // when the bytes cannot be read.
+    bool ReadBLOBValue(TZODCursor& cursor, int32_t fieldNo, std::string& bytes) override;
     // The field's stored bytes and descriptor in `buffer` (the cursor's
     // RecordBuffer when nullptr): a NULL field gives no bytes and a zero
     // descriptor. The BLOB stream's position is kept. Raises 10143 "Nil
