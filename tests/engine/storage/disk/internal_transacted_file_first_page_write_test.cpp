@@ -8,6 +8,7 @@
 #include "engine/foundation/compression/compression_dispatch.h"
 #include "engine/storage/disk/internal_transacted_file.h"
 #include "engine/storage/format/page_header.h"
+#include "tests/engine/storage/disk/internal_transacted_file_test_support.h"
 #include "tests/engine/storage/pages/map_page_manager.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,10 @@ namespace {
 using zod::testing::MapPageManager;
 using zod::testing::NativeErrorOf;
 
-constexpr uint16_t kFileType = 7;
-constexpr int32_t kData = 24;
-constexpr int32_t kFirstPageRoom = kData - 10;
-
-std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 13);
-    return bytes;
-}
+using zod::internal_file_test::kData;
+using zod::internal_file_test::kFileType;
+using zod::internal_file_test::kFirstPageRoom;
+using zod::internal_file_test::Pattern;
 
 // The same byte over and over: compresses to fewer bytes than it holds.
 std::vector<uint8_t> Repeated(size_t size) { return std::vector<uint8_t>(size, 'r'); }
@@ -55,11 +51,11 @@ void Write(TZODInternalDBTransactedAccessFile& file, int32_t session, const Cont
 TEST(InternalTransactedFileFirstPageWrite, EveryChangeIsSeenByItsSessionOnlyAndAppliesOrCancels) {
     const Content contents[] = {
         {"empty", {}, caNone},
-        {"one byte", Bytes(1, 3), caNone},
-        {"fills the first page", Bytes(kFirstPageRoom, 5), caNone},
+        {"one byte", Pattern(1, 3), caNone},
+        {"fills the first page", Pattern(kFirstPageRoom, 5), caNone},
         {"compressed into the first page", Repeated(40), caZlib},
-        {"one byte into the second page", Bytes(kFirstPageRoom + 1, 7), caNone},
-        {"many pages", Bytes(200, 9), caNone},
+        {"one byte into the second page", Pattern(kFirstPageRoom + 1, 7), caNone},
+        {"many pages", Pattern(200, 9), caNone},
     };
     for (const Content& before : contents) {
         for (const Content& after : contents) {
@@ -110,7 +106,7 @@ TEST(InternalTransactedFileFirstPageWrite, RepeatedSmallWritesKeepOnlyTheLast) {
     TZODInternalDBTransactedAccessFile file{pages, kFileType};
     file.CreateInternalFile(0);
     pages.ApplyChanges(0);
-    const std::vector<uint8_t> writes[] = {Bytes(kFirstPageRoom, 1), Bytes(3, 50), Bytes(9, 90), {}, Bytes(2, 7)};
+    const std::vector<uint8_t> writes[] = {Pattern(kFirstPageRoom, 1), Pattern(3, 50), Pattern(9, 90), {}, Pattern(2, 7)};
     for (const std::vector<uint8_t>& data : writes) {
         file.WriteFile(1, data, 0, caNone);
         EXPECT_EQ(file.ReadContent(1, true), data);
@@ -126,7 +122,7 @@ TEST(InternalTransactedFileFirstPageWrite, FirstPageOfAnotherTypeIsRefusedUnchan
     MapPageManager pages{64, 40};
     TZODInternalDBTransactedAccessFile file{pages, kFileType};
     file.CreateInternalFile(0);
-    const std::vector<uint8_t> stored = Bytes(6, 20);
+    const std::vector<uint8_t> stored = Pattern(6, 20);
     file.WriteFile(0, stored, 0, caNone);
     pages.ApplyChanges(0);
     std::vector<uint8_t>& first = pages.stored.at(file.StartPageNo());
@@ -136,10 +132,10 @@ TEST(InternalTransactedFileFirstPageWrite, FirstPageOfAnotherTypeIsRefusedUnchan
 
     // A content of many pages takes the first page as the small one does:
     // both are refused alike, and nothing reaches the store.
-    const int32_t manyPagesError = NativeErrorOf([&] { file.WriteFile(1, Bytes(200, 60), 0, caNone); });
+    const int32_t manyPagesError = NativeErrorOf([&] { file.WriteFile(1, Pattern(200, 60), 0, caNone); });
     EXPECT_NE(manyPagesError, 0);
     pages.CancelChanges(1);
-    EXPECT_EQ(NativeErrorOf([&] { file.WriteFile(1, Bytes(4, 60), 0, caNone); }), manyPagesError);
+    EXPECT_EQ(NativeErrorOf([&] { file.WriteFile(1, Pattern(4, 60), 0, caNone); }), manyPagesError);
     pages.CancelChanges(1);
     EXPECT_EQ(pages.stored.at(file.StartPageNo()), damaged);
 }

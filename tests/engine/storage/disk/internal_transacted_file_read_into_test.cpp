@@ -8,6 +8,7 @@
 #include "engine/storage/disk/internal_transacted_file.h"
 #include "engine/storage/format/little_endian.h"
 #include "engine/storage/format/page_header.h"
+#include "tests/engine/storage/disk/internal_transacted_file_test_support.h"
 #include "tests/engine/storage/pages/map_page_manager.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,10 @@ namespace {
 using zod::testing::MapPageManager;
 using zod::testing::NativeErrorOf;
 
-constexpr uint16_t kFileType = 7;
-constexpr int32_t kData = 24;
-constexpr int32_t kFirstPageRoom = kData - 10;
-
-std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 5 + i / 11);
-    return bytes;
-}
+using zod::internal_file_test::kData;
+using zod::internal_file_test::kFileType;
+using zod::internal_file_test::kFirstPageRoom;
+using zod::internal_file_test::Pattern;
 
 std::vector<uint8_t> Text(size_t size) {
     const std::string phrase = "return filed by the payer; ";
@@ -60,10 +56,10 @@ TEST(InternalTransactedFileReadInto, GivesWhatReadContentGivesForEveryContent) {
     };
     const Case cases[] = {
         {"empty", {}, caNone},
-        {"one byte", Bytes(1, 3), caNone},
-        {"fills the first page", Bytes(kFirstPageRoom, 5), caNone},
-        {"one byte into the second page", Bytes(kFirstPageRoom + 1, 7), caNone},
-        {"many pages", Bytes(500, 9), caNone},
+        {"one byte", Pattern(1, 3), caNone},
+        {"fills the first page", Pattern(kFirstPageRoom, 5), caNone},
+        {"one byte into the second page", Pattern(kFirstPageRoom + 1, 7), caNone},
+        {"many pages", Pattern(500, 9), caNone},
         {"compressed, small", Text(kFirstPageRoom - 4), caZlib},
         {"compressed, many pages", Text(600), caZlib},
     };
@@ -75,7 +71,7 @@ TEST(InternalTransactedFileReadInto, GivesWhatReadContentGivesForEveryContent) {
         file.WriteFile(0, c.data, c.compression == caNone ? 0 : 6, c.compression);
         pages.ApplyChanges(0);
         // A buffer that held a longer content before: none of it may stay.
-        std::vector<uint8_t> out = Bytes(700, 200);
+        std::vector<uint8_t> out = Pattern(700, 200);
         ExpectSameRead(file, 1, out);
         EXPECT_EQ(out, c.data);
     }
@@ -85,7 +81,7 @@ TEST(InternalTransactedFileReadInto, FollowsEachSessionsOwnChangesAndTheirCancel
     MapPageManager pages{64, 40};
     TZODInternalDBTransactedAccessFile file{pages, kFileType};
     file.CreateInternalFile(0);
-    const std::vector<uint8_t> stored = Bytes(8, 1);
+    const std::vector<uint8_t> stored = Pattern(8, 1);
     file.WriteFile(0, stored, 0, caNone);
     pages.ApplyChanges(0);
 
@@ -94,7 +90,7 @@ TEST(InternalTransactedFileReadInto, FollowsEachSessionsOwnChangesAndTheirCancel
     EXPECT_EQ(out, stored);
     // Session 1 changes the content, shorter and then longer than a page:
     // it reads its own change each time, session 2 the stored content.
-    for (const std::vector<uint8_t>& changed : {Bytes(3, 40), Bytes(kFirstPageRoom + 9, 60), Bytes(5, 80)}) {
+    for (const std::vector<uint8_t>& changed : {Pattern(3, 40), Pattern(kFirstPageRoom + 9, 60), Pattern(5, 80)}) {
         file.WriteFile(1, changed, 0, caNone);
         file.ReadContentInto(1, true, out);
         EXPECT_EQ(out, changed);
@@ -126,7 +122,7 @@ TEST(InternalTransactedFileReadInto, DamagedFilesGiveReadContentsErrors) {
         MapPageManager pages{64, 40};
         TZODInternalDBTransactedAccessFile file{pages, kFileType};
         file.CreateInternalFile(0);
-        file.WriteFile(0, Bytes(c.size, 11), 0, caNone);
+        file.WriteFile(0, Pattern(c.size, 11), 0, caNone);
         pages.ApplyChanges(0);
         std::vector<uint8_t>& first = pages.stored.at(file.StartPageNo());
         switch (c.damage) {
@@ -144,7 +140,7 @@ TEST(InternalTransactedFileReadInto, DamagedFilesGiveReadContentsErrors) {
         }
         }
         pages.DropUnusedSharedPages();
-        std::vector<uint8_t> out = Bytes(4, 99);
+        std::vector<uint8_t> out = Pattern(4, 99);
         ExpectSameRead(file, 1, out);
         EXPECT_EQ(NativeErrorOf([&] { file.ReadContentInto(1, true, out); }), c.error);
     }

@@ -6,6 +6,7 @@
 #include "engine/storage/disk/internal_transacted_file.h"
 #include "engine/foundation/compression/compression_dispatch.h"
 #include "engine/storage/format/page_header.h"
+#include "tests/engine/storage/disk/internal_transacted_file_test_support.h"
 #include "tests/engine/storage/pages/map_page_manager.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,12 @@ namespace {
 using zod::testing::MapPageManager;
 using zod::testing::NativeErrorOf;
 
-constexpr uint16_t kFileType = 7;
-constexpr uint16_t kOtherType = 9;
-constexpr int32_t kData = 24;                   // data bytes of a 64-byte page
-constexpr int32_t kFirstPageRoom = kData - 10;  // content bytes in the first page
+using zod::internal_file_test::kData;
+using zod::internal_file_test::kFileType;
+using zod::internal_file_test::kFirstPageRoom;
+using zod::internal_file_test::Pattern;
 
-std::vector<uint8_t> Pattern(size_t size, uint8_t seed = 1) {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 13);
-    return bytes;
-}
+constexpr uint16_t kOtherType = 9;
 
 // Compressible text of `size` bytes.
 std::vector<uint8_t> Text(size_t size) {
