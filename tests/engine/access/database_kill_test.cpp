@@ -332,12 +332,28 @@ void DatabaseKillTest::ForEachKillPoint(const std::vector<std::string>& tables, 
 // version 2. The helpers' rows go into Others.
 constexpr size_t kSeededLength = 20000;
 
-ItemsModel EntriesWithout() {
+// Entries 1..6 as seeded, with BLOBs of several pages; and the same once
+// a commit deleted 2..5.
+ItemsModel SeededEntries() {
     ItemsModel model;
     for (int32_t key : Keys(1, 6)) {
         model.Versions[key] = 1;
         model.DataLengths[key] = kSeededLength;
     }
+    return model;
+}
+
+ItemsModel SeededEntriesWithout2To5() {
+    ItemsModel model = SeededEntries();
+    for (int32_t key : Keys(2, 5)) {
+        model.Versions.erase(key);
+        model.DataLengths.erase(key);
+    }
+    return model;
+}
+
+ItemsModel EntriesWithout() {
+    ItemsModel model = SeededEntries();
     model.Versions[5] = 2;
     return model;
 }
@@ -484,11 +500,7 @@ TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWholl
     for (const GrowthCase& growth : cases) {
         SCOPED_TRACE(growth.name);
         const std::vector<int32_t> grown = growth.grown;
-        ItemsModel without;
-        for (int32_t key : Keys(1, 6)) {
-            without.Versions[key] = 1;
-            without.DataLengths[key] = kSeededLength;
-        }
+        const ItemsModel without = SeededEntries();
         ItemsModel with = without;
         with.Versions.erase(2);
         with.Versions[3] = 2;
@@ -515,16 +527,8 @@ TEST_F(DatabaseKillTest, ASingleUserCommitThatGrewTheFileKilledAtEachCallIsWholl
 // or wholly there, and what the file holds afterwards repairs cleanly and
 // takes a further insert.
 TEST_F(DatabaseKillTest, ACommitOfDeletesKilledAtEachCallIsWhollyThereOrAbsent) {
-    ItemsModel without;
-    for (int32_t key : Keys(1, 6)) {
-        without.Versions[key] = 1;
-        without.DataLengths[key] = kSeededLength;
-    }
-    ItemsModel with = without;
-    for (int32_t key : Keys(2, 5)) {
-        with.Versions.erase(key);
-        with.DataLengths.erase(key);
-    }
+    const ItemsModel without = SeededEntries();
+    const ItemsModel with = SeededEntriesWithout2To5();
     const std::string file = file_;
     ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
         RunKilledSingleUserCommit(file, point, result.Killed, [&](TZODTable& table) {
@@ -541,16 +545,8 @@ TEST_F(DatabaseKillTest, ACommitOfDeletesKilledAtEachCallIsWhollyThereOrAbsent) 
 // and their pages wholly gone or wholly there, with a header that agrees
 // (the repair of a copy finds nothing, a further insert is taken).
 TEST_F(DatabaseKillTest, AnSQLDeleteOfManyRowsKilledAtEachCallOfItsCommitIsWhollyThereOrAbsent) {
-    ItemsModel without;
-    for (int32_t key : Keys(1, 6)) {
-        without.Versions[key] = 1;
-        without.DataLengths[key] = kSeededLength;
-    }
-    ItemsModel with = without;
-    for (int32_t key : Keys(2, 5)) {
-        with.Versions.erase(key);
-        with.DataLengths.erase(key);
-    }
+    const ItemsModel without = SeededEntries();
+    const ItemsModel with = SeededEntriesWithout2To5();
     const std::string file = file_;
     ForEachKillPoint({"Entries"}, kSeededLength, "Entries", [&](const KillPoint& point, KillRun& result) {
         auto v = std::make_shared<ChildState>();

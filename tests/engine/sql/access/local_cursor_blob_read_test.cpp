@@ -5,6 +5,7 @@
 // is the one read; and a value another session changes is read anew once
 // the record is read again, while a string read before keeps the old one.
 #include "tests/engine/sql/access/local_cursor_test_support.h"
+#include "tests/support/scrambled_bytes.h"
 
 #include "engine/foundation/compression/compression_dispatch.h"
 #include "engine/storage/disk/disk_blob_manager.h"
@@ -19,17 +20,6 @@ using LocalCursorBlobRead = LocalCursorTest;
 // Field numbers of table DOCS: K (key), B (plain BLOB), Z (zlib BLOB).
 constexpr int32_t kPlainField = 1;
 constexpr int32_t kZippedField = 2;
-
-// Bytes that differ from position to position and from seed to seed.
-std::string BlobBytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 class BlobReadTable {
 public:
@@ -91,8 +81,8 @@ TEST_P(LocalCursorBlobRead, EveryLengthReadsBackWholeIntoAReusedString) {
                                        static_cast<size_t>(7 * pageData + 3),
                                        5};
     for (size_t i = 0; i < sizes.size(); ++i)
-        InsertDocument(writer, static_cast<int32_t>(i), BlobBytes(sizes[i], static_cast<uint32_t>(i)),
-                       BlobBytes(sizes[i], static_cast<uint32_t>(i + 100)));
+        InsertDocument(writer, static_cast<int32_t>(i), ScrambledBytes(sizes[i], static_cast<uint32_t>(i)),
+                       ScrambledBytes(sizes[i], static_cast<uint32_t>(i + 100)));
 
     TZODLocalCursor& reader = Open("DOCS");
     std::string reused = "left over from before";
@@ -100,7 +90,7 @@ TEST_P(LocalCursorBlobRead, EveryLengthReadsBackWholeIntoAReusedString) {
         SCOPED_TRACE("size " + std::to_string(sizes[i]));
         ASSERT_TRUE(Seek(reader, static_cast<int32_t>(i)));
         for (const auto& [field, seed] : {std::pair{kPlainField, i}, std::pair{kZippedField, i + 100}}) {
-            const std::string expected = BlobBytes(sizes[i], static_cast<uint32_t>(seed));
+            const std::string expected = ScrambledBytes(sizes[i], static_cast<uint32_t>(seed));
             reader.ReadBlobField(reader.RecordBuffer, field, reused);
             EXPECT_EQ(reused.size(), expected.size());
             EXPECT_TRUE(reused == expected) << "field " << field;
@@ -114,7 +104,7 @@ TEST_P(LocalCursorBlobRead, EveryLengthReadsBackWholeIntoAReusedString) {
 TEST_P(LocalCursorBlobRead, AValueChangedInTheBufferIsTheOneRead) {
     BlobReadTable::Make(*database_, session_, IsTemp());
     TZODLocalCursor& cursor = Open("DOCS");
-    const std::string stored = BlobBytes(20000, 1);
+    const std::string stored = ScrambledBytes(20000, 1);
     // A new record's value, read before the record is posted.
     cursor.InsertRecord();
     cursor.InitRecordBuffer(cursor.RecordBuffer, true);
@@ -132,7 +122,7 @@ TEST_P(LocalCursorBlobRead, AValueChangedInTheBufferIsTheOneRead) {
     cursor.EditRecord();
     ASSERT_EQ(cursor.ErrorCode, crOK);
     std::memcpy(cursor.OldRecordBuffer, cursor.RecordBuffer, static_cast<size_t>(cursor.RecordBufferSize));
-    const std::string changed = BlobBytes(300, 2);
+    const std::string changed = ScrambledBytes(300, 2);
     cursor.WriteBlob(kPlainField, changed);
     cursor.WriteBlob(kZippedField, changed);
     EXPECT_TRUE(cursor.ReadBlob(kPlainField) == changed);
@@ -149,7 +139,7 @@ TEST_P(LocalCursorBlobRead, AValueChangedInTheBufferIsTheOneRead) {
 TEST_P(LocalCursorBlobRead, AnotherSessionsChangeIsReadOnceTheRecordIsReadAgain) {
     if (IsTemp()) GTEST_SKIP() << "a temporary table belongs to one session";
     BlobReadTable::Make(*database_, session_, IsTemp());
-    const std::string before = BlobBytes(50000, 3);
+    const std::string before = ScrambledBytes(50000, 3);
     InsertDocument(Open("DOCS"), 1, before, before);
     TZODLocalCursor& reader = Open("DOCS");
     ASSERT_TRUE(Seek(reader, 1));
@@ -166,7 +156,7 @@ TEST_P(LocalCursorBlobRead, AnotherSessionsChangeIsReadOnceTheRecordIsReadAgain)
         writer.EditRecord();
         ASSERT_EQ(writer.ErrorCode, crOK);
         std::memcpy(writer.OldRecordBuffer, writer.RecordBuffer, static_cast<size_t>(writer.RecordBufferSize));
-        const std::string after = BlobBytes(size, static_cast<uint32_t>(size));
+        const std::string after = ScrambledBytes(size, static_cast<uint32_t>(size));
         writer.WriteBlob(kPlainField, after);
         writer.WriteBlob(kZippedField, after);
         writer.PostRecord(false);

@@ -6,6 +6,7 @@
 // anew each time); the outcomes and the tables must agree. BLOB values
 // written through a kept INSERT read back byte for byte.
 #include "tests/engine/sql/statements/dml_test_support.h"
+#include "tests/support/scrambled_bytes.h"
 
 #include "engine/sql/lexer/sql_params.h"
 
@@ -60,17 +61,6 @@ RebindValue Null() {
 }
 
 using RebindRow = std::vector<RebindValue>;
-
-// Bytes 0 .. 255 in a scrambled order, zero bytes included.
-std::string RebindBytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 class InsertParamRebindTest : public DmlTest {
 protected:
@@ -130,7 +120,7 @@ TEST_P(InsertParamRebindTest, ValuesChangingBetweenNullAndTypesWriteWhatAParseWr
                                             {"D", adtLogical},   {"E", adtDate},       {"M", adtMemo},
                                             {"X", adtBlob}};
     const std::string sql = "INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?)";
-    const std::string big = RebindBytes(100 * 1024, 1);
+    const std::string big = ScrambledBytes(100 * 1024, 1);
     ExpectKeptAsFresh("T", columns, sql,
                       {
                           {Int(1), Text("a"), Float(1.5), Bool(true), Day(738000), Text("memo one"), Blob("b1")},
@@ -139,7 +129,7 @@ TEST_P(InsertParamRebindTest, ValuesChangingBetweenNullAndTypesWriteWhatAParseWr
                            TypedNull(bdtDate), TypedNull(bdtString), TypedNull(bdtBlob)},
                           // Values again, of other lengths.
                           {Int(3), Text("ccc ccc"), Float(-3.25), Bool(false), Day(738100), Text("m"),
-                           Blob(RebindBytes(3000, 2))},
+                           Blob(ScrambledBytes(3000, 2))},
                           // NULLs without a type.
                           {Int(4), Null(), Null(), Null(), Null(), Null(), Null()},
                           {Int(5), Text("e"), Float(5), Bool(true), Day(738200), Text("memo five"), Blob(big)},
@@ -154,7 +144,7 @@ TEST_P(InsertParamRebindTest, ValuesChangingBetweenNullAndTypesWriteWhatAParseWr
                           // And back to the first kinds.
                           {Int(11), Text("k"), Float(11), Bool(false), Day(5), Text("eleven"), Blob("b11")},
                           {TypedNull(bdtInteger), TypedNull(bdtString), Float(12), TypedNull(bdtLogical), Day(6),
-                           Text("twelve"), Blob(RebindBytes(1, 3))},
+                           Text("twelve"), Blob(ScrambledBytes(1, 3))},
                           {Int(13), Text("m"), Float(13), Bool(true), Day(7), TypedNull(bdtString), Blob(big)},
                           {Int(14), Null(), Null(), Null(), Null(), Text("fourteen"), Null()},
                       });
@@ -183,7 +173,7 @@ TEST_P(InsertParamRebindTest, BlobsReadBackByteForByte) {
                                        0,    7,    4095, 16384, 5,    65536, 300000};
     for (size_t i = 0; i < sizes.size(); ++i) {
         SCOPED_TRACE("size " + std::to_string(sizes[i]));
-        const std::string bytes = RebindBytes(sizes[i], static_cast<uint32_t>(i + 10));
+        const std::string bytes = ScrambledBytes(sizes[i], static_cast<uint32_t>(i + 10));
         EXPECT_EQ(RunRow(*db_, sql, {Int(static_cast<int32_t>(i)), Blob(bytes)}), "written 1");
         // A row without a BLOB between.
         EXPECT_EQ(RunRow(*db_, sql, {Int(1000 + static_cast<int32_t>(i)), TypedNull(bdtBlob)}), "written 1");
@@ -195,7 +185,7 @@ TEST_P(InsertParamRebindTest, BlobsReadBackByteForByte) {
             const Rows rows = db_->Query("SELECT BODY FROM B WHERE ID = " + std::to_string(i));
             ASSERT_EQ(rows.size(), 1u);
             // An empty value is stored as NULL.
-            const std::string expected = sizes[i] == 0 ? "NULL" : RebindBytes(sizes[i], static_cast<uint32_t>(i + 10));
+            const std::string expected = sizes[i] == 0 ? "NULL" : ScrambledBytes(sizes[i], static_cast<uint32_t>(i + 10));
             EXPECT_EQ(rows[0][0].size(), expected.size());
             EXPECT_TRUE(rows[0][0] == expected);
             EXPECT_EQ(db_->Query("SELECT BODY FROM B WHERE ID = " + std::to_string(1000 + i)), (Rows{{"NULL"}}));
@@ -239,7 +229,7 @@ TEST(InsertBlobSharedFile, ValuesWrittenInTurnReadBackFromEitherConnection) {
         TZODSQLParams& params = db.Processor().Params;
         params.Clear();
         params.AddParam().SetAsInteger(static_cast<int32_t>(i));
-        Blob(RebindBytes(sizes[i], static_cast<uint32_t>(i + 50))).Set(params.AddParam());
+        Blob(ScrambledBytes(sizes[i], static_cast<uint32_t>(i + 50))).Set(params.AddParam());
         return db.Exec(sql);
     };
     for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(write(i % 2 == 0 ? first : second, i), 1);
@@ -248,7 +238,7 @@ TEST(InsertBlobSharedFile, ValuesWrittenInTurnReadBackFromEitherConnection) {
         ASSERT_EQ(rows.size(), sizes.size());
         for (size_t i = 0; i < sizes.size(); ++i) {
             SCOPED_TRACE("value " + std::to_string(i));
-            EXPECT_TRUE(rows[i][1] == RebindBytes(sizes[i], static_cast<uint32_t>(i + 50)));
+            EXPECT_TRUE(rows[i][1] == ScrambledBytes(sizes[i], static_cast<uint32_t>(i + 50)));
         }
     }
 }

@@ -4,6 +4,7 @@
 // last, and a result already read from stays as it was when its run read
 // the row, whatever the row becomes after.
 #include "tests/engine/sql/statements/dml_test_support.h"
+#include "tests/support/scrambled_bytes.h"
 
 #include "engine/foundation/types/data_types.h"
 #include "engine/storage/metadata/record_fields.h"
@@ -15,17 +16,6 @@ namespace {
 
 constexpr const char* kKeptQueryPath = "/db/kept.zdb";
 constexpr const char* kSelectDocument = "SELECT ID, BODY FROM DOCS WHERE ID = ?";
-
-// Bytes that differ from position to position and from seed to seed.
-std::string DocumentBytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2246822519u + 7;
-    for (char& c : bytes) {
-        state = state * 1664525u + 1013904223u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 // Sets the processor's parameters: key `id` and, when given, a BLOB.
 void BindDocument(TVORUDEDezuvazod& processor, int32_t id, const std::string* body = nullptr) {
@@ -82,7 +72,7 @@ protected:
 };
 
 TEST_F(SelectBlobKeptQuery, EachRunReadsTheOtherConnectionsLastCommittedValue) {
-    std::string current = DocumentBytes(100 * 1024, 1);
+    std::string current = ScrambledBytes(100 * 1024, 1);
     Write("INSERT INTO DOCS (BODY, ID) VALUES (?, ?)", 1, current);
     // Longer, shorter than a page, longer again, the same length with
     // other bytes: each run after the change reads the new value.
@@ -93,7 +83,7 @@ TEST_F(SelectBlobKeptQuery, EachRunReadsTheOtherConnectionsLastCommittedValue) {
         const std::string held = BodyOf(before);
         ASSERT_TRUE(held == current);
 
-        const std::string next = DocumentBytes(size, seed);
+        const std::string next = ScrambledBytes(size, seed);
         Write("UPDATE DOCS SET BODY = ? WHERE ID = ?", 1, next);
         // The result of the run before the change is what that run read.
         EXPECT_TRUE(BodyOf(before) == current);
