@@ -208,13 +208,6 @@ void TZODInternalDBTransactedAccessFile::SetSize(int32_t sessionID, int32_t stor
     CheckOpen("SetSize");
     HeldPage first(pageManager_, TakePage(sessionID, startPageNo_, true));
     const int32_t need = PagesFor(storedSize);
-    auto writeHeader = [&] { WriteSizeFields(*first.get(), storedSize, compression, uncompressedSize); };
-    // A file that stays within its only page (a table's header record,
-    // written after every row change) has no chain to walk or cut.
-    if (need <= 1 && first->NextPageNo() == kNoPageNo) {
-        writeHeader();
-        return;
-    }
 
     // Walk the chain to its last needed page, appending pages where it ends
     // too early; `current` is the first page itself until the walk leaves it.
@@ -248,7 +241,7 @@ void TZODInternalDBTransactedAccessFile::SetSize(int32_t sessionID, int32_t stor
         FreeChainFrom(sessionID, tail, need, visited);
     }
     held.Release();
-    writeHeader();
+    WriteSizeFields(*first.get(), storedSize, compression, uncompressedSize);
 }
 
 void TZODInternalDBTransactedAccessFile::WriteFile(int32_t sessionID, std::span<const uint8_t> data,
