@@ -386,7 +386,9 @@ TEST_F(FormsMenuTest, AMaximisedFormWindowStandsInTheMiddle) {
     QMdiSubWindow* sub = main.FormWindow(kMISC);
     ASSERT_NE(sub, nullptr);
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-    QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, title / 2));
+    const QPoint onTitle(sub->width() / 2, title / 2);
+    QTest::mouseMove(sub, onTitle);
+    QTest::mouseDClick(sub, Qt::LeftButton, {}, onTitle);
     QCoreApplication::processEvents();
     ASSERT_TRUE(sub->isMaximized());
     const QWidget* form = sub->widget();
@@ -421,15 +423,22 @@ TEST_F(FormsMenuTest, AClosedFormWindowLeavesNoPatchOnTheWorkArea) {
     const qreal ratio = whole.devicePixelRatio();
     const QPoint offset = area->mapTo(&main, QPoint(0, 0));
     int differing = 0;
+    int compared = 0;
     for (int y = where.top() + 4; y < where.bottom() - 4; y += 23) {
         for (int x = where.left() + 4; x < where.right() - 4; x += 29) {
-            const QColor expected = whole.pixelColor(QPoint(x, y) * ratio);
-            const QColor seen = shown.pixelColor((QPoint(x, y) + offset) * ratio);
+            const QPoint inArea = QPoint(x, y) * ratio;
+            const QPoint onScreen = (QPoint(x, y) + offset) * ratio;
+            // Only what the screen shows of the window.
+            if (!whole.rect().contains(inArea) || !shown.rect().contains(onScreen)) continue;
+            ++compared;
+            const QColor expected = whole.pixelColor(inArea);
+            const QColor seen = shown.pixelColor(onScreen);
             if (std::abs(expected.red() - seen.red()) > 8 || std::abs(expected.green() - seen.green()) > 8 ||
                 std::abs(expected.blue() - seen.blue()) > 8)
                 ++differing;
         }
     }
+    EXPECT_GT(compared, 20);
     EXPECT_EQ(differing, 0) << "the closed window's place was painted with a gradient of its own";
     SaveWindowPicture(main, "MainWindowAfterFormClosed");
 }
