@@ -9,7 +9,6 @@
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
-#include "platform/widgets/window_placement.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 
@@ -182,7 +181,6 @@ TqlBrowser::~TqlBrowser() {
 void TqlBrowser::FormCreate(platform::ui::ScreenProbe& screen) {
     const platform::ui::ScreenProfile profile = screen.Primary();
     setGeometry(10, 50, std::max(profile.Width - 20, 400), std::max(profile.Height - 100, 300));
-    platform::widgets::FitToScreen(*this);
     timer1_->start();
 }
 
