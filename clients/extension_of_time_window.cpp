@@ -17,6 +17,7 @@
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 #include "shell/preferences_storage.h"
@@ -149,6 +150,7 @@ void TfmExtensionOfTime::BuildControls() {
     layout->addLayout(bottom);
     layout->addLayout(panes);
     resize(720, 560);
+    platform::widgets::FitToScreen(*this);
 }
 
 QWidget* TfmExtensionOfTime::BuildTypeGroup() {

@@ -18,6 +18,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 #include "quillory/tax_year.h"
 #include "shell/preferences_storage.h"
 #include "shell/warning_log_window.h"
@@ -405,6 +406,7 @@ void TqlLocateClient::SizeFromSettings(int width, int height) {
     if (width >= widest) width = widest;
     if (height < minimumHeight() || height >= screen.height()) height = minimumHeight();
     resize(width, model_->rowCount() > 0 ? height : kDesignHeight);
+    platform::widgets::FitToScreen(*this);
 }
 
 void TqlLocateClient::SaveSettings() {

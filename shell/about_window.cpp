@@ -19,6 +19,7 @@
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 #include "shell/background_version_check.h"
 #include "shell/help_menu.h"
 #include "shell/help_web_pages.h"
@@ -159,6 +160,9 @@ datamodel::MainWindowServices& TqlAbout::MainWindowOf(const char* operation) con
 
 void TqlAbout::SetAboutRole() {
     aboutRole_ = true;
+    // A window of its own now, which the user can move and close: with the
+    // desktop's frame.
+    setWindowFlag(Qt::FramelessWindowHint, false);
     webAddress_->setEnabled(true);
     checkForUpdates_->setVisible(true);
     checkForUpdates_->setEnabled(true);
@@ -182,10 +186,12 @@ TqlAbout* TqlAbout::ShowAboutWindow(const platform::ui::Services& services, QWid
 
 void TqlAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    // Over the main window in the about role; the splash, before the main
+    // window shows, in the middle of the screen.
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    platform::widgets::CentreOn(*this, aboutRole_ && owner != nullptr && owner->isVisible()
+                                           ? owner->frameGeometry()
+                                           : platform::widgets::AvailableScreenArea(*this));
     delay_ = kBurstDelayTicks;
     timer_->start();
 }

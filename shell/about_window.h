@@ -4,7 +4,9 @@
 // Updates)", where any click or key closes it, the marquee scrolls and the
 // "Check for Updates" link asks the maker's server for a newer version.
 //
-// A borderless, stay-on-top window centred on the screen. Its 100 ms timer
+// A stay-on-top window: the splash borderless and centred on the screen;
+// in the about role with the desktop's frame, centred over its owner (the
+// main window) when that is shown. Either stays on the screen. Its 100 ms timer
 // plays the burst animation: after a delay of 50 ticks (5 seconds from
 // showing) the picture runs through four frames, then pauses; each pause is
 // 5 seconds longer than the one before, for ten bursts.

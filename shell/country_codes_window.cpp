@@ -4,6 +4,7 @@
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@ TqlCountryCodes::TqlCountryCodes(datamodel::TQLDM* dm, const platform::ui::Servi
     layout->addWidget(grid_);
     resize(kMinimumWidth, kHeight);
     move(kLeft, kTop);
+    platform::widgets::FitToScreen(*this);
 }
 
 TqlCountryCodes::~TqlCountryCodes() = default;

@@ -43,7 +43,7 @@ const std::vector<std::string>& DefaultTips() {
         "The ACA forms 1095-B and 1095-C are filed electronically through the IRS AIR system from the form window.",
         "'About Quillory's Database' on the 'Help' menu shows where your database is and whether you are connected.",
         "'About Quillory' on the 'Help' menu checks whether a newer version of the program is available.",
-        "The user manuals open as PDF documents from the 'Help' menu.",
+        "The 'Quick Start Guide for New Users' on the 'Help' menu opens in your web browser.",
         "'Simple EFILE Instructions' on the 'Help' menu walk you through filing with the IRS, the SSA and for the ACA.",
         "Corrected returns are made from the original return, so the correction carries the original's data.",
         "The form window's filter limits the returns you see, for example to those not yet printed or filed.",

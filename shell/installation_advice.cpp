@@ -2,6 +2,7 @@
 #include "shell/installation_advice.h"
 
 #include "platform/ui/dialogs.h"
+#include "quillory/tax_year.h"
 #include "shell/help_menu.h"
 
 namespace shell {
@@ -14,8 +15,9 @@ std::string InstallationAdviceText(std::string_view installationHint) {
     }
     if (const size_t paren = text.find('('); paren != std::string::npos) text.insert(paren, "\n");
     return text + "." + "\r\n\r\n" + "Solution (Show to your IT manager):" + "\r\n\r\n" +
-           "1) Select 'Explore' on the 'Module' menu." + "\r\n" + "2) Run 'setup.exe' in the 'Client' folder." +
-           "\r\n" + "3) Restart " + "Quillory " + "and try again.";
+           "1) Add the desktop entry '" + std::string(quillory::kWorkstationSetupName) + "' to the applications menu" +
+           "\r\n" + "   (a .desktop file in '~/.local/share/applications') that starts the program in the folder above." +
+           "\r\n" + "2) Restart " + "Quillory " + "and try again.";
 }
 
 void CheckInstallation(platform::ui::Dialogs& dialogs, bool installedProgram, std::string_view caption,

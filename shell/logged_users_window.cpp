@@ -17,6 +17,7 @@
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 #include "shell/hint_text.h"
 
 #include <QColor>
@@ -163,6 +164,7 @@ void TfmLoggedUsers::BuildControls() {
     layout->addWidget(grid_, 1);
     layout->addLayout(bottom);
     resize(gridWidth + 16 + grid_->frameWidth() * 2 + 20, 300);
+    platform::widgets::FitToScreen(*this);
 
     connect(verifyButton_, &QPushButton::clicked, this,
             platform::ui::GuardedHandler(services_.dialogs, [this](auto&&...) { bVerifyClick(); }));

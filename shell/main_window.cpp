@@ -18,6 +18,7 @@
 #include "shell/preferences_storage.h"
 #include "shell/service_pack_download_window.h"
 #include "shell/state_codes_window.h"
+#include "shell/workspace_area.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/qt_application.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -190,15 +193,8 @@ TqlMain::TqlMain(const platform::ui::Services& services, datamodel::ProgramValue
                  ShellEnvironment environment)
     : services_(services), program_(program), environment_(std::move(environment)) {
     setObjectName("qlMain");
-    mdiArea_ = new QMdiArea(this);
+    mdiArea_ = new WorkspaceArea(this);
     mdiArea_->setObjectName("MdiArea");
-    // The workspace: a gradient from the active to the inactive caption
-    // colours of the classic desktop.
-    QLinearGradient workspace(0, 0, 1, 1);
-    workspace.setCoordinateMode(QGradient::ObjectMode);
-    workspace.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
-    workspace.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
-    mdiArea_->setBackground(QBrush(workspace));
     setCentralWidget(mdiArea_);
     setWindowIcon(ProgramIcon());
     BuildMenus();
@@ -455,7 +451,20 @@ void TqlMain::BuildToolPanel() {
     }
     layout->addStretch(1);
     toolPanel_->setFixedWidth(kToolPanelWidth);
-    toolDock_->setWidget(toolPanel_);
+    // The panel scrolls where the screen is lower than its buttons (a small
+    // screen, a large display scale), so that the window still fits the
+    // screen and every button can be reached.
+    toolScroll_ = new QScrollArea(toolDock_);
+    toolScroll_->setObjectName("RzPanel1Scroll");
+    toolScroll_->setFrameShape(QFrame::NoFrame);
+    toolScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    toolScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    toolScroll_->setWidgetResizable(true);
+    toolScroll_->setWidget(toolPanel_);
+    QObject::connect(toolScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { FitToolScrollWidth(); });
+    FitToolScrollWidth();
+    toolDock_->setWidget(toolScroll_);
     addDockWidget(Qt::RightDockWidgetArea, toolDock_);
 
     if (QToolButton* exit = ToolButton("sbExit"))
@@ -563,9 +572,22 @@ int32_t TqlMain::FormWindowCount() const { return static_cast<int32_t>(mdiArea_-
 
 int32_t TqlMain::ToolPanelWidth() const { return toolPanel_->maximumWidth(); }
 
-void TqlMain::CollapseToolPanel() { toolPanel_->setFixedWidth(1); }
+void TqlMain::CollapseToolPanel() {
+    toolPanel_->setFixedWidth(1);
+    FitToolScrollWidth();
+}
 
-void TqlMain::RestoreToolPanel() { toolPanel_->setFixedWidth(savedToolPanelWidth_); }
+void TqlMain::RestoreToolPanel() {
+    toolPanel_->setFixedWidth(savedToolPanelWidth_);
+    FitToolScrollWidth();
+}
+
+void TqlMain::FitToolScrollWidth() {
+    // The panel's width, and the scroll bar's beside it while it shows.
+    const QScrollBar* bar = toolScroll_->verticalScrollBar();
+    const int scrollBar = bar->maximum() > bar->minimum() ? bar->sizeHint().width() : 0;
+    toolScroll_->setFixedWidth(toolPanel_->maximumWidth() + scrollBar);
+}
 
 WindowsState TqlMain::CurrentWindowsState() const {
     // Client management writes its own section (SaveSettings below); the

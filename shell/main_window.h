@@ -58,6 +58,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QScrollArea;
 class QSystemTrayIcon;
 class QTimer;
 
@@ -941,8 +942,11 @@ private:
     // The menu bar's separator before the Help Desk menu ("N29").
     QAction* n29_ = nullptr;
 
+    // Sizes the tool panel's scroll area to the panel and its scroll bar.
+    void FitToolScrollWidth();
     QDockWidget* toolDock_ = nullptr;
     QWidget* toolPanel_ = nullptr;
+    QScrollArea* toolScroll_ = nullptr;
     std::vector<QToolButton*> toolButtons_;
     int32_t savedToolPanelWidth_ = 150;
 

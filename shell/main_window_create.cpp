@@ -210,8 +210,11 @@ void TqlMain::FormCreate() {
     const QIcon icon = platform::ui::LoadFormIcon(2, 1);
     if (!icon.isNull()) setWindowIcon(icon);
 
-    // 23. Small-screen advice, once.
-    if (screen.Width <= 800 && screen.Height <= 600 && !program_.PrefTaskBarMessage8X6) {
+    // 23. Small-screen advice, once: when the screen cannot hold this window
+    //     even at its least size (the tool panel scrolls, the work area
+    //     shrinks), at the display scale the program runs at.
+    const QSize needed = minimumSizeHint();
+    if ((screen.Width < needed.width() || screen.Height < needed.height()) && !program_.PrefTaskBarMessage8X6) {
         SendSplashBack();
         CreateInformationDialog(services_.dialogs, "Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
                                 "Refer to \"Help Topics, Appendix B - Display Issues\", on the 'Help' menu.");
@@ -224,7 +227,7 @@ void TqlMain::FormCreate() {
     if (firstRun_) {
         SendSplashBack();
         CreateInformationDialog(services_.dialogs, "Welcome to \r\n\r\n" + ApplicationTitle() +
-                                "\r\n\r\nUser manuals are available in PDF format on the \"Help\" menu.");
+                                "\r\n\r\nThe \"Quick Start Guide for New Users\" on the \"Help\" menu opens in your web browser.");
         firstRun_ = false;
         setWindowState(windowState() | Qt::WindowMaximized);
     }

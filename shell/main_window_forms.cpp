@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -224,6 +225,9 @@ void TqlMain::OpenFormWindow(int32_t formIndex) {
 QMdiSubWindow* TqlMain::ShowTaxChild(std::unique_ptr<QWidget> window) {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window.release());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A form keeps its size; maximised, it stands in the middle of the work
+    // area, not at its left edge.
+    if (QLayout* layout = sub->layout()) layout->setAlignment(sub->widget(), Qt::AlignHCenter | Qt::AlignTop);
     sub->adjustSize();
     const QSize background = mdiArea_->viewport()->size();
     const QSize size = sub->size();

@@ -14,6 +14,7 @@
 #include "platform/widgets/qt_single_instance.h"
 #include "platform/widgets/qt_text.h"
 #include "platform/widgets/qt_screen_probe.h"
+#include "platform/widgets/window_placement.h"
 #include "shell/about_window.h"
 #include "shell/get_password_dialog.h"
 #include "shell/master_lookup_dialog.h"
@@ -195,6 +196,9 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
         switch (form.Kind) {
         case AutoFormKind::MainWindow: {
             TqlMain& main = forms.Add(name, std::make_unique<TqlMain>(formServices, program, environment));
+            // Its normal size, too, on the screen at any display scale.
+            main.resize(main.sizeHint());
+            platform::widgets::FitToScreen(main);
             main.setWindowState(Qt::WindowMaximized);
             main.show();
             if (platform::ui::SingleInstanceLock* lock = platform::ui::HeldInstanceLock())

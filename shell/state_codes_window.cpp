@@ -12,6 +12,7 @@
 #include "platform/variant/variant.h"
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/window_placement.h"
 #include "quillory/tax_year.h"
 
 #include <QHeaderView>
@@ -160,6 +161,7 @@ TqlStateInformation::TqlStateInformation(datamodel::TQLDM* dm, const platform::u
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     resize(kMinimumWidth, kHeight);
+    platform::widgets::FitToScreen(*this);
 
     // By name, so that the type-ahead finds names.
     if (states != nullptr) {

@@ -16,6 +16,8 @@ packages=(
   # leaves it out where the package is missing.
   qt6-webengine-dev
   libxml2-dev
+  # The desktop's opener (xdg-open) for documents, web pages and folders.
+  xdg-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
-// The screen the program runs on, as the start-up checks see it: size in
-// pixels, the font scaling in pixels per inch and whether it shows more
+// The screen the program runs on, as the start-up checks see it: the size
+// its windows can take, in the logical pixels of the display scale (a
+// 1600 x 1000 screen less its panels at scale 2 holds about 800 x 480), the font scaling in pixels per inch and whether it shows more
 // than 256 colours. The program hands down a probe that asks the window
 // system (platform/widgets/qt_screen_probe.h); tests hand in a fixed one.
 #pragma once

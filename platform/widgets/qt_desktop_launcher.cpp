@@ -20,6 +20,8 @@ namespace {
 using launcher::ELaunchError;
 
 constexpr std::string_view kDesktopOpener = "xdg-open";
+constexpr std::string_view kDesktopOpenerMissing =
+    "The program xdg-open that opens documents on this desktop was not found: install the package xdg-utils.";
 constexpr std::string_view kSoundPlayers[] = {"paplay", "pw-play", "aplay"};
 
 std::string SystemErrorText(int error) { return std::generic_category().message(error); }
@@ -43,21 +45,29 @@ std::string QtDesktopLauncher::SearchPath() const {
     return searchPath_ ? *searchPath_ : launcher::ProcessSearchPath();
 }
 
+void QtDesktopLauncher::OpenWithDesktop(const std::string& what) {
+    // A missing opener is named, with the package that brings it: the
+    // system's "No such file or directory" would seem to be about `what`.
+    std::optional<std::string> opener = launcher::FindProgram(kDesktopOpener, SearchPath());
+    if (!opener) throw ELaunchError(std::string(kDesktopOpenerMissing));
+    StartDetached(*opener, {what});
+}
+
 void QtDesktopLauncher::OpenDocument(std::string_view path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(std::filesystem::path(path), error))
         throw ELaunchError("File not found: " + std::string(path));
-    StartProgram(kDesktopOpener, {std::string(path)});
+    OpenWithDesktop(std::string(path));
 }
 
-void QtDesktopLauncher::OpenUrl(std::string_view url) { StartProgram(kDesktopOpener, {std::string(url)}); }
+void QtDesktopLauncher::OpenUrl(std::string_view url) { OpenWithDesktop(std::string(url)); }
 
 void QtDesktopLauncher::ExploreFolder(std::string_view folder) {
     std::error_code error;
     const std::filesystem::path path(folder);
     if (folder.empty() || !std::filesystem::exists(path, error)) throw ELaunchError(SystemErrorText(ENOENT));
     if (!std::filesystem::is_directory(path, error)) throw ELaunchError(SystemErrorText(ENOTDIR));
-    StartProgram(kDesktopOpener, {std::string(folder)});
+    OpenWithDesktop(std::string(folder));
 }
 
 void QtDesktopLauncher::StartProgram(std::string_view program, const std::vector<std::string>& arguments) {

@@ -14,8 +14,11 @@
 //   - OpenDocument of a missing file: "File not found: " + path;
 //   - ExploreFolder of a missing folder: the system's text
 //     ("No such file or directory", "Not a directory");
+//   - a document, address or folder while "xdg-open" is missing: "The
+//     program xdg-open that opens documents on this desktop was not found:
+//     install the package xdg-utils.";
 //   - a program that cannot be started (not on the search path, not
-//     executable; "xdg-open" missing too): the system's text.
+//     executable): the system's text.
 // PlaySound never raises. Programs are looked up on the search path given
 // at construction, else on the process's $PATH at each request. Qt's
 // user-interface thread.
@@ -42,6 +45,8 @@ public:
 
 private:
     std::string SearchPath() const;
+    // Hands `what` (a document, an address, a folder) to the desktop's opener.
+    void OpenWithDesktop(const std::string& what);
 
     std::optional<std::string> searchPath_;
 };

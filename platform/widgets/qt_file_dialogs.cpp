@@ -22,6 +22,28 @@ QStringList FilePatternsOf(const QString& patterns) {
     return out;
 }
 
+// Adds to `shown` the patterns that match on Linux what `pattern` matches
+// on the program's platform, where a name's extension may be missing: a
+// trailing ".*" takes a name without a dot too. So "*.*" is every file
+// ("*"), "RIRIDE*.*" is "RIRIDE*" (which takes "RIRIDE" and "RIRIDE.TXT"),
+// and "NAME.*" is "NAME" and "NAME.*". Other patterns are kept as written.
+void AppendLinuxPatterns(QStringList& shown, const QString& pattern) {
+    const auto add = [&shown](const QString& one) {
+        if (!shown.contains(one)) shown.append(one);
+    };
+    if (!pattern.endsWith(u".*")) {
+        add(pattern);
+        return;
+    }
+    const QString stem = pattern.chopped(2);
+    if (stem.isEmpty() || stem.endsWith(u'*')) {
+        add(stem.isEmpty() ? QStringLiteral("*") : stem);
+        return;
+    }
+    add(stem);
+    add(pattern);
+}
+
 // `description` without a trailing "(patterns)" that lists `patterns`
 // (separated by ";", "," or spaces), so that the converted list can take
 // its place; unchanged when it ends otherwise.
@@ -74,7 +96,7 @@ QStringList NameFiltersOf(std::string_view filter) {
         const QStringList patterns = FilePatternsOf(parts.at(i + 1));
         if (patterns.isEmpty()) continue;
         QStringList shown;
-        for (const QString& pattern : patterns) shown.append(pattern == u"*.*" ? QStringLiteral("*") : pattern);
+        for (const QString& pattern : patterns) AppendLinuxPatterns(shown, pattern);
         const QString caption = FileFilterCaption(parts.at(i), patterns);
         const QString list = shown.join(u' ');
         filters.append(caption.isEmpty() ? list : caption + QStringLiteral(" (") + list + u')');

@@ -30,8 +30,10 @@ namespace platform::ui {
 // Qt's name filters of the program's `filter`: each "description|patterns"
 // pair becomes "description (pattern pattern ...)", the patterns separated
 // by spaces instead of ";"; a description that already ends with its
-// patterns in parentheses is kept as it is. "*.*" (every file on the
-// program's platform) becomes "*", since a Linux name need not have a dot.
+// patterns in parentheses is kept as it is. A trailing ".*" matches a name
+// without an extension too, as on the program's platform, where a Linux
+// name need not have a dot: "*.*" (every file) becomes "*", "RIRIDE*.*"
+// becomes "RIRIDE*", "NAME.*" becomes "NAME NAME.*".
 // An empty filter, or a trailing description without patterns, gives no
 // filter for it; an empty list shows every file.
 QStringList NameFiltersOf(std::string_view filter);

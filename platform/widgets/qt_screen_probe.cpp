@@ -12,7 +12,7 @@ platform::ui::ScreenProfile QtScreenProbe::Primary() {
     if (QGuiApplication::instance() == nullptr) return profile;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return profile;
-    const QRect geometry = screen->geometry();
+    const QRect geometry = screen->availableGeometry();
     profile.Width = geometry.width();
     profile.Height = geometry.height();
     profile.PixelsPerInch = qRound(screen->logicalDotsPerInch());

@@ -7,7 +7,9 @@
 
 namespace platform::widgets {
 
-// The primary screen's size in pixels, its logical dots per inch (rounded)
+// The primary screen's available size (the screen less the desktop's
+// panels) in logical pixels, that is divided by the display scale, as the
+// program's windows are laid out in them; its logical dots per inch (rounded)
 // and whether its colour depth exceeds 8 bits; without a QGuiApplication or
 // a screen, the defaults of ScreenProfile.
 class QtScreenProbe final : public platform::ui::ScreenProbe {

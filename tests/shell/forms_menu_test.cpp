@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -371,6 +374,73 @@ TEST_F(FormsMenuTest, ANewFormWindowIsCentredWhereItFits) {
     formWindows_.size = QSize(background.width() + 100, background.height() + 100);
     Choose(kNEC);
     EXPECT_EQ(main.FormWindow(kNEC)->geometry().topLeft(), QPoint(0, 0));
+}
+
+// A form window maximised as a person does it (a double click on its title
+// bar) keeps its form's size and stands in the middle of the work area.
+TEST_F(FormsMenuTest, AMaximisedFormWindowStandsInTheMiddle) {
+    TqlMain& main = Start();
+    program_.ActiveClientID = "ACME";
+    formWindows_.size = QSize(400, 250);
+    Choose(kMISC);
+    QMdiSubWindow* sub = main.FormWindow(kMISC);
+    ASSERT_NE(sub, nullptr);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QPoint onTitle(sub->width() / 2, title / 2);
+    QTest::mouseMove(sub, onTitle);
+    QTest::mouseDClick(sub, Qt::LeftButton, {}, onTitle);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sub->isMaximized());
+    const QWidget* form = sub->widget();
+    EXPECT_EQ(form->size(), QSize(400, 250));
+    const QRect inside = sub->contentsRect();
+    EXPECT_NEAR(form->x(), inside.left() + (inside.width() - form->width()) / 2, 1) << "not at the left edge";
+    SaveWindowPicture(main, "MainWindowMaximisedForm");
+}
+
+// Closing a form window paints the work area where it stood as the rest:
+// the gradient runs over the whole area, not again inside the part that
+// is painted anew.
+TEST_F(FormsMenuTest, AClosedFormWindowLeavesNoPatchOnTheWorkArea) {
+    TqlMain& main = Start();
+    program_.ActiveClientID = "ACME";
+    formWindows_.size = QSize(300, 200);
+    Choose(kMISC);
+    QMdiSubWindow* sub = main.FormWindow(kMISC);
+    ASSERT_NE(sub, nullptr);
+    QCoreApplication::processEvents();
+    const QRect where = sub->geometry();
+    QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main.FormWindowCount(), 0);
+    QWidget* area = main.MdiArea().viewport();
+    // What is on the screen (the window's backing store), against the whole
+    // area painted at once.
+    QCoreApplication::processEvents();
+    const QImage shown = main.screen()->grabWindow(main.winId()).toImage();
+    const QImage whole = area->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const qreal ratio = whole.devicePixelRatio();
+    const QPoint offset = area->mapTo(&main, QPoint(0, 0));
+    int differing = 0;
+    int compared = 0;
+    for (int y = where.top() + 4; y < where.bottom() - 4; y += 23) {
+        for (int x = where.left() + 4; x < where.right() - 4; x += 29) {
+            const QPoint inArea = QPoint(x, y) * ratio;
+            const QPoint onScreen = (QPoint(x, y) + offset) * ratio;
+            // Only what the screen shows of the window.
+            if (!whole.rect().contains(inArea) || !shown.rect().contains(onScreen)) continue;
+            ++compared;
+            const QColor expected = whole.pixelColor(inArea);
+            const QColor seen = shown.pixelColor(onScreen);
+            if (std::abs(expected.red() - seen.red()) > 8 || std::abs(expected.green() - seen.green()) > 8 ||
+                std::abs(expected.blue() - seen.blue()) > 8)
+                ++differing;
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_EQ(differing, 0) << "the closed window's place was painted with a gradient of its own";
+    SaveWindowPicture(main, "MainWindowAfterFormClosed");
 }
 
 TEST_F(FormsMenuTest, CascadeAndStackArrangeTheFormWindows) {

@@ -183,9 +183,9 @@ TEST_F(HelpMenuTest, InstallationAdviceText) {
     EXPECT_EQ(InstallationAdviceText(kHint),
               "/opt/quillory\n(Bad Installation)\nQuillory is not installed correctly.\r\n\r\n"
               "Solution (Show to your IT manager):\r\n\r\n"
-              "1) Select 'Explore' on the 'Module' menu.\r\n"
-              "2) Run 'setup.exe' in the 'Client' folder.\r\n"
-              "3) Restart Quillory and try again.");
+              "1) Add the desktop entry 'Quillory 2024 Tax Form Preparation Workstation' to the applications menu\r\n"
+              "   (a .desktop file in '~/.local/share/applications') that starts the program in the folder above.\r\n"
+              "2) Restart Quillory and try again.");
     EXPECT_EQ(InstallationAdviceText("Workstation setup|Installed for this user").rfind(
                   "Workstation setup\nInstalled for this user.\r\n\r\nSolution", 0),
               0U)

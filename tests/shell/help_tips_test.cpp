@@ -46,6 +46,9 @@ TEST_F(TipsTest, ProgramTipsAreFortyTwoDistinctSentences) {
     for (const std::string& tip : tips) {
         EXPECT_FALSE(tip.empty());
         EXPECT_EQ(tip.back(), '.') << tip;
+        // Nothing this system does not have: the PDF manuals are not shipped.
+        for (const char* missing : {"user manuals", "setup.exe"})
+            EXPECT_EQ(tip.find(missing), std::string::npos) << tip;
     }
     EXPECT_EQ(tips_.TipsCount(), 42);
     EXPECT_EQ(tips_.RegistryKey(), "QUILLORY\\Tips");

@@ -148,14 +148,18 @@ TEST_F(MainWindowCreateTest, PriorYearDatabaseFromTheIniOnlyWhenItExists) {
     EXPECT_EQ(IniValue("DU2023"), prior);
 }
 
+// The screen's size is what its windows can take in logical pixels (the
+// screen less its panels, divided by the display scale); the advice shows
+// only where that cannot hold the main window at its least size. A
+// 1600 x 1000 screen at scale 2 holds 800 x 500: the window fits, no advice.
 TEST_F(MainWindowCreateTest, SmallScreenAdviceOnceAndOnlyOnSmallScreens) {
     WriteIniForDefaultDatabase();
     struct Case {
         int width, height;
         bool advice;
     };
-    for (const Case& c : {Case{1024, 768, false}, Case{800, 768, false}, Case{1024, 600, false}, Case{800, 600, true},
-                          Case{640, 480, true}}) {
+    for (const Case& c : {Case{1024, 768, false}, Case{800, 600, false}, Case{800, 500, false}, Case{640, 480, false},
+                          Case{1024, 60, true}, Case{120, 768, true}}) {
         program_.PrefTaskBarMessage8X6 = false;
         (void)store_->DeleteKey("QUILLORY\\Desktop");
         screen_.Set(platform::ui::ScreenProfile{c.width, c.height, 96, true});

@@ -66,7 +66,7 @@ protected:
 
     void ExpectWelcome() {
         dialogs_.ExpectMessageBox("Welcome to \r\n\r\nQUILLORY - Tax Form Preparation for 2024\r\n\r\n"
-                                  "User manuals are available in PDF format on the \"Help\" menu.",
+                                  "The \"Quick Start Guide for New Users\" on the \"Help\" menu opens in your web browser.",
                                   "Information", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Information,
                                   platform::ui::DialogResult::Ok);
     }

@@ -23,6 +23,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -107,6 +109,28 @@ TEST_F(MenuCommandsStayUpTest, FailingHelpCommandsShowTheirErrorAndTheProgramGoe
         QAction* item = MenuItem(main, QStringLiteral("Help"), platform::ui::ToQString(c.caption));
         ASSERT_NE(item, nullptr);
         ExpectError(c.error);
+        Click(*item);
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "the error was shown";
+        ExpectStillRunning(main);
+    }
+    EXPECT_TRUE(dialogs_.Failures().empty());
+}
+
+// Without the desktop's opener a document or a web page cannot be handed
+// over: the message names the missing program and its package, not the
+// system's bare "No such file or directory" that seems to be about the
+// document.
+TEST_F(MenuCommandsStayUpTest, DocumentCommandsWithoutTheDesktopsOpenerNameIt) {
+    TqlMain& main = Start();
+    std::filesystem::create_directories(program_.UserGuideFolder);
+    std::ofstream(program_.UserGuideFolder + "/QLHELP.PDF") << "%PDF-1.4\n";
+    const std::string noOpener =
+        "The program xdg-open that opens documents on this desktop was not found: install the package xdg-utils.";
+    for (const char* caption : {"User Manual: Quillory", "Quick Start Guide for New Users", "Quillory Home Page"}) {
+        SCOPED_TRACE(caption);
+        QAction* item = MenuItem(main, QStringLiteral("Help"), platform::ui::ToQString(caption));
+        ASSERT_NE(item, nullptr);
+        ExpectError(noOpener);
         Click(*item);
         EXPECT_TRUE(dialogs_.UnusedExpectations().empty()) << "the error was shown";
         ExpectStillRunning(main);

@@ -178,12 +178,10 @@ protected:
     }
     void ExpectInstallationInstructions() {
         dialogs_.ExpectMessageBox("Installation Instructions:\r\n\r\n"
-                                  "1) Select 'Explore' on the 'Module' menu\r\n"
-                                  "2) Double-click the file 'setup.exe'\r\n"
-                                  "3) Follow the installation instructions.\r\n\r\n"
-                                  "If the 'Explore' selection fails to run,\r\n"
-                                  "you will find the 'setup.exe' in folder\r\n" +
-                                      AppFolder() + "/Import",
+                                  "The Import Mapping Utility does not come with Quillory on this system.\r\n"
+                                  "1) Install the utility on this workstation\r\n"
+                                  "2) Select 'Import Mapping Utility' on the 'Module' menu again\r\n"
+                                  "3) Answer 'Yes' and locate the utility's program file.",
                                   "Import Mapping Utility", DialogButtons::Ok, DialogIcon::Information,
                                   DialogResult::Ok);
     }

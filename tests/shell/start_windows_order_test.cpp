@@ -92,7 +92,7 @@ public:
 };
 
 constexpr const char* kWelcomeText = "Welcome to \r\n\r\nQUILLORY - Tax Form Preparation for 2024\r\n\r\n"
-                                     "User manuals are available in PDF format on the \"Help\" menu.";
+                                     "The \"Quick Start Guide for New Users\" on the \"Help\" menu opens in your web browser.";
 constexpr const char* kSmallScreenText = "Quillory is best run on a screen resolution of 1024 X 768 pixels.\r\n"
                                          "Refer to \"Help Topics, Appendix B - Display Issues\", on the 'Help' menu.";
 
@@ -104,7 +104,7 @@ TEST_F(StartWindowsTest, TheSplashDoesNotCoverTheFirstStartsMessages) {
     };
     const Case cases[] = {
         {"welcome", {1024, 768, 96, true}, {kWelcomeText}},
-        {"small screen, then welcome", {800, 600, 96, true}, {kSmallScreenText, kWelcomeText}},
+        {"small screen, then welcome", {120, 90, 96, true}, {kSmallScreenText, kWelcomeText}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

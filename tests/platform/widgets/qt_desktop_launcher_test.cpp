@@ -119,6 +119,8 @@ TEST_F(QtDesktopLauncherTest, TheFirstSoundPlayerFoundIsUsed) {
 }
 
 TEST_F(QtDesktopLauncherTest, RequestsThatCannotBeHandedOverRaiseTheSystemsWords) {
+    const std::string kNoOpener =
+        "The program xdg-open that opens documents on this desktop was not found: install the package xdg-utils.";
     const std::string file = folder_.Write("plain.txt", "x");
     const std::string missing = folder_.File("missing.pdf");
     struct Case {
@@ -131,8 +133,10 @@ TEST_F(QtDesktopLauncherTest, RequestsThatCannotBeHandedOverRaiseTheSystemsWords
         {"empty document", [](QtDesktopLauncher& l) { l.OpenDocument(""); }, "File not found: "},
         {"missing folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(missing); }, "No such file or directory"},
         {"file as folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(file); }, "Not a directory"},
-        {"no opener", [](QtDesktopLauncher& l) { l.OpenUrl("https://example.test"); }, "No such file or directory"},
-        {"no opener for a document", [&](QtDesktopLauncher& l) { l.OpenDocument(file); }, "No such file or directory"},
+        // Without the desktop's opener the message names it and its package.
+        {"no opener", [](QtDesktopLauncher& l) { l.OpenUrl("https://example.test"); }, kNoOpener},
+        {"no opener for a document", [&](QtDesktopLauncher& l) { l.OpenDocument(file); }, kNoOpener},
+        {"no opener for a folder", [&](QtDesktopLauncher& l) { l.ExploreFolder(folder_.Path()); }, kNoOpener},
         {"program not on the path", [](QtDesktopLauncher& l) { l.StartProgram("qy-no-such-program", {}); },
          "No such file or directory"},
         {"missing program path", [&](QtDesktopLauncher& l) { l.StartProgram(missing, {}); },

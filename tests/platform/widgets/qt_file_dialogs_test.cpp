@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -294,6 +295,71 @@ TEST_F(FileDialogsTest, ExistingFileIsConfirmedWhenAsked) {
         QTest::keyClick(FileNameEdit(w), Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.AskSaveFile(request), existing);
+}
+
+// The names the open dialog lists in its folder, once its file system
+// model has read the folder and they come to `expected` (Qt reads a folder
+// beside the user-interface thread); what it lists after a while otherwise.
+QStringList ListedNames(QWidget* dialog, const QStringList& expected) {
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list == nullptr || list->model() == nullptr) return {u"(no list)"_s};
+    QStringList names;
+    for (int waited = 0; waited < 3000; waited += 20) {
+        names.clear();
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            names.append(list->model()->index(row, 0, root).data().toString());
+        names.sort();
+        if (names == expected) break;
+        QTest::qWait(20);
+    }
+    return names;
+}
+
+// The open dialog lists the files the program writes under the filters that
+// name them, a Windows "NAME*.*" taking a name without an extension, and
+// "*.*" every file; the "Files of type" list keeps each caption.
+TEST_F(FileDialogsTest, OpenDialogListsTheFilesItsFilterMatches) {
+    for (const QString& name : {u"RIRIDE"_s, u"RIRIDE.TXT"_s, u"RIRIDE2"_s, u"IRS8809"_s, u"W2REPORT.TXT"_s,
+                                u"BULKTIN01.TXT"_s, u"notes"_s, u"notes.txt"_s, u"EXPORT.csv"_s})
+        MakeFile(name);
+    constexpr const char* kTextImport = "RIRIDE files|RIRIDE*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+    struct Case {
+        const char* filter;
+        int32_t filterIndex; // chosen in "Files of type" as a person does
+        QString typeShown;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {kTextImport, 1, u"RIRIDE files (RIRIDE*)"_s, {u"RIRIDE"_s, u"RIRIDE.TXT"_s, u"RIRIDE2"_s}},
+        {kTextImport, 2, u"Text files (*.TXT)"_s,
+         {u"BULKTIN01.TXT"_s, u"RIRIDE.TXT"_s, u"W2REPORT.TXT"_s, u"notes.txt"_s}},
+        {kTextImport, 3, u"All files (*)"_s,
+         {u"BULKTIN01.TXT"_s, u"EXPORT.csv"_s, u"IRS8809"_s, u"RIRIDE"_s, u"RIRIDE.TXT"_s, u"RIRIDE2"_s,
+          u"W2REPORT.TXT"_s, u"notes"_s, u"notes.txt"_s}},
+        {"RIRIDE or IRS8809|RIRIDE; IRS8809|All files (*.*)|*.*", 1, u"RIRIDE or IRS8809 (RIRIDE IRS8809)"_s,
+         {u"IRS8809"_s, u"RIRIDE"_s}},
+        {"W2 Transmittal (\"W2REPORT.TXT\")|W2REPORT.TXT", 1, u"W2 Transmittal (\"W2REPORT.TXT\") (W2REPORT.TXT)"_s,
+         {u"W2REPORT.TXT"_s}},
+        {"BULKTIN (Pub. 2108A compliant)|BULKTIN*.TXT", 1, u"BULKTIN (Pub. 2108A compliant) (BULKTIN*.TXT)"_s,
+         {u"BULKTIN01.TXT"_s}},
+        {"Notes|notes.*", 1, u"Notes (notes notes.*)"_s, {u"notes"_s, u"notes.txt"_s}},
+    };
+    QtDialogs dialogs;
+    for (const Case& c : cases) {
+        FileRequest request;
+        request.Folder = Folder();
+        request.Filter = c.filter;
+        AnswerNextModal([&c](QWidget* w) {
+            auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int32_t i = 1; i < c.filterIndex; ++i) QTest::keyClick(types, Qt::Key_Down);
+            EXPECT_EQ(types->currentText(), c.typeShown) << c.filter;
+            EXPECT_EQ(ListedNames(w, c.shown), c.shown) << c.filter << " #" << c.filterIndex;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialogs.AskOpenFile(request), std::nullopt);
+    }
 }
 
 TEST_F(FileDialogsTest, AskFolderAnswersTheFolderOrCancel) {
