@@ -9,6 +9,7 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "platform/clock/clock.h"
+#include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/screen_profile.h"
@@ -75,7 +76,7 @@ void TGDIDlg::showEvent(QShowEvent* event) {
     pdfNameField_.clear();
     if (services_.LoadIndicia) services_.LoadIndicia();
     shell::SetHint(*knob_, kKnobHint);
-    shell::SetHint(*lbPrinter_, printerName_ + "|");
+    shell::SetHint(*lbPrinter_, std::string(platform::print::PrinterCaption(printerName_)) + "|");
     shell::SetHint(*lbClientName_, client_.Name + "|");
     if (!chIRSCopy_->font().strikeOut()) chIRSCopy_->setChecked(true);
     gdi_internal::SetRedText(*chIRSCopy_, chIRSCopy_->isChecked());

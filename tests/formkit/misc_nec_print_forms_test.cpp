@@ -68,7 +68,7 @@ protected:
     // printer) or with `printer`.
     void ExpectPrinterSetup(std::string_view printer = {}) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         const int chosen = printer.empty() ? request.PrinterIndex : printer_->Printers().IndexOf(printer);
         dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{chosen, 1, false});

@@ -172,7 +172,7 @@ TEST_F(PrintWindowTest, ShowsThePrinterAskedForOrTheDefault) {
         std::string asked;
         std::string shown;
     };
-    for (const Case& c : std::vector<Case>{{"", "Laser"}, {"check printer", "Check Printer"}, {"RODURID", "RODURID"}}) {
+    for (const Case& c : std::vector<Case>{{"", "Laser"}, {"check printer", "Check Printer"}, {"RODURID", "PDF file"}}) {
         TPrintWindowDialog dialog(servicesRef_, jobs_.Path().string(), &form_);
         dialog.SetPrinter(c.asked);
         EXPECT_FALSE(Execute(dialog, [&](TPrintWindow& window) {

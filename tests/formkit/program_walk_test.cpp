@@ -520,7 +520,7 @@ protected:
     // (the PDF printer); without the tax font installed, its error follows.
     void ExpectPrinterSetup(bool formPrinter) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{request.PrinterIndex, 1, false});
         if (!formPrinter || QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;

@@ -10,6 +10,7 @@
 #include "datamodel/table_writers.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/gdi_print_dialog.h"
+#include "platform/print/printer_description.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 #include "shell/printer_choice.h"
@@ -60,7 +61,7 @@ protected:
     // the default printer, answered with `answer`.
     void ExpectPrinterSetup(std::optional<platform::ui::PrinterSetupChoice> answer) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         dialogs_.ExpectPrinterSetup(request, answer);
     }
@@ -116,7 +117,9 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
         shown = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("GDI Print Options"));
         EXPECT_EQ(dialog->FormName(), "1099-NEC");
-        EXPECT_EQ(platform::ui::FromQString(dialog->PrinterLabel().text()), printer_->SelectedName());
+        // The PDF printer is shown for what it is, not by its stored name.
+        EXPECT_EQ(platform::ui::FromQString(dialog->PrinterLabel().text()),
+                  platform::print::PrinterCaption(printer_->SelectedName()));
         EXPECT_EQ(dialog->ClientIdLabel().text(), QStringLiteral("ACME"));
         EXPECT_TRUE(dialog->Box(GdiBox::B).isEnabled());
         EXPECT_TRUE(dialog->CanMarkPrinted());
