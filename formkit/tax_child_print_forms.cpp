@@ -138,7 +138,7 @@ void TTaxChild::PrintFormsCommand() {
         .SelectedPdfFolder = selectedPdfFolder,
         .SetExplorerFolder = [&main](std::string_view folder) { main.SetExplorerFolder(folder); },
         .LoadIndicia = [&module] { module.LoadIndicia(); },
-        .TaxFontInstalled = {},
+        .MissingFonts = {},
         .HelpSource = GdiHelpSource{main.HelpFile(), main.InstallationHint(), program.InstalledProgram},
     };
     GdiClientInfo clientInfo{
