@@ -65,9 +65,10 @@ void TGDIDlg::showEvent(QShowEvent* event) {
     const std::vector<platform::print::PrintFontFamily> missingFonts =
         services_.MissingFonts ? services_.MissingFonts() : platform::print::MissingPrintFonts();
     if (!missingFonts.empty()) {
-        services_.Dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Warning,
-                                                                     platform::print::MissingPrintFontsText(missingFonts),
-                                                                     platform::ui::DialogButtons::Ok));
+        services_.Dialogs.ShowMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Warning,
+                                        platform::print::MissingPrintFontsText(missingFonts),
+                                        platform::ui::DialogButtons::Ok));
     }
     raise();
     activateWindow();

@@ -12,8 +12,9 @@ namespace {
 char PrintFontsFold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool PrintFontsSameFamily(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return PrintFontsFold(x) == PrintFontsFold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return PrintFontsFold(x) == PrintFontsFold(y);
+           });
 }
 
 struct PrintFontsPatternFree {

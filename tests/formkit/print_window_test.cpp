@@ -206,7 +206,7 @@ TEST_F(PrintWindowTest, MissingPrinterIsReportedAndTheDefaultUsed) {
 TEST_F(PrintWindowTest, PrinterSetupChangesPrinterPaperAndOrientation) {
     AddPrinter("Laser", {});
     platform::ui::PrinterSetupRequest request;
-    request.Printers = {"RODURID", "Laser"};
+    request.Printers = {"PDF file", "Laser"};
     request.PrinterIndex = 0;
     request.PaperSize = 1;
     services_.dialogs.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{1, 5, true});

@@ -16,6 +16,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_image_replay.h"
+#include "formkit/form_print_job.h"
 #include "formkit/gdi_print_dialog.h"
 #include "platform/print/printer_description.h"
 #include "platform/text/trim.h"
@@ -96,6 +97,77 @@ protected:
         return "opened";
     }
 
+    // Print Forms of copy C with the image NECC taken out of the overlay
+    // database, the loader's question answered `answer` (see the tests
+    // below).
+    void PrintACopyWhoseImageIsMissing(DialogResult answer) {
+        TTaxChild& form = OpenNec("2024");
+        // The images the build makes, less copy C's, and a folder for the PDF
+        // printer's jobs.
+        platform::testing::TempDir appFolder;
+        const std::string overlays = datamodel::FormsOverlayFileName(appFolder.Path().string());
+        std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
+        std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
+        {
+            zod::TZODDatabase database;
+            database.SetDatabaseName("PrintFormsTestOverlays");
+            database.SetDatabaseFileName(overlays);
+            database.Password = std::string(datamodel::kCurrentYearPassword);
+            database.SilentMode = true;
+            database.Open();
+            zod::TZODTable images;
+            images.SetDatabaseName("PrintFormsTestOverlays");
+            images.SetTableName("Forms");
+            images.SetIndexName("IX_FORMID");
+            images.Open();
+            images.SetKey();
+            images.FieldByName("FORMID").SetAsString("NECC");
+            ASSERT_TRUE(images.GotoKey());
+            images.Delete();
+            images.Close();
+            database.Close();
+        }
+        program_.AppFolder = appFolder.Path().string();
+        platform::testing::TempDir pdfFolder;
+        program_.PrefPdfOutputFolder = pdfFolder.Path().string();
+        ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
+        ExpectTaxFontNotice();
+        dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
+                                  "this application and contact Zelm technical support at " +
+                                      std::string(datamodel::kSupportTelephoneNumber) +
+                                      " for assistance.\r\n\r\nDo you want to cancel this application?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, answer);
+        if (answer == DialogResult::No) {
+            dialogs_.ExpectExactMessageBox(
+                platform::ui::MessageDialog(platform::ui::DialogType::Error, MissingFormImageText("NECC"),
+                                            DialogButtons::Ok),
+                DialogResult::Ok);
+        }
+        bool printed = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            dialog->Box(GdiBox::C).click();
+            ASSERT_TRUE(dialog->PrintButton().isEnabled());
+            dialog->PrintButton().click();
+            printed = true;
+            EXPECT_FALSE(dialog->Printing());
+            EXPECT_FALSE(form.Busy().Printing);
+            dialog->CancelButton().click();
+        });
+        PressPrintForms(form);
+        dialogs_.Verify();
+        EXPECT_TRUE(printed);
+        EXPECT_TRUE(application_.Calls().empty()) << "the program was asked to end";
+        EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path()));
+        // Nothing marked printed.
+        platform::TDataSet& returns = form.GetDataSet();
+        for (returns.First(); !returns.Eof(); returns.Next())
+            EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+    }
+
     // Ctrl+F in the window, as the user types it.
     static void PressPrintForms(TTaxChild& form) {
         QWidget* name = form.EditorOf("Name1");
@@ -159,72 +231,11 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
 // the program), No stops the run naming the image; either way nothing is
 // left in the PDF folder and the program goes on.
 TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
-    TTaxChild& form = OpenNec("2024");
-    // The images the build makes, less copy C's, and a folder for the PDF
-    // printer's jobs.
-    platform::testing::TempDir appFolder;
-    const std::string overlays = datamodel::FormsOverlayFileName(appFolder.Path().string());
-    std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
-    std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
-    {
-        zod::TZODDatabase database;
-        database.SetDatabaseName("PrintFormsTestOverlays");
-        database.SetDatabaseFileName(overlays);
-        database.Password = std::string(datamodel::kCurrentYearPassword);
-        database.SilentMode = true;
-        database.Open();
-        zod::TZODTable images;
-        images.SetDatabaseName("PrintFormsTestOverlays");
-        images.SetTableName("Forms");
-        images.SetIndexName("IX_FORMID");
-        images.Open();
-        images.SetKey();
-        images.FieldByName("FORMID").SetAsString("NECC");
-        ASSERT_TRUE(images.GotoKey());
-        images.Delete();
-        images.Close();
-        database.Close();
-    }
-    program_.AppFolder = appFolder.Path().string();
-    platform::testing::TempDir pdfFolder;
-    program_.PrefPdfOutputFolder = pdfFolder.Path().string();
-    for (const DialogResult answer : {DialogResult::Yes, DialogResult::No}) {
-    SCOPED_TRACE(answer == DialogResult::Yes ? "Yes" : "No");
-    ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
-    ExpectTaxFontNotice();
-    dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
-                              "this application and contact Zelm technical support at " +
-                                  std::string(datamodel::kSupportTelephoneNumber) +
-                                  " for assistance.\r\n\r\nDo you want to cancel this application?",
-                              "Confirm", DialogButtons::YesNo, DialogIcon::Question, answer);
-    if (answer == DialogResult::No) {
-        dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                                                   MissingFormImageText("NECC"), DialogButtons::Ok),
-                                       DialogResult::Ok);
-    }
-    bool printed = false;
-    qytest::AnswerNextModal([&](QWidget* modal) {
-        auto* dialog = dynamic_cast<TGDIDlg*>(modal);
-        if (dialog == nullptr) modal->close();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        dialog->Box(GdiBox::C).click();
-        ASSERT_TRUE(dialog->PrintButton().isEnabled());
-        dialog->PrintButton().click();
-        printed = true;
-        EXPECT_FALSE(dialog->Printing());
-        EXPECT_FALSE(form.Busy().Printing);
-        dialog->CancelButton().click();
-    });
-    PressPrintForms(form);
-    dialogs_.Verify();
-    EXPECT_TRUE(printed);
-    EXPECT_TRUE(application_.Calls().empty()) << "the program was asked to end";
-    EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path()));
-    // Nothing marked printed.
-    platform::TDataSet& returns = form.GetDataSet();
-    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
-    }
+    PrintACopyWhoseImageIsMissing(DialogResult::No);
+}
+
+TEST_F(TaxChildPrintFormsTest, CancellingAtAMissingImageCancelsThePrintNotTheProgram) {
+    PrintACopyWhoseImageIsMissing(DialogResult::Yes);
 }
 
 // A fresh build used to lack the forms-overlay database, and the first
