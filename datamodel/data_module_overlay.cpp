@@ -89,7 +89,6 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
             // Yes cancels the print run, silently: the user chose it.
             throw platform::EAbort();
         }
-        overlay.Close();
         return false;
     }
     try {
