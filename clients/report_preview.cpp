@@ -10,6 +10,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/screen_profile.h"
 #include "platform/widgets/qt_application.h"
@@ -341,7 +342,7 @@ void TrptPreview::UpdateStatus() {
     try {
         datamodel::TPrinterInfo info;
         datamodel::GetPrinterInfo(services_.Dialogs, services_.Printer, services_.Printer.SelectedName(), info);
-        pnPrinterName_->setText(platform::ui::ToQString(info.PrinterName));
+        pnPrinterName_->setText(platform::ui::ToQString(platform::print::PrinterCaption(info.PrinterName)));
         pnPrinterServer_->setText(platform::ui::ToQString(info.ServerName));
         pnPrinterPort_->setText(platform::ui::ToQString(info.PortName));
         pnPrinterLocation_->setText(platform::ui::ToQString(info.Location));

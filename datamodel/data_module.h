@@ -335,10 +335,13 @@ public:
     std::string GetIndiciaEndorsement();
     // Loads the image `formId` of the forms-overlay database into
     // `metafile`, with a connection of its own. A missing id asks whether to
-    // end the program; answered No, `metafile` is left empty and the answer
-    // is false, so that the print run stops. An overlay file that cannot be
-    // opened ends the program after its message. A stored image that is no
-    // metafile raises platform::print::EMetafileError (`metafile` empty).
+    // cancel; answered Yes, the silent platform::EAbort cancels the print
+    // run; answered No, `metafile` is left empty and the answer is false,
+    // so that the print run stops with its own error. An overlay file that
+    // cannot be opened (missing, damaged) raises platform::EAbort after its
+    // message (forms cannot be printed until the file is in place). A stored
+    // image that is no metafile raises platform::print::EMetafileError
+    // (`metafile` empty). Never ends the program.
     bool LoadFormOverlay(std::string_view formId, platform::print::TMetafile& metafile);
 
     // ---- E-filing results.

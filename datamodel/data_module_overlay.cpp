@@ -1,6 +1,7 @@
 // The loader of form images: each printed page is drawn over the enhanced
 // metafile of its form, read from the forms-overlay database with a
-// connection of its own.
+// connection of its own. A missing or damaged database, or a missing image,
+// refuses the print run that asked; the program goes on.
 #include "datamodel/data_module.h"
 
 #include "datamodel/message_routines.h"
@@ -23,11 +24,10 @@ namespace {
 constexpr std::string_view kOverlayCrLf2 = "\r\n\r\n";
 
 std::string OverlayOpenFailureText(std::string_view fileName, std::string_view errorMessage) {
-    const std::string_view title = LoadStr(kStrProgramTitle);
     std::string text = "The following error occured while attempting to open ";
     text.append(kOverlayCrLf2).append(fileName).append(kOverlayCrLf2).append(errorMessage).append(kOverlayCrLf2);
     text.append("Contact technical support at ").append(kSupportTelephoneNumber).append(" for assistance.");
-    text.append(kOverlayCrLf2).append(title).append(" will now terminate.");
+    text.append(kOverlayCrLf2).append("Forms cannot be printed until this file is in place.");
     return text;
 }
 
@@ -73,7 +73,9 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
             ShowMessageBox(collaborators_.Dialogs, OverlayOpenFailureText(overlay.GetDatabaseFileName(), error.Message()),
                            LoadStr(kStrProgramTitle), 1, 0, 1);
             if (forms.Active()) forms.Close();
-            EndProgram();
+            overlay.Close();
+            // The user has been told; the print run that asked unwinds.
+            throw platform::EAbort();
         }
     }
     forms.SetIndexName("IX_FORMID");
@@ -82,7 +84,11 @@ bool TQLDM::LoadFormOverlay(std::string_view formId, platform::print::TMetafile&
     if (!forms.GotoKey()) {
         // Never print this form's values over the image of another form.
         metafile.Clear();
-        if (AskYesNo(collaborators_.Dialogs, OverlayMissingQuestion(formId))) EndProgram();
+        if (AskYesNo(collaborators_.Dialogs, OverlayMissingQuestion(formId))) {
+            overlay.Close();
+            // Yes cancels the print run, silently: the user chose it.
+            throw platform::EAbort();
+        }
         return false;
     }
     try {

@@ -105,7 +105,7 @@ void TGDIDlg::SetSingleRecord(int32_t counter) {
 
 void TGDIDlg::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
     printerName_ = info.PrinterName;
-    GpdSetShortened(*lbPrinter_, info.PrinterName);
+    GpdSetShortened(*lbPrinter_, platform::print::PrinterCaption(info.PrinterName));
     lbServer_->setText(platform::ui::ToQString(info.ServerName));
     lbLocation_->setText(platform::ui::ToQString(info.Location));
     lbPort_->setText(platform::ui::ToQString(info.PortName));

@@ -39,6 +39,7 @@
 #pragma once
 
 #include "formkit/gdi_copy_layouts.h"
+#include "platform/print/print_fonts.h"
 
 #include <QDialog>
 
@@ -125,9 +126,9 @@ struct GdiPrintServices {
     // The data module's LoadIndicia, run when the dialog is shown; may be
     // empty.
     std::function<void()> LoadIndicia;
-    // Whether the tax-form font is installed; empty: the font database is
-    // asked for "ZelmTaxFont".
-    std::function<bool()> TaxFontInstalled;
+    // The print fonts that are not installed; empty: fontconfig is asked
+    // (platform::print::MissingPrintFonts).
+    std::function<std::vector<platform::print::PrintFontFamily>()> MissingFonts;
     GdiHelpSource HelpSource;
 };
 
@@ -156,7 +157,6 @@ public:
     static constexpr std::string_view kFormsGroupCaption = " Designated Forms ";
     static constexpr std::string_view kMessagesGroupCaption = " Messages ";
     static constexpr std::string_view kHelpUnavailableCaption = "Unable to load HTML Help!";
-    static constexpr std::string_view kTaxFontName = "ZelmTaxFont";
     static constexpr std::string_view kKnobHint =
         "Time Delay Control:~Number of seconds to wait between batches.~~In order to increase (decrease) the time "
         "delay,~spin the dial clockwise (counterclockwise)|";

@@ -9,6 +9,8 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "platform/clock/clock.h"
+#include "platform/print/print_fonts.h"
+#include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
 #include "platform/ui/screen_profile.h"
@@ -23,7 +25,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDial>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -59,23 +60,22 @@ void TGDIDlg::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     const datamodel::ProgramValues& program = services_.Program;
     SetIncludeIdOption(false);
-    const bool fontInstalled = services_.TaxFontInstalled
-                                   ? services_.TaxFontInstalled()
-                                   : QFontDatabase::families().contains(platform::ui::ToQString(kTaxFontName));
-    if (!fontInstalled) {
-        platform::ui::MessageBoxRequest request = platform::ui::MessageDialog(
-            platform::ui::DialogType::Error,
-            "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not installed correctly on this "
-            "computer.",
-            platform::ui::DialogButtons::Ok);
-        services_.Dialogs.ShowMessageBox(request);
+    // The tax-form boxes and the barcode bars are drawn as shapes; only the
+    // text fonts the forms print with must be installed.
+    const std::vector<platform::print::PrintFontFamily> missingFonts =
+        services_.MissingFonts ? services_.MissingFonts() : platform::print::MissingPrintFonts();
+    if (!missingFonts.empty()) {
+        services_.Dialogs.ShowMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Warning,
+                                        platform::print::MissingPrintFontsText(missingFonts),
+                                        platform::ui::DialogButtons::Ok));
     }
     raise();
     activateWindow();
     pdfNameField_.clear();
     if (services_.LoadIndicia) services_.LoadIndicia();
     shell::SetHint(*knob_, kKnobHint);
-    shell::SetHint(*lbPrinter_, printerName_ + "|");
+    shell::SetHint(*lbPrinter_, std::string(platform::print::PrinterCaption(printerName_)) + "|");
     shell::SetHint(*lbClientName_, client_.Name + "|");
     if (!chIRSCopy_->font().strikeOut()) chIRSCopy_->setChecked(true);
     gdi_internal::SetRedText(*chIRSCopy_, chIRSCopy_->isChecked());

@@ -331,7 +331,7 @@ void TMagViewer::PrintClick() {
     hide();
     platform::ui::PrintRequest request;
     request.Title = "Print";
-    request.Printers = services_.Printer.Printers().Names();
+    request.Printers = services_.Printer.Printers().Captions();
     request.PrinterIndex = printerIndex_;
     std::string folder = services_.PdfFolder;
     if (!folder.empty() && folder.back() != '/') folder += '/';

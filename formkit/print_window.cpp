@@ -6,6 +6,7 @@
 #include "formkit/window_image_print.h"
 #include "platform/base/exception.h"
 #include "platform/print/printer.h"
+#include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -123,8 +124,9 @@ void TPrintWindow::SelectPrinter() {
     const int index = named >= 0 ? named : printer.Printers().DefaultIndex();
     // The printer already selected keeps the paper its setup chose.
     if (index != printer.PrinterIndex()) printer.SetPrinterIndex(index);
-    lbPrinterToUse_->setText(platform::ui::ToQString(printer.SelectedName()));
-    shell::SetHint(*lbPrinterToUse_, printer.SelectedName() + "|");
+    const std::string shown(platform::print::PrinterCaption(printer.SelectedName()));
+    lbPrinterToUse_->setText(platform::ui::ToQString(shown));
+    shell::SetHint(*lbPrinterToUse_, shown + "|");
 }
 
 std::string TPrintWindow::JobFile(std::string_view title) const {
@@ -140,7 +142,7 @@ std::string TPrintWindow::JobFile(std::string_view title) const {
 void TPrintWindow::PrinterSetupClick() {
     platform::print::Printer& printer = services_.printer;
     platform::ui::PrinterSetupRequest request;
-    request.Printers = printer.Printers().Names();
+    request.Printers = printer.Printers().Captions();
     request.PrinterIndex = printer.PrinterIndex();
     request.PaperSize = printer.DeviceSettings().PaperSize;
     request.Landscape = landscape_;

@@ -2,7 +2,9 @@
 // chosen, the GDI print dialog is set up for the window's form and shown
 // modally with the job loop (form_print_job.h) behind its Print button;
 // the form-image fill reads the current return, the filer, the indicia
-// and the dialog's choices. Also the window's printer choices.
+// and the dialog's choices. After each run that wrote files the user is
+// told where they went (printed_file_notice.h). Also the window's printer
+// choices.
 #include "formkit/tax_child.h"
 
 #include "datamodel/data_module.h"
@@ -18,6 +20,7 @@
 #include "formkit/pdf_output.h"
 #include "formkit/pdf_output_printer.h"
 #include "formkit/preprinted_drawer.h"
+#include "formkit/printed_file_notice.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -42,6 +45,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formkit {
 namespace {
@@ -134,7 +138,7 @@ void TTaxChild::PrintFormsCommand() {
         .SelectedPdfFolder = selectedPdfFolder,
         .SetExplorerFolder = [&main](std::string_view folder) { main.SetExplorerFolder(folder); },
         .LoadIndicia = [&module] { module.LoadIndicia(); },
-        .TaxFontInstalled = {},
+        .MissingFonts = {},
         .HelpSource = GdiHelpSource{main.HelpFile(), main.InstallationHint(), program.InstalledProgram},
     };
     GdiClientInfo clientInfo{
@@ -164,6 +168,8 @@ void TTaxChild::PrintFormsCommand() {
 
     platform::settings::SettingsStore& settings = services_.Desktop.settings;
     platform::print::Printer& device = services_.Desktop.printer;
+    // The files that hold the pages of each press of Print.
+    std::vector<std::string> writtenFiles;
     const FormPrintJobServices jobServices{
         .Dialogs = dialogs,
         .Program = program,
@@ -173,8 +179,12 @@ void TTaxChild::PrintFormsCommand() {
             return module.LoadFormOverlay(id, image);
         },
         .JobPrinted =
-            [&settings, &device](const std::string& jobFile) {
-                if (shell::IsPdfPrinterSelected(device)) PlacePdfJob(ReadPdfPrinterSettings(settings), jobFile);
+            [&settings, &device, &writtenFiles](const std::string& jobFile) {
+                const std::string written = shell::IsPdfPrinterSelected(device)
+                                                ? PlacePdfJob(ReadPdfPrinterSettings(settings), jobFile)
+                                                : jobFile;
+                if (std::find(writtenFiles.begin(), writtenFiles.end(), written) == writtenFiles.end())
+                    writtenFiles.push_back(written);
             },
     };
     PdfOutput pdfOutput(settings, main.PdfIndex());
@@ -210,7 +220,11 @@ void TTaxChild::PrintFormsCommand() {
         .Pdf = &pdf,
         .Warning = [this](std::string_view line) { ErrorLog().AddWarning(line); },
     };
-    dialog.SetPrintHandler([&] { RunFormPrintJob(dialog, jobServices, source); });
+    dialog.SetPrintHandler([&] {
+        writtenFiles.clear();
+        RunFormPrintJob(dialog, jobServices, source);
+        ShowPrintedFileNotice(dialogs, services_.Desktop.launcher, writtenFiles);
+    });
     ErrorLog().ClearAndClose();
     dialog.exec();
     if (ErrorLog().WarningCount() > 0) ErrorLog().show();

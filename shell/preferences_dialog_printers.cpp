@@ -314,7 +314,7 @@ void TqlPreferences::bZELMFormsClick() { context_.Services.launcher.OpenUrl(WebP
 void TqlPreferences::bPrintClipRectangleClick() {
     platform::print::Printer& printer = context_.Services.printer;
     platform::ui::PrinterSetupRequest request;
-    request.Printers = printer.Printers().Names();
+    request.Printers = printer.Printers().Captions();
     request.PrinterIndex = printer.PrinterIndex();
     request.PaperSize = printer.DeviceSettings().PaperSize;
     const std::optional<platform::ui::PrinterSetupChoice> choice =

@@ -37,7 +37,7 @@ void ChoosePrinter(platform::print::Printer& printer, platform::ui::Dialogs& dia
     if (index != printer.PrinterIndex()) printer.SetPrinterIndex(index);
 
     platform::ui::PrinterSetupRequest request;
-    request.Printers = printer.Printers().Names();
+    request.Printers = printer.Printers().Captions();
     request.PrinterIndex = printer.PrinterIndex();
     request.PaperSize = printer.DeviceSettings().PaperSize;
     request.Landscape = printer.DeviceSettings().Orientation == platform::print::DMORIENT_LANDSCAPE;

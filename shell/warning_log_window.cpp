@@ -171,7 +171,7 @@ void TfmErrorLog::Print() {
     platform::ui::RunGuarded(services_.dialogs, [this] {
         platform::ui::PrintRequest request;
         request.Title = Caption();
-        request.Printers = services_.printer.Printers().Names();
+        request.Printers = services_.printer.Printers().Captions();
         request.PrinterIndex = services_.printer.PrinterIndex();
         request.FileName = ProposedPdfFile();
         const std::optional<platform::ui::PrintChoice> choice = services_.dialogs.AskPrint(request);

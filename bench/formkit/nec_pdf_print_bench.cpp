@@ -395,7 +395,7 @@ public:
                 .SelectedPdfFolder = selectedPdfFolder_,
                 .SetExplorerFolder = {},
                 .LoadIndicia = {},
-                .TaxFontInstalled = [] { return true; },
+                .MissingFonts = [] { return std::vector<platform::print::PrintFontFamily>{}; },
                 .HelpSource = {},
             },
             formkit::GdiClientInfo{std::string(kNecPdfClient), "Quillory Sample Payer Inc", "Ana Ruiz", "555-0100",

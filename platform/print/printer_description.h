@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::print {
 
@@ -36,8 +37,16 @@ struct DeviceMode {
     uint32_t Fields = 0;
 };
 
-// The printer the PDF writer stands behind; always installed.
+// The printer the PDF writer stands behind; always installed. The name is
+// the key of its stored settings (settings sections, INI keys, its port).
 inline constexpr const char* kPdfPrinterName = "RODURID";
+// What the user is shown for the PDF printer in printer lists and labels.
+inline constexpr std::string_view kPdfPrinterCaption = "PDF file";
+
+// The name the user is shown for the printer named `name`:
+// kPdfPrinterCaption for the PDF printer (any case, blanks around it
+// ignored), `name` itself for any other.
+std::string_view PrinterCaption(std::string_view name);
 
 struct PrinterDescription {
     std::string Name;

@@ -5,6 +5,7 @@
 #include "platform/datetime/number_text.h"
 #include "platform/print/printer_errors.h"
 #include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
 
 namespace platform::print {
 namespace {
@@ -92,6 +93,10 @@ PrinterDescription DescribePrinter(const SettingsKey* key, std::string_view name
 
 } // namespace
 
+std::string_view PrinterCaption(std::string_view name) {
+    return AnsiSameText(platform::TrimView(name), kPdfPrinterName) ? kPdfPrinterCaption : name;
+}
+
 PrinterDescription PrinterConnection::ReadDescription() const {
     const SettingsKey* key = FindPrinterKey(store_, name_);
     if (!key && !AnsiSameText(name_, kPdfPrinterName))
@@ -133,6 +138,13 @@ std::vector<std::string> PrinterList::Names() const {
     names.reserve(printers_.size());
     for (const PrinterDescription& printer : printers_) names.push_back(printer.Name);
     return names;
+}
+
+std::vector<std::string> PrinterList::Captions() const {
+    std::vector<std::string> captions;
+    captions.reserve(printers_.size());
+    for (const PrinterDescription& printer : printers_) captions.emplace_back(PrinterCaption(printer.Name));
+    return captions;
 }
 
 int PrinterList::IndexOf(std::string_view name) const noexcept {

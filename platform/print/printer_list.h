@@ -88,6 +88,9 @@ public:
     // The printer at `index` (0 <= index < Count()).
     const PrinterDescription& At(int index) const { return printers_.at(static_cast<size_t>(index)); }
     std::vector<std::string> Names() const;
+    // What the user is shown for each printer, index for index with Names
+    // (PrinterCaption).
+    std::vector<std::string> Captions() const;
     // Index of the printer named `name` without regard to case; -1 when
     // there is none.
     int IndexOf(std::string_view name) const noexcept;

@@ -39,8 +39,20 @@ enum class DialogType : uint8_t { MessageBox, Confirmation, Information, Error, 
 enum class DialogBeep : uint8_t { Default, Error };
 
 // The button that closed a message box; the numbers are the platform's
-// dialog result ids, which callers compare and store.
-enum class DialogResult : int32_t { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// dialog result ids, which callers compare and store. Extra is the
+// caller's own button (MessageBoxRequest::ExtraButton), which has no
+// platform id.
+enum class DialogResult : int32_t {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7,
+    Extra = 100
+};
 
 struct MessageBoxRequest {
     std::string Text;
@@ -57,6 +69,10 @@ struct MessageBoxRequest {
     // The window stays above every other window, also those of other
     // programs, while it is shown.
     bool StayOnTop = false;
+    // The caption of a button of the caller's own, shown after Buttons
+    // ("Open Folder"); it closes the box and answers DialogResult::Extra.
+    // Empty: none.
+    std::string ExtraButton{};
 };
 
 // The caption and icon of a message dialog of `type` ("" and None for

@@ -23,7 +23,8 @@ bool SamePrompt(const RecordedPrompt& a, const RecordedPrompt& b, bool exact) {
         if (exact && (a.DefaultButton != b.DefaultButton || a.Type != b.Type || a.X != b.X || a.Y != b.Y ||
                       a.StayOnTop != b.StayOnTop))
             return false;
-        return a.Text == b.Text && a.Caption == b.Caption && a.Buttons == b.Buttons && a.Icon == b.Icon;
+        return a.Text == b.Text && a.Caption == b.Caption && a.Buttons == b.Buttons && a.Icon == b.Icon &&
+               a.ExtraButton == b.ExtraButton;
     case RecordedPrompt::Kind::Password:
         return a.Caption == b.Caption && a.Name == b.Name && a.Label == b.Label;
     case RecordedPrompt::Kind::Text: return a.Caption == b.Caption && a.Label == b.Label && a.Text == b.Text;
@@ -153,6 +154,7 @@ RecordedPrompt RecordedMessageBox(const MessageBoxRequest& request) {
     p.X = request.X;
     p.Y = request.Y;
     p.StayOnTop = request.StayOnTop;
+    p.ExtraButton = request.ExtraButton;
     return p;
 }
 
@@ -211,6 +213,7 @@ std::string_view DialogResultName(DialogResult result) {
     case DialogResult::Ignore: return "Ignore";
     case DialogResult::Yes: return "Yes";
     case DialogResult::No: return "No";
+    case DialogResult::Extra: return "Extra";
     }
     return "?";
 }
@@ -224,6 +227,7 @@ std::string RecordedPrompt::Describe() const {
         if (Type != DialogType::MessageBox) text += " type " + std::string(DialogTypeName(Type));
         if (X != -1 || Y != -1) text += " at " + std::to_string(X) + "," + std::to_string(Y);
         if (StayOnTop) text += " on top";
+        if (!ExtraButton.empty()) text += " extra " + Quoted(ExtraButton);
         return text;
     }
     case Kind::Password:
@@ -374,7 +378,7 @@ ScriptedDialogs& ScriptedDialogs::ExpectPrinterSetup(const PrinterSetupRequest& 
 
 DialogResult ScriptedDialogs::ShowMessageBox(const MessageBoxRequest& request) {
     const DialogResult answer = Take(RecordedMessageBox(request)).button;
-    if (!HasButton(request.Buttons, answer))
+    if (!HasButton(request.Buttons, answer) && !(answer == DialogResult::Extra && !request.ExtraButton.empty()))
         Fail("the script answers " + std::string(DialogResultName(answer)) + " to " +
              RecordedMessageBox(request).Describe() + ", which has no such button");
     return answer;

@@ -50,7 +50,7 @@ struct RecordedPrompt {
     };
     Kind kind = Kind::MessageBox;
     // Message box: Text, Caption, Buttons, DefaultButton, Icon, Type, X, Y,
-    // StayOnTop. Password: Caption, Name, Label. Text prompt: Caption,
+    // StayOnTop, ExtraButton. Password: Caption, Name, Label. Text prompt: Caption,
     // Label (the prompt), Text (the starting text). ShowWait: Text. Beep:
     // Sound. Open and save dialogs: Caption (the title), Folder, FileName,
     // Filter, FilterIndex, DefaultExtension. Folder dialog: Caption,
@@ -69,6 +69,7 @@ struct RecordedPrompt {
     int32_t X = -1;
     int32_t Y = -1;
     bool StayOnTop = false;
+    std::string ExtraButton;
     DialogBeep Sound = DialogBeep::Default;
     std::string Folder;
     std::string FileName;
@@ -88,7 +89,8 @@ struct RecordedPrompt {
     // A one-line description, e.g. message box "Delete?" caption "Confirm"
     // buttons YesNo icon Question default 1; a message dialog adds its
     // type ("type Confirmation"), a placed window "at X,Y", a top-most one
-    // "on top"; a beep reads "beep Default". The common dialogs:
+    // "on top", a button of the caller's own "extra \"Open Folder\""; a
+    // beep reads "beep Default". The common dialogs:
     //   save dialog "Export" folder "/data" file "w2.txt" filter "Text|*.txt"
     //     (then " index N" when the filter index is not 1, " extension
     //     \"txt\"" when one is added)
@@ -106,7 +108,9 @@ struct RecordedPrompt {
 class ScriptedDialogs final : public Dialogs {
 public:
     // Expects a message box with this text, caption, buttons and icon (the
-    // default button is recorded, not compared) and answers `answer`.
+    // default button is recorded, not compared; a button of the caller's
+    // own is compared) and answers `answer` (DialogResult::Extra presses
+    // the caller's own button).
     ScriptedDialogs& ExpectMessageBox(std::string_view text, std::string_view caption, DialogButtons buttons,
                                       DialogIcon icon, DialogResult answer);
     // Expects a message box equal to `request` in every field (default

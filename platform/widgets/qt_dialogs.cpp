@@ -35,7 +35,8 @@ QMessageBox::StandardButton StandardButtonOf(DialogResult result) {
     case DialogResult::Ignore: return QMessageBox::Ignore;
     case DialogResult::Yes: return QMessageBox::Yes;
     case DialogResult::No: return QMessageBox::No;
-    case DialogResult::None: break;
+    case DialogResult::None:
+    case DialogResult::Extra: break;
     }
     return QMessageBox::NoButton;
 }
@@ -80,6 +81,10 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request, Q
         button->setProperty(kResultProperty, static_cast<int>(result));
         if (result == defaultResult) box->setDefaultButton(button);
         if (result == escapeResult) box->setEscapeButton(button);
+    }
+    if (!request.ExtraButton.empty()) {
+        QPushButton* extra = box->addButton(DialogText(request.ExtraButton), QMessageBox::ActionRole);
+        extra->setProperty(kResultProperty, static_cast<int>(DialogResult::Extra));
     }
     if (request.StayOnTop) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (request.X != -1 || request.Y != -1) box->move(request.X, request.Y);

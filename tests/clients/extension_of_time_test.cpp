@@ -333,7 +333,7 @@ protected:
     void ExpectPrinterSetup(int offered, std::optional<int> chosen) {
         printer_->Refresh();
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = offered;
         request.PaperSize = 1;
         std::optional<platform::ui::PrinterSetupChoice> answer;

@@ -146,7 +146,7 @@ TEST_F(LocateFilersWindowTest, PrintsTheListOnTheReportPrinterChosenInTheSetup) 
     const int laser = services_.printer->Printers().IndexOf("Office Laser");
     ASSERT_GE(laser, 0);
     platform::ui::PrinterSetupRequest setup;
-    setup.Printers = services_.printer->Printers().Names();
+    setup.Printers = services_.printer->Printers().Captions();
     setup.PrinterIndex = laser;
     setup.PaperSize = 1;
     const std::string pdf = shell::PrintJobFile(program_, false, kTinCaption);

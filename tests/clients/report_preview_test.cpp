@@ -560,7 +560,8 @@ TEST_F(ReportPreviewTest, SetupChoosesThePrinterTheStatusBarDescribes) {
     Show(window);
     Finish(window);
     const QSize size = window.size();
-    const platform::ui::PrinterSetupRequest asked{{"RODURID", std::string(testing::kPreviewLaserName)}, 1, 1, false};
+    // The PDF printer is listed for what it is.
+    const platform::ui::PrinterSetupRequest asked{{"PDF file", std::string(testing::kPreviewLaserName)}, 1, 1, false};
 
     // Cancel changes nothing.
     dialogs_.ExpectPrinterSetup(asked, std::nullopt);
@@ -575,7 +576,7 @@ TEST_F(ReportPreviewTest, SetupChoosesThePrinterTheStatusBarDescribes) {
     Click(window, "sbSetup");
     dialogs_.Verify();
     EXPECT_EQ(printer_->SelectedName(), "RODURID");
-    EXPECT_EQ(Text(window, "pnPrinterName"), "RODURID");
+    EXPECT_EQ(Text(window, "pnPrinterName"), "PDF file");
     EXPECT_EQ(Text(window, "pnPrinterServer"), "LOCAL");
     EXPECT_EQ(Text(window, "pnPrinterPort"), "RODURID");
     EXPECT_EQ(Text(window, "pnPrinterLocation"), "");

@@ -1,8 +1,10 @@
 // Tests of the form-image loader: one connection of the forms-overlay
-// database per image, the question after a missing image and the end of
-// the program when the overlay file cannot be opened.
+// database per image, the question after a missing image, and a refused
+// print (never the end of the program) when the overlay file cannot be
+// opened or the user cancels at a missing image.
 #include "datamodel/program_values.h"
 #include "datamodel/string_resources.h"
+#include "platform/base/exception.h"
 #include "platform/dataset/binary_fields.h"
 #include "platform/print/metafile.h"
 #include "platform/ui/recording_application.h"
@@ -153,18 +155,28 @@ TEST_F(OverlayLoaderTest, AMissingImageAnsweredNoLeavesTheMetafileEmptyAndAnswer
     EXPECT_FALSE(Overlay().GetConnected());
 }
 
-TEST_F(OverlayLoaderTest, AMissingImageAnsweredYesEndsTheProgram) {
+// Yes cancels the print run that asked (the silent abort), not the program:
+// the year database stays connected and the overlay connection is released.
+TEST_F(OverlayLoaderTest, AMissingImageAnsweredYesCancelsThePrintNotTheProgram) {
     TMetafile metafile;
     dialogs_.ExpectMessageBox(MissingQuestion("3UPSTUB"), "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                               DialogResult::Yes);
-    EXPECT_THROW(dm_->LoadFormOverlay("3UPSTUB", metafile), platform::ui::ApplicationHalted);
-    EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
-    EXPECT_FALSE(Database().GetConnected());
+    EXPECT_THROW(dm_->LoadFormOverlay("3UPSTUB", metafile), platform::EAbort);
+    EXPECT_TRUE(metafile.Empty());
+    EXPECT_TRUE(application_.Calls().empty());
+    EXPECT_TRUE(Database().GetConnected());
     EXPECT_FALSE(Overlay().GetConnected());
     dialogs_.Verify();
+    // The next image loads as before.
+    EXPECT_TRUE(dm_->LoadFormOverlay("MIS2", metafile));
+    EXPECT_EQ(metafile.Bytes(), TinyEmf(200));
 }
 
-TEST_F(OverlayLoaderTest, AMissingOverlayFileShowsTheOpenErrorAndEndsTheProgram) {
+// The fault this guards against: a fresh build without the overlay file
+// ended the program at the first print. Now the error says forms cannot be
+// printed until the file is there, the print is refused with the silent
+// abort, and the program goes on with its year database.
+TEST_F(OverlayLoaderTest, AMissingOverlayFileShowsTheOpenErrorAndRefusesThePrint) {
     program_.AppFolder = (folder_.Path() / "elsewhere").string();
     const std::string missingFile = (folder_.Path() / "elsewhere" / "FORMS" / "2024" / "GDIFORMS.ZOD").string();
     // The engine's own message for the file, as a probe of the same file
@@ -187,14 +199,15 @@ TEST_F(OverlayLoaderTest, AMissingOverlayFileShowsTheOpenErrorAndEndsTheProgram)
     const std::string title(LoadStr(kStrProgramTitle));
     dialogs_.ExpectMessageBox("The following error occured while attempting to open \r\n\r\n" + missingFile +
                                   "\r\n\r\n" + engineMessage + "\r\n\r\nContact technical support at " +
-                                  std::string(kSupportTelephoneNumber) + " for assistance.\r\n\r\n" + title +
-                                  " will now terminate.",
+                                  std::string(kSupportTelephoneNumber) +
+                                  " for assistance.\r\n\r\nForms cannot be printed until this file is in place.",
                               title, DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     TMetafile metafile;
-    EXPECT_THROW(dm_->LoadFormOverlay("MISB", metafile), platform::ui::ApplicationHalted);
-    EXPECT_EQ(application_.Calls(), std::vector<std::string>{"Halt(1)"});
+    EXPECT_THROW(dm_->LoadFormOverlay("MISB", metafile), platform::EAbort);
+    EXPECT_TRUE(application_.Calls().empty());
     EXPECT_FALSE(dm_->GDIFORMS().Active());
-    EXPECT_FALSE(Database().GetConnected());
+    EXPECT_FALSE(Overlay().GetConnected());
+    EXPECT_TRUE(Database().GetConnected());
     dialogs_.Verify();
 }
 

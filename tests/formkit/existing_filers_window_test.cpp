@@ -401,7 +401,7 @@ TEST_F(ExistingFilersWindowTest, RemoveAsksForTheChosenRowAndAnswersItsIndex) {
 TEST_F(ExistingFilersWindowTest, PrintsTheListOnTheReportPrinterChosenInTheSetup) {
     for (const char* name : {"Dots", "Office Laser"}) services_.store->CreateKey(std::string("Printers\\") + name);
     services_.printer->Refresh();
-    const std::vector<std::string> printers = services_.printer->Printers().Names();
+    const std::vector<std::string> printers = services_.printer->Printers().Captions();
     const int laser = services_.printer->Printers().IndexOf("Office Laser");
     ASSERT_GE(laser, 0);
     platform::ui::PrinterSetupRequest setup;

@@ -224,7 +224,7 @@ class FormPrinterChoiceTest : public FormPrinterJobTest {
 protected:
     platform::ui::PrinterSetupRequest Request(std::string_view preselected) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().IndexOf(preselected);
         request.PaperSize = platform::print::DMPAPER_LETTER;
         request.Landscape = false;

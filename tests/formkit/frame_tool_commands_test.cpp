@@ -86,7 +86,7 @@ protected:
 
     void ExpectPrinterSetup(std::optional<platform::ui::PrinterSetupChoice> answer) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         dialogs_.ExpectPrinterSetup(request, answer);
     }

@@ -88,7 +88,7 @@ protected:
             .SelectedPdfFolder = selectedPdfFolder_,
             .SetExplorerFolder = [this](std::string_view folder) { explored_.emplace_back(folder); },
             .LoadIndicia = [this] { ++indiciaLoads_; },
-            .TaxFontInstalled = [this] { return taxFontInstalled_; },
+            .MissingFonts = [this] { return missingFonts_; },
             .HelpSource = GdiHelpSource{"/opt/quillory/help/QLTFP24.CHM", "~/opt/quillory~", true},
         };
     }
@@ -208,7 +208,8 @@ protected:
     int indiciaLoads_ = 0;
     // The modal windows answered so far.
     int modalAnswers_ = 0;
-    bool taxFontInstalled_ = true;
+    // The print fonts the dialog finds missing.
+    std::vector<platform::print::PrintFontFamily> missingFonts_;
     std::string clientNotes_;
     std::string territory_;
     bool tagOnCopy2_ = false;

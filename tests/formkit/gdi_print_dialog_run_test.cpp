@@ -490,14 +490,32 @@ TEST_F(GdiPrintRunTest, ShownModallyItRunsUntilClosed) {
     EXPECT_EQ(CheckedBoxes(), Names{"B"}) << "the window reads the dialog after it closed";
 }
 
-TEST_F(GdiPrintRunTest, AMissingTaxFontIsReportedAndTheDialogOpensAllTheSame) {
-    taxFontInstalled_ = false;
-    services_.dialogs.ExpectMessageBox(
-        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not installed correctly on this "
-        "computer.",
-        "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error, platform::ui::DialogResult::Ok);
-    Show("1099-NEC");
-    EXPECT_TRUE(dialog_->isVisible());
+// The form images draw the tax-form boxes and the barcode themselves: only
+// the text fonts they print with are needed, and a warning names those that
+// are missing and the packages that bring them; with every one installed
+// the dialog opens without a word (the other tests).
+TEST_F(GdiPrintRunTest, MissingPrintFontsAreNamedWithTheirPackagesAndTheDialogOpensAllTheSame) {
+    struct Case {
+        std::vector<platform::print::PrintFontFamily> missing;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"OCRA", "fonts-ocr-a"}},
+         "The fonts the forms are printed with are not installed: OCRA.\r\n\r\nInstall the Debian package "
+         "fonts-ocr-a to print forms as they should look."},
+        {{{"Liberation Sans", "fonts-liberation"}, {"Liberation Mono", "fonts-liberation"}, {"OCRA", "fonts-ocr-a"}},
+         "The fonts the forms are printed with are not installed: Liberation Sans, Liberation Mono, OCRA.\r\n\r\n"
+         "Install the Debian packages fonts-liberation and fonts-ocr-a to print forms as they should look."},
+    };
+    for (const Case& c : cases) {
+        missingFonts_ = c.missing;
+        services_.dialogs.ExpectMessageBox(c.text, "Warning", platform::ui::DialogButtons::Ok,
+                                           platform::ui::DialogIcon::Warning, platform::ui::DialogResult::Ok);
+        Show("1099-NEC");
+        EXPECT_TRUE(dialog_->isVisible());
+        Click(dialog_->CancelButton());
+        services_.dialogs.Verify();
+    }
 }
 
 TEST_F(GdiPrintRunTest, ClosingKeepsTheChangedPreferencesAndResetsThePdfWriter) {

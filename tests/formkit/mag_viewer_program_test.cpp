@@ -107,7 +107,7 @@ TEST_F(MagViewerProgramTest, PrintCommandPrintsTheTransmittalOfTheOpenFile) {
     const std::string pdf = program_.SsaW2Folder + "/SSA W-2.pdf";
     platform::ui::PrintRequest request;
     request.Title = "Print";
-    request.Printers = printer_->Printers().Names();
+    request.Printers = printer_->Printers().Captions();
     request.PrinterIndex = printer_->PrinterIndex();
     request.FileName = program_.PdfFolder + (program_.PdfFolder.ends_with('/') ? "" : "/") + "SSA W-2.pdf";
     platform::ui::PrintChoice choice;

@@ -438,7 +438,7 @@ TEST_F(MagViewerTest, PropertiesPrintAndAnotherOpen) {
     // on the printer chosen; the viewer shown again each time.
     platform::ui::PrintRequest request;
     request.Title = "Print";
-    request.Printers = printer_->Printers().Names();
+    request.Printers = printer_->Printers().Captions();
     request.FileName = "/pdf/Form 4804.pdf";
     dialogs_.ExpectPrint(request, std::nullopt);
     viewer->PrintAction()->trigger();

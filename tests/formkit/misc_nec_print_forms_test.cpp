@@ -4,6 +4,8 @@
 // instructions page below the cut line and the filing stub in the third
 // slot, and the values in their boxes.
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/formkit/print_fonts_notice.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
 
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
@@ -68,17 +70,11 @@ protected:
     // printer) or with `printer`.
     void ExpectPrinterSetup(std::string_view printer = {}) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         const int chosen = printer.empty() ? request.PrinterIndex : printer_->Printers().IndexOf(printer);
         dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{chosen, 1, false});
-        if (QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
+        ExpectPrintFontsNotice(dialogs_);
     }
 
     // Ctrl+F, the dialog answered by `script`, then closed.
@@ -137,6 +133,7 @@ double TopOf(const test_pdf::Page& page, const std::string& text) {
 TEST_F(MiscNecPrintFormsTest, NecCopyBPrintsThreeFormsToASheetAtTheirSlots) {
     TTaxChild& form = OpenForm(kFormNEC, {"FIRST", "SECOND"});
     ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
     std::string message;
     PrintForms(form, [&](TGDIDlg& dialog) {
         dialog.Box(GdiBox::B).click();
@@ -160,6 +157,7 @@ TEST_F(MiscNecPrintFormsTest, NecCopyBWithInstructionsPutsEachReturnOnASheetWith
     TTaxChild& form = OpenForm(kFormNEC, {"FIRST", "SECOND"});
     AddOfficePrinter();
     ExpectPrinterSetup("Office Laser");
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
     PrintForms(form, [&](TGDIDlg& dialog) {
         dialog.Box(GdiBox::B).click();
         ASSERT_TRUE(dialog.Box(GdiBox::BInstructions).isEnabled());
@@ -187,6 +185,7 @@ TEST_F(MiscNecPrintFormsTest, NecCopyBWithInstructionsPutsEachReturnOnASheetWith
 TEST_F(MiscNecPrintFormsTest, MiscCopyBPrintsTwoFormsToASheet) {
     TTaxChild& form = OpenForm(kFormMISC, {"FIRST", "SECOND", "THIRD"});
     ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, "B")});
     PrintForms(form, [&](TGDIDlg& dialog) {
         dialog.Box(GdiBox::B).click();
         dialog.PrintButton().click();

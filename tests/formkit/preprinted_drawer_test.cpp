@@ -568,7 +568,7 @@ protected:
             .SelectedPdfFolder = pdfFolder_,
             .SetExplorerFolder = {},
             .LoadIndicia = {},
-            .TaxFontInstalled = [] { return true; },
+            .MissingFonts = [] { return std::vector<platform::print::PrintFontFamily>{}; },
             .HelpSource = {},
         };
         auto dialog = std::make_unique<TGDIDlg>(dialogServices,

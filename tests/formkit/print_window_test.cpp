@@ -172,7 +172,7 @@ TEST_F(PrintWindowTest, ShowsThePrinterAskedForOrTheDefault) {
         std::string asked;
         std::string shown;
     };
-    for (const Case& c : std::vector<Case>{{"", "Laser"}, {"check printer", "Check Printer"}, {"RODURID", "RODURID"}}) {
+    for (const Case& c : std::vector<Case>{{"", "Laser"}, {"check printer", "Check Printer"}, {"RODURID", "PDF file"}}) {
         TPrintWindowDialog dialog(servicesRef_, jobs_.Path().string(), &form_);
         dialog.SetPrinter(c.asked);
         EXPECT_FALSE(Execute(dialog, [&](TPrintWindow& window) {
@@ -206,7 +206,7 @@ TEST_F(PrintWindowTest, MissingPrinterIsReportedAndTheDefaultUsed) {
 TEST_F(PrintWindowTest, PrinterSetupChangesPrinterPaperAndOrientation) {
     AddPrinter("Laser", {});
     platform::ui::PrinterSetupRequest request;
-    request.Printers = {"RODURID", "Laser"};
+    request.Printers = {"PDF file", "Laser"};
     request.PrinterIndex = 0;
     request.PaperSize = 1;
     services_.dialogs.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{1, 5, true});

@@ -46,6 +46,8 @@
 #include "shell/printer_choice.h"
 #include "shell/program_start.h"
 #include "shell/transmitter_information_window.h"
+#include "tests/formkit/print_fonts_notice.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"
@@ -520,16 +522,10 @@ protected:
     // (the PDF printer); without the tax font installed, its error follows.
     void ExpectPrinterSetup(bool formPrinter) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         dialogs_.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{request.PrinterIndex, 1, false});
-        if (!formPrinter || QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
+        if (formPrinter) formkit::testing::ExpectPrintFontsNotice(dialogs_);
     }
 
     // Presses `key` with Ctrl in the window's name box.
@@ -625,6 +621,8 @@ protected:
         program.PdfFolder = jobs_.Path().string();
         program.PrefPdfOutputFolder = jobs_.Path().string();
         ExpectPrinterSetup(true);
+        formkit::testing::ExpectPrintedFileNotice(
+            dialogs_, {shell::PrintJobFile(program, shell::IsPdfPrinterSelected(*printer_), caption + " (B)")});
         bool printShown = false;
         std::string printMessage;
         qytest::AnswerNextModal([&](QWidget* modal) {

@@ -66,7 +66,7 @@ protected:
     // default printer preselected: answered with it, or cancelled.
     void ExpectReportPrinter(bool ok = true) {
         platform::ui::PrinterSetupRequest setup;
-        setup.Printers = this->printer_->Printers().Names();
+        setup.Printers = this->printer_->Printers().Captions();
         setup.PrinterIndex = this->printer_->Printers().DefaultIndex();
         std::optional<platform::ui::PrinterSetupChoice> choice;
         if (ok) choice = platform::ui::PrinterSetupChoice{setup.PrinterIndex, 1, false};

@@ -226,7 +226,7 @@ TEST_F(Rev1667WindowTest, ThePrintedFormCarriesTheFiguresWhereTheImagePutsThem) 
     EnterReconciliation("4000");
     platform::print::Printer& printer = *services_.printer;
     platform::ui::PrinterSetupRequest setup;
-    setup.Printers = printer.Printers().Names();
+    setup.Printers = printer.Printers().Captions();
     setup.PrinterIndex = printer.Printers().DefaultIndex();
     setup.PaperSize = platform::print::DMPAPER_LETTER;
     const int32_t pdfPrinter = printer.Printers().IndexOf("RODURID");

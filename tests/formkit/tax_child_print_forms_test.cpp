@@ -5,11 +5,20 @@
 // the window's form, printer and client, with the window busy while a run
 // prints and back on its return afterwards.
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/formkit/print_fonts_notice.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/string_resources.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
+#include "platform/widgets/qt_dialogs.h"
+#include "tests/shell/window_screenshot.h"
 
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "formkit/form_image_replay.h"
+#include "formkit/form_print_job.h"
 #include "formkit/gdi_print_dialog.h"
+#include "platform/print/printer_description.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
 #include "shell/printer_choice.h"
@@ -20,6 +29,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <filesystem>
@@ -60,21 +70,102 @@ protected:
     // the default printer, answered with `answer`.
     void ExpectPrinterSetup(std::optional<platform::ui::PrinterSetupChoice> answer) {
         platform::ui::PrinterSetupRequest request;
-        request.Printers = printer_->Printers().Names();
+        request.Printers = printer_->Printers().Captions();
         request.PrinterIndex = printer_->Printers().DefaultIndex();
         dialogs_.ExpectPrinterSetup(request, answer);
     }
 
-    // The tax-form font is a font of the installed program; the print
-    // dialog tells when the desktop lacks it and opens all the same.
-    void ExpectTaxFontNotice() {
-        if (QFontDatabase::families().contains(QStringLiteral("ZelmTaxFont"))) return;
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                        "Zelm Tax Fonts (ZelmTaxFont) are not installed!\r\n\r\nThe program was not "
-                                        "installed correctly on this computer.",
-                                        DialogButtons::Ok),
-            DialogResult::Ok);
+    // The print dialog tells when the print fonts are missing and opens
+    // all the same.
+    void ExpectTaxFontNotice() { ExpectPrintFontsNotice(dialogs_); }
+
+    // The message of the engine's error when the forms-overlay database
+    // `file` is opened as the image loader opens it.
+    static std::string OverlayOpenError(const std::string& file) {
+        zod::TZODDatabase database;
+        database.SetDatabaseName("PrintFormsTestMissingOverlays");
+        database.SetDatabaseFileName(file);
+        database.Password = std::string(datamodel::kCurrentYearPassword);
+        database.ReadOnly = true;
+        database.SilentMode = true;
+        try {
+            database.Open();
+        } catch (const platform::Exception& error) {
+            return error.Message();
+        }
+        database.Close();
+        return "opened";
+    }
+
+    // Print Forms of copy C with the image NECC taken out of the overlay
+    // database, the loader's question answered `answer` (see the tests
+    // below).
+    void PrintACopyWhoseImageIsMissing(DialogResult answer) {
+        TTaxChild& form = OpenNec("2024");
+        // The images the build makes, less copy C's, and a folder for the PDF
+        // printer's jobs.
+        platform::testing::TempDir appFolder;
+        const std::string overlays = datamodel::FormsOverlayFileName(appFolder.Path().string());
+        std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
+        std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
+        {
+            zod::TZODDatabase database;
+            database.SetDatabaseName("PrintFormsTestOverlays");
+            database.SetDatabaseFileName(overlays);
+            database.Password = std::string(datamodel::kCurrentYearPassword);
+            database.SilentMode = true;
+            database.Open();
+            zod::TZODTable images;
+            images.SetDatabaseName("PrintFormsTestOverlays");
+            images.SetTableName("Forms");
+            images.SetIndexName("IX_FORMID");
+            images.Open();
+            images.SetKey();
+            images.FieldByName("FORMID").SetAsString("NECC");
+            ASSERT_TRUE(images.GotoKey());
+            images.Delete();
+            images.Close();
+            database.Close();
+        }
+        program_.AppFolder = appFolder.Path().string();
+        platform::testing::TempDir pdfFolder;
+        program_.PrefPdfOutputFolder = pdfFolder.Path().string();
+        ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
+        ExpectTaxFontNotice();
+        dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
+                                  "this application and contact Zelm technical support at " +
+                                      std::string(datamodel::kSupportTelephoneNumber) +
+                                      " for assistance.\r\n\r\nDo you want to cancel this application?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, answer);
+        if (answer == DialogResult::No) {
+            dialogs_.ExpectExactMessageBox(
+                platform::ui::MessageDialog(platform::ui::DialogType::Error, MissingFormImageText("NECC"),
+                                            DialogButtons::Ok),
+                DialogResult::Ok);
+        }
+        bool printed = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<TGDIDlg*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            dialog->Box(GdiBox::C).click();
+            ASSERT_TRUE(dialog->PrintButton().isEnabled());
+            dialog->PrintButton().click();
+            printed = true;
+            EXPECT_FALSE(dialog->Printing());
+            EXPECT_FALSE(form.Busy().Printing);
+            dialog->CancelButton().click();
+        });
+        PressPrintForms(form);
+        dialogs_.Verify();
+        EXPECT_TRUE(printed);
+        EXPECT_TRUE(application_.Calls().empty()) << "the program was asked to end";
+        EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path()));
+        // Nothing marked printed.
+        platform::TDataSet& returns = form.GetDataSet();
+        for (returns.First(); !returns.Eof(); returns.Next())
+            EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
     }
 
     // Ctrl+F in the window, as the user types it.
@@ -116,7 +207,9 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
         shown = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("GDI Print Options"));
         EXPECT_EQ(dialog->FormName(), "1099-NEC");
-        EXPECT_EQ(platform::ui::FromQString(dialog->PrinterLabel().text()), printer_->SelectedName());
+        // The PDF printer is shown for what it is, not by its stored name.
+        EXPECT_EQ(platform::ui::FromQString(dialog->PrinterLabel().text()),
+                  platform::print::PrinterCaption(printer_->SelectedName()));
         EXPECT_EQ(dialog->ClientIdLabel().text(), QStringLiteral("ACME"));
         EXPECT_TRUE(dialog->Box(GdiBox::B).isEnabled());
         EXPECT_TRUE(dialog->CanMarkPrinted());
@@ -134,67 +227,88 @@ TEST_F(TaxChildPrintFormsTest, ThePrintDialogOpensForTheFormPrinterAndClient) {
 
 // The fault this guards against: a copy whose image the forms-overlay
 // database lacks printed the values over the last image loaded. Now the
-// loader's question is answered No and the run stops, naming the image.
+// loader asks whether to cancel: Yes cancels the print run silently (not
+// the program), No stops the run naming the image; either way nothing is
+// left in the PDF folder and the program goes on.
 TEST_F(TaxChildPrintFormsTest, ACopyWhoseImageIsMissingStopsWithItsName) {
+    PrintACopyWhoseImageIsMissing(DialogResult::No);
+}
+
+TEST_F(TaxChildPrintFormsTest, CancellingAtAMissingImageCancelsThePrintNotTheProgram) {
+    PrintACopyWhoseImageIsMissing(DialogResult::Yes);
+}
+
+// A fresh build used to lack the forms-overlay database, and the first
+// print ended the program, leaving a temporary file in the PDF folder. Now
+// the print is refused with the error, the program and the window go on,
+// nothing is left in the PDF folder, and once the file is in place the
+// next Print writes copy B and says where the PDF went, with a button that
+// opens its folder.
+TEST_F(TaxChildPrintFormsTest, AMissingOverlayDatabaseRefusesThePrintAndTheProgramGoesOn) {
     TTaxChild& form = OpenNec("2024");
-    // The images the build makes, less copy C's, and a folder for the PDF
-    // printer's jobs.
     platform::testing::TempDir appFolder;
-    const std::string overlays = datamodel::FormsOverlayFileName(appFolder.Path().string());
-    std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
-    std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
-    {
-        zod::TZODDatabase database;
-        database.SetDatabaseName("PrintFormsTestOverlays");
-        database.SetDatabaseFileName(overlays);
-        database.Password = std::string(datamodel::kCurrentYearPassword);
-        database.SilentMode = true;
-        database.Open();
-        zod::TZODTable images;
-        images.SetDatabaseName("PrintFormsTestOverlays");
-        images.SetTableName("Forms");
-        images.SetIndexName("IX_FORMID");
-        images.Open();
-        images.SetKey();
-        images.FieldByName("FORMID").SetAsString("NECC");
-        ASSERT_TRUE(images.GotoKey());
-        images.Delete();
-        images.Close();
-        database.Close();
-    }
     program_.AppFolder = appFolder.Path().string();
+    const std::string overlays = datamodel::FormsOverlayFileName(program_.AppFolder);
     platform::testing::TempDir pdfFolder;
+    program_.PdfFolder = pdfFolder.Path().string();
     program_.PrefPdfOutputFolder = pdfFolder.Path().string();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
     ExpectTaxFontNotice();
-    dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
-                              "this application and contact Zelm technical support at " +
+    dialogs_.ExpectMessageBox("The following error occured while attempting to open \r\n\r\n" + overlays +
+                                  "\r\n\r\n" + OverlayOpenError(overlays) +
+                                  "\r\n\r\nContact technical support at " +
                                   std::string(datamodel::kSupportTelephoneNumber) +
-                                  " for assistance.\r\n\r\nDo you want to cancel this application?",
-                              "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
-    dialogs_.ExpectExactMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                                               MissingFormImageText("NECC"), DialogButtons::Ok),
-                                   DialogResult::Ok);
-    bool printed = false;
+                                  " for assistance.\r\n\r\nForms cannot be printed until this file is in place.",
+                              datamodel::LoadStr(datamodel::kStrProgramTitle), DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    std::string refusedStatus;
+    std::string printedStatus;
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TGDIDlg*>(modal);
         if (dialog == nullptr) modal->close();
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        dialog->Box(GdiBox::C).click();
+        shell::testing::ExpectWindowLooksRight(*dialog, "gdi_print_dialog_pdf_printer");
+        dialog->Box(GdiBox::B).click();
         ASSERT_TRUE(dialog->PrintButton().isEnabled());
         dialog->PrintButton().click();
-        printed = true;
+        refusedStatus = platform::ui::FromQString(dialog->MessageLabel().text());
         EXPECT_FALSE(dialog->Printing());
         EXPECT_FALSE(form.Busy().Printing);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path())) << "a job's temporary file was left behind";
+
+        // The file put in place, Print again: copy B, and where it went.
+        std::filesystem::create_directories(std::filesystem::path(overlays).parent_path());
+        std::filesystem::copy_file(QY_FORMS_OVERLAY_DATABASE, overlays);
+        const std::string pdf = shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                                                    platform::ui::FromQString(form.windowTitle()) + " (" +
+                                                        dialog->CopyLabel() + ")");
+        const platform::ui::MessageBoxRequest notice = PrintedFileNotice({pdf});
+        ExpectPrintedFileNotice(dialogs_, {pdf}, DialogResult::Extra);
+        ASSERT_TRUE(dialog->Box(GdiBox::B).isChecked()) << "the refused copy is still to print";
+        dialog->PrintButton().click();
+        printedStatus = platform::ui::FromQString(dialog->MessageLabel().text());
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        if (std::filesystem::exists(pdf)) {
+            EXPECT_NE(test_pdf::FindWord(test_pdf::FirstPageWords(pdf), "FIRST"), nullptr);
+        }
+        // The notice as the user sees it.
+        std::unique_ptr<QMessageBox> box = platform::ui::BuildMessageBox(notice, nullptr);
+        box->show();
+        shell::testing::ExpectWindowLooksRight(*box, "printed_file_notice");
+        box->close();
         dialog->CancelButton().click();
     });
     PressPrintForms(form);
-    EXPECT_TRUE(printed);
-    EXPECT_TRUE(std::filesystem::is_empty(pdfFolder.Path()));
-    // Nothing marked printed.
-    platform::TDataSet& returns = form.GetDataSet();
-    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+    dialogs_.Verify();
+    EXPECT_TRUE(application_.Calls().empty()) << "the program was asked to end";
+    EXPECT_EQ(refusedStatus.find(kReturnsPrintedText), std::string::npos) << refusedStatus;
+    EXPECT_EQ(printedStatus, std::string(kReturnsPrintedText) + "2");
+    EXPECT_EQ(launcher_.Requests(), std::vector<std::string>{"ExploreFolder(" + pdfFolder.Path().string() + ")"});
+    // The window goes on, back on its return.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.EditorOf("Name1")->isEnabled());
 }
 
 // Summary with "Info Copy": the 1096 from its image, filled with the
@@ -220,6 +334,8 @@ TEST_F(TaxChildPrintFormsTest, TheSummaryPrintsThe1096OfTheMarkedReturns) {
     program_.PrefPdfOutputFolder = jobs.Path().string();
     ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
     ExpectTaxFontNotice();
+    ExpectPrintedFileNotice(dialogs_, {shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                                                           platform::ui::FromQString(form.windowTitle()) + " 1096")});
     std::string message;
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TGDIDlg*>(modal);

@@ -584,7 +584,7 @@ std::string PreferencesCommandOutput(const std::string& command) {
 TEST_F(PreferencesDialogTest, ClippingRectanglePrintsOnePageOnTheChosenPrinter) {
     Open(2);
     platform::ui::PrinterSetupRequest request;
-    request.Printers = services.printer->Printers().Names();
+    request.Printers = services.printer->Printers().Captions();
     request.PrinterIndex = services.printer->PrinterIndex();
     const int laser = services.printer->Printers().IndexOf("Office Laser");
     dialogs.ExpectPrinterSetup(request, platform::ui::PrinterSetupChoice{laser, 1, false});
@@ -615,7 +615,7 @@ TEST_F(PreferencesDialogTest, ClippingRectanglePrintsOnePageOnTheChosenPrinter) 
 TEST_F(PreferencesDialogTest, ClippingRectangleCancelledPrintsNothing) {
     Open(2);
     platform::ui::PrinterSetupRequest request;
-    request.Printers = services.printer->Printers().Names();
+    request.Printers = services.printer->Printers().Captions();
     request.PrinterIndex = services.printer->PrinterIndex();
     dialogs.ExpectPrinterSetup(request, std::nullopt);
     Click(Control<QPushButton>("bPrintClipRectangle"));

@@ -128,7 +128,7 @@ protected:
     platform::ui::PrintRequest PrintRequestFor(const std::string& caption) const {
         platform::ui::PrintRequest request;
         request.Title = caption;
-        request.Printers = shared_.printer->Printers().Names();
+        request.Printers = shared_.printer->Printers().Captions();
         request.PrinterIndex = shared_.printer->PrinterIndex();
         request.FileName = pdfFolder_.File(caption + ".pdf");
         return request;

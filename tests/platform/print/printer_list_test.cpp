@@ -69,6 +69,10 @@ TEST_F(PrinterListTest, ConfiguredPrintersAreReadBack) {
 
     PrinterList list(store_);
     EXPECT_EQ(list.Names(), (std::vector<std::string>{"RODURID", "Office Laser", "Dot Matrix"}));
+    // The user is shown the PDF printer for what it is; its name stays the
+    // key its settings are stored under.
+    EXPECT_EQ(list.Captions(), (std::vector<std::string>{"PDF file", "Office Laser", "Dot Matrix"}));
+    EXPECT_EQ(PrinterCaption(" rodurid "), "PDF file");
     EXPECT_EQ(list.DefaultIndex(), 1);
 
     PrinterDescription expected;

@@ -234,6 +234,38 @@ TEST(ScriptedDialogs, AnswerMustBeAButtonOfTheBox) {
     EXPECT_THROW(dialogs.Verify(), ScriptedDialogsFailure);
 }
 
+// A button of the caller's own is part of the box: compared, described,
+// and the only box that may be answered Extra.
+TEST(ScriptedDialogs, ExtraButtonIsComparedAndAnswersExtra) {
+    MessageBoxRequest withExtra = Box("Saved.", "Information", DialogButtons::Ok, DialogIcon::Information);
+    withExtra.ExtraButton = "Open Folder";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectExactMessageBox(withExtra, DialogResult::Extra);
+        EXPECT_EQ(dialogs.ShowMessageBox(withExtra), DialogResult::Extra);
+        EXPECT_EQ(dialogs.Prompts().back().ExtraButton, "Open Folder");
+        EXPECT_NO_THROW(dialogs.Verify());
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMessageBox("Saved.", "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        EXPECT_EQ(FailureOf([&] { dialogs.ShowMessageBox(withExtra); }),
+                  "unexpected message box \"Saved.\" caption \"Information\" buttons Ok icon Information default 1 "
+                  "extra \"Open Folder\"; expected message box \"Saved.\" caption \"Information\" buttons Ok icon "
+                  "Information default 1");
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMessageBox("Saved.", "Information", DialogButtons::Ok, DialogIcon::Information,
+                                 DialogResult::Extra);
+        EXPECT_EQ(FailureOf([&] {
+                      dialogs.ShowMessageBox(Box("Saved.", "Information", DialogButtons::Ok, DialogIcon::Information));
+                  }),
+                  "the script answers Extra to message box \"Saved.\" caption \"Information\" buttons Ok icon "
+                  "Information default 1, which has no such button");
+    }
+}
+
 // The button sets in the order shown, and the default position that the
 // headless service answers with.
 TEST(DialogButtonSets, PositionsAndMembers) {

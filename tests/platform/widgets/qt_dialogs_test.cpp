@@ -94,6 +94,29 @@ TEST_F(QtDialogsTest, TextPositionAndStayOnTop) {
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// A button of the caller's own follows the standard ones and answers Extra;
+// Escape and Enter keep to the standard buttons.
+TEST_F(QtDialogsTest, ExtraButtonFollowsTheStandardOnesAndAnswersExtra) {
+    QtDialogs dialogs;
+    MessageBoxRequest request = MessageDialog(DialogType::Information, "Saved.", DialogButtons::Ok);
+    request.ExtraButton = "Open Folder";
+
+    AnswerNextModal([](QWidget* w) {
+        auto* box = static_cast<QMessageBox*>(w);
+        QPushButton* extra = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == u"Open Folder"_s) extra = qobject_cast<QPushButton*>(button);
+        }
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(box->buttons().size(), 2);
+        extra->click();
+    });
+    EXPECT_EQ(dialogs.ShowMessageBox(request), DialogResult::Extra);
+
+    AnswerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dialogs.ShowMessageBox(request), DialogResult::Ok) << "Escape closes with OK";
+}
+
 TEST_F(QtDialogsTest, ShowMessageBoxAnswersThePressedButton) {
     QtDialogs dialogs;
     MessageBoxRequest request = MessageDialog(DialogType::Confirmation, "Post?", DialogButtons::YesNoAbort);
