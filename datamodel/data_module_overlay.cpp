@@ -36,8 +36,8 @@ std::string OverlayOpenFailureText(std::string_view fileName, std::string_view e
 std::string OverlayMissingQuestion(std::string_view formId) {
     std::string text = "An error has occurred while attempting to load EMF ";
     text.append(formId).append(". It is suggested you cancel this ");
-    text.append("application and contact Zelm technical support at ").append(kSupportTelephoneNumber);
-    text.append(" for assistance.").append(kOverlayCrLf2).append("Do you want to cancel this application");
+    text.append("print job and contact Zelm technical support at ").append(kSupportTelephoneNumber);
+    text.append(" for assistance.").append(kOverlayCrLf2).append("Do you want to cancel this print job");
     return text;
 }
 

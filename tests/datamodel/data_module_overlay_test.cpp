@@ -99,8 +99,8 @@ protected:
     zod::TZODDatabase& Overlay() { return dm_->ZODCYearFormsConnection(); }
     static std::string MissingQuestion(const std::string& formId) {
         return "An error has occurred while attempting to load EMF " + formId +
-               ". It is suggested you cancel this application and contact Zelm technical support at " +
-               std::string(kSupportTelephoneNumber) + " for assistance.\r\n\r\nDo you want to cancel this application?";
+               ". It is suggested you cancel this print job and contact Zelm technical support at " +
+               std::string(kSupportTelephoneNumber) + " for assistance.\r\n\r\nDo you want to cancel this print job?";
     }
 
     std::string overlayFile_;

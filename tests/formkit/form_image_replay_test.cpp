@@ -276,10 +276,10 @@ TEST_F(ShippedFormImagesTest, EveryTokenOfTheImagesIsFilledAndEveryFilledTokenIs
 
 TEST_F(ShippedFormImagesTest, AnIdTheDatabaseDoesNotHoldStopsThePrintWithItsName) {
     dialogs_.ExpectMessageBox(
-        "An error has occurred while attempting to load EMF NOSUCH. It is suggested you cancel this application and "
+        "An error has occurred while attempting to load EMF NOSUCH. It is suggested you cancel this print job and "
         "contact Zelm technical support at " +
             std::string(datamodel::kSupportTelephoneNumber) +
-            " for assistance.\r\n\r\nDo you want to cancel this application?",
+            " for assistance.\r\n\r\nDo you want to cancel this print job?",
         "Confirm", platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
         platform::ui::DialogResult::No);
     platform::settings::SettingsStore store((folder_.Path() / "printers.qys").string());

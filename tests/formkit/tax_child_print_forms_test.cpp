@@ -133,9 +133,9 @@ protected:
         ExpectPrinterSetup(platform::ui::PrinterSetupChoice{printer_->Printers().DefaultIndex(), 1, false});
         ExpectTaxFontNotice();
         dialogs_.ExpectMessageBox("An error has occurred while attempting to load EMF NECC. It is suggested you cancel "
-                                  "this application and contact Zelm technical support at " +
+                                  "this print job and contact Zelm technical support at " +
                                       std::string(datamodel::kSupportTelephoneNumber) +
-                                      " for assistance.\r\n\r\nDo you want to cancel this application?",
+                                      " for assistance.\r\n\r\nDo you want to cancel this print job?",
                                   "Confirm", DialogButtons::YesNo, DialogIcon::Question, answer);
         if (answer == DialogResult::No) {
             dialogs_.ExpectExactMessageBox(
