@@ -11,4 +11,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$root/build-asan"
 # Twice as many tests as cores: many wait on files, syncs and other
 # processes, and the run is shorter so.
-ctest --output-on-failure -j"$(( $(nproc) * 2 ))"
+# A test that hangs (a modal window nothing answers) fails after half an
+# hour instead of holding the run.
+ctest --output-on-failure --timeout 1800 -j"$(( $(nproc) * 2 ))"

@@ -139,6 +139,9 @@ protected:
         options.Environment.AppFolder = AppFolder();
         options.Environment.DataFolder = AppFolder();
         options.InstanceFolder = instanceFolder_.Path().string();
+        // The forms-ordering window is modal: on a slow run the main window's
+        // timer reaches it before the test ends, and nothing would answer it.
+        if (!realFormsDivision_) options.Environment.ShowFormsDivision = [] {};
         return options;
     }
 
