@@ -13,7 +13,6 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
 #include <QTextEdit>
 #include <QVariant>
@@ -185,8 +184,7 @@ void FocusNextControl(QWidget* form) {
 void HandleFormKeyPress(QWidget* form, QChar& key, bool enterIsTab, bool autoReturn) {
     if (!form) return;
     QWidget* active = form->focusWidget();
-    // A memo's Enter starts a line, a push button's clicks it.
-    if (!active || IsMemo(active) || qobject_cast<const QPushButton*>(active)) return;
+    if (!active || IsMemo(active)) return;
 
     if (enterIsTab && key == QChar(u'\r')) {
         key = QChar(0);

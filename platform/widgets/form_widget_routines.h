@@ -52,8 +52,7 @@ void FocusNextControl(QWidget* form);
 
 // Form-level key handling, called with the character of a key press before
 // the focused control sees it. Nothing happens when the form has no focus
-// widget or that widget is a memo or a push button (they keep their own
-// Enter). Otherwise:
+// widget or that widget is a memo. Otherwise:
 //  1. with `enterIsTab`, a carriage return becomes QChar(0) (the caller
 //     then drops the key) and the focus moves to the next control at once;
 //  2. else, with `autoReturn` and a key other than backspace, when the
