@@ -324,14 +324,6 @@ void SetNineDigits(platform::ui::TDBEdit& edit) {
     edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{9}")), &edit));
 }
 
-void SetTelephonePattern(platform::ui::TDBEdit& edit) {
-    // The validator takes a beginning of any of the three forms while it is
-    // typed.
-    edit.setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\([0-9]{3}\\) [0-9]{3}-[0-9]{4}|[0-9]{3}-[0-9]{3}-[0-9]{4}|[0-9]{3}-[0-9]{4}")),
-        &edit));
-}
-
 void SetAutoAdvance(platform::ui::TDBEdit& edit) {
     platform::ui::SetWidgetTag(&edit, platform::ui::kAutoReturnTag);
     // A bound edit moves on only after the last key reached it.

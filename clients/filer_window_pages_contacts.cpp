@@ -14,6 +14,7 @@
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/telephone_entry.h"
 #include "shell/hint_text.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ namespace {
 platform::ui::TDBEdit* ContactsTelephone(QWidget& parent, PageSupport& support, std::string_view field,
                                          std::string_view objectName) {
     platform::ui::TDBEdit* edit = MakeEdit(parent, support, field, objectName);
-    SetTelephonePattern(*edit);
+    platform::ui::SetTelephoneEntry(*edit);
     edit->setFixedWidth(120);
     return edit;
 }

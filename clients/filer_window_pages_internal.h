@@ -114,9 +114,6 @@ QLabel* MakeFieldLabel(QWidget& parent, PageSupport& support, std::string_view c
 void SetUpperCase(platform::ui::TDBEdit& edit);
 // Takes exactly nine digits (TINs and EINs).
 void SetNineDigits(platform::ui::TDBEdit& edit);
-// Takes a telephone or fax number: (nnn) nnn-nnnn, nnn-nnn-nnnn or
-// nnn-nnnn.
-void SetTelephonePattern(platform::ui::TDBEdit& edit);
 // Moves the focus on once the edit is full, while PrefAutoMaticReturn is
 // set (the window's key handling reads the edit's tag).
 void SetAutoAdvance(platform::ui::TDBEdit& edit);

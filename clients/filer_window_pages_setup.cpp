@@ -17,6 +17,7 @@
 #include "platform/widgets/db_radio_group.h"
 #include "platform/widgets/form_widget_routines.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/telephone_entry.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -275,7 +276,7 @@ void BuildDGEPage(QWidget& page, FilerPages& pages, PageSupport& support) {
     pages.edDName1 = MakeEdit(*name, support, "DName1", "edDName1");
     pages.edDName2 = MakeEdit(*name, support, "DName2", "edDName2");
     pages.edDTelephone = MakeEdit(*name, support, "DTelephone", "edDTelephone");
-    SetTelephonePattern(*pages.edDTelephone);
+    platform::ui::SetTelephoneEntry(*pages.edDTelephone);
     pages.edDTelephone->setFixedWidth(120);
     pages.edDEIN = MakeEdit(*name, support, "DEIN", "edDEIN");
     SetNineDigits(*pages.edDEIN);

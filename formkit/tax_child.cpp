@@ -16,6 +16,7 @@
 #include "platform/clock/clock.h"
 #include "platform/guid/guid.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/widgets/form_key_preview.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/main_window.h"

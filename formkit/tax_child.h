@@ -56,6 +56,10 @@
 class QKeyEvent;
 class QMdiSubWindow;
 
+namespace platform::ui {
+class FormKeyPreview;
+} // namespace platform::ui
+
 namespace zod {
 class TZODTable;
 } // namespace zod
@@ -510,7 +514,8 @@ private:
     void SetButtonEnabled(std::string_view name, bool enabled);
     void BindPrintFormsItem();
     void ClearTabStopOf(QWidget& control);
-    // Makes the window see its record keys before its controls do.
+    // Makes the window see its record keys before its controls do, and
+    // Enter move on as Tab while PrefEnterIsTab is set.
     void WatchRecordKeys();
     // Each part makes its own widgets and state (constructor order: the
     // table's events before it opens, the frame and the menus after the
@@ -557,6 +562,7 @@ private:
     std::unique_ptr<TaxChildFrame> frame_;
     std::unique_ptr<TaxChildEntry> entry_;
     std::unique_ptr<TaxChildMenus> menus_;
+    std::unique_ptr<platform::ui::FormKeyPreview> keyPreview_;
     shell::TqlProgress* verifyProgress_ = nullptr;
 };
 

@@ -323,15 +323,31 @@ void EntryAddressDefaults::RememberFrom(const EntryRecordView& record) {
     ZipExt = record.Text("ZipExt");
 }
 
+namespace {
+
+// Puts the focus in `control` as entering it does. A control that has the
+// focus already gets no focus event: an edit then selects its text itself,
+// else its caret stays where the last typing left it (after the nine
+// digits of the TIN just saved, where a masked box takes no more).
+void EntryEnter(QWidget& control) {
+    if (control.hasFocus()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(&control)) edit->selectAll();
+        return;
+    }
+    control.setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void FocusEntryControl(TTaxChild& window, std::string_view field) {
     if (QWidget* control = EntryControlOf(window, field); control != nullptr && control->isEnabled())
-        control->setFocus();
+        EntryEnter(*control);
 }
 
 void FocusFirstEntryControl(TTaxChild& window) {
     QWidget* corrected = window.findChild<QWidget*>(QStringLiteral("chCorrectedG"));
     if (corrected != nullptr && corrected->isEnabled() && corrected->isVisible()) {
-        corrected->setFocus();
+        EntryEnter(*corrected);
         return;
     }
     FocusEntryControl(window, "TIN");

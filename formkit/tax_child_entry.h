@@ -48,7 +48,9 @@ struct TaxChildEntry {
 };
 
 // Moves the focus to the control of column `field` of `window` when it is
-// enabled ("CorrectedG": the CORR (G) check box of the frame).
+// enabled ("CorrectedG": the CORR (G) check box of the frame), as entering
+// it does: an edit that has the focus already selects its text, so that
+// what is typed next replaces it.
 void FocusEntryControl(TTaxChild& window, std::string_view field);
 // Where a new return starts: the CORR (G) check box when it is enabled and
 // shown (a correction client), else the TIN edit.

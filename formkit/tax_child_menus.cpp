@@ -48,11 +48,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cctype>
@@ -303,10 +307,27 @@ private:
     TTaxChild& window_;
 };
 
+// Whether `key` is an edit key that the text box `widget` keeps for itself
+// (as its own ShortcutOverride would): Copy and Select All in any text
+// box, Paste, Cut, Undo and Redo in one that may be written.
+bool MenusTextBoxKeepsKey(const QObject& widget, const QKeyEvent& key) {
+    bool readOnly = false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) readOnly = edit->isReadOnly();
+    else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(&widget)) readOnly = memo->isReadOnly();
+    else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) readOnly = rich->isReadOnly();
+    else if (const auto* combo = qobject_cast<const QComboBox*>(&widget); combo != nullptr && combo->isEditable())
+        readOnly = false;
+    else return false;
+    if (key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll)) return true;
+    return !readOnly && (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) ||
+                         key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo));
+}
+
 // Before a key is looked up as a shortcut, brings the window's menus up to
-// date (as opening them would) and keeps the focused editor from taking a
-// key that an enabled item of the menus owns (Ctrl+V is Verify, not
-// paste).
+// date (as opening them would) and keeps the focused control from taking a
+// key that an enabled item of the menus owns (F9 is Totals wherever the
+// focus is). A text box keeps its edit keys (Ctrl+V pastes there; with
+// the focus elsewhere it is Verify).
 class MenusShortcutFilter final : public QObject {
 public:
     MenusShortcutFilter(TTaxChild& window, QObject& owner) : QObject(&owner), window_(window) {
@@ -320,7 +341,9 @@ public:
             if (child != nullptr && child->isWidgetType()) child->installEventFilter(this);
         } else if (event->type() == QEvent::ShortcutOverride && window_.IsActiveFormWindow() &&
                    QApplication::activeModalWidget() == nullptr) {
-            const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+            const auto& pressed = *static_cast<QKeyEvent*>(event);
+            if (MenusTextBoxKeepsKey(*watched, pressed)) return QObject::eventFilter(watched, event);
+            const QKeySequence key(pressed.keyCombination());
             if (QAction* item = Owner(key)) {
                 platform::ui::RunGuarded(window_.Services().Desktop.dialogs, [this] { Refresh(); });
                 if (item->isEnabled()) {

@@ -18,6 +18,7 @@
 #include "formkit/wait_cursor.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
+#include "platform/widgets/form_key_preview.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/help_menu.h"
 #include "shell/main_window.h"
@@ -135,8 +136,14 @@ void RecordCommandsFocusEditBox(TTaxChild& window) {
 
 } // namespace
 
-// The filter belongs to the window (its Qt parent).
-void TTaxChild::WatchRecordKeys() { new RecordCommandsKeyFilter(*this); }
+// The filter belongs to the window (its Qt parent). The key preview sees
+// a key before the record keys do: Enter is no record key.
+void TTaxChild::WatchRecordKeys() {
+    new RecordCommandsKeyFilter(*this);
+    keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(
+        this, [this] { return services_.Program.PrefEnterIsTab; },
+        [this] { return services_.Program.PrefAutoMaticReturn; });
+}
 
 void TTaxChild::InstallDefaultRecordCommands() {
     const auto fill = [this](ToolbarSlot slot, void (TTaxChild::*command)()) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_radio_group.h"
 #include "platform/widgets/qt_text.h"
+#include "platform/widgets/telephone_entry.h"
 #include "shell/hint_text.h"
 #include "shell/menu_images.h"
 
@@ -83,11 +84,6 @@ private:
 
 void TransmitterPagesDigits(TDBEdit& edit, const QString& pattern) {
     edit.setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), &edit));
-}
-
-// Ten digits and up to five of an extension, or seven digits.
-void TransmitterPagesTelephone(TDBEdit& edit) {
-    TransmitterPagesDigits(edit, QStringLiteral("[0-9]{7}|[0-9]{10}[0-9]{0,5}"));
 }
 
 QGroupBox* TransmitterPagesGroup(QWidget& parent, std::string_view title, const char* name) {
@@ -237,7 +233,7 @@ QWidget* TfmTransmitterInformation::BuildTransmitterPage() {
     auto* contactGrid = new QGridLayout(contact);
     contactGrid->addWidget(MakeEdit(*contact, "ContactName", "edContactName"), 0, 0);
     TDBEdit* telephone = MakeEdit(*contact, "ContactTelephone", "edContactTelephone");
-    TransmitterPagesTelephone(*telephone);
+    platform::ui::SetTelephoneEntry(*telephone);
     contactGrid->addWidget(telephone, 0, 1);
     contactGrid->addWidget(MakeEdit(*contact, "ContactEmail", "edContactEmail"), 1, 0, 1, 2);
     layout->addWidget(contact);
@@ -328,7 +324,7 @@ QWidget* TfmTransmitterInformation::BuildSubmitterPage() {
     auto* personGrid = new QGridLayout(person);
     personGrid->addWidget(MakeEdit(*person, "SubmitterContact", "edSubmitterContact"), 0, 0, 1, 2);
     TDBEdit* telephone = MakeEdit(*person, "SubmitterTelephone", "edSubmitterTelephone");
-    TransmitterPagesTelephone(*telephone);
+    platform::ui::SetTelephoneEntry(*telephone);
     personGrid->addWidget(telephone, 1, 0);
     TDBEdit* fax = MakeEdit(*person, "SubmitterFax", "edSubmitterFax");
     TransmitterPagesDigits(*fax, QStringLiteral("[0-9]{10}"));

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -50,26 +51,82 @@ bool EnteredByMove(Qt::FocusReason reason) {
     }
 }
 
+// Where an edit entered by a click stands (kClickEntryProperty): focused
+// by the press of the click that is being delivered; then that press went
+// to the edit and its release selects.
+constexpr const char* kClickEntryProperty = "autoSelectClick";
+constexpr int kClickFocused = 1;
+constexpr int kClickPressed = 2;
+
+int ClickEntry(const QLineEdit& edit) { return edit.property(kClickEntryProperty).toInt(); }
+void SetClickEntry(QLineEdit& edit, int entry) {
+    edit.setProperty(kClickEntryProperty, entry == 0 ? QVariant() : QVariant(entry));
+}
+
+// Runs `select` on `edit` once the event being delivered is done with (the
+// edit's own focus or mouse handling places the caret first).
+template <class Select>
+void SelectAfterwards(QLineEdit* edit, Select select) {
+    QMetaObject::invokeMethod(edit, [edit, select]() { select(*edit); }, Qt::QueuedConnection);
+}
+
 // Applies the "autoSelect" property when an edit is entered from the
-// keyboard. The selection is set after the edit's own focus handling,
-// which selects all on Tab by itself.
+// keyboard or by a click. The selection is set after the edit's own focus
+// handling, which selects all on Tab by itself. A click's press places
+// the caret, so the click selects on its release, and only when the user
+// did not drag a selection of his own meanwhile; a click into an edit
+// that already has the focus is the edit's own.
 class AutoSelectFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn) return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || !EnteredByMove(static_cast<QFocusEvent*>(event)->reason())) return false;
-        QVariant autoSelect = edit->property(kAutoSelectProperty);
-        if (!autoSelect.isValid()) return false;
-        bool selectAll = autoSelect.toBool();
-        QMetaObject::invokeMethod(
-            edit,
-            [edit, selectAll]() {
-                if (selectAll) edit->selectAll();
-                else edit->deselect();
-            },
-            Qt::QueuedConnection);
-        return false;
+        if (!edit) return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            FocusIn(*edit, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::FocusOut:
+            SetClickEntry(*edit, 0);
+            return false;
+        case QEvent::MouseButtonPress:
+            // The press that gave the focus is delivered right after it.
+            if (ClickEntry(*edit) == kClickFocused && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                SetClickEntry(*edit, kClickPressed);
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (ClickEntry(*edit) != kClickPressed) return false;
+            SetClickEntry(*edit, 0);
+            if (edit->property(kAutoSelectProperty).toBool())
+                SelectAfterwards(edit, [](QLineEdit& entered) {
+                    if (!entered.hasSelectedText()) entered.selectAll();
+                });
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static void FocusIn(QLineEdit& edit, Qt::FocusReason reason) {
+        SetClickEntry(edit, 0);
+        const QVariant autoSelect = edit.property(kAutoSelectProperty);
+        if (!autoSelect.isValid()) return;
+        if (reason == Qt::MouseFocusReason) {
+            // Focus given by a click elsewhere (a box around the edit, a
+            // label) brings no press to the edit: the mark goes once the
+            // click is delivered.
+            SetClickEntry(edit, kClickFocused);
+            SelectAfterwards(&edit, [](QLineEdit& entered) {
+                if (ClickEntry(entered) == kClickFocused) SetClickEntry(entered, 0);
+            });
+            return;
+        }
+        if (!EnteredByMove(reason)) return;
+        const bool selectAll = autoSelect.toBool();
+        SelectAfterwards(&edit, [selectAll](QLineEdit& entered) {
+            if (selectAll) entered.selectAll();
+            else entered.deselect();
+        });
     }
 };
 

@@ -10,7 +10,8 @@
 //   "dataAware"  bool  a QLineEdit that edits a field of a data set (until
 //                      the data-aware controls have classes of their own);
 //   "autoSelect" bool  a QLineEdit selects all its text when it gets the
-//                      focus from the keyboard (see ApplyAutoSelect).
+//                      focus from the keyboard or by a click (see
+//                      ApplyAutoSelect).
 // Memos are QPlainTextEdit and QTextEdit.
 #pragma once
 
@@ -64,8 +65,13 @@ void HandleFormKeyPress(QWidget* form, QChar& key, bool enterIsTab, bool autoRet
 // Sets the "autoSelect" property to `value` on every edit, masked edit and
 // data-aware edit of the form (QLineEdits that are not part of a spin box
 // or combo box) and removes their current selection. From then on such an
-// edit, entered from the keyboard (not by a mouse click), selects all its
-// text when the property is true and nothing when it is false.
+// edit, entered from the keyboard (Tab, Shift+Tab, a shortcut, a move of
+// the program's), selects all its text when the property is true and
+// nothing when it is false. Entered by a click, it selects all its text
+// when the click ends, while the property is true and the user did not
+// drag a selection of his own; a click into the edit that already has the
+// focus places the caret as usual. Focus coming back with its window
+// (after a prompt) leaves the caret where it was.
 void ApplyAutoSelect(QWidget* form, bool value);
 
 // Only for edit controls (QLineEdit, QPlainTextEdit, QTextEdit): when the

@@ -119,6 +119,69 @@ TEST_F(ApplyAutoSelectTest, FocusBackAfterAPromptKeepsTheCaret) {
     }
 }
 
+// A click into an edit that does not have the focus selects its text as
+// Tab does, so that what is typed next replaces it; a second click into
+// the focused edit places the caret; a selection dragged by the user
+// stays; with the property false a click only places the caret.
+TEST_F(ApplyAutoSelectTest, AClickIntoAnEditSelectsItsTextOnlyWhenItBringsTheFocus) {
+    enum class After { AllSelected, Caret, DraggedPart };
+    struct Case {
+        const char* name;
+        bool autoSelect;
+        bool focusedBefore;
+        bool drag;
+        After after;
+    };
+    const Case cases[] = {
+        {"first click selects", true, false, false, After::AllSelected},
+        {"second click places the caret", true, true, false, After::Caret},
+        {"a dragged selection stays", true, false, true, After::DraggedPart},
+        {"preference off: caret only", false, false, false, After::Caret},
+    };
+    const auto inText = [this](const char* prefix) {
+        return QPoint(edit_.contentsRect().left() + 2 + edit_.fontMetrics().horizontalAdvance(QLatin1String(prefix)),
+                      edit_.height() / 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplyAutoSelect(&form_, c.autoSelect);
+        edit_.setText(QStringLiteral("hello"));
+        if (c.focusedBefore) Enter(edit_);
+        else other_.setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (c.drag) {
+            QTest::mousePress(&edit_, Qt::LeftButton, {}, inText("h"));
+            QTest::mouseMove(&edit_, inText("hell"));
+            QTest::mouseRelease(&edit_, Qt::LeftButton, {}, inText("hell"));
+        } else {
+            QTest::mouseClick(&edit_, Qt::LeftButton, {}, inText("he"));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &edit_);
+        // What typing "5" makes of the text as the click left it.
+        QString expected = edit_.text();
+        switch (c.after) {
+        case After::AllSelected:
+            EXPECT_EQ(edit_.selectedText(), QStringLiteral("hello"));
+            expected = QStringLiteral("5");
+            break;
+        case After::Caret:
+            EXPECT_FALSE(edit_.hasSelectedText());
+            EXPECT_GT(edit_.cursorPosition(), 0);
+            EXPECT_LT(edit_.cursorPosition(), 5);
+            expected.insert(edit_.cursorPosition(), QLatin1Char('5'));
+            break;
+        case After::DraggedPart:
+            EXPECT_TRUE(edit_.hasSelectedText());
+            EXPECT_NE(edit_.selectedText(), QStringLiteral("hello"));
+            expected.replace(edit_.selectionStart(), edit_.selectedText().size(), QStringLiteral("5"));
+            break;
+        }
+        QTest::keyClick(&edit_, Qt::Key_5);
+        EXPECT_EQ(edit_.text(), expected);
+    }
+}
+
 // A grid of records is read by whole rows and never edited in place.
 TEST(SetUpRecordGridTest, MakesAReadOnlyWholeRowList) {
     QTableView grid;

@@ -1,0 +1,42 @@
+// The telephone boxes' validator: separators dropped, digits counted.
+#include "platform/widgets/telephone_entry.h"
+
+#include <QLineEdit>
+
+namespace platform::ui {
+namespace {
+
+constexpr int kLocalDigits = 7;
+constexpr int kAreaCodeDigits = 10;
+constexpr int kMostDigits = 15; // ten and an extension of five
+
+bool IsTelephoneSeparator(QChar c) {
+    return c == u' ' || c == u'-' || c == u'.' || c == u'(' || c == u')';
+}
+
+} // namespace
+
+TelephoneValidator::TelephoneValidator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State TelephoneValidator::validate(QString& input, int& pos) const {
+    QString digits;
+    int caret = 0;
+    for (int at = 0; at < input.size(); ++at) {
+        const QChar c = input.at(at);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            if (at < pos) ++caret;
+        } else if (!IsTelephoneSeparator(c)) {
+            return Invalid;
+        }
+    }
+    if (digits.size() > kMostDigits) return Invalid;
+    input = digits;
+    pos = caret;
+    const auto count = digits.size();
+    return count == kLocalDigits || count >= kAreaCodeDigits ? Acceptable : Intermediate;
+}
+
+void SetTelephoneEntry(QLineEdit& edit) { edit.setValidator(new TelephoneValidator(&edit)); }
+
+} // namespace platform::ui
