@@ -40,7 +40,7 @@ namespace {
 platform::ui::TDBEdit* ContactsTelephone(QWidget& parent, PageSupport& support, std::string_view field,
                                          std::string_view objectName) {
     platform::ui::TDBEdit* edit = MakeEdit(parent, support, field, objectName);
-    platform::ui::SetTelephoneEntry(*edit);
+    platform::ui::SetTelephoneEntry(*edit, platform::ui::TelephoneText::AsTyped);
     edit->setFixedWidth(120);
     return edit;
 }

@@ -276,7 +276,7 @@ void BuildDGEPage(QWidget& page, FilerPages& pages, PageSupport& support) {
     pages.edDName1 = MakeEdit(*name, support, "DName1", "edDName1");
     pages.edDName2 = MakeEdit(*name, support, "DName2", "edDName2");
     pages.edDTelephone = MakeEdit(*name, support, "DTelephone", "edDTelephone");
-    platform::ui::SetTelephoneEntry(*pages.edDTelephone);
+    platform::ui::SetTelephoneEntry(*pages.edDTelephone, platform::ui::TelephoneText::AsTyped);
     pages.edDTelephone->setFixedWidth(120);
     pages.edDEIN = MakeEdit(*name, support, "DEIN", "edDEIN");
     SetNineDigits(*pages.edDEIN);

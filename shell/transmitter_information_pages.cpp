@@ -233,7 +233,7 @@ QWidget* TfmTransmitterInformation::BuildTransmitterPage() {
     auto* contactGrid = new QGridLayout(contact);
     contactGrid->addWidget(MakeEdit(*contact, "ContactName", "edContactName"), 0, 0);
     TDBEdit* telephone = MakeEdit(*contact, "ContactTelephone", "edContactTelephone");
-    platform::ui::SetTelephoneEntry(*telephone);
+    platform::ui::SetTelephoneEntry(*telephone, platform::ui::TelephoneText::DigitsOnly);
     contactGrid->addWidget(telephone, 0, 1);
     contactGrid->addWidget(MakeEdit(*contact, "ContactEmail", "edContactEmail"), 1, 0, 1, 2);
     layout->addWidget(contact);
@@ -324,7 +324,7 @@ QWidget* TfmTransmitterInformation::BuildSubmitterPage() {
     auto* personGrid = new QGridLayout(person);
     personGrid->addWidget(MakeEdit(*person, "SubmitterContact", "edSubmitterContact"), 0, 0, 1, 2);
     TDBEdit* telephone = MakeEdit(*person, "SubmitterTelephone", "edSubmitterTelephone");
-    platform::ui::SetTelephoneEntry(*telephone);
+    platform::ui::SetTelephoneEntry(*telephone, platform::ui::TelephoneText::DigitsOnly);
     personGrid->addWidget(telephone, 1, 0);
     TDBEdit* fax = MakeEdit(*person, "SubmitterFax", "edSubmitterFax");
     TransmitterPagesDigits(*fax, QStringLiteral("[0-9]{10}"));

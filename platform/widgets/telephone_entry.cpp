@@ -1,4 +1,4 @@
-// The telephone boxes' validator: separators dropped, digits counted.
+// The telephone boxes' validator: separators dropped or kept, digits counted.
 #include "platform/widgets/telephone_entry.h"
 
 #include <QLineEdit>
@@ -16,7 +16,7 @@ bool IsTelephoneSeparator(QChar c) {
 
 } // namespace
 
-TelephoneValidator::TelephoneValidator(QObject* parent) : QValidator(parent) {}
+TelephoneValidator::TelephoneValidator(TelephoneText kept, QObject* parent) : QValidator(parent), kept_(kept) {}
 
 QValidator::State TelephoneValidator::validate(QString& input, int& pos) const {
     QString digits;
@@ -31,12 +31,16 @@ QValidator::State TelephoneValidator::validate(QString& input, int& pos) const {
         }
     }
     if (digits.size() > kMostDigits) return Invalid;
-    input = digits;
-    pos = caret;
+    if (kept_ == TelephoneText::DigitsOnly) {
+        input = digits;
+        pos = caret;
+    }
     const auto count = digits.size();
     return count == kLocalDigits || count >= kAreaCodeDigits ? Acceptable : Intermediate;
 }
 
-void SetTelephoneEntry(QLineEdit& edit) { edit.setValidator(new TelephoneValidator(&edit)); }
+void SetTelephoneEntry(QLineEdit& edit, TelephoneText kept) {
+    edit.setValidator(new TelephoneValidator(kept, &edit));
+}
 
 } // namespace platform::ui

@@ -656,18 +656,17 @@ TEST_F(FilerWindowPagesTest, TypedTextIsHeldToEachFieldsPattern) {
         {pages_.edRTN, "ab12", "AB12"},
         {pages_.edState, "il", "IL"},
         {pages_.edOtherEIN, "98765432a1", "987654321"},
-        // Telephones and faxes are stored as their digits, typed with the
-        // usual separators or without.
-        {pages_.edTelephoneForQuestions, "(555) 123-4567", "5551234567"},
-        {pages_.edTelephoneForQuestions, "555-123-4567", "5551234567"},
-        {pages_.edTelephoneForQuestions, "555-4567", "5554567"},
+        // Telephones and faxes are kept as typed, with the usual separators
+        // or without; other characters are refused.
+        {pages_.edTelephoneForQuestions, "(555) 123-4567", "(555) 123-4567"},
+        {pages_.edTelephoneForQuestions, "555-123-4567", "555-123-4567"},
+        {pages_.edTelephoneForQuestions, "555-4567", "555-4567"},
         {pages_.edTelephoneForQuestions, "555x1234", "5551234"},
-        {pages_.edTelephone, "217-555-0100", "2175550100"},
+        {pages_.edTelephone, "217-555-0100", "217-555-0100"},
         {pages_.edTelephone, "2175550100", "2175550100"},
-        {pages_.edTelephone, "217-555-0100 12345", "217555010012345"},
         {pages_.edTelephone, "2175550100123456", "217555010012345"},
-        {pages_.edFax, "(555)1", "5551"},
-        {pages_.edACATelephone, "555.123.4567", "5551234567"},
+        {pages_.edFax, "(555)1", "(555)1"},
+        {pages_.edACATelephone, "555.123.4567", "555.123.4567"},
         {pages_.edDTelephone, "2175550100", "2175550100"},
         {pages_.edDEIN, "1234567890", "123456789"},
     };
@@ -685,7 +684,7 @@ TEST_F(FilerWindowPagesTest, TypedTextIsHeldToEachFieldsPattern) {
     TypeInto(pages_.edTelephone, "");
     QTest::keyClick(pages_.edTelephone, Qt::Key_V, Qt::ControlModifier);
     FocusOn(pages_.edName1);
-    EXPECT_EQ(Value("Telephone"), "2175550199");
+    EXPECT_EQ(Value("Telephone"), "(217) 555-0199");
 }
 
 TEST_F(FilerWindowPagesTest, FullStateAndZipEditsMoveOnWithAutomaticReturn) {
