@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
@@ -62,11 +63,16 @@ QLabel* BackupWindowCounter(const char* name, QWidget* parent) {
     return label;
 }
 
+// Shown only while an operation runs; its place stays kept meanwhile.
 QProgressBar* BackupWindowProgressBar(const char* name, QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setRange(0, 100);
     bar->setValue(0);
+    QSizePolicy policy = bar->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(policy);
+    bar->setVisible(false);
     return bar;
 }
 
@@ -87,6 +93,10 @@ QHBoxLayout* BackupWindowFolderRow(QLineEdit* edit, QToolButton* browse) {
 }
 
 } // namespace
+
+std::string BackupResultText(std::string_view result, std::string_view archive) {
+    return std::string(result) + "\r\n\r\nArchive:\r\n" + std::string(archive);
+}
 
 TqlBackup::CursorScope::CursorScope(bool busy) {
     QApplication::setOverrideCursor(busy ? Qt::BusyCursor : Qt::WaitCursor);
@@ -569,6 +579,16 @@ void TqlBackup::reject() {
     Guarded([this] { bCancelClick(); });
 }
 
+void TqlBackup::closeEvent(QCloseEvent* event) {
+    // Only the user's close box may cancel a running operation; a close the
+    // program sends meanwhile is refused and the operation goes on.
+    if (backupFile_->IsBusy() && !event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void TqlBackup::bCancelClick() {
     if (!backupFile_->IsBusy()) {
         QDialog::reject();
@@ -576,9 +596,12 @@ void TqlBackup::bCancelClick() {
     }
     const char* what = mode_ == Mode::BackingUp ? "backup" : mode_ == Mode::Restoring ? "restore" : "verification";
     context_.Dialogs.Beep(platform::ui::DialogBeep::Default);
-    const auto answer = context_.Dialogs.ShowMessageBox(
+    // Yes throws the run away: No is the default.
+    platform::ui::MessageBoxRequest question =
         platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
-                                    std::string("Cancel this ") + what + " and exit?", platform::ui::DialogButtons::YesNo));
+                                    std::string("Cancel this ") + what + " and exit?", platform::ui::DialogButtons::YesNo);
+    question.DefaultButton = 2;
+    const auto answer = context_.Dialogs.ShowMessageBox(question);
     if (answer != platform::ui::DialogResult::Yes) return;
     backupFile_->Stop();
     QDialog::reject();

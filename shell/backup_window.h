@@ -20,7 +20,9 @@
 //
 // While an operation runs the component's progress event lets the message
 // loop run once per block, so "Cancel" (the Close button) stays usable;
-// page changes are refused meanwhile.
+// page changes are refused meanwhile. The page's progress bar shows only
+// while its operation runs: when it ends, the bar goes and the controls
+// come back before the result message (which names the archive) shows.
 //
 // Files: backup_window.cpp (layout, hints, pages, close and cancel, the
 // Errors page), backup_window_backup.cpp (file list, totals, title, the
@@ -42,6 +44,7 @@
 
 class QAbstractButton;
 class QAction;
+class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -88,6 +91,10 @@ struct BackupWindowContext {
     // system). Empty: BackupTargetWritable.
     std::function<bool(const std::string& target)> TargetWritable;
 };
+
+// The message that ends a backup or a restore: `result`, a blank line,
+// "Archive:" and on the next line the archive's full path `archive`.
+std::string BackupResultText(std::string_view result, std::string_view archive);
 
 // Whether the existing file `target` can be opened for writing. The file
 // is opened without being cut, so a target the restore then declines
@@ -173,8 +180,8 @@ public:
     void SetDefaultFolders();
 
     // Both Close buttons: while an operation runs, asks to cancel it
-    // ("Cancel this backup and exit?") and on Yes stops it and closes;
-    // otherwise closes.
+    // ("Cancel this backup and exit?", No the default) and on Yes stops it
+    // and closes; otherwise closes.
     void bCancelClick();
 
     // The folders and the archive in use.
@@ -198,6 +205,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Escape and the window's close box go through bCancelClick.
     void reject() override;
+    // While an operation runs, a close that is not the user's (the
+    // program's own, such as Qt closing every window to end the program) is
+    // refused.
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -232,7 +243,8 @@ private:
     void SetArchiveCounters(int32_t files, int64_t bytes);
     std::string SelectedArchive() const;
 
-    // The controls' state while an operation runs (false) and after it.
+    // The controls' state while an operation runs (false: the progress bar
+    // shown, "Cancel") and after it (the bar hidden at 0, "Close").
     void EnableBackupControls(bool enable);
     void EnableRestoreControls(bool enable);
     void SetPagesLocked(bool locked);

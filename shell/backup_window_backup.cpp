@@ -153,6 +153,8 @@ void TqlBackup::EnableBackupControls(bool enable) {
     if (enable) UpdateBackupButton();
     else bBackup_->setEnabled(false);
     bCloseBackup_->setText(enable ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    backupProgressBar_->setValue(0);
+    backupProgressBar_->setVisible(!enable);
     SetPagesLocked(!enable);
 }
 
@@ -215,14 +217,14 @@ void TqlBackup::bBackupClick() {
     context_.Program.PrefBackupFolder = destinationFolder_;
     archiveFile_ = destinationFolder_ + "/" + archiveName;
 
-    // 8. What runs in every case.
-    auto finish = [this] {
+    // 8. What runs in every case: the window shows the run has ended (the
+    //    progress bar gone, "Close" with the focus) before any message
+    //    tells the result.
+    auto endRun = [this] {
         EnableBackupControls(true);
         mode_ = Mode::Idle;
         UpdateBackupButton();
         bCloseBackup_->setFocus();
-        backupProgressBar_->setValue(0);
-        ShowErrorsIfAny();
     };
 
     // 6.
@@ -235,27 +237,29 @@ void TqlBackup::bBackupClick() {
         backupFile_->SetSaveFileID(true);
         succeeded = backupFile_->Backup(files, archiveFile_);
     } catch (...) {
-        finish();
+        endRun();
+        ShowErrorsIfAny();
         throw;
     }
+    endRun();
 
-    // 7.
+    // 7. The result names the archive.
     dialogs.Beep(platform::ui::DialogBeep::Default);
     context_.Program.SkipBackupReminder = succeeded;
     try {
         if (succeeded)
             dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Information,
-                                                               std::string(kBackupSuccess),
+                                                               BackupResultText(kBackupSuccess, archiveFile_),
                                                                platform::ui::DialogButtons::Ok));
         else
             dialogs.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error,
-                                                               std::string(kBackupFailure),
+                                                               BackupResultText(kBackupFailure, archiveFile_),
                                                                platform::ui::DialogButtons::Ok));
     } catch (...) {
-        finish();
+        ShowErrorsIfAny();
         throw;
     }
-    finish();
+    ShowErrorsIfAny();
 }
 
 } // namespace shell

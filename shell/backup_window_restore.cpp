@@ -134,6 +134,8 @@ void TqlBackup::EnableRestoreControls(bool enable) {
     archiveListBox_->setEnabled(enable);
     UpdateRestoreButtons();
     bCloseRestore_->setText(enable ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    restoreProgressBar_->setValue(0);
+    restoreProgressBar_->setVisible(!enable);
     SetPagesLocked(!enable);
 }
 
@@ -162,13 +164,13 @@ void TqlBackup::RunRestore(Mode mode) {
     ClearErrors();
     verifyCount_ = 0;
     lastRestoredFolder_.clear();
-    // 5. What runs in every case.
-    auto finish = [this] {
+    // 5. What runs in every case: the window shows the run has ended (the
+    //    progress bar gone, "Close" with the focus) before any message
+    //    tells the result.
+    auto endRun = [this] {
         mode_ = Mode::Idle;
         EnableRestoreControls(true);
         bCloseRestore_->setFocus();
-        ShowErrorsIfAny();
-        restoreProgressBar_->setValue(0);
     };
 
     // 3. Every file to its stored path.
@@ -179,21 +181,24 @@ void TqlBackup::RunRestore(Mode mode) {
         backupFile_->SetRestoreMode(TRestoreMode::rmAll);
         succeeded = backupFile_->Restore(archive, "");
     } catch (...) {
-        finish();
+        endRun();
+        ShowErrorsIfAny();
         throw;
     }
+    endRun();
 
-    // 4.
+    // 4. A restore's result names the archive it came from.
     std::string message;
     if (verifying) {
         message = succeeded ? "Verification complete. " + std::to_string(backupFile_->FileCount()) + " files verified."
                             : std::string(kVerifyFailure);
     } else if (succeeded) {
         const int32_t restored = backupFile_->FilesProcessed();
-        message = "Restore complete!\r\n\r\n" + std::to_string(restored) + " file" + (restored == 1 ? "" : "s") +
-                  " restored to folder\r\n" + lastRestoredFolder_;
+        message = BackupResultText("Restore complete!\r\n\r\n" + std::to_string(restored) + " file" +
+                                       (restored == 1 ? "" : "s") + " restored to folder\r\n" + lastRestoredFolder_,
+                                   archive);
     } else {
-        message = std::string(kRestoreFailure);
+        message = BackupResultText(kRestoreFailure, archive);
     }
     dialogs.Beep(platform::ui::DialogBeep::Default);
     try {
@@ -201,10 +206,10 @@ void TqlBackup::RunRestore(Mode mode) {
             succeeded ? platform::ui::DialogType::Information : platform::ui::DialogType::Error, message,
             platform::ui::DialogButtons::Ok));
     } catch (...) {
-        finish();
+        ShowErrorsIfAny();
         throw;
     }
-    finish();
+    ShowErrorsIfAny();
 }
 
 void TqlBackup::OnRestoreFile(std::string& fileName, bool& doRestore) {

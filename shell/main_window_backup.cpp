@@ -1,6 +1,7 @@
 // TqlMain's side of the backup window: makes TqlBackup over the year
 // database's folder, shows it modally and keeps the backup folder the user
-// confirmed. The exit reminder shows it with its Backup page only. Also the
+// confirmed; the program is not ended by the last window closing while it
+// shows. The exit reminder shows it with its Backup page only. Also the
 // help topics and sounds that the windows of higher layers ask for.
 #include "shell/main_window.h"
 
@@ -10,6 +11,8 @@
 #include "quillory/tax_year.h"
 #include "shell/backup_window.h"
 #include "shell/help_menu.h"
+
+#include <QEventLoopLocker>
 
 #include <memory>
 #include <string>
@@ -58,6 +61,11 @@ void TqlMain::ShowBackupWindow(bool backupOnly) {
     window->SetDescription(alias.substr(alias.size() >= 4 ? alias.size() - 4 : 0));
     window->SetSourceFile(program_.CurrentDatabaseFile);
     if (backupOnly) window->ShowBackupOnly();
+    // The backup window hides this window while it shows, and the message
+    // boxes over it have no owner: without the lock, Qt takes the closing
+    // of such a box for the last window closed and ends the program, and
+    // closing the backup window on the way cancels a backup that runs.
+    const QEventLoopLocker keepRunning;
     if (environment_.RunBackupWindow)
         environment_.RunBackupWindow(*window);
     else

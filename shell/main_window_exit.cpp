@@ -81,6 +81,9 @@ void TqlMain::OfferBackup() {
 
     CloseDatabasesForBackup();
     ShowBackupWindow(true);
+    // The backup window hid this window, and the closing of a hidden window
+    // does not end the message loop: the program is ended here.
+    services_.application.Terminate();
 }
 
 void TqlMain::FormDestroy() {

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEventLoopLocker>
 #include <QMdiArea>
 #include <QWidget>
 
@@ -208,6 +209,10 @@ void TqlMain::muMainModuleLoggedUsersClick() {
 }
 
 void TqlMain::muMainModuleBackupClick() {
+    // This window is hidden from the backup window's showing until it shows
+    // again below; meanwhile the program does not end when a message box
+    // closes (see ShowBackupWindow).
+    const QEventLoopLocker keepRunning;
     // 1. The backup needs the database for itself.
     if (CountSessions() > 1) RaiseOthersLoggedIn("Backup or Restore");
     // 2. The client is remembered; client management releases it before

@@ -266,7 +266,8 @@ void TfmDownloadServicePack::bCancelClick() {
         .Text = std::string(kCancelQuestion),
         .Caption = platform::ui::FromQString(windowTitle()),
         .Buttons = platform::ui::DialogButtons::YesNo,
-        .DefaultButton = 1,
+        // Yes throws the download away: No is the default.
+        .DefaultButton = 2,
         .Icon = platform::ui::DialogIcon::Question,
     });
     aborted_ = answer == platform::ui::DialogResult::Yes;

@@ -95,8 +95,8 @@ public:
     // Failed: the same, then raises platform::Exception kDownloadFailed +
     // the reason.
     void bBeginClick();
-    // "Cancel" while a download runs: asks kCancelQuestion and stops the
-    // download on Yes. "Close" otherwise: closes the window.
+    // "Cancel" while a download runs: asks kCancelQuestion (No the
+    // default) and stops the download on Yes. "Close" otherwise: closes the window.
     void bCancelClick();
     // The download's progress: the bar, the balloon when the announced
     // total grows ("Downloading Version <version>", "Total Bytes = <n>

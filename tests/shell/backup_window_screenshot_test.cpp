@@ -84,7 +84,7 @@ TEST(BackupWindowScreenshotTest, EachPage) {
     // Backup.
     testing::ExpectWindowLooksRight(window, "backup_window_backup");
     BackupScreenshotExpectControls(window, {"FileListBox", "edBackupTitle", "edSourcePath", "DestinationFolder", "gsSelected",
-                              "gsUnselected", "tsBytesSelected", "BackupProgressBar", "bBackup", "bCloseBackup",
+                              "gsUnselected", "tsBytesSelected", "bBackup", "bCloseBackup",
                               "bHelpBackup"});
 
     // Restore, with the archive selected.
@@ -96,7 +96,7 @@ TEST(BackupWindowScreenshotTest, EachPage) {
     EXPECT_EQ(platform::ui::FromQString(window.findChild<QLabel*>(QStringLiteral("gsFiles"))->text()), "2");
     testing::ExpectWindowLooksRight(window, "backup_window_restore");
     BackupScreenshotExpectControls(window, {"SourceDirListBox", "bRefresh", "ArchiveListBox", "edSourceArchiveTitle", "gsFiles",
-                              "gsSize", "meFiles", "gbDestinationDrive", "RestoreProgressBar", "bVerify", "bRestore",
+                              "gsSize", "meFiles", "gbDestinationDrive", "bVerify", "bRestore",
                               "bCloseRestore", "bHelpRestore"});
 
     // Errors, after a backup into a folder that has gone.
@@ -108,7 +108,8 @@ TEST(BackupWindowScreenshotTest, EachPage) {
         .ExpectMessageBox("This backup will be saved in\r\n\r\nArchive Specification = QL2024FULLSAVE_121326.BCK\r\n\r\n"
                           "in folder\r\n\r\n" + backups.string(),
                           "Confirm", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok)
-        .ExpectMessageBox("Backup failed or aborted!", "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok)
+        .ExpectMessageBox(BackupResultText(TqlBackup::kBackupFailure, backups.string() + "/QL2024FULLSAVE_121326.BCK"),
+                          "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok)
         .ExpectMessageBox("There were errors during this operation!", "Error", DialogButtons::Ok, DialogIcon::Error,
                           DialogResult::Ok);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("bBackup")), Qt::LeftButton);

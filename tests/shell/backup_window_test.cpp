@@ -17,7 +17,9 @@
 #include "shell/backup_file.h"
 #include "shell/hint_text.h"
 #include "tests/platform/files/temp_dir.h"
+#include "tests/shell/keyed_message_boxes.h"
 #include "tests/shell/test_services.h"
+#include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +32,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -105,7 +109,8 @@ protected:
     // test can drive it).
     TqlBackup& Open(bool show = true) {
         window_ = std::make_unique<TqlBackup>(
-            BackupWindowContext{services_.dialogs, services_.clock, program_,
+            BackupWindowContext{windowDialogs_ != nullptr ? *windowDialogs_ : services_.dialogs, services_.clock,
+                                program_,
                                 [this](int32_t topic) { helpTopics_.push_back(topic); }, targetWritable_},
             nullptr);
         window_->SetDescription("2024");
@@ -192,6 +197,8 @@ protected:
     datamodel::ProgramValues program_;
     std::vector<int32_t> helpTopics_;
     std::function<bool(const std::string&)> targetWritable_;
+    // The dialogs the window is made with; null: the scripted dialogs.
+    platform::ui::Dialogs* windowDialogs_ = nullptr;
     std::unique_ptr<TqlBackup> window_;
 };
 
@@ -271,8 +278,8 @@ TEST_F(BackupWindowTest, BacksUpIntoTheDestinationUnderTheChosenName) {
         "This backup will be saved in\r\n\r\nArchive Specification = YEAREND.BCK\r\n\r\nin folder\r\n\r\n" +
             dest_.string(),
         "Confirm", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
-    services_.dialogs.ExpectMessageBox("Backup successful.", "Information", DialogButtons::Ok, DialogIcon::Information,
-                                       DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox("Backup successful.\r\n\r\nArchive:\r\n" + (dest_ / "YEAREND.BCK").string(),
+                                       "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     Click("bBackup");
 
     EXPECT_TRUE(fs::is_empty(elsewhere));
@@ -324,8 +331,9 @@ TEST_F(BackupWindowTest, FailedBackupClearsTheReminderFlagAndShowsTheErrors) {
     Open();
     fs::remove_all(dest_);
     ExpectBackupPrompts("QL2024FULLSAVE_121326", "QL2024FULLSAVE_121326.BCK");
-    services_.dialogs.ExpectMessageBox("Backup failed or aborted!", "Error", DialogButtons::Ok, DialogIcon::Error,
-                                       DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox(
+        "Backup failed or aborted!\r\n\r\nArchive:\r\n" + (dest_ / "QL2024FULLSAVE_121326.BCK").string(), "Error",
+        DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     services_.dialogs.ExpectMessageBox("There were errors during this operation!", "Error", DialogButtons::Ok,
                                        DialogIcon::Error, DialogResult::Ok);
     Click("bBackup");
@@ -397,7 +405,8 @@ TEST_F(BackupWindowTest, RestoreBringsTheArchivedFilesBack) {
         OpenOnArchive("YEAREND.BCK");
         services_.dialogs.ExpectMessageBox("Click OK to restore the selected archive.", "Restore",
                                            DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
-        services_.dialogs.ExpectMessageBox("Restore complete!\r\n\r\n3 files restored to folder\r\n" + Data().string(),
+        services_.dialogs.ExpectMessageBox("Restore complete!\r\n\r\n3 files restored to folder\r\n" + Data().string() +
+                                               "\r\n\r\nArchive:\r\n" + (dest_ / "YEAREND.BCK").string(),
                                            "Information", DialogButtons::Ok, DialogIcon::Information,
                                            DialogResult::Ok);
         Click("bRestore");
@@ -436,7 +445,8 @@ TEST_F(BackupWindowTest, UnwritableTargetIsSkippedAndKeptAsItIs) {
     OpenOnArchive("YEAREND.BCK");
     services_.dialogs.ExpectMessageBox("Click OK to restore the selected archive.", "Restore", DialogButtons::OkCancel,
                                        DialogIcon::Question, DialogResult::Ok);
-    services_.dialogs.ExpectMessageBox("Restore complete!\r\n\r\n1 file restored to folder\r\n" + Data().string(),
+    services_.dialogs.ExpectMessageBox("Restore complete!\r\n\r\n1 file restored to folder\r\n" + Data().string() +
+                                           "\r\n\r\nArchive:\r\n" + (dest_ / "YEAREND.BCK").string(),
                                        "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     services_.dialogs.ExpectMessageBox("There were errors during this operation!", "Error", DialogButtons::Ok,
                                        DialogIcon::Error, DialogResult::Ok);
@@ -566,8 +576,10 @@ TEST_F(BackupWindowTest, CancelWhileBusyStopsAndCloses) {
         }
         services_.dialogs.ExpectMessageBox(test.question, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
                                            DialogResult::Yes);
-        services_.dialogs.ExpectMessageBox(test.failure, "Error", DialogButtons::Ok, DialogIcon::Error,
-                                           DialogResult::Ok);
+        const std::string archive = (dest_ / (backingUp ? "QL2024FULLSAVE_121326.BCK" : "YEAREND.BCK")).string();
+        services_.dialogs.ExpectMessageBox(name == "verify" ? std::string(test.failure)
+                                                            : BackupResultText(test.failure, archive),
+                                           "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         Click(backingUp ? "bBackup" : (name == "verify" ? "bVerify" : "bRestore"));
         EXPECT_TRUE(pressed);
         EXPECT_FALSE(window_->isVisible());
@@ -594,11 +606,177 @@ TEST_F(BackupWindowTest, NoOnCancelKeepsTheOperationRunning) {
     ExpectBackupPrompts("QL2024FULLSAVE_121326", "QL2024FULLSAVE_121326.BCK");
     services_.dialogs.ExpectMessageBox("Cancel this backup and exit?", "Confirm", DialogButtons::YesNo,
                                        DialogIcon::Question, DialogResult::No);
-    services_.dialogs.ExpectMessageBox("Backup successful.", "Information", DialogButtons::Ok, DialogIcon::Information,
-                                       DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox(BackupResultText(TqlBackup::kBackupSuccess,
+                                                        (dest_ / "QL2024FULLSAVE_121326.BCK").string()),
+                                       "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     Click("bBackup");
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(fs::exists(dest_ / "QL2024FULLSAVE_121326.BCK"));
+}
+
+// Cancel pressed while an operation runs asks with No as the default: Enter
+// in the real message box keeps the run going, and it ends as it would
+// have without the question.
+TEST_F(BackupWindowTest, EnterAtTheCancelQuestionLetsTheRunGoOn) {
+    struct Case {
+        const char* name;
+        const char* question;
+    };
+    const Case cases[] = {{"backup", "Cancel this backup and exit?"},
+                          {"restore", "Cancel this restore and exit?"},
+                          {"verify", "Cancel this verification and exit?"}};
+    testing::KeyedMessageBoxes keyed(services_.dialogs);
+    windowDialogs_ = &keyed;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string name = test.name;
+        const bool backingUp = name == "backup";
+        const std::string archive = (dest_ / (backingUp ? "QL2024FULLSAVE_121326.BCK" : "YEAREND.BCK")).string();
+        fs::remove_all(dest_);
+        fs::create_directories(dest_);
+        if (backingUp) {
+            Open();
+            ExpectBackupPrompts("QL2024FULLSAVE_121326", "QL2024FULLSAVE_121326.BCK");
+        } else {
+            MakeArchive("YEAREND.BCK");
+            OpenOnArchive("YEAREND.BCK");
+            const bool verifying = name == "verify";
+            services_.dialogs.ExpectMessageBox(
+                verifying ? "Click OK to verify the selected archive." : "Click OK to restore the selected archive.",
+                verifying ? "Verify" : "Restore", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
+        }
+        TBackupFile& component = window_->Component();
+        auto original = component.OnProgress;
+        bool pressed = false;
+        component.OnProgress = [&](TBackupFile& sender, const std::string& file, TPercentage percent, bool& go) {
+            original(sender, file, percent, go);
+            if (pressed || file.empty()) return;
+            pressed = true;
+            QTest::mouseClick(&Child<QPushButton>(backingUp ? "bCloseBackup" : "bCloseRestore"), Qt::LeftButton);
+        };
+        services_.dialogs.ExpectMessageBox(test.question, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                           DialogResult::No);
+        const std::string result =
+            backingUp ? "Backup successful.\r\n\r\nArchive:\r\n" + archive
+            : name == "restore"
+                ? "Restore complete!\r\n\r\n3 files restored to folder\r\n" + Data().string() +
+                      "\r\n\r\nArchive:\r\n" + archive
+                : std::string("Verification complete. 3 files verified.");
+        services_.dialogs.ExpectMessageBox(result, "Information", DialogButtons::Ok, DialogIcon::Information,
+                                           DialogResult::Ok);
+        Click(backingUp ? "bBackup" : (name == "verify" ? "bVerify" : "bRestore"));
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(window_->isVisible());
+        const auto& prompts = services_.dialogs.Prompts();
+        const auto question = std::find_if(prompts.begin(), prompts.end(), [&](const platform::ui::RecordedPrompt& p) {
+            return p.Text == test.question;
+        });
+        ASSERT_NE(question, prompts.end());
+        EXPECT_EQ(question->DefaultButton, 2) << "No is the default";
+        if (backingUp) {
+            EXPECT_TRUE(fs::exists(archive));
+            EXPECT_TRUE(program_.SkipBackupReminder);
+        }
+        EXPECT_NO_THROW(services_.dialogs.Verify());
+        window_.reset();
+    }
+}
+
+// Only the user cancels a run: a close the program sends to the window
+// while it works (as Qt does when it ends the program) is refused without
+// a question, and the backup ends as it would have.
+TEST_F(BackupWindowTest, ACloseNotTheUsersLetsTheRunGoOn) {
+    Open();
+    TBackupFile& component = window_->Component();
+    auto original = component.OnProgress;
+    bool closed = true;
+    bool sent = false;
+    component.OnProgress = [&](TBackupFile& sender, const std::string& file, TPercentage percent, bool& go) {
+        original(sender, file, percent, go);
+        if (sent || file.empty()) return;
+        sent = true;
+        closed = window_->close();
+    };
+    ExpectBackupPrompts("QL2024FULLSAVE_121326", "QL2024FULLSAVE_121326.BCK");
+    services_.dialogs.ExpectMessageBox(
+        "Backup successful.\r\n\r\nArchive:\r\n" + (dest_ / "QL2024FULLSAVE_121326.BCK").string(), "Information",
+        DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    Click("bBackup");
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(fs::exists(dest_ / "QL2024FULLSAVE_121326.BCK"));
+    // Idle, the same close closes the window.
+    EXPECT_TRUE(window_->close());
+}
+
+// When a backup or a restore ends, its progress bar is gone and Close reads
+// "Close" before the result message shows, and the message names the
+// archive. Pictures of the window while it runs and under the result.
+TEST_F(BackupWindowTest, TheRunEndsOnScreenBeforeTheResultNamesTheArchive) {
+    struct Case {
+        const char* name;
+        const char* bar;
+        const char* close;
+    };
+    const Case cases[] = {{"backup", "BackupProgressBar", "bCloseBackup"},
+                          {"restore", "RestoreProgressBar", "bCloseRestore"}};
+    testing::KeyedMessageBoxes keyed(services_.dialogs);
+    windowDialogs_ = &keyed;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string name = test.name;
+        const bool backingUp = name == "backup";
+        const std::string archive = (dest_ / (backingUp ? "QL2024FULLSAVE_121326.BCK" : "YEAREND.BCK")).string();
+        fs::remove_all(dest_);
+        fs::create_directories(dest_);
+        std::string result;
+        if (backingUp) {
+            Open();
+            ExpectBackupPrompts("QL2024FULLSAVE_121326", "QL2024FULLSAVE_121326.BCK");
+            result = "Backup successful.\r\n\r\nArchive:\r\n" + archive;
+        } else {
+            MakeArchive("YEAREND.BCK");
+            OpenOnArchive("YEAREND.BCK");
+            services_.dialogs.ExpectMessageBox("Click OK to restore the selected archive.", "Restore",
+                                               DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
+            result = "Restore complete!\r\n\r\n3 files restored to folder\r\n" + Data().string() +
+                     "\r\n\r\nArchive:\r\n" + archive;
+        }
+        services_.dialogs.ExpectMessageBox(result, "Information", DialogButtons::Ok, DialogIcon::Information,
+                                           DialogResult::Ok);
+        auto& bar = Child<QProgressBar>(test.bar);
+        auto& close = Child<QPushButton>(test.close);
+        EXPECT_FALSE(bar.isVisible()) << "no bar while nothing runs";
+
+        TBackupFile& component = window_->Component();
+        auto original = component.OnProgress;
+        bool seenRunning = false;
+        component.OnProgress = [&](TBackupFile& sender, const std::string& file, TPercentage percent, bool& go) {
+            original(sender, file, percent, go);
+            if (seenRunning || file.empty()) return;
+            seenRunning = true;
+            EXPECT_TRUE(bar.isVisible());
+            EXPECT_EQ(BackupTestText(close.text()), "Cancel");
+            testing::ExpectWindowLooksRight(*window_, "backup_window_" + name + "_running");
+        };
+        bool seenResult = false;
+        keyed.whileShown = [&](const platform::ui::MessageBoxRequest& request) {
+            if (request.Text != result) return;
+            seenResult = true;
+            EXPECT_FALSE(bar.isVisible()) << "the bar still shows under the result";
+            EXPECT_EQ(BackupTestText(close.text()), "Close");
+            EXPECT_TRUE(Child<QPushButton>(backingUp ? "bBackup" : "bRestore").isEnabled());
+            testing::ExpectWindowLooksRight(*window_, "backup_window_" + name + "_ended");
+        };
+        Click(backingUp ? "bBackup" : "bRestore");
+        keyed.whileShown = nullptr;
+        EXPECT_TRUE(seenRunning);
+        EXPECT_TRUE(seenResult);
+        EXPECT_FALSE(bar.isVisible());
+        EXPECT_NO_THROW(services_.dialogs.Verify());
+        window_.reset();
+    }
 }
 
 // "Delete..." from the archive list's pop-up menu and the Delete key.

@@ -296,8 +296,8 @@ TEST_F(MainWindowExitTest, ReminderBacksTheDataFolderUpThroughTheBackupWindow) {
                               "\r\n\r\nin folder\r\n\r\n" +
                                   destination,
                               "Confirm", DialogButtons::OkCancel, DialogIcon::Question, DialogResult::Ok);
-    dialogs_.ExpectMessageBox("Backup successful.", "Information", DialogButtons::Ok, DialogIcon::Information,
-                              DialogResult::Ok);
+    dialogs_.ExpectMessageBox(BackupResultText(TqlBackup::kBackupSuccess, destination + "/QL2024FULLSAVE_121326.BCK"),
+                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     bool shown = false;
     qytest::AnswerNextModal([&](QWidget* modal) {
         auto* window = dynamic_cast<TqlBackup*>(modal);

@@ -173,7 +173,8 @@ protected:
                 .Text = "Cancel this operation?",
                 .Caption = kCaptionWithVersion,
                 .Buttons = DialogButtons::YesNo,
-                .DefaultButton = 1,
+                // Yes throws the download away.
+                .DefaultButton = 2,
                 .Icon = DialogIcon::Question,
             },
             answer);
