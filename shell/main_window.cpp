@@ -461,6 +461,11 @@ void TqlMain::BuildToolPanel() {
     toolScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     toolScroll_->setWidgetResizable(true);
     toolScroll_->setWidget(toolPanel_);
+    // A click on a tool button leaves the focus where it was, in the form's
+    // box: the area and its scroll bar take none, or the box would be left
+    // (and its text written) before the button acts.
+    toolScroll_->setFocusPolicy(Qt::NoFocus);
+    toolScroll_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     QObject::connect(toolScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
                      [this] { FitToolScrollWidth(); });
     FitToolScrollWidth();

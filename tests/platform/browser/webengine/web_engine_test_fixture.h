@@ -30,8 +30,9 @@
 
 namespace web_engine_test {
 
-// How long a test waits for the engine before it fails.
-inline constexpr int kEngineWaitMs = 30000;
+// How long a test waits for the engine before it fails: the PDF printing
+// of the renderer takes over half a minute under a loaded parallel run.
+inline constexpr int kEngineWaitMs = 120000;
 
 class WebEngineTest : public ::testing::Test {
 protected:
