@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QHeaderView>
 #include <QMetaObject>
@@ -171,10 +172,13 @@ void FocusNextControl(QWidget* form) {
     QWidget* current = form->focusWidget();
     if (!current) return;
     // The same choice as the Tab key's: the next widget of the focus chain
-    // that takes Tab focus itself, is enabled and shown, and lies in the form.
+    // that takes Tab focus itself, is enabled and shown, and lies in the form;
+    // but not a window's page tabs, which take no typing: what the user types
+    // after Enter would be lost there.
     for (QWidget* next = current->nextInFocusChain(); next && next != current; next = next->nextInFocusChain()) {
         if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !next->focusProxy() &&
-            next->isVisibleTo(form) && next->isEnabled() && form->isAncestorOf(next)) {
+            next->isVisibleTo(form) && next->isEnabled() && form->isAncestorOf(next) &&
+            qobject_cast<QTabBar*>(next) == nullptr) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 
@@ -149,6 +152,36 @@ public:
 // Two open forms, each with its own preview: the keys typed into one form
 // are no business of the other's, and a control the form gains after its
 // preview was made (here an edit on a panel added later) is previewed too.
+// Enter passes over the page tabs of a window (Tab still stops there): a
+// name typed after Enter must land in the page's first box, not in the tabs.
+TEST(FormKeyPreviewPagesTest, EnterPassesOverThePageTabsIntoTheFirstBox) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* id = new QLineEdit(&form);
+    auto* pages = new QTabWidget(&form);
+    auto* page = new QWidget;
+    auto* name = new QLineEdit(page);
+    (new QVBoxLayout(page))->addWidget(name);
+    pages->addTab(page, QStringLiteral("General"));
+    pages->addTab(new QWidget, QStringLiteral("Contacts"));
+    layout->addWidget(id);
+    layout->addWidget(pages);
+    FormKeyPreview preview(&form, [] { return true; }, [] { return false; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    id->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), id);
+
+    QTest::keyClick(id, Qt::Key_Tab);
+    EXPECT_NE(qobject_cast<QTabBar*>(QApplication::focusWidget()), nullptr) << "Tab stops at the tabs";
+
+    id->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(id, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Acme Widgets Inc"));
+    EXPECT_EQ(name->text(), QStringLiteral("Acme Widgets Inc"));
+}
+
 TEST(FormKeyPreviewScopeTest, EachPreviewWatchesItsOwnFormAndItsLaterControls) {
     QWidget formA;
     QWidget formB;
