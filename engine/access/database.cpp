@@ -53,6 +53,11 @@ TZODDatabase::TZODDatabase(platform::ui::Dialogs& dialogs, platform::TComponent*
     joined.AddDatabase(*this);
 }
 
+TZODDatabase::TZODDatabase(platform::ui::Dialogs& dialogs, TZODLockWait& lockWait, platform::TComponent* owner)
+    : TZODDatabase(dialogs, owner) {
+    lockWait_ = &lockWait;
+}
+
 TZODDatabase::TZODDatabase(TZODSession* session, TemporaryTag) : TZODDatabase(static_cast<platform::TComponent*>(session)) {
     temporary_ = true;
 }
@@ -178,6 +183,7 @@ std::unique_ptr<TZODLocalSession> TZODDatabase::MakeLocalSession() const {
     local->Exclusive = Exclusive;
     local->MultiUser = MultiUser;
     if (MultiUser) local->SessionName = session_->GetSessionName();
+    local->LockWait = lockWait_;
     return local;
 }
 

@@ -58,6 +58,7 @@ namespace zod {
 
 class TZODDataSet;
 class TZODLocalSession;
+class TZODLockWait;
 class TZODSession;
 
 class TZODDatabase final : public TZODSQLDatabase, public platform::TComponent {
@@ -87,6 +88,10 @@ public:
     // (and those of its tables' copies, imports and restructures) go
     // through `dialogs`, which must outlive the database.
     explicit TZODDatabase(platform::ui::Dialogs& dialogs, platform::TComponent* owner = nullptr);
+    // The same, whose engine sessions tell `lockWait` while a record
+    // change waits for another connection's table lock (lock_wait.h);
+    // both must outlive the database.
+    TZODDatabase(platform::ui::Dialogs& dialogs, TZODLockWait& lockWait, platform::TComponent* owner = nullptr);
     // A temporary component of `session` (see TZODSession::OpenDatabase).
     TZODDatabase(TZODSession* session, TemporaryTag);
     // Disconnects (errors are dropped) and leaves the session.
@@ -272,6 +277,7 @@ private:
     std::string sessionName_;
     std::unique_ptr<TZODWaitWindow> waitWindow_;
     platform::ui::Dialogs* dialogs_;
+    TZODLockWait* lockWait_ = nullptr; // not owned; nullptr: waits in silence
 };
 
 } // namespace zod

@@ -43,6 +43,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class Clock;
+} // namespace platform
+
 namespace zod {
 
 class TZODLocalBLOBStream;
@@ -297,14 +301,17 @@ private:
     void SetBufferRecordID(const TZODRecordID& recordID, bool inserted);
     // Takes table lock `kind` one attempt at a time, the table's lock left
     // and `delayMs` slept on the clock between attempts; false after
-    // `tries` failures.
+    // `tries` failures, or sooner when the session's LockWait (told
+    // between attempts, outside the table's lock) asks to give up.
     bool TakeTableLockSlowly(uint8_t kind, int32_t tries, int32_t delayMs);
     // The lock kind of a change: 3 inside a transaction, else `outside`.
     uint8_t ChangeLockKind(uint8_t outside) const;
     // Releases what EditRecord took (record lock; the edit lock outside a
     // transaction).
     void ReleaseEditLocks();
-    // Sleeps on the database's clock.
+    // The database's clock (the process's for tables outside a file), and
+    // a sleep on it.
+    platform::Clock& DatabaseClock() const;
     void SleepMs(int32_t ms) const;
     int32_t PrepareRecord(bool inserting);
     int32_t InsertPrepared();

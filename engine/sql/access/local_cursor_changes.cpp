@@ -47,6 +47,7 @@
 #include "engine/storage/table/base_session.h"
 #include "engine/storage/table/constraint_manager.h"
 #include "engine/storage/table/field_manager.h"
+#include "engine/storage/table/lock_wait.h"
 #include "engine/storage/table/record_manager.h"
 #include "engine/storage/table/table_data.h"
 #include "platform/clock/clock.h"
@@ -97,29 +98,45 @@ void TZODLocalCursor::SetBufferRecordID(const TZODRecordID& recordID, bool inser
     if (inserted) RecordBuffer[RecordDataSize + static_cast<int32_t>(recordID.Bytes.size())] = kInsertedBookmarkFlag;
 }
 
-void TZODLocalCursor::SleepMs(int32_t ms) const {
-    const auto duration = static_cast<uint32_t>(ms);
-    if (auto* disk = dynamic_cast<TZODDiskDatabaseData*>(DatabaseData))
-        disk->Clock().Sleep(duration);
-    else
-        platform::CurrentClock().Sleep(duration);
+platform::Clock& TZODLocalCursor::DatabaseClock() const {
+    if (auto* disk = dynamic_cast<TZODDiskDatabaseData*>(DatabaseData)) return disk->Clock();
+    return platform::CurrentClock();
 }
+
+void TZODLocalCursor::SleepMs(int32_t ms) const { DatabaseClock().Sleep(static_cast<uint32_t>(ms)); }
 
 uint8_t TZODLocalCursor::ChangeLockKind(uint8_t outside) const {
     return Session != nullptr && Session->InTransaction ? kTransactionWriteLock : outside;
 }
 
 bool TZODLocalCursor::TakeTableLockSlowly(uint8_t kind, int32_t tries, int32_t delayMs) {
+    TZODLockWait* observer = Session != nullptr ? Session->LockWait : nullptr;
+    platform::Clock& clock = DatabaseClock();
+    const uint32_t start = clock.GetTickCount();
+    bool told = false;
+    bool granted = false;
     for (int32_t attempt = 1;; ++attempt) {
         // Other sessions' edit locks do not keep a transaction's writes out:
         // the record locks guard the records they edit.
-        if (LockTable(kind, 1, 0, kind == kTransactionWriteLock)) return true;
-        if (attempt >= tries) return false;
-        // Other threads of the process may hold what the lock waits for.
+        if (LockTable(kind, 1, 0, kind == kTransactionWriteLock)) {
+            granted = true;
+            break;
+        }
+        if (attempt >= tries) break;
+        // Other threads of the process may hold what the lock waits for;
+        // the owner is told outside the table's section too.
         Unlock();
-        SleepMs(delayMs);
+        bool keepWaiting = true;
+        if (observer != nullptr) {
+            told = true;
+            keepWaiting = observer->StillWaiting(clock.GetTickCount() - start);
+        }
+        if (keepWaiting) SleepMs(delayMs);
         Lock();
+        if (!keepWaiting) break;
     }
+    if (told) observer->WaitOver();
+    return granted;
 }
 
 void TZODLocalCursor::ReleaseEditLocks() {

@@ -28,6 +28,7 @@
 namespace zod {
 
 class TZODDatabaseData;
+class TZODLockWait;
 class TZODMemoryUndoLog;
 
 // A value a session keeps under an object ID (and a name of at most 255
@@ -120,6 +121,10 @@ public:
     std::string SessionName;
     // The database the session is registered on; not owned.
     TZODDatabaseData* DatabaseData = nullptr;
+    // Told while a record change of the session waits for another
+    // connection's table lock (lock_wait.h); nullptr: the change waits in
+    // silence. Not owned; set by the session's maker and outlives it.
+    TZODLockWait* LockWait = nullptr;
 
 protected:
     // Raises EZODException 30339 "The method '%s' not overrided in class
