@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace datamodel {
 
@@ -76,8 +77,43 @@ private:
     MainWindowServices& mainWindow_;
 };
 
+// Keeps a master's edit and post error events away for a scope: a write
+// into the master that follows a stored return says nothing to the user
+// (the return is saved; the master is a convenience kept on the side).
+class MasterErrorsQuiet {
+public:
+    explicit MasterErrorsQuiet(zod::TZODTable& master)
+        : master_(master), onEditError_(std::move(master.OnEditError)), onPostError_(std::move(master.OnPostError)) {
+        master_.OnEditError = nullptr;
+        master_.OnPostError = nullptr;
+    }
+    ~MasterErrorsQuiet() {
+        master_.OnEditError = std::move(onEditError_);
+        master_.OnPostError = std::move(onPostError_);
+    }
+    MasterErrorsQuiet(const MasterErrorsQuiet&) = delete;
+    MasterErrorsQuiet& operator=(const MasterErrorsQuiet&) = delete;
+
+private:
+    zod::TZODTable& master_;
+    platform::TDataSetErrorEvent onEditError_;
+    platform::TDataSetErrorEvent onPostError_;
+};
+
+// Leaves the master out of its insert or edit state; never raises.
+void CancelMasterQuietly(zod::TZODTable& master) noexcept {
+    try {
+        master.Cancel();
+    } catch (...) {
+        // The master stays as the engine left it; the next write starts anew.
+    }
+}
+
 // The shared posting of a return's taxpayer into a master; answers true
-// when the master was written.
+// when the master was written. Another desktop may write the same taxpayer
+// at the same moment: an insert that meets its entry is tried once more as
+// an edit of it, and a write that still fails leaves the master as it is,
+// without a message, since the return itself is stored.
 bool PostToMaster(MainWindowServices& mainWindow, platform::TDataSet& returnTable, int32_t counter,
                   zod::TZODTable& master,
                   std::string_view indexName, std::span<const std::string_view> fields,
@@ -91,25 +127,31 @@ bool PostToMaster(MainWindowServices& mainWindow, platform::TDataSet& returnTabl
 
     master.SetIndexName(indexName);
     const std::array<platform::Variant, 1> key = {returnTable.FieldByName("TIN").AsVariant()};
-    const bool found = master.FindKey(key);
+    bool found = master.FindKey(key);
     if (found && SameMasterFields(returnTable, master, fields)) return false;
 
     TimerOffWhileWriting timerOff(mainWindow);
-    try {
-        if (found)
-            master.Edit();
-        else
-            master.Insert();
-        CopyMasterFields(returnTable, master, fields);
-        master.Post();
-        return true;
-    } catch (...) {
+    MasterErrorsQuiet quiet(master);
+    constexpr int kAttempts = 2;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
-            master.Cancel();
+            if (attempt > 1) {
+                master.Refresh();
+                found = master.FindKey(key);
+                if (found && SameMasterFields(returnTable, master, fields)) return false;
+            }
+            if (found)
+                master.Edit();
+            else
+                master.Insert();
+            CopyMasterFields(returnTable, master, fields);
+            master.Post();
+            return true;
         } catch (...) {
+            CancelMasterQuietly(master);
         }
-        return false;
     }
+    return false;
 }
 
 // The shared filling of a return from a master entry; `overwritten` names
