@@ -37,7 +37,11 @@ namespace {
 constexpr double kPrintJobSheetInches = 11.0;
 // The font of values on preprinted forms at the start of each job.
 constexpr int32_t kPrintJobFontSize = 12;
-// Characters a file name of the desktop cannot hold.
+// The PDF folder is shared by every desktop of the office: a job never
+// replaces a file another desktop (or an earlier run) wrote there, it takes
+// the next free numbered name.
+constexpr platform::print::ExistingFile kPrintJobExistingFile = platform::print::ExistingFile::Keep;
+
 struct PrintJobNamedLayout {
     std::string_view formName;
     FormSheetLayout layout;
@@ -124,8 +128,9 @@ private:
         printer_.reset();
         canvas_.reset();
         ++jobNumber_;
-        jobFile_ = shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
-        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, jobFile_, title_);
+        const std::string jobFile = shell::PrintJobFile(services_.Program, dialog_.IsPdfPrinter(), title_, jobNumber_);
+        canvas_ = std::make_unique<platform::print::PrinterCanvas>(services_.Printer, jobFile, title_,
+                                                                   kPrintJobExistingFile);
         printer_ = std::make_unique<FormPrinter>(*canvas_, source_.Fields, services_.Program, services_.MainWindow);
         printer_->SetPrinterFont(kPrintJobFontSize);
         printedInJob_ = 0;
@@ -136,7 +141,7 @@ private:
         printer_.reset();
         std::unique_ptr<platform::print::PrinterCanvas> canvas = std::move(canvas_);
         canvas->EndDoc();
-        if (services_.JobPrinted) services_.JobPrinted(jobFile_);
+        if (services_.JobPrinted) services_.JobPrinted(canvas->File());
     }
 
     // Before a return prints: the PDF printer's settings for its file (a
@@ -257,7 +262,6 @@ private:
     const std::string title_;
     std::unique_ptr<platform::print::PrinterCanvas> canvas_;
     std::unique_ptr<FormPrinter> printer_;
-    std::string jobFile_;
     int32_t slot_ = 0;
     int32_t printedCount_ = 0;
     // Returns on the open job's pages.
@@ -281,7 +285,7 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
     source.Fields.RowNudge = dialog.SummaryRowOffset();
     const std::string title = source.Caption + " 1096";
     const std::string file = shell::PrintJobFile(services.Program, dialog.IsPdfPrinter(), title);
-    platform::print::PrinterCanvas canvas(services.Printer, file, title);
+    platform::print::PrinterCanvas canvas(services.Printer, file, title, kPrintJobExistingFile);
     FormPrinter printer(canvas, source.Fields, services.Program, services.MainWindow);
     printer.SetPrinterFont(kPrintJobFontSize);
     dialog.SetPrinting(true);
@@ -296,7 +300,7 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
     dialog.SetPrinting(false);
     PrintJobSetWindowPrinting(source, false);
     canvas.EndDoc();
-    if (services.JobPrinted) services.JobPrinted(file);
+    if (services.JobPrinted) services.JobPrinted(canvas.File());
     dialog.SetStatusText(kTransmittalPrintingText);
 }
 

@@ -102,4 +102,29 @@ std::string DatabaseIniFile(std::string_view userDataFolder) {
     return std::string(userDataFolder) + "/" + std::string(kDatabaseIniFile);
 }
 
+namespace {
+
+std::filesystem::path DataFolderNormal(std::string_view path) {
+    return std::filesystem::path(std::string(path)).lexically_normal();
+}
+
+} // namespace
+
+bool IsInDataFolder(std::string_view path, std::string_view userDataFolder) {
+    if (path.empty() || userDataFolder.empty()) return false;
+    const std::filesystem::path relative = DataFolderNormal(path).lexically_relative(DataFolderNormal(userDataFolder));
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+std::string StoredDatabasePath(std::string_view path, std::string_view userDataFolder) {
+    if (!IsInDataFolder(path, userDataFolder)) return std::string(path);
+    return DataFolderNormal(path).lexically_relative(DataFolderNormal(userDataFolder)).string();
+}
+
+std::string ResolvedDatabasePath(std::string_view stored, std::string_view userDataFolder) {
+    const std::filesystem::path path{std::string(stored)};
+    if (stored.empty() || path.is_absolute()) return std::string(stored);
+    return (DataFolderNormal(userDataFolder) / path).lexically_normal().string();
+}
+
 } // namespace shell

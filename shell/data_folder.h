@@ -44,8 +44,27 @@ std::string ChooseDataFolder(std::string_view commandLineFolder,
 // the program shows the user.
 std::string PrepareDataFolder(const std::string& folder);
 
+// The section of "VOV.INI" that names the database files, and its key that
+// holds the data folder the paths were last confirmed for.
+inline constexpr std::string_view kDatabaseIniSection = "databases";
+inline constexpr std::string_view kDatabaseIniFolderKey = "DataFolder";
+
 // "VOV.INI" in the user's data folder `userDataFolder`
 // (ProgramValues::UserDataFolder).
 std::string DatabaseIniFile(std::string_view userDataFolder);
+
+// How "VOV.INI" keeps the database file `path`: relative to the data folder
+// `userDataFolder` when the file lies inside it ("2024DATA/RA2024.zod"), so
+// that a data folder copied or moved elsewhere finds its own database;
+// otherwise in full.
+std::string StoredDatabasePath(std::string_view path, std::string_view userDataFolder);
+
+// The full path of a database path `stored` in "VOV.INI": a relative one
+// lies in the data folder `userDataFolder`; a full one (as every path was
+// once kept) stays as it is. "" stays "".
+std::string ResolvedDatabasePath(std::string_view stored, std::string_view userDataFolder);
+
+// Whether the full path `path` lies inside the data folder `userDataFolder`.
+bool IsInDataFolder(std::string_view path, std::string_view userDataFolder);
 
 } // namespace shell

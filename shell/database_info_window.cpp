@@ -55,7 +55,9 @@ TAboutQuilloryDB::TAboutQuilloryDB(QWidget* parent, zod::TZODDatabase& database,
     setObjectName(QStringLiteral("AboutQuilloryDB"));
     setWindowTitle(platform::ui::DialogText("About Quillory's " + std::string(quillory::kTaxYear) + " Database"));
     const platform::settings::IniFile ini(DatabaseIniFile(userDataFolder));
-    databaseFile_ = ini.ReadString("databases", quillory::kYearDatabaseAlias, kMissingAlias);
+    // A path inside the data folder is kept relative to it.
+    const std::string stored = ini.ReadString(kDatabaseIniSection, quillory::kYearDatabaseAlias, "");
+    databaseFile_ = stored.empty() ? std::string(kMissingAlias) : ResolvedDatabasePath(stored, userDataFolder);
 
     picture_ = DbInfoLine(this, "Image1");
     picture_->setMinimumSize(32, 32);

@@ -304,10 +304,25 @@ void TqlMain::LoadPreferences() {
     }
 }
 
+namespace {
+
+// The question of a start whose "VOV.INI" names a year database outside the
+// data folder (`outside`), with `own` beside it in the data folder.
+std::string OutsideDatabaseQuestion(std::string_view outside, std::string_view dataFolder, std::string_view own) {
+    return "The year database named in " + std::string(kDatabaseIniFile) + " lies outside the data folder " +
+           std::string(dataFolder) + ":\r\n\r\n" + std::string(outside) +
+           "\r\n\r\nThe data folder holds its own database:\r\n\r\n" + std::string(own) +
+           "\r\n\r\nUse the database in the data folder";
+}
+
+} // namespace
+
 void TqlMain::ReadDatabaseIni() {
     platform::settings::IniFile ini(DatabaseIniFile(program_.UserDataFolder));
+    const std::string& dataFolder = program_.UserDataFolder;
     const std::string defaultFile = zodDatabase1_->GetDatabaseFileName();
-    program_.CurrentDatabaseFile = ini.ReadString("databases", quillory::kYearDatabaseAlias, "");
+    const std::string stored = ini.ReadString(kDatabaseIniSection, quillory::kYearDatabaseAlias, "");
+    program_.CurrentDatabaseFile = ResolvedDatabasePath(stored, dataFolder);
     if (!program_.CurrentDatabaseFile.empty() && !CreateFileExists(program_.CurrentDatabaseFile)) {
         SendSplashBack();
         datamodel::ShowMessageBox(services_.dialogs, std::string(quillory::kYearDatabaseAlias) + ": " + program_.CurrentDatabaseFile, "Database Not Found", kCreateButtonsOk, 0,
@@ -316,15 +331,34 @@ void TqlMain::ReadDatabaseIni() {
                                   "Reallocating Database", kCreateButtonsOk, 0, kCreateIconInformation);
         program_.CurrentDatabaseFile.clear();
     }
+    // A database outside the data folder, named while the data folder lay
+    // elsewhere (a copied or moved folder, an older "VOV.INI"): the user
+    // chooses between it and the database beside "VOV.INI". The answer
+    // holds for this folder from now on.
+    if (!program_.CurrentDatabaseFile.empty() && !IsInDataFolder(program_.CurrentDatabaseFile, dataFolder) &&
+        ini.ReadString(kDatabaseIniSection, kDatabaseIniFolderKey, "") != dataFolder) {
+        SendSplashBack();
+        if (datamodel::AskYesNo(services_.dialogs, OutsideDatabaseQuestion(program_.CurrentDatabaseFile, dataFolder, defaultFile)))
+            program_.CurrentDatabaseFile = defaultFile;
+        ini.WriteString(kDatabaseIniSection, kDatabaseIniFolderKey, dataFolder);
+        RepaintSplash();
+    }
     if (program_.CurrentDatabaseFile.empty()) {
         program_.CurrentDatabaseFile = defaultFile;
         firstRun_ = true;
-        ini.WriteString("databases", quillory::kYearDatabaseAlias, program_.CurrentDatabaseFile);
+        ini.WriteString(kDatabaseIniSection, kDatabaseIniFolderKey, dataFolder);
     }
-    const std::string priorYear = platform::TrimStr(ini.ReadString("databases", quillory::kPriorYearTag, ""));
+    // Kept relative to the data folder when it lies inside (an older
+    // "VOV.INI" held every path in full).
+    const std::string keep = StoredDatabasePath(program_.CurrentDatabaseFile, dataFolder);
+    if (keep != stored) ini.WriteString(kDatabaseIniSection, quillory::kYearDatabaseAlias, keep);
+    const std::string storedPriorYear = platform::TrimStr(ini.ReadString(kDatabaseIniSection, quillory::kPriorYearTag, ""));
+    const std::string priorYear = ResolvedDatabasePath(storedPriorYear, dataFolder);
     if (CreateFileExists(priorYear)) SetPriorYearDatabaseFile(priorYear);
-    if (!program_.PriorYearDatabaseFile.empty() && program_.PriorYearDatabaseFile != priorYear)
-        ini.WriteString("databases", quillory::kPriorYearTag, program_.PriorYearDatabaseFile);
+    if (!program_.PriorYearDatabaseFile.empty()) {
+        const std::string keepPriorYear = StoredDatabasePath(program_.PriorYearDatabaseFile, dataFolder);
+        if (keepPriorYear != storedPriorYear) ini.WriteString(kDatabaseIniSection, quillory::kPriorYearTag, keepPriorYear);
+    }
 }
 
 // The splash stays above every window, so lowering it would still cover the

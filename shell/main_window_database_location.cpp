@@ -5,9 +5,11 @@
 // "VOV.INI" in the user's data folder, section "databases", under the
 // databases' aliases, as the start reads them (main_window_create.cpp).
 //
-// Paths are kept in their full form: absolute and normalised, links left
+// Paths are taken in their full form: absolute and normalised, links left
 // as they are. A network share reached through a drive letter has no
 // counterpart here, so a path is never rewritten to a share's name.
+// "VOV.INI" keeps a path inside the data folder relative to it
+// (StoredDatabasePath), and the data folder the choice was made for.
 //
 // Qt's user-interface thread only.
 #include "shell/main_window.h"
@@ -34,8 +36,6 @@
 namespace shell {
 namespace {
 
-// The section of "VOV.INI" that names the database files.
-constexpr std::string_view kLocationIniSection = "databases";
 // The extension both database files carry, in the case the program names
 // them in its dialogs and checks.
 constexpr std::string_view kLocationDatabaseExtension = ".ZOD";
@@ -106,7 +106,8 @@ void TqlMain::muMainHelpLocatePriorYearClick() {
     // 5. Kept at once, for this run and the next ones.
     platform::settings::IniFile ini(DatabaseIniFile(program_.UserDataFolder));
     SetPriorYearDatabaseFile(expanded);
-    ini.WriteString(kLocationIniSection, quillory::kPriorYearTag, program_.PriorYearDatabaseFile);
+    ini.WriteString(kDatabaseIniSection, quillory::kPriorYearTag,
+                    StoredDatabasePath(program_.PriorYearDatabaseFile, program_.UserDataFolder));
 
     // 6. The connection test, on request.
     if (!datamodel::AskYesNo(dialogs, "Do you want to verify connectivity to \r\n\r\n" + program_.PriorYearDatabaseFile))
@@ -136,7 +137,8 @@ void TqlMain::muMainHelpLocatePriorYearClick() {
     dialogs.Beep(platform::ui::DialogBeep::Error);
     ShowTrayMessage("ERROR: Connection Failed", tested);
     SetPriorYearDatabaseFile(previous);
-    ini.WriteString(kLocationIniSection, quillory::kPriorYearTag, program_.PriorYearDatabaseFile);
+    ini.WriteString(kDatabaseIniSection, quillory::kPriorYearTag,
+                    StoredDatabasePath(program_.PriorYearDatabaseFile, program_.UserDataFolder));
 }
 
 void TqlMain::muMainModuleReallocateDatabaseClick() {
@@ -167,8 +169,10 @@ void TqlMain::muMainModuleReallocateDatabaseClick() {
 
     // 6. Kept for the next start, which opens it.
     program_.CurrentDatabaseFile = expanded;
-    platform::settings::IniFile(DatabaseIniFile(program_.UserDataFolder))
-        .WriteString(kLocationIniSection, quillory::kYearDatabaseAlias, program_.CurrentDatabaseFile);
+    platform::settings::IniFile ini(DatabaseIniFile(program_.UserDataFolder));
+    ini.WriteString(kDatabaseIniSection, quillory::kYearDatabaseAlias,
+                    StoredDatabasePath(program_.CurrentDatabaseFile, program_.UserDataFolder));
+    ini.WriteString(kDatabaseIniSection, kDatabaseIniFolderKey, program_.UserDataFolder);
     SaveSettings("*");
     datamodel::ShowMessageBox(dialogs,
                               "New Database: \r\n" + program_.CurrentDatabaseFile + "\r\n\r\n" +

@@ -84,4 +84,16 @@ private:
 // durable). Raises EInOutError "Cannot rename file" naming `to`.
 void ReplaceFileWith(const std::string& from, const std::string& to);
 
+// The name `path` takes as its `number`-th choice: `path` itself for 1,
+// else " (" + number + ")" before the extension ("a (B).pdf" -> "a (B) (2).pdf").
+std::string NumberedFileName(const std::string& path, int32_t number);
+
+// Moves `from` to `to`, or, when a file of that name exists, to the first
+// free name of NumberedFileName(to, 2), (to, 3) ...; an existing file is
+// never replaced, also when another process takes the same name at the same
+// moment (the rename refuses a name that exists, on the file system itself),
+// and the folder that holds it is synced. Answers the name taken. Raises
+// EInOutError "Cannot rename file" naming `to`.
+std::string MoveToFreeName(const std::string& from, const std::string& to);
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,17 +29,58 @@ std::string ReplacingFolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-} // namespace
-
-void ReplaceFileWith(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", to, errno);
-    // The folder entry changed; syncing the folder makes the rename itself
-    // survive a crash. Some file systems refuse the sync of a folder.
-    const int folder = ReplacingOpen(ReplacingFolderOf(to).c_str(), O_RDONLY | O_DIRECTORY);
+void ReplacingSyncFolderOf(const std::string& path) {
+    // Some file systems refuse the sync of a folder.
+    const int folder = ReplacingOpen(ReplacingFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {
         (void)::fsync(folder);
         ::close(folder);
     }
+}
+
+// Renames `from` to `to` unless `to` exists: 0, or the errno (EEXIST when
+// the name is taken). A file system without the no-replace rename gets a
+// hard link, which refuses an existing name just the same, and the old
+// name's removal.
+int ReplacingRenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// How many numbered names MoveToFreeName tries before it gives up.
+constexpr int32_t kReplacingMostNumberedNames = 10000;
+
+} // namespace
+
+std::string NumberedFileName(const std::string& path, int32_t number) {
+    if (number <= 1) return path;
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart) dot = path.size();
+    return path.substr(0, dot) + " (" + std::to_string(number) + ")" + path.substr(dot);
+}
+
+std::string MoveToFreeName(const std::string& from, const std::string& to) {
+    for (int32_t number = 1; number <= kReplacingMostNumberedNames; ++number) {
+        const std::string candidate = NumberedFileName(to, number);
+        const int error = ReplacingRenameNoReplace(from, candidate);
+        if (error == EEXIST) continue;
+        if (error != 0) throw EInOutError("Cannot rename file", to, error);
+        ReplacingSyncFolderOf(candidate);
+        return candidate;
+    }
+    throw EInOutError("Cannot rename file", to, EEXIST);
+}
+
+void ReplaceFileWith(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError("Cannot rename file", to, errno);
+    // The folder entry changed; syncing the folder makes the rename itself
+    // survive a crash.
+    ReplacingSyncFolderOf(to);
 }
 
 ReplacingFileWriter::ReplacingFileWriter(std::string target) : target_(std::move(target)) {

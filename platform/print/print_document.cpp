@@ -11,6 +11,7 @@
 
 #include "platform/base/format.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/replacing_file_writer.h"
 #include "platform/files/temp_files.h"
 #include "platform/text/code_page.h"
 
@@ -96,9 +97,20 @@ public:
         if (error_ != 0) DocRaise("Cannot write file", target_, error_);
     }
 
-    // Puts the closed file in the target's place.
-    void Commit() {
+    // Puts the closed file in the target's place; with ExistingFile::Keep
+    // an existing target stays and the file takes the next free name,
+    // which becomes the target.
+    void Commit(ExistingFile existing = ExistingFile::Replace) {
         Close();
+        if (existing == ExistingFile::Keep) {
+            try {
+                target_ = MoveToFreeName(path_, target_);
+            } catch (const EInOutError& e) {
+                DocRaise("Cannot create file", target_, e.ErrorCode());
+            }
+            committed_ = true;
+            return;
+        }
         if (::rename(path_.c_str(), target_.c_str()) != 0) DocRaise("Cannot create file", target_, errno);
         committed_ = true;
         // The rename itself reaches the disk with the folder.
@@ -146,6 +158,7 @@ struct PrintDocument::Impl {
     std::string file;
     PageSize size;
     double dotsPerInch;
+    ExistingFile existing = ExistingFile::Replace;
     int32_t pages = 0;
     bool finished = false;
     uint32_t color = 0; // 0xRRGGBB of what is drawn
@@ -204,9 +217,10 @@ struct PrintDocument::Impl {
 };
 
 PrintDocument::PrintDocument(DocumentKind kind, std::string file, std::string_view title, PageSize size,
-                             double dotsPerInch)
+                             double dotsPerInch, ExistingFile existing)
     : impl_(std::make_unique<Impl>()) {
     impl_->kind = kind;
+    impl_->existing = existing;
     impl_->file = std::move(file);
     impl_->size = size;
     impl_->dotsPerInch = dotsPerInch;
@@ -301,7 +315,9 @@ void PrintDocument::Finish() {
             print_doc::DocCheck(cairo_surface_status(impl_->surface.get()), *impl_->outputs.back());
         }
         for (auto& out : impl_->outputs) out->Close();
-        for (auto& out : impl_->outputs) out->Commit();
+        for (auto& out : impl_->outputs)
+            out->Commit(impl_->kind == DocumentKind::Pdf ? impl_->existing : ExistingFile::Replace);
+        if (impl_->kind == DocumentKind::Pdf) impl_->file = impl_->outputs.back()->Target();
     } catch (...) {
         // Nothing of the job is left behind. The surface is finished first
         // so that it never writes into a temporary file again; drawing on
@@ -311,6 +327,8 @@ void PrintDocument::Finish() {
         throw;
     }
 }
+
+const std::string& PrintDocument::File() const noexcept { return impl_->file; }
 
 std::string PngPageFile(std::string_view file, int32_t page) {
     // The extension is the last "." of the name itself, not of a folder,

@@ -35,6 +35,12 @@ public:
 
 enum class DocumentKind : uint8_t { Pdf, Png };
 
+// What a PDF job does with a file of its name found at Finish: replaces
+// it, or keeps it and takes the next free numbered name ("a (2).pdf"; see
+// platform::MoveToFreeName), which no other job, of this process or
+// another, can take at the same time. PNG jobs always replace.
+enum class ExistingFile : uint8_t { Replace, Keep };
+
 // Paper in points; letter by default.
 struct PageSize {
     double Width = 612.0;
@@ -62,7 +68,7 @@ public:
     // PDF's title; PNG jobs ignore it). A PNG job renders at
     // `dotsPerInch`. The first page begins at once.
     PrintDocument(DocumentKind kind, std::string file, std::string_view title, PageSize size = {},
-                  double dotsPerInch = 96.0);
+                  double dotsPerInch = 96.0, ExistingFile existing = ExistingFile::Replace);
     ~PrintDocument();
     PrintDocument(const PrintDocument&) = delete;
     PrintDocument& operator=(const PrintDocument&) = delete;
@@ -93,6 +99,10 @@ public:
     // Ends the last page and puts the file (PNG: the files) in place.
     // Raises EPrintError when it cannot be written.
     void Finish();
+    // The file the job writes: the one named at the start, and after
+    // Finish the one really written (another name when an existing file
+    // was kept).
+    const std::string& File() const noexcept;
 
 private:
     struct Impl;

@@ -16,7 +16,8 @@ int32_t CanvasRound(double value) { return static_cast<int32_t>(std::lround(valu
 
 } // namespace
 
-PrinterCanvas::PrinterCanvas(const Printer& printer, std::string file, std::string_view title) {
+PrinterCanvas::PrinterCanvas(const Printer& printer, std::string file, std::string_view title,
+                             ExistingFile existing) {
     dotsPerInchX_ = printer.DotsPerInchX();
     dotsPerInchY_ = printer.DotsPerInchY();
     int32_t paperWidth = printer.PhysicalWidth();
@@ -35,7 +36,7 @@ PrinterCanvas::PrinterCanvas(const Printer& printer, std::string file, std::stri
     }
     const PageSize size{paperWidth * kCanvasPointsPerInch / dotsPerInchX_,
                         paperHeight * kCanvasPointsPerInch / dotsPerInchY_};
-    document_ = std::make_unique<PrintDocument>(DocumentKind::Pdf, std::move(file), title, size);
+    document_ = std::make_unique<PrintDocument>(DocumentKind::Pdf, std::move(file), title, size, 96.0, existing);
 }
 
 PrinterCanvas::~PrinterCanvas() = default;
@@ -62,6 +63,8 @@ void PrinterCanvas::EndDoc() {
     ended_ = true;
     document_->Finish();
 }
+
+const std::string& PrinterCanvas::File() const noexcept { return document_->File(); }
 
 void PrinterCanvas::SetFont(const CanvasFont& font) { font_ = font; }
 const CanvasFont& PrinterCanvas::Font() const { return font_; }

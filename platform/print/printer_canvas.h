@@ -50,7 +50,10 @@ public:
     // area and its offsets; landscape when the device settings say so).
     // The first page begins at once. Raises EPrintError when the file's
     // temporary file cannot be made beside it (missing or read-only folder).
-    PrinterCanvas(const Printer& printer, std::string file, std::string_view title);
+    // `existing` says what EndDoc does with a file of that name
+    // (PrintDocument's rule).
+    PrinterCanvas(const Printer& printer, std::string file, std::string_view title,
+                  ExistingFile existing = ExistingFile::Replace);
     // Without EndDoc: no file is left (PrintDocument's rule).
     ~PrinterCanvas();
     PrinterCanvas(const PrinterCanvas&) = delete;
@@ -83,6 +86,8 @@ public:
     // cannot be written; the target is then as it was. Drawing after EndDoc
     // changes nothing.
     void EndDoc();
+    // The file the job writes; after EndDoc the one really written.
+    const std::string& File() const noexcept;
 
     // Font in points, as PrintDocument's CanvasFont ("Courier New" 10 at
     // first).

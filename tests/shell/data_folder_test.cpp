@@ -131,7 +131,8 @@ TEST_F(DataFolderStartTest, TheStartWritesIntoTheDataFolderAndNothingBesideThePr
     const std::string database = data + "/2024DATA/RA2024.zod";
     EXPECT_TRUE(std::filesystem::is_regular_file(database));
     EXPECT_EQ(program_.CurrentDatabaseFile, database);
-    EXPECT_EQ(platform::settings::IniFile(data + "/VOV.INI").ReadString("databases", "RA2024", ""), database);
+    EXPECT_EQ(platform::settings::IniFile(data + "/VOV.INI").ReadString("databases", "RA2024", ""),
+              "2024DATA/RA2024.zod");
     EXPECT_EQ(DatabaseIniFile(program_.UserDataFolder), data + "/VOV.INI");
     for (const std::string* folder : {&program_.BackupFolder, &program_.ExportFolder, &program_.PdfFolder,
                                       &program_.TempFolder, &program_.BulkTinFolder}) {

@@ -132,13 +132,18 @@ protected:
 
     // "VOV.INI" with the year database `current` and, when given, the prior
     // year's `prior`.
+    // "VOV.INI" as a reallocation in this data folder leaves it.
     void WriteIni(const std::string& current, const std::string& prior = {}) {
         std::ofstream ini(appFolder_.File("VOV.INI"));
-        ini << "[databases]\nRA2024=" << current << "\n";
+        ini << "[databases]\nRA2024=" << current << "\nDataFolder=" << AppFolder() << "\n";
         if (!prior.empty()) ini << "DU2023=" << prior << "\n";
     }
+    // The database file "VOV.INI" names under `key` (a path inside the data
+    // folder is kept relative to it).
     std::string IniValue(std::string_view key) const {
-        return platform::settings::IniFile(DatabaseIniFile(AppFolder())).ReadString("databases", key, "<missing>");
+        const std::string stored =
+            platform::settings::IniFile(DatabaseIniFile(AppFolder())).ReadString("databases", key, "");
+        return stored.empty() ? "<missing>" : ResolvedDatabasePath(stored, AppFolder());
     }
 
     void LocatePriorYear() {

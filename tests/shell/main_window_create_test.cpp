@@ -59,7 +59,7 @@ TEST_F(MainWindowCreateTest, FirstStartMakesFoldersDatabaseAndIniAndWelcomesOnce
     EXPECT_EQ(program_.DataFolder, AppFolder() + "/2024DATA");
     EXPECT_EQ(program_.BulkTinFolder, AppFolder() + "/BULK_TIN");
     EXPECT_TRUE(std::filesystem::is_regular_file(DefaultDatabase()));
-    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), "2024DATA/RA2024.zod");
     EXPECT_EQ(IniValue("DU2023"), "<missing>");
     EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
     EXPECT_EQ(platform::ui::FromQString(main.windowTitle()), "QUILLORY - Tax Form Preparation for 2024");
@@ -95,7 +95,7 @@ TEST_F(MainWindowCreateTest, AMovedDatabaseIsReportedAndTheDefaultTakesItsPlace)
     ExpectWelcome();
     StartMainWindow();
     EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
-    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), "2024DATA/RA2024.zod");
 }
 
 TEST_F(MainWindowCreateTest, ADamagedIniReadsAsAFirstStart) {
@@ -106,7 +106,7 @@ TEST_F(MainWindowCreateTest, ADamagedIniReadsAsAFirstStart) {
     ExpectWelcome();
     StartMainWindow();
     EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
-    EXPECT_EQ(IniValue("RA2024"), DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), "2024DATA/RA2024.zod");
 }
 
 TEST_F(MainWindowCreateTest, ADamagedSettingsFileIsSetAsideAndTheDefaultsApply) {
@@ -131,7 +131,61 @@ TEST_F(MainWindowCreateTest, ADatabaseElsewhereThatExistsIsKept) {
     platform::settings::IniFile(AppFolder() + "/VOV.INI").WriteString("databases", "RA2024", elsewhere);
     RestartMainWindow();
     EXPECT_EQ(program_.CurrentDatabaseFile, elsewhere);
-    EXPECT_EQ(IniValue("RA2024"), elsewhere);
+    EXPECT_EQ(IniValue("RA2024"), "SCENARIOS/RA2024.zod");
+}
+
+// A data folder copied elsewhere and started on (--data-folder naming the
+// copy) opens the copy's database, not the one it was copied from; an older
+// "VOV.INI" that names the database in full still reads, and is kept
+// relative from then on.
+TEST_F(MainWindowCreateTest, ACopiedDataFolderOpensItsOwnDatabase) {
+    WriteIniForDefaultDatabase();
+    StartMainWindow();
+    EXPECT_EQ(program_.CurrentDatabaseFile, DefaultDatabase());
+    EXPECT_EQ(IniValue("RA2024"), "2024DATA/RA2024.zod");
+    ASSERT_NO_THROW(dialogs_.Verify());
+
+    platform::testing::TempDir copies;
+    const std::string copy = (copies.Path() / "moved").string();
+    std::filesystem::copy(AppFolder(), copy, std::filesystem::copy_options::recursive);
+    ShellEnvironment onCopy;
+    onCopy.DataFolder = copy;
+    RestartMainWindow(onCopy);
+    EXPECT_EQ(program_.UserDataFolder, copy);
+    EXPECT_EQ(program_.CurrentDatabaseFile, copy + "/2024DATA/RA2024.zod");
+    ASSERT_NO_THROW(dialogs_.Verify());
+}
+
+// "VOV.INI" names a year database outside the data folder that was never
+// confirmed for it (an older file, a folder moved from where it lay): the
+// start asks; Yes takes the database in the data folder, No keeps the
+// other one, and either answer holds for the next starts.
+TEST_F(MainWindowCreateTest, ADatabaseOutsideTheDataFolderIsShownWithTheChoiceOfTheOwnOne) {
+    WriteIniForDefaultDatabase();
+    StartMainWindow();
+    platform::testing::TempDir otherFolder;
+    const std::string outside = (otherFolder.Path() / "RA2024.zod").string();
+    std::filesystem::copy_file(DefaultDatabase(), outside);
+    for (const DialogResult answer : {DialogResult::Yes, DialogResult::No}) {
+        SCOPED_TRACE(answer == DialogResult::Yes ? "Yes" : "No");
+        std::ofstream(AppFolder() + "/VOV.INI") << "[databases]\r\nRA2024=" << outside << "\r\n";
+        dialogs_.ExpectExactMessageBox(
+            platform::ui::MessageDialog(platform::ui::DialogType::Confirmation,
+                                        "The year database named in VOV.INI lies outside the data folder " +
+                                            AppFolder() + ":\r\n\r\n" + outside +
+                                            "\r\n\r\nThe data folder holds its own database:\r\n\r\n" +
+                                            DefaultDatabase() + "\r\n\r\nUse the database in the data folder?",
+                                        DialogButtons::YesNo),
+            answer);
+        RestartMainWindow();
+        ASSERT_NO_THROW(dialogs_.Verify());
+        const std::string chosen = answer == DialogResult::Yes ? DefaultDatabase() : outside;
+        EXPECT_EQ(program_.CurrentDatabaseFile, chosen);
+        EXPECT_EQ(IniValue("RA2024"), answer == DialogResult::Yes ? "2024DATA/RA2024.zod" : outside);
+        RestartMainWindow();
+        ASSERT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(program_.CurrentDatabaseFile, chosen);
+    }
 }
 
 TEST_F(MainWindowCreateTest, PriorYearDatabaseFromTheIniOnlyWhenItExists) {
@@ -144,8 +198,9 @@ TEST_F(MainWindowCreateTest, PriorYearDatabaseFromTheIniOnlyWhenItExists) {
     std::ofstream(prior) << "x";
     RestartMainWindow();
     EXPECT_EQ(program_.PriorYearDatabaseFile, prior);
-    // Different from the stored (blank-padded) text: written back trimmed.
-    EXPECT_EQ(IniValue("DU2023"), prior);
+    // Different from the stored (blank-padded, full) text: written back
+    // trimmed and relative to the data folder it lies in.
+    EXPECT_EQ(IniValue("DU2023"), "DU2023.zod");
 }
 
 // The screen's size is what its windows can take in logical pixels (the

@@ -15,12 +15,15 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "tests/engine/storage/disk/process_runner.h"
 #include "tests/platform/print/print_test_folder.h"
 #include "tests/support/pdf_inspection.h"
 
@@ -253,6 +256,60 @@ TEST_F(PrintDocumentTest, JobDroppedWithoutFinishLeavesTheOldFileAlone) {
         EXPECT_EQ(DocFolderEntries(Folder()), std::set<std::string>{fs::path(written).filename().string()});
         fs::remove(written);
     }
+}
+
+// A PDF job that keeps existing files never replaces one: the file found
+// at its name stays, and the job takes the next free numbered name, also
+// when two processes print the same name at the same moment (each name is
+// taken by one job only). A job that replaces files still replaces.
+TEST_F(PrintDocumentTest, AJobThatKeepsExistingFilesTakesAFreeNameAlsoWhenTwoProcessesPrintAtOnce) {
+    const std::string file = File("1099-NEC - ACME01 (B).pdf");
+    DocWriteAll(file, "the other desktop's copy");
+    constexpr int kJobsEach = 8;
+    zod::testing::StartGate gate;
+    ASSERT_TRUE(gate.Valid());
+    std::vector<std::unique_ptr<zod::testing::ForkedChild>> printers;
+    for (int process = 1; process <= 2; ++process) {
+        printers.push_back(std::make_unique<zod::testing::ForkedChild>(
+            [&, process](const std::function<void(const std::string&)>& report) {
+                gate.WaitInChild();
+                for (int job = 1; job <= kJobsEach; ++job) {
+                    const std::string title = "P" + std::to_string(process) + "J" + std::to_string(job);
+                    PrintDocument document(DocumentKind::Pdf, file, title, PageSize{}, 96.0, ExistingFile::Keep);
+                    document.DrawText(72, 100, title, CanvasFont{});
+                    document.Finish();
+                    report(title + "=" + document.File() + "\n");
+                }
+                return 0;
+            }));
+        ASSERT_TRUE(printers.back()->Started());
+    }
+    gate.Open();
+    std::set<std::string> written;
+    for (auto& printer : printers) {
+        const zod::testing::ChildEnd end = printer->Wait();
+        ASSERT_TRUE(end.Exited && end.ExitCode == 0) << end.Report;
+        std::istringstream lines(end.Report);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t equals = line.find('=');
+            ASSERT_NE(equals, std::string::npos) << line;
+            const std::string title = line.substr(0, equals);
+            const std::string path = line.substr(equals + 1);
+            EXPECT_TRUE(written.insert(path).second) << "two jobs wrote " << path;
+            EXPECT_NE(DocReadAll(path).find(title), std::string::npos) << path << " is not the file of " << title;
+        }
+    }
+    EXPECT_EQ(DocReadAll(file), "the other desktop's copy");
+    std::set<std::string> expected{fs::path(file).filename().string()};
+    for (int number = 2; number <= 2 * kJobsEach + 1; ++number)
+        expected.insert("1099-NEC - ACME01 (B) (" + std::to_string(number) + ").pdf");
+    EXPECT_EQ(DocFolderEntries(Folder()), expected);
+    EXPECT_EQ(written.size(), static_cast<size_t>(2 * kJobsEach));
+
+    PrintDocument replacing(DocumentKind::Pdf, file, "REPLACED");
+    replacing.Finish();
+    EXPECT_EQ(replacing.File(), file);
+    EXPECT_NE(DocReadAll(file).find("REPLACED"), std::string::npos);
 }
 
 TEST(PngPageFile, PutsThePageNumberBeforeTheExtension) {
