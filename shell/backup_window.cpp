@@ -444,6 +444,7 @@ void TqlBackup::Guarded(const std::function<void()>& handler) { platform::ui::Ru
 void TqlBackup::SetDescription(std::string_view text) { description_ = std::string(text); }
 
 void TqlBackup::SetSourceFile(std::string_view fileName) {
+    databaseFile_ = std::string(fileName);
     sourcePath_ = std::filesystem::path(std::string(fileName)).parent_path().string();
     edSourcePath_->setText(platform::ui::PathToQString(sourcePath_));
     LoadFileList();

@@ -263,6 +263,9 @@ private:
     std::unique_ptr<TBackupFile> backupFile_;
     std::string description_;
     std::string sourcePath_;
+    // The year database file (SetSourceFile): a backup that takes it reads
+    // it with its commits held out.
+    std::string databaseFile_;
     std::string destinationFolder_;
     std::string archiveFolder_;
     std::string archiveFile_;

@@ -7,6 +7,8 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/backup_database_hold.h"
+#include "engine/foundation/core/ezod_exception.h"
 
 #include <QLineEdit>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -235,7 +238,17 @@ void TqlBackup::bBackupClick() {
         backupFile_->SetBackupTitle(platform::ui::FromQString(edBackupTitle_->text()));
         EnableBackupControls(false);
         backupFile_->SetSaveFileID(true);
-        succeeded = backupFile_->Backup(files, archiveFile_);
+        // The year database is read as its last finished commit left it:
+        // other desktops' commits wait until the archive is written.
+        std::unique_ptr<zod::TZODCommitHold> hold;
+        bool readable = true;
+        try {
+            hold = HoldDatabaseForBackup(databaseFile_, files);
+        } catch (const zod::EZODException& e) {
+            AddError(databaseFile_ + ": " + e.what());
+            readable = false;
+        }
+        if (readable) succeeded = backupFile_->Backup(files, archiveFile_);
     } catch (...) {
         endRun();
         ShowErrorsIfAny();
