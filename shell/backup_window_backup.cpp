@@ -160,6 +160,8 @@ void TqlBackup::EnableBackupControls(bool enable) {
 
 void TqlBackup::bBackupClick() {
     if (mode_ != Mode::Idle) return;
+    // Others may have come in since the window opened.
+    if (context_.RequireDatabaseAlone) context_.RequireDatabaseAlone("Backup or Restore");
     platform::ui::Dialogs& dialogs = context_.Dialogs;
     mode_ = Mode::BackingUp;
     ClearErrors();
