@@ -75,21 +75,30 @@ std::vector<SessionPresenceOwner> RunningSessionsBeside(std::string_view databas
     const std::string stem = namePrefix.substr(0, namePrefix.size() - 4);
     std::error_code error;
     try {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= namePrefix.size() || name.compare(0, stem.size(), stem) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string key = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
-        if (key == kWholeDatabaseClaim || (!ownGuid.empty() && key == ownGuid)) continue;
-        SessionPresenceOwner owner;
-        if (LookAtSessionPresence(databaseFile, key, &owner) == SessionPresenceState::Running)
-            running.push_back(std::move(owner));
-    }
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() <= namePrefix.size() || name.compare(0, stem.size(), stem) != 0 ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string key = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
+            if (key == kWholeDatabaseClaim || (!ownGuid.empty() && key == ownGuid)) continue;
+            SessionPresenceOwner owner;
+            if (LookAtSessionPresence(databaseFile, key, &owner) == SessionPresenceState::Running)
+                running.push_back(std::move(owner));
+        }
     } catch (const std::filesystem::filesystem_error&) {
         // A folder that cannot be read to its end: what was found so far.
     }
     return running;
+}
+
+bool IsSessionPresenceFileName(std::string_view fileName) {
+    constexpr std::string_view kExtension = ".ses";
+    if (fileName.size() < kExtension.size()) return false;
+    const std::string_view tail = fileName.substr(fileName.size() - kExtension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (static_cast<char>(tail[i] | 0x20) != kExtension[i]) return false;
+    return true;
 }
 
 void RemoveSessionPresence(std::string_view databaseFile, std::string_view guid) {

@@ -19,6 +19,7 @@
 // Any thread; one TSessionPresence is used by one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ class File;
 
 namespace datamodel {
 
-inline constexpr long long kSessionPresenceLockByte = 1LL << 20;
+inline constexpr int64_t kSessionPresenceLockByte = int64_t{1} << 20;
 
 // The key of the presence file a backup or restore holds while it runs.
 inline constexpr std::string_view kWholeDatabaseClaim = "BACKUP";
@@ -63,6 +64,10 @@ SessionPresenceState LookAtSessionPresence(std::string_view databaseFile, std::s
 // read without opening the database (the claim of a backup or restore and
 // the session `ownGuid` left out). Never raises.
 std::vector<SessionPresenceOwner> RunningSessionsBeside(std::string_view databaseFile, std::string_view ownGuid = {});
+
+// Whether the file name `fileName` (with or without folders) is one of a
+// presence file: they belong to the running sessions, never to a backup.
+bool IsSessionPresenceFileName(std::string_view fileName);
 
 // Removes the presence file of a session that is gone. Never raises.
 void RemoveSessionPresence(std::string_view databaseFile, std::string_view guid);

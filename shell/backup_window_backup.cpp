@@ -4,6 +4,7 @@
 #include "shell/backup_window.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
@@ -58,6 +59,8 @@ void TqlBackup::LoadFileList() {
                  !error && entry != end; entry.increment(error)) {
                 std::error_code kindError;
                 if (!entry->is_regular_file(kindError)) continue;
+                // The running sessions' presence files are not data.
+                if (datamodel::IsSessionPresenceFileName(entry->path().filename().string())) continue;
                 // A file of a sub-folder is listed by its path below the source
                 // folder, so that the backup finds it there.
                 auto* item = new QListWidgetItem(

@@ -8,6 +8,7 @@
 // ACA, SSA and XML Notepad pages, and the Help menu's support commands.
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
+#include "datamodel/session_presence.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
@@ -27,8 +28,6 @@
 #include "tests/shell/main_window_fixture.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
-
-#include "datamodel/session_presence.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +50,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell::testing {
