@@ -23,6 +23,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "datamodel/session_presence.h"
 #include "platform/dataset/data_set.h"
 
 #include <cstdint>
@@ -226,9 +227,21 @@ public:
     // Clears SessionRegistered and deletes this session's row with one SQL
     // statement; the engine's errors pass on.
     void DeleteSession();
-    // The rows of ActiveUsers whose trimmed UserID is not blank; 0 when the
-    // table is closed.
+    // The rows of ActiveUsers whose trimmed UserID is not blank, after
+    // ClearGoneSessions; 0 when the table is closed.
     int32_t CountSessions();
+    // Deletes the rows of ActiveUsers of other sessions whose process has
+    // ended (their presence file's lock byte is free, session_presence.h)
+    // and their presence files, in one transaction; nothing when the table
+    // is closed or a transaction runs (it is not this walk's to end).
+    // Answers the number of rows deleted. The engine's errors pass on after
+    // the transaction is rolled back.
+    int32_t ClearGoneSessions();
+    // The other sessions of ActiveUsers (not this run's row, blank users
+    // left out), after ClearGoneSessions: each row's user and the machine
+    // its presence file names (empty when it has none); empty when the
+    // table is closed.
+    std::vector<SessionPresenceOwner> OtherSessions();
 
     // ---- Shared-table events (data_module_events.cpp).
     // Shows only `clientId`'s rows of Csid or ALEGroup.
@@ -448,6 +461,8 @@ private:
     std::vector<std::string> cfspStates_;
     bool connectFailed_ = false;
     bool sessionRegistered_ = false;
+    // This run's presence file, held while its session row is registered.
+    TSessionPresence presence_;
     bool recipientMasterCurrent_ = false;
     bool employeeMasterCurrent_ = false;
     bool aleGroupUnlimited_ = false;

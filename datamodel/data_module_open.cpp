@@ -308,6 +308,17 @@ void SetAcaTransmitterDefaults(platform::TDataSet& transmitter) {
     transmitter.FieldByName("Foreign").SetAsBoolean(false);
 }
 
+std::string DatabaseClaimedText(const SessionPresenceOwner& claimant) {
+    std::string text = "Unable to open the year database right now!";
+    text += kOpenCrLf;
+    text += claimant.User.empty() ? std::string("Another user") : claimant.User;
+    if (!claimant.Machine.empty()) text += " on " + claimant.Machine;
+    text += " is backing it up or restoring it.";
+    text += kOpenCrLf;
+    text += "Start Quillory again when that has finished.";
+    return text;
+}
+
 std::string ConnectionErrorText(std::string_view path, std::string_view error) {
     std::string text = "Failed to connect to ";
     text += path;
@@ -390,6 +401,18 @@ void TQLDM::OpenCurrentYearDatabase() {
     // Bound at every open, so that the backup command's reopening finds
     // them as the first open did.
     BindYearDatabaseEvents();
+
+    // A backup or restore that has the database to itself keeps this run
+    // out until it ends.
+    SessionPresenceOwner claimant;
+    if (LookAtSessionPresence(collaborators_.Program.CurrentDatabaseFile, kWholeDatabaseClaim, &claimant) ==
+        SessionPresenceState::Running) {
+        connectFailed_ = true;
+        collaborators_.MainWindow.SetBusyCursor(false);
+        ShowOpenError(collaborators_.Dialogs, DatabaseClaimedText(claimant),
+                      std::string(quillory::kYearDatabaseAlias) + " Database Connection Error");
+        return;
+    }
 
     // Connection.
     if (currentYear_->GetConnected()) currentYear_->Close();

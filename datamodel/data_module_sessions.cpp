@@ -1,7 +1,9 @@
 // The data module's user sessions: this run's row in ActiveUsers (who runs
 // the program, since when, under which session GUID), written when the year
 // database opens, deleted when the run ends or a whole-database command
-// closes the database, and counted for the commands that must be alone.
+// closes the database, and counted for the commands that must be alone;
+// beside it the run's presence file, through which the rows of runs whose
+// process is gone are found and cleared.
 #include "datamodel/data_module.h"
 
 #include "datamodel/main_window_services.h"
@@ -13,12 +15,14 @@
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
+#include "platform/base/machine_name.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/datetime/date_time.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace datamodel {
 
@@ -45,10 +49,26 @@ void SessionCancelPendingEdit(zod::TZODTable& users) {
     }
 }
 
+// Takes this run's presence file before its row is written, so that no
+// row of a running session is ever found without its held byte. A file that
+// cannot be written leaves the row without one: it is then never cleared
+// as gone, which is the old behaviour.
+void HoldSessionPresence(TSessionPresence& presence, const std::string& databaseFile, std::string_view guid) {
+    if (databaseFile.empty() || guid.empty()) return;
+    try {
+        presence.Hold(databaseFile, guid, SessionPresenceOwner{GetLogonUserName(), platform::MachineName()});
+    } catch (const platform::Exception&) {
+        presence.Release();
+    }
+}
+
 } // namespace
 
 void TQLDM::RegisterSession() {
     zod::TZODTable& users = *activeUsers_;
+    // The rows that runs killed or crashed left behind go first.
+    ClearGoneSessions();
+    HoldSessionPresence(presence_, currentYear_->GetDatabaseFileName(), collaborators_.Program.SessionGuid);
     users.First();
     // Without a last session there is no row of an earlier run to find.
     if (collaborators_.Program.PrefLastSession.empty()) collaborators_.Program.PrefLastSession = collaborators_.Program.SessionGuid;
@@ -77,6 +97,7 @@ void TQLDM::RegisterSession() {
     } catch (const platform::Exception& error) {
         SessionCancelPendingEdit(users);
         Rollback();
+        presence_.Release();
         // Without its row this run is invisible to the other users' backup
         // and database moves: say so, and try again at the next open.
         ShowMessageBox(collaborators_.Dialogs,
@@ -86,6 +107,7 @@ void TQLDM::RegisterSession() {
     } catch (...) {
         SessionCancelPendingEdit(users);
         Rollback();
+        presence_.Release();
         throw;
     }
     // The settings store now names this run as the last session, so that
@@ -104,6 +126,7 @@ void TQLDM::DeleteSessionRowAtExit() {
             if (SessionRowMatches(users, userName, collaborators_.Program.SessionGuid)) {
                 users.Delete();
                 Commit();
+                presence_.Release();
                 return;
             }
         }
@@ -123,11 +146,65 @@ void TQLDM::DeleteSession() {
     query.AddSQL(platform::Format(LoadStr(kStrDeleteWhereEquals), "ACTIVEUSERS", "MYGUID",
                                   DoubledQuotes(collaborators_.Program.SessionGuid)));
     query.ExecSQL();
+    presence_.Release();
+}
+
+int32_t TQLDM::ClearGoneSessions() {
+    zod::TZODTable& users = *activeUsers_;
+    if (!users.Active() || currentYear_->InTransaction()) return 0;
+    const std::string& databaseFile = currentYear_->GetDatabaseFileName();
+    const std::string& ownGuid = collaborators_.Program.SessionGuid;
+    std::vector<std::string> gone;
+    for (users.First(); !users.Eof(); users.Next()) {
+        const std::string guid = TrimStr(users.FieldByName("MyGuid").AsString());
+        if (guid.empty() || guid == ownGuid) continue;
+        if (LookAtSessionPresence(databaseFile, guid) == SessionPresenceState::Gone) gone.push_back(guid);
+    }
+    if (gone.empty()) return 0;
+    int32_t deleted = 0;
+    StartTransaction();
+    try {
+        // One walk per row: a delete leaves the table on a neighbour.
+        for (const std::string& guid : gone) {
+            for (users.First(); !users.Eof(); users.Next()) {
+                if (TrimStr(users.FieldByName("MyGuid").AsString()) == guid) {
+                    users.Delete();
+                    ++deleted;
+                    break;
+                }
+            }
+        }
+        Commit();
+    } catch (...) {
+        SessionCancelPendingEdit(users);
+        Rollback();
+        throw;
+    }
+    for (const std::string& guid : gone) RemoveSessionPresence(databaseFile, guid);
+    return deleted;
+}
+
+std::vector<SessionPresenceOwner> TQLDM::OtherSessions() {
+    std::vector<SessionPresenceOwner> others;
+    zod::TZODTable& users = *activeUsers_;
+    if (!users.Active()) return others;
+    ClearGoneSessions();
+    const std::string& databaseFile = currentYear_->GetDatabaseFileName();
+    for (users.First(); !users.Eof(); users.Next()) {
+        const std::string user = TrimStr(users.FieldByName("UserID").AsString());
+        const std::string guid = TrimStr(users.FieldByName("MyGuid").AsString());
+        if (!HasText(user) || guid == collaborators_.Program.SessionGuid) continue;
+        SessionPresenceOwner owner;
+        LookAtSessionPresence(databaseFile, guid, &owner);
+        others.push_back(SessionPresenceOwner{user, owner.Machine});
+    }
+    return others;
 }
 
 int32_t TQLDM::CountSessions() {
     zod::TZODTable& users = *activeUsers_;
     if (!users.Active()) return 0;
+    ClearGoneSessions();
     int32_t count = 0;
     for (users.First(); !users.Eof(); users.Next())
         if (HasText(users.FieldByName("UserID").AsString())) ++count;

@@ -90,6 +90,10 @@ struct BackupWindowContext {
     // The access test of an existing restore target (a path of this
     // system). Empty: BackupTargetWritable.
     std::function<bool(const std::string& target)> TargetWritable;
+    // Made again when Backup or Restore is pressed: raises the error that
+    // other users are in (RaiseOthersLoggedIn with `action`) when the
+    // database is not this window's alone any more. Empty: no check.
+    std::function<void(std::string_view action)> RequireDatabaseAlone;
 };
 
 // The message that ends a backup or a restore: `result`, a blank line,
@@ -100,6 +104,19 @@ std::string BackupResultText(std::string_view result, std::string_view archive);
 // is opened without being cut, so a target the restore then declines
 // keeps its bytes; a folder answers false. Never raises.
 bool BackupTargetWritable(const std::string& target);
+
+// Whether the existing file `target` is open in another process (or
+// another handle of this one) that opened it through the platform's files,
+// as every run of the program opens its database: a restore does not
+// replace such a file. Never raises; a file that cannot be looked at
+// answers false (the write then reports it).
+bool BackupTargetInUse(const std::string& target);
+
+// The restore's error line for a target left as it was because another
+// process has it open.
+inline constexpr std::string_view kTargetInUse =
+    " is open in another copy of Quillory or another program; it was not replaced. "
+    "Have all users exit Quillory and restore again.";
 
 // The pages, in order.
 enum class BackupPage : int32_t { Backup = 0, Restore = 1, Errors = 2 };

@@ -4,6 +4,7 @@
 #include "shell/backup_window.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
@@ -61,6 +62,8 @@ void TqlBackup::LoadFileList() {
                  !error && entry != end; entry.increment(error)) {
                 std::error_code kindError;
                 if (!entry->is_regular_file(kindError)) continue;
+                // The running sessions' presence files are not data.
+                if (datamodel::IsSessionPresenceFileName(entry->path().filename().string())) continue;
                 // A file of a sub-folder is listed by its path below the source
                 // folder, so that the backup finds it there.
                 auto* item = new QListWidgetItem(
@@ -163,6 +166,8 @@ void TqlBackup::EnableBackupControls(bool enable) {
 
 void TqlBackup::bBackupClick() {
     if (mode_ != Mode::Idle) return;
+    // Others may have come in since the window opened.
+    if (context_.RequireDatabaseAlone) context_.RequireDatabaseAlone("Backup or Restore");
     platform::ui::Dialogs& dialogs = context_.Dialogs;
     mode_ = Mode::BackingUp;
     ClearErrors();

@@ -5,6 +5,8 @@
 
 #include "datamodel/message_routines.h"
 #include "platform/files/case_insensitive_path.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/os_file_system.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +59,18 @@ bool BackupTargetWritable(const std::string& target) {
     // Read and write, never cut: the target stays as it is.
     std::fstream probe(target, std::ios::in | std::ios::out | std::ios::binary);
     return probe.is_open();
+}
+
+bool BackupTargetInUse(const std::string& target) {
+    platform::OsFileSystem files;
+    try {
+        // An exclusive open fails with a sharing violation while any other
+        // handle has the file open.
+        files.Open(target, platform::FileAccess::Read, platform::FileShare::Exclusive)->Close();
+        return false;
+    } catch (const platform::EInOutError& error) {
+        return error.ErrorCode() == EACCES;
+    }
 }
 
 std::string TqlBackup::SelectedArchive() const {
@@ -158,6 +173,8 @@ void TqlBackup::RunRestore(Mode mode) {
     ask.Buttons = platform::ui::DialogButtons::OkCancel;
     ask.Icon = platform::ui::DialogIcon::Question;
     if (dialogs.ShowMessageBox(ask) != platform::ui::DialogResult::Ok) return;
+    // Others may have come in since the window opened.
+    if (!verifying && context_.RequireDatabaseAlone) context_.RequireDatabaseAlone("Backup or Restore");
 
     // 2.
     mode_ = mode;
@@ -231,6 +248,11 @@ void TqlBackup::OnRestoreFile(std::string& fileName, bool& doRestore) {
         if (!writable) {
             doRestore = false;
             AddError(target + std::string(kAccessDenied));
+        } else if (BackupTargetInUse(target)) {
+            // Replaced under it, that process would go on writing to a file
+            // nobody opens again.
+            doRestore = false;
+            AddError(target + std::string(kTargetInUse));
         }
     }
 }

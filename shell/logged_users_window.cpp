@@ -179,12 +179,16 @@ void TfmLoggedUsers::showEvent(QShowEvent* event) {
     }
     raise();
     activateWindow();
+    // The rows of runs that are gone are not shown.
+    zod::TZODTable& users = dm_.ActiveUsers();
+    if (!users.GetExclusive() && users.Active() && dm_.ClearGoneSessions() > 0) Reload();
     timer_->start();
 }
 
 void TfmLoggedUsers::Timer1Timer() {
     zod::TZODTable& users = dm_.ActiveUsers();
     if (users.GetExclusive() || !users.Active()) return;
+    dm_.ClearGoneSessions();
     users.Refresh();
     Reload();
 }

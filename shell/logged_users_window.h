@@ -5,7 +5,9 @@
 // there is more than one row. Its Session Verification removes every row
 // but this run's: the rows left behind by sessions that ended abnormally,
 // which only an exclusive open of the table (no other user working) can
-// prove stale.
+// prove stale. The rows of runs whose process is gone (their presence byte
+// free, datamodel/session_presence.h) are cleared whenever the window reads
+// the table.
 //
 // Shown modally by the main window (the Module menu and the current-user
 // pane); while it shows, the main window's tool panel is collapsed through
@@ -71,8 +73,9 @@ public:
     TfmLoggedUsers(const TfmLoggedUsers&) = delete;
     TfmLoggedUsers& operator=(const TfmLoggedUsers&) = delete;
 
-    // One tick of the refresh timer: reads the table again, unless it is
-    // open exclusively (a verification runs) or closed.
+    // One tick of the refresh timer: clears the rows of runs that are gone
+    // and reads the table again, unless it is open exclusively (a
+    // verification runs) or closed.
     void Timer1Timer();
     // The Session Verification of the Verify button: after the beep and
     // "...Okay to proceed?" (No ends here) the table is reopened

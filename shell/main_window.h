@@ -26,6 +26,7 @@
 #include "platform/browser/web_page.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
 #include "datamodel/transmittal_folders.h"
 #include "platform/datetime/format_settings.h"
 #include "shell/client_page_requests.h"
@@ -135,6 +136,9 @@ struct ShellEnvironment {
     // sessions, nothing to delete or disconnect, no database to describe).
     std::function<bool()> DatabaseConnected;
     std::function<int32_t()> CountSessions;
+    // The other sessions' users and machines, named in the refusal of the
+    // commands that need the database alone; empty: none named.
+    std::function<std::vector<datamodel::SessionPresenceOwner>()> OtherSessions;
     std::function<void()> DeleteSession;
     std::function<void()> DisconnectDatabases;
     std::function<zod::TZODDatabase*()> YearDatabase;

@@ -6,16 +6,23 @@
 #include "shell/main_window.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
+#include "datamodel/system_routines.h"
+#include "platform/base/machine_name.h"
+#include "platform/files/file_errors.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/help_viewer.h"
 #include "quillory/tax_year.h"
 #include "shell/backup_window.h"
 #include "shell/help_menu.h"
+#include "shell/others_logged_in.h"
 
 #include <QEventLoopLocker>
 
+#include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -54,7 +61,33 @@ void TqlMain::ShowBackupWindow(bool backupOnly) {
         .Program = program_,
         .ShowHelp = [this](int32_t topic) { ShowHelpContext(topic); },
         .TargetWritable = {},
+        // The databases are closed while the window shows: the others are
+        // found by their presence files beside the year database.
+        .RequireDatabaseAlone =
+            [this](std::string_view action) {
+                if (program_.CurrentDatabaseFile.empty()) return;
+                const std::vector<datamodel::SessionPresenceOwner> others =
+                    datamodel::RunningSessionsBeside(program_.CurrentDatabaseFile, program_.SessionGuid);
+                if (!others.empty()) shell::RaiseOthersLoggedIn(action, others);
+            },
     };
+    // The database is this window's for as long as it shows: a run that
+    // starts meanwhile finds the claim and stays out. A claim another
+    // window holds refuses this one.
+    datamodel::TSessionPresence claim;
+    try {
+        if (!program_.CurrentDatabaseFile.empty())
+            claim.Hold(program_.CurrentDatabaseFile, datamodel::kWholeDatabaseClaim,
+                       {datamodel::GetLogonUserName(), platform::MachineName()});
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() == EACCES) {
+            datamodel::SessionPresenceOwner claimant;
+            datamodel::LookAtSessionPresence(program_.CurrentDatabaseFile, datamodel::kWholeDatabaseClaim, &claimant);
+            shell::RaiseOthersLoggedIn("Backup or Restore", {claimant});
+        }
+        // A folder where the claim cannot be written: the checks at the
+        // buttons and before each restored file still hold.
+    }
     auto window = std::make_unique<TqlBackup>(std::move(context), this);
     // The description is the last four characters of the year alias.
     const std::string_view alias = quillory::kYearDatabaseAlias;

@@ -25,7 +25,10 @@ void TqlMain::EncodeIntelligentMailBarcode(std::string_view barcodeId, std::stri
 
 void TqlMain::ResetPdfWriterSettings() { shell::ResetPdfWriterSettings(services_.settings); }
 
-void TqlMain::RaiseOthersLoggedIn(std::string_view action) { shell::RaiseOthersLoggedIn(action); }
+void TqlMain::RaiseOthersLoggedIn(std::string_view action) {
+    shell::RaiseOthersLoggedIn(action, environment_.OtherSessions ? environment_.OtherSessions()
+                                                                  : std::vector<datamodel::SessionPresenceOwner>{});
+}
 
 void TqlMain::ShowMessageWindow(std::string_view text) {
     TfmMsgWindow* note = environment_.MessageWindow ? environment_.MessageWindow() : nullptr;

@@ -164,6 +164,11 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
             datamodel::TQLDM* module = dataModule();
             return module != nullptr ? module->CountSessions() : 0;
         };
+    if (!environment.OtherSessions)
+        environment.OtherSessions = [dataModule] {
+            datamodel::TQLDM* module = dataModule();
+            return module != nullptr ? module->OtherSessions() : std::vector<datamodel::SessionPresenceOwner>{};
+        };
     if (!environment.DeleteSession)
         environment.DeleteSession = [dataModule] {
             if (datamodel::TQLDM* module = dataModule()) module->DeleteSession();

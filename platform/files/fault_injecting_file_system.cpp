@@ -29,6 +29,7 @@ public:
     void WriteAt(const void* buffer, int32_t count, int64_t position) override {
         Live(FileCall::Write, "Cannot write file").WriteAt(buffer, count, position);
     }
+    bool StillAtPath() override { return inner_->StillAtPath(); }
     int64_t GetSize() override { return Live(FileCall::GetSize, "Cannot get the size of file").GetSize(); }
     void SetSize(int64_t size) override { Live(FileCall::SetSize, "Cannot set the size of file").SetSize(size); }
     void Sync() override {

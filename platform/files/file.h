@@ -101,6 +101,15 @@ public:
     // reads through the view. The default answers nullptr.
     virtual const volatile uint8_t* MapSharedView(int64_t position, int64_t count);
 
+    // Whether the file this handle has open is still the one its path names:
+    // false once another program replaced the file under that name (a
+    // rename over it) or removed it, so that what is written through the
+    // handle reaches no file anybody opens again. Raises EInOutError when
+    // the handle is closed or the path cannot be looked at for another
+    // reason than its absence. The default answers true (file systems
+    // without names that others can change).
+    virtual bool StillAtPath();
+
     // Releases the handle and its locks. Later calls but Close raise
     // EInOutError EBADF; a second Close does nothing. Raises EInOutError when
     // the system reports a failure (the handle is released all the same).

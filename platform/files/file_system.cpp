@@ -33,6 +33,8 @@ bool File::IsRangeFree(int64_t position, int64_t count) {
 
 const volatile uint8_t* File::MapSharedView(int64_t, int64_t) { return nullptr; }
 
+bool File::StillAtPath() { return true; }
+
 void FileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
     if (SizeOf(to) >= 0) throw EInOutError("Cannot rename file", from, EEXIST);
     Rename(from, to);

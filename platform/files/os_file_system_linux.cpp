@@ -123,6 +123,16 @@ public:
     const std::string& Path() const override { return handle_.Path(); }
     FileAccess Access() const override { return access_; }
 
+    bool StillAtPath() override {
+        RequireOpen("Cannot look at file");
+        struct stat st;
+        if (::stat(handle_.Path().c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return false;
+            throw EInOutError("Cannot look at file", Path(), errno);
+        }
+        return st.st_dev == key_.first && st.st_ino == key_.second;
+    }
+
     int32_t ReadAt(void* buffer, int32_t count, int64_t position) override {
         RequireOpen("Cannot read file");
         return handle_.ReadAt(buffer, count, position);

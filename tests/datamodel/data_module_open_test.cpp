@@ -7,6 +7,7 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/reference_lists.h"
+#include "datamodel/session_presence.h"
 #include "datamodel/state_fips_code.h"
 #include "datamodel/system_routines.h"
 #include "datamodel/table_schema.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/recording_application.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
+#include "tests/engine/storage/disk/process_runner.h"
 #include "tests/platform/files/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +453,40 @@ TEST_F(OpenSequence, TheApplicationPasswordIsTrimmedAndCaseSensitive) {
 }
 
 // ---- Connection failures.
+
+// A run that starts while another process backs up or restores the year
+// database (its claim held) does not open it and says who has it; once the
+// claim is gone the next open sequence connects.
+TEST_F(OpenSequence, AStartWhileABackupOrRestoreRunsIsRefusedWithItsUserNamed) {
+    CreateCurrentYearFile();
+    const std::string file = program_.CurrentDatabaseFile;
+    zod::testing::StartGate claimed; // opened by the child
+    zod::testing::StartGate release; // opened by the test
+    zod::testing::ForkedChild child([&](const std::function<void(const std::string&)>&) {
+        TSessionPresence claim;
+        claim.Hold(file, kWholeDatabaseClaim, {"OTHER", "DESK-2"});
+        claimed.Open();
+        release.WaitInChild();
+        return 0;
+    });
+    ASSERT_TRUE(child.Started());
+    claimed.WaitInChild();
+    dialogs_.ExpectMessageBox("Unable to open the year database right now!\r\n"
+                              "OTHER on DESK-2 is backing it up or restoring it.\r\n"
+                              "Start Quillory again when that has finished.",
+                              "RA2024 Database Connection Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    TQLDM& dm = Create();
+    EXPECT_TRUE(dm.ConnectFailed());
+    EXPECT_FALSE(dm.ZEVIRezuZaduBase().GetConnected());
+    EXPECT_TRUE(application_.Calls().empty()) << "the program goes on";
+
+    release.Open();
+    EXPECT_EQ(child.Wait().ExitCode, 0);
+    dm.OpenCurrentYearDatabase();
+    EXPECT_FALSE(dm.ConnectFailed());
+    EXPECT_TRUE(dm.ZEVIRezuZaduBase().GetConnected());
+}
 
 TEST_F(OpenSequence, AFailedConnectionIsReportedOnceAndTheProgramGoesOn) {
     // No file at all.

@@ -8,12 +8,15 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/query.h"
 #include "engine/access/session.h"
+#include "platform/base/machine_name.h"
 #include "platform/clock/clock.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/datamodel/year_database_fixture.h"
 #include "tests/engine/storage/disk/process_runner.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -473,6 +476,45 @@ TEST_F(SessionProcesses, TwoProcessesEachKeepTheirOwnRow) {
     EXPECT_EQ(end.ExitCode, 0) << end.Report;
     EXPECT_EQ(end.Report, "registered 2 1 0");
     EXPECT_EQ(dm->CountSessions(), 0);
+}
+
+// A run killed (SIGKILL) while registered leaves its row behind; the next
+// count or list of the sessions finds its presence byte free and clears the
+// row and the file, while a run that is still there is kept and named with
+// its machine.
+TEST_F(SessionProcesses, TheRowOfAKilledRunIsClearedWhenMet) {
+    StartGate childRegistered; // opened by the child
+    StartGate neverOpened;     // the child waits on it until it is killed
+    auto child = std::make_unique<ForkedChild>([&](const std::function<void(const std::string&)>&) {
+        std::unique_ptr<TQLDM> dm = Connect(kOtherMachineGuid);
+        SessionRowAccess::Register(*dm);
+        childRegistered.Open();
+        neverOpened.WaitInChild();
+        return 0;
+    });
+    ASSERT_TRUE(child->Started());
+    childRegistered.WaitInChild();
+    std::unique_ptr<TQLDM> dm = Connect(kThisRunGuid);
+    SessionRowAccess::Register(*dm);
+    ASSERT_TRUE(dm->SessionRegistered());
+    const std::string presence = SessionPresencePath(file_, kOtherMachineGuid);
+    struct stat info {};
+    ASSERT_EQ(::stat(presence.c_str(), &info), 0) << presence;
+
+    EXPECT_EQ(dm->CountSessions(), 2) << "a running session is kept";
+    const std::vector<SessionPresenceOwner> running = dm->OtherSessions();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].User, GetLogonUserName());
+    EXPECT_EQ(running[0].Machine, platform::MachineName());
+
+    child.reset(); // SIGKILL, then reaped
+    EXPECT_TRUE(dm->OtherSessions().empty());
+    EXPECT_EQ(dm->CountSessions(), 1);
+    EXPECT_NE(::stat(presence.c_str(), &info), 0) << "the presence file of the killed run is removed";
+    dm->DeleteSession();
+    EXPECT_EQ(dm->CountSessions(), 0);
+    EXPECT_NE(::stat(SessionPresencePath(file_, kThisRunGuid).c_str(), &info), 0)
+        << "this run's presence file goes with its row";
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST(BackupWindowScreenshotTest, EachPage) {
     datamodel::ProgramValues program;
     program.BackupFolder = backups.string();
 
-    TqlBackup window({services.dialogs, services.clock, program, {}, {}});
+    TqlBackup window({services.dialogs, services.clock, program, {}, {}, {}});
     window.SetDescription("2024");
     window.SetSourceFile((data / "quillory.qdb").string());
     window.show();

@@ -10,17 +10,21 @@
 #include "shell/backup_window.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
+#include "platform/files/os_file_system.h"
 #include "platform/text/ansi_case.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/backup_file.h"
 #include "shell/hint_text.h"
+#include "shell/others_logged_in.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/keyed_message_boxes.h"
 #include "tests/shell/test_services.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/support/second_process.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +115,8 @@ protected:
         window_ = std::make_unique<TqlBackup>(
             BackupWindowContext{windowDialogs_ != nullptr ? *windowDialogs_ : services_.dialogs, services_.clock,
                                 program_,
-                                [this](int32_t topic) { helpTopics_.push_back(topic); }, targetWritable_},
+                                [this](int32_t topic) { helpTopics_.push_back(topic); }, targetWritable_,
+                                requireAlone_},
             nullptr);
         window_->SetDescription("2024");
         window_->SetSourceFile(DataFile("quillory.qdb"));
@@ -197,6 +202,7 @@ protected:
     datamodel::ProgramValues program_;
     std::vector<int32_t> helpTopics_;
     std::function<bool(const std::string&)> targetWritable_;
+    std::function<void(std::string_view)> requireAlone_;
     // The dialogs the window is made with; null: the scripted dialogs.
     platform::ui::Dialogs* windowDialogs_ = nullptr;
     std::unique_ptr<TqlBackup> window_;
@@ -459,6 +465,75 @@ TEST_F(BackupWindowTest, UnwritableTargetIsSkippedAndKeptAsItIs) {
     EXPECT_EQ(BackupTestText(window_->ErrorsMemo().toPlainText()),
               "Errors During Restore\n" + notes + " not restored.  Access denied.\n" + DataFile("vov.ini") +
                   " not restored.  Access denied.");
+}
+
+// A restore leaves a file that another process has open as it is, with a
+// line on the Errors page that says why, and restores the others: the
+// second process holds the database file open as every run of the program
+// does, through the platform's files.
+TEST_F(BackupWindowTest, ATargetAnotherProcessHasOpenIsNotReplaced) {
+    MakeArchive("YEAREND.BCK");
+    BackupTestWrite(Data() / "quillory.qdb", "written since");
+    BackupTestWrite(Data() / "notes.txt", "changed");
+    const std::string database = DataFile("quillory.qdb");
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
+        platform::OsFileSystem files;
+        std::unique_ptr<platform::File> open =
+            files.Open(database, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
+        holder.HoldUntilReleased();
+        return std::string("closed");
+    });
+    ASSERT_TRUE(other.WaitUntilHeld());
+    OpenOnArchive("YEAREND.BCK");
+    services_.dialogs.ExpectMessageBox("Click OK to restore the selected archive.", "Restore", DialogButtons::OkCancel,
+                                       DialogIcon::Question, DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox("Restore complete!\r\n\r\n2 files restored to folder\r\n" + Data().string() +
+                                           "\r\n\r\nArchive:\r\n" + (dest_ / "YEAREND.BCK").string(),
+                                       "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox("There were errors during this operation!", "Error", DialogButtons::Ok,
+                                       DialogIcon::Error, DialogResult::Ok);
+    Click("bRestore");
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "closed"));
+
+    EXPECT_EQ(BackupTestRead(Data() / "quillory.qdb"), "written since");
+    EXPECT_EQ(BackupTestRead(Data() / "notes.txt"), "notes of the year\n");
+    EXPECT_EQ(BackupTestText(window_->ErrorsMemo().toPlainText()),
+              "Errors During Restore\n" + database + std::string(kTargetInUse));
+    testing::SaveWindowPicture(*window_, "backup_window_target_in_use");
+}
+
+// Backup and Restore look again for other users when pressed: a run that
+// came in after the window opened (its presence file held by a second
+// process) stops them with its user and machine named, and nothing runs.
+TEST_F(BackupWindowTest, BackupAndRestoreCheckAgainForOthersWhenPressed) {
+    MakeArchive("YEAREND.BCK");
+    BackupTestWrite(Data() / "notes.txt", "changed");
+    const std::string database = DataFile("quillory.qdb");
+    requireAlone_ = [database](std::string_view action) {
+        const std::vector<datamodel::SessionPresenceOwner> others = datamodel::RunningSessionsBeside(database);
+        if (!others.empty()) RaiseOthersLoggedIn(action, others);
+    };
+    OpenOnArchive("YEAREND.BCK");
+    qytest::SecondProcess other([&](qytest::SecondProcess::Holder& holder) {
+        datamodel::TSessionPresence presence;
+        presence.Hold(database, "{99999999-8888-4777-8666-555555555555}", {"OTHER", "DESK-2"});
+        holder.HoldUntilReleased();
+        return std::string("gone");
+    });
+    ASSERT_TRUE(other.WaitUntilHeld());
+    const std::string refusal = OthersLoggedInMessage("Backup or Restore", {{"OTHER", "DESK-2"}});
+
+    services_.dialogs.ExpectMessageBox("Click OK to restore the selected archive.", "Restore", DialogButtons::OkCancel,
+                                       DialogIcon::Question, DialogResult::Ok);
+    services_.dialogs.ExpectMessageBox(refusal, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    Click("bRestore");
+    EXPECT_EQ(BackupTestRead(Data() / "notes.txt"), "changed") << "nothing restored";
+
+    SelectPage(BackupPage::Backup);
+    services_.dialogs.ExpectMessageBox(refusal, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    Click("bBackup");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dest_), fs::directory_iterator()), 1) << "no archive written";
+    EXPECT_TRUE(qytest::EndedWith(other.Release(), "gone"));
 }
 
 TEST(BackupTargetWritableTest, ProbesWithoutCuttingTheFile) {
@@ -937,7 +1012,7 @@ TEST_F(BackupWindowTest, ExitReminderShowsOnlyTheBackupPageAndHidesItsOwner) {
     QWidget owner;
     owner.show();
     window_ = std::make_unique<TqlBackup>(
-        BackupWindowContext{services_.dialogs, services_.clock, program_, {}, {}}, &owner);
+        BackupWindowContext{services_.dialogs, services_.clock, program_, {}, {}, {}}, &owner);
     window_->SetDescription("2024");
     window_->SetSourceFile(DataFile("quillory.qdb"));
     window_->ShowBackupOnly();

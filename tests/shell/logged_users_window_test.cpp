@@ -8,6 +8,7 @@
 #include "shell/logged_users_window.h"
 
 #include "datamodel/program_values.h"
+#include "datamodel/session_presence.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
@@ -317,6 +318,40 @@ TEST_F(LoggedUsersProcessTest, VerificationWhileAnotherUserWorksIsRefusedAndDele
     }
     EXPECT_EQ(dm->CountSessions(), 2);
     EXPECT_TRUE(qytest::EndedWith(other.Release(), "2"));
+}
+
+// A second run that holds its presence file and row, then is killed
+// (SIGKILL): the window showed both rows; its next tick clears the row of
+// the run that is gone and shows this run alone, without a Verify.
+TEST_F(LoggedUsersProcessTest, TheRowOfAKilledRunGoesAtTheNextTick) {
+    auto other = std::make_unique<qytest::SecondProcess>([&](qytest::SecondProcess::Holder& holder) {
+        program_.SessionGuid = std::string(kOtherGuid);
+        platform::ui::HeadlessDialogs dialogs;
+        std::unique_ptr<datamodel::TQLDM> dm = Connect(dialogs);
+        datamodel::TSessionPresence presence;
+        presence.Hold(file_, kOtherGuid, {"OTHER", "DESK-2"});
+        dm->ActiveUsers().Open();
+        AppendSession(dm->ActiveUsers(), "OTHER", kOtherGuid);
+        holder.HoldUntilReleased();
+        return std::string("released");
+    });
+    ASSERT_TRUE(other->WaitUntilHeld());
+
+    program_.SessionGuid = std::string(kThisRunGuid);
+    std::unique_ptr<datamodel::TQLDM> dm = Connect(services_.dialogs);
+    dm->ActiveUsers().Open();
+    AppendSession(dm->ActiveUsers(), "THIS", kThisRunGuid);
+    TfmLoggedUsers window(*dm, services_.Services(), {});
+    window.show();
+    window.Timer1Timer();
+    ASSERT_EQ(window.GridModel().rowCount(), 2) << "a run that is there stays";
+
+    other.reset(); // killed while it holds
+    window.Timer1Timer();
+    EXPECT_EQ(window.GridModel().rowCount(), 1);
+    EXPECT_FALSE(window.Legend().isVisible());
+    EXPECT_EQ(dm->CountSessions(), 1) << "the row is deleted from the table";
+    EXPECT_FALSE(testing::SaveWindowPicture(window, "logged_users_window_after_a_killed_run").empty());
 }
 
 } // namespace

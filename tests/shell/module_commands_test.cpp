@@ -8,6 +8,7 @@
 // ACA, SSA and XML Notepad pages, and the Help menu's support commands.
 #include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
+#include "datamodel/session_presence.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
@@ -49,6 +50,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell::testing {
@@ -89,6 +91,7 @@ protected:
     TqlMain& StartWithDataModule(ShellEnvironment environment = {}) {
         environment.DataModule = [this] { return dm_.get(); };
         environment.CountSessions = [this] { return sessions_ ? *sessions_ : dm_->CountSessions(); };
+        environment.OtherSessions = [this] { return dm_->OtherSessions(); };
         environment.DeleteSession = [this] {
             calls_.push_back("DeleteSession");
             dm_->DeleteSession();
@@ -492,6 +495,48 @@ TEST_F(ModuleCommandsTest, BackupIsRefusedWhileOthersWorkAndOtherwiseRunsOnAClos
     EXPECT_EQ(dm_->CountSessions(), 1) << "this session is registered again";
     EXPECT_TRUE(main.TimerRunning());
     EXPECT_TRUE(main.isVisible());
+}
+
+// Another run that is there (its presence file held) refuses the backup by
+// name and machine; the row of a run that is gone (its presence file left
+// unlocked, as a killed run leaves it) is cleared on the way and neither
+// named nor counted; once the other run has gone too, the backup runs.
+TEST_F(ModuleCommandsTest, BackupRefusalNamesTheOthersAndClearsRunsThatAreGone) {
+    ShellEnvironment environment;
+    environment.RunBackupWindow = [&](TqlBackup&) { calls_.push_back("Backup"); };
+    StartWithDataModule(std::move(environment));
+    const std::string database = dm_->ZEVIRezuZaduBase().GetDatabaseFileName();
+    constexpr std::string_view kRunningGuid = "{22222222-3333-4444-8555-666666666666}";
+    constexpr std::string_view kGoneGuid = "{77777777-8888-4999-8AAA-BBBBBBBBBBBB}";
+    auto running = std::make_unique<datamodel::TSessionPresence>();
+    running->Hold(database, kRunningGuid, {"ALICE", "DESK-2"});
+    {
+        std::ofstream gone(datamodel::SessionPresencePath(database, kGoneGuid), std::ios::binary);
+        gone << "BOB\r\nDESK-3\r\n";
+    }
+    zod::TZODTable& users = dm_->ActiveUsers();
+    for (const auto& [user, guid] : {std::pair{"ALICE", kRunningGuid}, std::pair{"BOB", kGoneGuid}}) {
+        users.Append();
+        users.FieldByName("UserID").SetAsString(user);
+        users.FieldByName("MyGuid").SetAsString(guid);
+        users.FieldByName("LogOff").SetAsBoolean(false);
+        users.Post();
+    }
+
+    ExpectError(OthersLoggedInMessage("Backup or Restore", {{"ALICE", "DESK-2"}}));
+    ChooseModule("muMainModuleBackup");
+    EXPECT_TRUE(calls_.empty()) << "nothing is closed for a refused backup";
+    EXPECT_EQ(dm_->CountSessions(), 2) << "this run and ALICE's";
+    EXPECT_FALSE(std::filesystem::exists(datamodel::SessionPresencePath(database, kGoneGuid)));
+
+    // ALICE's run is killed: its byte is free, its file and row stay.
+    running.reset();
+    {
+        std::ofstream gone(datamodel::SessionPresencePath(database, kRunningGuid), std::ios::binary);
+        gone << "ALICE\r\nDESK-2\r\n";
+    }
+    ChooseModule("muMainModuleBackup");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"DeleteSession", "DisconnectDatabases", "Backup"}));
 }
 
 // Client management releases the client before the databases close and,

@@ -646,6 +646,9 @@ void TZODDiskPageManager::RunAsCommit(int32_t lockErrorCode, Work work) {
     if (readOnly_)
         throw EZODException::CreateFmt(kErrCommitReadOnly, "Cannot change database file %s: it is opened read-only",
                                        file_->FileName());
+    // A file replaced or removed under this process (a restore by another
+    // program) takes no more commits: what they wrote would be lost.
+    file_->RequireStillAtPath();
     if (!RetryWithSleep(kLockRetryTries, kLockRetrySleepMs, [this] { return LockHeader(); }, clock_))
         throw EZODException(lockErrorCode, "Database is locked");
     try {

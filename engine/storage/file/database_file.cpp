@@ -379,6 +379,24 @@ void TZODDatabaseFile::FlushFileBuffers() {
                                        fileName_, lastError_, SystemText(lastError_));
 }
 
+void TZODDatabaseFile::RequireStillAtPath() {
+    RequireOpen("RequireStillAtPath");
+    bool same = true;
+    try {
+        same = Handle().StillAtPath();
+    } catch (const platform::EInOutError&) {
+        // A name that cannot be looked at (a network hiccup) is no proof of
+        // a replaced file; the write itself reports what fails.
+        return;
+    }
+    if (!same)
+        throw EZODException::CreateFmt(kErrDatabaseFileReplaced,
+                                       "The database file %s was replaced or removed by another program while it "
+                                       "was open here. Nothing more is saved to it: close the program and start it "
+                                       "again to work on the file that is there now.",
+                                       fileName_);
+}
+
 bool TZODDatabaseFile::TryLock(int64_t position, int32_t count) {
     lastError_ = 0;
     return Attempt([&] {

@@ -112,6 +112,11 @@ public:
     // Makes the written data durable (30379).
     void FlushFileBuffers();
 
+    // Raises 30380 when the open file is no longer the one FileName names
+    // (another program replaced or removed it); nothing while it is, or
+    // when the name cannot be looked at. Raises 30376 on a closed file.
+    void RequireStillAtPath();
+
     // Locks (unlocks) `count` bytes at `position`: true when done or when
     // IgnoreLockErrors says a failure counts as done; false when the range
     // is held by another handle or process (or, for an unlock, not held by

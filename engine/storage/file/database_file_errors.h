@@ -22,6 +22,10 @@ inline constexpr int32_t kErrDatabaseFileGetPosition = 30373; // "Cannot Get Fil
 inline constexpr int32_t kErrDatabaseFileSetSize = 30370;     // "Cannot Truncate File '%s' to %d bytes. ..."
 inline constexpr int32_t kErrDatabaseFileGetSize = 30371;     // "Cannot Get File Size for file: '%s'. ..."
 inline constexpr int32_t kErrDatabaseFileFlush = 30379;       // "Cannot flush file buffers for file: '%s'. ..."
+// The file open here is no longer the one its name names: another program
+// replaced it (a rename over it) or removed it. Raised before a commit
+// writes anything, so that nothing more goes to a file nobody opens again.
+inline constexpr int32_t kErrDatabaseFileReplaced = 30380; // "The database file %s was replaced or removed ..."
 // Reads and writes fail with the code their caller passes in.
 
 } // namespace zod

@@ -261,6 +261,45 @@ TEST(OsFileSystemTest, CreateReplacesAReadOnlyFile) {
     file->WriteAt("z", 1, 0);
 }
 
+// A handle knows whether its path still names the file it has open: true
+// while nothing changed or only the bytes did; false once another file was
+// renamed over the name or the name was removed.
+TEST(OsFileSystemTest, AHandleTellsWhenItsFileWasReplacedOrRemoved) {
+    struct Case {
+        const char* name;
+        std::function<void(OsFileSystem&, const std::string&)> change;
+        bool still;
+    };
+    const Case cases[] = {
+        {"unchanged", [](OsFileSystem&, const std::string&) {}, true},
+        {"written through another handle",
+         [](OsFileSystem& files, const std::string& path) {
+             files.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite)->WriteAt("xyz", 3, 0);
+         },
+         true},
+        {"another file renamed over it",
+         [](OsFileSystem& files, const std::string& path) {
+             files.Create(path + ".new")->WriteAt("new", 3, 0);
+             files.Rename(path + ".new", path);
+         },
+         false},
+        {"removed", [](OsFileSystem& files, const std::string& path) { files.Delete(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        OsFileSystem files;
+        const std::string path = dir.File("data.zod");
+        files.Create(path)->WriteAt("old", 3, 0);
+        std::unique_ptr<File> file = files.Open(path, FileAccess::ReadWrite, FileShare::ReadWrite);
+        EXPECT_TRUE(file->StillAtPath());
+        c.change(files, path);
+        EXPECT_EQ(file->StillAtPath(), c.still);
+        file->Close();
+        EXPECT_THROW(file->StillAtPath(), EInOutError) << "a closed handle";
+    }
+}
+
 TEST(OsFileSystemTest, SyncingTheFolderOfAFileInAMissingFolderFails) {
     TempDir dir;
     OsFileSystem files;

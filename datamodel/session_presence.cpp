@@ -1,0 +1,156 @@
+// The presence files of the program's sessions (see session_presence.h).
+#include "datamodel/session_presence.h"
+
+#include "platform/base/exception.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/os_file_system.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datamodel {
+
+namespace {
+
+// The longest presence file read: two short lines.
+constexpr int32_t kPresenceTextMax = 512;
+
+std::string PresenceText(const SessionPresenceOwner& owner) { return owner.User + "\r\n" + owner.Machine + "\r\n"; }
+
+SessionPresenceOwner OwnerFromText(std::string_view text) {
+    SessionPresenceOwner owner;
+    const std::size_t userEnd = text.find("\r\n");
+    owner.User = std::string(text.substr(0, userEnd));
+    if (userEnd != std::string_view::npos) {
+        const std::string_view rest = text.substr(userEnd + 2);
+        owner.Machine = std::string(rest.substr(0, rest.find("\r\n")));
+    }
+    return owner;
+}
+
+} // namespace
+
+std::string SessionPresencePath(std::string_view databaseFile, std::string_view guid) {
+    const std::size_t slash = databaseFile.find_last_of("/\\");
+    const std::size_t dot = databaseFile.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    std::string path(hasExtension ? databaseFile.substr(0, dot) : databaseFile);
+    path += '-';
+    path += guid;
+    path += ".ses";
+    return path;
+}
+
+SessionPresenceState LookAtSessionPresence(std::string_view databaseFile, std::string_view guid,
+                                           SessionPresenceOwner* owner) {
+    const std::string path = SessionPresencePath(databaseFile, guid);
+    platform::OsFileSystem files;
+    try {
+        std::unique_ptr<platform::File> file =
+            files.Open(path, platform::FileAccess::Read, platform::FileShare::ReadWrite);
+        if (owner != nullptr) {
+            std::vector<char> text(kPresenceTextMax);
+            const int32_t read = file->ReadAt(text.data(), kPresenceTextMax, 0);
+            *owner = OwnerFromText(std::string_view(text.data(), static_cast<std::size_t>(read)));
+        }
+        const bool free = file->IsRangeFree(kSessionPresenceLockByte, 1);
+        file->Close();
+        return free ? SessionPresenceState::Gone : SessionPresenceState::Running;
+    } catch (const platform::EInOutError& error) {
+        return error.ErrorCode() == ENOENT ? SessionPresenceState::Unknown : SessionPresenceState::Running;
+    } catch (const platform::Exception&) {
+        return SessionPresenceState::Running;
+    }
+}
+
+std::vector<SessionPresenceOwner> RunningSessionsBeside(std::string_view databaseFile, std::string_view ownGuid) {
+    std::vector<SessionPresenceOwner> running;
+    // Every presence file is "<prefix><key>.ses" beside the database.
+    const std::string prefix = SessionPresencePath(databaseFile, "");
+    const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+    const std::string namePrefix = std::filesystem::path(prefix).filename().string();
+    const std::string suffix = namePrefix.substr(namePrefix.size() - 4); // ".ses"
+    const std::string stem = namePrefix.substr(0, namePrefix.size() - 4);
+    std::error_code error;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() <= namePrefix.size() || name.compare(0, stem.size(), stem) != 0 ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string key = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
+            if (key == kWholeDatabaseClaim || (!ownGuid.empty() && key == ownGuid)) continue;
+            SessionPresenceOwner owner;
+            if (LookAtSessionPresence(databaseFile, key, &owner) == SessionPresenceState::Running)
+                running.push_back(std::move(owner));
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        // A folder that cannot be read to its end: what was found so far.
+    }
+    return running;
+}
+
+bool IsSessionPresenceFileName(std::string_view fileName) {
+    constexpr std::string_view kExtension = ".ses";
+    if (fileName.size() < kExtension.size()) return false;
+    const std::string_view tail = fileName.substr(fileName.size() - kExtension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (static_cast<char>(tail[i] | 0x20) != kExtension[i]) return false;
+    return true;
+}
+
+void RemoveSessionPresence(std::string_view databaseFile, std::string_view guid) {
+    platform::OsFileSystem files;
+    try {
+        files.Delete(SessionPresencePath(databaseFile, guid));
+    } catch (const platform::Exception&) {
+        // Already gone, or not ours to remove: the next look finds it again.
+    }
+}
+
+TSessionPresence::TSessionPresence() = default;
+
+TSessionPresence::~TSessionPresence() { Release(); }
+
+void TSessionPresence::Hold(std::string_view databaseFile, std::string_view guid, const SessionPresenceOwner& owner) {
+    Release();
+    const std::string path = SessionPresencePath(databaseFile, guid);
+    platform::OsFileSystem files;
+    std::unique_ptr<platform::File> file;
+    try {
+        file = files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
+    } catch (const platform::EInOutError& error) {
+        if (error.ErrorCode() != ENOENT) throw;
+        // Made through a handle of its own: a created file is not shared,
+        // and the lookers of other sessions must be able to read it.
+        files.Create(path)->Close();
+        file = files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::ReadWrite);
+    }
+    // A file another run holds is left as it is.
+    if (!file->LockBytes(kSessionPresenceLockByte, 1)) throw platform::EInOutError("Cannot lock file", path, EACCES);
+    const std::string text = PresenceText(owner);
+    file->SetSize(0);
+    file->WriteAt(text.data(), static_cast<int32_t>(text.size()), 0);
+    file_ = std::move(file);
+    path_ = path;
+}
+
+void TSessionPresence::Release() noexcept {
+    if (file_ == nullptr) return;
+    // Removed while still locked, so that no look finds it free meanwhile.
+    platform::OsFileSystem files;
+    try {
+        files.Delete(path_);
+    } catch (const platform::Exception&) {
+    }
+    try {
+        file_->Close();
+    } catch (const platform::Exception&) {
+    }
+    file_.reset();
+    path_.clear();
+}
+
+} // namespace datamodel
