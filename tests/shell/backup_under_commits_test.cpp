@@ -83,7 +83,7 @@ TEST_F(BackupUnderCommitsTest, ArchiveTakenWhileAnotherProcessSavesRestoresToADa
     program.BackupFolder = dest.string();
     const std::string archive = (dest / "UNDERWAY.BCK").string();
     {
-        TqlBackup window(BackupWindowContext{services.dialogs, services.clock, program, {}, {}}, nullptr);
+        TqlBackup window(BackupWindowContext{services.dialogs, services.clock, program, {}, {}, {}}, nullptr);
         window.SetDescription("2024");
         window.SetSourceFile(file_);
         window.show();
