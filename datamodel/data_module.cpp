@@ -36,19 +36,23 @@ bool DataModuleIsFormPrefix(std::string_view prefix) {
 } // namespace
 
 TQLDM::TQLDM(TQLDMCollaborators collaborators)
-    : collaborators_(std::move(collaborators)) {
+    : lockWaitNotice_(collaborators.MainWindow,
+                      [this] { return LockWaitHolderText(Program().CurrentDatabaseFile, Program().SessionGuid); }),
+      collaborators_(std::move(collaborators)) {
     // The databases' password prompts and repair questions go through the
-    // program's dialogs.
-    auto database = [this](std::string_view name, int32_t maxConnections) {
-        auto db = std::make_unique<zod::TZODDatabase>(collaborators_.Dialogs);
+    // program's dialogs; a save that waits for another desktop's work on
+    // the year database says so.
+    auto database = [this](std::string_view name, int32_t maxConnections, zod::TZODLockWait* lockWait) {
+        auto db = lockWait != nullptr ? std::make_unique<zod::TZODDatabase>(collaborators_.Dialogs, *lockWait)
+                                      : std::make_unique<zod::TZODDatabase>(collaborators_.Dialogs);
         db->SetDatabaseName(std::string(name));
         db->MultiUser = true;
         db->MaxConnections = maxConnections;
         return db;
     };
-    currentYear_ = database(kCurrentYearDatabaseName, 500);
-    priorYear_ = database(kPriorYearDatabaseName, 100);
-    formsOverlay_ = database(kFormsOverlayDatabaseName, 500);
+    currentYear_ = database(kCurrentYearDatabaseName, 500, &lockWaitNotice_);
+    priorYear_ = database(kPriorYearDatabaseName, 100, nullptr);
+    formsOverlay_ = database(kFormsOverlayDatabaseName, 500, nullptr);
     formsOverlay_->ReadOnly = true;
     // Neither asks for a password: a refused prior year is skipped, a
     // refused overlay file is reported by the overlay loader.

@@ -23,6 +23,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "datamodel/lock_wait_notice.h"
 #include "datamodel/session_presence.h"
 #include "platform/dataset/data_set.h"
 
@@ -144,7 +145,8 @@ public:
 
     // ---- Components.
     // The current-year database: DatabaseName "ZEVIRezuZadu", multi-user,
-    // 500 connections.
+    // 500 connections; its record changes that wait for another process's
+    // lock tell LockWaitNotice.
     zod::TZODDatabase& ZEVIRezuZaduBase() { return *currentYear_; }
     // The prior-year database "DOVUYearData": multi-user, 100 connections;
     // connected only while the prior year is read.
@@ -205,6 +207,11 @@ public:
     // entry first.
     const std::vector<std::string>& CfspStates() const { return cfspStates_; }
     bool ALEGroupUnlimited() const { return aleGroupUnlimited_; }
+    // The notice of the current-year database's lock waits: shown by the
+    // main window after half a second, naming the other running sessions;
+    // its TakeCancelled tells a table-lock error that the user's Cancel
+    // ended the wait.
+    TLockWaitNotice& LockWaitNotice() { return lockWaitNotice_; }
 
     // ---- The year database (data_module_open.cpp).
     // The open sequence: connects Program().CurrentDatabaseFile, refuses a
@@ -420,6 +427,8 @@ private:
     // The tests' door to the private steps above.
     friend struct TQLDMTestAccess;
 
+    // Made before the databases, which borrow it.
+    TLockWaitNotice lockWaitNotice_;
     std::unique_ptr<zod::TZODDatabase> currentYear_;
     std::unique_ptr<zod::TZODDatabase> priorYear_;
     std::unique_ptr<zod::TZODDatabase> formsOverlay_;

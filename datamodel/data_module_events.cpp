@@ -104,7 +104,8 @@ void TQLDM::AttachPostErrorHandler(std::string_view tableName) {
 
 platform::TDataSetErrorEvent TQLDM::ErrorHandler() {
     return [this](platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action) {
-        DataSetErrorHandler(dataSet, error, action, collaborators_.Dialogs, collaborators_.MainWindow, errorHandlerRefreshing_);
+        DataSetErrorHandler(dataSet, error, action, collaborators_.Dialogs, collaborators_.MainWindow,
+                            errorHandlerRefreshing_, &lockWaitNotice_);
     };
 }
 

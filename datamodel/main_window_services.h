@@ -1,8 +1,8 @@
 // MainWindowServices: what the data model and the helper routines ask of the
 // program's main window, which lives in a layer above them: the message
 // timer bracket, tray balloons, the long-operation notice, saving a group
-// of preferences, the platform name, the status message and the progress
-// meter. The main window implements it; the data module and the routines
+// of preferences, the platform name, the status message, the progress
+// meter and the notice of a save that waits for another user. The main window implements it; the data module and the routines
 // that need it receive it by reference (a constructor argument or a
 // parameter), and it must outlive them. Tests hand in a recording fake
 // (tests/datamodel/recording_main_window_services.h).
@@ -68,6 +68,16 @@ public:
     // Posts Alt + `letter` to the active window, so that the control with
     // that accelerator takes the focus once the current event is done.
     virtual void PostAltKey(char letter) = 0;
+
+    // The notice of a change that waits for another process's lock
+    // (lock_wait_notice.h): a small window with `text` and Cancel, shown
+    // until HideLockWait, that keeps the rest of the program's input out.
+    // PollLockWaitCancel lets the window's own events run and answers
+    // whether its Cancel was pressed since it was shown. Called between
+    // the engine's lock attempts, on this thread.
+    virtual void ShowLockWait(std::string_view text) = 0;
+    virtual bool PollLockWaitCancel() = 0;
+    virtual void HideLockWait() = 0;
 };
 
 } // namespace datamodel

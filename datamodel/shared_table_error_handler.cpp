@@ -2,6 +2,7 @@
 // and changes of other users show (see shared_table_events.h).
 #include "datamodel/shared_table_events.h"
 
+#include "datamodel/lock_wait_notice.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/string_resources.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::string_view kErrorHandlerCaption = "Information";
 constexpr std::string_view kErrorHandlerConstraint = "Constraint violation: Already on file!";
+constexpr std::string_view kErrorHandlerWaitCancelled =
+    "Nothing was saved: you cancelled the wait for another user's work.\r\n\r\n"
+    "Save again when they have finished.";
 // Message-box indexes (message_routines.h): OK or Retry/Cancel, the first
 // button preselected, the information icon.
 constexpr int32_t kErrorHandlerButtonsOk = 1;
@@ -52,9 +56,10 @@ void ErrorHandlerShowChanged(platform::TDataSet& dataSet, platform::ui::Dialogs&
 } // namespace
 
 void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
-                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing) {
+                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing,
+                         TLockWaitNotice* lockWait) {
     AnswerDataSetConflict(dataSet, error, action, dialogs, mainWindow, refreshing,
-                          {kErrorHandlerCaption, false, kErrorHandlerConstraint});
+                          {kErrorHandlerCaption, false, kErrorHandlerConstraint, lockWait});
 }
 
 void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
@@ -70,6 +75,11 @@ void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError
     }
     switch (engineError->ErrorCode()) {
     case zod::eecTableLocked:
+        if (answers.LockWait != nullptr && answers.LockWait->TakeCancelled()) {
+            ShowMessageBox(dialogs, kErrorHandlerWaitCancelled, answers.Caption, kErrorHandlerButtonsOk,
+                           kErrorHandlerDefaultFirst, kErrorHandlerIconInformation);
+            break;
+        }
         if (ErrorHandlerAskRetry(dialogs, kStrTableIsLocked, answers.Caption)) action = platform::daRetry;
         break;
     case zod::eecRecordLocked:

@@ -25,6 +25,7 @@ class Dialogs;
 namespace datamodel {
 
 class MainWindowServices;
+class TLockWaitNotice;
 struct ProgramValues;
 
 // ---- Field layouts (shared_table_fields.cpp).
@@ -118,8 +119,11 @@ std::string WithTrailingSeparator(std::string_view folder);
 // data set still editing the refused row posts it again before it
 // refreshes; the error of that post comes back here and is dropped without
 // a second message.
+// A table-lock error after a wait that `lockWait` (when not null) saw
+// cancelled tells the user that nothing was saved, without Retry.
 void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& error, platform::TDataAction& action,
-                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing);
+                         platform::ui::Dialogs& dialogs, MainWindowServices& mainWindow, bool& refreshing,
+                         TLockWaitNotice* lockWait = nullptr);
 
 // How an owner of data sets answers the engine's conflicts: the caption of
 // the lock and conflict messages; whether a record deleted by another user
@@ -129,6 +133,9 @@ struct DataSetConflictAnswers {
     std::string_view Caption;
     bool ReopenAfterDeletion = false;
     std::string_view ConstraintText = {};
+    // The notice of the database's lock waits, asked whether a table-lock
+    // error ended a wait the user cancelled; nullptr: never.
+    TLockWaitNotice* LockWait = nullptr;
 };
 // The handler above with the answers of its owner: DataSetErrorHandler is
 // this with {"Information", false, "Constraint violation: Already on

@@ -2,9 +2,11 @@
 // error handler of the window's return table, where the locks and changes
 // of other users show. It answers as the data module's shared handler does,
 // with the window's caption on its messages, and a record another user
-// deleted closes and reopens the table.
+// deleted closes and reopens the table; a save whose wait for another
+// user the user cancelled is told as not saved.
 #include "formkit/tax_child.h"
 
+#include "datamodel/data_module.h"
 #include "datamodel/shared_table_events.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/main_window.h"
@@ -17,7 +19,7 @@ void TTaxChild::DataSetEditError(platform::TDataSet& dataSet, platform::EDatabas
                                  platform::TDataAction& action) {
     const std::string caption = platform::ui::FromQString(windowTitle());
     datamodel::AnswerDataSetConflict(dataSet, error, action, services_.Desktop.dialogs, services_.MainWindow,
-                                     refreshing_, {caption, true, {}});
+                                     refreshing_, {caption, true, {}, &services_.DataModule.LockWaitNotice()});
 }
 
 } // namespace formkit

@@ -17,7 +17,9 @@
 // menu's tools, pages and windows; the Help menu's support commands),
 // main_window_menu_captions.cpp (the command-state refresh of each tick),
 // main_window_transmittals.cpp (viewing and deleting a transmittal's
-// filers), main_window_integrated_browser.cpp (the integrated browser).
+// filers), main_window_integrated_browser.cpp (the integrated browser),
+// main_window_lock_wait.cpp (the notice of a save waiting for another
+// user).
 //
 // Qt's user-interface thread only; a QApplication must exist.
 #pragma once
@@ -32,6 +34,7 @@
 #include "shell/client_page_requests.h"
 #include "shell/form_windows.h"
 #include "shell/help_menu.h"
+#include "shell/lock_wait_box.h"
 #include "shell/preferences_storage.h"
 #include "quillory/tax_year.h"
 
@@ -294,6 +297,13 @@ public:
     void HideMeter() override;
     void SetBusyCursor(bool busy) override;
     void PostAltKey(char letter) override;
+    // The lock-wait box (main_window_lock_wait.cpp); the message timer
+    // rests while it is shown.
+    void ShowLockWait(std::string_view text) override;
+    bool PollLockWaitCancel() override;
+    void HideLockWait() override;
+    // The lock-wait box while it is shown; nullptr otherwise.
+    TLockWaitBox* LockWaitBox() const { return lockWaitBox_.get(); }
 
     // ---- HelpMenuHost.
     QWidget* HostWindow() override { return this; }
@@ -971,6 +981,10 @@ private:
 
     ControlHints* controlHints_ = nullptr;
     QTimer* timer1_ = nullptr;
+    // The window of a save waiting for another user, while it waits, and
+    // whether the message timer ran before it showed.
+    std::unique_ptr<TLockWaitBox> lockWaitBox_;
+    bool lockWaitTimerRan_ = false;
     QSystemTrayIcon* trayIcon_ = nullptr;
 
     std::unique_ptr<zod::TZODDatabase> zodDatabase1_;

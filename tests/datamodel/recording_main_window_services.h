@@ -59,6 +59,13 @@ public:
         Record(busy ? "SetBusyCursor(1)" : "SetBusyCursor(0)");
     }
     void PostAltKey(char letter) override { Record(std::string("PostAltKey(") + letter + ")"); }
+    void ShowLockWait(std::string_view text) override { Record("ShowLockWait(" + std::string(text) + ")"); }
+    // Answers the Cancel a test set with CancelLockWaitAtPoll.
+    bool PollLockWaitCancel() override {
+        Record("PollLockWaitCancel");
+        return ++lockWaitPolls_ == cancelAtPoll_;
+    }
+    void HideLockWait() override { Record("HideLockWait"); }
 
     // Every call, in order.
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -70,6 +77,11 @@ public:
     const std::string& StatusMessage() const { return statusMessage_; }
     bool BusyCursor() const { return busyCursor_; }
     void SetPlatformName(std::string name) { platformName_ = std::move(name); }
+    // The `poll`-th PollLockWaitCancel from now answers Cancel (0: none).
+    void CancelLockWaitAtPoll(int poll) {
+        cancelAtPoll_ = poll;
+        lockWaitPolls_ = 0;
+    }
 
 private:
     void Record(std::string call) { calls_.push_back(std::move(call)); }
@@ -78,6 +90,8 @@ private:
     bool timerRunning_ = true;
     std::vector<std::pair<std::string, std::string>> trayMessages_;
     std::vector<std::string> savedSections_;
+    int lockWaitPolls_ = 0;
+    int cancelAtPoll_ = 0;
     std::string statusMessage_;
     bool busyCursor_ = false;
     std::string platformName_ = "WINNT";

@@ -79,6 +79,9 @@ public:
     void HideMeter() override {}
     void SetBusyCursor(bool) override {}
     void PostAltKey(char) override {}
+    void ShowLockWait(std::string_view) override {}
+    bool PollLockWaitCancel() override { return false; }
+    void HideLockWait() override {}
 };
 
 class ImportOptionDialogsTest : public ::testing::Test {

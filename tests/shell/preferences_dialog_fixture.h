@@ -61,6 +61,9 @@ public:
     void HideMeter() override {}
     void SetBusyCursor(bool) override {}
     void PostAltKey(char) override {}
+    void ShowLockWait(std::string_view) override {}
+    bool PollLockWaitCancel() override { return false; }
+    void HideLockWait() override {}
 
     bool timerRunning = true;
     std::vector<std::string> savedSections;

@@ -198,8 +198,10 @@ void TZODLocalCursor::EditRecord() {
     TableLockScope scope(*this);
     auto& disk = dynamic_cast<TZODDiskTableData&>(*TableData);
     ReleaseEditLocks();
+    // Another process's transaction keeps edit locks out for as long as it
+    // runs: the session's owner hears of the wait as for a post's.
     const uint8_t kind = ChangeLockKind(kEditLock);
-    if (!LockTable(kind, kEditLockTries, kEditLockDelayMs, kind == kTransactionWriteLock)) {
+    if (!TakeTableLockSlowly(kind, kEditLockTries, kEditLockDelayMs)) {
         ErrorCode = crTableLocked;
         return;
     }

@@ -5,7 +5,8 @@
 // (lock_wait.h), handed in with the component, hears of it between the
 // attempts: when it asks to give up the insert fails at once with the table
 // lock error and nothing of it is stored; when it keeps waiting the insert
-// is stored as soon as the child commits. Both run on a manual clock, so the
+// is stored as soon as the child commits. An edit of a stored record waits
+// for its edit lock the same way. Both run on a manual clock, so the
 // reported wait is the clock's, not the machine's.
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"
@@ -71,20 +72,25 @@ TEST_F(LockWaitProcessesTest, AWaitForAnotherProcessIsReportedAndEndsAsTheOwnerA
     struct Case {
         const char* name;
         bool keepWaiting;
+        bool edit;                       // ours changes the stored "old" instead of inserting
         std::vector<std::string> stored; // after the child's commit
     };
     const Case cases[] = {
-        {"Cancel: the insert fails, nothing of it stored", false, {"theirs"}},
-        {"Waiting on: stored once the other commits", true, {"ours", "theirs"}},
+        {"Cancel: the insert fails, nothing of it stored", false, false, {"theirs"}},
+        {"Waiting on: stored once the other commits", true, false, {"ours", "theirs"}},
+        {"Cancel of an edit: the edit fails, the record as it was", false, true, {"old", "theirs"}},
+        {"Waiting on with an edit: changed once the other commits", true, true, {"ours", "theirs"}},
     };
+    int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = File(std::string(c.keepWaiting ? "wait" : "cancel") + ".zod");
+        const std::string file = File("wait" + std::to_string(++made) + ".zod");
         CreateFile(file);
         {
             auto database = Component("Maker", file);
             database->Open();
             ComponentSQL(*database).Run("CREATE TABLE R (NAME VARCHAR(10))");
+            if (c.edit) ComponentSQL(*database).Run("INSERT INTO R (NAME) VALUES ('old')");
             database->Close();
         }
 
@@ -138,12 +144,17 @@ TEST_F(LockWaitProcessesTest, AWaitForAnotherProcessIsReportedAndEndsAsTheOwnerA
         table.SetDatabaseName("Ours");
         table.SetTableName("R");
         table.Open();
-        table.Append();
-        table.FieldByName("NAME").SetAsString("ours");
+        // An edit waits in Edit for its lock, an insert in Post.
+        auto change = [&] {
+            if (c.edit) table.Edit();
+            else table.Append();
+            table.FieldByName("NAME").SetAsString("ours");
+            table.Post();
+        };
         if (c.keepWaiting) {
-            EXPECT_NO_THROW(table.Post());
+            EXPECT_NO_THROW(change());
         } else {
-            EXPECT_ANY_THROW(table.Post());
+            EXPECT_ANY_THROW(change());
             table.Cancel();
             // The wait ended at the owner's word, long before the engine's
             // own budget of attempts.
