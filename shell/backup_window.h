@@ -274,6 +274,10 @@ private:
 
     void OnProgress(TPercentage percent);
     void OnRestoreFile(std::string& fileName, bool& doRestore);
+    // After a restore that wrote the year database: its record counters
+    // mended (restore_counter_check.h), the user warned once of the tables
+    // mended; a failure to check is a line of the Errors page.
+    void MendRestoredCounters();
 
     BackupWindowContext context_;
     QWidget* owner_ = nullptr;
@@ -287,6 +291,8 @@ private:
     std::string archiveFolder_;
     std::string archiveFile_;
     std::string lastRestoredFolder_;
+    // Whether the restore that runs wrote the year database file.
+    bool restoredDatabase_ = false;
     Mode mode_ = Mode::Idle;
     int32_t verifyCount_ = 0;
     bool mouseOverArchives_ = false;

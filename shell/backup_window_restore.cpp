@@ -4,12 +4,14 @@
 #include "shell/backup_window.h"
 
 #include "datamodel/message_routines.h"
+#include "platform/base/exception.h"
 #include "platform/files/case_insensitive_path.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/os_file_system.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
+#include "shell/restore_counter_check.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -181,6 +183,7 @@ void TqlBackup::RunRestore(Mode mode) {
     ClearErrors();
     verifyCount_ = 0;
     lastRestoredFolder_.clear();
+    restoredDatabase_ = false;
     // 5. What runs in every case: the window shows the run has ended (the
     //    progress bar gone, "Close" with the focus) before any message
     //    tells the result.
@@ -226,7 +229,22 @@ void TqlBackup::RunRestore(Mode mode) {
         ShowErrorsIfAny();
         throw;
     }
+    if (restoredDatabase_) MendRestoredCounters();
     ShowErrorsIfAny();
+}
+
+void TqlBackup::MendRestoredCounters() {
+    std::vector<std::string> mended;
+    try {
+        CursorScope busy(true);
+        mended = MendRestoredDatabase(databaseFile_);
+    } catch (const platform::Exception& error) {
+        AddError(databaseFile_ + ": the record counters could not be checked. " + error.Message());
+        return;
+    }
+    if (mended.empty()) return;
+    context_.Dialogs.ShowMessageBox(platform::ui::MessageDialog(
+        platform::ui::DialogType::Warning, RecordCountersMendedText(mended), platform::ui::DialogButtons::Ok));
 }
 
 void TqlBackup::OnRestoreFile(std::string& fileName, bool& doRestore) {
@@ -255,6 +273,12 @@ void TqlBackup::OnRestoreFile(std::string& fileName, bool& doRestore) {
             AddError(target + std::string(kTargetInUse));
         }
     }
+    // The year database written: its record counters are checked at the
+    // end of the run.
+    if (doRestore && !databaseFile_.empty() &&
+        std::filesystem::path(platform::ResolvePathIgnoringCase(databaseFile_)).lexically_normal() ==
+            std::filesystem::path(target).lexically_normal())
+        restoredDatabase_ = true;
 }
 
 void TqlBackup::DeleteArchive() {

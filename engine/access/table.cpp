@@ -396,4 +396,8 @@ int64_t TZODTable::GetLastAutoIncValueByName(std::string_view fieldName) {
     return GetLastAutoIncValue(FieldByName(fieldName).Index());
 }
 
+int64_t TZODTable::RaiseLastAutoIncValue(int32_t fieldNo, int64_t value) {
+    return CursorFor(table_error::kNilIndexService).RaiseLastAutoIncValue(fieldNo, value);
+}
+
 } // namespace zod

@@ -279,6 +279,15 @@ public:
                            const TZODStringList& caseInsFields);
     int64_t GetLastAutoIncValue(int32_t fieldNo);
     int64_t GetLastAutoIncValueByName(std::string_view fieldName);
+    // The table's own last value of autoincrement field `fieldNo` (not
+    // this session's), raised to `value` when it is below, so that the
+    // next record drawn gets a number beyond it; the change is the
+    // session's, committed with its transaction or at once outside one.
+    // Answers the last value as it was (a value at or above `value` is
+    // left alone). Raises 30402 / 30403 for a field that is not there,
+    // 20243 "Table is locked" when another connection keeps the table's
+    // write lock past the retries; the table must be open.
+    int64_t RaiseLastAutoIncValue(int32_t fieldNo, int64_t value);
 
     // ---- Events of the copy, import and restructure (the export and
     // batch-move ones are stored only).

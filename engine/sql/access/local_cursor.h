@@ -202,6 +202,10 @@ public:
     void FreeBlobs(bool onlyWritable) override;
     // The last value table field `fieldNo` handed out in this session.
     int64_t GetLastAutoIncValue(int32_t fieldNo) override;
+    // The table's own last value of field `fieldNo`, raised to `value`
+    // when below, as a change of this cursor's session (table_data.h);
+    // answers the last value as it was.
+    int64_t RaiseLastAutoIncValue(int32_t fieldNo, int64_t value) override;
     void StartAutoCommit() override;
     void CommitAutoCommit() override;
     void RollbackAutoCommit() override;

@@ -433,6 +433,11 @@ int64_t TZODLocalCursor::GetLastAutoIncValue(int32_t fieldNo) {
     return TableData->GetLastAutoIncValue(fieldNo, Session);
 }
 
+int64_t TZODLocalCursor::RaiseLastAutoIncValue(int32_t fieldNo, int64_t value) {
+    if (TableData == nullptr) throw EZODException(kErrCursorNil, "Nil pointer occured");
+    return TableData->RaiseLastAutoIncValue(*this, fieldNo, value);
+}
+
 // ---- The auto-commit batch
 
 void TZODLocalCursor::StartAutoCommit() {

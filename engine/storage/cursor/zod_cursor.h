@@ -216,6 +216,13 @@ public:
     // the table's BLOB stream; the base raises 30339.
     virtual void ReadBlobField(uint8_t* buffer, int32_t fieldNo, std::string& bytes);
 
+    // Not a data-set slot: the table's own last value of autoincrement
+    // field `fieldNo`, raised to `value` when it is below, as a change of
+    // the cursor's session; answers the value as it was. The table layer's
+    // cursor asks its table (TZODTableData::RaiseLastAutoIncValue); the
+    // base raises 30339.
+    virtual int64_t RaiseLastAutoIncValue(int32_t fieldNo, int64_t value);
+
     // ---- Non-virtual operations.
 
     // Stores `name` as IndexName and sets IndexID to the ObjectID of the

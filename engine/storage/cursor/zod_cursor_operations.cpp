@@ -149,5 +149,6 @@ void TZODCursor::RollbackAutoCommit() { RaiseNotProvided("RollbackAutoCommit"); 
 bool TZODCursor::CheckConstraints(bool) { RaiseNotProvided("CheckConstraints"); }
 
 void TZODCursor::ReadBlobField(uint8_t*, int32_t, std::string&) { RaiseNotProvided("ReadBlobField"); }
+int64_t TZODCursor::RaiseLastAutoIncValue(int32_t, int64_t) { RaiseNotProvided("RaiseLastAutoIncValue"); }
 
 } // namespace zod

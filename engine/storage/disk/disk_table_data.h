@@ -265,6 +265,13 @@ public:
     // The field manager's last value for the session; 0 when the table is
     // not open.
     int64_t GetLastAutoIncValue(int32_t fieldNo, TZODBaseSession* session) override;
+    // Under the write lock of a record change (multi-user: the header
+    // re-read first, so that other connections' values count), the plain
+    // operation; a raised value writes the header and is applied as a
+    // record change of the cursor is (inside a transaction at its commit).
+    // Raises 20243 "Table is locked" when the write lock cannot be had,
+    // 20176 "Pointer is nil" when the table is not open.
+    int64_t RaiseLastAutoIncValue(TZODCursor& cursor, int32_t fieldNo, int64_t value) override;
     // Re-reads the header, drops the session's temporary pages, rebuilds
     // the session's stale temporary indexes (nothing for a table that is
     // not open).

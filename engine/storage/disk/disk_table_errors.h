@@ -39,5 +39,7 @@ inline constexpr int32_t kErrDiskGetRecNoLocked = 20217;
 inline constexpr int32_t kErrDiskRecordCountLocked = 20218;
 inline constexpr int32_t kErrDiskInternalSetRecNoLocked = 20219;
 inline constexpr int32_t kErrDiskInternalGetRecNoLocked = 20220;
+// The write lock of raising an autoincrement value could not be had.
+inline constexpr int32_t kErrDiskRaiseAutoIncLocked = 20243; // "Table is locked"
 
 } // namespace zod

@@ -291,6 +291,21 @@ int64_t TZODDiskTableData::GetLastAutoIncValue(int32_t fieldNo, TZODBaseSession*
     return FieldManager->GetLastValue(noSession, fieldNo);
 }
 
+int64_t TZODDiskTableData::RaiseLastAutoIncValue(TZODCursor& cursor, int32_t fieldNo, int64_t value) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!HeaderFile || !FieldManager) throw EZODException(kErrDiskTableNoHeaderFile, "Pointer is nil");
+    TZODDiskTableWriteLock write(*this, cursor);
+    if (!write.Granted()) throw EZODException(kErrDiskRaiseAutoIncLocked, "Table is locked");
+    const int32_t sessionID = CursorSessionID(&cursor);
+    if (MultiUserMode()) ReadTableHeader(sessionID);
+    const int64_t before = FieldManager->RaiseLastValue(fieldNo, value);
+    if (value > before) {
+        WriteTableHeader(sessionID);
+        ApplyCursorChanges(cursor);
+    }
+    return before;
+}
+
 void TZODDiskTableData::AfterRollback(int32_t sessionID) {
     TZODDatabaseLock lock(DatabaseData);
     if (!HeaderFile || !RecordManager) return;

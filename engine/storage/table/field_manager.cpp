@@ -281,6 +281,14 @@ void TZODBaseFieldManager::UpdateLastValue(TZODSequenceSession& session, int32_t
     session.AddSequenceLastValue(field.ObjectID, value);
 }
 
+int64_t TZODBaseFieldManager::RaiseLastValue(int32_t fieldNo, int64_t value) {
+    CheckedField(fieldNo);
+    int64_t& last = LastAutoIncValues[static_cast<std::size_t>(fieldNo)];
+    const int64_t before = last;
+    if (value > last) last = value;
+    return before;
+}
+
 // ---- The autoincrement value block.
 
 int32_t TZODBaseFieldManager::AutoIncValuesSize() const {

@@ -129,6 +129,12 @@ public:
     // nothing changes. 30402 / 30403 as IncAutoIncValue.
     void UpdateLastValue(TZODSequenceSession& session, int32_t fieldNo, int64_t value);
 
+    // The table's own last value of field `fieldNo` (no session's); when
+    // `value` is above it, `value` becomes the last value, whatever the
+    // field's direction. No session's last value changes. Answers the last
+    // value as it was. 30402 / 30403 as IncAutoIncValue.
+    int64_t RaiseLastValue(int32_t fieldNo, int64_t value);
+
     // ---- The autoincrement value block (see the top).
 
     // Bytes SaveAutoIncValues writes.

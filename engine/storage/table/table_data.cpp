@@ -283,6 +283,12 @@ void TZODTableData::CancelBLOBs(uint8_t* buffer) {
 
 int64_t TZODTableData::GetLastAutoIncValue(int32_t, TZODBaseSession*) { return 0; }
 
+int64_t TZODTableData::RaiseLastAutoIncValue(TZODCursor&, int32_t fieldNo, int64_t value) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!FieldManager) return 0;
+    return FieldManager->RaiseLastValue(fieldNo, value);
+}
+
 void TZODTableData::AfterRollback(int32_t sessionID) {
     if (!IndexManager) return;
     for (TZODCursor* cursor : Cursors)

@@ -276,6 +276,12 @@ public:
     virtual int64_t InternalGetRecordCount(TZODCursor& cursor) = 0;
     // 0 in the base; the engines answer the field manager's last value.
     virtual int64_t GetLastAutoIncValue(int32_t fieldNo, TZODBaseSession* session);
+    // The table's own last value of autoincrement field `fieldNo`, raised
+    // to `value` when it is below (TZODBaseFieldManager::RaiseLastValue)
+    // as a change of `cursor`'s session; answers the last value as it was.
+    // The base works on the field manager under the database's lock (0
+    // without one); the disk table re-reads and writes its header.
+    virtual int64_t RaiseLastAutoIncValue(TZODCursor& cursor, int32_t fieldNo, int64_t value);
     // Rebuilds the temporary indexes of every connected cursor of that
     // session whose table changed.
     virtual void AfterRollback(int32_t sessionID);
