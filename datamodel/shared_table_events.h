@@ -124,11 +124,16 @@ void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& 
 // How an owner of data sets answers the engine's conflicts: the caption of
 // the lock and conflict messages; whether a record deleted by another user
 // closes and reopens the data set (else it is refreshed); the text shown
-// for a record that cannot be prepared (empty: the error's own message).
+// for a record that cannot be prepared (empty: the error's own message, or
+// the words of a return below); whether the records are returns, whose
+// refused saves and deletes are told in the system's own words with what
+// to do (record_change_messages.h) instead of the engine's text.
+// A refused record lock names who keeps the record when that can be told.
 struct DataSetConflictAnswers {
     std::string_view Caption;
     bool ReopenAfterDeletion = false;
     std::string_view ConstraintText = {};
+    bool Returns = false;
 };
 // The handler above with the answers of its owner: DataSetErrorHandler is
 // this with {"Information", false, "Constraint violation: Already on

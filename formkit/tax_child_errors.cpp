@@ -2,7 +2,8 @@
 // error handler of the window's return table, where the locks and changes
 // of other users show. It answers as the data module's shared handler does,
 // with the window's caption on its messages, and a record another user
-// deleted closes and reopens the table.
+// deleted closes and reopens the table; a refused save or delete is told in
+// the system's own words for a return.
 #include "formkit/tax_child.h"
 
 #include "datamodel/shared_table_events.h"
@@ -17,7 +18,7 @@ void TTaxChild::DataSetEditError(platform::TDataSet& dataSet, platform::EDatabas
                                  platform::TDataAction& action) {
     const std::string caption = platform::ui::FromQString(windowTitle());
     datamodel::AnswerDataSetConflict(dataSet, error, action, services_.Desktop.dialogs, services_.MainWindow,
-                                     refreshing_, {caption, true, {}});
+                                     refreshing_, {caption, true, {}, true});
 }
 
 } // namespace formkit

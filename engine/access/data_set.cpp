@@ -6,6 +6,7 @@
 #include "engine/access/session.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/storage/disk/disk_table_data.h"
 #include "platform/text/ansi_case.h"
 
 #include <cstring>
@@ -105,7 +106,14 @@ TZODCursor& TZODDataSet::RequireCursor() const {
     return *cursor_;
 }
 
-void TZODDataSet::CheckEngineError(int32_t code, std::string_view text) { CheckRecordResult(code, text); }
+void TZODDataSet::CheckEngineError(int32_t code, std::string_view text) const {
+    TZODRecordLockRefusal refusal;
+    if (code == eecRecordLocked && cursor_ != nullptr) {
+        if (auto* disk = dynamic_cast<TZODDiskTableData*>(cursor_->TableData); disk != nullptr)
+            refusal = disk->LastRecordLockRefusal(CursorSessionID(cursor_));
+    }
+    CheckRecordResult(code, text, refusal);
+}
 
 // ---- Opening and closing -----------------------------------------------------------
 

@@ -172,8 +172,9 @@ public:
     // Cancels the cursor's range; true when one was set through the current
     // range buffers.
     bool ClearCursorRange();
-    // Raises EZODEngineError when `code` is not 0.
-    static void CheckEngineError(int32_t code, std::string_view text);
+    // Raises EZODEngineError when `code` is not 0; a refused record lock
+    // carries who kept the record, as the table's lock manager saw it.
+    void CheckEngineError(int32_t code, std::string_view text) const;
     // The engine stream of a BLOB field of the active record (see the
     // stream class); nullptr when the record cannot be read. The record
     // being inserted or edited is read from its buffer, also while
