@@ -13,6 +13,7 @@
 #include "datamodel/system_routines.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/database.h"
+#include "engine/access/local_session.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "platform/base/machine_name.h"
@@ -52,11 +53,15 @@ void SessionCancelPendingEdit(zod::TZODTable& users) {
 // Takes this run's presence file before its row is written, so that no
 // row of a running session is ever found without its held byte. A file that
 // cannot be written leaves the row without one: it is then never cleared
-// as gone, which is the old behaviour.
-void HoldSessionPresence(TSessionPresence& presence, const std::string& databaseFile, std::string_view guid) {
+// as gone, which is the old behaviour. The file names the connection slot
+// of `database`, so that a record lock it holds can be told by whom.
+void HoldSessionPresence(TSessionPresence& presence, const zod::TZODDatabase& database, std::string_view guid) {
+    const std::string& databaseFile = database.GetDatabaseFileName();
     if (databaseFile.empty() || guid.empty()) return;
+    const zod::TZODLocalSession* connection = database.LocalSession();
+    const int32_t slot = connection != nullptr && connection->SessionID >= 0 ? connection->SessionID : -1;
     try {
-        presence.Hold(databaseFile, guid, SessionPresenceOwner{GetLogonUserName(), platform::MachineName()});
+        presence.Hold(databaseFile, guid, SessionPresenceOwner{GetLogonUserName(), platform::MachineName(), slot});
     } catch (const platform::Exception&) {
         presence.Release();
     }
@@ -68,7 +73,7 @@ void TQLDM::RegisterSession() {
     zod::TZODTable& users = *activeUsers_;
     // The rows that runs killed or crashed left behind go first.
     ClearGoneSessions();
-    HoldSessionPresence(presence_, currentYear_->GetDatabaseFileName(), collaborators_.Program.SessionGuid);
+    HoldSessionPresence(presence_, *currentYear_, collaborators_.Program.SessionGuid);
     users.First();
     // Without a last session there is no row of an earlier run to find.
     if (collaborators_.Program.PrefLastSession.empty()) collaborators_.Program.PrefLastSession = collaborators_.Program.SessionGuid;

@@ -6,6 +6,7 @@
 #include "platform/files/os_file_system.h"
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,20 +15,61 @@ namespace datamodel {
 
 namespace {
 
-// The longest presence file read: two short lines.
+// The longest presence file read: three short lines.
 constexpr int32_t kPresenceTextMax = 512;
 
-std::string PresenceText(const SessionPresenceOwner& owner) { return owner.User + "\r\n" + owner.Machine + "\r\n"; }
+std::string PresenceText(const SessionPresenceOwner& owner) {
+    std::string text = owner.User + "\r\n" + owner.Machine + "\r\n";
+    if (owner.Slot >= 0) text += std::to_string(owner.Slot) + "\r\n";
+    return text;
+}
+
+// The text up to the next line break, and `text` moved past it.
+std::string_view NextPresenceLine(std::string_view& text) {
+    const std::size_t end = text.find("\r\n");
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    return line;
+}
 
 SessionPresenceOwner OwnerFromText(std::string_view text) {
     SessionPresenceOwner owner;
-    const std::size_t userEnd = text.find("\r\n");
-    owner.User = std::string(text.substr(0, userEnd));
-    if (userEnd != std::string_view::npos) {
-        const std::string_view rest = text.substr(userEnd + 2);
-        owner.Machine = std::string(rest.substr(0, rest.find("\r\n")));
-    }
+    owner.User = std::string(NextPresenceLine(text));
+    owner.Machine = std::string(NextPresenceLine(text));
+    const std::string_view slot = NextPresenceLine(text);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(slot.data(), slot.data() + slot.size(), value);
+    if (!slot.empty() && error == std::errc() && end == slot.data() + slot.size() && value >= 0) owner.Slot = value;
     return owner;
+}
+
+// Calls `visit` with the key and owner of every running presence file
+// beside `databaseFile` but the claim of a backup or restore, until it
+// answers false.
+template <typename Visit>
+void VisitRunningPresences(std::string_view databaseFile, Visit visit) {
+    // Every presence file is "<prefix><key>.ses" beside the database.
+    const std::string prefix = SessionPresencePath(databaseFile, "");
+    const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+    const std::string namePrefix = std::filesystem::path(prefix).filename().string();
+    const std::string suffix = namePrefix.substr(namePrefix.size() - 4); // ".ses"
+    const std::string stem = namePrefix.substr(0, namePrefix.size() - 4);
+    std::error_code error;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() <= namePrefix.size() || name.compare(0, stem.size(), stem) != 0 ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string key = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
+            if (key == kWholeDatabaseClaim) continue;
+            SessionPresenceOwner owner;
+            if (LookAtSessionPresence(databaseFile, key, &owner) != SessionPresenceState::Running) continue;
+            if (!visit(key, std::move(owner))) return;
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        // A folder that cannot be read to its end: what was found so far.
+    }
 }
 
 } // namespace
@@ -67,29 +109,22 @@ SessionPresenceState LookAtSessionPresence(std::string_view databaseFile, std::s
 
 std::vector<SessionPresenceOwner> RunningSessionsBeside(std::string_view databaseFile, std::string_view ownGuid) {
     std::vector<SessionPresenceOwner> running;
-    // Every presence file is "<prefix><key>.ses" beside the database.
-    const std::string prefix = SessionPresencePath(databaseFile, "");
-    const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
-    const std::string namePrefix = std::filesystem::path(prefix).filename().string();
-    const std::string suffix = namePrefix.substr(namePrefix.size() - 4); // ".ses"
-    const std::string stem = namePrefix.substr(0, namePrefix.size() - 4);
-    std::error_code error;
-    try {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() <= namePrefix.size() || name.compare(0, stem.size(), stem) != 0 ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                continue;
-            const std::string key = name.substr(stem.size(), name.size() - stem.size() - suffix.size());
-            if (key == kWholeDatabaseClaim || (!ownGuid.empty() && key == ownGuid)) continue;
-            SessionPresenceOwner owner;
-            if (LookAtSessionPresence(databaseFile, key, &owner) == SessionPresenceState::Running)
-                running.push_back(std::move(owner));
-        }
-    } catch (const std::filesystem::filesystem_error&) {
-        // A folder that cannot be read to its end: what was found so far.
-    }
+    VisitRunningPresences(databaseFile, [&](const std::string& key, SessionPresenceOwner owner) {
+        if (ownGuid.empty() || key != ownGuid) running.push_back(std::move(owner));
+        return true;
+    });
     return running;
+}
+
+std::optional<SessionPresenceOwner> SessionHoldingSlot(std::string_view databaseFile, int32_t slot) {
+    std::optional<SessionPresenceOwner> holder;
+    if (slot < 0) return holder;
+    VisitRunningPresences(databaseFile, [&](const std::string&, SessionPresenceOwner owner) {
+        if (owner.Slot != slot) return true;
+        holder = std::move(owner);
+        return false;
+    });
+    return holder;
 }
 
 bool IsSessionPresenceFileName(std::string_view fileName) {

@@ -9,6 +9,8 @@
 // File layout (Windows-1252 text):
 //   line 1   the user name (GetLogonUserName)
 //   line 2   the machine name
+//   line 3   the connection slot (SessionID) of the session's year database
+//            connection, in decimal; missing in files of older versions
 //   byte kSessionPresenceLockByte (far beyond the text): the lock byte,
 //            held by the running session through its handle
 //
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,9 @@ inline constexpr std::string_view kWholeDatabaseClaim = "BACKUP";
 struct SessionPresenceOwner {
     std::string User;
     std::string Machine;
+    // The connection slot of the session's year database connection; -1
+    // when the file names none.
+    int32_t Slot = -1;
 };
 
 // The presence file of session `guid` beside the database file
@@ -64,6 +70,11 @@ SessionPresenceState LookAtSessionPresence(std::string_view databaseFile, std::s
 // read without opening the database (the claim of a backup or restore and
 // the session `ownGuid` left out). Never raises.
 std::vector<SessionPresenceOwner> RunningSessionsBeside(std::string_view databaseFile, std::string_view ownGuid = {});
+
+// The running session whose presence file beside `databaseFile` names the
+// connection slot `slot` (the claim of a backup or restore left out);
+// nothing when none does, also for a slot below 0. Never raises.
+std::optional<SessionPresenceOwner> SessionHoldingSlot(std::string_view databaseFile, int32_t slot);
 
 // Whether the file name `fileName` (with or without folders) is one of a
 // presence file: they belong to the running sessions, never to a backup.

@@ -5,7 +5,10 @@
 #include "datamodel/lock_wait_notice.h"
 #include "datamodel/main_window_services.h"
 #include "datamodel/message_routines.h"
+#include "datamodel/record_change_messages.h"
 #include "datamodel/string_resources.h"
+#include "engine/access/data_set.h"
+#include "engine/access/database.h"
 #include "engine/access/engine_error.h"
 
 #include <string>
@@ -27,9 +30,17 @@ constexpr int32_t kErrorHandlerDefaultFirst = 0;
 constexpr int32_t kErrorHandlerIconInformation = 2;
 
 // Offers to try the locked operation again; true for Retry.
-bool ErrorHandlerAskRetry(platform::ui::Dialogs& dialogs, int32_t textId, std::string_view caption) {
-    return ShowMessageBox(dialogs, LoadStr(textId), caption, kErrorHandlerButtonsRetryCancel,
-                          kErrorHandlerDefaultFirst, kErrorHandlerIconInformation) == IDRETRY;
+bool ErrorHandlerAskRetry(platform::ui::Dialogs& dialogs, std::string_view text, std::string_view caption) {
+    return ShowMessageBox(dialogs, text, caption, kErrorHandlerButtonsRetryCancel, kErrorHandlerDefaultFirst,
+                          kErrorHandlerIconInformation) == IDRETRY;
+}
+
+// The year database file of the data set; empty when it is not the
+// engine's.
+std::string ErrorHandlerDatabaseFile(platform::TDataSet& dataSet) {
+    const auto* engineSet = dynamic_cast<const zod::TZODDataSet*>(&dataSet);
+    if (engineSet == nullptr || engineSet->Database() == nullptr) return {};
+    return engineSet->Database()->GetDatabaseFileName();
 }
 
 // Tells that another user changed the record and shows the record as it is
@@ -73,6 +84,13 @@ void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError
         ShowErrorMessage(dialogs, error.what());
         return;
     }
+    if (answers.Returns && answers.ConstraintText.empty()) {
+        const std::string refused = RefusedReturnChangeText(*engineError);
+        if (!refused.empty()) {
+            ShowErrorMessage(dialogs, refused);
+            return;
+        }
+    }
     switch (engineError->ErrorCode()) {
     case zod::eecTableLocked:
         if (answers.LockWait != nullptr && answers.LockWait->TakeCancelled()) {
@@ -80,10 +98,12 @@ void AnswerDataSetConflict(platform::TDataSet& dataSet, platform::EDatabaseError
                            kErrorHandlerDefaultFirst, kErrorHandlerIconInformation);
             break;
         }
-        if (ErrorHandlerAskRetry(dialogs, kStrTableIsLocked, answers.Caption)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, LoadStr(kStrTableIsLocked), answers.Caption)) action = platform::daRetry;
         break;
     case zod::eecRecordLocked:
-        if (ErrorHandlerAskRetry(dialogs, kStrRecordIsLocked, answers.Caption)) action = platform::daRetry;
+        if (ErrorHandlerAskRetry(dialogs, RecordLockedText(*engineError, ErrorHandlerDatabaseFile(dataSet)),
+                                 answers.Caption))
+            action = platform::daRetry;
         break;
     case zod::eecPrepareFailed:
         ShowErrorMessage(dialogs, answers.ConstraintText.empty() ? std::string_view(error.what())

@@ -128,7 +128,11 @@ void DataSetErrorHandler(platform::TDataSet& dataSet, platform::EDatabaseError& 
 // How an owner of data sets answers the engine's conflicts: the caption of
 // the lock and conflict messages; whether a record deleted by another user
 // closes and reopens the data set (else it is refreshed); the text shown
-// for a record that cannot be prepared (empty: the error's own message).
+// for a record that cannot be prepared (empty: the error's own message, or
+// the words of a return below); whether the records are returns, whose
+// refused saves and deletes are told in the system's own words with what
+// to do (record_change_messages.h) instead of the engine's text.
+// A refused record lock names who keeps the record when that can be told.
 struct DataSetConflictAnswers {
     std::string_view Caption;
     bool ReopenAfterDeletion = false;
@@ -136,6 +140,9 @@ struct DataSetConflictAnswers {
     // The notice of the database's lock waits, asked whether a table-lock
     // error ended a wait the user cancelled; nullptr: never.
     TLockWaitNotice* LockWait = nullptr;
+    // Whether the table holds returns: a refused save or delete is told in
+    // the words of a return.
+    bool Returns = false;
 };
 // The handler above with the answers of its owner: DataSetErrorHandler is
 // this with {"Information", false, "Constraint violation: Already on

@@ -3,7 +3,8 @@
 // of other users show. It answers as the data module's shared handler does,
 // with the window's caption on its messages, and a record another user
 // deleted closes and reopens the table; a save whose wait for another
-// user the user cancelled is told as not saved.
+// user the user cancelled is told as not saved, and another refused save
+// or delete is told in the system's own words for a return.
 #include "formkit/tax_child.h"
 
 #include "datamodel/data_module.h"
@@ -19,7 +20,7 @@ void TTaxChild::DataSetEditError(platform::TDataSet& dataSet, platform::EDatabas
                                  platform::TDataAction& action) {
     const std::string caption = platform::ui::FromQString(windowTitle());
     datamodel::AnswerDataSetConflict(dataSet, error, action, services_.Desktop.dialogs, services_.MainWindow,
-                                     refreshing_, {caption, true, {}, &services_.DataModule.LockWaitNotice()});
+                                     refreshing_, {caption, true, {}, &services_.DataModule.LockWaitNotice(), true});
 }
 
 } // namespace formkit

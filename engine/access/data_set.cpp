@@ -6,6 +6,7 @@
 #include "engine/access/session.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/foundation/core/memory_manager.h"
+#include "engine/storage/disk/disk_table_data.h"
 #include "platform/text/ansi_case.h"
 
 #include <cstring>
@@ -106,6 +107,15 @@ TZODCursor& TZODDataSet::RequireCursor() const {
 }
 
 void TZODDataSet::CheckEngineError(int32_t code, std::string_view text) { CheckRecordResult(code, text); }
+
+void TZODDataSet::CheckCursorResult(int32_t code, std::string_view text) const {
+    TZODRecordLockRefusal refusal;
+    if (code == eecRecordLocked && cursor_ != nullptr) {
+        if (auto* disk = dynamic_cast<TZODDiskTableData*>(cursor_->TableData); disk != nullptr)
+            refusal = disk->LastRecordLockRefusal(CursorSessionID(cursor_));
+    }
+    CheckRecordResult(code, text, refusal);
+}
 
 // ---- Opening and closing -----------------------------------------------------------
 
@@ -460,7 +470,7 @@ void TZODDataSet::InternalEdit() {
     InternalSetToRecord(ActiveBuffer());
     try {
         cursor.EditRecord();
-        CheckEngineError(cursor.ErrorCode, cursor.ErrorText);
+        CheckCursorResult(cursor.ErrorCode, cursor.ErrorText);
     } catch (...) {
         FreeOldRecordBuffer();
         throw;
@@ -484,7 +494,7 @@ void TZODDataSet::InternalCancel() {
     }
     cursor.OldRecordBuffer = nullptr;
     FreeOldRecordBuffer();
-    CheckEngineError(cursor.ErrorCode, cursor.ErrorText);
+    CheckCursorResult(cursor.ErrorCode, cursor.ErrorText);
     editingState_ = platform::dsBrowse;
 }
 
@@ -503,7 +513,7 @@ void TZODDataSet::InternalPost() {
     cursor.OldRecordBuffer = nullptr;
     // A failed post keeps the old-record copy for the retry.
     if (!inserting && cursor.ErrorCode == 0) FreeOldRecordBuffer();
-    CheckEngineError(cursor.ErrorCode, cursor.ErrorText);
+    CheckCursorResult(cursor.ErrorCode, cursor.ErrorText);
     editingState_ = platform::dsBrowse;
 }
 
@@ -514,7 +524,7 @@ void TZODDataSet::InternalAddRecord(platform::TRecordBuffer buffer, bool append)
     if (readOnly_) RaiseEngine(dataset_error::kAddReadOnly, kReadOnlyMode);
     cursor_->RecordBuffer = buffer;
     cursor_->PostRecord(true);
-    CheckEngineError(cursor_->ErrorCode, cursor_->ErrorText);
+    CheckCursorResult(cursor_->ErrorCode, cursor_->ErrorText);
 }
 
 void TZODDataSet::InternalDelete() {
@@ -523,7 +533,7 @@ void TZODDataSet::InternalDelete() {
     cursor_->RecordBuffer = ActiveBuffer();
     InternalSetToRecord(ActiveBuffer());
     cursor_->DeleteRecord();
-    CheckEngineError(cursor_->ErrorCode, cursor_->ErrorText);
+    CheckCursorResult(cursor_->ErrorCode, cursor_->ErrorText);
 }
 
 void TZODDataSet::InternalRefresh() {

@@ -18,7 +18,7 @@
 // NULL. BLOB fields go through TZODBLOBStream.
 //
 // Record changes: every write (post, add, delete, edit, cancel) ends with
-// CheckEngineError on the cursor's result code, so a refusal of the storage
+// CheckCursorResult on the cursor's result code, so a refusal of the storage
 // layer (a lock held by another user, a record changed or deleted meanwhile)
 // reaches the caller as EZODEngineError, which is an EDatabaseError and so
 // reaches OnPostError / OnEditError / OnDeleteError. A failed post leaves
@@ -174,6 +174,9 @@ public:
     bool ClearCursorRange();
     // Raises EZODEngineError when `code` is not 0.
     static void CheckEngineError(int32_t code, std::string_view text);
+    // The same after an operation of the cursor; a refused record lock
+    // carries who kept the record, as the table's lock manager saw it.
+    void CheckCursorResult(int32_t code, std::string_view text) const;
     // The engine stream of a BLOB field of the active record (see the
     // stream class); nullptr when the record cannot be read. The record
     // being inserted or edited is read from its buffer, also while

@@ -54,8 +54,11 @@ EZODEngineError EngineErrorFromPreparation(const std::exception& failure) {
     return EZODEngineError(eecPrepareFailed, failure.what());
 }
 
-void CheckRecordResult(int32_t errorCode, std::string_view errorText) {
-    if (errorCode != eecNone) throw EZODEngineError(errorCode, errorText);
+void CheckRecordResult(int32_t errorCode, std::string_view errorText, const TZODRecordLockRefusal& refusal) {
+    if (errorCode == eecNone) return;
+    EZODEngineError error(errorCode, errorText);
+    error.SetLockRefusal(refusal);
+    throw error;
 }
 
 } // namespace zod

@@ -6,6 +6,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/system_routines.h"
 #include "datamodel/table_writers.h"
+#include "engine/access/local_session.h"
 #include "engine/access/query.h"
 #include "engine/access/session.h"
 #include "platform/base/machine_name.h"
@@ -497,6 +498,15 @@ TEST_F(SessionProcesses, TheRowOfAKilledRunIsClearedWhenMet) {
     std::unique_ptr<TQLDM> dm = Connect(kThisRunGuid);
     SessionRowAccess::Register(*dm);
     ASSERT_TRUE(dm->SessionRegistered());
+    // This run's presence file names its connection slot, through which a
+    // record lock it holds is told by whom.
+    const int32_t slot = dm->ZEVIRezuZaduBase().LocalSession()->SessionID;
+    SessionPresenceOwner own;
+    EXPECT_EQ(LookAtSessionPresence(file_, kThisRunGuid, &own), SessionPresenceState::Running);
+    EXPECT_EQ(own.Slot, slot);
+    const std::optional<SessionPresenceOwner> holder = SessionHoldingSlot(file_, slot);
+    ASSERT_TRUE(holder.has_value());
+    EXPECT_EQ(holder->Machine, platform::MachineName());
     const std::string presence = SessionPresencePath(file_, kOtherMachineGuid);
     struct stat info {};
     ASSERT_EQ(::stat(presence.c_str(), &info), 0) << presence;

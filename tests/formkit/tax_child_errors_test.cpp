@@ -163,9 +163,23 @@ TEST_F(TaxChildErrorsTest, EveryOtherErrorIsShownAndDropsTheOperation) {
          kCaption, "Table is locked.", DialogResult::Cancel, platform::daAbort},
         {"record lock, retry", engine(zod::eecRecordLocked, ""), DialogButtons::RetryCancel, DialogIcon::Information,
          kCaption, "Record is locked.", DialogResult::Retry, platform::daRetry},
-        {"a record that cannot be prepared shows the engine's text", engine(zod::eecPrepareFailed, "Key violation"),
-         DialogButtons::Ok, DialogIcon::Error, "Error", "", DialogResult::Ok, platform::daAbort},
-        {"update refused", engine(zod::eecUpdateFailed, ""), DialogButtons::Ok, DialogIcon::Error, "Error", "",
+        {"a duplicate ID is told in the system's words with what to do",
+         engine(zod::eecPrepareFailed, "Primary Key constraint 'IX_DEFAULT' violated. Duplicate found."),
+         DialogButtons::Ok, DialogIcon::Error, "Error",
+         "The return could not be saved: the ID the database gave it is already used by another return, so the "
+         "table's record counter is behind its returns. Nothing was stored; your entries are still in the "
+         "window.\r\n\r\nPress Cancel (Esc), make a backup and restore it (Module > Backup/Restore), which sets "
+         "the record counters right, then enter the return again.",
+         DialogResult::Ok, platform::daAbort},
+        {"insert refused", engine(zod::eecAddFailed, ""), DialogButtons::Ok, DialogIcon::Error, "Error",
+         "The return could not be saved: the database did not take it in (another user may be writing to the "
+         "same table). Nothing was stored; your entries are still in the window.\r\n\r\nSave again (F8) in a "
+         "moment.",
+         DialogResult::Ok, platform::daAbort},
+        {"update refused", engine(zod::eecUpdateFailed, ""), DialogButtons::Ok, DialogIcon::Error, "Error",
+         "The return could not be saved: the database did not take it in (another user may be writing to the "
+         "same table). Nothing was stored; your entries are still in the window.\r\n\r\nSave again (F8) in a "
+         "moment.",
          DialogResult::Ok, platform::daAbort},
         {"not the engine's", [] { return std::make_unique<platform::EDatabaseError>("Field 'Id' must have a value"); },
          DialogButtons::Ok, DialogIcon::Error, "Error", "Field 'Id' must have a value", DialogResult::Ok,

@@ -76,6 +76,7 @@
 #pragma once
 
 #include "engine/storage/disk/disk_read_lease.h"
+#include "engine/storage/disk/record_lock_refusal.h"
 #include "engine/storage/format/lock_byte_map.h"
 #include "engine/storage/table/field_manager.h"
 #include "engine/storage/table/table_data.h"
@@ -358,6 +359,9 @@ public:
     bool LockRecord(int32_t sessionID, const TZODRecordID& recordID, int32_t delayMs, int32_t retries);
     bool UnlockRecord(int32_t sessionID, const TZODRecordID& recordID);
     bool IsRecordLocked(int32_t sessionID, const TZODRecordID& recordID);
+    // Who kept the record when the last LockRecord of `sessionID` was
+    // refused (table_lock_manager.h); empty when single-user.
+    TZODRecordLockRefusal LastRecordLockRefusal(int32_t sessionID);
 
     // Whether the database works multi-user (locks and header re-reads).
     bool MultiUserMode() const;

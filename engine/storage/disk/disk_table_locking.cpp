@@ -325,6 +325,12 @@ bool TZODDiskTableData::IsRecordLocked(int32_t sessionID, const TZODRecordID& re
     return diskDatabase_.LockManager()->IsRecordLocked(sessionID, *LocksFile, recordID);
 }
 
+TZODRecordLockRefusal TZODDiskTableData::LastRecordLockRefusal(int32_t sessionID) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!MultiUserMode() || sessionID < 0 || diskDatabase_.LockManager() == nullptr) return {};
+    return diskDatabase_.LockManager()->LastRecordLockRefusal(sessionID);
+}
+
 // ---- Reads under the read lock
 
 uint8_t TZODDiskTableData::GetRecord(TZODCursor& cursor, uint8_t mode) {

@@ -35,7 +35,8 @@ TZODDatabaseTableLockManager::TZODDatabaseTableLockManager(int32_t slotCount, TZ
                                                            TZODDirectPageAccess& direct, bool exclusive,
                                                            platform::Clock& clock)
     : pageManager_(pageManager), direct_(direct), clock_(clock), exclusive_(exclusive),
-      lists_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
+      lists_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)),
+      refusals_(static_cast<size_t>(slotCount > 0 ? slotCount : 0)) {}
 
 TZODTableLockList& TZODDatabaseTableLockManager::LockList(int32_t sessionID) {
     if (sessionID < 0 || sessionID >= SlotCount()) {
@@ -218,6 +219,7 @@ bool TZODDatabaseTableLockManager::LockRecord(int32_t sessionID, TZODTableLocksF
     const int32_t locksID = locksFile.GetLocksID();
     {
         TZODTableLockList& list = LockList(sessionID);
+        refusals_[static_cast<size_t>(sessionID)] = {};
         if (list.HasLock(ltRecord, locksID)) return false; // one record lock per table
         if (list.HasLock(ltExclusive, locksID) || list.HasLockWithIgnore(ltTransactionWrite, locksID, false)) {
             // No other connection can edit the table.
@@ -229,11 +231,14 @@ bool TZODDatabaseTableLockManager::LockRecord(int32_t sessionID, TZODTableLocksF
         if (locksFile.LockFile()) {
             bool obtained = false;
             try {
-                if (!locksFile.IsRecordLockedByOthers(sessionID, recordID)) {
+                const int32_t holder = locksFile.RecordLockHolder(sessionID, recordID);
+                if (holder < 0) {
                     if (!locksFile.SetRecordLock(sessionID, recordID)) {
                         throw EZODException(kErrRecordLockFailed, "Cannot lock record");
                     }
                     obtained = true;
+                } else {
+                    NoteRecordLockHolder(sessionID, holder, locksID);
                 }
             } catch (...) {
                 locksFile.UnlockFile();
@@ -249,6 +254,18 @@ bool TZODDatabaseTableLockManager::LockRecord(int32_t sessionID, TZODTableLocksF
         if (static_cast<uint32_t>(clock_.GetTickCount() - start) >= patience) break;
     }
     return false;
+}
+
+void TZODDatabaseTableLockManager::NoteRecordLockHolder(int32_t sessionID, int32_t holder, int32_t locksID) {
+    TZODRecordLockRefusal& refusal = refusals_[static_cast<size_t>(sessionID)];
+    refusal.HolderSlot = holder;
+    refusal.HolderInProcess = holder < SlotCount() && lists_[static_cast<size_t>(holder)].HasLock(ltRecord, locksID);
+}
+
+TZODRecordLockRefusal TZODDatabaseTableLockManager::LastRecordLockRefusal(int32_t sessionID) {
+    Section section(*this);
+    LockList(sessionID); // the slot check
+    return refusals_[static_cast<size_t>(sessionID)];
 }
 
 bool TZODDatabaseTableLockManager::UnlockRecord(int32_t sessionID, TZODTableLocksFile& locksFile,

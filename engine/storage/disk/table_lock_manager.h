@@ -29,13 +29,16 @@
 //                  released and the locks it covered take their bytes
 //                  (RestoreCoveredLocks); when that fails R is put back.
 //   LockRecord /   as above for the record lock (type 5), one per slot and
-//   UnlockRecord   table.
+//   UnlockRecord   table. A refused LockRecord also remembers which slot
+//                  held the record (LastRecordLockRefusal), so that the
+//                  refusal can name who keeps it.
 // The page cache, the direct access and the clock are borrowed and must
 // outlive the manager.
 #pragma once
 
 #include "engine/foundation/arrays/record_id.h"
 #include "engine/storage/disk/direct_page_access.h"
+#include "engine/storage/disk/record_lock_refusal.h"
 #include "engine/storage/disk/table_lock_list.h"
 #include "engine/storage/disk/table_locks_file.h"
 #include "engine/storage/pages/page_manager.h"
@@ -104,6 +107,10 @@ public:
     // refused although no other connection locks the record.
     bool LockRecord(int32_t sessionID, TZODTableLocksFile& locksFile, int32_t delayMs, int32_t tries,
                     const TZODRecordID& recordID);
+    // Who held the record when the last LockRecord of `sessionID` was
+    // refused; empty (HolderSlot -1) after a LockRecord that succeeded.
+    // Raises 20200 for a session that is no slot.
+    TZODRecordLockRefusal LastRecordLockRefusal(int32_t sessionID);
     // Releases it: false when the connection holds no record lock on the
     // table. An open lock that the record lock covered takes its byte
     // first. Waits up to 4500 × 20 ms for the file lock (false, lock kept,
@@ -155,6 +162,9 @@ private:
     // exclusive lock: it then changes its own bytes under that lock, which
     // it could not take a second time.
     bool HoldsFileLock(int32_t sessionID, int32_t locksID);
+    // Records that `holder` kept the record when LockRecord of `sessionID`
+    // on the table `locksID` was refused.
+    void NoteRecordLockHolder(int32_t sessionID, int32_t holder, int32_t locksID);
     // Waits for the file lock of `locksFile`, up to 4500 × 20 ms.
     bool WaitForFileLock(TZODTableLocksFile& locksFile);
 
@@ -163,6 +173,7 @@ private:
     platform::Clock& clock_;
     const bool exclusive_;
     std::vector<TZODTableLockList> lists_;
+    std::vector<TZODRecordLockRefusal> refusals_; // one per slot, see LastRecordLockRefusal
     platform::TCriticalSection section_;
     int32_t depth_ = 0; // how often the holder of section_ entered it
 };

@@ -122,15 +122,19 @@ bool TZODTableLocksFile::ClearRecordLock(int32_t slot) {
 }
 
 bool TZODTableLocksFile::IsRecordLockedByOthers(int32_t slot, const TZODRecordID& recordID) {
+    return RecordLockHolder(slot, recordID) >= 0;
+}
+
+int32_t TZODTableLocksFile::RecordLockHolder(int32_t slot, const TZODRecordID& recordID) {
     auto& file = File(kErrLocksFileClosedIsRecordLocked);
-    if (!RowHeldByOthers(ltRecord, slot)) return false;
+    if (!RowHeldByOthers(ltRecord, slot)) return -1;
     for (int32_t other = 0; other < slotCount_; ++other) {
         if (other == slot || !file.IsByteLocked(Position(RecordLockBytePosition(slotCount_, other)))) continue;
         TZODRecordID locked;
         file.DirectReadBuffer(locked.Bytes, Position(LockedRecordIDPosition(slotCount_, other)));
-        if (locked == recordID) return true;
+        if (locked == recordID) return other;
     }
-    return false;
+    return -1;
 }
 
 bool TZODTableLocksFile::LockFile() { return File(kErrLocksFileClosedLockFile).LockFile(); }

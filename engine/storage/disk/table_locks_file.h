@@ -91,6 +91,9 @@ public:
     // Whether a slot other than `slot` holds its record lock byte on
     // `recordID`. Raises 10493 when closed.
     bool IsRecordLockedByOthers(int32_t slot, const TZODRecordID& recordID);
+    // The slot other than `slot` that holds its record lock byte on
+    // `recordID`; -1 when none does. Raises 10493 when closed.
+    int32_t RecordLockHolder(int32_t slot, const TZODRecordID& recordID);
 
     // The file lock. Raise 10487 / 10488 when closed.
     bool LockFile();
