@@ -11,6 +11,7 @@
 // build has one.
 #include "clients/client_management_factory.h"
 #include "formkit/program_form_windows.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "shell/data_folder.h"
 #include "shell/program_start.h"
 
@@ -83,9 +84,12 @@ int main(int argc, char** argv) {
     options.Environment.DataFolder = shell::DataFolderOptionValue(arguments);
     options.ProgramPasswordWindow = true;
     // Client management is the client layer's window; the form windows and
-    // their dialogs are the form layer's.
+    // their dialogs are the form layer's, the forms they run the program's
+    // catalog.
     options.MakeClientManagement = clients::MakeClientManagementWindow;
-    options.MakeFormWindows = formkit::MakeFormWindows;
+    options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
+        return formkit::MakeFormWindows(context, forms::ProgramFormCatalog());
+    };
     options.MakeFormWindowDialog = formkit::MakeFormWindowDialog;
 #if defined(QY_HAVE_WEBENGINE)
     // The integrated browser's control; without it the FIRE sites open in

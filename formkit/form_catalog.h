@@ -1,10 +1,11 @@
-// The catalog of form descriptions: the description of each of the 32 forms
-// that have a window, by form-type number. Most are minimal for now (the
-// identity the shared window needs: class name, record noun and
-// type-of-return code); their boxes, copies, tokens and the rest join them
-// form by form.
+// The catalog of form descriptions as the shared form window sees it: the
+// description of each form that has a window, by form-type number. The
+// form window knows only this interface; the program's catalog (every
+// form's description) lives above it, in the forms' own libraries, and the
+// program start hands it to the form-window factory. Tests hand in
+// catalogs of their own.
 //
-// Constant data; any thread.
+// An implementation holds constant data: any thread.
 #pragma once
 
 #include "formkit/form_description.h"
@@ -13,12 +14,17 @@
 
 namespace formkit {
 
-// The description of form-type number `formType` (the row of
-// datamodel::FormTypes); nullptr for the two summary forms without a window
-// (W3, 1096) and for a number outside the registry.
-const FormDescription* FormDescriptionByType(int formType) noexcept;
+class FormCatalog {
+public:
+    virtual ~FormCatalog();
 
-// The 32 descriptions, in form-type order.
-std::span<const FormDescription* const> AllFormDescriptions() noexcept;
+    // The description of form-type number `formType` (the row of
+    // datamodel::FormTypes); nullptr for a form the catalog does not
+    // describe (the summary forms without a window, W3 and 1096) and for a
+    // number outside the registry.
+    virtual const FormDescription* ByType(int formType) const noexcept = 0;
+    // Every description of the catalog, in form-type order.
+    virtual std::span<const FormDescription* const> All() const noexcept = 0;
+};
 
 } // namespace formkit

@@ -6,8 +6,9 @@
 // window, by the catalog checks (one executable without windows) and by the
 // output code alike.
 //
-// Adding a form: write its description (identity first, then the boxes in
-// tab order), give it to FormDescriptionByType (form_catalog.h), and run the
+// Adding a form: write its description in its family's library under
+// forms/ (identity first, then the boxes in tab order), list it in the
+// program's catalog (forms/catalog/program_form_catalog.cpp), and run the
 // catalog test; the few things that cannot be data go into a FormHooks
 // object (form_hooks.h) that the description points at.
 //

@@ -62,9 +62,11 @@ std::optional<bool> AskTabStop(const shell::FormWindowsContext& context, const T
 } // namespace
 } // namespace program_form_windows
 
-std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context) {
+std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context,
+                                                          const FormCatalog& catalog) {
     return std::make_unique<TaxChildWindows>(TaxChildWindowsServices{
         .Desktop = context.Desktop,
+        .Catalog = catalog,
         .Program = context.Program,
         .MainWindow = context.MainWindow,
         .DataModule = context.DataModule,

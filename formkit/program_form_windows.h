@@ -19,8 +19,12 @@ struct FormWindowsContext;
 
 namespace formkit {
 
-// The form windows' factory over `context`, which must outlive it.
-std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context);
+class FormCatalog;
+
+// The form windows' factory over `context` and the forms of `catalog`,
+// which must both outlive it.
+std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context,
+                                                          const FormCatalog& catalog);
 
 // The dialog of class `form.ClassName`; nullptr for a class this layer
 // does not make (the program start then puts a stand-in in its place).

@@ -7,7 +7,6 @@
 #include "formkit/bulk_tin_notices_binding.h"
 #include "formkit/bulk_tin_report_window.h"
 #include "formkit/existing_filers_window.h"
-#include "formkit/form_catalog.h"
 #include "formkit/mag_viewer.h"
 #include "formkit/rev1667_start_window.h"
 #include "formkit/tax_child.h"
@@ -23,7 +22,7 @@ std::unique_ptr<QWidget> TaxChildWindows::MakeFormWindow(const shell::FormWindow
     shell::TqlMain* main = services_.MainWindow ? services_.MainWindow() : nullptr;
     datamodel::TQLDM* module = services_.DataModule ? services_.DataModule() : nullptr;
     if (main == nullptr || module == nullptr) throw platform::Exception("The database is not open.");
-    const FormDescription* description = FormDescriptionByType(form.FormIndex);
+    const FormDescription* description = services_.Catalog.ByType(form.FormIndex);
     if (description == nullptr) throw platform::Exception("No form window for " + std::string(form.MenuCaption));
     TaxChildServices services{services_.Desktop, *main, *module, services_.Program, services_.EditClient,
                               services_.ChooseTabStop, services_.ProgramClosing, services_.FindForm};

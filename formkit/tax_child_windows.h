@@ -1,6 +1,7 @@
 // TaxChildWindows: the form-window factory that makes the shared form
 // window TTaxChild for each form of the Forms menu, over the form's
-// description (form_catalog.h), for the run's active client. The program
+// description in the catalog it is handed (form_catalog.h), for the run's
+// active client. The program
 // start hands it to the main window in place of the stand-ins; the main
 // window and the data module are made after the factory, so it reaches
 // them through the getters it is given. It also makes the existing-filers
@@ -10,6 +11,7 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "formkit/form_catalog.h"
 #include "formkit/tax_child_services.h"
 #include "shell/form_windows.h"
 
@@ -21,6 +23,8 @@ namespace formkit {
 
 struct TaxChildWindowsServices {
     platform::ui::Services Desktop;
+    // The forms' descriptions; it must outlive the factory.
+    const FormCatalog& Catalog;
     datamodel::ProgramValues& Program;
     // The main window and the data module once they exist; nullptr before.
     std::function<shell::TqlMain*()> MainWindow;

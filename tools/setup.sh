@@ -18,6 +18,8 @@ packages=(
   libxml2-dev
   # The desktop's opener (xdg-open) for documents, web pages and folders.
   xdg-utils
+  # The source checks run by ctest (tools/form_name_check).
+  python3
 )
 
 missing=()

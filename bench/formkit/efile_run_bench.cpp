@@ -20,8 +20,8 @@
 #include "efile/fire_writer.h"
 #include "engine/access/table.h"
 #include "formkit/efile_return_walk.h"
-#include "formkit/form_catalog.h"
 #include "formkit/form_description.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -144,7 +144,7 @@ void EfileBenchPeer(zod::TZODTable& returns, const std::vector<std::string_view>
 
 void EfileWalkBesideScanAndFwrite(benchmark::State& state) {
     qy_bench::BenchYearDatabase& year = EfileBenchShared();
-    const formkit::FormDescription& nec = *formkit::FormDescriptionByType(1);
+    const formkit::FormDescription& nec = *forms::ProgramFormCatalog().ByType(1);
     const std::filesystem::path folder = year.File("out");
     std::filesystem::create_directories(folder / "walk");
     zod::TZODTable returns;

@@ -15,9 +15,9 @@
 #include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
-#include "formkit/form_catalog.h"
 #include "formkit/form_totals.h"
 #include "formkit/table_return_source.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "platform/dataset/field.h"
 
 #include <benchmark/benchmark.h>
@@ -106,7 +106,7 @@ TotalsYearDatabase& TotalsShared() {
 
 void BM_NecTotalsBesideSelectSum(benchmark::State& state) {
     TotalsShared();
-    const formkit::FormDescription& nec = *formkit::FormDescriptionByType(1);
+    const formkit::FormDescription& nec = *forms::ProgramFormCatalog().ByType(1);
     zod::TZODTable table;
     table.SetDatabaseName(kTotalsDatabase);
     table.SetTableName(kTotalsTable);

@@ -1,6 +1,7 @@
 // A fixture for the form window's tests: the real main window over a
 // connected year database with client "ACME" active, the form-window
-// factory of the shared form window handed to it, and Open(form), which
+// factory of the shared form window handed to it over the test
+// executable's catalog of forms (FixtureFormCatalog), and Open(form), which
 // chooses the form from the Forms menu as a person does and answers the
 // TTaxChild that opened in the main window's MDI area. Lock waits of the
 // engine run on the fixture's manual clock; the tab-stop dialog is a
@@ -12,6 +13,7 @@
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"
 #include "engine/access/table.h"
+#include "formkit/form_catalog.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_windows.h"
 #include "platform/widgets/qt_text.h"
@@ -36,6 +38,11 @@
 #include <vector>
 
 namespace formkit::testing {
+
+// The catalog the fixture's form windows run: each test executable that
+// uses the fixture defines it once (formkit_tests: the test form alone;
+// forms_tests: the program's catalog).
+const FormCatalog& FixtureFormCatalog() noexcept;
 
 inline constexpr int kFormNEC = 1;
 inline constexpr int kFormMISC = 0;
@@ -161,6 +168,7 @@ protected:
     std::vector<TabStopRequest> tabStopRequests_;
     TaxChildWindows factory_{TaxChildWindowsServices{
         .Desktop = Services(),
+        .Catalog = FixtureFormCatalog(),
         .Program = program_,
         .MainWindow = [this] { return window_.get(); },
         .DataModule = [this] { return dm_.get(); },

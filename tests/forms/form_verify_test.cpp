@@ -5,9 +5,9 @@
 // the table's column order; the 20% line at its edge; and the lines found
 // before a failing read kept with the caller.
 #include "datamodel/table_schema.h"
-#include "formkit/form_catalog.h"
 #include "formkit/form_description.h"
 #include "formkit/form_verify.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/map_return_source.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ private:
     std::size_t next_ = 0;
 };
 
-const FormDescription& VerifyNec() { return *FormDescriptionByType(1); }
-const FormDescription& VerifyMisc() { return *FormDescriptionByType(0); }
+const FormDescription& VerifyNec() { return *forms::ProgramFormCatalog().ByType(1); }
+const FormDescription& VerifyMisc() { return *forms::ProgramFormCatalog().ByType(0); }
 
 // A form with two amount boxes and nothing else: no CFSP box, no state
 // lines, no code of its own.

@@ -5,7 +5,6 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "formkit/form_box.h"
-#include "formkit/form_catalog.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/settings/reg_ini_file.h"
 

@@ -6,10 +6,10 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
-#include "formkit/form_catalog.h"
 #include "formkit/form_description.h"
 #include "formkit/form_totals.h"
 #include "formkit/table_return_source.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "platform/dataset/database_error.h"
 #include "tests/formkit/map_return_source.h"
 #include "tests/platform/files/temp_dir.h"
@@ -27,7 +27,7 @@
 namespace formkit::testing {
 namespace {
 
-const FormDescription& Nec() { return *FormDescriptionByType(1); }
+const FormDescription& Nec() { return *forms::ProgramFormCatalog().ByType(1); }
 
 // A return of 1099-NEC: name, TIN, box 1, box 4, and its flags.
 ReturnValues NecReturn(std::string name, std::string tin, std::string box1, std::string box4 = "",

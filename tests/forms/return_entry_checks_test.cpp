@@ -5,10 +5,10 @@
 // the duplicate-TIN condition; the TIN-match key; the stored delivery
 // point; the TaxpayerID display and the range of the TIN-matching ids; and
 // the address defaults a posted return leaves for the next.
-#include "formkit/form_catalog.h"
 #include "formkit/form_description.h"
 #include "formkit/return_entry_checks.h"
 #include "formkit/tax_child_entry.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/map_return_source.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 namespace formkit::testing {
 namespace {
 
-const FormDescription& ChecksNec() { return *FormDescriptionByType(1); }
+const FormDescription& ChecksNec() { return *forms::ProgramFormCatalog().ByType(1); }
 
 EntryRecordView ChecksViewOf(const ReturnValues& values) {
     return {[&values](std::string_view field) {

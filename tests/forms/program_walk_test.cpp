@@ -38,6 +38,7 @@
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "platform/variant/variant.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
@@ -104,7 +105,9 @@ protected:
         options.Environment.ShowTipAtStart = [] {};
         options.Environment.ShowFormsDivision = [] {};
         options.MakeClientManagement = clients::MakeClientManagementWindow;
-        options.MakeFormWindows = MakeFormWindows;
+        options.MakeFormWindows = [](const shell::FormWindowsContext& context) {
+            return MakeFormWindows(context, forms::ProgramFormCatalog());
+        };
         options.MakeFormWindowDialog = MakeFormWindowDialog;
         options.RunLoop = std::move(loop);
         return options;

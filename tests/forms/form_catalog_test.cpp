@@ -5,7 +5,7 @@
 // type its editor can show, on a cell of its own.
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
-#include "formkit/form_catalog.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "shell/form_windows.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(FormCatalog, EveryFormWindowHasItsDescription) {
     std::set<const FormDescription*> seen;
     for (const shell::FormWindowInfo& window : shell::kFormWindows) {
         SCOPED_TRACE(std::string(window.MenuCaption));
-        const FormDescription* form = FormDescriptionByType(window.FormIndex);
+        const FormDescription* form = forms::ProgramFormCatalog().ByType(window.FormIndex);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->formType, window.FormIndex);
         EXPECT_EQ(form->className, window.ClassName);
@@ -51,15 +51,15 @@ TEST(FormCatalog, EveryFormWindowHasItsDescription) {
         EXPECT_EQ("Password" + std::string(form->returnTypeCode), window.PasswordColumn);
         seen.insert(form);
     }
-    EXPECT_EQ(seen.size(), AllFormDescriptions().size());
-    EXPECT_EQ(FormDescriptionByType(datamodel::kFormTypeW3), nullptr);
-    EXPECT_EQ(FormDescriptionByType(datamodel::kFormType1096), nullptr);
-    EXPECT_EQ(FormDescriptionByType(-1), nullptr);
-    EXPECT_EQ(FormDescriptionByType(datamodel::kFormTypeCount), nullptr);
+    EXPECT_EQ(seen.size(), forms::ProgramFormCatalog().All().size());
+    EXPECT_EQ(forms::ProgramFormCatalog().ByType(datamodel::kFormTypeW3), nullptr);
+    EXPECT_EQ(forms::ProgramFormCatalog().ByType(datamodel::kFormType1096), nullptr);
+    EXPECT_EQ(forms::ProgramFormCatalog().ByType(-1), nullptr);
+    EXPECT_EQ(forms::ProgramFormCatalog().ByType(datamodel::kFormTypeCount), nullptr);
 }
 
 TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeInAPlaceOfItsOwn) {
-    for (const FormDescription* form : AllFormDescriptions()) {
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
         const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
         ASSERT_NE(info, nullptr);
         const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);

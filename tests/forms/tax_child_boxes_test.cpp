@@ -6,7 +6,6 @@
 
 #include "datamodel/program_values.h"
 #include "formkit/form_box.h"
-#include "formkit/form_catalog.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "formkit/print_window.h"
 #include "tests/shell/window_screenshot.h"

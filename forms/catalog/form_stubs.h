@@ -1,0 +1,45 @@
+// The minimal descriptions of the forms that have no family library of
+// their own yet: the identity the shared form window needs (form-type
+// number, window class, record noun and type-of-return code). Their boxes,
+// copies, tokens and the rest join them form by form, each in its family's
+// library, which then takes the form's description from here.
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/form_description.h"
+
+namespace forms::catalog {
+
+extern const formkit::FormDescription kDivStub;
+extern const formkit::FormDescription kIntStub;
+extern const formkit::FormDescription kKStub;
+extern const formkit::FormDescription kOidStub;
+extern const formkit::FormDescription kPatrStub;
+extern const formkit::FormDescription kAStub;
+extern const formkit::FormDescription kBStub;
+extern const formkit::FormDescription kCStub;
+extern const formkit::FormDescription kCapStub;
+extern const formkit::FormDescription kGStub;
+extern const formkit::FormDescription kQStub;
+extern const formkit::FormDescription kRStub;
+extern const formkit::FormDescription kSStub;
+extern const formkit::FormDescription kLtcStub;
+extern const formkit::FormDescription kSaStub;
+extern const formkit::FormDescription k1098Stub;
+extern const formkit::FormDescription k1098CStub;
+extern const formkit::FormDescription k1098EStub;
+extern const formkit::FormDescription k1098FStub;
+extern const formkit::FormDescription k1098TStub;
+extern const formkit::FormDescription k3921Stub;
+extern const formkit::FormDescription k3922Stub;
+extern const formkit::FormDescription k5498Stub;
+extern const formkit::FormDescription k5498EsaStub;
+extern const formkit::FormDescription k5498SaStub;
+extern const formkit::FormDescription kW2Stub;
+extern const formkit::FormDescription kW2cStub;
+extern const formkit::FormDescription kW2gStub;
+extern const formkit::FormDescription k1095BStub;
+extern const formkit::FormDescription k1095CStub;
+
+} // namespace forms::catalog

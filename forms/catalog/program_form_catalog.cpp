@@ -1,0 +1,67 @@
+// The program's catalog of forms (see program_form_catalog.h).
+#include "forms/catalog/program_form_catalog.h"
+
+#include "forms/catalog/form_stubs.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
+
+#include <array>
+
+namespace forms {
+namespace {
+
+using namespace forms::catalog;
+
+// One row per form, in form-type order.
+constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
+    &misc_nec::kMiscDescription,
+    &misc_nec::kNecDescription,
+    &kDivStub,
+    &kIntStub,
+    &kKStub,
+    &kOidStub,
+    &kPatrStub,
+    &kAStub,
+    &kBStub,
+    &kCStub,
+    &kCapStub,
+    &kGStub,
+    &kQStub,
+    &kRStub,
+    &kSStub,
+    &kLtcStub,
+    &kSaStub,
+    &k1098Stub,
+    &k1098CStub,
+    &k1098EStub,
+    &k1098FStub,
+    &k1098TStub,
+    &k3921Stub,
+    &k3922Stub,
+    &k5498Stub,
+    &k5498EsaStub,
+    &k5498SaStub,
+    &kW2Stub,
+    &kW2cStub,
+    &kW2gStub,
+    &k1095BStub,
+    &k1095CStub,
+};
+
+class ProgramCatalog final : public formkit::FormCatalog {
+public:
+    const formkit::FormDescription* ByType(int formType) const noexcept override {
+        for (const formkit::FormDescription* form : kProgramForms)
+            if (form->formType == formType) return form;
+        return nullptr;
+    }
+    std::span<const formkit::FormDescription* const> All() const noexcept override { return kProgramForms; }
+};
+
+} // namespace
+
+const formkit::FormCatalog& ProgramFormCatalog() noexcept {
+    static const ProgramCatalog catalog;
+    return catalog;
+}
+
+} // namespace forms

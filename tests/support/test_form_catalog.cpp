@@ -1,0 +1,28 @@
+// The catalog of the test form (see test_form_catalog.h).
+#include "tests/support/test_form_catalog.h"
+
+#include "tests/support/test_form_description.h"
+
+#include <array>
+
+namespace qytest {
+namespace {
+
+constexpr std::array<const formkit::FormDescription*, 1> kTestForms = {&kTestFormDescription};
+
+class TestCatalog final : public formkit::FormCatalog {
+public:
+    const formkit::FormDescription* ByType(int formType) const noexcept override {
+        return formType == kTestFormType ? &kTestFormDescription : nullptr;
+    }
+    std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }
+};
+
+} // namespace
+
+const formkit::FormCatalog& TestFormCatalog() noexcept {
+    static const TestCatalog catalog;
+    return catalog;
+}
+
+} // namespace qytest

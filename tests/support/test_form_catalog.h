@@ -1,0 +1,15 @@
+// The catalog the form window's own tests hand to the form windows: the
+// test form (test_form_description.h) and nothing else, so that every other
+// form of the Forms menu has no window.
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/form_catalog.h"
+
+namespace qytest {
+
+// The catalog of the test form; it lives as long as the test run.
+const formkit::FormCatalog& TestFormCatalog() noexcept;
+
+} // namespace qytest
