@@ -3,6 +3,7 @@
 // look-up by form-type number.
 #include "formkit/form_catalog.h"
 
+#include "forms/fire_lists/fire_lists.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 
 #include <array>
@@ -16,8 +17,12 @@ constexpr FormDescription kCatalogInt{3, "TqlINT", "recipient", "6"};
 constexpr FormDescription kCatalogK{4, "TqlK", "payee", "MC"};
 constexpr FormDescription kCatalogOid{5, "TqlOID", "recipient", "D"};
 constexpr FormDescription kCatalogPatr{6, "TqlPATR", "recipient", "7"};
-constexpr FormDescription kCatalogA{7, "TqlA", "borrower", "4"};
-constexpr FormDescription kCatalogB{8, "TqlB", "recipient", "B"};
+const FormDescription kCatalogA{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
+                                .fireAmounts = forms::fire_lists::kForm1099AFire.amounts,
+                                .fireFields = forms::fire_lists::kForm1099AFire.fields};
+const FormDescription kCatalogB{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
+                                .fireAmounts = forms::fire_lists::kForm1099BFire.amounts,
+                                .fireFields = forms::fire_lists::kForm1099BFire.fields};
 constexpr FormDescription kCatalogC{9, "TqlC", "debtor", "5"};
 constexpr FormDescription kCatalogCap{10, "TqlCAP", "shareholder", "P"};
 constexpr FormDescription kCatalogG{11, "TqlG", "recipient", "F"};
