@@ -4,7 +4,7 @@
 
 #include "datamodel/message_routines.h"
 #include "datamodel/text_routines.h"
-#include "efile/fire_records_1099_income.h"
+#include "formkit/fire_fields.h"
 #include "formkit/form_description.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -46,32 +46,9 @@ std::string EfileWalkUpper(const platform::TField* field) { return platform::Ans
 // ---- The form writers -------------------------------------------------------------
 
 std::unique_ptr<FireFormWriter> FireFormWriter::Make(std::string_view returnTypeCode, efile::MagServices services) {
-    auto made = std::make_unique<FireFormWriter>(MadeHere{});
-    if (returnTypeCode == "A") {
-        auto writer = std::make_unique<efile::TMag1099MISC>(std::move(services));
-        made->secondTinNotice_ = &writer->SecondTINNotice;
-        made->directSales_ = &writer->DirectSales;
-        made->fatca_ = &writer->FATCA;
-        made->specialData_ = &writer->SpecialData;
-        made->writer_ = std::move(writer);
-    } else if (returnTypeCode == kEfileWalkNecType) {
-        auto writer = std::make_unique<efile::TMag1099NEC>(std::move(services));
-        made->secondTinNotice_ = &writer->SecondTINNotice;
-        made->directSales_ = &writer->DirectSales;
-        made->specialData_ = &writer->SpecialData;
-        made->writer_ = std::move(writer);
-    } else {
-        return nullptr;
-    }
-    return made;
-}
-
-void FireFormWriter::SetFlag(uint16_t position, bool set) noexcept {
-    bool* flag = nullptr;
-    if (position == 544) flag = secondTinNotice_;
-    if (position == 547) flag = directSales_;
-    if (position == 548) flag = fatca_;
-    if (flag != nullptr) *flag = set;
+    efile::FireFormWriterMade made = efile::MakeFireFormWriter(returnTypeCode, std::move(services));
+    if (!made.writer) return nullptr;
+    return std::make_unique<FireFormWriter>(MadeHere{}, std::move(made));
 }
 
 std::size_t FireAmountSlot(char code) noexcept {
@@ -89,10 +66,6 @@ struct EfileReturnWalk::Columns {
         const platform::TField* field = nullptr;
         std::string_view name;
     };
-    struct Flag {
-        uint16_t position = 0;
-        const platform::TField* field = nullptr;
-    };
     struct StateLine {
         const platform::TField* state = nullptr;
         const platform::TField* id = nullptr;
@@ -102,7 +75,8 @@ struct EfileReturnWalk::Columns {
     };
     // The amounts the client's tax year reports.
     std::vector<Amount> amounts;
-    std::vector<Flag> flags;
+    // The form's own fields of the payee record.
+    std::unique_ptr<FireFieldBinding> fields;
     std::array<StateLine, 2> lines{};
     std::vector<const platform::TField*> paAmounts;
     const platform::TField *counter = nullptr, *mag = nullptr, *isVoid = nullptr, *correctedG = nullptr,
@@ -128,7 +102,7 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
         if (slot == 0) continue;
         c.amounts.push_back({slot, field(amount.field), amount.field});
     }
-    for (const FireFlag& flag : form.fireFlags) c.flags.push_back({flag.at, field(flag.field)});
+    c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made());
     static constexpr std::array<std::array<std::string_view, 4>, 2> kLines = {{
         {"State1", "PayerState1Number", "State1IncomeTax", "State1Income"},
         {"State2", "PayerState2Number", "State2IncomeTax", "State2Income"},
@@ -212,8 +186,6 @@ void EfileReturnWalk::HandOver() {
     // Payment amounts by code, zero where the form or the year has none.
     w.Amounts.fill(platform::Currency());
     for (const Columns::Amount& amount : c.amounts) w.Amounts[amount.slot] = EfileWalkAmount(amount.field);
-    for (const Columns::Flag& flag : c.flags) writer_.SetFlag(flag.position, EfileWalkFlag(flag.field));
-
     // State lines: the state file's totals, then the state tax withheld.
     const bool stateRun = !w.EfileState.empty();
     int64_t stateTax = 0;
@@ -238,6 +210,8 @@ void EfileReturnWalk::HandOver() {
     }
     w.StateTaxWithheld = platform::Currency::FromScaled(stateTax);
     w.LocalTaxWithheld = platform::Currency();
+    // The form's own fields (its local tax among them).
+    c.fields->Fill();
     stateRunIncome_ = platform::Currency::FromScaled(stateRunIncome_.Scaled() + stateIncome);
     paTax_ = platform::Currency::FromScaled(paTax);
     paIncome_ = platform::Currency::FromScaled(paIncome);

@@ -2,7 +2,7 @@
 // the form (made from the description's type-of-return code) and the walk
 // over the client's returns that decides which return the run reports and
 // hands each reported return's values to that writer, driven by the form's
-// description (its FIRE amount codes by tax year, its indicator positions,
+// description (its FIRE amount codes by tax year, its own payee fields,
 // its Pennsylvania amounts). The window's command (efile_run.h) wraps it
 // in the dialogs, the messages and the file's life; the bench drives it on
 // a table of its own.
@@ -17,6 +17,7 @@
 #pragma once
 
 #include "efile/fire_writer.h"
+#include "efile/fire_writer_table.h"
 #include "formkit/pa_csv_record.h"
 #include "platform/base/currency.h"
 
@@ -26,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -40,37 +42,32 @@ namespace formkit {
 
 struct FormDescription;
 
-// The writer of one form with its own B-record fields reachable by
-// position: the indicators (544 second TIN notice, 547 direct sales, 548
-// FATCA) and the special data (663).
+// The writer of one form (efile/fire_writer_table.h) with its own B-record
+// fields reachable by position and its special data.
 class FireFormWriter {
 public:
-    // The writer of `returnTypeCode` ("A" 1099-MISC, "NE" 1099-NEC);
-    // nullptr for a code without a writer here.
+    // The writer of `returnTypeCode` ("A" 1099-MISC, "NE" 1099-NEC, "B"
+    // 1099-B ...); nullptr for a code without a writer.
     static std::unique_ptr<FireFormWriter> Make(std::string_view returnTypeCode, efile::MagServices services);
 
-    efile::TMagBase& Writer() noexcept { return *writer_; }
-    const efile::TMagBase& Writer() const noexcept { return *writer_; }
-    // Sets the indicator the form writes at `position`; a position the
-    // form has no indicator at is ignored.
-    void SetFlag(uint16_t position, bool set) noexcept;
-    // The text of the special data area (663-722).
-    std::string& SpecialData() noexcept { return *specialData_; }
+    efile::TMagBase& Writer() noexcept { return *made_.writer; }
+    const efile::TMagBase& Writer() const noexcept { return *made_.writer; }
+    // The writer and its fields by position.
+    const efile::FireFormWriterMade& Made() const noexcept { return made_; }
+    // The text of the special data area; a form without one keeps it
+    // aside, unwritten.
+    std::string& SpecialData() noexcept { return made_.specialData != nullptr ? *made_.specialData : noSpecialData_; }
 
 private:
     // Only Make builds one.
     struct MadeHere {};
 
 public:
-    explicit FireFormWriter(MadeHere /*unused*/) {}
+    FireFormWriter(MadeHere /*unused*/, efile::FireFormWriterMade made) : made_(std::move(made)) {}
 
 private:
-
-    std::unique_ptr<efile::TMagBase> writer_;
-    bool* secondTinNotice_ = nullptr;
-    bool* directSales_ = nullptr;
-    bool* fatca_ = nullptr;
-    std::string* specialData_ = nullptr;
+    efile::FireFormWriterMade made_;
+    std::string noSpecialData_;
 };
 
 // The slot of Amounts (1-18) of a FIRE amount code ("1".."9", "A".."H",

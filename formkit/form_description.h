@@ -15,6 +15,7 @@
 // Constant data; any thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -184,8 +185,6 @@ struct PrintPosition {
     uint16_t column = 0;
     uint16_t line = 0;
 };
-// A FIRE payment amount code and its column; a B-record position and the
-// character a set Boolean column writes there.
 // An amount code of the IRS FIRE payee record ("1".."9", "A".."J") and the
 // column it carries; the code carries the column only for the client's tax
 // years fromYear..toYear (0: no bound) and is zero otherwise.
@@ -195,16 +194,51 @@ struct FireAmount {
     int16_t fromYear = 0;
     int16_t toYear = 0;
 };
-// A one-character indicator of the payee record: `whenSet` at position `at`
-// (1-based) when the Boolean column `field` is set, blank otherwise.
-// `withAmounts`: the indicator belongs to the payment block, which an
-// import of the file reads only when it takes the amounts.
-struct FireFlag {
+// What a form's own field of the payee record (positions 544-748) holds.
+enum class FireFieldKind : uint8_t {
+    Text,      // a string column, upper case, cut to `width` (the writer
+               // may right-justify or blank-fill it)
+    Date,      // a date column, "YYYYMMDD", blank for none
+    Count,     // a number column, zero-filled to `width`
+    Indicator, // one to three Boolean columns: one character of `choices`
+    Amount,    // a currency column in the 12-wide money format (local tax)
+};
+// One character an indicator writes: `character` when exactly the columns
+// of the bits of `columnsSet` are set (bit 0 the first column); a
+// combination no choice names writes a blank. A choice with no bits is
+// the character written when every column is clear.
+struct FireChoice {
+    char character = ' ';
+    uint8_t columnsSet = 0;
+};
+// Which payees a field is written for: every one, or only the domestic or
+// only the foreign ones (a block whose place holds a domestic city, state
+// and ZIP code or a foreign address line).
+enum class FireWhen : uint8_t { Always, Domestic, Foreign };
+// A form's own field of the payee record: what it holds, its 1-based
+// position and width, the column or columns that feed it (the Boolean
+// columns of an indicator in the writer's order), the characters of an
+// indicator. `withAmounts`: the field belongs to the payment block, which
+// an import of the file reads only when it takes the amounts.
+struct FireField {
+    FireFieldKind kind = FireFieldKind::Text;
     uint16_t at = 0;
-    std::string_view field;
-    char whenSet = ' ';
+    uint8_t width = 1;
+    std::array<std::string_view, 3> columns = {};
+    std::span<const FireChoice> choices = {};
+    FireWhen when = FireWhen::Always;
     bool withAmounts = false;
 };
+// The characters of the common indicators: "1" or "2" when the one column
+// is set.
+inline constexpr FireChoice kFireSetIs1[] = {{'1', 1}};
+inline constexpr FireChoice kFireSetIs2[] = {{'2', 1}};
+// A one-column indicator at `at` writing `choices` (kFireSetIs1 ...).
+constexpr FireField FireIndicator(uint16_t at, std::string_view column,
+                                  std::span<const FireChoice> choices = kFireSetIs1, bool withAmounts = false) {
+    return {.kind = FireFieldKind::Indicator, .at = at, .width = 1, .columns = {column}, .choices = choices,
+            .withAmounts = withAmounts};
+}
 // A column of the text import and of the export, 1-based.
 struct ImportColumn {
     uint8_t column = 0;
@@ -237,7 +271,9 @@ struct FormDescription {
     std::span<const CopyLayout> copies = {};
     std::span<const PrintPosition> positions = {};
     std::span<const FireAmount> fireAmounts = {};
-    std::span<const FireFlag> fireFlags = {};
+    // The form's own fields of the payee record, each at its own place;
+    // the form's writer (efile/fire_writer_table.h) has a field at each.
+    std::span<const FireField> fireFields = {};
     std::span<const ImportColumn> importColumns = {};
     // The six amount columns 19 to 24 of the Pennsylvania e-file line, in
     // order; an empty name writes "0.00". Empty: the form has no

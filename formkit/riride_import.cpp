@@ -27,6 +27,8 @@
 
 #include <QLabel>
 
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 namespace formkit {
@@ -42,6 +44,7 @@ constexpr int kFirstAmountAt = 55;
 constexpr int kAmountWidth = 12;
 constexpr int kStateTaxAt = 723;
 constexpr int kCfsfCodeAt = 747;
+constexpr int kDateWidth = 8;
 constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Positions `from` to `to` (1-based, inclusive) of a prepared record.
@@ -53,6 +56,58 @@ char At(std::string_view record, int position) {
     return position >= 1 && static_cast<std::size_t>(position) <= record.size()
                ? record[static_cast<std::size_t>(position) - 1]
                : ' ';
+}
+
+// The date "YYYYMMDD" at `from`; 0 for blanks or no date.
+platform::TDateTime DateAt(std::string_view record, int from) {
+    const std::string text = Field(record, from, from + kDateWidth - 1);
+    int year = 0, month = 0, day = 0;
+    const char* begin = text.data();
+    if (std::from_chars(begin, begin + 4, year).ptr != begin + 4 ||
+        std::from_chars(begin + 4, begin + 6, month).ptr != begin + 6 ||
+        std::from_chars(begin + 6, begin + 8, day).ptr != begin + 8)
+        return 0;
+    platform::TDateTime date = 0;
+    return platform::TryEncodeDate(year, month, day, date) ? date : 0;
+}
+
+// The zero-filled number at `from`, `width` long; 0 when it is none.
+int64_t CountAt(std::string_view record, int from, int width) {
+    const std::string text = Trimmed(record, from, from + width - 1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// Reads the form's own field `field` of a prepared record into `payee`:
+// an indicator's columns set as its character names them (all clear for
+// a character no choice has), a text trimmed.
+void ReadField(std::string_view record, const FireField& field, RiridePayee& payee) {
+    const int from = field.at;
+    const int to = field.at + field.width - 1;
+    switch (field.kind) {
+    case FireFieldKind::Text:
+        payee.Texts.push_back({field.columns[0], Trimmed(record, from, to)});
+        break;
+    case FireFieldKind::Date:
+        payee.Dates.push_back({field.columns[0], DateAt(record, from)});
+        break;
+    case FireFieldKind::Count:
+        payee.Counts.push_back({field.columns[0], CountAt(record, from, field.width)});
+        break;
+    case FireFieldKind::Amount:
+        payee.Amounts.push_back({field.columns[0], datamodel::CopyAmount(record, from, field.width)});
+        break;
+    case FireFieldKind::Indicator: {
+        const char written = At(record, from);
+        uint8_t set = 0;
+        for (const FireChoice& choice : field.choices)
+            if (choice.character == written) set = choice.columnsSet;
+        for (std::size_t i = 0; i < field.columns.size(); ++i)
+            if (!field.columns[i].empty()) payee.Flags.push_back({field.columns[i], (set & (1u << i)) != 0});
+        break;
+    }
+    }
 }
 
 std::string FolderOf(const std::string& fileName) {
@@ -143,6 +198,12 @@ void StorePayee(platform::TDataSet& returns, const RiridePayee& payee) {
     SetText(returns, "CFSP", payee.CFSP);
     for (const RiridePayee::Flag& flag : payee.Flags)
         if (platform::TField* field = returns.FindField(flag.Field)) field->SetAsBoolean(flag.Set);
+    for (const RiridePayee::Text& text : payee.Texts) SetText(returns, text.Field, text.Value);
+    for (const RiridePayee::Date& date : payee.Dates)
+        if (platform::TField* field = returns.FindField(date.Field); field != nullptr && date.Value != 0)
+            field->SetAsDateTime(date.Value);
+    for (const RiridePayee::Count& count : payee.Counts)
+        if (platform::TField* field = returns.FindField(count.Field)) field->SetAsLargeInt(count.Value);
     bool stateTax = false;
     for (const RiridePayee::Amount& amount : payee.Amounts) {
         platform::TField* field = returns.FindField(amount.Field);
@@ -277,9 +338,11 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         !code.empty()) {
         if (std::string state = RirideCfspState(code); !state.empty()) payee.CFSP = std::move(state);
     }
-    for (const FireFlag& flag : form.fireFlags) {
-        if (!includeAmounts && flag.withAmounts) continue;
-        payee.Flags.push_back({flag.field, At(record, flag.at) == flag.whenSet});
+    for (const FireField& field : form.fireFields) {
+        if (!includeAmounts && (field.withAmounts || field.kind == FireFieldKind::Amount)) continue;
+        if (field.when == FireWhen::Domestic && payee.Foreign) continue;
+        if (field.when == FireWhen::Foreign && !payee.Foreign) continue;
+        riride_import::ReadField(record, field, payee);
     }
     if (includeAmounts) {
         for (const FireAmount& amount : form.fireAmounts) {

@@ -150,18 +150,40 @@ struct RiridePayee {
         platform::Currency Value;
         friend bool operator==(const Amount&, const Amount&) = default;
     };
-    std::vector<Flag> Flags;     // the form's indicators
-    std::vector<Amount> Amounts; // with payment information only
+    struct Text {
+        std::string_view Field;
+        std::string Value;
+        friend bool operator==(const Text&, const Text&) = default;
+    };
+    struct Date {
+        std::string_view Field;
+        double Value = 0; // 0: no date
+        friend bool operator==(const Date&, const Date&) = default;
+    };
+    struct Count {
+        std::string_view Field;
+        int64_t Value = 0;
+        friend bool operator==(const Count&, const Count&) = default;
+    };
+    // The form's own fields (FormDescription::fireFields) by kind.
+    std::vector<Flag> Flags;     // the indicators' columns
+    std::vector<Text> Texts;
+    std::vector<Date> Dates;
+    std::vector<Count> Counts;
+    std::vector<Amount> Amounts; // the payment amounts and the form's
+                                 // amount fields (local tax), with payment
+                                 // information only
 };
 
 // The column of the state tax withheld (723-734), read with the amounts.
 inline constexpr std::string_view kRirideStateTaxField = "State1IncomeTax";
 
 // Reads the payee record `record` (a final CR LF cut, padded or cut to 750
-// characters first) for `form`: the common positions, the form's
-// indicators (FormDescription::fireFlags) and, with `includeAmounts`, the
+// characters first) for `form`: the common positions, the form's own
+// fields (FormDescription::fireFields, by kind; those of a domestic or
+// foreign payee only for such a payee) and, with `includeAmounts`, the
 // form's payment amounts by amount code (FormDescription::fireAmounts) and
-// the state tax; an indicator of the payment block (FireFlag::withAmounts,
+// the state tax; a field of the payment block (FireField::withAmounts,
 // 1099-MISC's direct sales) only with the amounts. An amount that is not
 // a number reads as 0.
 RiridePayee ReadRiridePayee(std::string_view record, const FormDescription& form, bool includeAmounts);

@@ -2,6 +2,8 @@
 // form_stubs.h).
 #include "forms/catalog/form_stubs.h"
 
+#include "forms/fire_lists/fire_lists.h"
+
 namespace forms::catalog {
 
 // Form-type number, window class, record noun, type-of-return code.
@@ -10,8 +12,12 @@ constexpr formkit::FormDescription kIntStub{3, "TqlINT", "recipient", "6"};
 constexpr formkit::FormDescription kKStub{4, "TqlK", "payee", "MC"};
 constexpr formkit::FormDescription kOidStub{5, "TqlOID", "recipient", "D"};
 constexpr formkit::FormDescription kPatrStub{6, "TqlPATR", "recipient", "7"};
-constexpr formkit::FormDescription kAStub{7, "TqlA", "borrower", "4"};
-constexpr formkit::FormDescription kBStub{8, "TqlB", "recipient", "B"};
+const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
+                                      .fireAmounts = fire_lists::kForm1099AFire.amounts,
+                                      .fireFields = fire_lists::kForm1099AFire.fields};
+const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
+                                      .fireAmounts = fire_lists::kForm1099BFire.amounts,
+                                      .fireFields = fire_lists::kForm1099BFire.fields};
 constexpr formkit::FormDescription kCStub{9, "TqlC", "debtor", "5"};
 constexpr formkit::FormDescription kCapStub{10, "TqlCAP", "shareholder", "P"};
 constexpr formkit::FormDescription kGStub{11, "TqlG", "recipient", "F"};

@@ -154,8 +154,11 @@ constexpr formkit::FireAmount kMiscFireAmounts[] = {
     {'B', "ExcessGoldenParachute"}, {'C', "AttorneyFees"}, {'D', "Sec409A"}, {'E', "Nonqual"},
     {'F', "FishPurchased", 2021, 0}, {'G', "Nonemployee", 0, 2019},
 };
-constexpr formkit::FireFlag kMiscFireFlags[] = {
-    {544, "SecondTINNotice", '2'}, {547, "DirectSalesIndicator", '1', true}, {548, "FATCA", '1'}};
+constexpr formkit::FireField kMiscFireFields[] = {
+    formkit::FireIndicator(544, "SecondTINNotice", formkit::kFireSetIs2),
+    formkit::FireIndicator(547, "DirectSalesIndicator", formkit::kFireSetIs1, true),
+    formkit::FireIndicator(548, "FATCA"),
+};
 constexpr std::string_view kMiscPaCsvAmounts[] = {"Rents", "Royalties", "Other", "Medical", "", "AttorneyFees"};
 
 } // namespace
@@ -173,7 +176,7 @@ const formkit::FormDescription kMiscDescription{
     .defaults = kMiscDefaults,
     .tokens = kMiscTokens,
     .fireAmounts = kMiscFireAmounts,
-    .fireFlags = kMiscFireFlags,
+    .fireFields = kMiscFireFields,
     .paCsvAmounts = kMiscPaCsvAmounts,
     .backupColumns = kMiscBackupColumns,
     .dotMatrix = &kMiscDotMatrix,

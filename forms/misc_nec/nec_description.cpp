@@ -88,7 +88,10 @@ constexpr std::string_view kNecReported1096[] = {"Nonemployee"};
 // The FIRE payee record: box 1 and box 4, and the indicators at 544 and
 // 547.
 constexpr formkit::FireAmount kNecFireAmounts[] = {{'1', "Nonemployee"}, {'4', "Federal"}};
-constexpr formkit::FireFlag kNecFireFlags[] = {{544, "SecondTINNotice", '2'}, {547, "DirectSalesIndicator", '1'}};
+constexpr formkit::FireField kNecFireFields[] = {
+    formkit::FireIndicator(544, "SecondTINNotice", formkit::kFireSetIs2),
+    formkit::FireIndicator(547, "DirectSalesIndicator"),
+};
 constexpr std::string_view kNecPaCsvAmounts[] = {"", "", "", "", "Nonemployee", ""};
 
 } // namespace
@@ -106,7 +109,7 @@ const formkit::FormDescription kNecDescription{
     .defaults = kNecDefaults,
     .tokens = kNecTokens,
     .fireAmounts = kNecFireAmounts,
-    .fireFlags = kNecFireFlags,
+    .fireFields = kNecFireFields,
     .paCsvAmounts = kNecPaCsvAmounts,
     .backupColumns = kNecBackupColumns,
     .dotMatrix = &kNecDotMatrix,

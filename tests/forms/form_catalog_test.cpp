@@ -6,12 +6,20 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
 #include "forms/catalog/program_form_catalog.h"
+#include "efile/fire_writer_table.h"
+#include "formkit/fire_fields.h"
+#include "platform/base/format.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
 #include "shell/form_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace formkit::testing {
 namespace {
@@ -103,6 +111,142 @@ TEST(FormCatalog, TheCellCheckFindsOverlappingBoxes) {
         const Box boxes[] = {{.caption = "a", .at = c.a, .toYear = c.aTo}, {.caption = "b", .at = c.b, .fromYear = c.bFrom}};
         EXPECT_EQ(CellsAreDistinct(boxes), !c.overlap)
             << int(c.a.row) << "," << c.a.x << " / " << int(c.b.row) << "," << c.b.x;
+    }
+}
+
+
+// ---- The FIRE payee record of each form ------------------------------------------
+
+// The form-specific area of the payee record.
+constexpr int kFireFirstOwn = 544;
+constexpr int kFireLastOwn = 748;
+
+// Whether the two fields may be written for one payee.
+bool FireFieldsMeet(const FireField& a, const FireField& b) {
+    return a.when == FireWhen::Always || b.when == FireWhen::Always || a.when == b.when;
+}
+
+// What is wrong with the FIRE list of a form whose type of return is
+// `code`: a field outside 544-748, two fields sharing a position, an
+// indicator without columns or characters, an amount code the type of
+// return does not carry in the code's years, or one given twice.
+std::vector<std::string> FireListProblems(std::string_view code, std::span<const FireAmount> amounts,
+                                          std::span<const FireField> fields) {
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FireField& f = fields[i];
+        const int last = f.at + f.width - 1;
+        if (f.width == 0 || f.at < kFireFirstOwn || last > kFireLastOwn)
+            problems.push_back(platform::Format("%d-%d outside 544-748", f.at, last));
+        if (f.kind == FireFieldKind::Indicator && (f.width != 1 || f.columns[0].empty() || f.choices.empty()))
+            problems.push_back(platform::Format("indicator at %d incomplete", f.at));
+        for (std::size_t j = i + 1; j < fields.size(); ++j) {
+            const FireField& g = fields[j];
+            if (FireFieldsMeet(f, g) && f.at <= g.at + g.width - 1 && g.at <= last)
+                problems.push_back(platform::Format("%d and %d overlap", f.at, g.at));
+        }
+    }
+    std::set<char> codes;
+    for (const FireAmount& amount : amounts) {
+        const int year = amount.toYear != 0 ? amount.toYear : amount.fromYear != 0 ? amount.fromYear : 2024;
+        const std::string allowed = efile::FireAmountCodes(code, std::to_string(year));
+        if (allowed.find(amount.code) == std::string::npos)
+            problems.push_back(platform::Format("amount code %s not of %d", std::string(1, amount.code), year));
+        if (!codes.insert(amount.code).second)
+            problems.push_back(platform::Format("amount code %s twice", std::string(1, amount.code)));
+    }
+    return problems;
+}
+
+bool CatalogFireKindFits(FireFieldKind kind, datamodel::ColumnType type) {
+    using datamodel::ColumnType;
+    switch (kind) {
+    case FireFieldKind::Text: return type == ColumnType::String;
+    case FireFieldKind::Date: return type == ColumnType::Date || type == ColumnType::DateTime;
+    case FireFieldKind::Count:
+        return type == ColumnType::SmallInt || type == ColumnType::Integer || type == ColumnType::Float;
+    case FireFieldKind::Indicator: return type == ColumnType::Boolean;
+    case FireFieldKind::Amount: return type == ColumnType::Currency;
+    }
+    return false;
+}
+
+TEST(FormCatalog, EveryFireFieldIsAColumnInAPlaceOfItsOwnThatTheFormsWriterHas) {
+    platform::ui::ScriptedDialogs dialogs;
+    datamodel::RecordingMainWindow mainWindow;
+    int described = 0;
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
+        if (form->fireAmounts.empty() && form->fireFields.empty()) continue;
+        ++described;
+        const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
+        ASSERT_NE(info, nullptr);
+        SCOPED_TRACE(std::string(info->FormName));
+        EXPECT_EQ(FireListProblems(form->returnTypeCode, form->fireAmounts, form->fireFields),
+                  std::vector<std::string>());
+        const efile::FireFormWriterMade made =
+            efile::MakeFireFormWriter(form->returnTypeCode, efile::MagServices{dialogs, mainWindow});
+        ASSERT_NE(made.writer, nullptr);
+        const FireField* lost = FireFieldWithoutPlace(form->fireFields, made);
+        EXPECT_EQ(lost, nullptr) << (lost != nullptr ? lost->at : 0);
+        const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);
+        ASSERT_NE(table, nullptr);
+        for (const FireField& field : form->fireFields)
+            for (const std::string_view name : field.columns) {
+                if (name.empty()) continue;
+                const datamodel::ColumnDef* column = table->FindColumn(name);
+                ASSERT_NE(column, nullptr) << name;
+                EXPECT_TRUE(CatalogFireKindFits(field.kind, column->Type)) << name;
+            }
+        for (const FireAmount& amount : form->fireAmounts) {
+            const datamodel::ColumnDef* column = table->FindColumn(amount.field);
+            ASSERT_NE(column, nullptr) << amount.field;
+            EXPECT_EQ(column->Type, datamodel::ColumnType::Currency) << amount.field;
+        }
+    }
+    // 1099-MISC, 1099-NEC, 1099-A and 1099-B at least.
+    EXPECT_GE(described, 4);
+}
+
+TEST(FormCatalog, TheFireListCheckFindsMisplacedFieldsAndCodes) {
+    using K = FireFieldKind;
+    struct Case {
+        const char* name;
+        std::string_view code;
+        std::vector<FireAmount> amounts;
+        std::vector<FireField> fields;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"sound", "B", {{'2', "P"}, {'D', "A"}},
+         {FireIndicator(544, "S"), {.kind = K::Date, .at = 548, .width = 8, .columns = {"D"}}}, {}},
+        {"before the form's area", "4", {}, {{.kind = K::Text, .at = 540, .width = 4, .columns = {"T"}}},
+         {"540-543 outside 544-748"}},
+        {"past the record's end", "4", {}, {{.kind = K::Text, .at = 740, .width = 10, .columns = {"T"}}},
+         {"740-749 outside 544-748"}},
+        {"one character shared", "4", {},
+         {{.kind = K::Date, .at = 548, .width = 8, .columns = {"D"}}, FireIndicator(555, "F")},
+         {"548 and 555 overlap"}},
+        {"a domestic and a foreign block share their place", "T", {},
+         {{.kind = K::Text, .at = 637, .width = 40, .columns = {"C"}, .when = FireWhen::Domestic},
+          {.kind = K::Text, .at = 637, .width = 51, .columns = {"F"}, .when = FireWhen::Foreign}},
+         {}},
+        {"a foreign field over one of every payee", "T", {},
+         {{.kind = K::Text, .at = 637, .width = 51, .columns = {"F"}, .when = FireWhen::Foreign},
+          FireIndicator(687, "I")},
+         {"637 and 687 overlap"}},
+        {"indicator without characters", "4", {}, {{.kind = K::Indicator, .at = 547, .columns = {"F"}}},
+         {"indicator at 547 incomplete"}},
+        {"amount code the form lacks", "4", {{'2', "B"}, {'3', "X"}}, {}, {"amount code 3 not of 2024"}},
+        {"amount code twice", "NE", {{'1', "N"}, {'1', "M"}}, {}, {"amount code 1 twice"}},
+        {"a code of earlier years only", "A", {{'G', "N", 0, 2019}, {'G', "N", 2021, 0}}, {},
+         {"amount code G twice", "amount code G not of 2021"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found = FireListProblems(c.code, c.amounts, c.fields);
+        std::vector<std::string> expected = c.problems;
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.name;
     }
 }
 

@@ -1,0 +1,96 @@
+// The binding of a form's FIRE payee fields to its columns and its writer
+// (see fire_fields.h).
+#include "formkit/fire_fields.h"
+
+#include "platform/base/currency.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/base/format.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace formkit {
+namespace {
+
+constexpr std::string_view kFireFieldWithoutPlace =
+    "The FIRE writer of type of return \"%s\" has no field for position %d";
+
+// The number of columns an indicator names.
+std::size_t FireColumnCount(const FireField& field) noexcept {
+    std::size_t count = 0;
+    for (const std::string_view column : field.columns)
+        if (!column.empty()) ++count;
+    return count;
+}
+
+} // namespace
+
+bool FireSlotTakes(const efile::FireWriterSlot& slot, const FireField& field) noexcept {
+    switch (field.kind) {
+    case FireFieldKind::Text:
+        return slot.text != nullptr;
+    case FireFieldKind::Date:
+        return slot.date != nullptr;
+    case FireFieldKind::Count:
+        return slot.count != nullptr || slot.quantity != nullptr;
+    case FireFieldKind::Amount:
+        return slot.amount != nullptr;
+    case FireFieldKind::Indicator: {
+        std::size_t flags = 0;
+        for (const bool* flag : slot.flags)
+            if (flag != nullptr) ++flags;
+        return flags > 0 && flags == FireColumnCount(field);
+    }
+    }
+    return false;
+}
+
+const FireField* FireFieldWithoutPlace(std::span<const FireField> fields, const efile::FireFormWriterMade& made) {
+    for (const FireField& field : fields) {
+        const efile::FireWriterSlot* slot = made.SlotAt(field.at, field.when == FireWhen::Foreign);
+        if (slot == nullptr || !FireSlotTakes(*slot, field)) return &field;
+    }
+    return nullptr;
+}
+
+FireFieldBinding::FireFieldBinding(std::span<const FireField> fields, std::string_view returnTypeCode,
+                                   const platform::TDataSet& returns, const efile::FireFormWriterMade& made) {
+    if (const FireField* lost = FireFieldWithoutPlace(fields, made))
+        throw std::logic_error(platform::Format(kFireFieldWithoutPlace, returnTypeCode, static_cast<int>(lost->at)));
+    for (const FireField& field : fields) {
+        Bound bound{&field, {}, made.SlotAt(field.at, field.when == FireWhen::Foreign)};
+        for (std::size_t i = 0; i < field.columns.size(); ++i)
+            if (!field.columns[i].empty()) bound.columns[i] = returns.FindField(field.columns[i]);
+        bound_.push_back(bound);
+    }
+}
+
+void FireFieldBinding::Fill() const {
+    for (const Bound& bound : bound_) {
+        const platform::TField* column = bound.columns[0];
+        const efile::FireWriterSlot& slot = *bound.slot;
+        switch (bound.field->kind) {
+        case FireFieldKind::Text:
+            *slot.text = column != nullptr ? column->AsString() : std::string();
+            break;
+        case FireFieldKind::Date:
+            *slot.date = column != nullptr && !column->IsNull() ? column->AsDateTime() : 0;
+            break;
+        case FireFieldKind::Count:
+            if (slot.count != nullptr) *slot.count = column != nullptr ? column->AsInteger() : 0;
+            if (slot.quantity != nullptr) *slot.quantity = column != nullptr ? column->AsFloat() : 0;
+            break;
+        case FireFieldKind::Amount:
+            *slot.amount = column != nullptr ? platform::Currency::FromScaled(column->AsCurrency()) : platform::Currency();
+            break;
+        case FireFieldKind::Indicator:
+            for (std::size_t i = 0; i < slot.flags.size(); ++i)
+                if (slot.flags[i] != nullptr)
+                    *slot.flags[i] = bound.columns[i] != nullptr && bound.columns[i]->AsBoolean();
+            break;
+        }
+    }
+}
+
+} // namespace formkit

@@ -1,0 +1,25 @@
+// The FIRE payee record of forms that have no description of their own
+// yet: per form its amount codes and its own fields of the record (544-
+// 748), for the form's catalog entry to point at.
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/form_description.h"
+
+#include <span>
+
+namespace forms::fire_lists {
+
+// A form's FIRE amount codes and its own payee record fields.
+struct FireList {
+    std::span<const formkit::FireAmount> amounts;
+    std::span<const formkit::FireField> fields;
+};
+
+// 1099-A, type of return "4".
+extern const FireList kForm1099AFire;
+// 1099-B, type of return "B".
+extern const FireList kForm1099BFire;
+
+} // namespace forms::fire_lists

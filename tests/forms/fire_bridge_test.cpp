@@ -1,0 +1,397 @@
+// The FIRE payee record made from a form's description: the 1099-A and
+// 1099-B records the e-file walk writes from a table of returns, checked
+// byte for byte against the positions of IRS Publication 1220 (2024) kept
+// here apart from the writers; every record read back through the RIRIDE
+// import by the same list gives the values it was written from; a form
+// whose list names a place its writer lacks is refused.
+#include "efile/fire_writer_table.h"
+#include "formkit/efile_return_walk.h"
+#include "formkit/fire_fields.h"
+#include "forms/catalog/program_form_catalog.h"
+#include "formkit/form_description.h"
+#include "formkit/riride_import.h"
+#include "platform/datetime/date_time.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "tests/datamodel/recording_main_window_services.h"
+#include "tests/platform/dataset/vector_data_set.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::Variant;
+using platform::testing::ColumnSpec;
+using platform::testing::VectorDataSet;
+
+constexpr int kBridgeFormA = 7;
+constexpr int kBridgeFormB = 8;
+constexpr std::size_t kBridgeFirstOwn = 544;
+constexpr std::size_t kBridgeOwnLength = 748 - 544 + 1;
+
+// ---- IRS Publication 1220 (2024), payee record "B", 544-748 ------------------------
+
+struct PubField {
+    int start;
+    int length;
+    const char* name;
+};
+constexpr PubField kPubA[] = {
+    {547, 1, "personal liability indicator"},
+    {548, 8, "date of lender's acquisition or knowledge of abandonment"},
+    {556, 39, "description of property"},
+};
+constexpr PubField kPubB[] = {
+    {544, 1, "second TIN notice"},
+    {545, 1, "noncovered security indicator"},
+    {546, 1, "type of gain or loss indicator"},
+    {547, 1, "gross proceeds indicator"},
+    {548, 8, "date sold or disposed"},
+    {556, 13, "CUSIP number"},
+    {569, 39, "description of property"},
+    {608, 8, "date acquired"},
+    {616, 1, "loss not allowed indicator"},
+    {617, 1, "applicable check box of Form 8949"},
+    {618, 1, "applicable check box for collectibles"},
+    {619, 1, "FATCA filing requirement indicator"},
+    {620, 1, "applicable check box for QOF"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+};
+
+// Positions 544-748 as the publication fills them: `texts` by field name,
+// each in its field's place (blanks elsewhere).
+std::string PubTail(std::span<const PubField> layout, const std::map<std::string, std::string>& texts) {
+    std::string tail(kBridgeOwnLength, ' ');
+    for (const PubField& field : layout) {
+        const auto found = texts.find(field.name);
+        if (found == texts.end()) continue;
+        EXPECT_EQ(found->second.size(), static_cast<std::size_t>(field.length)) << field.name;
+        tail.replace(static_cast<std::size_t>(field.start) - kBridgeFirstOwn, found->second.size(), found->second);
+    }
+    return tail;
+}
+
+// ---- Returns and the walk ---------------------------------------------------------------
+
+// A return: column -> value (flags, texts, dates, numbers, amounts).
+using BridgeReturn = std::map<std::string, Variant>;
+
+Variant Text(const char* value) { return Variant::FromString(value); }
+Variant Set() { return Variant::FromBoolean(true); }
+Variant Day(int year, int month, int day) { return Variant::FromDate(platform::EncodeDate(year, month, day)); }
+
+platform::TFieldType ColumnTypeOf(FireFieldKind kind) {
+    switch (kind) {
+    case FireFieldKind::Text: return platform::ftString;
+    case FireFieldKind::Date: return platform::ftDate;
+    case FireFieldKind::Count: return platform::ftInteger;
+    case FireFieldKind::Indicator: return platform::ftBoolean;
+    case FireFieldKind::Amount: return platform::ftCurrency;
+    }
+    return platform::ftString;
+}
+
+// A table with the columns `form` names for its FIRE record, "Mag" and
+// "Foreign", holding `returns` (each e-filed).
+std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
+    std::vector<ColumnSpec> columns = {{"Mag", platform::ftBoolean}, {"Foreign", platform::ftBoolean}};
+    for (const FireField& field : form.fireFields)
+        for (const std::string_view name : field.columns)
+            if (!name.empty()) columns.push_back({std::string(name), ColumnTypeOf(field.kind), 60});
+    for (const FireAmount& amount : form.fireAmounts) columns.push_back({std::string(amount.field), platform::ftCurrency});
+    auto table = std::make_unique<VectorDataSet>(columns);
+    std::vector<std::vector<Variant>> rows;
+    for (const BridgeReturn& values : returns) {
+        std::vector<Variant> row(columns.size());
+        row[0] = Set();
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            if (const auto found = values.find(columns[i].name); found != values.end()) row[i] = found->second;
+        rows.push_back(row);
+    }
+    table->Load(rows);
+    return table;
+}
+
+class FireBridgeTest : public ::testing::Test {
+protected:
+    // The payee records the walk writes for `returns` of `form`.
+    std::vector<std::string> Records(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
+        const std::unique_ptr<VectorDataSet> table = BridgeTable(form, returns);
+        const std::unique_ptr<FireFormWriter> made =
+            FireFormWriter::Make(form.returnTypeCode, efile::MagServices{dialogs_, mainWindow_});
+        if (!made) throw std::logic_error("no writer");
+        efile::TMagBase& writer = made->Writer();
+        writer.RecordBuffer.assign(efile::kFireRecordLength, ' ');
+        EfileWalkSettings settings;
+        settings.TaxYear = "2024";
+        settings.TaxYearNumber = 2024;
+        EfileReturnWalk walk(form, *table, *made, dialogs_, std::move(settings));
+        std::vector<std::string> records;
+        walk.Run({}, [&] {
+            writer.WriteBRecord();
+            records.push_back(writer.RecordBuffer);
+        });
+        return records;
+    }
+
+    platform::ui::ScriptedDialogs dialogs_;
+    datamodel::RecordingMainWindow mainWindow_;
+};
+
+struct BridgeCase {
+    const char* name;
+    BridgeReturn values;
+    std::map<std::string, std::string> expected;
+};
+
+void CheckTails(const std::vector<std::string>& records, const std::vector<BridgeCase>& cases,
+                std::span<const PubField> layout) {
+    ASSERT_EQ(records.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(records[i].substr(kBridgeFirstOwn - 1, kBridgeOwnLength), PubTail(layout, cases[i].expected))
+            << cases[i].name;
+}
+
+TEST_F(FireBridgeTest, Form1099AFieldsComeFromTheirColumns) {
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"Responsible", Set()}, {"Acquired", Day(2024, 8, 9)}, {"Description1", Text("Lot 4 Maple Ave")}},
+         {{"personal liability indicator", "1"},
+          {"date of lender's acquisition or knowledge of abandonment", "20240809"},
+          {"description of property", "LOT 4 MAPLE AVE                        "}}},
+        {"nothing", {}, {}},
+        {"only the date", {{"Acquired", Day(2023, 12, 31)}},
+         {{"date of lender's acquisition or knowledge of abandonment", "20231231"}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeFormA), returns), cases, kPubA);
+}
+
+TEST_F(FireBridgeTest, Form1099BFieldsAndIndicatorChoicesComeFromTheirColumns) {
+    const std::string zeroTax(12, '0');
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"SecondTINNotice", Set()},
+          {"Noncovered", Set()},
+          {"ShortTerm", Set()},
+          {"Gp", Set()},
+          {"Disposition", Day(2024, 12, 31)},
+          {"Cusip", Text("037833100")},
+          {"Description", Text("100 sh Example Corp")},
+          {"Acquisition", Day(2021, 1, 4)},
+          {"LossNotAllowed", Set()},
+          {"CB8949", Text("a")},
+          {"Collectibles", Set()},
+          {"FATCA", Set()},
+          {"QOF", Set()}},
+         {{"second TIN notice", "2"},
+          {"noncovered security indicator", "1"},
+          {"type of gain or loss indicator", "1"},
+          {"gross proceeds indicator", "1"},
+          {"date sold or disposed", "20241231"},
+          {"CUSIP number", "    037833100"},
+          {"description of property", "100 SH EXAMPLE CORP                    "},
+          {"date acquired", "20210104"},
+          {"loss not allowed indicator", "1"},
+          {"applicable check box of Form 8949", "A"},
+          {"applicable check box for collectibles", "1"},
+          {"FATCA filing requirement indicator", "1"},
+          {"applicable check box for QOF", "1"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+        {"noncovered with basis reported, long-term ordinary, net of commissions",
+         {{"Noncovered", Set()}, {"BasisReported", Set()}, {"LongTerm", Set()}, {"Ordinary", Set()}, {"Gplc", Set()}},
+         {{"noncovered security indicator", "2"},
+          {"type of gain or loss indicator", "4"},
+          {"gross proceeds indicator", "2"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+        {"short-term ordinary; basis reported alone writes nothing",
+         {{"BasisReported", Set()}, {"ShortTerm", Set()}, {"Ordinary", Set()}},
+         {{"type of gain or loss indicator", "3"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+        {"long-term alone", {{"LongTerm", Set()}},
+         {{"type of gain or loss indicator", "2"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeFormB), returns), cases, kPubB);
+}
+
+// ---- Written and read back -------------------------------------------------------------
+
+// Forms described here only, for the kinds 1099-A and 1099-B do not use:
+// the 1099-LTC insured's domestic or foreign block with its local tax, and
+// the 1099-K counts.
+constexpr FireChoice kLtcPayments[] = {{'1', 0b01}, {'2', 0b10}};
+constexpr FireField kLtcFields[] = {
+    {.kind = FireFieldKind::Indicator, .at = 547, .columns = {"PerDiem", "Reimbursed"}, .choices = kLtcPayments},
+    {.kind = FireFieldKind::Text, .at = 557, .width = 40, .columns = {"InsuredName"}},
+    {.kind = FireFieldKind::Text, .at = 637, .width = 40, .columns = {"InsuredCity"}, .when = FireWhen::Domestic},
+    {.kind = FireFieldKind::Text, .at = 677, .width = 2, .columns = {"InsuredState"}, .when = FireWhen::Domestic},
+    {.kind = FireFieldKind::Text, .at = 637, .width = 51, .columns = {"InsuredAbroad"}, .when = FireWhen::Foreign},
+    {.kind = FireFieldKind::Date, .at = 689, .width = 8, .columns = {"Certified"}},
+    {.kind = FireFieldKind::Amount, .at = 735, .width = 12, .columns = {"LocalTax"}},
+};
+constexpr FireAmount kLtcAmounts[] = {{'1', "Gross"}};
+const FormDescription kLtcForm{.returnTypeCode = "T", .fireAmounts = kLtcAmounts, .fireFields = kLtcFields};
+constexpr FireField kKFields[] = {
+    FireIndicator(544, "SecondTINNotice", kFireSetIs2),
+    {.kind = FireFieldKind::Count, .at = 549, .width = 13, .columns = {"Transactions"}},
+    {.kind = FireFieldKind::Count, .at = 605, .width = 4, .columns = {"Mcc"}},
+};
+const FormDescription kKForm{.returnTypeCode = "MC", .fireFields = kKFields};
+
+// What the import reads of a record as column -> value, every kind alike.
+std::map<std::string, Variant> ReadBack(const std::string& record, const FormDescription& form) {
+    const RiridePayee payee = ReadRiridePayee(record, form, true);
+    std::map<std::string, Variant> values;
+    for (const auto& flag : payee.Flags) values[std::string(flag.Field)] = Variant::FromBoolean(flag.Set);
+    for (const auto& text : payee.Texts) values[std::string(text.Field)] = Variant::FromString(text.Value);
+    for (const auto& date : payee.Dates) values[std::string(date.Field)] = Variant::FromDate(date.Value);
+    for (const auto& count : payee.Counts)
+        values[std::string(count.Field)] = Variant::FromInteger(static_cast<int32_t>(count.Value));
+    for (const auto& amount : payee.Amounts) values[std::string(amount.Field)] = Variant::FromCurrency(amount.Value.Scaled());
+    return values;
+}
+
+// `values` as the import gives them back: every column of the form's list
+// and amounts, clear, empty or zero where `values` has none.
+std::map<std::string, Variant> AsReadBack(const FormDescription& form, const BridgeReturn& values, bool foreign) {
+    std::map<std::string, Variant> expected;
+    for (const FireField& field : form.fireFields) {
+        if ((field.when == FireWhen::Domestic && foreign) || (field.when == FireWhen::Foreign && !foreign)) continue;
+        for (const std::string_view name : field.columns) {
+            if (name.empty()) continue;
+            const std::string column(name);
+            const auto found = values.find(column);
+            switch (field.kind) {
+            case FireFieldKind::Indicator:
+                expected[column] = found != values.end() ? found->second : Variant::FromBoolean(false);
+                break;
+            case FireFieldKind::Text:
+                expected[column] = found != values.end() ? found->second : Variant::FromString("");
+                break;
+            case FireFieldKind::Date:
+                expected[column] = found != values.end() ? found->second : Variant::FromDate(0);
+                break;
+            case FireFieldKind::Count:
+                expected[column] = found != values.end() ? found->second : Variant::FromInteger(0);
+                break;
+            case FireFieldKind::Amount:
+                expected[column] = found != values.end() ? found->second : Variant::FromCurrency(0);
+                break;
+            }
+        }
+    }
+    for (const FireAmount& amount : form.fireAmounts) {
+        const auto found = values.find(std::string(amount.field));
+        expected[std::string(amount.field)] = found != values.end() ? found->second : Variant::FromCurrency(0);
+    }
+    expected[std::string(kRirideStateTaxField)] = Variant::FromCurrency(0);
+    return expected;
+}
+
+TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) {
+    struct Case {
+        const char* name;
+        const FormDescription* form;
+        BridgeReturn values;
+    };
+    const std::vector<Case> cases = {
+        {"1099-A", forms::ProgramFormCatalog().ByType(kBridgeFormA),
+         {{"Responsible", Set()}, {"Acquired", Day(2024, 8, 9)}, {"Description1", Text("LOT 4 MAPLE AVE")},
+          {"Balance", Variant::FromCurrency(1'250'000'000)}, {"FairMarket", Variant::FromCurrency(990'000'000)}}},
+        {"1099-B", forms::ProgramFormCatalog().ByType(kBridgeFormB),
+         {{"SecondTINNotice", Set()}, {"Noncovered", Set()}, {"BasisReported", Set()}, {"LongTerm", Set()},
+          {"Ordinary", Set()}, {"Gplc", Set()}, {"Disposition", Day(2024, 12, 31)}, {"Cusip", Text("037833100")},
+          {"Description", Text("100 SH EXAMPLE CORP")}, {"Acquisition", Day(2021, 1, 4)},
+          {"CB8949", Text("X")}, {"QOF", Set()}, {"Proceeds", Variant::FromCurrency(55'000'000)},
+          {"Cost", Variant::FromCurrency(41'000'000)}}},
+        {"1099-B short-term", forms::ProgramFormCatalog().ByType(kBridgeFormB), {{"ShortTerm", Set()}, {"Gp", Set()}}},
+        {"1099-MISC", forms::ProgramFormCatalog().ByType(0), {{"SecondTINNotice", Set()}, {"DirectSalesIndicator", Set()}, {"FATCA", Set()}}},
+        {"1099-NEC", forms::ProgramFormCatalog().ByType(1), {{"DirectSalesIndicator", Set()}}},
+        {"domestic insured", &kLtcForm,
+         {{"Reimbursed", Set()}, {"InsuredName", Text("ANN LEE")}, {"InsuredCity", Text("SPRINGFIELD")},
+          {"InsuredState", Text("IL")}, {"Certified", Day(2024, 3, 1)}, {"LocalTax", Variant::FromCurrency(123'400)},
+          {"Gross", Variant::FromCurrency(10'000'000)}}},
+        {"foreign insured", &kLtcForm,
+         {{"Foreign", Set()}, {"PerDiem", Set()}, {"InsuredAbroad", Text("12 RUE X 75001 PARIS FRANCE")}}},
+        {"counts", &kKForm, {{"Transactions", Variant::FromInteger(1234567)}, {"Mcc", Variant::FromInteger(5411)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> records = Records(*c.form, {c.values});
+        ASSERT_EQ(records.size(), 1u);
+        const bool foreign = c.values.contains("Foreign");
+        BridgeReturn values = c.values;
+        values.erase("Foreign");
+        const std::map<std::string, Variant> read = ReadBack(records[0], *c.form);
+        const std::map<std::string, Variant> expected = AsReadBack(*c.form, values, foreign);
+        ASSERT_EQ(read.size(), expected.size());
+        for (const auto& [column, value] : expected) {
+            const auto found = read.find(column);
+            ASSERT_NE(found, read.end()) << column;
+            EXPECT_TRUE(found->second == value) << column;
+        }
+    }
+}
+
+TEST_F(FireBridgeTest, AListNamingAPlaceTheWriterLacksIsRefused) {
+    // 1099-A's writer has nothing at 544, 1099-B's no text at 545, nor
+    // three indicators at 547.
+    static constexpr FireField kA544[] = {FireIndicator(544, "Responsible")};
+    static constexpr FireField kB545Text[] = {{.kind = FireFieldKind::Text, .at = 545, .width = 1, .columns = {"Cusip"}}};
+    static constexpr FireChoice kChoices[] = {{'1', 1}};
+    static constexpr FireField kB547Three[] = {
+        {.kind = FireFieldKind::Indicator, .at = 547, .columns = {"Gp", "Gplc", "QOF"}, .choices = kChoices}};
+    struct Case {
+        std::string_view code;
+        std::span<const FireField> fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"4", kA544, "The FIRE writer of type of return \"4\" has no field for position 544"},
+        {"B", kB545Text, "The FIRE writer of type of return \"B\" has no field for position 545"},
+        {"B", kB547Three, "The FIRE writer of type of return \"B\" has no field for position 547"},
+    };
+    for (const Case& c : cases) {
+        const efile::FireFormWriterMade made = efile::MakeFireFormWriter(c.code, efile::MagServices{dialogs_, mainWindow_});
+        VectorDataSet table({{"Mag", platform::ftBoolean}});
+        try {
+            FireFieldBinding binding(c.fields, c.code, table, made);
+            ADD_FAILURE() << c.message;
+        } catch (const std::logic_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST_F(FireBridgeTest, EveryTypeOfReturnOfTheTableMakesItsWriterAndNoOtherCodeDoes) {
+    for (const efile::FireWriterName& name : efile::FireWriterNames()) {
+        SCOPED_TRACE(std::string(name.formName));
+        const std::unique_ptr<FireFormWriter> made =
+            FireFormWriter::Make(name.returnTypeCode, efile::MagServices{dialogs_, mainWindow_});
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Writer().TypeOfReturn, name.returnTypeCode);
+    }
+    EXPECT_EQ(efile::FireWriterNames().size(), 28u);
+    for (const std::string_view code : {"", "W2", "5BM", "ZZ"})
+        EXPECT_EQ(FireFormWriter::Make(code, efile::MagServices{dialogs_, mainWindow_}), nullptr) << code;
+}
+
+} // namespace
+} // namespace formkit::testing
