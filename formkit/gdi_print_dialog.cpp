@@ -358,7 +358,8 @@ bool TGDIDlg::IsPdfPrinter() const { return platform::TrimView(printerName_) == 
 bool TGDIDlg::IsFedCopyA() const { return chIRSCopy_->isChecked(); }
 
 bool TGDIDlg::TruncateTINs() const {
-    if (Checked(GdiBox::A) && chIRSCopy_->isChecked()) return false;
+    // Copy A goes to the IRS with the whole TIN, preprinted or as an image.
+    if (Checked(GdiBox::A)) return false;
     return chSuppressTIN_->isChecked();
 }
 
