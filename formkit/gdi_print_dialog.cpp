@@ -358,8 +358,10 @@ bool TGDIDlg::IsPdfPrinter() const { return platform::TrimView(printerName_) == 
 bool TGDIDlg::IsFedCopyA() const { return chIRSCopy_->isChecked(); }
 
 bool TGDIDlg::TruncateTINs() const {
-    // Copy A goes to the IRS with the whole TIN, preprinted or as an image.
-    if (Checked(GdiBox::A)) return false;
+    // Copy A for the IRS shows the whole TIN: on a preprinted Federal Copy
+    // A, and drawn as an image on blank paper whatever the hidden Fed Copy
+    // A box holds.
+    if (Checked(GdiBox::A) && (chIRSCopy_->isChecked() || !BoxHint(GdiBox::A).empty())) return false;
     return chSuppressTIN_->isChecked();
 }
 

@@ -1,6 +1,8 @@
 // The recipient's TIN on each copy a print run makes with "Truncate
-// Taxpayer ID Numbers" ticked: Copy A goes to the IRS with the whole TIN,
-// preprinted or drawn as an image; the recipient's copies are truncated.
+// Taxpayer ID Numbers" ticked: Copy A for the IRS shows the whole TIN,
+// preprinted or drawn as an image (whatever the hidden Fed Copy A box
+// holds); a preprinted non-Federal copy A and the recipient's copies are
+// truncated.
 #include "tests/formkit/gdi_print_dialog_fixture.h"
 
 #include "formkit/form_image_tokens.h"
@@ -24,28 +26,35 @@ std::string PrintedRecipientTin(const TGDIDlg& dialog) {
 TEST_F(GdiPrintDialogTest, CopyAShowsTheWholeTinAndTheRecipientsCopiesTheTruncatedOne) {
     struct Case {
         const char* name;
+        const char* form;
         GdiBox copy;
-        bool fedCopyA; // "Fed Copy A": a preprinted form; cleared: the image
+        bool fedCopyA; // "Fed Copy A" as the box holds it (hidden where A is drawn)
         const char* printed;
     };
     const Case cases[] = {
-        {"preprinted copy A", GdiBox::A, true, "A: 412-34-5678"},
-        {"image copy A", GdiBox::A, false, "Preprinted: 412-34-5678"},
-        {"copy B", GdiBox::B, true, "B: XXX-XX-5678"},
-        {"copy C", GdiBox::C, true, "C: XXX-XX-5678"},
+        {"preprinted Federal copy A", "1099-NEC", GdiBox::A, true, "412-34-5678"},
+        {"copy A drawn as an image", "1099-SA", GdiBox::A, true, "412-34-5678"},
+        {"copy A drawn as an image, Fed Copy A cleared", "1099-SA", GdiBox::A, false, "412-34-5678"},
+        {"preprinted non-Federal copy A", "1099-NEC", GdiBox::A, false, "XXX-XX-5678"},
+        {"copy B", "1099-NEC", GdiBox::B, true, "XXX-XX-5678"},
+        {"drawn copy B", "1099-SA", GdiBox::B, true, "XXX-XX-5678"},
     };
     program_.PrefTruncateSSN = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Show("1099-NEC");
+        Show(c.form);
         ASSERT_TRUE(dialog_->SuppressTin().isChecked());
         if (!dialog_->Box(c.copy).isChecked()) Click(dialog_->Box(c.copy));
-        if (dialog_->FedCopyA().isChecked() != c.fedCopyA) Click(dialog_->FedCopyA());
+        if (dialog_->FedCopyA().isVisible()) {
+            if (dialog_->FedCopyA().isChecked() != c.fedCopyA) Click(dialog_->FedCopyA());
+        } else {
+            dialog_->FedCopyA().setChecked(c.fedCopyA);
+        }
         // The copies in the order the job prints them.
         std::vector<std::string> printed;
         while (dialog_->CountCheckedCopies() > 0) {
             dialog_->PrepareNextCopy();
-            printed.push_back(dialog_->CopyLabel() + ": " + PrintedRecipientTin(*dialog_));
+            printed.push_back(PrintedRecipientTin(*dialog_));
             dialog_->UncheckPrintedCopy();
         }
         EXPECT_EQ(printed, std::vector<std::string>{c.printed});

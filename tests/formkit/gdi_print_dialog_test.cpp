@@ -405,7 +405,7 @@ TEST_F(GdiPrintDialogTest, TruncationOfTinsDependsOnTheCopy) {
     const std::vector<Case> cases = {
         {"copy B truncates", "1099-NEC", false, {GdiBox::B}, false, true, true, true},
         {"federal copy A does not", "1099-NEC", false, {GdiBox::A}, false, false, false, false},
-        {"image copy A (Fed Copy A cleared) does not either", "1099-NEC", false, {GdiBox::A}, true, false, true, true},
+        {"non-federal preprinted A does", "1099-NEC", false, {GdiBox::A}, true, true, true, true},
         {"W-2 copy 1 does not", "W-2", false, {GdiBox::One}, false, true, false, false},
         {"SSA approved A does not", "W-2", true, {GdiBox::A}, false, false, false, false},
     };
