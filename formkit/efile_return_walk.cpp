@@ -31,6 +31,9 @@ constexpr int kEfileWalkTinDigits = 9;
 constexpr std::string_view kEfileWalkNegative =
     "ID # %d: the amount in \"%s\" is negative.\r\n\r\n"
     "Negative amounts cannot be reported. Correct the return and run Electronic Reporting again.";
+constexpr std::string_view kEfileWalkBothCorrections =
+    "The return of %s (TIN %s) is marked both CORR (G) and CORR (C).\r\n\r\n"
+    "Clear one of them and run Electronic Reporting again.";
 
 std::string EfileWalkText(const platform::TField* field) {
     return field != nullptr ? field->AsString() : std::string();
@@ -137,7 +140,7 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
 
 EfileReturnWalk::~EfileReturnWalk() = default;
 
-bool EfileReturnWalk::Selected() const {
+bool EfileReturnWalk::Reported() const {
     const Columns& c = *columns_;
     if (!EfileWalkFlag(c.mag) || EfileWalkFlag(c.isVoid)) return false;
     if (settings_.IsExcluded) {
@@ -146,6 +149,12 @@ bool EfileReturnWalk::Selected() const {
             settings_.IsExcluded(EfileWalkText(c.lines[1].state), foreign))
             return false;
     }
+    return true;
+}
+
+bool EfileReturnWalk::Selected() const {
+    if (!Reported()) return false;
+    const Columns& c = *columns_;
     const bool g = EfileWalkFlag(c.correctedG);
     const bool corrected = g || EfileWalkFlag(c.correctedC);
     switch (settings_.FileType) {
@@ -155,6 +164,18 @@ bool EfileReturnWalk::Selected() const {
         return EfileWalkFlag(c.correctedC);
     default:
         return !corrected;
+    }
+}
+
+void EfileReturnWalk::CheckCorrectionMarks() {
+    // An originals run reports neither kind, so only a correction run can
+    // meet a return that would go into both correction files.
+    if (settings_.FileType == 0) return;
+    const Columns& c = *columns_;
+    for (returns_.First(); !returns_.Eof(); returns_.Next()) {
+        if (!Reported() || !EfileWalkFlag(c.correctedG) || !EfileWalkFlag(c.correctedC)) continue;
+        datamodel::ErrorAbortFmt(dialogs_, kEfileWalkBothCorrections, platform::TrimStr(EfileWalkText(c.name1)),
+                                 platform::TrimStr(EfileWalkText(c.tin)));
     }
 }
 
@@ -275,6 +296,7 @@ PaCsvPayee EfileReturnWalk::PaPayee() const {
 }
 
 void EfileReturnWalk::Run(const std::function<void()>& each, const std::function<void()>& write) {
+    CheckCorrectionMarks();
     for (returns_.First(); !returns_.Eof(); returns_.Next()) {
         if (each) each();
         if (!Selected()) continue;

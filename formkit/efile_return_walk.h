@@ -11,6 +11,9 @@
 // amount is refused (unless the settings allow it) before anything of it
 // reaches the writer: the error box names the return ("ID # n", its
 // Counter) and the box, then the silent platform::EAbort ends the run.
+// A correction run refuses the same way, before it hands over any return,
+// when a return it would report is marked both CORR (G) and CORR (C): the
+// box names the return (its name and TIN).
 //
 // One user-interface thread; the data set and the writer must outlive the
 // walk.
@@ -127,11 +130,20 @@ public:
 
     // Walks `returns` from the first return to the end: `each` for every
     // return (reported or not), then HandOver and `write` for each
-    // selected one. The data set stays on its last record.
+    // selected one. The data set stays on its last record. A correction
+    // run first looks over every return and stops (the error box, then
+    // platform::EAbort) at one marked both CORR (G) and CORR (C), before
+    // anything reaches the writer.
     void Run(const std::function<void()>& each, const std::function<void()>& write);
 
 private:
     struct Columns;
+    // Whether the current return is reported by some run of these
+    // settings: e-filed, not void, not both state lines excluded.
+    bool Reported() const;
+    // Refuses a correction run when a return it would report carries both
+    // correction marks; moves the data set.
+    void CheckCorrectionMarks();
     // Refuses the current return when an amount it reports is negative.
     void CheckNegativeAmounts() const;
 

@@ -358,7 +358,10 @@ bool TGDIDlg::IsPdfPrinter() const { return platform::TrimView(printerName_) == 
 bool TGDIDlg::IsFedCopyA() const { return chIRSCopy_->isChecked(); }
 
 bool TGDIDlg::TruncateTINs() const {
-    if (Checked(GdiBox::A) && chIRSCopy_->isChecked()) return false;
+    // Copy A for the IRS shows the whole TIN: on a preprinted Federal Copy
+    // A, and drawn as an image on blank paper whatever the hidden Fed Copy
+    // A box holds.
+    if (Checked(GdiBox::A) && (chIRSCopy_->isChecked() || !BoxHint(GdiBox::A).empty())) return false;
     return chSuppressTIN_->isChecked();
 }
 

@@ -35,7 +35,6 @@ namespace formkit {
 namespace riride_import {
 namespace {
 
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kDefaultIndex = "IX_DEFAULT";
 // The TIN type a new return has when the window remembers none.
 constexpr std::string_view kBaseTinType = "SSN";
@@ -238,27 +237,43 @@ std::string ChooseFile(TTaxChild& window) {
 } // namespace riride_import
 
 bool RirideRecordSplitter::Fill(std::string_view& input) {
-    if (record_.capacity() < kRirideRecordLength) record_.reserve(kRirideRecordLength);
+    if (record_.capacity() < kRirideRecordLength + 2) record_.reserve(kRirideRecordLength + 2);
     while (!input.empty()) {
-        const std::string_view piece = input.substr(0, kRirideRecordLength - record_.size());
-        // The first LF that follows a CR and makes the record longer than 2
-        // characters ends it.
-        for (std::size_t lf = piece.find('\n'); lf != std::string_view::npos; lf = piece.find('\n', lf + 1)) {
-            const char before = lf > 0 ? piece[lf - 1] : (record_.empty() ? '\0' : record_.back());
-            if (before == '\r' && record_.size() + lf + 1 > 2) {
-                record_.append(piece.substr(0, lf + 1));
-                input.remove_prefix(lf + 1);
-                return true;
+        if (full_) {
+            // A line end right after a full record is the record's own.
+            const char next = input.front();
+            if (next == '\n' || (next == '\r' && record_.back() != '\r')) {
+                record_.push_back(next);
+                input.remove_prefix(1);
+                if (next == '\n') return true;
+                continue;
             }
+            return true;
         }
-        record_.append(piece);
-        input.remove_prefix(piece.size());
-        if (record_.size() >= kRirideRecordLength) return true;
+        const std::string_view piece = input.substr(0, kRirideRecordLength - record_.size());
+        const std::size_t lf = piece.find('\n');
+        if (lf == std::string_view::npos) {
+            record_.append(piece);
+            input.remove_prefix(piece.size());
+            full_ = record_.size() >= kRirideRecordLength;
+            continue;
+        }
+        record_.append(piece.substr(0, lf + 1));
+        input.remove_prefix(lf + 1);
+        // A blank line is no record.
+        if (record_ == "\n" || record_ == "\r\n") {
+            record_.clear();
+            continue;
+        }
+        return true;
     }
     return false;
 }
 
-std::string RirideRecordSplitter::Take() { return std::exchange(record_, std::string()); }
+std::string RirideRecordSplitter::Take() {
+    full_ = false;
+    return std::exchange(record_, std::string());
+}
 
 std::vector<std::string> SplitRirideRecords(std::string_view bytes) {
     std::vector<std::string> records;
@@ -306,7 +321,8 @@ std::string RirideCfspState(std::string_view code) {
 RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, bool includeAmounts) {
     using riride_import::At;
     using riride_import::Trimmed;
-    if (raw.ends_with(riride_import::kLineBreak)) raw.remove_suffix(riride_import::kLineBreak.size());
+    if (raw.ends_with('\n')) raw.remove_suffix(1);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
     const std::string record = datamodel::PadRight(static_cast<int>(kRirideRecordLength), raw);
     RiridePayee payee;
     payee.Foreign = At(record, 287) == '1';

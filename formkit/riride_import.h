@@ -58,10 +58,13 @@ inline constexpr std::size_t kRirideRecordLength = 750;
 // Records of this many characters or fewer carry nothing and are skipped.
 inline constexpr std::size_t kRirideShortestRecord = 27;
 
-// Cuts a byte stream into records: a record ends after 750 characters, or
-// after a CR LF once it holds more than 2 characters, or at the end of the
-// data. Files with and without line breaks read alike. The stream may come
-// in pieces of any size.
+// Cuts a byte stream into records: a record ends with a line end (LF, or
+// CR LF), or after 750 characters, or at the end of the data. A line end
+// that directly follows 750 characters belongs to that record, so every
+// layout the FIRE writer makes reads alike: 750 characters with CR LF at
+// 749-750, 750 without a line end, and 750 followed by CR LF or LF, mixed
+// in one file, the last record with or without its line end. A blank line
+// is no record. The stream may come in pieces of any size.
 class RirideRecordSplitter {
 public:
     // Moves characters from the front of `input` into the record until it
@@ -75,6 +78,8 @@ public:
 
 private:
     std::string record_;
+    // The record holds 750 characters: only its line end may follow.
+    bool full_ = false;
 };
 
 // Every record of `bytes`, as read (a final CR LF kept), the last one

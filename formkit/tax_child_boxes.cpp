@@ -440,9 +440,11 @@ void TTaxChild::AdjustFontSize(QWidget& sender) {
     if (edit == nullptr || edit->Field() == nullptr || edit->Field()->DataType() != platform::ftCurrency) return;
     const platform::TDataSet* dataSet = edit->DataSource() != nullptr ? edit->DataSource()->DataSet() : nullptr;
     if (dataSet == nullptr || !dataSet->Active()) return;
+    // A negative amount is as wide as its magnitude, and wider by its sign.
+    const int64_t amount = edit->Field()->AsCurrency();
+    const bool large = amount > kBoxesLargestTenPointAmount || amount < -kBoxesLargestTenPointAmount;
     QFont font = edit->font();
-    font.setPointSize(edit->Field()->AsCurrency() <= kBoxesLargestTenPointAmount ? kBoxesAmountPoints
-                                                                                 : kBoxesLargeAmountPoints);
+    font.setPointSize(large ? kBoxesLargeAmountPoints : kBoxesAmountPoints);
     edit->setFont(font);
 }
 

@@ -14,6 +14,7 @@
 #include "datamodel/string_resources.h"
 #include "datamodel/system_routines.h"
 #include "engine/access/table.h"
+#include "formkit/bulk_tin_id.h"
 #include "formkit/filer_state_number.h"
 #include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
@@ -187,6 +188,11 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     context.Updating = busy.Updating;
     context.Importing = busy.Importing;
     context.Printing = busy.Printing;
+    // A new return that arrives with an id another return holds (copied
+    // from another client's or the prior year's return, or taken since it
+    // was drawn) gets a new one.
+    if (context.Inserting)
+        GiveUnusedBulkTinId(window.ReturnTable(), [&window] { return window.Entry().NextRandom(); });
     const PostWork work = BeforePostWork(context);
     if (work == PostWork::Nothing) return;
 
@@ -389,8 +395,7 @@ void TTaxChild::InstallEntryEvents() {
         // 1-4. The client, the TIN-matching request, the GUID.
         EntrySetText(dataSet, "Id", fields_.ClientId);
         EntrySetText(dataSet, "BulkTinResult", "");
-        if (platform::TField* id = dataSet.FindField("BulkTinId"))
-            id->SetAsInteger(BulkTinIdFrom(entry_->Random()));
+        GiveUnusedBulkTinId(*returns_, [this] { return entry_->NextRandom(); });
         EntrySetText(dataSet, "RGuid", NewRecordGuid());
         services_.MainWindow.ShowTINMatchingStatus(fields_.TinMatchingApplies, "", -1);
         // 5. The address of the last return, but not into the sums of Totals.

@@ -10,6 +10,7 @@
 #include "formkit/return_entry_checks.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct TaxChildEntry {
     bool DefaultsTaken = false;
     // Draws the TIN-matching request ids; seeded from the clock.
     std::mt19937_64 Random;
+    // Another source of those draws (a test's); empty: Random.
+    std::function<uint64_t()> Source;
+
+    uint64_t NextRandom() { return Source ? Source() : Random(); }
 };
 
 // Moves the focus to the control of column `field` of `window` when it is

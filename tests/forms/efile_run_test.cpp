@@ -702,6 +702,49 @@ TEST_F(EfileRunTest, ACorrectionRunWritesTheChosenKindOfCorrectionOnly) {
     }
 }
 
+// A return marked both CORR (G) and CORR (C) stops either correction run
+// before anything is written; the box names it. Void, it is not reported
+// and does not stop the run.
+TEST_F(EfileRunTest, AReturnMarkedBothCorrectionsStopsACorrectionRun) {
+    struct Case {
+        const char* button;
+        const char* bothVoid;
+    };
+    const Case cases[] = {{"rbFileType1", "False"}, {"rbFileType2", "False"}, {"rbFileType1", "True"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " void " + c.bothVoid);
+        TTaxChild& form = OpenForm(
+            kFormNEC,
+            {RunReturn("CORRECTED G", {{"CorrectedG", "True"}, {"Nonemployee", "10.00"}}),
+             RunReturn("CORRECTED C", {{"CorrectedC", "True"}, {"Nonemployee", "20.00"}}),
+             RunReturn("BOTH MARKS", {{"CorrectedG", "True"}, {"CorrectedC", "True"}, {"Void", c.bothVoid},
+                                      {"TIN", "444555666"}, {"Nonemployee", "30.00"}})},
+            "2024", {{"CorrectedReturns", "True"}});
+        MakeOptionsDialog();
+        const bool stops = std::string_view(c.bothVoid) == "False";
+        if (stops) {
+            ExpectError("The return of BOTH MARKS (TIN 444555666) is marked both CORR (G) and CORR (C).\r\n\r\n"
+                        "Clear one of them and run Electronic Reporting again.");
+            ExpectError(RunFailed());
+        } else {
+            ExpectInformation(FederalDone(form));
+        }
+        PressCtrlE(form, [&c](TfmSelectDrive& dialog) {
+            auto* choice = dialog.findChild<QRadioButton*>(QString::fromLatin1(c.button));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        EXPECT_EQ(std::filesystem::exists(Riride()), !stops);
+        if (!stops) {
+            const std::vector<std::string> payees = RunOfType(RunRecords(RunReadBytes(Riride())), 'B');
+            ASSERT_EQ(payees.size(), 1u);
+            EXPECT_EQ(RunField(payees[0], kRunPubName1), RunLeft("CORRECTED G", kRunPubName1));
+        }
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    }
+}
+
 // ---- State tax -------------------------------------------------------------------
 
 TEST_F(EfileRunTest, StateTaxIsBothLinesFederallyAndTheStatesOwnInItsFile) {

@@ -39,6 +39,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,8 @@ TEST(RirideRecordsTest, FilesWithAndWithoutLineBreaksCutAlike) {
         {"line breaks", a + b, {a, b}},
         {"none", flatA + flatB, {flatA, flatB}},
         {"short lines", "T1\r\nA23\r\n", {"T1\r\n", "A23\r\n"}},
-        // A CR LF ends a record only once it holds more than 2 characters.
-        {"empty line first", "\r\nXY\r\n", {"\r\nXY\r\n"}},
+        // A blank line is no record.
+        {"empty line first", "\r\nXY\r\n", {"XY\r\n"}},
         {"a tail without end", a + "F000", {a, "F000"}},
         {"no data", "", {}},
     };
@@ -119,10 +120,27 @@ TEST(RirideRecordsTest, FilesWithAndWithoutLineBreaksCutAlike) {
 Texts SplitByCharacter(std::string_view bytes) {
     Texts records;
     std::string record;
+    bool full = false; // 750 characters read: only a line end may follow
     for (const char ch : bytes) {
-        record += ch;
-        if (record.size() == kRirideRecordLength || (record.size() > 2 && record.ends_with("\r\n")))
+        if (full) {
+            if (ch == '\n' || (ch == '\r' && !record.ends_with('\r'))) {
+                record += ch;
+                if (ch == '\n') {
+                    records.push_back(std::exchange(record, std::string()));
+                    full = false;
+                }
+                continue;
+            }
             records.push_back(std::exchange(record, std::string()));
+            full = false;
+        }
+        record += ch;
+        if (ch == '\n') {
+            if (record != "\n" && record != "\r\n") records.push_back(record);
+            record.clear();
+        } else {
+            full = record.size() == kRirideRecordLength;
+        }
     }
     if (!record.empty()) records.push_back(record);
     return records;
@@ -367,11 +385,13 @@ protected:
     }
 
     // The federal file the 1099-NEC writer makes of `payees` for the test
-    // client (payment year 2024), as its bytes.
-    std::string WriteNecFile(const std::vector<WrittenPayee>& payees) {
-        std::filesystem::remove(folder_ + "RIRIDE");
+    // client (payment year 2024), as its bytes; with `state`, that state's
+    // own file.
+    std::string WriteNecFile(const std::vector<WrittenPayee>& payees, std::string_view state = {}) {
         efile::TMag1099NEC writer(efile::MagServices{dialogs_, *window_});
+        writer.EfileState = std::string(state);
         writer.SetFileName(folder_.substr(0, folder_.size() - 1));
+        std::filesystem::remove(writer.FileName);
         writer.Open();
         writer.PaymentYear = kYear;
         writer.TransmitterTIN = "123456789";
@@ -408,7 +428,7 @@ protected:
         writer.WriteKRecords();
         writer.WriteFRecord();
         writer.CloseFile();
-        return qytest::ReadFileBytes(folder_ + "RIRIDE");
+        return qytest::ReadFileBytes(writer.FileName);
     }
 
     std::string SaveFile(const std::string& name, const std::string& bytes) {
@@ -583,6 +603,31 @@ TEST_F(RirideImportCommandTest, AFileWithoutLineBreaksGivesTheSameReturns) {
     GoTo(form, "JANE DOE");
     EXPECT_EQ(Text(form, "State1"), "CA");
     EXPECT_EQ(Money(form, "Nonemployee"), 50000000);
+}
+
+// A state's file ends each 750-character record with a CR LF of its own;
+// it reads back as the federal file does.
+TEST_F(RirideImportCommandTest, AStateFileWithALineEndAfterEachRecordGivesTheSameReturns) {
+    TTaxChild& form = OpenWindow();
+    const std::string bytes = WriteNecFile(JaneAndJohn(), "NJ");
+    ASSERT_EQ(bytes.size() % (kRirideRecordLength + 2), 0u);
+    ASSERT_EQ(bytes.substr(kRirideRecordLength, 2), "\r\n");
+    const std::string file = SaveFile("NJ.STATE", bytes);
+    ExpectOpen(file);
+    AnswerOptions(true);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_EQ(shownCounts_, (RirideCounts{1, 2}));
+    ExpectWindowAtRest(form);
+    EXPECT_EQ(StoredNames(), (Texts{"JANE DOE", "JOHN ROE"}));
+    GoTo(form, "JANE DOE");
+    EXPECT_EQ(Text(form, "TIN"), "412345678");
+    EXPECT_EQ(Text(form, "Account"), "A-1");
+    EXPECT_EQ(Text(form, "Zip"), "95814");
+    EXPECT_EQ(Money(form, "Nonemployee"), 50000000);
+    EXPECT_EQ(Money(form, "Federal"), 123400);
+    GoTo(form, "JOHN ROE");
+    EXPECT_EQ(Text(form, "TIN"), "123456789");
+    EXPECT_EQ(Money(form, "Nonemployee"), 7000000);
 }
 
 // The client's payer of the prior and of the current year, each with three

@@ -101,7 +101,7 @@ TEST_F(TaxChildTest, VeryLargeAmountsShowInASmallerFont) {
         int points;
     };
     const Case cases[] = {{"0", 10}, {"99999999900", 10}, {"99999999900.01", 9}, {"100000000000", 9},
-                          {"-99999999999", 10}};
+                          {"-99999999900", 10}, {"-99999999999", 9}};
     Start();
     TTaxChild* form = Open(kFormNEC);
     ASSERT_NE(form, nullptr);
