@@ -201,6 +201,12 @@ void TZODLocalCursor::EditRecord() {
     // Another process's transaction keeps edit locks out for as long as it
     // runs: the session's owner hears of the wait as for a post's.
     const uint8_t kind = ChangeLockKind(kEditLock);
+    // A connection takes a table's edit lock once: while another cursor of
+    // this connection edits the table, waiting would never end.
+    if (kind == kEditLock && disk.HoldsTableLock(Session->SessionID, kEditLock)) {
+        ErrorCode = crTableLocked;
+        return;
+    }
     if (!TakeTableLockSlowly(kind, kEditLockTries, kEditLockDelayMs)) {
         ErrorCode = crTableLocked;
         return;

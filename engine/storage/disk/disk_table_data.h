@@ -356,6 +356,10 @@ public:
     // cache. False when the table is not open.
     bool LockTable(int32_t sessionID, uint8_t lockType, bool flag, int32_t delayMs, int32_t retries);
     bool UnlockTable(int32_t sessionID, uint8_t lockType, bool flag);
+    // Whether connection `sessionID` holds a table lock of `lockType` here
+    // already (another cursor of it, most often). False when the table is
+    // not open or not shared.
+    bool HoldsTableLock(int32_t sessionID, uint8_t lockType);
     bool LockRecord(int32_t sessionID, const TZODRecordID& recordID, int32_t delayMs, int32_t retries);
     bool UnlockRecord(int32_t sessionID, const TZODRecordID& recordID);
     bool IsRecordLocked(int32_t sessionID, const TZODRecordID& recordID);

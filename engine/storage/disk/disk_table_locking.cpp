@@ -280,6 +280,12 @@ void KeepFoundDiskRecord(TZODDiskTableData& table, TZODCursor& cursor, int32_t s
 
 // ---- Table and record locks
 
+bool TZODDiskTableData::HoldsTableLock(int32_t sessionID, uint8_t lockType) {
+    TZODDatabaseLock lock(DatabaseData);
+    if (!MultiUserMode() || sessionID < 0 || !LocksFile) return false;
+    return diskDatabase_.LockManager()->HoldsLock(sessionID, lockType, *LocksFile);
+}
+
 bool TZODDiskTableData::LockTable(int32_t sessionID, uint8_t lockType, bool flag, int32_t delayMs, int32_t retries) {
     TZODDatabaseLock lock(DatabaseData);
     if (!MultiUserMode() || sessionID < 0) return true;

@@ -128,6 +128,12 @@ bool TZODDatabaseTableLockManager::LockTable(int32_t sessionID, uint8_t type, bo
     }
 }
 
+bool TZODDatabaseTableLockManager::HoldsLock(int32_t sessionID, uint8_t type, TZODTableLocksFile& locksFile) {
+    if (exclusive_) return false;
+    Section section(*this);
+    return LockList(sessionID).Find(type, locksFile.GetLocksID()) != nullptr;
+}
+
 bool TZODDatabaseTableLockManager::RestoreCoveredLocks(int32_t sessionID, uint8_t type,
                                                        TZODTableLocksFile& locksFile) {
     // The exclusive lock holds the file lock already (also while a lock

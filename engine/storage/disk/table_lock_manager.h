@@ -123,6 +123,9 @@ public:
     // database open exclusively. A look, not a lock: the answer may be
     // outdated as soon as it is given. Raises the locks file's errors.
     bool IsTypeHeldByOthers(int32_t sessionID, uint8_t type, TZODTableLocksFile& locksFile);
+    // Whether connection `sessionID` holds a lock of `type` on the table of
+    // `locksFile` itself (through any of its cursors).
+    bool HoldsLock(int32_t sessionID, uint8_t type, TZODTableLocksFile& locksFile);
     // Whether another connection has `recordID` locked.
     bool IsRecordLocked(int32_t sessionID, TZODTableLocksFile& locksFile, const TZODRecordID& recordID);
 
