@@ -48,7 +48,7 @@ bool BulkTinTableTakesPart(std::string_view name, std::string_view clientId) {
     // Table names are case-insensitive in the engine; the registry's
     // prefixes are upper case.
     const TFormTypeInfo* form = FormTypeByNumber(FindFormTypeByTableName(platform::AnsiUpperCase(name.substr(0, 4))));
-    return form != nullptr && form->TinMatching == "1";
+    return form != nullptr && HasFormFlag(*form, FormFlag::TinMatching);
 }
 
 // The file's bytes on their way to the temporary-file writer. A write

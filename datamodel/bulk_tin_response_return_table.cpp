@@ -39,7 +39,7 @@ BulkTinReturnTableCheck BulkTinReturnTables::Check(std::string_view formId, std:
     BulkTinReturnTableCheck check;
     const int formType = formId.size() == 4 ? FindFormTypeByTableName(formId) : -1;
     const TFormTypeInfo* form = FormTypeByNumber(formType);
-    if (form == nullptr || form->TablePrefix != formId || form->TinMatching != "1") {
+    if (form == nullptr || form->TablePrefix != formId || !HasFormFlag(*form, FormFlag::TinMatching)) {
         check.Problem = "Tax form \"" + std::string(formId) + "\" not found";
         return check;
     }

@@ -34,8 +34,28 @@ bool IsFormLocked(std::string_view lockedForms, std::string_view formName) noexc
 
 bool FormHasBNotice(std::string_view formName) noexcept {
     const int formType = FindFormTypeByName(formName);
-    return formType >= 0 && FormTypes[static_cast<std::size_t>(formType)].BNotice == "1";
+    return formType >= 0 && HasFormFlag(FormTypes[static_cast<std::size_t>(formType)], FormFlag::BNotice);
 }
+
+bool HasFormFlag(const TFormTypeInfo& form, FormFlag flag) noexcept {
+    switch (flag) {
+    case FormFlag::TinMatching: return form.TinMatching == "1";
+    case FormFlag::EDelivery: return form.EDelivery == "1";
+    case FormFlag::BNotice: return form.BNotice == "1";
+    }
+    return false;
+}
+
+FormFamily FamilyOf(const TFormTypeInfo& form) noexcept {
+    if (form.Family == "1") return FormFamily::Irs;
+    if (form.Family == "2") return FormFamily::Ssa;
+    if (form.Family == "3") return FormFamily::Aca;
+    return FormFamily::Summary;
+}
+
+bool FamilyNamesPeople(FormFamily family) noexcept { return family == FormFamily::Ssa || family == FormFamily::Aca; }
+
+std::string_view FamilyAgency(FormFamily family) noexcept { return family == FormFamily::Ssa ? "SSA" : "IRS"; }
 
 std::optional<std::string_view> TinMatchResultText(int code) noexcept {
     if (code < 0 || code >= static_cast<int>(TinMatchResults.size())) return std::nullopt;

@@ -129,6 +129,30 @@ bool IsFormLocked(std::string_view lockedForms, std::string_view formName) noexc
 // false for a name missing from the registry.
 bool FormHasBNotice(std::string_view formName) noexcept;
 
+// The registry's "1"/"0" flags of a row, read as what they say.
+enum class FormFlag : uint8_t {
+    TinMatching, // IRS TIN matching applies
+    EDelivery,   // the form window's e-delivery flag
+    BNotice,     // backup-withholding notices apply
+};
+// Whether `flag` is set ("1") in `form`'s row.
+bool HasFormFlag(const TFormTypeInfo& form, FormFlag flag) noexcept;
+
+// Who a form goes to, as the row's Family text says.
+enum class FormFamily : uint8_t {
+    Summary, // "0": a summary form without a table (W3, 1096)
+    Irs,     // "1": an IRS information return
+    Ssa,     // "2": an SSA wage statement (W-2, W-2C)
+    Aca,     // "3": an ACA return (1095-B, 1095-C)
+};
+// The family of `form`'s row.
+FormFamily FamilyOf(const TFormTypeInfo& form) noexcept;
+// Whether the form's returns are people by first and last name (wage
+// statements and ACA returns) rather than a recipient's name line.
+bool FamilyNamesPeople(FormFamily family) noexcept;
+// The agency the form's electronic file goes to: "SSA" or "IRS".
+std::string_view FamilyAgency(FormFamily family) noexcept;
+
 // The text of TIN-matching result `code`; none unless the code is 0..8.
 std::optional<std::string_view> TinMatchResultText(int code) noexcept;
 // The same for a code as stored in a return table: only an integer text of

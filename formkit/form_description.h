@@ -15,9 +15,12 @@
 // Constant data; any thread.
 #pragma once
 
+#include "shell/client_page_requests.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,6 +30,7 @@ class ControlReport;
 class FormHooks;
 struct ControlReportSources;
 struct DotMatrixForm;
+struct FormSheetLayout;
 struct PreprintedForm;
 struct TextImportLayout;
 
@@ -250,6 +254,43 @@ struct ReportLayout {
     std::string_view layoutId;
 };
 
+// ---- What the shared window's commands ask of each form, answered once in
+// its description.
+
+// The grid of the locate dialog (locate_return_dialog.h): the title and
+// width in characters of its name column, the width of its Account column,
+// and whether it shows the CFSP column. Every form names its own title:
+// an empty title fails the start check (form_catalog_checks.h).
+struct LocateGrid {
+    std::string_view nameTitle = {};
+    uint8_t nameWidth = 22;
+    uint8_t accountWidth = 15;
+    bool cfsp = false;
+};
+
+// What a form's register listing (register_report.h) changes of the
+// information returns' listing. Captions carry the blanks they are
+// centred in (the column header is underlined across them).
+struct RegisterListingTexts {
+    std::string_view NameCaption = "Recipient's Name";
+    std::string_view StreetCaption = "Street Address";
+    std::string_view AccountCaption = "Account";
+    // "Sorted by Natural Order" under the index IX_DEFAULT.
+    bool NaturalOrderSubtitle = false;
+    // Row 2 shows "2nd Notice" in place of the TIN-matching text when the
+    // return's SecondTINNotice is set, in every variant.
+    bool SecondTinNotice = false;
+};
+
+// The form's own columns a roll forward carries (roll_forward_run.h)
+// beside the recipient's, which every form carries: `own` after the
+// TIN-matching columns, `amounts` (the amounts and state lines) last,
+// unless the user asks for zero amounts.
+struct RollForwardColumns {
+    std::span<const std::string_view> own = {};
+    std::span<const std::string_view> amounts = {};
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -303,6 +344,21 @@ struct FormDescription {
     // The columns of File > Import > ASCII Text File... (text_import_layout.h);
     // nullptr: the form has no text import.
     const TextImportLayout* textImport = nullptr;
+
+    // ---- The form's answers to the shared commands (see LocateGrid and
+    // the structs beside it).
+    // The box the search dialog's Edit button puts the cursor in; empty:
+    // the TIN box.
+    std::string_view searchEditBox = {};
+    // The client-window page File > Customize... opens; none: the client
+    // window opens as it would.
+    std::optional<shell::ClientPage> customizePage = {};
+    LocateGrid locateGrid = {};
+    RegisterListingTexts registerListing = {};
+    RollForwardColumns rollForward = {};
+    // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
+    // every form names one (the start check fails on nullptr).
+    const FormSheetLayout* sheetLayout = nullptr;
 };
 
 // Whether two boxes share some pixels of the panel in some tax year.

@@ -42,41 +42,6 @@ constexpr int32_t kPrintJobFontSize = 12;
 // the next free numbered name.
 constexpr platform::print::ExistingFile kPrintJobExistingFile = platform::print::ExistingFile::Keep;
 
-struct PrintJobNamedLayout {
-    std::string_view formName;
-    FormSheetLayout layout;
-};
-
-const PrintJobNamedLayout kPrintJobLayouts[] = {
-    {"1099-MISC", FormSheetLayout{}},
-    {"1099-NEC", FormSheetLayout{.SlotsPerPage = 3,
-                                 .First = {0.5, 0.3, 7.3, 3.2},
-                                 .Second = {0.5, 0.25, 7.3, 3.2},
-                                 .ThirdImage = "NECFILE",
-                                 .TypeBoxColumn = 20.25F}},
-    {"1099-A", FormSheetLayout{.SlotsPerPage = 3,
-                               .First = {0.5, 0.35, 7.3, 3.2},
-                               .Second = {0.5, 0.35, 7.5, 2.9791},
-                               .PressureSeal = {{{0.625, 0.35, 7.5, 2.9791},
-                                                 {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}},
-                               .TypeBoxColumn = 42.0F}},
-    {"1099-C", FormSheetLayout{.SlotsPerPage = 3,
-                               .First = {0.5, 0.35, 7.3, 3.2},
-                               .Second = {0.5, 0.25, 7.5, 3.3},
-                               .PressureSeal = {{{0.5625, 0.3, 7.5, 3.3},
-                                                 {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}},
-                               .TypeBoxColumn = 51.0F}},
-    {"1099-S", FormSheetLayout{.SlotsPerPage = 3,
-                               .First = {0.5, 0.35, 7.3, 3.2},
-                               .Second = {0.5, 0.35, 7.5, 2.9756},
-                               .PressureSeal = {{{0.625, 0.5, 7.5, 2.9756},
-                                                 {0.625, 3.8, 7.3, 3.2},
-                                                 {0.5, 7.375, 7.3, 3.2}}},
-                               .TypeBoxColumn = 46.5F}},
-};
-
 // One copy of one run: its print jobs (one, or one per batch), the slot
 // the next return goes into, and what it printed.
 class PrintJobCopy {
@@ -305,13 +270,6 @@ void PrintJobTransmittal(TGDIDlg& dialog, const FormPrintJobServices& services, 
 }
 
 } // namespace
-
-const FormSheetLayout& SheetLayoutOf(std::string_view formName) {
-    for (const PrintJobNamedLayout& named : kPrintJobLayouts) {
-        if (named.formName == formName) return named.layout;
-    }
-    return kPrintJobLayouts[0].layout;
-}
 
 void RunFormPrintJob(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source) {
     services.MainWindow.ClearStatusMessage();

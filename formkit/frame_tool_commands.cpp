@@ -3,6 +3,7 @@
 #include "formkit/frame_tool_commands.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/printer_routines.h"
 #include "engine/access/table.h"
@@ -69,9 +70,7 @@ void ToolPaintPane(QLabel& pane, bool highlighted) {
 
 FrameToolCommands& FrameToolCommands::Install(TTaxChild& window) { return *new FrameToolCommands(window); }
 
-bool FrameToolCommands::HasBNotices(std::string_view formName) {
-    return formName == "1099-MISC" || formName == "1099-NEC";
-}
+bool FrameToolCommands::HasBNotices(std::string_view formName) { return datamodel::FormHasBNotice(formName); }
 
 FrameToolCommands::FrameToolCommands(TTaxChild& window)
     : QObject(&window), window_(window), dialogs_(window.Services().Desktop.dialogs) {

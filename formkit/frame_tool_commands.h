@@ -61,7 +61,8 @@ public:
     FrameToolCommands(const FrameToolCommands&) = delete;
     FrameToolCommands& operator=(const FrameToolCommands&) = delete;
 
-    // Whether the window of `formName` has the B-notices pane.
+    // Whether the window of `formName` has the B-notices pane: the forms
+    // the registry flags for backup-withholding notices.
     static bool HasBNotices(std::string_view formName);
 
     // The handlers (errors raise; the connections show them).

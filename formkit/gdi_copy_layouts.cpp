@@ -14,6 +14,7 @@ using Entry = GdiCopyEntry;
 
 constexpr std::string_view kGclCopy1 = "Copy &1 for State";
 constexpr std::string_view kGclCopy2 = "Copy &2 for Recipient's State Return";
+constexpr std::string_view kGclTagOnCopy2 = "Tag on Copy 2";
 constexpr std::string_view kGclStateLocal1 = "Copy &1 for State, City, or Local";
 constexpr std::string_view kGclStateLocal2 = "Copy &2 for State, City, or Local Return";
 constexpr std::string_view kGclFourUp = "&4-UP (B-C-2-2)";
@@ -25,10 +26,10 @@ constexpr std::string_view kGclPayerC = "Copy &C for Payer";
 constexpr std::array<GdiFormCopies, 28> kGclForms{{
     {"1099-MISC", {}, {kGclRecipientB, "MISB", true}, {{}, "MISI"}, {kGclPayerC, "MISC"}, {}, {},
      {kGclCopy1, "MIS1"}, {kGclCopy2, "MIS2"}, {}, {"&3-UP (B/2/MAIL STUB)", "MISB3,MIS23,3UPSTUB,LM3BL"},
-     {{}, "MISB3,MIS23,LTRPSEALMN"}},
+     {{}, "MISB3,MIS23,LTRPSEALMN"}, false, {kGclTagOnCopy2, "MIS2"}},
     {"1099-NEC", {}, {kGclRecipientB, "NECB", true}, {{}, "NECI"}, {kGclPayerC, "NECC"}, {}, {},
      {kGclCopy1, "NEC1"}, {kGclCopy2, "NEC2"}, {}, {"&3-UP (B/2/MAIL STUB)", "NECB,NEC2,3UPSTUB,NECLM3BL"},
-     {{}, "NECB,NEC2,LTRPSEALMN"}},
+     {{}, "NECB,NEC2,LTRPSEALMN"}, false, {kGclTagOnCopy2, "NEC2"}},
     {"1099-DIV", {}, {kGclRecipientB, "DIVB", true}, {{}, "DIVI"}, {kGclPayerC, "DIVC"}, {}, {},
      {kGclCopy1, "DIV1"}, {kGclCopy2, "DIV2"}, {}, {}, {{}, "DIVI,DIVB,LEGPSEAL"}},
     {"1099-INT", {}, {kGclRecipientB, "INTB", true}, {{}, "INTI"}, {kGclPayerC, "INTC"}, {}, {},
@@ -186,9 +187,9 @@ void GclApplyRow(GdiCopySetup& setup, const GdiFormCopies& row, bool tagOnCopy2)
     if (row.BInstructions.Caption == "Tag on Copy C") {
         setup.Box(GdiBox::BInstructions).HelpContext = kGdiTagOnCopyCHelpContext;
     }
-    if (tagOnCopy2 && (row.FormName == "1099-MISC" || row.FormName == "1099-NEC")) {
+    if (tagOnCopy2 && !row.TagOnCopy2.Overlays.empty()) {
         GdiBoxState& tag = setup.Box(GdiBox::BInstructions);
-        GclSet(tag, "Tag on Copy 2", row.FormName == "1099-MISC" ? "MIS2" : "NEC2");
+        GclSet(tag, row.TagOnCopy2.Caption, row.TagOnCopy2.Overlays);
         tag.HelpContext = kGdiTagOnCopy2HelpContext;
     }
     GclEnableByLists(setup);

@@ -56,6 +56,10 @@ struct GdiFormCopies {
     GdiCopyEntry A, B, BInstructions, C, CInstructions, D, One, Two, TwoInstructions, FourUp, PressureSeal;
     // Copy A is drawn on blank paper ("Copy &A for IRS" with A's list).
     bool DrawnCopyA = false;
+    // What the B INSTRUCTIONS box prints in place of the instructions when
+    // the client suppresses them (GdiLayoutOptions::TagOnCopy2); no list:
+    // the form has no such tag.
+    GdiCopyEntry TagOnCopy2 = {};
 };
 
 // The rows of the information returns (1099, 1098, 3921, 3922, 5498
@@ -105,7 +109,8 @@ struct GdiBoxState {
 
 // The options of the run that change the layout.
 struct GdiLayoutOptions {
-    // 1099-MISC, 1099-NEC: the B INSTRUCTIONS box prints the Copy 2 tag.
+    // The client suppresses the instructions: the B INSTRUCTIONS box of a
+    // form whose row has a TagOnCopy2 entry prints that tag.
     bool TagOnCopy2 = false;
     // PrefW24UPH: the horizontal W-2 4-up format.
     bool W2FourUpHorizontal = false;

@@ -24,29 +24,6 @@ namespace formkit {
 namespace locate_return_dialog {
 namespace {
 
-// What differs between the forms' grids.
-struct LocateGridSpec {
-    std::string_view FormName;
-    std::string_view NameTitle;
-    int NameWidth;
-    int AccountWidth;
-    bool Cfsp;
-};
-
-constexpr LocateGridSpec kLocateGrids[] = {
-    {"1099-MISC", "Recipient's Name", 22, 15, true}, {"1099-NEC", "Recipient's Name", 22, 15, true},
-    {"1099-A", "Borrower's Name", 25, 20, false},    {"1099-C", "Debtor's Name", 25, 15, false},
-    {"1099-S", "Transferor's Name", 25, 20, false},
-};
-// The other forms show their names as 1099-MISC does, without CFSP.
-constexpr LocateGridSpec kOtherGrid = {"", "Recipient's Name", 22, 15, false};
-
-const LocateGridSpec& GridOf(std::string_view formName) {
-    for (const LocateGridSpec& spec : kLocateGrids)
-        if (spec.FormName == formName) return spec;
-    return kOtherGrid;
-}
-
 // The indexes the selector offers: the index and the title of the column
 // of its first field.
 struct SearchIndexItem {
@@ -66,14 +43,13 @@ constexpr SearchIndexItem kSearchIndexes[] = {
 } // namespace
 } // namespace locate_return_dialog
 
-std::vector<platform::ui::TDataSetColumn> LocateColumns(std::string_view formName,
+std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid,
                                                         const std::function<bool(std::string_view)>& hasField) {
-    const locate_return_dialog::LocateGridSpec& spec = locate_return_dialog::GridOf(formName);
     const std::vector<platform::ui::TDataSetColumn> all = {
-        {"Name1", spec.NameWidth, std::string(spec.NameTitle), false},
+        {"Name1", grid.nameWidth, std::string(grid.nameTitle), false},
         {"TIN", 9, "Taxpayer ID", false},
         {"Counter", 6, "ID #", false},
-        {"Account", spec.AccountWidth, "Account", false},
+        {"Account", grid.accountWidth, "Account", false},
         {"Zip", 5, "Zip", false},
         {"ZipExt", 4, "Ext", false},
         {"CFSP", 4, "CFSP", false},
@@ -84,14 +60,14 @@ std::vector<platform::ui::TDataSetColumn> LocateColumns(std::string_view formNam
     };
     std::vector<platform::ui::TDataSetColumn> columns;
     for (const platform::ui::TDataSetColumn& column : all) {
-        if (column.FieldName == "CFSP" && !spec.Cfsp) continue;
+        if (column.FieldName == "CFSP" && !grid.cfsp) continue;
         if (hasField && !hasField(column.FieldName)) continue;
         columns.push_back(column);
     }
     return columns;
 }
 
-TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, std::string_view formName,
+TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid,
                                          std::string_view index, int32_t startCounter,
                                          platform::ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), shadow_(std::make_unique<zod::TZODTable>()) {
@@ -115,7 +91,7 @@ TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, std::str
             shadow_->First();
         }
     }
-    BuildControls(formName);
+    BuildControls(grid);
     search_->SelectCurrentRow();
 }
 
@@ -135,11 +111,11 @@ void TLocateReturnDialog::SetHelp(std::function<void()> help) {
     helpButton_->setVisible(static_cast<bool>(help_));
 }
 
-void TLocateReturnDialog::BuildControls(std::string_view formName) {
+void TLocateReturnDialog::BuildControls(const LocateGrid& grid) {
     setWindowTitle(platform::ui::ToQString(kCaption));
 
     const std::vector<platform::ui::TDataSetColumn> columns =
-        LocateColumns(formName, [this](std::string_view field) { return shadow_->FindField(field) != nullptr; });
+        LocateColumns(grid, [this](std::string_view field) { return shadow_->FindField(field) != nullptr; });
 
     auto* indexLabel = new QLabel(QStringLiteral("Search &by"), this);
     indexSelector_ = new QComboBox(this);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "formkit/data_set_search_grid.h"
+#include "formkit/form_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/data_set_table_model.h"
 
@@ -39,12 +40,12 @@ class QPushButton;
 
 namespace formkit {
 
-// The grid's columns of the form `formName` ("1099-MISC") whose returns
-// have the fields `hasField` answers true for: name, Taxpayer ID, ID #,
-// Account, Zip, Ext, CFSP (1099-MISC and 1099-NEC only), then the
+// The grid's columns, as the form's description `grid` sets them, for
+// returns that have the fields `hasField` answers true for: name, Taxpayer
+// ID, ID #, Account, Zip, Ext, CFSP (when the grid shows it), then the
 // indicators Void, Efile, 1096 and Printed as check boxes; a field the
 // table lacks has no column.
-std::vector<platform::ui::TDataSetColumn> LocateColumns(std::string_view formName,
+std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid,
                                                         const std::function<bool(std::string_view)>& hasField);
 
 // What the dialog answers on OK or Edit.
@@ -64,12 +65,12 @@ public:
 
     // Opens the shadow cursor on the table and database of `returns`
     // (which need not be open; read-only when it is) on `index` (empty or
-    // an index the table lacks: kDefaultIndex) and fills the grid for the
-    // form `formName`; the grid starts on the return whose Counter is
+    // an index the table lacks: kDefaultIndex) and fills the grid as the
+    // form's `grid` says; the grid starts on the return whose Counter is
     // `startCounter` (0 or not found: the first). The engine's error when
     // the table cannot be opened passes on. `dialogs` (search and tick
     // errors) must outlive the dialog.
-    TLocateReturnDialog(const zod::TZODTable& returns, std::string_view formName, std::string_view index,
+    TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid, std::string_view index,
                         int32_t startCounter, platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TLocateReturnDialog() override;
     TLocateReturnDialog(const TLocateReturnDialog&) = delete;
@@ -107,7 +108,7 @@ public:
     platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
-    void BuildControls(std::string_view formName);
+    void BuildControls(const LocateGrid& grid);
     void PostPendingTick();
 
     platform::ui::Dialogs& dialogs_;

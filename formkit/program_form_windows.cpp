@@ -9,6 +9,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
+#include "formkit/form_catalog_checks.h"
 #include "formkit/control_report_dialog.h"
 #include "formkit/customize_tab_stops_dialog.h"
 #include "formkit/filter_dialog.h"
@@ -64,6 +65,9 @@ std::optional<bool> AskTabStop(const shell::FormWindowsContext& context, const T
 
 std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context,
                                                           const FormCatalog& catalog) {
+    // A form the catalog leaves unanswered is a fault of the build: found
+    // here, at start, before any window runs it.
+    CheckFormCatalog(catalog);
     return std::make_unique<TaxChildWindows>(TaxChildWindowsServices{
         .Desktop = context.Desktop,
         .Catalog = catalog,

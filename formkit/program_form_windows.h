@@ -22,7 +22,8 @@ namespace formkit {
 class FormCatalog;
 
 // The form windows' factory over `context` and the forms of `catalog`,
-// which must both outlive it.
+// which must both outlive it. Raises EFormCatalogGap (form_catalog_checks.h)
+// when the catalog leaves a form unanswered.
 std::unique_ptr<shell::FormWindowFactory> MakeFormWindows(const shell::FormWindowsContext& context,
                                                           const FormCatalog& catalog);
 

@@ -133,26 +133,6 @@ report::ReportElement* FindElement(report::ReportDefinition& definition, std::st
 } // namespace register_report
 
 
-const RegisterListingTexts& RegisterListingTextsOf(std::string_view formName) {
-    static constexpr RegisterListingTexts kBase{};
-    // 1099-MISC and 1099-NEC: the names and the account centred in blanks,
-    // the natural order named, second TIN notices shown.
-    static constexpr RegisterListingTexts kMiscNec{
-        .NameCaption = "             Recipient's Name            ",
-        .StreetCaption = "                   Street Address                   ",
-        .AccountCaption = "     Account Number     ",
-        .NaturalOrderSubtitle = true,
-        .SecondTinNotice = true,
-    };
-    static constexpr std::pair<std::string_view, const RegisterListingTexts*> kForms[] = {
-        {"1099-MISC", &kMiscNec},
-        {"1099-NEC", &kMiscNec},
-    };
-    for (const auto& [name, texts] : kForms)
-        if (name == formName) return *texts;
-    return kBase;
-}
-
 std::unique_ptr<zod::TZODTable> OpenListingCursor(const zod::TZODTable& windowTable) {
     auto cursor = std::make_unique<zod::TZODTable>();
     cursor->SetDatabaseName(windowTable.GetDatabaseName());

@@ -10,7 +10,7 @@
 // returns' columns, the status mark and the three variants (Missing TIN,
 // TIN Matching Error, CFSP Exception), each a title and a filter. What one
 // form's listing changes of that (captions, the natural-order subtitle,
-// the second TIN notice) is data: RegisterListingTextsOf(form name).
+// the second TIN notice) is data: the form description's registerListing.
 //
 // A listing walks a cursor of its own on the window's table
 // (OpenListingCursor): the variant's filter goes on that cursor, never on
@@ -24,6 +24,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/form_report_header.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
@@ -43,24 +44,6 @@ class TZODTable;
 } // namespace zod
 
 namespace formkit {
-
-// What one form's register listing changes of the information returns'
-// listing. Captions carry the blanks they are centred in (the column
-// header is underlined across them).
-struct RegisterListingTexts {
-    std::string_view NameCaption = "Recipient's Name";
-    std::string_view StreetCaption = "Street Address";
-    std::string_view AccountCaption = "Account";
-    // "Sorted by Natural Order" under the index IX_DEFAULT.
-    bool NaturalOrderSubtitle = false;
-    // Row 2 shows "2nd Notice" in place of the TIN-matching text when the
-    // return's SecondTINNotice is set, in every variant.
-    bool SecondTinNotice = false;
-};
-
-// The listing texts of the form named `formName` ("1099-NEC"); the base
-// texts for a form that changes none.
-const RegisterListingTexts& RegisterListingTextsOf(std::string_view formName);
 
 // A cursor of the listing's own on `windowTable`'s stored table (same
 // database, table and index), open on its first return, so that a

@@ -105,7 +105,7 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
         // 5-7; 9 on every way out.
         ImportRun run(window);
         if (job && !job->NextRecord()) throw platform::EAbort();
-        counts = RollForwardReturns(prior, window.GetDataSet(), window.FormName(), *choices, hooks);
+        counts = RollForwardReturns(prior, window.GetDataSet(), window.Description(), *choices, hooks);
         run.Commit();
     }
     window.ShowClientHeader();

@@ -18,15 +18,6 @@ constexpr std::array<std::string_view, 16> kRollRecipient = {
     "Foreign", "Apartment", "City", "State", "Zip",   "ZipExt", "DeliveryPoint", "Account"};
 constexpr std::array<std::string_view, 7> kRollMatching = {"SecondTINNotice", "BulkTinResult", "BulkTinId", "Email",
                                                            "W9Date",          "B1Date",        "B2Date"};
-constexpr std::array<std::string_view, 21> kRollMiscAmounts = {
-    "Rents",        "Royalties",     "Other",           "Federal",         "Fishing",      "Medical",
-    "Nonemployee",  "Substitute",    "DirectSalesIndicator", "CropInsurance", "ExcessGoldenParachute",
-    "AttorneyFees", "FishPurchased", "Sec409A",         "Nonqual",         "State1",       "State1Income",
-    "State1IncomeTax", "State2",     "State2Income",    "State2IncomeTax"};
-constexpr std::array<std::string_view, 9> kRollNecAmounts = {
-    "Nonemployee", "DirectSalesIndicator", "Federal", "State1", "State1Income", "State1IncomeTax",
-    "State2",      "State2Income",         "State2IncomeTax"};
-
 // One carried field: where it is read and written, and how.
 struct RollPair {
     const platform::TField* From = nullptr; // nullptr: not in the prior year
@@ -68,9 +59,7 @@ void RollCopy(const RollPair& pair) {
 
 } // namespace
 
-std::vector<std::string> RollForwardCarriedFields(std::string_view formName, const RollForwardChoices& choices) {
-    const bool misc = formName == "1099-MISC";
-    if (!misc && formName != "1099-NEC") return {};
+std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, const RollForwardChoices& choices) {
     std::vector<std::string> fields;
     const auto add = [&fields](const auto& names) {
         for (std::string_view name : names) fields.emplace_back(name);
@@ -79,21 +68,18 @@ std::vector<std::string> RollForwardCarriedFields(std::string_view formName, con
     add(kRollRecipient);
     fields.emplace_back("CFSP");
     add(kRollMatching);
-    if (misc) fields.emplace_back("FATCA");
+    add(form.rollForward.own);
     if (!choices.EraseNotes) fields.emplace_back("Notes");
-    if (!choices.ZeroNumerics) {
-        if (misc) add(kRollMiscAmounts);
-        else add(kRollNecAmounts);
-    }
+    if (!choices.ZeroNumerics) add(form.rollForward.amounts);
     return fields;
 }
 
 RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TDataSet& target,
-                                     std::string_view formName, const RollForwardChoices& choices,
+                                     const FormDescription& form, const RollForwardChoices& choices,
                                      const RollForwardHooks& hooks) {
     // The fields are looked up once: the run's time goes to the rows.
     std::vector<RollPair> pairs;
-    for (const std::string& name : RollForwardCarriedFields(formName, choices)) {
+    for (const std::string& name : RollForwardCarriedFields(form, choices)) {
         platform::TField* to = target.FindField(name);
         if (to == nullptr) continue;
         pairs.push_back({source.FindField(name), to, name == "CFSP"});

@@ -3,16 +3,19 @@
 // form, carrying the recipient data always and the indicators, amounts and
 // notes as the user chose (roll_forward_dialog.h).
 //
-// Carried fields of the 1099-MISC and 1099-NEC tables, in this order:
+// Carried fields, in this order (a field the target table lacks is passed
+// over):
 //   1. CorrectedG, CorrectedC, Printed            unless ZeroNumerics
 //   2. TINType .. Account (the recipient)         always
 //   3. CFSP                                       only a code of the
 //                                                 Combined Federal/State
 //                                                 Filing program
 //   4. SecondTINNotice, BulkTinResult, BulkTinId, Email, W9Date, B1Date,
-//      B2Date (and FATCA on 1099-MISC)            always
+//      B2Date, then the description's            always
+//      rollForward.own
 //   5. Notes                                      unless EraseNotes
-//   6. the box amounts, indicators and state lines unless ZeroNumerics
+//   6. the description's rollForward.amounts     unless ZeroNumerics
+//      (box amounts, indicators, state lines)
 // Never carried: Id, Counter, Void, Summary, Mag, RGuid and the create and
 // update stamps; the target table's new-record handling gives them (a
 // window's insert defaults and before-post stamping, or the OnNewRecord
@@ -24,6 +27,7 @@
 // together or not at all. Qt is not used; any thread that owns both tables.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/roll_forward_dialog.h"
 
 #include <cstdint>
@@ -38,9 +42,9 @@ class TDataSet;
 
 namespace formkit {
 
-// The fields a roll forward of `formName` carries with `choices`, in the
-// order they are set; empty for a form whose list is not known here.
-std::vector<std::string> RollForwardCarriedFields(std::string_view formName, const RollForwardChoices& choices);
+// The fields a roll forward of `form` carries with `choices`, in the order
+// they are set.
+std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, const RollForwardChoices& choices);
 
 struct RollForwardCounts {
     int32_t Imported = 0;
@@ -68,7 +72,7 @@ struct RollForwardHooks {
 // Raises platform::EAbort when Progress stops the run (the insertion in
 // hand cancelled).
 RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TDataSet& target,
-                                     std::string_view formName, const RollForwardChoices& choices,
+                                     const FormDescription& form, const RollForwardChoices& choices,
                                      const RollForwardHooks& hooks = {});
 
 } // namespace formkit

@@ -88,7 +88,7 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     fields_.ClientId = std::string(clientId);
     fields_.RecordNoun = std::string(form.recordNoun);
     fields_.ReturnTypeCode = std::string(form.returnTypeCode);
-    fields_.TinMatchingApplies = info != nullptr && info->TinMatching == "1";
+    fields_.TinMatchingApplies = info != nullptr && datamodel::HasFormFlag(*info, datamodel::FormFlag::TinMatching);
     if (form.hooks != nullptr) form.hooks->Created(*this);
     OpenReturnTable();
     BuildBoxes();

@@ -220,12 +220,6 @@ const MenusToolSpec kMenusToolItems[] = {
     {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Ready},
 };
 
-// The client-window pages that "Customize..." opens, by form name.
-constexpr std::pair<std::string_view, shell::ClientPage> kMenusCustomizePages[] = {
-    {"1099-MISC", shell::ClientPage::CustomizeMISC},
-    {"1099-NEC", shell::ClientPage::CustomizeNEC},
-};
-
 // Whether the form has what the Import item `name` reads: a text layout,
 // the FIRE amount codes; another client's returns always.
 bool MenusImportOffered(const FormDescription& form, std::string_view name) {
@@ -426,8 +420,7 @@ void TTaxChild::BuildMenus() {
             break;
         case FileItem::Customize:
             command = [this] {
-                for (const auto& [form, page] : kMenusCustomizePages)
-                    if (formName_ == form) services_.MainWindow.ClientPages().Set(page, true);
+                if (form_.customizePage) services_.MainWindow.ClientPages().Set(*form_.customizePage, true);
                 EditClient();
                 ShowClientHeader();
             };

@@ -8,10 +8,12 @@
 #include "formkit/tax_child.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/form_amounts.h"
+#include "formkit/form_catalog_checks.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/form_print_job.h"
@@ -55,8 +57,8 @@ constexpr std::size_t kPrintForms1096OffsetIndex = 31;
 
 // The current return's row of the distribution list of protected PDFs.
 PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std::string_view formName) {
-    constexpr std::string_view kPersonForms[] = {"W-2", "W-2C", "1095-B", "1095-C"};
-    const bool person = std::find(std::begin(kPersonForms), std::end(kPersonForms), formName) != std::end(kPersonForms);
+    const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(datamodel::FindFormTypeByName(formName));
+    const bool person = info != nullptr && datamodel::FamilyNamesPeople(datamodel::FamilyOf(*info));
     PdfIndexRecipient recipient;
     recipient.Name = person ? ReturnText(returns, "FirstName") + " " + ReturnText(returns, "LastName")
                             : ReturnText(returns, "Name1");
@@ -150,8 +152,7 @@ void TTaxChild::PrintFormsCommand() {
         .Notes = ReturnText(client, "Notes"),
     };
     TGDIDlg dialog(dialogServices, std::move(clientInfo), this);
-    if (formName_ == "1099-MISC" || formName_ == "1099-NEC")
-        dialog.SetTagOnCopy2(ReturnFlag(client, "SuppressInstructionsA"));
+    dialog.SetTagOnCopy2(ReturnFlag(client, "SuppressInstructionsA"));
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
@@ -198,7 +199,7 @@ void TTaxChild::PrintFormsCommand() {
         .ResetWriter = [&main] { main.ResetPdfWriterSettings(); },
         .Now = [] { return platform::Now(); },
     };
-    const FormSheetLayout& layout = SheetLayoutOf(formName_);
+    const FormSheetLayout& layout = FormSheetLayoutOf(form_);
     FormPrintSource source{
         .Returns = returns,
         .Fields = fields_,

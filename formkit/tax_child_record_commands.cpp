@@ -107,23 +107,17 @@ std::string_view RecordCommandsButtonOf(const QKeyEvent& key, bool editing) {
     }
 }
 
-// The box the search dialog's Edit button puts the cursor in, by form.
 // The search dialog's help topic, and the caption of the advice when help
 // is not installed.
 constexpr int32_t kRecordCommandsLocateHelpContext = 624;
 constexpr std::string_view kRecordCommandsHelpUnavailable = "Unable to load HTML Help!";
 
-constexpr std::pair<std::string_view, std::string_view> kRecordCommandsEditBoxes[] = {
-    {"1099-MISC", "Rents"}, {"1099-NEC", "Federal"}, {"1099-A", "Acquired"},
-    {"1099-C", "Canceled"}, {"1099-S", "Closing"},
-};
-
-// Puts the cursor in the box the search dialog's Edit button leads to, or
-// the next tab stop after it.
+// Puts the cursor in the box the search dialog's Edit button leads to (the
+// description's searchEditBox, else the TIN box), or the next tab stop
+// after it.
 void RecordCommandsFocusEditBox(TTaxChild& window) {
-    QWidget* box = nullptr;
-    for (const auto& [form, field] : kRecordCommandsEditBoxes)
-        if (form == window.FormName()) box = window.EditorOf(field);
+    const std::string_view field = window.Description().searchEditBox;
+    QWidget* box = field.empty() ? nullptr : window.EditorOf(field);
     if (box == nullptr) box = window.EditorOf("TIN");
     if (box == nullptr) return;
     // Boxes the user took out of the tab order are passed over.
@@ -227,7 +221,7 @@ void TTaxChild::DefaultLocateRecord() {
             SetLocating(false);
             main.StartMessageTimer();
         });
-        TLocateReturnDialog dialog(returns, formName_, fields_.LocateIndex, current, services_.Desktop.dialogs,
+        TLocateReturnDialog dialog(returns, form_.locateGrid, fields_.LocateIndex, current, services_.Desktop.dialogs,
                                    this);
         dialog.SetHelp([this, &main] {
             shell::CheckInstallation(services_.Desktop.dialogs, services_.Program.InstalledProgram,

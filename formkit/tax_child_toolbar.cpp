@@ -5,6 +5,7 @@
 // active form window.
 #include "formkit/tax_child.h"
 
+#include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "formkit/form_hooks.h"
@@ -125,7 +126,9 @@ void TTaxChild::BindToolbar() {
     BindButton("sbPrint", ToolbarHandler(ToolbarSlot::ControlReport), "|" + tag + "Control report (Ctrl+P)");
     BindPrintFormsItem();
     SetButtonHint("sbPrintForms", "|" + tag + "Print forms (Ctrl+F)");
-    const std::string agency = formName_ == "W-2" || formName_ == "W-2C" ? "SSA" : "IRS";
+    const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form_.formType);
+    const std::string agency(datamodel::FamilyAgency(info != nullptr ? datamodel::FamilyOf(*info)
+                                                                       : datamodel::FormFamily::Irs));
     BindButton("sbMagMedia", ToolbarHandler(ToolbarSlot::ElectronicReporting),
                "Electronic Reporting [" + formName_ + "]~Create (or append) the " + agency +
                    " transmittal file (Ctrl+E)|Electronic reporting (Ctrl+E)");

@@ -23,6 +23,7 @@
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_print_job.h"
@@ -414,7 +415,7 @@ public:
             .Returns = returns_,
             .Fields = fields_,
             .Caption = std::string(kNecPdfCaption),
-            .Layout = formkit::SheetLayoutOf("1099-NEC"),
+            .Layout = *forms::misc_nec::kNecDescription.sheetLayout,
             .RecordTokens =
                 [this](const formkit::TGDIDlg&) { return formkit::TokenValues(NecPdfValuesOf(returns_)); },
             .DrawPreprinted = {},
@@ -504,7 +505,7 @@ void BM_NecPdfCopyBBesideDirectCairo(benchmark::State& state) {
             }
         }
     }
-    const formkit::FormSheetLayout& layout = formkit::SheetLayoutOf("1099-NEC");
+    const formkit::FormSheetLayout& layout = *forms::misc_nec::kNecDescription.sheetLayout;
     const int slotCount = layout.SlotsPerPage;
     const int pages = (static_cast<int>(texts.size()) + slotCount - 1) / slotCount;
     const std::string jobFile = run.JobFile();

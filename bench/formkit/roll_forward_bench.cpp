@@ -16,6 +16,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
 #include "formkit/roll_forward_run.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
@@ -70,7 +71,7 @@ void RollForwardBesideInsert(benchmark::State& state) {
     qy_bench::BenchYearDatabase& year = RollShared();
     zod::TZODDatabase& database = year.Database();
     const formkit::RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = true, .EraseNotes = false};
-    const std::vector<std::string> carried = formkit::RollForwardCarriedFields("1099-NEC", choices);
+    const std::vector<std::string> carried = formkit::RollForwardCarriedFields(forms::misc_nec::kNecDescription, choices);
     formkit::RollForwardHooks hooks;
     hooks.IsCfspState = [](std::string_view code) { return code == "CA"; };
     hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("ROLL"); };
@@ -103,7 +104,7 @@ void RollForwardBesideInsert(benchmark::State& state) {
             target.SetTableName(kRollTable);
             target.Open();
             database.StartTransaction();
-            counts = formkit::RollForwardReturns(prior, target, "1099-NEC", choices, hooks);
+            counts = formkit::RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, choices, hooks);
             database.Commit(true);
         }
         const Clock::time_point middle = Clock::now();

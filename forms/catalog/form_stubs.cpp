@@ -2,44 +2,98 @@
 // form_stubs.h).
 #include "forms/catalog/form_stubs.h"
 
+#include "formkit/form_sheet_layout.h"
 #include "forms/fire_lists/fire_lists.h"
 
 namespace forms::catalog {
+namespace {
 
-// Form-type number, window class, record noun, type-of-return code.
-constexpr formkit::FormDescription kDivStub{2, "TqlDIVI", "recipient", "1"};
-constexpr formkit::FormDescription kIntStub{3, "TqlINT", "recipient", "6"};
-constexpr formkit::FormDescription kKStub{4, "TqlK", "payee", "MC"};
-constexpr formkit::FormDescription kOidStub{5, "TqlOID", "recipient", "D"};
-constexpr formkit::FormDescription kPatrStub{6, "TqlPATR", "recipient", "7"};
+using formkit::LocateGrid;
+
+// Until a form's family library lays out its copies: two to a sheet.
+constexpr formkit::FormSheetLayout kStubSheet{};
+// The three-to-a-sheet layouts of the real-estate and debt forms.
+constexpr formkit::FormSheetLayout kASheet{.SlotsPerPage = 3,
+                                           .First = {0.5, 0.35, 7.3, 3.2},
+                                           .Second = {0.5, 0.35, 7.5, 2.9791},
+                                           .PressureSeal = {{{0.625, 0.35, 7.5, 2.9791},
+                                                             {0.625, 3.8, 7.3, 3.2},
+                                                             {0.5, 7.375, 7.3, 3.2}}},
+                                           .TypeBoxColumn = 42.0F};
+constexpr formkit::FormSheetLayout kCSheet{.SlotsPerPage = 3,
+                                           .First = {0.5, 0.35, 7.3, 3.2},
+                                           .Second = {0.5, 0.25, 7.5, 3.3},
+                                           .PressureSeal = {{{0.5625, 0.3, 7.5, 3.3},
+                                                             {0.625, 3.8, 7.3, 3.2},
+                                                             {0.5, 7.375, 7.3, 3.2}}},
+                                           .TypeBoxColumn = 51.0F};
+constexpr formkit::FormSheetLayout kSSheet{.SlotsPerPage = 3,
+                                           .First = {0.5, 0.35, 7.3, 3.2},
+                                           .Second = {0.5, 0.35, 7.5, 2.9756},
+                                           .PressureSeal = {{{0.625, 0.5, 7.5, 2.9756},
+                                                             {0.625, 3.8, 7.3, 3.2},
+                                                             {0.5, 7.375, 7.3, 3.2}}},
+                                           .TypeBoxColumn = 46.5F};
+
+// The locate grid of a form whose names are the recipient's.
+constexpr LocateGrid kRecipientGrid{.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15};
+
+// A stub: form-type number, window class, record noun, type-of-return
+// code, and what the shared window asks of every form.
+constexpr formkit::FormDescription Stub(int formType, std::string_view className, std::string_view recordNoun,
+                                        std::string_view returnTypeCode, const LocateGrid& grid = kRecipientGrid,
+                                        std::string_view searchEditBox = {},
+                                        const formkit::FormSheetLayout* sheet = &kStubSheet) {
+    return {.formType = formType,
+            .className = className,
+            .recordNoun = recordNoun,
+            .returnTypeCode = returnTypeCode,
+            .searchEditBox = searchEditBox,
+            .locateGrid = grid,
+            .sheetLayout = sheet};
+}
+
+} // namespace
+
+constexpr formkit::FormDescription kDivStub = Stub(2, "TqlDIVI", "recipient", "1");
+constexpr formkit::FormDescription kIntStub = Stub(3, "TqlINT", "recipient", "6");
+constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
+constexpr formkit::FormDescription kOidStub = Stub(5, "TqlOID", "recipient", "D");
+constexpr formkit::FormDescription kPatrStub = Stub(6, "TqlPATR", "recipient", "7");
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
-                                      .fireFields = fire_lists::kForm1099AFire.fields};
+                                      .fireFields = fire_lists::kForm1099AFire.fields,
+                                      .searchEditBox = "Acquired",
+                                      .locateGrid = {"Borrower's Name", 25, 20},
+                                      .sheetLayout = &kASheet};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
-                                      .fireFields = fire_lists::kForm1099BFire.fields};
-constexpr formkit::FormDescription kCStub{9, "TqlC", "debtor", "5"};
-constexpr formkit::FormDescription kCapStub{10, "TqlCAP", "shareholder", "P"};
-constexpr formkit::FormDescription kGStub{11, "TqlG", "recipient", "F"};
-constexpr formkit::FormDescription kQStub{12, "TqlQ", "recipient", "Q"};
-constexpr formkit::FormDescription kRStub{13, "TqlR", "recipient", "9"};
-constexpr formkit::FormDescription kSStub{14, "TqlS", "transferor", "S"};
-constexpr formkit::FormDescription kLtcStub{15, "TqlLTC", "policyholder", "T"};
-constexpr formkit::FormDescription kSaStub{16, "TqlMSA", "recipient", "M"};
-constexpr formkit::FormDescription k1098Stub{17, "TqlT98", "payer", "3"};
-constexpr formkit::FormDescription k1098CStub{18, "TqlT98C", "donor", "X"};
-constexpr formkit::FormDescription k1098EStub{19, "TqlT98E", "borrower", "2"};
-constexpr formkit::FormDescription k1098FStub{20, "TqlT98F", "payer", "FP"};
-constexpr formkit::FormDescription k1098TStub{21, "TqlT98T", "student", "8"};
-constexpr formkit::FormDescription k3921Stub{22, "Tql3921", "employee", "N"};
-constexpr formkit::FormDescription k3922Stub{23, "Tql3922", "employee", "Z"};
-constexpr formkit::FormDescription k5498Stub{24, "Tql5498", "participant", "L"};
-constexpr formkit::FormDescription k5498EsaStub{25, "Tql5498ESA", "beneficiary", "V"};
-constexpr formkit::FormDescription k5498SaStub{26, "Tql5498MSA", "participant", "K"};
-constexpr formkit::FormDescription kW2Stub{27, "TqlW2", "employee", "W2"};
-constexpr formkit::FormDescription kW2cStub{28, "TqlW2C", "employee", "W2C"};
-constexpr formkit::FormDescription kW2gStub{29, "TqlW2G", "winner", "W"};
-constexpr formkit::FormDescription k1095BStub{32, "Tql1095B", "responsible individual", "5BM"};
-constexpr formkit::FormDescription k1095CStub{33, "Tql1095C", "employee", "5CM"};
+                                      .fireFields = fire_lists::kForm1099BFire.fields,
+                                      .locateGrid = kRecipientGrid,
+                                      .sheetLayout = &kStubSheet};
+constexpr formkit::FormDescription kCStub = Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet);
+constexpr formkit::FormDescription kCapStub = Stub(10, "TqlCAP", "shareholder", "P");
+constexpr formkit::FormDescription kGStub = Stub(11, "TqlG", "recipient", "F");
+constexpr formkit::FormDescription kQStub = Stub(12, "TqlQ", "recipient", "Q");
+constexpr formkit::FormDescription kRStub = Stub(13, "TqlR", "recipient", "9");
+constexpr formkit::FormDescription kSStub = Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
+                                                  &kSSheet);
+constexpr formkit::FormDescription kLtcStub = Stub(15, "TqlLTC", "policyholder", "T");
+constexpr formkit::FormDescription kSaStub = Stub(16, "TqlMSA", "recipient", "M");
+constexpr formkit::FormDescription k1098Stub = Stub(17, "TqlT98", "payer", "3");
+constexpr formkit::FormDescription k1098CStub = Stub(18, "TqlT98C", "donor", "X");
+constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
+constexpr formkit::FormDescription k1098FStub = Stub(20, "TqlT98F", "payer", "FP");
+constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
+constexpr formkit::FormDescription k3921Stub = Stub(22, "Tql3921", "employee", "N");
+constexpr formkit::FormDescription k3922Stub = Stub(23, "Tql3922", "employee", "Z");
+constexpr formkit::FormDescription k5498Stub = Stub(24, "Tql5498", "participant", "L");
+constexpr formkit::FormDescription k5498EsaStub = Stub(25, "Tql5498ESA", "beneficiary", "V");
+constexpr formkit::FormDescription k5498SaStub = Stub(26, "Tql5498MSA", "participant", "K");
+constexpr formkit::FormDescription kW2Stub = Stub(27, "TqlW2", "employee", "W2");
+constexpr formkit::FormDescription kW2cStub = Stub(28, "TqlW2C", "employee", "W2C");
+constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
+constexpr formkit::FormDescription k1095BStub = Stub(32, "Tql1095B", "responsible individual", "5BM");
+constexpr formkit::FormDescription k1095CStub = Stub(33, "Tql1095C", "employee", "5CM");
 
 } // namespace forms::catalog

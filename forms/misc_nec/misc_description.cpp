@@ -7,7 +7,9 @@
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
+#include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
+#include "formkit/form_sheet_layout.h"
 
 namespace forms::misc_nec {
 namespace {
@@ -161,6 +163,18 @@ constexpr formkit::FireField kMiscFireFields[] = {
 };
 constexpr std::string_view kMiscPaCsvAmounts[] = {"Rents", "Royalties", "Other", "Medical", "", "AttorneyFees"};
 
+// The roll forward carries FATCA, and the amounts, indicators and state
+// lines in this order.
+constexpr std::string_view kMiscRollOwn[] = {"FATCA"};
+constexpr std::string_view kMiscRollAmounts[] = {
+    "Rents",        "Royalties",     "Other",           "Federal",         "Fishing",      "Medical",
+    "Nonemployee",  "Substitute",    "DirectSalesIndicator", "CropInsurance", "ExcessGoldenParachute",
+    "AttorneyFees", "FishPurchased", "Sec409A",         "Nonqual",         "State1",       "State1Income",
+    "State1IncomeTax", "State2",     "State2Income",    "State2IncomeTax"};
+
+// Two copies to a sheet.
+constexpr formkit::FormSheetLayout kMiscSheet{};
+
 } // namespace
 
 const formkit::FormDescription kMiscDescription{
@@ -186,6 +200,13 @@ const formkit::FormDescription kMiscDescription{
     .withheld1096 = "Federal",
     .controlReport = &MakeMiscControlReport,
     .textImport = &kMiscTextImport,
+
+    .searchEditBox = "Rents",
+    .customizePage = shell::ClientPage::CustomizeMISC,
+    .locateGrid = kMiscNecLocateGrid,
+    .registerListing = kMiscNecRegisterListing,
+    .rollForward = {.own = kMiscRollOwn, .amounts = kMiscRollAmounts},
+    .sheetLayout = &kMiscSheet,
 };
 
 } // namespace forms::misc_nec

@@ -7,7 +7,9 @@
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
+#include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
+#include "formkit/form_sheet_layout.h"
 
 namespace forms::misc_nec {
 namespace {
@@ -94,6 +96,19 @@ constexpr formkit::FireField kNecFireFields[] = {
 };
 constexpr std::string_view kNecPaCsvAmounts[] = {"", "", "", "", "Nonemployee", ""};
 
+// The roll forward carries the amounts, the indicator and the state lines
+// in this order.
+constexpr std::string_view kNecRollAmounts[] = {
+    "Nonemployee", "DirectSalesIndicator", "Federal", "State1", "State1Income", "State1IncomeTax",
+    "State2",      "State2Income",         "State2IncomeTax"};
+
+// Three copies to a sheet, the filer's copy after the two.
+constexpr formkit::FormSheetLayout kNecSheet{.SlotsPerPage = 3,
+                                             .First = {0.5, 0.3, 7.3, 3.2},
+                                             .Second = {0.5, 0.25, 7.3, 3.2},
+                                             .ThirdImage = "NECFILE",
+                                             .TypeBoxColumn = 20.25F};
+
 } // namespace
 
 const formkit::FormDescription kNecDescription{
@@ -119,6 +134,13 @@ const formkit::FormDescription kNecDescription{
     .withheld1096 = "Federal",
     .controlReport = &MakeNecControlReport,
     .textImport = &kNecTextImport,
+
+    .searchEditBox = "Federal",
+    .customizePage = shell::ClientPage::CustomizeNEC,
+    .locateGrid = kMiscNecLocateGrid,
+    .registerListing = kMiscNecRegisterListing,
+    .rollForward = {.amounts = kNecRollAmounts},
+    .sheetLayout = &kNecSheet,
 };
 
 } // namespace forms::misc_nec

@@ -8,6 +8,7 @@
 // form image stopping the run with its id. The jobs are read back with
 // pdftotext -bbox. Also the job files' names.
 #include "formkit/form_print_job.h"
+#include "tests/support/test_form_description.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
@@ -145,7 +146,7 @@ protected:
             .Returns = *returns_,
             .Fields = fields_,
             .Caption = std::string(kJobCaption),
-            .Layout = SheetLayoutOf("1099-NEC"),
+            .Layout = *qytest::kTestFormDescription.sheetLayout,
             .RecordTokens =
                 [this](const TGDIDlg& dialog) {
                     const std::string who =

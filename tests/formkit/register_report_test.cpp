@@ -164,13 +164,13 @@ TEST(RegisterReportRules, TinNumbersStatusAndTitles) {
     EXPECT_NE(filter.find("(TIN = '999999999')"), std::string::npos);
 }
 
-// What the forms' own listing texts change: the natural order and the
-// second TIN notice belong to 1099-MISC and 1099-NEC; a form without texts
-// of its own keeps the base's.
+// What a form's own listing texts change: the natural order and the
+// second TIN notice belong to a form whose description asks for them; a
+// form without texts of its own keeps the base's.
 TEST(RegisterReportRules, FormTextsDecideNaturalOrderAndSecondNotice) {
-    const RegisterListingTexts& nec = RegisterListingTextsOf("1099-NEC");
-    const RegisterListingTexts& misc = RegisterListingTextsOf("1099-MISC");
-    const RegisterListingTexts& other = RegisterListingTextsOf("1099-INT");
+    const RegisterListingTexts nec{.NaturalOrderSubtitle = true, .SecondTinNotice = true};
+    const RegisterListingTexts& misc = nec;
+    const RegisterListingTexts other{};
     EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", nec), "Sorted by Natural Order");
     EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", misc), "Sorted by Natural Order");
     EXPECT_EQ(Trpt1099Register::SubtitleOf("IX_DEFAULT", other), "");

@@ -202,6 +202,24 @@ TEST_F(FrameToolCommandsTest, TheW9ButtonTellsWhenTheW9WasPrinted) {
     EXPECT_EQ(Balloon(), (std::pair<std::string, std::string>{"W-9 Status", "Form W-9 was printed on 01/15/2024"}));
 }
 
+// The pane follows the registry's B-notice flag: a 1099-DIV window opened
+// from the Forms menu has it, a 1099-A window has none. (Both are catalog
+// stubs without a frame yet, so the windows have no size to picture.)
+TEST_F(FrameToolCommandsTest, EveryFormTheRegistryFlagsForBNoticesHasThePane) {
+    constexpr int kFormDIV = 2;
+    constexpr int kFormA = 7;
+    Start();
+    TTaxChild* div = Open(kFormDIV);
+    ASSERT_NE(div, nullptr);
+    auto* pane = div->findChild<QLabel*>(QStringLiteral("pnBNotices"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->text(), QStringLiteral("B-Notices"));
+    EXPECT_EQ(shell::Hint(*pane), "1st and 2nd B-Notice information|");
+    TTaxChild* a = Open(kFormA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->findChild<QLabel*>(QStringLiteral("pnBNotices")), nullptr);
+}
+
 TEST_F(FrameToolCommandsTest, OnlyTheMiscAndNecWindowsHaveTheBNoticesPane) {
     EXPECT_TRUE(FrameToolCommands::HasBNotices("1099-MISC"));
     EXPECT_TRUE(FrameToolCommands::HasBNotices("1099-NEC"));

@@ -9,12 +9,15 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
+#include "formkit/form_catalog_checks.h"
 #include "formkit/form_description.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_print_job.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/gdi_copy_layouts.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_player.h"
@@ -32,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,7 +103,9 @@ std::vector<std::vector<std::string>> ImagesCopies(std::string_view formName) {
 // after them), three the pressure-seal sheet and four the 3-up sheet (its
 // first three).
 std::map<std::string, std::set<ImagesSize>> ImagesPlayed(std::string_view formName) {
-    const FormSheetLayout& sheet = SheetLayoutOf(formName);
+    const FormDescription* form = forms::ProgramFormCatalog().ByType(datamodel::FindFormTypeByName(formName));
+    if (form == nullptr) throw std::invalid_argument("no form " + std::string(formName));
+    const FormSheetLayout& sheet = FormSheetLayoutOf(*form);
     std::map<std::string, std::set<ImagesSize>> played;
     auto play = [&](const std::string& id, const SheetPanel& panel) {
         played[id].insert({panel.Width, panel.Height});

@@ -14,6 +14,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
+#include "formkit/form_catalog_checks.h"
 #include "formkit/form_description.h"
 #include "formkit/form_print_job.h"
 #include "formkit/form_printer.h"
@@ -77,7 +78,7 @@ TEST(PreprintedFormsTest, TheFormsFillTheSheetsOfTheJobsLayouts) {
         EXPECT_EQ(c.form->slotHeight, c.slotHeight);
         // The drawer's slots are the job's: the job moves to a new sheet
         // after formsPerSheet returns.
-        EXPECT_EQ(c.form->formsPerSheet, SheetLayoutOf(c.formName).SlotsPerPage);
+        EXPECT_EQ(c.form->formsPerSheet, FormSheetLayoutOf(*c.description).SlotsPerPage);
         EXPECT_NEAR(c.form->slotHeight * c.form->formsPerSheet, 11.0, 1e-9);
         EXPECT_EQ(c.form->fontSize, 10);
         // Every item stays inside the form's slot and the paper's width.

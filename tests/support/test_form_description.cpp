@@ -1,6 +1,8 @@
 // The test form's description (see test_form_description.h).
 #include "tests/support/test_form_description.h"
 
+#include "formkit/form_sheet_layout.h"
+
 namespace qytest {
 namespace {
 
@@ -59,6 +61,14 @@ constexpr formkit::FieldDefault kTestDefaults[] = {
 };
 constexpr std::string_view kTestSummed[] = {"Nonemployee"};
 
+// Three copies to a sheet, the filer's copy after the two.
+constexpr formkit::FormSheetLayout kTestSheet{.SlotsPerPage = 3,
+                                              .First = {0.5, 0.3, 7.3, 3.2},
+                                              .Second = {0.5, 0.25, 7.3, 3.2},
+                                              .ThirdImage = "NECFILE",
+                                              .TypeBoxColumn = 20.25F};
+constexpr std::string_view kTestRollAmounts[] = {"Nonemployee", "DirectSalesIndicator"};
+
 } // namespace
 
 const formkit::FormDescription kTestFormDescription{
@@ -73,6 +83,16 @@ const formkit::FormDescription kTestFormDescription{
     .defaults = kTestDefaults,
     .summedAmounts = kTestSummed,
     .reported1096 = kTestSummed,
+
+    .customizePage = shell::ClientPage::CustomizeNEC,
+    .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15, .cfsp = true},
+    .registerListing = {.NameCaption = "             Recipient's Name            ",
+                        .StreetCaption = "                   Street Address                   ",
+                        .AccountCaption = "     Account Number     ",
+                        .NaturalOrderSubtitle = true,
+                        .SecondTinNotice = true},
+    .rollForward = {.amounts = kTestRollAmounts},
+    .sheetLayout = &kTestSheet,
 };
 
 } // namespace qytest

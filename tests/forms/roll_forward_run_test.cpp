@@ -4,11 +4,14 @@
 // lines; 1099-MISC carrying amounts and indicators; a CFSP code outside
 // the program dropped; a void return arriving non-void when voids are
 // kept; two runs appending twice; a failing return excluded while the run
-// goes on; and the user's Cancel stopping the run.
+// goes on; and the user's Cancel stopping the run. The carried columns
+// come from each form's description.
 #include "formkit/roll_forward_run.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
+#include "forms/catalog/form_stubs.h"
+#include "forms/misc_nec/misc_nec_descriptions.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
@@ -103,7 +106,7 @@ TEST_F(RollForwardRunTest, NecDefaultsCarryTheRecipientButNoAmounts) {
     zod::TZODTable& prior = Prior("T0NEPRIOR");
     zod::TZODTable& target = Target("T0NEC001");
     const RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = true, .EraseNotes = false};
-    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", choices, Hooks()), (RollForwardCounts{2, 1}));
+    EXPECT_EQ(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, choices, Hooks()), (RollForwardCounts{2, 1}));
     EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "CAL"}));
     EXPECT_EQ(Column(target, "TIN"), (Texts{"123456789", "222334444"}));
     EXPECT_EQ(Column(target, "City"), (Texts{"SACRAMENTO", "SACRAMENTO"}));
@@ -132,7 +135,7 @@ TEST_F(RollForwardRunTest, MiscCarriesAmountsAndIndicatorsWhenTheYearIsNotInitia
     zod::TZODTable& prior = Prior("T00APRIOR");
     zod::TZODTable& target = Target("T00AC001");
     const RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = false, .EraseNotes = true};
-    EXPECT_EQ(RollForwardReturns(prior, target, "1099-MISC", choices, Hooks()), (RollForwardCounts{2, 1}));
+    EXPECT_EQ(RollForwardReturns(prior, target, forms::misc_nec::kMiscDescription, choices, Hooks()), (RollForwardCounts{2, 1}));
     target.First();
     EXPECT_EQ(target.FieldByName("Nonemployee").AsCurrency(), 12345000);
     EXPECT_EQ(target.FieldByName("Federal").AsCurrency(), 10000);
@@ -147,8 +150,8 @@ TEST_F(RollForwardRunTest, KeptVoidsArriveNonVoidAndTwoRunsAppendTwice) {
     zod::TZODTable& prior = Prior("T0NEPRIOR");
     zod::TZODTable& target = Target("T0NEC001");
     const RollForwardChoices keepVoids{.ExcludeVoids = false, .ZeroNumerics = true, .EraseNotes = false};
-    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", keepVoids, Hooks()), (RollForwardCounts{3, 0}));
-    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", keepVoids, Hooks()), (RollForwardCounts{3, 0}));
+    EXPECT_EQ(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, keepVoids, Hooks()), (RollForwardCounts{3, 0}));
+    EXPECT_EQ(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, keepVoids, Hooks()), (RollForwardCounts{3, 0}));
     EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "BOB", "CAL", "ANN", "BOB", "CAL"}));
     for (target.First(); !target.Eof(); target.Next()) EXPECT_FALSE(target.FieldByName("Void").AsBoolean());
 }
@@ -163,7 +166,7 @@ TEST_F(RollForwardRunTest, AFailingReturnIsExcludedAndCancelStopsTheRun) {
         row.FieldByName("Id").SetAsString("C001");
         if (++made == 2) throw std::runtime_error("refused");
     };
-    EXPECT_EQ(RollForwardReturns(prior, target, "1099-NEC", choices, failing), (RollForwardCounts{2, 1}));
+    EXPECT_EQ(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, choices, failing), (RollForwardCounts{2, 1}));
     EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "CAL"}));
     EXPECT_EQ(target.State(), platform::dsBrowse);
 
@@ -173,24 +176,28 @@ TEST_F(RollForwardRunTest, AFailingReturnIsExcludedAndCancelStopsTheRun) {
         reads.push_back(read);
         return read < 2;
     };
-    EXPECT_THROW(RollForwardReturns(prior, target, "1099-NEC", choices, cancelled), platform::EAbort);
+    EXPECT_THROW(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, choices, cancelled), platform::EAbort);
     EXPECT_EQ(reads, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(target.State(), platform::dsBrowse);
 }
 
 TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
-    const Texts nec = RollForwardCarriedFields("1099-NEC", {.ExcludeVoids = true, .ZeroNumerics = true});
+    const Texts nec = RollForwardCarriedFields(forms::misc_nec::kNecDescription, {.ExcludeVoids = true, .ZeroNumerics = true});
     EXPECT_EQ(nec.front(), "TINType");
     EXPECT_EQ(nec.back(), "Notes");
     EXPECT_EQ(std::count(nec.begin(), nec.end(), "FATCA"), 0);
-    const Texts misc = RollForwardCarriedFields("1099-MISC", {.ZeroNumerics = false, .EraseNotes = true});
+    const Texts misc = RollForwardCarriedFields(forms::misc_nec::kMiscDescription, {.ZeroNumerics = false, .EraseNotes = true});
     EXPECT_EQ((Texts{misc.begin(), misc.begin() + 3}), (Texts{"CorrectedG", "CorrectedC", "Printed"}));
     EXPECT_EQ(std::count(misc.begin(), misc.end(), "Notes"), 0);
     EXPECT_EQ(std::count(misc.begin(), misc.end(), "FATCA"), 1);
     EXPECT_EQ(misc.back(), "State2IncomeTax");
     for (const char* never : {"Id", "Counter", "Void", "Summary", "Mag", "RGuid", "CreateDate"})
         EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
-    EXPECT_TRUE(RollForwardCarriedFields("1099-A", {}).empty());
+    // A form without columns of its own still carries the recipient.
+    const Texts other = RollForwardCarriedFields(forms::catalog::kAStub, {.ZeroNumerics = false});
+    EXPECT_EQ(other.front(), "CorrectedG");
+    EXPECT_EQ(std::count(other.begin(), other.end(), "TIN"), 1);
+    EXPECT_EQ(other.back(), "Notes");
 }
 
 } // namespace
