@@ -13,6 +13,7 @@
 #include "platform/variant/variant.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -168,6 +169,33 @@ bool TakeLine(const TextImportLayout& layout, const TextImportOptions& options, 
     return !(options.ClientLinesOnly && clientColumn && !IsTextImportClient(fields[*clientColumn], options.ClientId));
 }
 
+// Runs `write` on every line of `fileName` the import takes, split into its
+// fields; other clients' lines counted in counts.Skipped.
+void ForEachTakenLine(const std::string& fileName, const TextImportLayout& layout, const TextImportOptions& options,
+                      const TextImportHooks& hooks, TextImportCounts& counts,
+                      const std::function<void(const std::vector<std::string>&)>& write) {
+    const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
+    clients::ImportTextLines lines(fileName);
+    std::string line;
+    std::vector<std::string> fields;
+    while (lines.Next(line)) {
+        if (hooks.LineRead) hooks.LineRead();
+        datamodel::ParseCsvLine(line, fields);
+        if (TakeLine(layout, options, clientColumn, fields))
+            write(fields);
+        else
+            ++counts.Skipped;
+    }
+}
+
+// Whether `table` (on its index of one field) holds a row of key `value`,
+// made current; false for an empty key.
+bool FindByKey(zod::TZODTable& table, const std::string& value) {
+    if (value.empty()) return false;
+    const std::array<platform::Variant, 1> key{platform::Variant::FromString(value)};
+    return table.FindKey(key);
+}
+
 // The amounts added, the e-mail replaced: on every return the line writes.
 void AddAmounts(const std::vector<BoundColumn>& columns, const std::vector<std::string>& fields) {
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -190,7 +218,6 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                                    const TextImportHooks& hooks) {
     using namespace text_import_pass;
     const std::optional<size_t> tinColumn = TextImportColumnOf(layout, TextImportKind::Tin);
-    const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
     const std::optional<size_t> foreignColumn = ForeignColumn(layout);
     const std::optional<size_t> keyColumn = ColumnFilling(layout, layout.rollup.keyField);
     const bool rollup = options.Rollup && keyColumn.has_value();
@@ -198,29 +225,12 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
     target.SetIndexName(rollup ? layout.rollup.index : kTextImportDefaultIndex);
     const std::vector<BoundColumn> columns = Bind(target, layout);
     TextImportCounts counts;
-    clients::ImportTextLines lines(fileName);
-    std::string line;
-    std::vector<std::string> fields;
-    std::array<platform::Variant, 1> key;
-    while (lines.Next(line)) {
-        if (hooks.LineRead) hooks.LineRead();
-        datamodel::ParseCsvLine(line, fields);
-        if (!TakeLine(layout, options, clientColumn, fields)) {
-            ++counts.Skipped;
-            continue;
-        }
+    ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields) {
         const std::string tin = tinColumn ? TextImportTin(fields[*tinColumn]) : std::string();
-        bool found = false;
-        if (rollup) {
-            const std::string value = KeyOf(layout, keyColumn, fields);
-            if (!value.empty()) {
-                key[0] = platform::Variant::FromString(value);
-                found = target.FindKey(key);
-            }
-        }
+        const bool found = rollup && FindByKey(target, KeyOf(layout, keyColumn, fields));
         if (found && layout.rollup.onMatch == TextImportMatch::Skip) {
             ++counts.Duplicates;
-            continue;
+            return;
         }
         try {
             if (found) {
@@ -239,7 +249,7 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
         }
         ++(found ? counts.RolledUp : counts.Inserted);
         if (hooks.Posted) hooks.Posted();
-    }
+    });
     return counts;
 }
 
@@ -248,7 +258,6 @@ TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& 
                                    const TextImportHooks& hooks) {
     using namespace text_import_pass;
     const std::optional<size_t> tinColumn = TextImportColumnOf(layout, TextImportKind::Tin);
-    const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
     const std::optional<size_t> foreignColumn = ForeignColumn(layout);
     const std::optional<size_t> keyColumn = ColumnFilling(layout, layout.master.keyField);
     if (!keyColumn) throw std::logic_error("a detail import without its master key column");
@@ -259,23 +268,12 @@ TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& 
     for (const TextImportLink& link : layout.master.links)
         links.emplace_back(&master.FieldByName(link.masterField), &detail.FieldByName(link.detailField));
     TextImportCounts counts;
-    clients::ImportTextLines lines(fileName);
-    std::string line;
-    std::vector<std::string> fields;
-    std::array<platform::Variant, 1> key;
-    while (lines.Next(line)) {
-        if (hooks.LineRead) hooks.LineRead();
-        datamodel::ParseCsvLine(line, fields);
-        if (!TakeLine(layout, options, clientColumn, fields)) {
-            ++counts.Skipped;
-            continue;
-        }
+    ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields) {
         const std::string value = KeyOf(layout, keyColumn, fields);
-        if (!value.empty()) key[0] = platform::Variant::FromString(value);
-        if (value.empty() || !master.FindKey(key)) {
+        if (!FindByKey(master, value)) {
             ++counts.Unattached;
             if (hooks.Unattached) hooks.Unattached(value, fields);
-            continue;
+            return;
         }
         try {
             detail.Insert();
@@ -292,7 +290,7 @@ TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& 
         }
         ++counts.Inserted;
         if (hooks.Posted) hooks.Posted();
-    }
+    });
     return counts;
 }
 
