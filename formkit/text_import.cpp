@@ -14,14 +14,18 @@
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_entry.h"
 #include "formkit/text_import_layout.h"
+#include "formkit/text_import_layout_check.h"
 #include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
 #include "formkit/wait_cursor.h"
+#include "platform/text/trim.h"
 #include "platform/base/format.h"
+#include "platform/datetime/number_text.h"
 #include "shell/main_window.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace formkit {
 namespace text_import {
@@ -57,13 +61,23 @@ std::string ChooseFile(TTaxChild& window) {
     return *chosen;
 }
 
+// The tax year of the active client's returns, from which the layout's
+// years count; 0 when the client has none.
+int32_t TaxYearOf(TTaxChild& window) {
+    const platform::TField* year = window.Services().DataModule.Client().FindField("TaxYear");
+    int32_t value = 0;
+    if (year == nullptr || !platform::TryStrToInt(platform::TrimStr(year->AsString()), value)) return 0;
+    return value;
+}
+
 // Step 2; false after the refusal was shown.
 bool CheckFile(TTaxChild& window, const TextImportLayout& layout, const std::string& fileName,
                TextImportCheck& check) {
     platform::ui::Dialogs& dialogs = window.Services().Desktop.dialogs;
     try {
         WaitCursor wait;
-        CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check);
+        CheckTextImportFile(fileName, layout, window.Services().Program.ActiveClientID, check,
+                            TextImportContext{.TaxYear = TaxYearOf(window)});
         return true;
     } catch (const datamodel::EBadImportFile&) {
         datamodel::MessageBoxResFmt(dialogs, datamodel::kStrNotValidImportFile, datamodel::kStrImportFailed,
@@ -106,6 +120,10 @@ void ImportTextFile(TTaxChild& window) {
     const TextImportLayout* layout = window.Description().textImport;
     if (layout == nullptr)
         datamodel::ErrorAbort(dialogs, "Form " + window.FormName() + " returns cannot be imported from a text file");
+    const std::vector<std::string> faults = TextImportLayoutFaults(*layout);
+    if (!faults.empty())
+        datamodel::ErrorAbort(dialogs, "The text import layout of Form " + window.FormName() + " is faulty: " +
+                                           faults.front());
     // 1.
     const std::string fileName = ChooseFile(window);
     if (fileName.empty()) return;

@@ -1,10 +1,11 @@
 // The column layout of a form's text import (File > Import > ASCII Text
-// File...): one comma-separated line per return, a fixed number of
-// columns, each column naming the return's field it fills and how its text
-// becomes that field's value. The forms describe their layouts as constant
-// data (FormDescription::textImport); the import reads nothing else of a
-// form, so a new layout needs no code as long as its columns are of these
-// kinds.
+// File...): one comma-separated line per return (or, for a detail layout,
+// per detail row of a return), a fixed number of columns, each column
+// naming the field it fills and how its text becomes that field's value.
+// The forms describe their layouts as constant data
+// (FormDescription::textImport); the import reads nothing else of a form,
+// so a new layout needs no code as long as its columns are of these kinds.
+// text_import_layout_check.h lists what makes a layout malformed.
 //
 // Constant data; any thread.
 #pragma once
@@ -32,17 +33,104 @@ enum class TextImportKind : uint8_t {
              // (never empty)
     Email,   // set on a new return; replaces a different one on rollup
     Client,  // the client id the line belongs to: never stored
+    Date,    // six digits MMDDYY (century 20), eight MMDDYYYY, or a
+             // month/day/year text with "/"; empty leaves the field as the new
+             // record has it unless `required`; a text that is no date refuses
+             // the line with `message`; `years`, when set, bounds its year
+    Integer, // a whole number; empty as Date; anything else refuses the line
+             // with `message`
+    Float,   // a number with "." as its decimal point, stored (not added);
+             // empty as Date; anything else refuses the line with `message`
+    YearRange,   // a year from `years.first` to `years.last`; empty passes and
+                 // leaves the field; "0" passes when `zeroPasses`; no whole
+                 // number: `message`; out of range: `rangeMessage`
+    CodeToFlags, // `codes`: each code sets its own Boolean field, all of them
+                 // cleared first; a code not listed refuses the line with
+                 // `message` when there is one, else leaves all cleared
+};
+
+// A bound of a year: `year` itself, or, with `fromTaxYear`, the tax year of
+// the import plus `year`.
+struct TextImportYear {
+    int32_t year = 0;
+    bool fromTaxYear = false;
+};
+constexpr TextImportYear TaxYearPlus(int32_t years) { return {years, true}; }
+
+struct TextImportYears {
+    TextImportYear first = {};
+    TextImportYear last = {};
+    // Whether the bounds apply (a Date column without them takes any date).
+    bool bounded = false;
+};
+
+// One code of a CodeToFlags column and the field it sets.
+struct TextImportCode {
+    std::string_view code = {};
+    std::string_view field = {};
 };
 
 struct TextImportColumn {
     std::string_view field = {};
     TextImportKind kind = TextImportKind::Text;
+    // Date, Integer, Float: an empty column refuses the line (with `message`).
+    bool required = false;
+    // The refusal of a column's text: "%s" takes the text as read. Empty:
+    // the kind's own text (text_import_line.h).
+    std::string_view message = {};
+    // YearRange, and Date when `years.bounded`: "%s" the text, then the
+    // first and last year ("%d").
+    std::string_view rangeMessage = {};
+    TextImportYears years = {};
+    bool zeroPasses = false;
+    std::span<const TextImportCode> codes = {};
 };
 
-// The columns in file order: column 1 first. The layout holds exactly one
-// TinType, one Tin and one Client column; the Client column is the last.
+// What a line does with a return already on file (or imported earlier in
+// the run) whose key is the line's.
+enum class TextImportMatch : uint8_t {
+    AddInto, // the line's amounts added into that return ("rollup")
+    Skip,    // the line left out and counted as a duplicate
+};
+
+// How lines meet returns of the same key when the user asks for it (the
+// second item of "Rollup Option"). The key is the stored value of the
+// column that fills `keyField` (a TIN as TextImportTin makes it); a line
+// with an empty key is always imported.
+struct TextImportRollup {
+    std::string_view keyField = {}; // empty: no rollup, every line appended
+    std::string_view index = {};    // the table's index on `keyField`
+    TextImportMatch onMatch = TextImportMatch::AddInto;
+};
+
+// The rollup of the 1099 layouts: lines of one TIN added into one return.
+inline constexpr TextImportRollup kTextImportRollupByTin{
+    .keyField = "TIN", .index = "IX_TIN", .onMatch = TextImportMatch::AddInto};
+
+// A link from a detail row to its return: `masterField` of the return
+// copied into `detailField` of the row.
+struct TextImportLink {
+    std::string_view masterField = {};
+    std::string_view detailField = {};
+};
+
+// The return a detail line belongs to: the return whose `index` (on the
+// field of the same name) holds the text of the column filling `keyField`;
+// the detail row then receives the return's `links`.
+struct TextImportMaster {
+    std::string_view keyField = {}; // empty: the layout is of returns
+    std::string_view index = {};
+    std::span<const TextImportLink> links = {};
+};
+
+// The columns in file order: column 1 first. A layout of returns holds
+// exactly one TinType, one Tin and one Client column, the Client column the
+// last; a detail layout (`master.keyField` set) may go without any of them,
+// holds at most one of each, and has no rollup.
 struct TextImportLayout {
     std::span<const TextImportColumn> columns = {};
+    TextImportRollup rollup = {};
+    TextImportMaster master = {};
 };
 
 } // namespace formkit

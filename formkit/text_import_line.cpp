@@ -6,8 +6,10 @@
 #include "datamodel/bad_import_errors.h"
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
+#include "platform/text/trim.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
+#include "platform/datetime/date_time_text.h"
 #include "platform/datetime/number_text.h"
 #include "platform/text/ansi_case.h"
 
@@ -24,6 +26,19 @@ constexpr size_t kZipExtDigits = 4;
 constexpr std::string_view kNoTinType = "N/A";
 
 bool IsKnownTinType(std::string_view type) { return type == "SSN" || type == "EIN" || type == kNoTinType; }
+
+constexpr size_t kShortDate = 6;
+constexpr size_t kLongDate = 8;
+
+[[noreturn]] void Refuse(std::string_view message, std::string_view fallback, std::string_view text) {
+    throw datamodel::EBadImportData(platform::Format(message.empty() ? fallback : message, text));
+}
+
+[[noreturn]] void RefuseRange(const TextImportColumn& column, std::string_view fallback, std::string_view text,
+                              int32_t first, int32_t last) {
+    throw datamodel::EBadImportData(
+        platform::Format(column.rangeMessage.empty() ? fallback : column.rangeMessage, text, first, last));
+}
 
 } // namespace
 } // namespace text_import_line
@@ -56,6 +71,90 @@ TextImportZip TextImportZipOf(std::string_view column, bool foreign) {
 
 int64_t TextImportAmount(std::string_view column) { return platform::StrToCurr(column); }
 
+std::string TextImportDateText(std::string_view column) {
+    using namespace text_import_line;
+    const std::string text(column);
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return text;
+    if (text.size() == kShortDate) return text.substr(0, 2) + "/" + text.substr(2, 2) + "/20" + text.substr(4, 2);
+    if (text.size() == kLongDate) return text.substr(0, 2) + "/" + text.substr(2, 2) + "/" + text.substr(4, 4);
+    return text;
+}
+
+std::optional<platform::TDateTime> TextImportDate(std::string_view column) {
+    platform::TDateTime value = 0;
+    if (!platform::TryStrToDate(TextImportDateText(column), value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int32_t> TextImportInteger(std::string_view column) {
+    const bool signedText = !column.empty() && (column[0] == '-' || column[0] == '+');
+    const std::string_view digits = signedText ? column.substr(1) : column;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int32_t value = 0;
+    if (!platform::TryStrToInt(column, value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> TextImportFloat(std::string_view column) {
+    long double value = 0;
+    if (!platform::TryStrToFloat(column, value, '.')) return std::nullopt;
+    return static_cast<double>(value);
+}
+
+int32_t TextImportYearOf(TextImportYear bound, const TextImportContext& context) {
+    return bound.fromTaxYear ? context.TaxYear + bound.year : bound.year;
+}
+
+const TextImportCode* TextImportCodeOf(const TextImportColumn& column, std::string_view text) {
+    for (const TextImportCode& code : column.codes)
+        if (!text.empty() && code.code == text) return &code;
+    return nullptr;
+}
+
+void CheckTextImportColumn(const TextImportColumn& column, std::string_view text, const TextImportContext& context) {
+    using namespace text_import_line;
+    const bool empty = platform::TrimStr(text).empty();
+    const int32_t first = TextImportYearOf(column.years.first, context);
+    const int32_t last = TextImportYearOf(column.years.last, context);
+    switch (column.kind) {
+    case TextImportKind::Date: {
+        if (empty) {
+            if (column.required) Refuse(column.message, kTextImportBadDate, text);
+            return;
+        }
+        const std::optional<platform::TDateTime> date = TextImportDate(text);
+        if (!date) Refuse(column.message, kTextImportBadDate, text);
+        if (!column.years.bounded) return;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        platform::DecodeDate(*date, year, month, day);
+        if (year < first || year > last) RefuseRange(column, kTextImportDateOutOfRange, text, first, last);
+        return;
+    }
+    case TextImportKind::Integer:
+        if (empty ? column.required : !TextImportInteger(text)) Refuse(column.message, kTextImportBadInteger, text);
+        return;
+    case TextImportKind::Float:
+        if (empty ? column.required : !TextImportFloat(text)) Refuse(column.message, kTextImportBadFloat, text);
+        return;
+    case TextImportKind::YearRange: {
+        if (empty) return;
+        const std::optional<int32_t> year = TextImportInteger(text);
+        if (!year) Refuse(column.message, kTextImportBadYear, text);
+        if (*year == 0 && column.zeroPasses) return;
+        if (*year < first || *year > last) RefuseRange(column, kTextImportYearOutOfRange, text, first, last);
+        return;
+    }
+    case TextImportKind::CodeToFlags:
+        if (!column.message.empty() && !empty && TextImportCodeOf(column, text) == nullptr)
+            Refuse(column.message, kTextImportBadCode, text);
+        return;
+    default: return;
+    }
+}
+
 bool IsTextImportClient(std::string_view column, std::string_view clientId) {
     return platform::AnsiUpperCase(platform::TrimStr(column)) == platform::AnsiUpperCase(clientId);
 }
@@ -66,7 +165,8 @@ std::optional<size_t> TextImportColumnOf(const TextImportLayout& layout, TextImp
     return std::nullopt;
 }
 
-void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber) {
+void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber,
+                         const TextImportContext& context) {
     using namespace text_import_line;
     if (fields.size() != layout.columns.size()) {
         if (lineNumber <= 1) throw datamodel::EBadImportFile("UNKNOWN");
@@ -101,10 +201,11 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
             throw datamodel::EBadImportData(error.Message());
         }
     }
+    for (size_t i = 0; i < fields.size(); ++i) CheckTextImportColumn(layout.columns[i], fields[i], context);
 }
 
 void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,
-                         TextImportCheck& check) {
+                         TextImportCheck& check, const TextImportContext& context) {
     check = {};
     const std::optional<size_t> client = TextImportColumnOf(layout, TextImportKind::Client);
     clients::ImportTextLines lines(fileName);
@@ -113,7 +214,7 @@ void CheckTextImportFile(const std::string& fileName, const TextImportLayout& la
     while (lines.Next(line)) {
         check.Lines = lines.LineCount();
         datamodel::ParseCsvLine(line, fields);
-        CheckTextImportLine(layout, fields, check.Lines);
+        CheckTextImportLine(layout, fields, check.Lines, context);
         if (!client) continue;
         const std::string_view id = fields[*client];
         if (IsTextImportClient(id, clientId)) ++check.ClientLines;

@@ -1,8 +1,9 @@
 // One line of a form's text import, and the whole file's checking pass:
-// the values a column turns into (TIN, ZIP code, flag, amount) and the
-// checks every line must pass before anything is written (the number of
-// columns, the TIN type and TIN, every amount), and the count of lines and
-// of the active client's lines that the questions before the import show.
+// the values a column turns into (TIN, ZIP code, flag, amount, date, whole
+// number, number, year, code) and the checks every line must pass before
+// anything is written (the number of columns, the TIN type and TIN, every
+// column's value), and the count of lines and of the active client's lines
+// that the questions before the import show.
 //
 // Refusals are raised as datamodel::EBadImportFile (the first line does not
 // have the layout's number of columns: the file is no import file of the
@@ -13,6 +14,8 @@
 #pragma once
 
 #include "formkit/text_import_layout.h"
+
+#include "platform/datetime/date_time.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,6 +58,49 @@ inline bool TextImportFlag(std::string_view column) { return column == "X"; }
 // included.
 int64_t TextImportAmount(std::string_view column);
 
+// What the checks of a line need beyond the line: the tax year of the
+// import, from which years of TextImportYear::fromTaxYear count.
+struct TextImportContext {
+    int32_t TaxYear = 0;
+};
+
+// The default refusals of the kinds (TextImportColumn::message and
+// rangeMessage when empty).
+inline constexpr std::string_view kTextImportBadDate = "Invalid date (%s)";
+inline constexpr std::string_view kTextImportBadInteger = "Invalid whole number (%s)";
+inline constexpr std::string_view kTextImportBadFloat = "Invalid number (%s)";
+inline constexpr std::string_view kTextImportBadYear = "Invalid year (%s)";
+inline constexpr std::string_view kTextImportYearOutOfRange = "Year %s is out of range %d - %d";
+inline constexpr std::string_view kTextImportDateOutOfRange = "Date %s is not within the years %d - %d";
+inline constexpr std::string_view kTextImportBadCode = "Invalid code (%s)";
+
+// A date column as the date format reads it: six digits MMDDYY become
+// "MM/DD/20YY", eight MMDDYYYY "MM/DD/YYYY", anything else (a date text
+// such as "1/5/1980" included) stays as it is.
+std::string TextImportDateText(std::string_view column);
+
+// The date of a non-empty date column (TextImportDateText read as
+// month/day/year); std::nullopt when it is no date.
+std::optional<platform::TDateTime> TextImportDate(std::string_view column);
+
+// A whole number: an optional sign and digits; std::nullopt otherwise.
+std::optional<int32_t> TextImportInteger(std::string_view column);
+
+// A number with "." as its decimal point; std::nullopt otherwise.
+std::optional<double> TextImportFloat(std::string_view column);
+
+// The year a TextImportYear bound stands for in `context`.
+int32_t TextImportYearOf(TextImportYear bound, const TextImportContext& context);
+
+// The field a CodeToFlags column sets for `column`; nullptr for a code the
+// column does not list (the empty code included).
+const TextImportCode* TextImportCodeOf(const TextImportColumn& column, std::string_view text);
+
+// Checks one column's text against its kind's rules (Date, Integer, Float,
+// YearRange, CodeToFlags; the others pass): raises EBadImportData with the
+// column's message, or the kind's own, filled with the text.
+void CheckTextImportColumn(const TextImportColumn& column, std::string_view text, const TextImportContext& context);
+
 // Whether the client column names `clientId`: trimmed and upper-cased, it
 // equals `clientId` upper-cased.
 bool IsTextImportClient(std::string_view column, std::string_view clientId);
@@ -66,9 +112,11 @@ std::optional<size_t> TextImportColumnOf(const TextImportLayout& layout, TextImp
 // Checks the line `fields` (ParseCsvLine's) numbered `lineNumber` (from 1):
 // raises EBadImportFile for a wrong number of columns on line 1,
 // EBadImportData "Bad schema" on a later line, the unknown TIN type
-// (resource 1024), a TIN that does not go with its type (1025), and an
-// amount that is no number (the conversion's message).
-void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber);
+// (resource 1024), a TIN that does not go with its type (1025), an amount
+// that is no number (the conversion's message), and then, column by column,
+// CheckTextImportColumn's refusals.
+void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::string> fields, uint32_t lineNumber,
+                         const TextImportContext& context = {});
 
 // What the checking pass learnt of a file.
 struct TextImportCheck {
@@ -86,6 +134,6 @@ struct TextImportCheck {
 // CheckTextImportLine does, and the file's errors (platform::EFOpenError,
 // platform::EInOutError).
 void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,
-                         TextImportCheck& check);
+                         TextImportCheck& check, const TextImportContext& context = {});
 
 } // namespace formkit

@@ -8,10 +8,15 @@
 #include "engine/access/table.h"
 #include "formkit/import_run.h"
 #include "formkit/text_import_line.h"
+#include "platform/text/trim.h"
 #include "platform/dataset/field.h"
 #include "platform/variant/variant.h"
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace formkit {
@@ -23,6 +28,8 @@ struct BoundColumn {
     TextImportKind kind = TextImportKind::Text;
     platform::TField* field = nullptr;  // nullptr: the table has no such field
     platform::TField* second = nullptr; // Zip: the extension
+    const TextImportColumn* column = nullptr;
+    std::vector<platform::TField*> flags = {}; // CodeToFlags: the codes' fields in order
 };
 
 platform::TField* Find(platform::TDataSet& target, std::string_view name) {
@@ -33,9 +40,10 @@ std::vector<BoundColumn> Bind(zod::TZODTable& target, const TextImportLayout& la
     std::vector<BoundColumn> bound;
     bound.reserve(layout.columns.size());
     for (const TextImportColumn& column : layout.columns) {
-        BoundColumn b{column.kind, Find(target, column.field), nullptr};
+        BoundColumn b{column.kind, Find(target, column.field), nullptr, &column};
         if (column.kind == TextImportKind::Zip) b.second = Find(target, kTextImportZipExtField);
         if (column.kind == TextImportKind::Client) b.field = nullptr;
+        for (const TextImportCode& code : column.codes) b.flags.push_back(Find(target, code.field));
         bound.push_back(b);
     }
     return bound;
@@ -45,18 +53,45 @@ void SetFlag(platform::TDataSet& target, std::string_view name, bool value) {
     if (platform::TField* field = target.FindField(name)) field->SetAsBoolean(value);
 }
 
-// The layout's values of a new return, amounts aside.
-void StoreNewReturn(platform::TDataSet& target, const std::vector<BoundColumn>& columns,
-                    const std::vector<std::string>& fields, std::string_view tin, bool foreign,
-                    const TextImportHooks& hooks) {
-    SetFlag(target, "CorrectedG", false);
-    SetFlag(target, "CorrectedC", false);
-    SetFlag(target, "Void", false);
-    SetFlag(target, "Summary", true);
-    SetFlag(target, "Mag", true);
-    if (platform::TField* apartment = target.FindField("Apartment")) apartment->SetAsString("");
+// A code column: every flag cleared, then the code's own set.
+void StoreCode(const BoundColumn& column, std::string_view text) {
+    const TextImportCode* code = TextImportCodeOf(*column.column, text);
+    for (size_t i = 0; i < column.flags.size(); ++i)
+        if (column.flags[i] != nullptr) column.flags[i]->SetAsBoolean(code == &column.column->codes[i]);
+}
+
+// A year: as text into a text field, as a number into any other.
+void StoreYear(platform::TField& field, const std::string& text) {
+    if (field.DataType() == platform::ftString)
+        field.SetAsString(text);
+    else
+        field.SetAsInteger(TextImportInteger(text).value_or(0));
+}
+
+// The values of the kinds that leave the field as it is when empty.
+void StoreRead(const BoundColumn& column, const std::string& text) {
+    if (platform::TrimStr(text).empty()) return;
+    switch (column.kind) {
+    case TextImportKind::Date:
+        if (const std::optional<platform::TDateTime> date = TextImportDate(text)) column.field->SetAsDateTime(*date);
+        break;
+    case TextImportKind::Integer:
+        if (const std::optional<int32_t> value = TextImportInteger(text)) column.field->SetAsInteger(*value);
+        break;
+    case TextImportKind::Float:
+        if (const std::optional<double> value = TextImportFloat(text)) column.field->SetAsFloat(*value);
+        break;
+    case TextImportKind::YearRange: StoreYear(*column.field, text); break;
+    default: break;
+    }
+}
+
+// The values of the layout's columns on a new row, amounts aside.
+void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std::string>& fields,
+                  std::string_view tin, bool foreign, const TextImportHooks& hooks) {
     for (size_t i = 0; i < columns.size(); ++i) {
         const BoundColumn& column = columns[i];
+        if (column.kind == TextImportKind::CodeToFlags) StoreCode(column, fields[i]);
         if (column.field == nullptr) continue;
         const std::string& text = fields[i];
         switch (column.kind) {
@@ -75,10 +110,90 @@ void StoreNewReturn(platform::TDataSet& target, const std::vector<BoundColumn>& 
         case TextImportKind::Cfsp:
             if (hooks.IsCfspState && hooks.IsCfspState(text)) column.field->SetAsString(text);
             break;
+        case TextImportKind::Date:
+        case TextImportKind::Integer:
+        case TextImportKind::Float:
+        case TextImportKind::YearRange: StoreRead(column, text); break;
         case TextImportKind::Amount:
-        case TextImportKind::Client: break;
+        case TextImportKind::Client:
+        case TextImportKind::CodeToFlags: break;
         }
     }
+}
+
+// The layout's values of a new return, amounts aside.
+void StoreNewReturn(platform::TDataSet& target, const std::vector<BoundColumn>& columns,
+                    const std::vector<std::string>& fields, std::string_view tin, bool foreign,
+                    const TextImportHooks& hooks) {
+    SetFlag(target, "CorrectedG", false);
+    SetFlag(target, "CorrectedC", false);
+    SetFlag(target, "Void", false);
+    SetFlag(target, "Summary", true);
+    SetFlag(target, "Mag", true);
+    if (platform::TField* apartment = target.FindField("Apartment")) apartment->SetAsString("");
+    StoreColumns(columns, fields, tin, foreign, hooks);
+}
+
+// The column (0-based) that fills `field`; std::nullopt when none does.
+std::optional<size_t> ColumnFilling(const TextImportLayout& layout, std::string_view field) {
+    if (field.empty()) return std::nullopt;
+    for (size_t i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i].kind != TextImportKind::Client && layout.columns[i].field == field) return i;
+    return std::nullopt;
+}
+
+// The value a key column gives its field: a TIN as stored, any other text
+// trimmed.
+std::string KeyOf(const TextImportLayout& layout, std::optional<size_t> column, const std::vector<std::string>& fields) {
+    if (!column) return {};
+    const std::string& text = fields[*column];
+    if (layout.columns[*column].kind == TextImportKind::Tin) return TextImportTin(text);
+    return std::string(platform::TrimStr(text));
+}
+
+std::optional<size_t> ForeignColumn(const TextImportLayout& layout) {
+    std::optional<size_t> foreignColumn;
+    for (size_t i = 0; i < layout.columns.size(); ++i)
+        if (layout.columns[i].kind == TextImportKind::Flag && layout.columns[i].field == kTextImportForeignField)
+            foreignColumn = i;
+    return foreignColumn;
+}
+
+// A line split into `fields`; false for another client's line when only the
+// client's lines are imported. Raises "Bad schema" when the file changed
+// since it was checked.
+bool TakeLine(const TextImportLayout& layout, const TextImportOptions& options, std::optional<size_t> clientColumn,
+              const std::vector<std::string>& fields) {
+    if (fields.size() != layout.columns.size())
+        throw datamodel::EBadImportData(std::string(datamodel::LoadStr(datamodel::kStrBadSchema)));
+    return !(options.ClientLinesOnly && clientColumn && !IsTextImportClient(fields[*clientColumn], options.ClientId));
+}
+
+// Runs `write` on every line of `fileName` the import takes, split into its
+// fields; other clients' lines counted in counts.Skipped.
+void ForEachTakenLine(const std::string& fileName, const TextImportLayout& layout, const TextImportOptions& options,
+                      const TextImportHooks& hooks, TextImportCounts& counts,
+                      const std::function<void(const std::vector<std::string>&)>& write) {
+    const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
+    clients::ImportTextLines lines(fileName);
+    std::string line;
+    std::vector<std::string> fields;
+    while (lines.Next(line)) {
+        if (hooks.LineRead) hooks.LineRead();
+        datamodel::ParseCsvLine(line, fields);
+        if (TakeLine(layout, options, clientColumn, fields))
+            write(fields);
+        else
+            ++counts.Skipped;
+    }
+}
+
+// Whether `table` (on its index of one field) holds a row of key `value`,
+// made current; false for an empty key.
+bool FindByKey(zod::TZODTable& table, const std::string& value) {
+    if (value.empty()) return false;
+    const std::array<platform::Variant, 1> key{platform::Variant::FromString(value)};
+    return table.FindKey(key);
 }
 
 // The amounts added, the e-mail replaced: on every return the line writes.
@@ -103,34 +218,19 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                                    const TextImportHooks& hooks) {
     using namespace text_import_pass;
     const std::optional<size_t> tinColumn = TextImportColumnOf(layout, TextImportKind::Tin);
-    const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
-    std::optional<size_t> foreignColumn;
-    for (size_t i = 0; i < layout.columns.size(); ++i)
-        if (layout.columns[i].kind == TextImportKind::Flag && layout.columns[i].field == kTextImportForeignField)
-            foreignColumn = i;
+    const std::optional<size_t> foreignColumn = ForeignColumn(layout);
+    const std::optional<size_t> keyColumn = ColumnFilling(layout, layout.rollup.keyField);
+    const bool rollup = options.Rollup && keyColumn.has_value();
 
-    target.SetIndexName(options.Rollup ? kTextImportTinIndex : kTextImportDefaultIndex);
+    target.SetIndexName(rollup ? layout.rollup.index : kTextImportDefaultIndex);
     const std::vector<BoundColumn> columns = Bind(target, layout);
     TextImportCounts counts;
-    clients::ImportTextLines lines(fileName);
-    std::string line;
-    std::vector<std::string> fields;
-    std::array<platform::Variant, 1> key;
-    while (lines.Next(line)) {
-        if (hooks.LineRead) hooks.LineRead();
-        datamodel::ParseCsvLine(line, fields);
-        // The file changed since it was checked.
-        if (fields.size() != layout.columns.size())
-            throw datamodel::EBadImportData(std::string(datamodel::LoadStr(datamodel::kStrBadSchema)));
-        if (options.ClientLinesOnly && clientColumn && !IsTextImportClient(fields[*clientColumn], options.ClientId)) {
-            ++counts.Skipped;
-            continue;
-        }
+    ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields) {
         const std::string tin = tinColumn ? TextImportTin(fields[*tinColumn]) : std::string();
-        bool found = false;
-        if (options.Rollup && !tin.empty()) {
-            key[0] = platform::Variant::FromString(tin);
-            found = target.FindKey(key);
+        const bool found = rollup && FindByKey(target, KeyOf(layout, keyColumn, fields));
+        if (found && layout.rollup.onMatch == TextImportMatch::Skip) {
+            ++counts.Duplicates;
+            return;
         }
         try {
             if (found) {
@@ -149,7 +249,48 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
         }
         ++(found ? counts.RolledUp : counts.Inserted);
         if (hooks.Posted) hooks.Posted();
-    }
+    });
+    return counts;
+}
+
+TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& master, zod::TZODTable& detail,
+                                   const TextImportLayout& layout, const TextImportOptions& options,
+                                   const TextImportHooks& hooks) {
+    using namespace text_import_pass;
+    const std::optional<size_t> tinColumn = TextImportColumnOf(layout, TextImportKind::Tin);
+    const std::optional<size_t> foreignColumn = ForeignColumn(layout);
+    const std::optional<size_t> keyColumn = ColumnFilling(layout, layout.master.keyField);
+    if (!keyColumn) throw std::logic_error("a detail import without its master key column");
+
+    master.SetIndexName(layout.master.index);
+    const std::vector<BoundColumn> columns = Bind(detail, layout);
+    std::vector<std::pair<platform::TField*, platform::TField*>> links;
+    for (const TextImportLink& link : layout.master.links)
+        links.emplace_back(&master.FieldByName(link.masterField), &detail.FieldByName(link.detailField));
+    TextImportCounts counts;
+    ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields) {
+        const std::string value = KeyOf(layout, keyColumn, fields);
+        if (!FindByKey(master, value)) {
+            ++counts.Unattached;
+            if (hooks.Unattached) hooks.Unattached(value, fields);
+            return;
+        }
+        try {
+            detail.Insert();
+            if (hooks.OnNewRecord) hooks.OnNewRecord(detail);
+            for (const auto& [from, to] : links) to->SetAsString(from->AsString());
+            const std::string tin = tinColumn ? TextImportTin(fields[*tinColumn]) : std::string();
+            const bool foreign = foreignColumn && TextImportFlag(fields[*foreignColumn]);
+            StoreColumns(columns, fields, tin, foreign, hooks);
+            AddAmounts(columns, fields);
+            detail.Post();
+        } catch (...) {
+            ImportCancelQuietly(detail);
+            throw;
+        }
+        ++counts.Inserted;
+        if (hooks.Posted) hooks.Posted();
+    });
     return counts;
 }
 

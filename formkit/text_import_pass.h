@@ -1,7 +1,9 @@
 // The import pass of a form's text import: the lines of a file that the
 // checking pass accepted (text_import_line.h) written into a return table,
-// one return per line, or with rollup added into the return already on
-// file (or imported earlier in the run) for the same TIN.
+// one return per line, or with rollup met with the return already on file
+// (or imported earlier in the run) of the same key (the layout's
+// TextImportRollup: its amounts added, or the line left out); and the
+// detail import, each line a detail row of the return its key column names.
 //
 // A new return starts from what the table's own insert gives it (the
 // caller's hook adds the window's start values); then CORR (G), CORR (C)
@@ -23,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class TDataSet;
@@ -38,7 +41,8 @@ inline constexpr std::string_view kTextImportDefaultIndex = "IX_DEFAULT";
 inline constexpr std::string_view kTextImportTinIndex = "IX_TIN";
 
 struct TextImportOptions {
-    // Lines of one TIN are added into the first return with that TIN.
+    // Lines meet the first return of their key as the layout's rollup says
+    // (a layout without a rollup key appends every line).
     bool Rollup = false;
     // Only the lines whose client column names ClientId are imported.
     bool ClientLinesOnly = false;
@@ -55,20 +59,37 @@ struct TextImportHooks {
     std::function<void()> LineRead;
     // Each return posted.
     std::function<void()> Posted;
+    // Detail import: a line whose key (empty, or naming no return) leaves it
+    // without a return; the line is not imported.
+    std::function<void(std::string_view key, const std::vector<std::string>& fields)> Unattached;
 };
 
 // What the pass did.
 struct TextImportCounts {
     int32_t Inserted = 0; // new returns
-    int32_t RolledUp = 0; // lines added into a return with their TIN
-    int32_t Skipped = 0;  // other clients' lines
+    int32_t RolledUp = 0;   // lines added into a return of their key
+    int32_t Skipped = 0;    // other clients' lines
+    int32_t Duplicates = 0; // lines left out: a return of their key was on file
+    int32_t Unattached = 0; // detail lines without their return
 
     friend bool operator==(const TextImportCounts&, const TextImportCounts&) = default;
 };
 
 // Writes the lines of `fileName` into `target` (open) after `layout`. The
-// table's index becomes IX_TIN with rollup, else IX_DEFAULT.
+// table's index becomes the rollup's index with rollup (options.Rollup and
+// a layout with a rollup key), else IX_DEFAULT.
 TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& target,
+                                   const TextImportLayout& layout, const TextImportOptions& options,
+                                   const TextImportHooks& hooks);
+
+// Writes the lines of `fileName` after the detail layout `layout` into
+// `detail` (open), each line a new row of the return of `master` (open;
+// its index becomes the layout's master index) whose key is the line's key
+// column: the row gets the return's links, then the columns as on a new
+// return (no indicators set), amounts added. A line without its return is
+// counted and handed to hooks.Unattached. Raises std::logic_error for a
+// layout without a master key column; otherwise as ImportTextReturns.
+TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& master, zod::TZODTable& detail,
                                    const TextImportLayout& layout, const TextImportOptions& options,
                                    const TextImportHooks& hooks);
 

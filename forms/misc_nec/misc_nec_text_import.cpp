@@ -95,7 +95,9 @@ static_assert(kNecColumns.size() == 28);
 } // namespace
 } // namespace text_import_columns
 
-const formkit::TextImportLayout kMiscTextImport{.columns = text_import_columns::kMiscColumns};
-const formkit::TextImportLayout kNecTextImport{.columns = text_import_columns::kNecColumns};
+const formkit::TextImportLayout kMiscTextImport{.columns = text_import_columns::kMiscColumns,
+                                                .rollup = formkit::kTextImportRollupByTin};
+const formkit::TextImportLayout kNecTextImport{.columns = text_import_columns::kNecColumns,
+                                               .rollup = formkit::kTextImportRollupByTin};
 
 } // namespace forms::misc_nec

@@ -13,8 +13,10 @@
 #include "datamodel/text_routines.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/import_option_prompts.h"
+#include "formkit/text_import_layout_check.h"
 #include "formkit/text_import_line.h"
 #include "formkit/two_pass_dialog.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
@@ -172,6 +174,21 @@ TEST(TextImportCheckTest, TheMiscLayoutHasFortyColumnsAndChecksItsOwnAmounts) {
     std::string badNonqual = line;
     badNonqual.replace(badNonqual.find("1.00,TX"), 4, "x");
     EXPECT_EQ(CheckOutcome(forms::misc_nec::kMiscTextImport, badNonqual, 4), "'x' is not a valid floating point value");
+}
+
+// Every layout of the program's forms passes the layout check, and the
+// 1099 layouts roll lines up by TIN.
+TEST(TextImportCheckTest, EveryDescribedLayoutIsWellFormed) {
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
+        if (form->textImport == nullptr) continue;
+        SCOPED_TRACE(std::string(form->className));
+        EXPECT_EQ(TextImportLayoutFaults(*form->textImport), std::vector<std::string>{});
+    }
+    for (const TextImportLayout* layout : {&forms::misc_nec::kMiscTextImport, &forms::misc_nec::kNecTextImport}) {
+        EXPECT_EQ(layout->rollup.keyField, "TIN");
+        EXPECT_EQ(layout->rollup.index, "IX_TIN");
+        EXPECT_EQ(layout->rollup.onMatch, TextImportMatch::AddInto);
+    }
 }
 
 // ---- The command on a real window.
