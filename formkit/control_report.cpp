@@ -81,7 +81,7 @@ int32_t YearNumber(std::string_view text) {
 ControlReport::ControlReport(const ControlReportSources& sources, std::string title, std::vector<std::string> totalled,
                              double headerHeight)
     : clients_(sources.Clients), stateIds_(sources.StateIds), program_(sources.Program), returns_(sources.Returns),
-      title_(std::move(title)) {
+      title_(std::move(title)), roles_(sources.Roles) {
     namespace layout = control_report;
     for (std::string& column : totalled) totals_.emplace_back(std::move(column), 0);
     definition_.Page = clients::ClientReportPage();
@@ -149,7 +149,7 @@ void ControlReport::ReadReturn(report::ReportContext& context) {
                                                      FieldText(context, "Zip"), FieldText(context, "ZipExt"));
     address_ = CloseUpAddress(std::move(lines));
 
-    void_ = FieldFlag(context, "Void");
+    void_ = FieldFlag(context, roles_.voided);
     if (void_) return;
     platform::TDataSet* data = context.Data();
     for (auto& [column, total] : totals_) {
@@ -289,8 +289,8 @@ void ControlReport::AddMarkerRows(std::span<report::ReportBand> rows) const {
         [](report::ReportContext& c) { return FieldText(c, "NameControl"); }, text));
     rows[2].Elements.push_back(RowText(
         "lbCorrected", kMarkerLeft, kMarkerWidth, rows[2].Height,
-        [](report::ReportContext& c) {
-            return std::string(CorrectionMarker(FieldFlag(c, "CorrectedG"), FieldFlag(c, "CorrectedC")));
+        [this](report::ReportContext& c) {
+            return std::string(CorrectionMarker(FieldFlag(c, roles_.correctedG), FieldFlag(c, roles_.correctedC)));
         },
         text));
     rows[3].Elements.push_back(RowText(
@@ -309,7 +309,7 @@ void ControlReport::AddAddressRows(std::span<report::ReportBand> rows, const Row
                                               columns.AddressWidth, rows[line].Height, AddressLine(line), text));
     rows[5].Elements.push_back(RowText(
         "Account", kAddressLeft, columns.AddressWidth, rows[5].Height,
-        [](report::ReportContext& c) { return Prefixed(c, "ACCT: ", "Account"); }, text));
+        [this](report::ReportContext& c) { return Prefixed(c, "ACCT: ", roles_.account); }, text));
 }
 
 void ControlReport::AddTinRows(std::span<report::ReportBand> rows, const RowColumns& columns) const {
@@ -319,7 +319,7 @@ void ControlReport::AddTinRows(std::span<report::ReportBand> rows, const RowColu
         [this](report::ReportContext& c) { return TinText(c); }, text));
     rows[1].Elements.push_back(RowText(
         "W9Date", columns.TinLeft, columns.TinWidth, rows[1].Height,
-        [](report::ReportContext& c) { return W9Text(c); }, text));
+        [this](report::ReportContext& c) { return W9Text(c, roles_.w9Date); }, text));
     rows[2].Elements.push_back(RowText(
         "lbSecondTINNotice", columns.TinLeft, columns.TinWidth, rows[2].Height,
         [](report::ReportContext& c) {
@@ -364,13 +364,13 @@ void ControlReport::AddTinHashLine(report::ReportBand& summary, double top) cons
 
 std::string ControlReport::FieldText(report::ReportContext& context, std::string_view column) {
     platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
     return field != nullptr && !field->IsNull() ? field->DisplayText() : std::string();
 }
 
 bool ControlReport::FieldFlag(report::ReportContext& context, std::string_view column) {
     platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(column) : nullptr;
+    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
     return field != nullptr && !field->IsNull() && field->AsBoolean();
 }
 
@@ -386,9 +386,9 @@ std::string ControlReport::TinText(report::ReportContext& context) const {
                          : datamodel::FormatTIN(type, tin, program_.PrefSuppressDashes);
 }
 
-std::string ControlReport::W9Text(report::ReportContext& context) {
+std::string ControlReport::W9Text(report::ReportContext& context, std::string_view column) {
     platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField("W9Date") : nullptr;
+    const platform::TField* field = data != nullptr && !column.empty() ? data->FindField(column) : nullptr;
     if (field == nullptr || field->IsNull()) return {};
     const platform::TDateTime date = field->AsDateTime();
     return date == 0 ? std::string() : "W-9 " + platform::FormatDateTime("mm/dd/yy", date);

@@ -15,6 +15,7 @@
 // User-interface thread only (it reads the data module's tables).
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/form_report_header.h"
 #include "report/report_definition.h"
 #include "report/report_printer.h"
@@ -49,6 +50,9 @@ struct ControlReportSources {
     // The report's own cursor over the client's returns, in the order the
     // report lists them.
     zod::TZODTable& Returns;
+    // The form's columns by role: a role the form lacks prints nothing
+    // (no VOID marker, correction marker, account or W-9 date).
+    RoleColumns Roles = {};
 };
 
 class ControlReport {
@@ -195,7 +199,7 @@ protected:
     // The formatted taxpayer ID, truncated with TruncateTINs().
     std::string TinText(report::ReportContext& context) const;
     // "W-9 " + the W-9 date as "mm/dd/yy"; empty for none.
-    static std::string W9Text(report::ReportContext& context);
+    static std::string W9Text(report::ReportContext& context, std::string_view column);
     // The filer's state identification number for the state in
     // `stateColumn`, + " / " when there is one.
     std::string StateNumberText(report::ReportContext& context, std::string_view stateColumn) const;
@@ -233,6 +237,7 @@ private:
     int64_t tinHash_ = 0;
     AddressBlock address_;
     bool void_ = false;
+    RoleColumns roles_;
 };
 
 } // namespace formkit

@@ -154,7 +154,8 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     // 6. The report over its own cursor.
     const std::unique_ptr<zod::TZODTable> cursor = run::OpenReportCursor(returns);
     const std::unique_ptr<ControlReport> reportForm = form.controlReport(
-        ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor});
+        ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor,
+                             form.roles});
     reportForm->SetTruncateTINs(window.Fields().TruncateReportTINs);
     const std::unique_ptr<report::ReportPrinter> reportPrinter = reportForm->MakePrinter();
     // 7-8.

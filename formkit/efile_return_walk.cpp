@@ -106,20 +106,18 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
         c.amounts.push_back({slot, field(amount.field), amount.field});
     }
     c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made());
-    static constexpr std::array<std::array<std::string_view, 4>, 2> kLines = {{
-        {"State1", "PayerState1Number", "State1IncomeTax", "State1Income"},
-        {"State2", "PayerState2Number", "State2IncomeTax", "State2Income"},
-    }};
-    for (std::size_t i = 0; i < kLines.size(); ++i) {
-        const auto& names = kLines[i];
-        c.lines[i] = {field(names[0]), field(names[1]), field(names[2]), field(names[3]), names[2], names[3]};
+    const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
+    for (std::size_t i = 0; i < c.lines.size() && i < lines.size(); ++i) {
+        const StateLineColumns& names = lines[i];
+        c.lines[i] = {field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
+                      names.withheld, names.income};
     }
     for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
     c.counter = field("Counter");
     c.mag = field("Mag");
-    c.isVoid = field("Void");
-    c.correctedG = field("CorrectedG");
-    c.correctedC = field("CorrectedC");
+    c.isVoid = field(form.roles.voided);
+    c.correctedG = field(form.roles.correctedG);
+    c.correctedC = field(form.roles.correctedC);
     c.foreign = field("Foreign");
     c.tinType = field("TINType");
     c.tin = field("TIN");
@@ -134,7 +132,7 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
     c.state = field("State");
     c.zip = field("Zip");
     c.zipExt = field("ZipExt");
-    c.account = field("Account");
+    c.account = field(form.roles.account);
     c.cfsp = field("CFSP");
 }
 

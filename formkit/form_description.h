@@ -111,25 +111,56 @@ struct Row {
     uint16_t height = 0;
 };
 
-// The two state lines at the bottom of a form: per line a state combo over
-// "States", the state tax withheld, the state ID number of the payer for
-// that state (a label) and the state income. The form gives the box
-// numbers of its captions ("16", "17", "18") and where the lines sit; the
-// window makes the eight boxes after the form's own, on the columns
-// State1, State1IncomeTax, PayerState1Number, State1Income and the same
-// with 2.
+// ---- State lines
+
+// The columns of one state line. Each part is optional (an empty name: the
+// line has no such part), so a line has four parts (state, tax withheld,
+// the payer's state ID number, state income), two, or any of them; a
+// local line beside it names the locality, the local tax and the local
+// income. `payerStateId` is not a stored column but a calculated field of
+// the window's data set: the StateID of the client's state ids (CSID) for
+// the state in the line's `state` column, empty while that is blank.
+struct StateLineColumns {
+    std::string_view state = {};
+    std::string_view withheld = {};
+    std::string_view payerStateId = {};
+    std::string_view income = {};
+    std::string_view locality = {};
+    std::string_view localTax = {};
+    std::string_view localIncome = {};
+};
+
+// The state lines at the bottom of a form: per line a state combo over
+// "States", the state tax withheld, the payer's state ID number (a label)
+// and the state income, and where the line has one, its locality, local
+// tax and local income. The form gives the box numbers of its captions
+// ("16", "17", "18"), the columns of each line (`columns`, one entry per
+// line, top to bottom) and where the lines sit; the window makes the
+// boxes of the named parts after the form's own.
 struct StateLines {
     std::string_view withheldBox = {};
     std::string_view idBox = {};
     std::string_view incomeBox = {};
-    // The row of the first line (the second is the next row).
+    // The row of the first line (each further line the next row).
     uint8_t row = 0;
-    // Left edges and widths of the four parts of a line.
+    // Left edges and widths of the parts of a line.
     uint16_t stateX = 0, stateWidth = 0;
     uint16_t withheldX = 0, withheldWidth = 0;
     uint16_t idX = 0, idWidth = 0;
     uint16_t incomeX = 0, incomeWidth = 0;
+    // The columns of each line.
+    std::span<const StateLineColumns> columns = {};
+    // The box numbers and places of the local line's parts.
+    std::string_view localTaxBox = {};
+    std::string_view localIncomeBox = {};
+    std::string_view localityBox = {};
+    uint16_t localTaxX = 0, localTaxWidth = 0;
+    uint16_t localIncomeX = 0, localIncomeWidth = 0;
+    uint16_t localityX = 0, localityWidth = 0;
 };
+
+// The size of the payer's state ID number field of a state line.
+inline constexpr int kPayerStateIdSize = 15;
 
 // What the window shows around the boxes.
 struct FormFrame {
@@ -254,6 +285,30 @@ struct ReportLayout {
     std::string_view layoutId;
 };
 
+// ---- Columns by role
+
+// The columns the shared window and its runs read on every form, named by
+// the form since the return tables name them differently (the W-2 and
+// 1095 tables have no correction columns G and C, no account and no W-9
+// date). An empty name: the form has no such column, and whatever reads
+// the role does without it: the frame shows no check box for it, its
+// Tools items and checks are off, its counts are zero and the reports
+// leave its text out. Mag, Summary, Counter and the recipient's columns
+// are common to every return table and are not roles.
+struct RoleColumns {
+    std::string_view correctedG = {}; // CORR (G): a corrected return
+    std::string_view correctedC = {}; // CORR (C): a corrected TIN or name
+    std::string_view account = {};    // the recipient's account number
+    std::string_view w9Date = {};     // the date the W-9 came in
+    std::string_view printed = {};    // the return's form was printed
+    std::string_view voided = {};     // the return is VOID
+};
+
+// Whether the form has both correction columns (CORR (G) and (C)).
+constexpr bool HasCorrections(const RoleColumns& roles) {
+    return !roles.correctedG.empty() && !roles.correctedC.empty();
+}
+
 // ---- What the shared window's commands ask of each form, answered once in
 // its description.
 
@@ -302,6 +357,8 @@ struct FormDescription {
     std::string_view returnTypeCode = {};
     // The boxes in tab order.
     std::span<const Box> boxes = {};
+    // The columns the shared code reads by their role.
+    RoleColumns roles = {};
     // What surrounds the boxes; a form without frame shows its boxes only.
     FormFrame frame = {};
     // Entry: the texts the post requires, and the start values of a new
@@ -360,6 +417,12 @@ struct FormDescription {
     // every form names one (the start check fails on nullptr).
     const FormSheetLayout* sheetLayout = nullptr;
 };
+
+// The columns of the form's state lines, top to bottom; none for a form
+// without state lines.
+constexpr std::span<const StateLineColumns> StateLineColumnsOf(const FormDescription& form) {
+    return form.frame.stateLines != nullptr ? form.frame.stateLines->columns : std::span<const StateLineColumns>{};
+}
 
 // Whether two boxes share some pixels of the panel in some tax year.
 constexpr bool CellsOverlap(const Box& a, const Box& b) {

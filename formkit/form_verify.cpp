@@ -69,10 +69,13 @@ VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& 
         const int32_t counter = returns.Counter();
         auto line = [&](std::string_view text) { warn(VerifyReturnLine(counter, text)); };
 
-        const bool corrected = returns.Flag("CorrectedG") || returns.Flag("CorrectedC");
-        if (corrected && !client.CorrectedReturns)
-            line("Return is marked CORRECTED but client is not a correction client");
-        if (!corrected && client.CorrectedReturns) line("Client is marked for corrections but return is not");
+        // The correction marks, on a form that has them.
+        if (HasCorrections(form.roles)) {
+            const bool corrected = returns.Flag(form.roles.correctedG) || returns.Flag(form.roles.correctedC);
+            if (corrected && !client.CorrectedReturns)
+                line("Return is marked CORRECTED but client is not a correction client");
+            if (!corrected && client.CorrectedReturns) line("Client is marked for corrections but return is not");
+        }
 
         // A TIN of fewer than nine digits, or with other characters, is
         // named as it is stored.

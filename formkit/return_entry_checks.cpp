@@ -50,12 +50,16 @@ std::optional<EntryCheckFailure> FirstFailingCheck(const FormDescription& form, 
                                                    const EntryCheckContext& context) {
     if (BeforePostWork(context) != PostWork::Everything) return std::nullopt;
 
-    if (context.CorrectionClient && !EntryChecksFlag(record, "CorrectedG") && !EntryChecksFlag(record, "CorrectedC")) {
+    // The correction type: only on a form with both correction columns;
+    // the CORR (G) check box takes the focus.
+    const RoleColumns& roles = form.roles;
+    if (context.CorrectionClient && HasCorrections(roles) && !EntryChecksFlag(record, roles.correctedG) &&
+        !EntryChecksFlag(record, roles.correctedC)) {
         EntryCheckFailure failure;
         failure.Check = EntryCheck::CorrectionType;
         failure.Resource = datamodel::kStrSpecifyCorrectionType;
         failure.Text = std::string(datamodel::LoadStr(failure.Resource));
-        failure.FocusField = std::string(kEntryCorrectedGField);
+        failure.FocusField = std::string(roles.correctedG);
         return failure;
     }
 
@@ -88,8 +92,10 @@ std::optional<EntryCheckFailure> FirstFailingCheck(const FormDescription& form, 
     return std::nullopt;
 }
 
-bool AsksDuplicateTin(const EntryRecordView& record, const EntryCheckContext& context, bool dupTinAlert) {
-    return dupTinAlert && !EntryChecksFlag(record, "CorrectedC") && !EntryChecksTrimmed(context.TinText).empty() &&
+bool AsksDuplicateTin(const FormDescription& form, const EntryRecordView& record, const EntryCheckContext& context,
+                      bool dupTinAlert) {
+    const std::string_view correctedC = form.roles.correctedC;
+    return dupTinAlert && (correctedC.empty() || !EntryChecksFlag(record, correctedC)) && !EntryChecksTrimmed(context.TinText).empty() &&
            context.Inserting;
 }
 

@@ -62,9 +62,6 @@ enum class EntryCheck : uint8_t {
 // followed by the silent abort.
 enum class EntryMessage : uint8_t { ErrorAbort, TaxpayerIdBox };
 
-// The CORR (G) indicator's column: its check box takes the focus of the
-// correction-type check.
-inline constexpr std::string_view kEntryCorrectedGField = "CorrectedG";
 
 struct EntryCheckFailure {
     EntryCheck Check = EntryCheck::CorrectionType;
@@ -95,8 +92,9 @@ std::optional<EntryCheckFailure> FirstFailingCheck(const FormDescription& form, 
 
 // Whether the post asks the duplicate-TIN question before it looks the TIN
 // up: PrefDupTINAlert set (`dupTinAlert`), the record inserted and not a
-// CORR (C) correction, and a TIN typed.
-bool AsksDuplicateTin(const EntryRecordView& record, const EntryCheckContext& context, bool dupTinAlert);
+// CORR (C) correction (on a form with that column), and a TIN typed.
+bool AsksDuplicateTin(const FormDescription& form, const EntryRecordView& record, const EntryCheckContext& context,
+                      bool dupTinAlert);
 
 // Trimmed TINType + trimmed TIN + trimmed Name1.
 std::string TinMatchKey(const EntryRecordView& record);

@@ -43,7 +43,7 @@ struct Line {
 };
 
 std::string TextOf(const platform::TDataSet& data, std::string_view name) {
-    const platform::TField* field = data.FindField(name);
+    const platform::TField* field = name.empty() ? nullptr : data.FindField(name);
     return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
 }
 
@@ -54,21 +54,25 @@ platform::TCurrency AmountOf(const platform::TDataSet& data, std::string_view na
 
 // The lines of the returns of the window's table, read through a cursor
 // of their own so that the window stays on its return.
-std::vector<Line> CollectLines(const zod::TZODTable& returns, const StateIncomeCommand& command) {
+// The lines are the form's state lines (state, income, tax withheld); a
+// form without a VOID column lists every return, one without an account
+// column leaves the account blank.
+std::vector<Line> CollectLines(const zod::TZODTable& returns, const FormDescription& form) {
     zod::TZODTable cursor;
     cursor.SetDatabaseName(returns.GetDatabaseName());
     cursor.SetTableName(returns.GetTableName());
     cursor.Open();
     std::vector<Line> lines;
     for (cursor.First(); !cursor.Eof(); cursor.Next()) {
-        const platform::TField* isVoid = cursor.FindField("Void");
+        const platform::TField* isVoid = form.roles.voided.empty() ? nullptr : cursor.FindField(form.roles.voided);
         if (isVoid != nullptr && !isVoid->IsNull() && isVoid->AsBoolean()) continue;
-        for (const StateLineColumns& columns : command.Columns) {
-            const std::string state = platform::TrimStr(TextOf(cursor, columns.State));
-            const platform::TCurrency tax = AmountOf(cursor, columns.Tax);
+        for (const StateLineColumns& columns : StateLineColumnsOf(form)) {
+            const std::string state = platform::TrimStr(TextOf(cursor, columns.state));
+            const platform::TCurrency tax = AmountOf(cursor, columns.withheld);
             if (state.empty() && tax == 0) continue;
-            lines.push_back(Line{state, TextOf(cursor, "Name1"), TextOf(cursor, "Account"), TextOf(cursor, "TINType"),
-                                 TextOf(cursor, "TIN"), AmountOf(cursor, columns.Income), tax});
+            lines.push_back(Line{state, TextOf(cursor, "Name1"), TextOf(cursor, form.roles.account),
+                                 TextOf(cursor, "TINType"), TextOf(cursor, "TIN"), AmountOf(cursor, columns.income),
+                                 tax});
         }
     }
     cursor.Close();
@@ -134,7 +138,7 @@ bool RunStateIncome(TTaxChild& form, const StateIncomeCommand& command) {
     const platform::ui::DialogResult answer = dialogs.ShowMessageBox(question);
     if (answer == platform::ui::DialogResult::Cancel || answer == platform::ui::DialogResult::None) return false;
     // 4-5. The lines.
-    const std::vector<run::Line> lines = run::CollectLines(form.ReturnTable(), command);
+    const std::vector<run::Line> lines = run::CollectLines(form.ReturnTable(), form.Description());
     if (lines.empty()) {
         platform::ui::MessageBoxRequest notice;
         notice.Text = std::string(kNothingToReport);

@@ -28,18 +28,6 @@ inline constexpr std::string_view kSuppressDetailsQuestion = "Do you want to sup
 inline constexpr std::string_view kNothingToReport = "Nothing to report.";
 inline constexpr std::string_view kStateIncomeMemoryTableError = "Error creating memory table ";
 
-// The columns of one state line of a return.
-struct StateLineColumns {
-    std::string_view State;
-    std::string_view Income; // empty: the form reports no state income
-    std::string_view Tax;
-};
-// The two state lines of the 1099-NEC and 1099-MISC returns.
-inline constexpr std::array<StateLineColumns, 2> kStateLineColumns{{
-    {"State1", "State1Income", "State1IncomeTax"},
-    {"State2", "State2Income", "State2IncomeTax"},
-}};
-
 struct StateIncomeCommand {
     // The control-report preference for the caption given: true previews,
     // false prints at once, nothing cancels.
@@ -49,7 +37,6 @@ struct StateIncomeCommand {
     std::function<void(report::ReportPrinter& printer, bool preview)> Run;
     // The memory table's number (below 100,000,000); empty: a random one.
     std::function<uint32_t()> MemoryTableNumber = {};
-    std::array<StateLineColumns, 2> Columns = kStateLineColumns;
 };
 
 // The memory table's name: the number as 8 digits, then "I".

@@ -359,29 +359,42 @@ void TTaxChild::BuildBoxes() {
 void TTaxChild::BuildStateLines(QWidget*& previous) {
     const StateLines* lines = form_.frame.stateLines;
     if (lines == nullptr) return;
-    for (int line = 1; line <= 2; ++line) {
-        const std::string n = std::to_string(line);
-        const uint8_t row = static_cast<uint8_t>(lines->row + line - 1);
+    for (std::size_t index = 0; index < lines->columns.size(); ++index) {
+        const StateLineColumns& names = lines->columns[index];
+        const std::string n = std::to_string(index + 1);
+        const uint8_t row = static_cast<uint8_t>(lines->row + index);
         const std::string withheld = std::string(lines->withheldBox) + " State #" + n + " tax withheld";
         const std::string id = std::string(lines->idBox) + " State #" + n + " ID number";
         const std::string income = std::string(lines->incomeBox) + " State #" + n + " income";
+        const std::string localTax = std::string(lines->localTaxBox) + " Local #" + n + " tax withheld";
+        const std::string localIncome = std::string(lines->localIncomeBox) + " Local #" + n + " income";
+        const std::string locality = std::string(lines->localityBox) + " Locality #" + n;
         const std::string stateCaption = "State " + n;
-        const std::string stateField = "State" + n;
-        const std::string withheldField = "State" + n + "IncomeTax";
-        const std::string idField = "PayerState" + n + "Number";
-        const std::string incomeField = "State" + n + "Income";
         const std::string withheldHint = "State #" + n + " withholding|";
         const std::string incomeHint = "State #" + n + " income|";
-        const Box parts[] = {
-            {.caption = stateCaption, .field = stateField, .kind = BoxKind::State,
+        const std::string localTaxHint = "Local #" + n + " withholding|";
+        const std::string localIncomeHint = "Local #" + n + " income|";
+        const Box allParts[] = {
+            {.caption = stateCaption, .field = names.state, .kind = BoxKind::State,
              .at = {row, 1, lines->stateX, lines->stateWidth}, .items = "States"},
-            {.caption = withheld, .field = withheldField, .kind = BoxKind::Amount,
+            {.caption = withheld, .field = names.withheld, .kind = BoxKind::Amount,
              .at = {row, 1, lines->withheldX, lines->withheldWidth}, .hint = withheldHint},
-            {.caption = id, .field = idField, .kind = BoxKind::Label, .at = {row, 1, lines->idX, lines->idWidth},
-             .tabStop = false, .releasable = false, .color = kBoxCream},
-            {.caption = income, .field = incomeField, .kind = BoxKind::Amount,
+            {.caption = id, .field = names.payerStateId, .kind = BoxKind::Label,
+             .at = {row, 1, lines->idX, lines->idWidth}, .tabStop = false, .releasable = false, .color = kBoxCream},
+            {.caption = income, .field = names.income, .kind = BoxKind::Amount,
              .at = {row, 1, lines->incomeX, lines->incomeWidth}, .hint = incomeHint},
+            {.caption = localTax, .field = names.localTax, .kind = BoxKind::Amount,
+             .at = {row, 1, lines->localTaxX, lines->localTaxWidth}, .hint = localTaxHint},
+            {.caption = localIncome, .field = names.localIncome, .kind = BoxKind::Amount,
+             .at = {row, 1, lines->localIncomeX, lines->localIncomeWidth}, .hint = localIncomeHint},
+            {.caption = locality, .field = names.locality, .kind = BoxKind::Code,
+             .at = {row, 1, lines->localityX, lines->localityWidth}},
         };
+        // Only the parts the line names.
+        std::vector<Box> parts;
+        for (const Box& part : allParts)
+            if (!part.field.empty()) parts.push_back(part);
+        const std::string idField(names.payerStateId);
         for (const Box& box : parts) {
             QWidget* panel = MakeFormBox(*this, "bx" + std::string(box.field), box.caption);
             auto* tax = static_cast<TTaxPanel*>(panel);
@@ -521,12 +534,13 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         return false;
     case QEvent::Enter:
         // The payer-state combos tell the state's ID number.
-        for (const char* line : {"1", "2"}) {
-            if (widget.objectName() != QStringLiteral("cbState") + QLatin1String(line)) continue;
+        for (const StateLineColumns& line : StateLineColumnsOf(form_)) {
+            if (line.state.empty() || line.payerStateId.empty()) continue;
+            if (widget.objectName() != platform::ui::ToQString("cb" + std::string(line.state))) continue;
             std::string hint;
             const platform::TDataSet& returns = *returns_;
             if (returns.Active())
-                if (const platform::TField* id = returns.FindField(std::string("PayerState") + line + "Number")) {
+                if (const platform::TField* id = returns.FindField(line.payerStateId)) {
                     const std::string number = platform::TrimStr(id->AsString());
                     if (!number.empty()) hint = std::string(kFrameStateIdHint) + number;
                 }

@@ -19,6 +19,7 @@
 #include "platform/base/format.h"
 #include "platform/dataset/field.h"
 #include "platform/settings/atomic_file.h"
+#include "platform/text/ansi_case.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/main_window.h"
@@ -37,12 +38,27 @@
 namespace formkit {
 namespace {
 
-// The counting conditions.
-constexpr std::string_view kEfileReportable = "(Mag=True) AND (Void=False)";
-constexpr std::string_view kEfileOriginals = "(Mag=True) AND (Void=False) AND (CorrectedG=FALSE AND CorrectedC=FALSE)";
-constexpr std::string_view kEfileCorrected = "(Mag=True) AND (Void=False) AND (CorrectedG=TRUE or CorrectedC=TRUE)";
-constexpr std::string_view kEfileMissingTin =
-    "(Mag=True) AND (Void=False) AND ((Trim(TIN)=\"\") or TIN=\"000000000\")";
+// The counting conditions, over the form's columns by role: returns to
+// e-file (Efile set, not VOID), and among them the originals and the
+// corrected ones. A form without a VOID column counts every return with
+// Efile set; one without both correction columns has no corrected returns.
+std::string EfileReportable(const RoleColumns& roles) {
+    std::string condition = "(Mag=True)";
+    if (!roles.voided.empty()) condition += " AND (" + std::string(roles.voided) + "=False)";
+    return condition;
+}
+std::string EfileOriginals(const RoleColumns& roles) {
+    if (!HasCorrections(roles)) return EfileReportable(roles);
+    return EfileReportable(roles) + " AND (" + std::string(roles.correctedG) + "=FALSE AND " +
+           std::string(roles.correctedC) + "=FALSE)";
+}
+std::string EfileCorrected(const RoleColumns& roles) {
+    return EfileReportable(roles) + " AND (" + std::string(roles.correctedG) + "=TRUE or " +
+           std::string(roles.correctedC) + "=TRUE)";
+}
+std::string EfileMissingTin(const RoleColumns& roles) {
+    return EfileReportable(roles) + " AND ((Trim(TIN)=\"\") or TIN=\"000000000\")";
+}
 
 constexpr std::string_view kEfileNoReturns =
     "There are no returns to report?\r\n\r\n"
@@ -103,16 +119,22 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
         if (RecordCount() > kEfileCountBalloonRecords) main.ShowTrayMessage("Preparing " + caption, "Please wait...");
         // 2-4.
         if (mode == 0) {
-            const std::string_view condition = notCorrectionClient ? kEfileOriginals : kEfileReportable;
-            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + std::string(condition);
+            const std::string condition = notCorrectionClient ? EfileOriginals(form_.roles) : EfileReportable(form_.roles);
+            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + condition;
             const int32_t count = EfileCount(module, fields_.SqlText, {"R"})[0];
             fields_.OriginalCount = count;
             fields_.CorrectedGCount = 0;
             fields_.CorrectedCCount = 0;
+        } else if (!HasCorrections(form_.roles)) {
+            // Without correction columns no return goes into a correction file.
+            fields_.SqlText.clear();
+            fields_.OriginalCount = 0;
+            fields_.CorrectedGCount = 0;
+            fields_.CorrectedCCount = 0;
         } else {
-            fields_.SqlText = "SELECT COUNT(*) AS R, SUM(CAST(CORRECTEDC AS WORD)) AS C, "
-                              "SUM(CAST(CORRECTEDG AS WORD)) AS G FROM " +
-                              table + " WHERE " + std::string(kEfileCorrected);
+            fields_.SqlText = "SELECT COUNT(*) AS R, SUM(CAST(" + platform::AnsiUpperCase(form_.roles.correctedC) +
+                              " AS WORD)) AS C, SUM(CAST(" + platform::AnsiUpperCase(form_.roles.correctedG) +
+                              " AS WORD)) AS G FROM " + table + " WHERE " + EfileCorrected(form_.roles);
             const std::vector<int32_t> counts = EfileCount(module, fields_.SqlText, {"R", "G", "C"});
             fields_.CorrectedGCount = counts[1];
             fields_.CorrectedCCount = counts[2];
@@ -134,7 +156,7 @@ bool TTaxChild::CheckReturnsToReport(bool notCorrectionClient, int mode) {
         // 6.
         bool goOn = true;
         if (notCorrectionClient && mode == 0) {
-            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + std::string(kEfileMissingTin);
+            fields_.SqlText = "SELECT COUNT(*) AS R FROM " + table + " WHERE " + EfileMissingTin(form_.roles);
             const int32_t missing = EfileCount(module, fields_.SqlText, {"R"})[0];
             if (missing > 0) {
                 main.ShowTrayMessage("", "");
@@ -199,7 +221,7 @@ int32_t TTaxChild::CountReportableReturns() {
         if (RecordCount() > kEfileReportableBalloonRecords)
             main.ShowTrayMessage("Preparing " + platform::ui::FromQString(windowTitle()), "Please wait...");
         fields_.SqlText = "SELECT COUNT(*) AS R FROM " + returns_->GetTableName() + " WHERE " +
-                          std::string(kEfileReportable);
+                          EfileReportable(form_.roles);
         const int32_t count = EfileCount(module, fields_.SqlText, {"R"})[0];
         finish();
         return count;

@@ -55,7 +55,7 @@ struct EntryCalculatedField {
     int size;
 };
 constexpr EntryCalculatedField kEntryCalculatedFields[] = {
-    {"TaxpayerID", 11}, {"ZipCode", 9}, {"PayerState1Number", 15}, {"PayerState2Number", 15}, {"EDelivers", 150},
+    {"TaxpayerID", 11}, {"ZipCode", 9}, {"EDelivers", 150},
 };
 
 // The notes button's pictures: notes present, none.
@@ -168,7 +168,8 @@ std::string EntryTinTypeText(const TTaxChild& window) {
 }
 
 QWidget* EntryControlOf(const TTaxChild& window, std::string_view field) {
-    if (field == kEntryCorrectedGField)
+    if (const std::string_view correctedG = window.Description().roles.correctedG;
+        !correctedG.empty() && field == correctedG)
         if (auto* check = window.findChild<QWidget*>(QStringLiteral("chCorrectedG"))) return check;
     return window.EditorOf(field);
 }
@@ -236,7 +237,7 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     if (TinMatchKey(record) != fields.TinMatchKey) EntrySetText(dataSet, "BulkTinResult", "");
 
     // 11. A TIN already on file.
-    if (AsksDuplicateTin(record, context, services.Program.PrefDupTINAlert)) {
+    if (AsksDuplicateTin(window.Description(), record, context, services.Program.PrefDupTINAlert)) {
         const std::array key{platform::Variant::FromString(EntryFieldText(dataSet, "TIN"))};
         if (datamodel::RecordExists(key, window.ReturnTable(), "IX_TIN", fields.ClientId)) {
             const int32_t answer = datamodel::ConfirmPostDuplicateTIN(dialogs, tinText);
@@ -273,7 +274,8 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
     TaxChildFields& fields = window.Fields();
     if (busy.Importing || window.Locating()) return;
     datamodel::ProgramValues& program = services.Program;
-    program.PrintCorrected = EntryFieldFlag(dataSet, "CorrectedG");
+    const FormDescription& form = window.Description();
+    program.PrintCorrected = !form.roles.correctedG.empty() && EntryFieldFlag(dataSet, form.roles.correctedG);
     auto* notes = EntryBrowsing(window) ? window.findChild<QAbstractButton*>(QStringLiteral("sbNotes")) : nullptr;
     if (notes != nullptr) {
         const int image = EntryHasNotes(dataSet) ? kEntryNotesImage : kEntryNoNotesImage;
@@ -290,9 +292,10 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
         return;
     }
     zod::TZODTable& csid = services.DataModule.Csid();
-    for (const auto& [state, number] :
-         {std::pair{"State1", "PayerState1Number"}, std::pair{"State2", "PayerState2Number"}})
-        EntrySetText(dataSet, number, FilerStateNumber(csid, fields.ClientId, EntryFieldText(dataSet, state)));
+    for (const StateLineColumns& line : StateLineColumnsOf(form))
+        if (!line.payerStateId.empty() && !line.state.empty())
+            EntrySetText(dataSet, line.payerStateId,
+                         FilerStateNumber(csid, fields.ClientId, EntryFieldText(dataSet, line.state)));
 }
 
 void EntryRememberLastReturn(TTaxChild& window, EntryAddressDefaults& address) {
@@ -378,9 +381,14 @@ void TTaxChild::InstallEntryEvents() {
             field->SetFieldKind(def->InternalCalcField ? platform::fkInternalCalc : platform::fkData);
             fields.push_back(std::move(field));
         }
-        for (const EntryCalculatedField& calculated : kEntryCalculatedFields) {
-            auto field = platform::CreateFieldForType(platform::ftString, calculated.size);
-            field->SetFieldName(std::string(calculated.name));
+        std::vector<EntryCalculatedField> calculated(std::begin(kEntryCalculatedFields),
+                                                     std::end(kEntryCalculatedFields));
+        // The payer's state number of each state line that shows one.
+        for (const StateLineColumns& line : StateLineColumnsOf(form_))
+            if (!line.payerStateId.empty()) calculated.push_back({line.payerStateId, kPayerStateIdSize});
+        for (const EntryCalculatedField& named : calculated) {
+            auto field = platform::CreateFieldForType(platform::ftString, named.size);
+            field->SetFieldName(std::string(named.name));
             field->SetFieldKind(platform::fkCalculated);
             fields.push_back(std::move(field));
         }
@@ -408,7 +416,9 @@ void TTaxChild::InstallEntryEvents() {
             EntrySetText(dataSet, "Street3", address.ForeignLine);
         }
         // 6-7. The indicators and the TIN type.
-        for (const char* name : {"CorrectedG", "CorrectedC", "Void", "Printed"}) EntrySetFlag(dataSet, name, false);
+        const RoleColumns& roles = form_.roles;
+        for (const std::string_view name : {roles.correctedG, roles.correctedC, roles.voided, roles.printed})
+            if (!name.empty()) EntrySetFlag(dataSet, name, false);
         EntrySetFlag(dataSet, "Summary", true);
         EntrySetFlag(dataSet, "Mag", true);
         EntrySetFlag(dataSet, "Foreign", false);
@@ -445,7 +455,10 @@ void TTaxChild::InstallEntryEvents() {
         if (dataSet.State() == platform::dsBrowse) {
             // A combo shows the posted value once the focus comes back.
             QWidget* focused = focusWidget();
-            for (const char* name : {"CFSP", "State1", "State2"}) {
+            std::vector<std::string_view> combos{"CFSP"};
+            for (const StateLineColumns& line : StateLineColumnsOf(form_))
+                if (!line.state.empty()) combos.push_back(line.state);
+            for (const std::string_view name : combos) {
                 QWidget* combo = EditorOf(name);
                 if (combo == nullptr || combo != focused) continue;
                 if (QWidget* tin = EditorOf("TIN")) tin->setFocus();
@@ -470,7 +483,10 @@ void TTaxChild::InstallEntryEvents() {
     }
     // The two correction indicators are never set together: ticking one
     // clears the other.
-    for (const auto& [ticked, other] : {std::pair{"CorrectedG", "CorrectedC"}, std::pair{"CorrectedC", "CorrectedG"}}) {
+    const RoleColumns& roles = form_.roles;
+    for (const auto& [ticked, other] :
+         {std::pair{roles.correctedG, roles.correctedC}, std::pair{roles.correctedC, roles.correctedG}}) {
+        if (ticked.empty() || other.empty()) continue;
         platform::TField* field = returns.FindField(ticked);
         if (field == nullptr) continue;
         const std::string_view cleared = other;
@@ -551,8 +567,9 @@ void TTaxChild::RememberAddressDefaults() {
 
 void TTaxChild::LocatorClick() {
     platform::TDataSet& returns = *returns_;
-    const bool corrected = EntryFieldFlag(returns, "CorrectedG");
-    if (corrected || EntryFieldFlag(returns, "CorrectedC")) {
+    const RoleColumns& roles = form_.roles;
+    const bool corrected = !roles.correctedG.empty() && EntryFieldFlag(returns, roles.correctedG);
+    if (corrected || (!roles.correctedC.empty() && EntryFieldFlag(returns, roles.correctedC))) {
         LocateOriginalReturn(*this, corrected ? OriginalReturnMode::CorrectedG : OriginalReturnMode::CorrectedC);
         FocusEntryControl(*this, "TIN");
         return;

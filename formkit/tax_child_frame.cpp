@@ -113,6 +113,18 @@ QCheckBox* FrameIndicator(QWidget& parent, platform::TDataSource& source, std::s
     return check;
 }
 
+// The check box of a role (see RoleColumns), named "ch" + `role` whatever
+// the form's column `field` is called; none when the form has no column in
+// that role (`field` empty).
+QCheckBox* FrameRoleIndicator(QWidget& parent, platform::TDataSource& source, std::string_view role,
+                              std::string_view field, std::string_view caption, int x, int width,
+                              platform::ui::Dialogs& dialogs) {
+    if (field.empty()) return nullptr;
+    QCheckBox* check = FrameIndicator(parent, source, field, caption, x, width, dialogs);
+    check->setObjectName(platform::ui::ToQString("ch" + std::string(role)));
+    return check;
+}
+
 QToolButton* FrameTool(QWidget& parent, std::string_view name, int x, int image, std::string_view hint) {
     auto* button = new QToolButton(&parent);
     button->setObjectName(platform::ui::ToQString(name));
@@ -148,12 +160,15 @@ void TTaxChild::BuildFrame() {
     frame.RecNo->setObjectName(QStringLiteral("lbRecNo"));
     frame.RecNo->setFont(FrameFont(kFrameLabelPixels, true));
     frame.RecNo->setGeometry(120, 13, 112, 18);
-    frame.Void = FrameIndicator(*this, source_, "Void", "&VOID", 236, 56, dialogs);
-    frame.CorrectedG = FrameIndicator(*this, source_, "CorrectedG", "CORR (&G)", 294, 72, dialogs);
-    frame.CorrectedC = FrameIndicator(*this, source_, "CorrectedC", "CORR (&C)", 368, 72, dialogs);
+    const RoleColumns& roles = form_.roles;
+    frame.Void = FrameRoleIndicator(*this, source_, "Void", roles.voided, "&VOID", 236, 56, dialogs);
+    frame.CorrectedG =
+        FrameRoleIndicator(*this, source_, "CorrectedG", roles.correctedG, "CORR (&G)", 294, 72, dialogs);
+    frame.CorrectedC =
+        FrameRoleIndicator(*this, source_, "CorrectedC", roles.correctedC, "CORR (&C)", 368, 72, dialogs);
     frame.Mag = FrameIndicator(*this, source_, "Mag", "&Efile", 442, 54, dialogs);
     frame.Summary = FrameIndicator(*this, source_, "Summary", "&1096", 498, 54, dialogs);
-    frame.Printed = FrameIndicator(*this, source_, "Printed", "&Printed", 554, 66, dialogs);
+    frame.Printed = FrameRoleIndicator(*this, source_, "Printed", roles.printed, "&Printed", 554, 66, dialogs);
     frame.CorrectionStatus = new QLabel(QStringLiteral("CORRECTIONS"), this);
     frame.CorrectionStatus->setObjectName(QStringLiteral("lbCorrectionStatus"));
     frame.CorrectionStatus->setFont(FrameFont(kFrameLabelPixels, true));
@@ -301,7 +316,7 @@ void TTaxChild::FrameStateChanged() {
         shell::SetHint(*frame.StatePane, frame.ReadOnly ? kFrameLockedPaneHint : kFrameClickToEdit);
     }
     if (!returns_->Active()) return;
-    frame.Void->setEnabled(state != platform::dsInsert && RecordCount() > 0);
+    if (frame.Void != nullptr) frame.Void->setEnabled(state != platform::dsInsert && RecordCount() > 0);
     if (QWidget* email = EditorOf("Email"))
         email->setFocusPolicy(state == platform::dsInsert ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -390,6 +405,7 @@ bool TTaxChild::ShowClientHeader() {
     frame.CorrectionClient = flag("CorrectedReturns");
     frame.CorrectionStatus->setVisible(frame.CorrectionClient);
     for (QCheckBox* check : {frame.CorrectedG, frame.CorrectedC}) {
+        if (check == nullptr) continue;
         check->setEnabled(frame.CorrectionClient);
         check->setFocusPolicy(frame.CorrectionClient ? Qt::StrongFocus : Qt::ClickFocus);
     }

@@ -67,6 +67,8 @@ struct TaxChildFrame {
     QLabel* PaintBox = nullptr;
     QLabel* StatePane = nullptr;
     QLabel* RecNo = nullptr;
+    // The indicators; nullptr for a role the form has no column for
+    // (form_description.h, RoleColumns).
     QCheckBox* Void = nullptr;
     QCheckBox* CorrectedG = nullptr;
     QCheckBox* CorrectedC = nullptr;

@@ -759,7 +759,8 @@ void TTaxChild::ToolsMenuOpened() {
                 item->setEnabled(ready && !correction);
                 break;
             case MenusToolRule::ReadyCorrection:
-                item->setEnabled(ready && correction);
+                // Off on a form without correction columns.
+                item->setEnabled(ready && correction && HasCorrections(form_.roles));
                 break;
             case MenusToolRule::Always:
             case MenusToolRule::Pending:

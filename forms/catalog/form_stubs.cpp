@@ -4,11 +4,18 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/misc_nec/form1099_roles.h"
 
 namespace forms::catalog {
 namespace {
 
 using formkit::LocateGrid;
+
+// The roles of the W-2, W-2c and 1095 tables: the printed and VOID
+// indicators; no correction columns G and C (a W-2c is a form of its
+// own, a 1095 carries a Corrected flag of its own), no account and no W-9
+// date.
+constexpr formkit::RoleColumns kFormWithoutCorrectionsRoles{.printed = "Printed", .voided = "Void"};
 
 // Until a form's family library lays out its copies: two to a sheet.
 constexpr formkit::FormSheetLayout kStubSheet{};
@@ -48,9 +55,16 @@ constexpr formkit::FormDescription Stub(int formType, std::string_view className
             .className = className,
             .recordNoun = recordNoun,
             .returnTypeCode = returnTypeCode,
+            .roles = kForm1099Roles,
             .searchEditBox = searchEditBox,
             .locateGrid = grid,
             .sheetLayout = sheet};
+}
+
+// `form` with the columns by role `roles` in place of the 1099 family's.
+constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, const formkit::RoleColumns& roles) {
+    form.roles = roles;
+    return form;
 }
 
 } // namespace
@@ -61,12 +75,14 @@ constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
 constexpr formkit::FormDescription kOidStub = Stub(5, "TqlOID", "recipient", "D");
 constexpr formkit::FormDescription kPatrStub = Stub(6, "TqlPATR", "recipient", "7");
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
+                                      .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
                                       .fireFields = fire_lists::kForm1099AFire.fields,
                                       .searchEditBox = "Acquired",
                                       .locateGrid = {"Borrower's Name", 25, 20},
                                       .sheetLayout = &kASheet};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
+                                      .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
@@ -83,17 +99,17 @@ constexpr formkit::FormDescription kSaStub = Stub(16, "TqlMSA", "recipient", "M"
 constexpr formkit::FormDescription k1098Stub = Stub(17, "TqlT98", "payer", "3");
 constexpr formkit::FormDescription k1098CStub = Stub(18, "TqlT98C", "donor", "X");
 constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
-constexpr formkit::FormDescription k1098FStub = Stub(20, "TqlT98F", "payer", "FP");
+constexpr formkit::FormDescription k1098FStub = WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount);
 constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
 constexpr formkit::FormDescription k3921Stub = Stub(22, "Tql3921", "employee", "N");
 constexpr formkit::FormDescription k3922Stub = Stub(23, "Tql3922", "employee", "Z");
 constexpr formkit::FormDescription k5498Stub = Stub(24, "Tql5498", "participant", "L");
 constexpr formkit::FormDescription k5498EsaStub = Stub(25, "Tql5498ESA", "beneficiary", "V");
 constexpr formkit::FormDescription k5498SaStub = Stub(26, "Tql5498MSA", "participant", "K");
-constexpr formkit::FormDescription kW2Stub = Stub(27, "TqlW2", "employee", "W2");
-constexpr formkit::FormDescription kW2cStub = Stub(28, "TqlW2C", "employee", "W2C");
+constexpr formkit::FormDescription kW2Stub = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
+constexpr formkit::FormDescription kW2cStub = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
 constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
-constexpr formkit::FormDescription k1095BStub = Stub(32, "Tql1095B", "responsible individual", "5BM");
-constexpr formkit::FormDescription k1095CStub = Stub(33, "Tql1095C", "employee", "5CM");
+constexpr formkit::FormDescription k1095BStub = WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles);
+constexpr formkit::FormDescription k1095CStub = WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles);
 
 } // namespace forms::catalog

@@ -7,6 +7,7 @@
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
 #include "formkit/form_sheet_layout.h"
@@ -81,6 +82,7 @@ constexpr formkit::StateLines kMiscStateLines{
     .withheldBox = "16", .idBox = "17", .incomeBox = "18", .row = 8,
     .stateX = 378, .stateWidth = 50, .withheldX = 428, .withheldWidth = 100,
     .idX = 528, .idWidth = 120, .incomeX = 648, .incomeWidth = 100,
+    .columns = kForm1099StateLineColumns,
 };
 
 using formkit::StartValue;
@@ -183,6 +185,7 @@ const formkit::FormDescription kMiscDescription{
     .recordNoun = "recipient",
     .returnTypeCode = "A",
     .boxes = kMiscBoxes,
+    .roles = kForm1099Roles,
     .frame = {.width = kMiscNecWidth, .height = kMiscNecHeight, .ombCaption = "OMB No. 1545-0115",
               .revision = "(Rev. 1-2024)", .title = kMiscTitle, .filerTinCaption = "PAYER'S TIN",
               .rows = kMiscNecRows, .stateLines = &kMiscStateLines},

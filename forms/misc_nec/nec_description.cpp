@@ -7,6 +7,7 @@
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
 #include "formkit/form_sheet_layout.h"
@@ -60,6 +61,7 @@ constexpr formkit::StateLines kNecStateLines{
     .withheldBox = "5", .idBox = "6", .incomeBox = "7", .row = 8,
     .stateX = 378, .stateWidth = 50, .withheldX = 428, .withheldWidth = 100,
     .idX = 528, .idWidth = 120, .incomeX = 648, .incomeWidth = 100,
+    .columns = kForm1099StateLineColumns,
 };
 
 constexpr formkit::FieldDefault kNecDefaults[] = {
@@ -117,6 +119,7 @@ const formkit::FormDescription kNecDescription{
     .recordNoun = "recipient",
     .returnTypeCode = "NE",
     .boxes = kNecBoxes,
+    .roles = kForm1099Roles,
     .frame = {.width = kMiscNecWidth, .height = kMiscNecHeight, .ombCaption = "OMB No. 1545-0116",
               .revision = "(Rev. 1-2024)", .title = kNecTitle, .filerTinCaption = "PAYER'S TIN",
               .rows = kMiscNecRows, .stateLines = &kNecStateLines},

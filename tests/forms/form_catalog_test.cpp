@@ -6,6 +6,7 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
 #include "forms/catalog/program_form_catalog.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/fire_fields.h"
 #include "platform/base/format.h"
@@ -87,6 +88,62 @@ TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeInAPlaceOfItsOwn) {
                 const datamodel::ColumnDef* column = table->FindColumn(field);
                 ASSERT_NE(column, nullptr) << field;
                 EXPECT_TRUE(CatalogKindFits(box.kind, column->Type)) << field;
+            }
+        }
+    }
+}
+
+// Every column a description names by role or in a state line is a column
+// of the form's table of the role's type (the payer's state number is a
+// calculated field of the window, not a stored column); and a table that
+// has a column of the 1099 frame's roles has its description name it, so
+// no form loses its CORR, VOID or Printed check box by being left out.
+TEST(FormCatalog, EveryRoleAndStateLineColumnIsAColumnOfItsType) {
+    using datamodel::ColumnType;
+    struct Role {
+        const char* name;
+        std::string_view RoleColumns::*member;
+        ColumnType type;
+    };
+    const Role roles[] = {
+        {"CORR (G)", &RoleColumns::correctedG, ColumnType::Boolean},
+        {"CORR (C)", &RoleColumns::correctedC, ColumnType::Boolean},
+        {"account", &RoleColumns::account, ColumnType::String},
+        {"W-9 date", &RoleColumns::w9Date, ColumnType::Date},
+        {"Printed", &RoleColumns::printed, ColumnType::Boolean},
+        {"VOID", &RoleColumns::voided, ColumnType::Boolean},
+    };
+    const auto expectColumn = [](const datamodel::TableSchema& table, std::string_view name, ColumnType type) {
+        const datamodel::ColumnDef* column = table.FindColumn(name);
+        ASSERT_NE(column, nullptr) << name;
+        EXPECT_EQ(column->Type, type) << name;
+    };
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
+        const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
+        ASSERT_NE(info, nullptr);
+        const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);
+        ASSERT_NE(table, nullptr) << info->FormName;
+        for (const Role& role : roles) {
+            SCOPED_TRACE(std::string(info->FormName) + " " + role.name);
+            const std::string_view named = form->roles.*role.member;
+            if (!named.empty()) {
+                expectColumn(*table, named, role.type);
+            }
+            const std::string_view frameColumn = forms::kForm1099Roles.*role.member;
+            if (table->FindColumn(frameColumn) != nullptr) {
+                EXPECT_EQ(named, frameColumn);
+            }
+        }
+        for (const StateLineColumns& line : StateLineColumnsOf(*form)) {
+            SCOPED_TRACE(std::string(info->FormName) + " state line " + std::string(line.state));
+            for (std::string_view text : {line.state, line.locality}) {
+                if (!text.empty()) expectColumn(*table, text, ColumnType::String);
+            }
+            for (std::string_view amount : {line.withheld, line.income, line.localTax, line.localIncome}) {
+                if (!amount.empty()) expectColumn(*table, amount, ColumnType::Currency);
+            }
+            if (!line.payerStateId.empty()) {
+                EXPECT_EQ(table->FindColumn(line.payerStateId), nullptr);
             }
         }
     }

@@ -3,10 +3,12 @@
 // lines, each return's checks, the summary of missing TINs); the CFSP check
 // only on a form with a CFSP box; one line per negative currency column in
 // the table's column order; the 20% line at its edge; and the lines found
-// before a failing read kept with the caller.
+// before a failing read kept with the caller; and the checks that read a
+// column by its role left out on a form without that role.
 #include "datamodel/table_schema.h"
 #include "formkit/form_description.h"
 #include "formkit/form_verify.h"
+#include "formkit/return_entry_checks.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/formkit/map_return_source.h"
 
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -350,6 +353,64 @@ TEST(FormVerify, AMadeUpFormWithTwoAmountBoxesIsVerifiedWithNoCodeOfItsOwn) {
               (std::vector<std::string>{"ID # 1: Field \"Federal\" must not be negative",
                                         "ID # 2: Taxpayer ID (TIN) not specified", "", "Too many TINS are missing!",
                                         "Percentage of TINS missing = 50.00%"}));
+}
+
+// A form without a role's column: each check that reads the role leaves
+// it out, and none names the missing column. The 1099-NEC description
+// with one role emptied at a time stands for such a form; the return is a
+// correction client's return marked CORR (C) or not marked at all.
+TEST(FormRoles, AFormWithoutARoleLeavesOutTheChecksOnIt) {
+    struct Case {
+        const char* name;
+        void (*drop)(RoleColumns&);
+        bool correctionTypeChecked; // the post asks for CORR (G) or (C)
+        bool correctionVerified;    // Verify tells an unmarked return of a correction client
+        bool duplicateAskedOfC;     // the duplicate-TIN question comes for a CORR (C) return
+    };
+    const Case cases[] = {
+        {"every role", [](RoleColumns&) {}, true, true, false},
+        {"no CORR (G)", [](RoleColumns& r) { r.correctedG = {}; }, false, false, false},
+        {"no CORR (C)", [](RoleColumns& r) { r.correctedC = {}; }, false, false, true},
+        {"no account", [](RoleColumns& r) { r.account = {}; }, true, true, false},
+        {"no W-9 date", [](RoleColumns& r) { r.w9Date = {}; }, true, true, false},
+        {"no Printed", [](RoleColumns& r) { r.printed = {}; }, true, true, false},
+        {"no VOID", [](RoleColumns& r) { r.voided = {}; }, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormDescription form = VerifyNec();
+        c.drop(form.roles);
+        const ReturnValues unmarked = VerifyGoodReturn();
+        const ReturnValues markedC = VerifyGoodReturn({{"CorrectedC", "True"}});
+        const auto viewOf = [](const ReturnValues& values) {
+            return EntryRecordView{[&values](std::string_view field) {
+                                       const auto found = values.find(field);
+                                       return found != values.end() ? found->second : std::string();
+                                   },
+                                   [&values](std::string_view field) {
+                                       const auto found = values.find(field);
+                                       return found != values.end() && found->second == "True";
+                                   }};
+        };
+        const EntryCheckContext context{.TinText = "412345678", .TinTypeText = "SSN", .CorrectionClient = true,
+                                        .Inserting = true};
+        const std::optional<EntryCheckFailure> failure = FirstFailingCheck(form, viewOf(unmarked), context);
+        EXPECT_EQ(failure.has_value() && failure->Check == EntryCheck::CorrectionType, c.correctionTypeChecked);
+        if (failure) {
+            EXPECT_EQ(failure->FocusField, form.roles.correctedG);
+        }
+
+        VerifyClient client = VerifyGoodClient();
+        client.CorrectedReturns = true;
+        const std::vector<std::string> lines = VerifyReturnLinesOf(form, client, {unmarked});
+        const std::vector<std::string> correctionLine{"ID # 1: Client is marked for corrections but return is not"};
+        EXPECT_EQ(lines == correctionLine, c.correctionVerified) << (lines.empty() ? "" : lines.front());
+        if (!c.correctionVerified) {
+            EXPECT_TRUE(lines.empty());
+        }
+
+        EXPECT_EQ(AsksDuplicateTin(form, viewOf(markedC), context, true), c.duplicateAskedOfC);
+    }
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST(ReturnEntryChecks, TheFirstFailingCheckNamesItsMessageAndTheControlToCorrec
         {"the TIN before the required texts", ChecksWith(ChecksJane(), {{"Name1", ""}}), "", "SSN", false,
          EntryCheck::TinMissing, kChecksTinNotAvailable, kChecksTaxpayerIdError, "TIN", false},
         {"a correction client needs G or C first", ChecksWith(ChecksJane(), {{"Name1", ""}}), "", "SSN", true,
-         EntryCheck::CorrectionType, kChecksSpecifyCorrection, "", kEntryCorrectedGField, false},
+         EntryCheck::CorrectionType, kChecksSpecifyCorrection, "", "CorrectedG", false},
         {"a correction client needs no texts", ChecksWith(ChecksJane(), {{"Name1", ""}, {"Street", ""}, {"State", ""},
                                                             {"CorrectedC", "True"}}),
          "412345678", "SSN", true, std::nullopt, "", "", "", false},
@@ -208,7 +208,7 @@ TEST(ReturnEntryChecks, OnlyANewReturnWithATinAndTheAlertAsksAboutADuplicate) {
         SCOPED_TRACE(c.name);
         const ReturnValues record = c.correctedC ? ChecksWith(ChecksJane(), {{"CorrectedC", "True"}}) : ChecksJane();
         EntryCheckContext context{.TinText = c.tinText, .TinTypeText = "SSN", .Inserting = c.inserting};
-        EXPECT_EQ(AsksDuplicateTin(ChecksViewOf(record), context, c.alert), c.asks);
+        EXPECT_EQ(AsksDuplicateTin(ChecksNec(), ChecksViewOf(record), context, c.alert), c.asks);
     }
 }
 

@@ -77,6 +77,9 @@ const formkit::FormDescription kTestFormDescription{
     .recordNoun = "recipient",
     .returnTypeCode = "NE",
     .boxes = kTestBoxes,
+    // The return table is a 1099 frame table.
+    .roles = {.correctedG = "CorrectedG", .correctedC = "CorrectedC", .account = "Account", .w9Date = "W9Date",
+              .printed = "Printed", .voided = "Void"},
     .frame = {.width = 748, .height = 487, .ombCaption = "OMB No. 1545-0116", .revision = "(Rev. 1-2024)",
               .title = kTestTitle, .filerTinCaption = "PAYER'S TIN", .rows = kTestRows},
     .required = kTestRequired,
