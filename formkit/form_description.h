@@ -15,6 +15,7 @@
 // Constant data; any thread.
 #pragma once
 
+#include "formkit/form_rules.h"
 #include "shell/client_page_requests.h"
 
 #include <array>
@@ -46,6 +47,13 @@ enum class BoxKind : uint8_t {
             // ("States", "CFSPPS"): upper case, two characters, no button
     Flag,   // a Boolean column: a check box
     Label,  // a read-only label on a calculated column
+    // Further kinds of boxes; see "Further box vocabulary" in Box.
+    Date,         // a date column: a date edit with a calendar picker
+    Integer,      // a whole-number column: right-aligned digits
+    Float,        // a floating column: right-aligned number with decimals
+    YearRange,    // a whole-number column holding a year of a range
+    ClientColumn, // a read-only label showing a column of the client row
+    Computed,     // a read-only label on a column the window computes
     Empty,  // a box of the paper form that this program leaves blank (light
             // red, a click does nothing)
     // The frame's boxes, filled from the client and the form's identity.
@@ -72,6 +80,24 @@ inline constexpr Rgb kBoxWhite = 0xFFFFFF;
 inline constexpr Rgb kBoxLightRed = 0xFF8080;
 inline constexpr Rgb kBoxYellow = 0xFFFF00;
 inline constexpr Rgb kBoxCream = 0xFFFBF0;
+
+// The latest date a Date box accepts: any, or December 31 of the year
+// after the program's tax year.
+enum class LatestDate : uint8_t { Any, EndOfNextYear };
+
+// The closed set of computations of a Computed box, each over the box's
+// `from` columns:
+enum class Computation : uint8_t {
+    None,
+    // from[0] as an SSN ("123-45-6789", truncated or without dashes as the
+    // window shows TINs).
+    SsnText,
+    // "1" when the Boolean from[0] is set, "2" when from[1] is (the second
+    // wins), else empty.
+    FlagCode,
+    // The trimmed texts of from[0] and from[1], joined by a blank.
+    Joined,
+};
 
 struct Box {
     // The box caption, letter for letter as the form prints it; further
@@ -103,6 +129,33 @@ struct Box {
     bool releasable = true;
     // The box's background.
     Rgb color = kBoxWhite;
+
+    // ---- Further box vocabulary.
+    // Date: the first year of the calendar, as years before the program's
+    // tax year, and the latest date the box accepts.
+    int8_t firstYearBack = 1;
+    LatestDate latest = LatestDate::Any;
+    // Integer, Float, YearRange: the lowest and highest value typed (a
+    // YearRange's as years after the program's tax year, negative before);
+    // both 0: no bound. Float: the decimals shown.
+    int32_t low = 0;
+    int32_t high = 0;
+    uint8_t decimals = 2;
+    // Flag: the Boolean column that is cleared when this box becomes
+    // checked (the partner names this box's column back).
+    std::string_view exclusiveWith = {};
+    // ClientColumn: the client row's column shown.
+    std::string_view clientColumn = {};
+    // Computed: how the window computes the box's column (`field`, a
+    // calculated text column) from the columns `from`.
+    Computation compute = Computation::None;
+    std::array<std::string_view, 2> from = {};
+    // The last value typed (posted) becomes a new return's start value; it
+    // is kept in the form's settings.
+    bool remembered = false;
+    // The box is shown only while this Boolean column of the client row is
+    // set; empty: always.
+    std::string_view shownWhenClient = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -346,6 +399,18 @@ struct RollForwardColumns {
     std::span<const std::string_view> amounts = {};
 };
 
+// A second name and address block of the form: its columns. With the
+// return's Foreign set, the city box edits `foreignLine` and the state and
+// ZIP boxes are hidden, as for the payee's own address.
+struct AddressBlock {
+    std::string_view name1 = {};
+    std::string_view street = {};
+    std::string_view city = {};
+    std::string_view state = {};
+    std::string_view zip = {};
+    std::string_view foreignLine = {};
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -393,6 +458,12 @@ struct FormDescription {
     std::span<const std::string_view> summedAmounts = {};
     std::span<const std::string_view> reported1096 = {};
     std::string_view withheld1096 = {};
+    // ---- Rules and further blocks.
+    // The rules the post and Verify run (form_rules.h), in their order.
+    std::span<const FormRule> rules = k1099Rules;
+    // A second name and address block (an insured's, a lender's); nullptr:
+    // none.
+    const AddressBlock* secondAddress = nullptr;
     // What cannot be data; nullptr for a form that needs nothing of its own.
     const FormHooks* hooks = nullptr;
     // Makes the form's control report over `sources` (control_report.h);

@@ -2,11 +2,14 @@
 // checks of each return in their order, and the summary of missing TINs.
 #include "formkit/form_verify.h"
 
+#include "formkit/form_rule_engine.h"
+
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "platform/base/format.h"
 
 #include <cstddef>
+#include <exception>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -60,7 +63,6 @@ void VerifyClientLines(const VerifyClient& client, const VerifyWarningSink& warn
 
 VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& client, VerifyReturnSource& returns,
                                std::span<const std::string_view> currencyColumns, const VerifyWarningSink& warn) {
-    const bool cfspForm = HasCfspBox(form);
     VerifyCounts counts;
     returns.Begin(currencyColumns);
     while (returns.Next()) {
@@ -69,33 +71,7 @@ VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& 
         const int32_t counter = returns.Counter();
         auto line = [&](std::string_view text) { warn(VerifyReturnLine(counter, text)); };
 
-        // The correction marks, on a form that has them.
-        if (HasCorrections(form.roles)) {
-            const bool corrected = returns.Flag(form.roles.correctedG) || returns.Flag(form.roles.correctedC);
-            if (corrected && !client.CorrectedReturns)
-                line("Return is marked CORRECTED but client is not a correction client");
-            if (!corrected && client.CorrectedReturns) line("Client is marked for corrections but return is not");
-        }
-
-        // A TIN of fewer than nine digits, or with other characters, is
-        // named as it is stored.
-        const std::string tin = returns.Tin();
-        if (datamodel::IsInvalidTIN(tin)) line(platform::Format("Taxpayer ID (TIN) \"%s\" is not valid", tin));
-        if (VerifyBlank(tin)) {
-            ++counts.missingTins;
-            line("Taxpayer ID (TIN) not specified");
-        }
-        if (VerifyBlank(returns.Text("Name1"))) line("Name line 1 required");
-        if (VerifyBlank(returns.Text("Street"))) line("Street address line 1 required");
-        const bool foreign = returns.Flag("Foreign");
-        if (!foreign && VerifyBlank(returns.Text("City"))) line("City required");
-        if (!foreign && VerifyBlank(returns.Text("State"))) line("State required");
-        if (!foreign && VerifyBlank(returns.Text("Zip"))) line("Zip Code required");
-        if (cfspForm && client.CFSP && VerifyBlank(returns.Text("CFSP")))
-            line("A Combined Federal State Code (CFSP) may be required");
-        for (std::size_t i = 0; i < currencyColumns.size(); ++i)
-            if (returns.Amount(i) < 0)
-                line(platform::Format("Field \"%s\" must not be negative", currencyColumns[i]));
+        VerifyRuleLines(form, client, returns, currencyColumns, counts.missingTins, line);
     }
     return counts;
 }
@@ -124,6 +100,16 @@ std::vector<std::string> VerifyWarnings(const FormDescription& form, const Verif
     VerifyAll(form, client, returns, currencyColumns, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
+
+int64_t VerifyReturnSource::AmountOf(std::string_view field) const {
+    try {
+        return datamodel::TextToAmount(Text(field), false).Scaled();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool VerifyReturnSource::HasDate(std::string_view field) const { return !VerifyBlank(Text(field)); }
 
 bool HasCfspBox(const FormDescription& form) {
     for (const Box& box : form.boxes)

@@ -57,6 +57,12 @@ public:
     virtual int32_t Counter() const = 0;
     virtual bool Flag(std::string_view field) const = 0;
     virtual std::string Text(std::string_view field) const = 0;
+    // The amount of a currency column in ten-thousandths; by default read
+    // from its text (0 when that is no number).
+    virtual int64_t AmountOf(std::string_view field) const;
+    // Whether a date column holds a date other than the zero date; by
+    // default whether its text is not blank.
+    virtual bool HasDate(std::string_view field) const;
 };
 
 // Receives each warning line as it is found (Windows-1252); an empty line
@@ -76,8 +82,9 @@ struct VerifyCounts {
 void VerifyClientLines(const VerifyClient& client, const VerifyWarningSink& warn);
 
 // Walks `returns` from the first return to the last and writes the lines of
-// each return that is not void, in the order of its checks ("ID # %d: ..."
-// with its Counter): the corrected indicators against the client's
+// each return that is not void, in the order of the form's rules that run
+// in Verify ("ID # %d: ..." with its Counter; form_rule_engine.h). For the
+// 1099 list: the corrected indicators against the client's
 // CorrectedReturns, the TIN (not valid, or not specified), name line 1,
 // street, city, state and ZIP of a domestic address, the CFSP code when the
 // client files through CFSP and `form` has a CFSP box, and one line per

@@ -2,6 +2,8 @@
 // (see return_entry_checks.h).
 #include "formkit/return_entry_checks.h"
 
+#include "formkit/form_rule_engine.h"
+
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
@@ -25,19 +27,6 @@ bool EntryChecksFlag(const EntryRecordView& record, std::string_view field) {
     return record.Flag ? record.Flag(field) : false;
 }
 
-EntryCheckFailure EntryChecksTaxpayerIdBox(EntryCheck check, int32_t resource, std::string text,
-                                           std::string_view focusField, bool dropDown) {
-    EntryCheckFailure failure;
-    failure.Check = check;
-    failure.Message = EntryMessage::TaxpayerIdBox;
-    failure.Resource = resource;
-    failure.Text = std::move(text);
-    failure.Caption = std::string(datamodel::LoadStr(datamodel::kStrTaxpayerIdError));
-    failure.FocusField = std::string(focusField);
-    failure.DropDown = dropDown;
-    return failure;
-}
-
 } // namespace
 
 PostWork BeforePostWork(const EntryCheckContext& context) {
@@ -49,47 +38,7 @@ PostWork BeforePostWork(const EntryCheckContext& context) {
 std::optional<EntryCheckFailure> FirstFailingCheck(const FormDescription& form, const EntryRecordView& record,
                                                    const EntryCheckContext& context) {
     if (BeforePostWork(context) != PostWork::Everything) return std::nullopt;
-
-    // The correction type: only on a form with both correction columns;
-    // the CORR (G) check box takes the focus.
-    const RoleColumns& roles = form.roles;
-    if (context.CorrectionClient && HasCorrections(roles) && !EntryChecksFlag(record, roles.correctedG) &&
-        !EntryChecksFlag(record, roles.correctedC)) {
-        EntryCheckFailure failure;
-        failure.Check = EntryCheck::CorrectionType;
-        failure.Resource = datamodel::kStrSpecifyCorrectionType;
-        failure.Text = std::string(datamodel::LoadStr(failure.Resource));
-        failure.FocusField = std::string(roles.correctedG);
-        return failure;
-    }
-
-    const std::string tin = EntryChecksTrimmed(context.TinText);
-    const bool notAvailable = context.TinTypeText == "N/A";
-    if (tin.empty() && !notAvailable)
-        return EntryChecksTaxpayerIdBox(EntryCheck::TinMissing, datamodel::kStrTinNotAvailable,
-                                        std::string(datamodel::LoadStr(datamodel::kStrTinNotAvailable)), "TIN", false);
-    if (!tin.empty() && notAvailable)
-        return EntryChecksTaxpayerIdBox(EntryCheck::TinTypeNeeded, datamodel::kStrTinTypeRequired,
-                                        std::string(datamodel::LoadStr(datamodel::kStrTinTypeRequired)), "TINType",
-                                        true);
-    const auto digits = std::count_if(tin.begin(), tin.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!tin.empty() && digits < 9)
-        return EntryChecksTaxpayerIdBox(EntryCheck::TinTooShort, 0, std::string(kEntryTinTooShortText), "TIN", false);
-
-    if (!context.CorrectionClient) {
-        const bool foreign = EntryChecksFlag(record, "Foreign");
-        for (const RequiredText& required : form.required) {
-            if (required.domesticOnly && foreign) continue;
-            if (!EntryChecksTrimmed(EntryChecksText(record, required.field)).empty()) continue;
-            EntryCheckFailure failure;
-            failure.Check = EntryCheck::RequiredText;
-            failure.Resource = datamodel::kStrFieldRequiresInput;
-            failure.Text = platform::Format(datamodel::LoadStr(failure.Resource), required.caption);
-            failure.FocusField = std::string(required.field);
-            return failure;
-        }
-    }
-    return std::nullopt;
+    return FirstFailingRule(form, record, context);
 }
 
 bool AsksDuplicateTin(const FormDescription& form, const EntryRecordView& record, const EntryCheckContext& context,
@@ -111,6 +60,26 @@ std::string StoredDeliveryPoint(std::string_view deliveryPoint) {
 
 std::string TaxpayerIdText(std::string_view tinType, std::string_view tin, bool truncate, bool suppressDashes) {
     return truncate ? datamodel::TruncateTIN(tinType, tin) : datamodel::FormatTIN(tinType, tin, suppressDashes);
+}
+
+std::string ComputedText(const Box& box, const EntryRecordView& record, bool truncate, bool suppressDashes) {
+    switch (box.compute) {
+    case Computation::None:
+        return {};
+    case Computation::SsnText:
+        return TaxpayerIdText("SSN", EntryChecksText(record, box.from[0]), truncate, suppressDashes);
+    case Computation::FlagCode:
+        if (EntryChecksFlag(record, box.from[1])) return "2";
+        if (EntryChecksFlag(record, box.from[0])) return "1";
+        return {};
+    case Computation::Joined: {
+        std::string joined = EntryChecksTrimmed(EntryChecksText(record, box.from[0]));
+        const std::string second = EntryChecksTrimmed(EntryChecksText(record, box.from[1]));
+        if (!joined.empty() && !second.empty()) joined += ' ';
+        return joined + second;
+    }
+    }
+    return {};
 }
 
 int32_t BulkTinIdFrom(uint64_t random) {

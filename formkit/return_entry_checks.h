@@ -20,11 +20,16 @@
 namespace formkit {
 
 // What the checks read of the record being posted: a column's text as
-// stored (untrimmed) and whether a Boolean column is set. A column the
-// table lacks reads "" and false.
+// stored (untrimmed), whether a Boolean column is set, an amount column in
+// ten-thousandths and whether a date column holds a date other than the
+// zero date. A column the table lacks reads "", false, 0 and false. Without
+// Amount the amount is read from the column's text (0 when it is no
+// number); without HasDate a date is a text that is not blank.
 struct EntryRecordView {
     std::function<std::string(std::string_view field)> Text;
     std::function<bool(std::string_view field)> Flag;
+    std::function<int64_t(std::string_view field)> Amount = {};
+    std::function<bool(std::string_view field)> HasDate = {};
 };
 
 // What the window knows when the post starts.
@@ -54,7 +59,10 @@ enum class EntryCheck : uint8_t {
     TinMissing,     // no TIN and a TIN type other than "N/A"
     TinTypeNeeded,  // a TIN with the TIN type "N/A"
     TinTooShort,    // a TIN of fewer than nine digits
-    RequiredText,   // a text of the description's `required` left blank
+    RequiredText,   // a text of the description's `required` left blank,
+                    // or a required text row of the form's rules
+    RequiredDate,   // a required date left empty
+    DetailAboveTotal, // a detail amount above its total
 };
 
 // How the failure is told: the error box followed by the silent abort, or
@@ -78,15 +86,14 @@ struct EntryCheckFailure {
     bool DropDown = false;
 };
 
-// Our own text for a TIN of fewer than nine digits.
-inline constexpr std::string_view kEntryTinTooShortText = "A taxpayer id must have nine digits.";
-
 // The first check of the before-post pipeline that `record` fails, after
-// the stamps and the delivery point: the correction type (correction
-// clients), the TIN against its type, the TIN's length, then the
-// description's required texts (not for a correction client; those marked
-// domestic only when `Foreign` is not set). std::nullopt when all pass or
-// when BeforePostWork is not Everything.
+// the stamps and the delivery point: the rows of the form's rules that run
+// at the post, in their order (form_rule_engine.h; for the 1099 list the
+// correction type of correction clients, the TIN against its type, the
+// TIN's length, then the description's required texts, not for a
+// correction client and those marked domestic only when `Foreign` is not
+// set). std::nullopt when all pass or when BeforePostWork is not
+// Everything.
 std::optional<EntryCheckFailure> FirstFailingCheck(const FormDescription& form, const EntryRecordView& record,
                                                    const EntryCheckContext& context);
 
@@ -107,6 +114,11 @@ std::string StoredDeliveryPoint(std::string_view deliveryPoint);
 // The calculated TaxpayerID: TruncateTIN when the window truncates TINs,
 // else FormatTIN with `suppressDashes`.
 std::string TaxpayerIdText(std::string_view tinType, std::string_view tin, bool truncate, bool suppressDashes);
+
+// The text of a Computed box (Box::compute over Box::from) for `record`;
+// `truncate` and `suppressDashes` as for TaxpayerIdText. Empty for a box
+// of no computation.
+std::string ComputedText(const Box& box, const EntryRecordView& record, bool truncate, bool suppressDashes);
 
 // A random BulkTinId from 1 to 9,999,999 drawn from `random` (any integer;
 // the remainder of its magnitude below 9,999,999, plus 1).

@@ -60,4 +60,11 @@ bool TableReturnSource::Flag(std::string_view field) const { return table_.Field
 
 std::string TableReturnSource::Text(std::string_view field) const { return table_.FieldByName(field).AsString(); }
 
+int64_t TableReturnSource::AmountOf(std::string_view field) const { return table_.FieldByName(field).AsCurrency(); }
+
+bool TableReturnSource::HasDate(std::string_view field) const {
+    const platform::TField& date = table_.FieldByName(field);
+    return !date.IsNull() && date.AsDateTime() != 0;
+}
+
 } // namespace formkit

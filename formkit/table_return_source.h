@@ -50,6 +50,8 @@ public:
     int32_t Counter() const override;
     bool Flag(std::string_view field) const override;
     std::string Text(std::string_view field) const override;
+    int64_t AmountOf(std::string_view field) const override;
+    bool HasDate(std::string_view field) const override;
 
 private:
     zod::TZODTable& table_;

@@ -320,6 +320,9 @@ public:
     void AdjustFontSize(QWidget& sender);
     // The right click on a box or its editor: the tab-stop dialog.
     void SetReleaseTabStop(QWidget& sender);
+    // A box of an exclusive pair was clicked: once checked while the
+    // return is edited, the partner column is cleared.
+    void ClearExclusivePartner(std::string_view partner, bool checked);
 
     // ---- Conflicts (tax_child_errors.cpp): the edit, post and delete error
     // handler of the return table.
@@ -353,6 +356,11 @@ public:
     // Takes the address defaults for the next new return from the current
     // one.
     void RememberAddressDefaults();
+    // The remembered boxes (Box::remembered): the posted return's values
+    // kept in the form's settings; a new return's start values taken from
+    // there (tax_child_settings.cpp).
+    void StoreRememberedValues();
+    void StartRememberedValues();
     // A click on the correction locator: refused (557) while neither
     // correction indicator is set.
     void LocatorClick();

@@ -16,6 +16,7 @@
 #include "formkit/tax_panel.h"
 #include "formkit/tax_panel_editors.h"
 #include "platform/dataset/field_type.h"
+#include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_combo_box.h"
@@ -109,6 +110,15 @@ QLabel* BoxesCaptionLine(QWidget& panel, std::string_view text) {
 
 QVBoxLayout& BoxesLayout(QWidget& panel) { return *static_cast<QVBoxLayout*>(panel.layout()); }
 
+// The program's tax year, which sets the date boxes' calendars and the
+// year boxes' ranges.
+int BoxesProgramYear() { return std::stoi(std::string(shell::kTaxYear)); }
+
+// Whether a box of `kind` shows a read-only text.
+bool BoxesReadOnly(BoxKind kind) {
+    return kind == BoxKind::Label || kind == BoxKind::ClientColumn || kind == BoxKind::Computed;
+}
+
 } // namespace
 
 QRect BoxRect(const FormDescription& form, const Box& box) {
@@ -185,6 +195,42 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         check->OnError = onError;
         return check;
     }
+    case BoxKind::Date: {
+        auto* edit = new TBoxDateEdit(&panel);
+        edit->setObjectName(platform::ui::ToQString("ed" + name));
+        edit->setFrame(false);
+        edit->setFont(BoxesFont(kBoxesEditorPixels));
+        edit->SetDataSource(&source_);
+        edit->SetDataField(name);
+        edit->OnError = onError;
+        const int year = BoxesProgramYear();
+        edit->SetRange(year - box.firstYearBack,
+                       box.latest == LatestDate::EndOfNextYear ? platform::EncodeDate(year + 1, 12, 31) : 0);
+        return edit;
+    }
+    case BoxKind::Integer:
+    case BoxKind::Float:
+    case BoxKind::YearRange: {
+        auto* edit = new TBoxNumberEdit(&panel);
+        edit->setObjectName(platform::ui::ToQString("ed" + name));
+        edit->setFrame(false);
+        edit->setFont(BoxesFont(kBoxesEditorPixels));
+        edit->SetDataSource(&source_);
+        edit->SetDataField(name);
+        edit->OnError = onError;
+        if (box.kind == BoxKind::YearRange)
+            edit->SetNumber(BoxesProgramYear() + box.low, BoxesProgramYear() + box.high, 0);
+        else
+            edit->SetNumber(box.low, box.high, box.kind == BoxKind::Float ? box.decimals : 0);
+        return edit;
+    }
+    case BoxKind::ClientColumn: {
+        QLabel* label = BoxesLabel(panel, "lbClient" + std::string(box.clientColumn), "", kBoxesEditorPixels);
+        BoxesLayout(panel).addStretch(1);
+        BoxesLayout(panel).addWidget(label);
+        return nullptr;
+    }
+    case BoxKind::Computed:
     case BoxKind::Label: {
         auto* label = new TDBFieldLabel(&panel);
         label->setObjectName(platform::ui::ToQString("lb" + name));
@@ -286,7 +332,7 @@ void TTaxChild::BuildBoxes() {
         QWidget* panel = MakeFormBox(*this, "bx" + suffix, lines.front());
         auto* tax = static_cast<TTaxPanel*>(panel);
         tax->SetColor(BoxesProgramColor(box.color));
-        tax->SetBroadcastFontSize(box.kind != BoxKind::Label && box.kind < BoxKind::Payer);
+        tax->SetBroadcastFontSize(!BoxesReadOnly(box.kind) && box.kind < BoxKind::Payer);
         panel->setGeometry(BoxRect(form_, box));
         panel->setProperty("helpContext", box.help);
         panel->setProperty(kBoxKindProperty, static_cast<int>(box.kind));
@@ -341,6 +387,13 @@ void TTaxChild::BuildBoxes() {
                 QObject::connect(check, &QCheckBox::toggled, this,
                                  platform::ui::GuardedHandler(services_.Desktop.dialogs,
                                                               [this](bool checked) { ShowForeignAddress(checked); }));
+            // Checking one box of an exclusive pair clears the other.
+            if (!box.exclusiveWith.empty())
+                QObject::connect(check, &QCheckBox::clicked, this,
+                                 platform::ui::GuardedHandler(services_.Desktop.dialogs,
+                                                              [this, partner = box.exclusiveWith](bool checked) {
+                                                                  ClearExclusivePartner(partner, checked);
+                                                              }));
         }
     }
     BuildStateLines(previous);
@@ -427,6 +480,12 @@ void TTaxChild::BuildStateLines(QWidget*& previous) {
             previous = editor;
         }
     }
+}
+
+void TTaxChild::ClearExclusivePartner(std::string_view partner, bool checked) {
+    const platform::TDataSetState state = returns_->State();
+    if (!checked || (state != platform::dsEdit && state != platform::dsInsert)) return;
+    if (platform::TField* field = returns_->FindField(partner)) field->SetAsBoolean(false);
 }
 
 QWidget* TTaxChild::BoxWidget(std::size_t index) const { return index < boxes_.size() ? boxes_[index] : nullptr; }

@@ -62,6 +62,9 @@ constexpr EntryCalculatedField kEntryCalculatedFields[] = {
 constexpr int kEntryNotesImage = 86;
 constexpr int kEntryNoNotesImage = 14;
 
+// The size of a computed box's column.
+constexpr int kEntryComputedSize = 60;
+
 // The stamps' user column holds 15 characters.
 constexpr std::size_t kEntryUserNameSize = 15;
 
@@ -94,7 +97,15 @@ void EntrySetFlag(platform::TDataSet& returns, std::string_view name, bool value
 
 EntryRecordView EntryViewOf(const platform::TDataSet& returns) {
     return {[&returns](std::string_view name) { return EntryFieldText(returns, name); },
-            [&returns](std::string_view name) { return EntryFieldFlag(returns, name); }};
+            [&returns](std::string_view name) { return EntryFieldFlag(returns, name); },
+            [&returns](std::string_view name) -> int64_t {
+                const platform::TField* field = returns.FindField(name);
+                return field != nullptr && !field->IsNull() ? field->AsCurrency() : 0;
+            },
+            [&returns](std::string_view name) {
+                const platform::TField* field = returns.FindField(name);
+                return field != nullptr && !field->IsNull() && field->AsDateTime() != 0;
+            }};
 }
 
 bool EntryEditing(const platform::TDataSet& returns) {
@@ -287,6 +298,10 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
                  TaxpayerIdText(EntryFieldText(dataSet, "TINType"), EntryFieldText(dataSet, "TIN"),
                                 fields.TruncateTINs, program.PrefSuppressDashes));
     EntrySetText(dataSet, "ZipCode", EntryFieldText(dataSet, "Zip") + EntryFieldText(dataSet, "ZipExt"));
+    for (const Box& box : window.Description().boxes)
+        if (box.kind == BoxKind::Computed)
+            EntrySetText(dataSet, box.field,
+                         ComputedText(box, EntryViewOf(dataSet), fields.TruncateTINs, program.PrefSuppressDashes));
     if (shell::TqlProgress* progress = window.VerifyProgress()) {
         progress->SetPartsComplete(progress->PartsComplete() + 1);
         return;
@@ -392,6 +407,14 @@ void TTaxChild::InstallEntryEvents() {
             field->SetFieldKind(platform::fkCalculated);
             fields.push_back(std::move(field));
         }
+        // The columns of the form's computed boxes.
+        for (const Box& box : form_.boxes) {
+            if (box.kind != BoxKind::Computed || box.field.empty()) continue;
+            auto field = platform::CreateFieldForType(platform::ftString, kEntryComputedSize);
+            field->SetFieldName(std::string(box.field));
+            field->SetFieldKind(platform::fkCalculated);
+            fields.push_back(std::move(field));
+        }
         for (auto& field : fields) returns.AddField(std::move(field));
     }
 
@@ -447,11 +470,14 @@ void TTaxChild::InstallEntryEvents() {
         // 9. The B-notice dates hold the date 0, not nothing.
         for (const char* name : {"B1Date", "B2Date"})
             if (platform::TField* field = dataSet.FindField(name)) field->SetAsDateTime(0);
+        // 10. The remembered boxes start with the last values posted.
+        if (!busy_.Importing && !busy_.Totalling) StartRememberedValues();
     };
     returns.BeforePost = [this](platform::TDataSet& dataSet) { EntryBeforePost(*this, dataSet); };
     returns.AfterPost = [this](platform::TDataSet& dataSet) {
         if (busy_.Importing || busy_.Printing || busy_.Updating || Locating()) return;
         RememberAddressDefaults();
+        StoreRememberedValues();
         if (dataSet.State() == platform::dsBrowse) {
             // A combo shows the posted value once the focus comes back.
             QWidget* focused = focusWidget();

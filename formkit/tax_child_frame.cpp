@@ -367,10 +367,17 @@ bool TTaxChild::ShowClientHeader() {
     } catch (const std::exception&) {
         year = 0;
     }
+    //    So do the boxes of a client condition that does not hold; the
+    //    client-column boxes show the client's value.
     for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
         const Box& box = form_.boxes[index];
-        if (box.fromYear == 0 && box.toYear == 9999) continue;
-        boxes_[index]->setVisible(year >= box.fromYear && year <= box.toYear);
+        if (box.kind == BoxKind::ClientColumn)
+            if (auto* label = boxes_[index]->findChild<QLabel*>(
+                    platform::ui::ToQString("lbClient" + std::string(box.clientColumn))))
+                label->setText(platform::ui::ToQString(text(box.clientColumn)));
+        if (box.fromYear == 0 && box.toYear == 9999 && box.shownWhenClient.empty()) continue;
+        boxes_[index]->setVisible(year >= box.fromYear && year <= box.toYear &&
+                                  (box.shownWhenClient.empty() || flag(box.shownWhenClient)));
     }
     // 3.
     if (found) setWindowTitle(platform::ui::ToQString(formName_ + " - " + text("Id")));
@@ -497,6 +504,18 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
         }
     }
     city->setProperty("capitalizeFirst", services_.Program.PrefCapitalizeFirst);
+    if (const AddressBlock* second = form_.secondAddress) {
+        // The second block follows the one Foreign flag of the return.
+        if (auto* secondCity = dynamic_cast<platform::ui::TDBEdit*>(EditorOf(second->city))) {
+            const std::string_view field = foreign ? second->foreignLine : second->city;
+            if (!field.empty() && secondCity->DataField() != field) {
+                secondCity->SetDataField(field);
+                secondCity->setObjectName(platform::ui::ToQString("ed" + std::string(second->city)));
+            }
+        }
+        for (std::string_view field : {second->state, second->zip})
+            if (QWidget* editor = field.empty() ? nullptr : EditorOf(field)) editor->parentWidget()->setVisible(!foreign);
+    }
     const platform::TDataSetState state = source_.State();
     QWidget* check = EditorOf("Foreign");
     if ((state == platform::dsEdit || state == platform::dsInsert) && check != nullptr && check->hasFocus())

@@ -1,13 +1,17 @@
 // TTaxChild's settings (see tax_child.h): the locate dialog's index, kept
-// between runs under the window's class name, and the tab stops the user
+// between runs under the window's class name, the tab stops the user
 // took from the form's boxes, kept per form name (taken over once from the
-// prior year's program).
+// prior year's program), and the values of the remembered boxes, kept
+// under the window's class name.
 #include "formkit/tax_child.h"
 
 #include "formkit/form_box.h"
+#include "platform/dataset/field.h"
 #include "platform/settings/reg_ini_file.h"
 #include "platform/widgets/qt_text.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 
 namespace formkit {
@@ -18,6 +22,7 @@ constexpr std::string_view kSettingsFormsSection = "Forms\\RA2024";
 constexpr std::string_view kSettingsTabStopsHead = "Forms\\RA2024\\";
 constexpr std::string_view kSettingsPriorTabStopsHead = "Forms\\DU2023\\";
 constexpr std::string_view kSettingsFetchSuffix = "Fetch";
+constexpr std::string_view kSettingsRememberedSuffix = "\\Remembered";
 
 } // namespace
 
@@ -69,6 +74,38 @@ void TTaxChild::StoreTabStops(const std::vector<QWidget*>& editors, bool tabStop
         else ini.WriteString(section, name, "");
     }
     ini.UpdateFile();
+}
+
+void TTaxChild::StoreRememberedValues() {
+    const std::string section = std::string(kSettingsTabStopsHead) + className_ + std::string(kSettingsRememberedSuffix);
+    std::optional<platform::settings::RegIniFile> ini;
+    for (const Box& box : form_.boxes) {
+        if (!box.remembered) continue;
+        const platform::TField* field = returns_->FindField(box.field);
+        if (field == nullptr) continue;
+        if (!ini) ini.emplace(services_.Desktop.settings, kSettingsRoot);
+        ini->WriteString(section, box.field, field->AsString());
+    }
+    if (ini) ini->UpdateFile();
+}
+
+void TTaxChild::StartRememberedValues() {
+    const std::string section = std::string(kSettingsTabStopsHead) + className_ + std::string(kSettingsRememberedSuffix);
+    std::optional<platform::settings::RegIniFile> ini;
+    for (const Box& box : form_.boxes) {
+        if (!box.remembered) continue;
+        platform::TField* field = returns_->FindField(box.field);
+        if (field == nullptr) continue;
+        if (!ini) ini.emplace(services_.Desktop.settings, kSettingsRoot);
+        const std::string value = ini->ReadString(section, box.field, "");
+        if (value.empty()) continue;
+        try {
+            field->SetAsString(value);
+        } catch (const std::exception&) {
+            // A value kept by another program year that the column no
+            // longer takes is left out.
+        }
+    }
 }
 
 } // namespace formkit

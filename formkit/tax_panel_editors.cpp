@@ -1,13 +1,21 @@
 // The box editors of tax_panel_editors.h: the capitalising name edit, the
-// state combo and the column label.
+// state combo, the column label, the date edit and the number edit.
 #include "formkit/tax_panel_editors.h"
 
 #include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
+#include "platform/datetime/date_time_text.h"
+#include "shell/menu_images.h"
 #include "platform/text/ansi_case.h"
 #include "platform/widgets/qt_text.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDoubleValidator>
+#include <QIntValidator>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -21,6 +29,15 @@ namespace {
 
 // Room the state combo's code takes: two capitals and the edit's margins.
 constexpr int kStateComboMinimumWidth = 24;
+
+// The picker button's picture: the calendar.
+constexpr int kEditorsCalendarImage = 45;
+
+std::string EditorsDateText(platform::TDateTime date) {
+    int year = 0, month = 0, day = 0;
+    platform::DecodeDate(date, year, month, day);
+    return platform::Format("%.2d/%.2d/%.4d", month, day, year);
+}
 
 bool EditorsWordStart(const QString& text, int cursor) {
     return cursor <= 0 || text.at(cursor - 1).isSpace();
@@ -287,6 +304,118 @@ void TDBFieldLabel::ShowField() {
     const platform::TField* field =
         dataSet != nullptr && link_->Active() && !field_.empty() ? dataSet->FindField(field_) : nullptr;
     setText(field != nullptr ? platform::ui::ToQString(field->DisplayText()) : QString());
+}
+
+} // namespace formkit
+
+// ---- TBoxDateEdit ---------------------------------------------------------
+
+namespace formkit {
+
+TBoxDateEdit::TBoxDateEdit(QWidget* parent) : TDBDateEdit(parent) {
+    QAction* pick = addAction(shell::MenuImage(kEditorsCalendarImage), QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("pickDate"));
+    QObject::connect(pick, &QAction::triggered, this, [this] {
+        try {
+            ShowPicker();
+        } catch (...) {
+            platform::ui::HandleControlError(OnError);
+        }
+    });
+}
+
+void TBoxDateEdit::SetRange(int firstYear, platform::TDateTime latest) {
+    firstYear_ = firstYear;
+    latest_ = latest;
+}
+
+void TBoxDateEdit::ShowPicker() {
+    if (picker_ == nullptr) {
+        picker_ = new QCalendarWidget(this);
+        picker_->setObjectName(QStringLiteral("calendar"));
+        picker_->setWindowFlags(Qt::Popup);
+        const auto chosen = [this](QDate date) {
+            try {
+                Pick(platform::EncodeDate(date.year(), date.month(), date.day()));
+            } catch (...) {
+                platform::ui::HandleControlError(OnError);
+            }
+        };
+        QObject::connect(picker_, &QCalendarWidget::clicked, this, chosen);
+        QObject::connect(picker_, &QCalendarWidget::activated, this, chosen);
+    }
+    picker_->setMinimumDate(QDate(firstYear_, 1, 1));
+    if (latest_ != 0) {
+        int year = 0, month = 0, day = 0;
+        platform::DecodeDate(latest_, year, month, day);
+        picker_->setMaximumDate(QDate(year, month, day));
+    }
+    const platform::TField* field = Field();
+    if (field != nullptr && !field->IsNull() && field->AsDateTime() != 0) {
+        int year = 0, month = 0, day = 0;
+        platform::DecodeDate(field->AsDateTime(), year, month, day);
+        picker_->setSelectedDate(QDate(year, month, day));
+    }
+    picker_->move(mapToGlobal(QPoint(0, height())));
+    picker_->show();
+    picker_->setFocus(Qt::PopupFocusReason);
+}
+
+void TBoxDateEdit::Pick(platform::TDateTime date) {
+    if (picker_ != nullptr) picker_->hide();
+    platform::TField* field = Field();
+    platform::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+    if (field == nullptr || dataSet == nullptr || ReadOnly()) return;
+    if (dataSet->State() == platform::dsBrowse) dataSet->Edit();
+    field->SetAsDateTime(date);
+    setFocus(Qt::OtherFocusReason);
+}
+
+std::string TBoxDateEdit::FieldText(const platform::TField& field, bool display) const {
+    if (!field.IsNull() && field.AsDateTime() == 0) return {};
+    return TDBDateEdit::FieldText(field, display);
+}
+
+void TBoxDateEdit::StoreText(platform::TField& field, std::string_view text) const {
+    const platform::Variant before = field.AsVariant();
+    TDBDateEdit::StoreText(field, text);
+    if (latest_ == 0 || field.IsNull() || field.AsDateTime() <= latest_) return;
+    const std::string typed = EditorsDateText(field.AsDateTime());
+    field.SetAsVariant(before);
+    throw platform::EConvertError(platform::Format("Date %s exceeds maximum %s", typed, EditorsDateText(latest_)));
+}
+
+// ---- TBoxNumberEdit -------------------------------------------------------
+
+TBoxNumberEdit::TBoxNumberEdit(QWidget* parent) : TDBEdit(parent) { setAlignment(Qt::AlignRight); }
+
+void TBoxNumberEdit::SetNumber(int32_t low, int32_t high, int decimals) {
+    low_ = low;
+    high_ = high;
+    decimals_ = decimals;
+    const bool bounded = low != 0 || high != 0;
+    if (decimals == 0) {
+        // Digits only; the bounds are checked when the value is written.
+        auto* validator = new QIntValidator(this);
+        if (bounded && low >= 0) validator->setBottom(0);
+        setValidator(validator);
+    } else {
+        auto* validator = new QDoubleValidator(this);
+        validator->setDecimals(decimals);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        validator->setLocale(QLocale::c());
+        setValidator(validator);
+    }
+}
+
+void TBoxNumberEdit::StoreText(platform::TField& field, std::string_view text) const {
+    const platform::Variant before = field.AsVariant();
+    TDBEdit::StoreText(field, text);
+    if ((low_ == 0 && high_ == 0) || field.IsNull()) return;
+    const double value = field.AsFloat();
+    if (value >= low_ && value <= high_) return;
+    field.SetAsVariant(before);
+    throw platform::EConvertError(platform::Format("Value must be between %d and %d", low_, high_));
 }
 
 } // namespace formkit

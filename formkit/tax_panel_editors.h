@@ -1,8 +1,10 @@
 // The editors a form box holds beyond the plain data-aware controls of
 // platform/widgets: the name edit that capitalises words while typing, the
 // state combo (a two-letter code chosen from a look-up table such as States
-// or CFSPPS, which refuses a code that is not in the table) and the
-// read-only label on a (calculated) column.
+// or CFSPPS, which refuses a code that is not in the table), the read-only
+// label on a (calculated) column, the date edit with its calendar picker
+// and latest date, and the number edit of whole or decimal numbers within
+// bounds.
 //
 // Each borrows its data source and list data set; both must outlive the
 // editor or be unbound first. Qt's user-interface thread only.
@@ -10,6 +12,8 @@
 
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/data_set.h"
+#include "platform/datetime/date_time.h"
+#include "platform/widgets/db_date_edit.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/field_data_link.h"
 
@@ -22,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+class QCalendarWidget;
 class QStandardItemModel;
 
 namespace formkit {
@@ -134,6 +139,56 @@ private:
 
     std::unique_ptr<Link> link_;
     std::string field_;
+};
+
+// A date edit ("MM/DD/YYYY", TDBDateEdit) that shows the zero date as
+// nothing, refuses a date after its latest one (EConvertError "Date %s
+// exceeds maximum %s"), and carries a picker button: a click opens a
+// calendar (object name "calendar") from January 1 of the first year to
+// the latest date, and the day picked (clicked, or Enter) is written into
+// the column, the data set put into edit state first.
+class TBoxDateEdit : public platform::ui::TDBDateEdit {
+public:
+    explicit TBoxDateEdit(QWidget* parent = nullptr);
+
+    // The first year of the calendar; the latest date (0: none).
+    void SetRange(int firstYear, platform::TDateTime latest);
+    platform::TDateTime Latest() const noexcept { return latest_; }
+    // Opens the calendar under the edit (what the picker button does).
+    void ShowPicker();
+    // The open calendar, else nullptr.
+    QCalendarWidget* Picker() const noexcept { return picker_; }
+
+protected:
+    std::string FieldText(const platform::TField& field, bool display) const override;
+    void StoreText(platform::TField& field, std::string_view text) const override;
+
+private:
+    void Pick(platform::TDateTime date);
+
+    int firstYear_ = 1900;
+    platform::TDateTime latest_ = 0;
+    QCalendarWidget* picker_ = nullptr;
+};
+
+// A number edit: right-aligned, takes digits (and with decimals a point
+// and a sign) only, and refuses a value outside [low, high] when the
+// bounds are not both 0 (EConvertError "Value must be between %d and
+// %d").
+class TBoxNumberEdit : public platform::ui::TDBEdit {
+public:
+    explicit TBoxNumberEdit(QWidget* parent = nullptr);
+
+    // `decimals` 0: whole numbers.
+    void SetNumber(int32_t low, int32_t high, int decimals);
+
+protected:
+    void StoreText(platform::TField& field, std::string_view text) const override;
+
+private:
+    int32_t low_ = 0;
+    int32_t high_ = 0;
+    int decimals_ = 0;
 };
 
 } // namespace formkit

@@ -36,6 +36,13 @@ bool CatalogKindFits(BoxKind kind, datamodel::ColumnType type) {
     case BoxKind::List:
     case BoxKind::State: return type == ColumnType::String;
     case BoxKind::Flag: return type == ColumnType::Boolean;
+    case BoxKind::Date: return type == ColumnType::Date;
+    case BoxKind::Integer: return type == ColumnType::Integer || type == ColumnType::SmallInt;
+    case BoxKind::Float: return type == ColumnType::Float;
+    case BoxKind::YearRange:
+        return type == ColumnType::Integer || type == ColumnType::SmallInt || type == ColumnType::Float;
+    case BoxKind::ClientColumn:
+    case BoxKind::Computed:
     case BoxKind::Label:
     case BoxKind::Empty:
     case BoxKind::Payer:
@@ -77,12 +84,13 @@ TEST(FormCatalog, EveryBoxIsAColumnOfAFittingTypeInAPlaceOfItsOwn) {
         for (const Box& box : form->boxes) {
             SCOPED_TRACE(std::string(info->FormName) + " " + std::string(box.caption));
             if (box.field.empty()) {
-                EXPECT_TRUE(box.kind >= BoxKind::Empty);
+                EXPECT_TRUE(box.kind >= BoxKind::Empty || box.kind == BoxKind::ClientColumn);
                 continue;
             }
             EXPECT_FALSE(box.caption.empty());
-            // A label shows a calculated column, which the table lacks.
-            if (box.kind == BoxKind::Label) continue;
+            // A label shows a calculated column, which the table lacks; so
+            // does a computed box.
+            if (box.kind == BoxKind::Label || box.kind == BoxKind::Computed) continue;
             for (std::string_view field : {box.field, box.field2}) {
                 if (field.empty()) continue;
                 const datamodel::ColumnDef* column = table->FindColumn(field);

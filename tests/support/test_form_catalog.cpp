@@ -8,12 +8,14 @@
 namespace qytest {
 namespace {
 
-constexpr std::array<const formkit::FormDescription*, 1> kTestForms = {&kTestFormDescription};
+constexpr std::array<const formkit::FormDescription*, 2> kTestForms = {&kTestFormDescription,
+                                                                       &kTestBoxesFormDescription};
 
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
-        return formType == kTestFormType ? &kTestFormDescription : nullptr;
+        if (formType == kTestFormType) return &kTestFormDescription;
+        return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
     std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }
 };

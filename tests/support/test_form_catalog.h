@@ -1,6 +1,6 @@
 // The catalog the form window's own tests hand to the form windows: the
-// test form (test_form_description.h) and nothing else, so that every other
-// form of the Forms menu has no window.
+// two test forms (test_form_description.h) and nothing else, so that every
+// other form of the Forms menu has no window.
 //
 // Constant data; any thread.
 #pragma once

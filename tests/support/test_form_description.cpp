@@ -98,4 +98,87 @@ const formkit::FormDescription kTestFormDescription{
     .sheetLayout = &kTestSheet,
 };
 
+namespace {
+
+constexpr formkit::Row kBoxesRows[] = {
+    {44, 44}, {88, 44}, {132, 44}, {176, 44}, {220, 44}, {264, 44}, {308, 44}, {352, 44},
+};
+
+constexpr Box kBoxesBoxes[] = {
+    {.caption = "TIN Type", .field = "TINType", .kind = List, .at = {0, 1, 0, 100},
+     .hint = "SSN=Social Security~EIN=Employer ID~N/A=Not Available|", .items = "SSN|EIN|N/A",
+     .releasable = false},
+    {.caption = "BORROWER'S TIN", .field = "TIN", .kind = Masked, .at = {0, 1, 100, 160}, .accept = "000000000",
+     .releasable = false},
+    {.caption = "BORROWER'S name", .field = "Name1", .kind = Name, .at = {0, 1, 260, 300}, .releasable = false},
+    {.caption = "Foreign", .field = "Foreign", .kind = Flag, .at = {0, 1, 560, 188}, .exclusiveWith = "PropertyIndicator"},
+    {.caption = "Street address", .field = "Street", .kind = Name, .at = {1, 1, 0, 260}, .releasable = false},
+    {.caption = "City", .field = "City", .kind = Name, .at = {1, 1, 260, 200}, .releasable = false},
+    {.caption = "State", .field = "State", .kind = State, .at = {1, 1, 460, 60}, .items = "States",
+     .releasable = false},
+    {.caption = "Zip Code", .field = "Zip", .kind = Code, .at = {1, 1, 520, 228}, .releasable = false},
+    {.caption = "1 Date of origination", .field = "Origination", .kind = Date, .at = {2, 1, 0, 250},
+     .firstYearBack = 1, .latest = formkit::LatestDate::EndOfNextYear, .remembered = true},
+    {.caption = "2 Number of properties", .field = "NumProperties", .kind = Integer, .at = {2, 1, 250, 250},
+     .low = 0, .high = 99},
+    {.caption = "3 Share paid", .field = "MntPaidPct", .kind = Float, .at = {2, 1, 500, 248}, .decimals = 2,
+     .shownWhenClient = "CFSP"},
+    {.caption = "4 Year", .field = "TotalShares", .kind = YearRange, .at = {3, 1, 0, 250}, .low = -5, .high = 1},
+    {.caption = "Contact", .kind = ClientColumn, .at = {3, 1, 250, 250}, .tabStop = false, .releasable = false,
+     .clientColumn = "Contact"},
+    {.caption = "Description", .field = "Description", .kind = Computed, .at = {3, 1, 500, 248}, .tabStop = false,
+     .releasable = false, .compute = formkit::Computation::Joined, .from = {"Desc1", "Account"}},
+    {.caption = "5 Property", .field = "Desc1", .kind = Code, .at = {4, 1, 0, 374}},
+    {.caption = "Account number", .field = "Account", .kind = Code, .at = {4, 1, 374, 374}},
+    {.caption = "6 Mortgage interest", .field = "Interest", .kind = Amount, .at = {5, 1, 0, 250}},
+    {.caption = "7 Refund of overpaid interest", .field = "Refund", .kind = Amount, .at = {5, 1, 250, 250}},
+    {.caption = "8 Property", .field = "PropertyIndicator", .kind = Flag, .at = {5, 1, 500, 248},
+     .exclusiveWith = "Foreign"},
+    {.caption = "LENDER'S name", .field = "PropertyAddress1", .kind = Name, .at = {6, 1, 0, 374}},
+    {.caption = "Lender's street", .field = "PropertyAddress2", .kind = Name, .at = {6, 1, 374, 374}},
+    {.caption = "Lender's city", .field = "PropertyAddress3", .kind = Name, .at = {7, 1, 0, 374}},
+    {.caption = "State", .field = "PropertyAddress4", .kind = Code, .at = {7, 1, 374, 100}},
+    {.caption = "Zip Code", .field = "PropertyAddress5", .kind = Code, .at = {7, 1, 474, 274}},
+};
+static_assert(formkit::CellsAreDistinct(kBoxesBoxes));
+
+constexpr formkit::AddressBlock kBoxesLender{.name1 = "PropertyAddress1",
+                                             .street = "PropertyAddress2",
+                                             .city = "PropertyAddress3",
+                                             .state = "PropertyAddress4",
+                                             .zip = "PropertyAddress5",
+                                             .foreignLine = "Desc2"};
+
+constexpr formkit::FormRule kBoxesDateRule[] = {
+    {.kind = formkit::RuleKind::RequiredDate, .columns = {"Origination"}, .postText = kTestDateRequired,
+     .verifyText = kTestDateRequired},
+};
+constexpr formkit::FormRule kBoxesDetailRule[] = {
+    {.kind = formkit::RuleKind::DetailNotAboveTotal, .columns = {"Refund", "Interest"},
+     .postText = kTestRefundAboveInterest, .verifyText = kTestRefundAboveInterest},
+};
+constexpr auto kBoxesRules =
+    formkit::JoinRules(formkit::k1099CorrectionRules, kBoxesDateRule, formkit::k1099PayeeRules, kBoxesDetailRule);
+
+constexpr formkit::FieldDefault kBoxesDefaults[] = {
+    {"Interest"}, {"Refund"}, {"PropertyIndicator", formkit::StartValue::False},
+};
+constexpr std::string_view kBoxesSummed[] = {"Interest", "Refund"};
+
+} // namespace
+
+const formkit::FormDescription kTestBoxesFormDescription{
+    .formType = kTestBoxesFormType,
+    .className = "TqlTestBoxes",
+    .recordNoun = "borrower",
+    .returnTypeCode = "3",
+    .boxes = kBoxesBoxes,
+    .frame = {.width = 748, .height = 404, .rows = kBoxesRows},
+    .required = kTestRequired,
+    .defaults = kBoxesDefaults,
+    .summedAmounts = kBoxesSummed,
+    .rules = kBoxesRules,
+    .secondAddress = &kBoxesLender,
+};
+
 } // namespace qytest

@@ -7,6 +7,14 @@
 // amount and a flag. Later work grows it to use every part of the
 // description vocabulary.
 //
+// A second test form, on the registry's form type 17 (the 1098 table, whose
+// columns include dates, whole and floating numbers), holds a box of each
+// further kind and the rows of the rule engine: a date box with its picker,
+// latest date and remembered value, a whole-number, a floating and a year
+// box, a client-column box, a computed box, a box shown only for a CFSP
+// client, an exclusive pair of check boxes, a second address block, a
+// required date and a detail amount that must not exceed its total.
+//
 // Constant data; any thread.
 #pragma once
 
@@ -18,5 +26,13 @@ namespace qytest {
 inline constexpr int kTestFormType = 1;
 
 extern const formkit::FormDescription kTestFormDescription;
+
+// The form type of the second test form, and its texts the tests look for.
+inline constexpr int kTestBoxesFormType = 17;
+inline constexpr std::string_view kTestDateRequired = "Date of origination required";
+inline constexpr std::string_view kTestRefundAboveInterest =
+    "\"Refund of overpaid interest\" must not exceed \"Mortgage interest\"";
+
+extern const formkit::FormDescription kTestBoxesFormDescription;
 
 } // namespace qytest
