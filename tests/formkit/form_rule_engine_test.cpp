@@ -20,6 +20,9 @@
 namespace formkit::testing {
 namespace {
 
+// The correction columns the rows read: a form of the 1099 family.
+constexpr RoleColumns kRulesRoles{.correctedG = "CorrectedG", .correctedC = "CorrectedC"};
+
 // One stored return for Verify.
 class OneReturnSource final : public VerifyReturnSource {
 public:
@@ -71,7 +74,8 @@ struct RuleOutcome {
 
 RuleOutcome RunRules(std::span<const FormRule> rules, const ReturnValues& values, bool correctionClient,
                      std::span<const std::string_view> currencyColumns = {}) {
-    const FormDescription form{.formType = 99, .className = "TqlRules", .recordNoun = "payee", .rules = rules};
+    const FormDescription form{.formType = 99, .className = "TqlRules", .recordNoun = "payee", .roles = kRulesRoles,
+                               .rules = rules};
     EntryCheckContext context;
     const std::string tin = values.contains("TIN") ? values.at("TIN") : std::string();
     const std::string tinType = values.contains("TINType") ? values.at("TINType") : std::string();
@@ -202,7 +206,7 @@ TEST(FormRuleEngine, TheOneThousandNinetyNineListIsTheFixedChecksInTheirOrder) {
         SCOPED_TRACE(c.name);
         // The list a description starts with.
         const FormDescription form{.formType = 99, .className = "TqlRules", .recordNoun = "payee",
-                                   .required = kRequired};
+                                   .roles = kRulesRoles, .required = kRequired};
         EXPECT_EQ(form.rules.data(), k1099Rules.data());
         EntryCheckContext context;
         const std::string tin = c.record.at("TIN");
