@@ -7,6 +7,7 @@
 #include "formkit/form_record_tokens.h"
 #include "formkit/generic_printer.h"
 #include "formkit/mark_printed.h"
+#include "formkit/state_line_id.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -85,19 +86,15 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return DotCut(DotStreetLine(values), item.width);
     case DotValue::CityLine:
         return DotCut(DotCityLine(values), item.width);
-    case DotValue::StateId: {
-        const std::string line(item.field);
-        const std::string state = platform::TrimStr(values.Text("State" + line));
-        if (state.empty()) return {};
-        return DotCut(values.Text("State" + line) + "/" + values.Text("PayerState" + line + "Number"), item.width);
-    }
+    case DotValue::StateId:
+        return DotCut(StateIdText(StateLineNumbered(values.StateLines, item.field), values.Text), item.width);
     }
     return {};
 }
 
 void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, const DotMatrixReturn& values) {
     const bool corrected = printer.PrintCorrected;
-    printer.PrintCorrected = values.Flag("CorrectedG");
+    printer.PrintCorrected = !values.Roles.correctedG.empty() && values.Flag(values.Roles.correctedG);
     auto item = form.items.begin();
     for (uint16_t line = 1; line <= form.linesPerForm; ++line) {
         for (; item != form.items.end() && item->line == line; ++item) {
@@ -117,7 +114,8 @@ DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixRet
         {"Name1", kName},     {"Name2", kName}, {"Street", kName}, {"Street2", kName},
         {"City", std::string(15, 'X')}, {"State", "XX"},  {"Zip", "XXXXX"},  {"ZipExt", "XXXX"},
     };
-    std::vector<std::string> flags{"Void"};
+    std::vector<std::string> flags;
+    if (!filer.Roles.voided.empty()) flags.emplace_back(filer.Roles.voided);
     for (std::string_view flag : form.alignmentFlags) flags.emplace_back(flag);
     DotMatrixReturn sample = std::move(filer);
     sample.Text = [texts = std::move(texts)](std::string_view field) {
@@ -268,10 +266,8 @@ void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
                 const platform::TField* counter = returns.FindField("Counter");
                 const int32_t id = counter != nullptr ? counter->AsInteger() : 0;
                 const bool selected = dialog.IsRecordSelected(id);
-                const platform::TField* printed = returns.FindField("Printed");
-                const platform::TField* voided = returns.FindField("Void");
-                const bool printable = selected && !(printed != nullptr && printed->AsBoolean()) &&
-                                       !(voided != nullptr && voided->AsBoolean());
+                const bool printable = selected && !ReturnFlag(returns, source.Roles.printed) &&
+                                       !ReturnFlag(returns, source.Roles.voided);
                 if (printable) {
                     dialog.SetStatusText(std::string(kDotPrinting) + ReturnText(returns, "Name1"));
                     PrintDotMatrixForm(printer, source.Form, source.CurrentReturn());
@@ -311,7 +307,7 @@ void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
             if (source.Warning) source.Warning(error.what());
             continue;
         }
-        MarkReturnPrinted(returns, source.Warning);
+        MarkReturnPrinted(returns, source.Roles.printed, source.Warning);
     }
 }
 

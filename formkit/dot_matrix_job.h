@@ -18,11 +18,13 @@
 #pragma once
 
 #include "formkit/dot_matrix_layout.h"
+#include "formkit/form_description.h"
 #include "platform/base/currency.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,11 @@ struct DotMatrixReturn {
     std::string TaxYear;
     // PrefSuppressDashes: TINs print as stored, without dashes.
     bool SuppressDashes = false;
+    // The form's columns by role (its CORR (G) column sets the printer's
+    // PrintCorrected, its VOID column is set in the alignment sample) and
+    // its state lines (a StateId item names its line by number).
+    RoleColumns Roles;
+    std::span<const StateLineColumns> StateLines;
 };
 
 // The text an item of `form` prints for `values` (amounts excepted: they
@@ -57,12 +64,14 @@ struct DotMatrixReturn {
 std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& values);
 
 // One form: every line of it, `form.linesPerForm` line ends in all. The
-// printer's PrintCorrected is the return's own CorrectedG while it prints.
+// printer's PrintCorrected is the return's own CORR (G) column while it
+// prints (false for a form without one).
 void PrintDotMatrixForm(TGenericPrinter& printer, const DotMatrixForm& form, const DotMatrixReturn& values);
 
 // The return the alignment sample prints: names and streets of 32 "X", a
-// city of 15, "XX" "XXXXX" "XXXX", Void and the form's alignment flags
-// set, every amount 0; `filer` and the rest as for a return. Nothing of it
+// city of 15, "XX" "XXXXX" "XXXX", the VOID column of `filer.Roles` and
+// the form's alignment flags set, every amount 0; `filer` and the rest as
+// for a return. Nothing of it
 // is stored.
 DotMatrixReturn DotMatrixAlignmentSample(const DotMatrixForm& form, DotMatrixReturn filer);
 
@@ -114,6 +123,10 @@ struct DotMatrixJobSource {
     // One line for the window's warning log (a return that could not be
     // marked printed); may be empty.
     std::function<void(std::string_view line)> Warning = {};
+    // The form's columns by role: a return whose printed or VOID column is
+    // set is passed over, and Mark as printed sets the printed column (a
+    // form without one passes over no return and marks none).
+    RoleColumns Roles = {};
 };
 
 // Texts of the run.

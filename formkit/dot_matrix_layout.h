@@ -30,9 +30,9 @@ enum class DotValue : uint8_t {
     StreetLine,   // Street, with " #" + Apartment when there is one
     CityLine,     // foreign: Street3; else City, State, ZIP and extension
                   // in 32 characters
-    StateId,      // state line `field` ("1", "2"): State<n> + "/" +
-                  // PayerState<n>Number cut to `width`, nothing while
-                  // State<n> is blank
+    StateId,      // state line `field` ("1", "2") of the form: its state +
+                  // "/" + payer state ID number cut to `width`, nothing
+                  // while the state is blank
 };
 
 struct DotMatrixItem {
@@ -62,7 +62,7 @@ struct DotMatrixForm {
     uint16_t formsPerPage = 2;
     DotFilerBlock filerBlock = DotFilerBlock::FiveLines;
     std::span<const DotMatrixItem> items = {};
-    // The Boolean columns the alignment sample sets, beyond Void.
+    // The Boolean columns the alignment sample sets, beyond the VOID column.
     std::span<const std::string_view> alignmentFlags = {};
     // The 1096 page: the line and column of the "X" in the form's type
     // box, and whether the page prints the federal tax withheld.

@@ -37,7 +37,7 @@ bool RunFilterCommand(FormWindowContext& context, IndicatorCommands& commands, T
 
     datamodel::MainWindowServices& main = context.MainWindow;
     main.AnnounceLongOperation("Applying filter...", context.Caption, 10'000, returnCount);
-    const ReturnTable table{FormTablePrefix(context), context.ClientId};
+    const ReturnTable table{FormTablePrefix(context), context.ClientId, context.Roles};
     const std::array<std::string, 2> statements = {resetVoids ? BuildVoidAllUpdate(table, false) : std::string(),
                                                    BuildVoidWhereUpdate(table, dialog.GetFilterText())};
     main.StopMessageTimer();

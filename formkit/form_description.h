@@ -254,8 +254,9 @@ struct FieldDefault {
 // span that stays empty until that code describes the form.
 
 // A "~" token of the form image and the column that fills it. A StateId
-// token names its state line in `field` ("1", "2") and reads State<n> +
-// "/" + PayerState<n>Number, empty while State<n> is blank.
+// token names its state line in `field` ("1", "2") and reads that line's
+// state + "/" + payer state ID number (see StateLineColumns), empty while
+// the state is blank.
 enum class TokenFormat : uint8_t { Amount, Amount9, CheckBox, Text, StateId };
 struct Token {
     std::string_view name;

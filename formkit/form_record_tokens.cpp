@@ -10,6 +10,7 @@
 #include "formkit/form_amounts.h"
 #include "formkit/form_description.h"
 #include "formkit/gdi_print_dialog.h"
+#include "formkit/state_line_id.h"
 #include "formkit/tax_child.h"
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"
@@ -35,11 +36,12 @@ CommonTokenValues RecordCommonValues(TTaxChild& window, const TGDIDlg& dialog) {
     const platform::TDataSet& client = module.Client();
     datamodel::TPrintBlocks& blocks = module.PrintBlocks();
     CommonTokenValues values;
-    values.CorrectedG = ReturnFlag(returns, "CorrectedG");
+    const RoleColumns& roles = window.Description().roles;
+    values.CorrectedG = ReturnFlag(returns, roles.correctedG);
     values.TINType = ReturnText(returns, "TINType");
     values.TIN = ReturnText(returns, "TIN");
     if (const platform::TField* counter = returns.FindField("Counter")) values.Counter = counter->AsInteger();
-    values.Account = ReturnText(returns, "Account");
+    values.Account = ReturnText(returns, roles.account);
     values.SecondTINNotice = ReturnFlag(returns, "SecondTINNotice");
     values.Foreign = ReturnFlag(returns, "Foreign");
     values.Zip = ReturnText(returns, "Zip");
@@ -73,12 +75,12 @@ CommonTokenValues RecordCommonValues(TTaxChild& window, const TGDIDlg& dialog) {
 } // namespace
 
 std::string ReturnText(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = dataSet.FindField(field);
+    const platform::TField* column = field.empty() ? nullptr : dataSet.FindField(field);
     return column != nullptr ? platform::TrimStr(column->AsString()) : std::string();
 }
 
 bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field) {
-    const platform::TField* column = dataSet.FindField(field);
+    const platform::TField* column = field.empty() ? nullptr : dataSet.FindField(field);
     return column != nullptr && !column->IsNull() && column->AsBoolean();
 }
 
@@ -88,12 +90,9 @@ std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view
     const platform::TDataSet& returns = window.GetDataSet();
     for (const Token& own : window.Description().tokens) {
         if (own.name != token) continue;
-        if (own.format == TokenFormat::StateId) {
-            const std::string line(own.field);
-            const std::string state = ReturnText(returns, "State" + line);
-            if (state.empty()) return std::string();
-            return state + "/" + ReturnText(returns, "PayerState" + line + "Number");
-        }
+        if (own.format == TokenFormat::StateId)
+            return StateIdText(StateLineNumbered(StateLineColumnsOf(window.Description()), own.field),
+                               [&returns](std::string_view column) { return ReturnText(returns, column); });
         const platform::TField* column = returns.FindField(own.field);
         if (column == nullptr) return std::string();
         const auto amount = [column] { return platform::Currency::FromScaled(column->AsCurrency()); };

@@ -23,10 +23,10 @@ class TGDIDlg;
 class TTaxChild;
 
 // The trimmed text of `field` of the current record; empty when the data
-// set has no such column.
+// set has no such column or `field` is empty (a role the form lacks).
 std::string ReturnText(const platform::TDataSet& dataSet, std::string_view field);
 // Whether the Boolean `field` of the current record is set (a missing
-// column or a null is not).
+// column, an empty `field` or a null is not).
 bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field);
 
 // The value of one of the form's own tokens for the current return of

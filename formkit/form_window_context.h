@@ -9,6 +9,7 @@
 #pragma once
 
 #include "datamodel/form_registry.h"
+#include "formkit/form_description.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,8 @@ struct FormWindowContext {
     std::string Caption;
     // Id of the client whose returns the window shows; empty: none.
     std::string ClientId;
+    // The form's columns by role (its description's).
+    RoleColumns Roles;
 };
 
 // The table prefix of the window's form (empty for a form-type number

@@ -51,7 +51,8 @@ bool IndicatorCommands::Ask(IndicatorCommand command) {
 
 bool IndicatorCommands::Run(IndicatorCommand command) {
     if (!Ask(command)) return false;
-    sqlText_ = BuildIndicatorUpdate(command, ReturnTable{FormTablePrefix(context_), context_.ClientId}, rangeFilter_);
+    sqlText_ = BuildIndicatorUpdate(command, ReturnTable{FormTablePrefix(context_), context_.ClientId, context_.Roles},
+                                    rangeFilter_);
     return RunStatement(sqlText_);
 }
 

@@ -2,6 +2,7 @@
 // statements they run.
 #include "formkit/indicator_statements.h"
 
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
 #include <string>
@@ -53,15 +54,20 @@ std::string_view BoolText(bool value) { return value ? "True" : "False"; }
 
 std::string TableName(ReturnTable table) { return std::string(table.Prefix) + std::string(table.ClientId); }
 
-// "UPDATE T SET C=V WHERE C=not-V" + range.
+// "UPDATE T SET C=V WHERE C=not-V" + range; nothing for a column the
+// form lacks.
 std::string FlagUpdate(ReturnTable table, std::string_view column, bool value, std::string_view range) {
-    if (table.ClientId.empty()) return {};
+    if (table.ClientId.empty() || column.empty()) return {};
     std::string sql = "UPDATE " + TableName(table) + " SET ";
     sql.append(column).append("=").append(BoolText(value));
     sql.append(" WHERE ").append(column).append("=").append(BoolText(!value));
     sql.append(range);
     return sql;
 }
+
+// A role's column as the statements name it: upper-cased; empty for a
+// role the form lacks.
+std::string RoleColumn(std::string_view column) { return platform::AnsiUpperCase(column); }
 
 } // namespace
 } // namespace indicator_statements
@@ -73,11 +79,13 @@ std::string IndicatorCommandTitle(IndicatorCommand command, std::string_view cap
 }
 
 std::string BuildPrintedUpdate(ReturnTable table, bool value, std::string_view range) {
-    return indicator_statements::FlagUpdate(table, "PRINTED", value, range);
+    return indicator_statements::FlagUpdate(table, indicator_statements::RoleColumn(table.Roles.printed), value,
+                                            range);
 }
 
 std::string BuildVoidUpdate(ReturnTable table, bool value, std::string_view range) {
-    return indicator_statements::FlagUpdate(table, "VOID", value, range);
+    return indicator_statements::FlagUpdate(table, indicator_statements::RoleColumn(table.Roles.voided), value,
+                                            range);
 }
 
 std::string BuildEfileUpdate(ReturnTable table, bool value, std::string_view range) {
@@ -89,25 +97,29 @@ std::string BuildSummaryUpdate(ReturnTable table, bool value, std::string_view r
 }
 
 std::string BuildClearCorrectedUpdate(ReturnTable table, std::string_view range) {
-    if (table.ClientId.empty()) return {};
-    std::string sql = "UPDATE " + indicator_statements::TableName(table) +
-                      " SET CORRECTEDG=FALSE, CORRECTEDC=FALSE WHERE (CORRECTEDG<>FALSE OR CORRECTEDC<>FALSE)";
+    if (table.ClientId.empty() || !HasCorrections(table.Roles)) return {};
+    const std::string g = indicator_statements::RoleColumn(table.Roles.correctedG);
+    const std::string c = indicator_statements::RoleColumn(table.Roles.correctedC);
+    std::string sql = "UPDATE " + indicator_statements::TableName(table) + " SET " + g + "=FALSE, " + c +
+                      "=FALSE WHERE (" + g + "<>FALSE OR " + c + "<>FALSE)";
     sql.append(range);
     return sql;
 }
 
 std::string BuildCorrectedUpdate(ReturnTable table, std::string_view kind, std::string_view range) {
-    if (table.ClientId.empty()) return {};
+    if (table.ClientId.empty() || !HasCorrections(table.Roles)) return {};
     // Trimmed, but compared with its letter case.
     const std::string trimmed = platform::TrimStr(kind);
+    const std::string g = indicator_statements::RoleColumn(table.Roles.correctedG);
+    const std::string c = indicator_statements::RoleColumn(table.Roles.correctedC);
     std::string_view set;
     std::string_view tested;
     if (trimmed == "G") {
-        set = "CORRECTEDG";
-        tested = "CORRECTEDC";
+        set = g;
+        tested = c;
     } else if (trimmed == "C") {
-        set = "CORRECTEDC";
-        tested = "CORRECTEDG";
+        set = c;
+        tested = g;
     } else {
         return {};
     }
@@ -117,12 +129,13 @@ std::string BuildCorrectedUpdate(ReturnTable table, std::string_view kind, std::
 }
 
 std::string BuildVoidAllUpdate(ReturnTable table, bool value) {
-    return indicator_statements::FlagUpdate(table, "VOID", value, {});
+    return indicator_statements::FlagUpdate(table, indicator_statements::RoleColumn(table.Roles.voided), value, {});
 }
 
 std::string BuildVoidWhereUpdate(ReturnTable table, std::string_view condition) {
-    if (table.ClientId.empty()) return {};
-    std::string sql = "UPDATE " + indicator_statements::TableName(table) + " SET VOID=TRUE WHERE (";
+    if (table.ClientId.empty() || table.Roles.voided.empty()) return {};
+    std::string sql = "UPDATE " + indicator_statements::TableName(table) + " SET " +
+                      indicator_statements::RoleColumn(table.Roles.voided) + "=TRUE WHERE (";
     sql.append(condition).append(")");
     return sql;
 }

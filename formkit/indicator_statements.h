@@ -1,18 +1,23 @@
 // The bulk indicator commands of the form windows' Tools menu, and the SQL
 // that each turns into: every return row carries the Boolean indicators
-// PRINTED, VOID, MAG (shown as "Efile"), SUMMARY (counted on the
-// transmittal form: 1096, 1094, W-3 or W-3c), CORRECTEDG and CORRECTEDC,
+// MAG (shown as "Efile") and SUMMARY (counted on the transmittal form:
+// 1096, 1094, W-3 or W-3c), and the form's columns by role its printed and
+// VOID columns and its two correction columns (PRINTED, VOID, CORRECTEDG
+// and CORRECTEDC on the 1099 tables; the names are written upper-cased),
 // and each command sets or clears one of them on many returns at once with
 // one UPDATE statement. This file holds the commands' range-dialog titles
 // and the statement builders; indicator_commands.h asks and runs them.
 //
 // The builders are pure and safe from any thread. Each answers the empty
 // text when the client id is empty: a window without a client runs
-// nothing. Boolean literals are written "True" and "False" (the corrected
+// nothing; so does a command on a role the form lacks (a printed or VOID
+// column, or either correction column). Boolean literals are written "True" and "False" (the corrected
 // statements "TRUE" and "FALSE"), exactly as the statements below show. A
 // range is the range dialog's condition: empty, or " AND (" ... ")", which
 // is appended unchanged after the WHERE clause.
 #pragma once
+
+#include "formkit/form_description.h"
 
 #include <cstdint>
 #include <string>
@@ -42,10 +47,12 @@ enum class IndicatorCommand : uint8_t {
 };
 
 // The return table a statement updates: the form's table prefix and the
-// client's id (the table is the two joined).
+// client's id (the table is the two joined), and the form's columns by
+// role.
 struct ReturnTable {
     std::string_view Prefix;
     std::string_view ClientId;
+    RoleColumns Roles;
 };
 
 // The range dialog's title of `command` in the window captioned
@@ -53,10 +60,11 @@ struct ReturnTable {
 // differ in their quoting and letter case from command to command.
 std::string IndicatorCommandTitle(IndicatorCommand command, std::string_view caption);
 
-// "UPDATE T SET PRINTED=V WHERE PRINTED=not-V" + range, V being "True"
-// for `value` and "False" otherwise.
+// "UPDATE T SET PRINTED=V WHERE PRINTED=not-V" + range (PRINTED the
+// form's printed column), V being "True" for `value` and "False"
+// otherwise.
 std::string BuildPrintedUpdate(ReturnTable table, bool value, std::string_view range);
-// The same on VOID, MAG and SUMMARY.
+// The same on the VOID column, MAG and SUMMARY.
 std::string BuildVoidUpdate(ReturnTable table, bool value, std::string_view range);
 std::string BuildEfileUpdate(ReturnTable table, bool value, std::string_view range);
 std::string BuildSummaryUpdate(ReturnTable table, bool value, std::string_view range);

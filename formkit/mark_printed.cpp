@@ -13,10 +13,12 @@ std::string MarkPrintedFailureLine(std::string_view name, int32_t counter, std::
            ") as printed: " + std::string(error);
 }
 
-bool MarkReturnPrinted(platform::TDataSet& returns, const std::function<void(std::string_view line)>& warn) {
+bool MarkReturnPrinted(platform::TDataSet& returns, std::string_view printedColumn,
+                       const std::function<void(std::string_view line)>& warn) {
+    if (printedColumn.empty()) return false;
     try {
         returns.Edit();
-        returns.FieldByName("Printed").SetAsBoolean(true);
+        returns.FieldByName(printedColumn).SetAsBoolean(true);
         returns.Post();
         return true;
     } catch (const platform::Exception& error) {
@@ -28,6 +30,10 @@ bool MarkReturnPrinted(platform::TDataSet& returns, const std::function<void(std
         }
         return false;
     }
+}
+
+bool MarkReturnPrinted(platform::TDataSet& returns, const std::function<void(std::string_view line)>& warn) {
+    return MarkReturnPrinted(returns, "Printed", warn);
 }
 
 } // namespace formkit

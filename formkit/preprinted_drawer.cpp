@@ -12,6 +12,7 @@
 #include "formkit/form_record_tokens.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/recipient_address.h"
+#include "formkit/state_line_id.h"
 #include "formkit/tax_child.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -64,6 +65,14 @@ private:
     const platform::TDataSet& returns_;
 };
 
+// The length of the payer state ID number of state line `number`; 0 for
+// a line the form lacks.
+std::size_t PreprintedStateIdLength(std::span<const StateLineColumns> lines, std::string_view number,
+                                    const PreprintedReturnValues& values) {
+    const StateLineColumns* line = StateLineNumbered(lines, number);
+    return line != nullptr && !line->payerStateId.empty() ? values.Text(line->payerStateId).size() : 0;
+}
+
 } // namespace
 
 std::string PreprintedItemText(const PreprintedItem& item, const PreprintedReturnValues& values,
@@ -102,12 +111,9 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
                                                values.Text("ZipExt"));
     case PreprintedValue::TaxYear:
         return context.TaxYearText;
-    case PreprintedValue::StateId: {
-        const std::string line(item.field);
-        const std::string state = values.Text("State" + line);
-        if (state.empty()) return {};
-        return state + "/" + values.Text("PayerState" + line + "Number");
-    }
+    case PreprintedValue::StateId:
+        return StateIdText(StateLineNumbered(context.StateLines, item.field),
+                           [&values](std::string_view column) { return values.Text(column); });
     }
     return {};
 }
@@ -121,7 +127,7 @@ std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form
         if (platform::TrimView(text).empty()) continue;
         float column = item.column;
         if (item.value == PreprintedValue::StateId && item.longIdColumn != 0 &&
-            values.Text("PayerState" + std::string(item.field) + "Number").size() == kPreprintedLongIdLength)
+            PreprintedStateIdLength(context.StateLines, item.field, values) == kPreprintedLongIdLength)
             column = item.longIdColumn;
         placements.push_back(PreprintedPlacement{
             .Text = std::move(text),
@@ -173,6 +179,7 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     context.SuppressDashes = program.PrefSuppressDashes;
     context.TaxYearText = dialog.TaxYearText();
     context.ZeroRules = ZeroRulesOf(program);
+    context.StateLines = StateLineColumnsOf(window.Description());
 
     const DataSetPreprintedValues values(window.GetDataSet());
     const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);

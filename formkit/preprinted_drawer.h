@@ -14,6 +14,7 @@
 #pragma once
 
 #include "formkit/form_amounts.h"
+#include "formkit/form_description.h"
 #include "formkit/preprinted_layout.h"
 #include "platform/base/currency.h"
 
@@ -61,6 +62,8 @@ struct PreprintedContext {
     std::string TaxYearText;
     // PrefSuppressZero and PrintCorrected.
     AmountZeroRules ZeroRules;
+    // The form's state lines, which StateId items name by number.
+    std::span<const StateLineColumns> StateLines;
 };
 
 // One text to draw: where (column, line of the form's slot) and in which

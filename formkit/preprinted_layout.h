@@ -34,8 +34,9 @@ enum class PreprintedValue : uint8_t {
     CityLine,      // foreign: Street3; else City, State, ZIP and extension in
                    // 40 characters
     TaxYear,       // the tax-year text of the print dialog
-    StateId,       // state line `field` ("1", "2"): State<n> + "/" +
-                   // PayerState<n>Number, nothing while State<n> is blank
+    StateId,       // state line `field` ("1", "2") of the form: its state
+                   // + "/" + payer state ID number, nothing while the
+                   // state is blank
 };
 
 // On which copies A an item prints: the recipient's name and address go

@@ -11,7 +11,7 @@ namespace formkit {
 namespace {
 
 bool PrintSelectedFlag(const platform::TDataSet& returns, std::string_view name) {
-    const platform::TField* field = returns.FindField(name);
+    const platform::TField* field = name.empty() ? nullptr : returns.FindField(name);
     return field != nullptr && !field->IsNull() && field->AsBoolean();
 }
 
@@ -24,9 +24,9 @@ std::string PrintSelectedRefusal(std::string_view indicator) {
 }
 
 bool ConfirmPrintSelected(platform::ui::Dialogs& dialogs, const platform::TDataSet& returns,
-                          std::string_view recordNoun, int32_t& selectedCounter) {
-    if (PrintSelectedFlag(returns, "Void")) datamodel::ErrorAbort(dialogs, PrintSelectedRefusal("VOID"));
-    if (PrintSelectedFlag(returns, "Printed")) datamodel::ErrorAbort(dialogs, PrintSelectedRefusal("Printed"));
+                          const RoleColumns& roles, std::string_view recordNoun, int32_t& selectedCounter) {
+    if (PrintSelectedFlag(returns, roles.voided)) datamodel::ErrorAbort(dialogs, PrintSelectedRefusal("VOID"));
+    if (PrintSelectedFlag(returns, roles.printed)) datamodel::ErrorAbort(dialogs, PrintSelectedRefusal("Printed"));
     const std::string question =
         "You are requesting to print forms for the selected " + std::string(recordNoun) + " only.";
     if (datamodel::ConfirmProceed(dialogs, question)) {
@@ -39,7 +39,7 @@ bool ConfirmPrintSelected(platform::ui::Dialogs& dialogs, const platform::TDataS
 }
 
 bool TTaxChild::ConfirmPrintSelected() {
-    return formkit::ConfirmPrintSelected(services_.Desktop.dialogs, GetDataSet(), fields_.RecordNoun,
+    return formkit::ConfirmPrintSelected(services_.Desktop.dialogs, GetDataSet(), form_.roles, fields_.RecordNoun,
                                          fields_.SelectedCounter);
 }
 

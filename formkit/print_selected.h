@@ -20,10 +20,13 @@ class Dialogs;
 
 namespace formkit {
 
+struct RoleColumns;
+
 // The error box of a return marked `indicator` ("VOID", "Printed").
 std::string PrintSelectedRefusal(std::string_view indicator);
 
-// For the current record of `returns`: Void set, then Printed set, shows
+// For the current record of `returns`: the VOID column of `roles` set,
+// then its printed column set (a role the form lacks is never set), shows
 // PrintSelectedRefusal (the message ends with a period) and raises the
 // silent platform::EAbort with `selectedCounter` untouched. Otherwise
 // asks "You are requesting to print forms for the selected " +
@@ -31,6 +34,6 @@ std::string PrintSelectedRefusal(std::string_view indicator);
 // record's Counter in `selectedCounter`, No stores 0. Answers
 // `selectedCounter` > 0.
 bool ConfirmPrintSelected(platform::ui::Dialogs& dialogs, const platform::TDataSet& returns,
-                          std::string_view recordNoun, int32_t& selectedCounter);
+                          const RoleColumns& roles, std::string_view recordNoun, int32_t& selectedCounter);
 
 } // namespace formkit

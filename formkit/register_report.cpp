@@ -74,7 +74,7 @@ constexpr double kSummaryValueLeft = Inches(1.95);
 
 bool FieldFlag(report::ReportContext& context, std::string_view name) {
     platform::TDataSet* data = context.Data();
-    const platform::TField* field = data != nullptr ? data->FindField(name) : nullptr;
+    const platform::TField* field = data != nullptr && !name.empty() ? data->FindField(name) : nullptr;
     return field != nullptr && !field->IsNull() && field->AsBoolean();
 }
 
@@ -144,8 +144,8 @@ std::unique_ptr<zod::TZODTable> OpenListingCursor(const zod::TZODTable& windowTa
 }
 
 TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program,
-                           zod::TZODTable& returns, std::string title)
-    : clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
+                           zod::TZODTable& returns, std::string title, const RoleColumns& roles)
+    : roles_(roles), clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
     using namespace register_report;
     definition_.Page = clients::ClientReportPage();
     definition_.PrintIfEmpty = false;
@@ -179,9 +179,10 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     detail.Elements.push_back(TrimmedField("StreetLine1", kStreetColumn, "Street"));
 
     report::ReportBand second = MakeBand("ChildBand1", report::BandKind::Detail, kRow2Height);
-    second.Elements.push_back(LineText("lbVoid", kMarkColumn, [](report::ReportContext& context) {
-        return std::string(Trpt1099Register::StatusText(FieldFlag(context, "CorrectedG"),
-                                                        FieldFlag(context, "CorrectedC"), FieldFlag(context, "Void")));
+    second.Elements.push_back(LineText("lbVoid", kMarkColumn, [this](report::ReportContext& context) {
+        return std::string(Trpt1099Register::StatusText(FieldFlag(context, roles_.correctedG),
+                                                        FieldFlag(context, roles_.correctedC),
+                                                        FieldFlag(context, roles_.voided)));
     }));
     second.Elements.push_back(LineText("CityStateZip", kCityColumn, [](report::ReportContext& context) {
         if (FieldFlag(context, "Foreign")) return platform::TrimStr(ReportFieldText(context, "Street3"));
@@ -244,22 +245,25 @@ std::string TrptRegister::HashText(int64_t hash) {
 
 
 Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program,
-                                   zod::TZODTable& returns, std::string title, const RegisterListingTexts& texts)
-    : TrptRegister(clients, program, returns, std::move(title)), texts_(texts) {
+                                   zod::TZODTable& returns, std::string title, const RoleColumns& roles,
+                                   const RegisterListingTexts& texts)
+    : TrptRegister(clients, program, returns, std::move(title), roles), texts_(texts) {
     using namespace register_report;
     FindElement(definition_, "lbName")->Text = std::string(texts_.NameCaption);
     FindElement(definition_, "lbStreet")->Text = std::string(texts_.StreetCaption);
     report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
     columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptHeader));
-    columns.Elements.push_back(HeaderLabel("lbAccount", texts_.AccountCaption, kAccountHeader));
+    if (!roles_.account.empty())
+        columns.Elements.push_back(HeaderLabel("lbAccount", texts_.AccountCaption, kAccountHeader));
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
     detail.BeforePrint = [this](report::ReportContext& context) {
-        if (!FieldFlag(context, "Void")) AddToHash(ReportFieldText(context, "TIN"));
+        if (!FieldFlag(context, roles_.voided)) AddToHash(ReportFieldText(context, "TIN"));
         return true;
     };
     detail.Elements.push_back(TrimmedField("AptNo", kAptColumn, "Apartment"));
-    detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, "Account"));
+    if (!roles_.account.empty())
+        detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, std::string(roles_.account)));
 
     report::ReportBand& second = *FindBand(definition_, "ChildBand1");
     second.BeforePrint = [this](report::ReportContext&) { return !missingTin_; };

@@ -65,9 +65,11 @@ public:
     // row is found by its Id), the run's values (the active client, the
     // dash preference) and `returns`, the report's data set; all must
     // outlive the object. `title` is the report's title
-    // ("1099-NEC Register Listing").
+    // ("1099-NEC Register Listing"); `roles` names the form's correction
+    // and VOID columns, which make a return's status text ("(G)", "(C)",
+    // "VOID"; none for a role the form lacks).
     TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
-                 std::string title);
+                 std::string title, const RoleColumns& roles);
     virtual ~TrptRegister();
     TrptRegister(const TrptRegister&) = delete;
     TrptRegister& operator=(const TrptRegister&) = delete;
@@ -105,6 +107,8 @@ protected:
     report::ReportDefinition definition_;
     // The client's line texts, read at the start of every generation.
     FormReportClient client_;
+    // The form's columns by role.
+    RoleColumns roles_;
 
 private:
 
@@ -127,8 +131,10 @@ public:
 
     // As TrptRegister, with the form's own listing texts; `returns` is the
     // listing's own cursor (OpenListingCursor), which the variants filter.
+    // A return whose VOID column is set adds nothing to the hash; a form
+    // without an account column lists no Account column.
     Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
-                     std::string title, const RegisterListingTexts& texts = {});
+                     std::string title, const RoleColumns& roles, const RegisterListingTexts& texts = {});
     // Takes a variant's filter off the listing's cursor.
     ~Trpt1099Register() override;
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kNoticeLetterPaper = 1; // datamodel::SetPaperSize's letter
 
 std::string NoticeRecordText(const platform::TDataSet& data, std::string_view name) {
-    const platform::TField* field = data.FindField(name);
+    const platform::TField* field = name.empty() ? nullptr : data.FindField(name);
     return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
 }
 
@@ -62,7 +62,7 @@ std::string TTaxChild::PrintSecondBNotice() {
     values.Fax = NoticeRecordText(client, "Fax");
     values.Recipient = recipientAddress_.Lines;
     values.Name1 = NoticeRecordText(returns, "Name1");
-    values.Account = NoticeRecordText(returns, "Account");
+    values.Account = NoticeRecordText(returns, form_.roles.account);
     values.TaxpayerID = datamodel::FormatTIN(NoticeRecordText(returns, "TINType"), NoticeRecordText(returns, "TIN"));
     values.ClientId = NoticeRecordText(client, "Id");
     values.FormName = formName_;

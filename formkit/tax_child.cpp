@@ -122,6 +122,7 @@ FormWindowContext& TTaxChild::Context() noexcept {
     context_->FormName = formName_;
     context_->Caption = platform::ui::FromQString(windowTitle());
     context_->ClientId = fields_.ClientId;
+    context_->Roles = form_.roles;
     return *context_;
 }
 

@@ -84,15 +84,18 @@ void TTaxChild::PrintFormsDotMatrix() {
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
     dialog.SetupForForm(formName_);
-    dialog.SetCanMarkPrinted(returns.CanModify());
+    const RoleColumns& roles = Description().roles;
+    dialog.SetCanMarkPrinted(returns.CanModify() && !roles.printed.empty());
     if (formName_ == "W-2") {
         dialog.AddGeneralInfo(std::to_string(program.PrefW2Width) + "-Wide, ");
         dialog.AddGeneralInfo("Column offset = " + std::to_string(program.PrefW2Offset));
     }
 
     // 5. The job behind Print.
-    const auto filerValues = [&module, &blocks, &client, &program, &dialog] {
+    const auto filerValues = [this, &module, &blocks, &client, &program, &dialog] {
         DotMatrixReturn values;
+        values.Roles = Description().roles;
+        values.StateLines = StateLineColumnsOf(Description());
         const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
         values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
         values.FilerPhone = module.GetFilerTelephoneLine(true);
@@ -162,6 +165,7 @@ void TTaxChild::PrintFormsDotMatrix() {
             },
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
         .Warning = [&log](std::string_view line) { log.AddWarning(line); },
+        .Roles = roles,
     };
     dialog.SetPrintHandler([&dialog, &source] { RunDotMatrixJob(dialog, source); });
     dialog.exec();

@@ -56,13 +56,14 @@ namespace {
 constexpr std::size_t kPrintForms1096OffsetIndex = 31;
 
 // The current return's row of the distribution list of protected PDFs.
-PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std::string_view formName) {
+PdfIndexRecipient PrintFormsPdfRecipient(const platform::TDataSet& returns, std::string_view formName,
+                                         const RoleColumns& roles) {
     const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(datamodel::FindFormTypeByName(formName));
     const bool person = info != nullptr && datamodel::FamilyNamesPeople(datamodel::FamilyOf(*info));
     PdfIndexRecipient recipient;
     recipient.Name = person ? ReturnText(returns, "FirstName") + " " + ReturnText(returns, "LastName")
                             : ReturnText(returns, "Name1");
-    recipient.Account = ReturnText(returns, person ? "Control" : "Account");
+    recipient.Account = ReturnText(returns, person ? std::string_view("Control") : roles.account);
     recipient.Email = ReturnText(returns, "Email");
     return recipient;
 }
@@ -157,7 +158,7 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
     dialog.SetupForForm(formName_);
-    dialog.SetCanMarkPrinted(returns.CanModify());
+    dialog.SetCanMarkPrinted(returns.CanModify() && !form_.roles.printed.empty());
     const auto offset = [](const datamodel::FormOffsets& offsets, std::size_t index) {
         return index < offsets.size() ? static_cast<float>(offsets[index]) : 0.0F;
     };
@@ -195,7 +196,7 @@ void TTaxChild::PrintFormsCommand() {
         .Folder = selectedPdfFolder,
         .ClientId = ReturnText(client, "Id"),
         .FormName = formName_,
-        .Recipient = [this] { return PrintFormsPdfRecipient(*returns_, formName_); },
+        .Recipient = [this] { return PrintFormsPdfRecipient(*returns_, formName_, form_.roles); },
         .ResetWriter = [&main] { main.ResetPdfWriterSettings(); },
         .Now = [] { return platform::Now(); },
     };

@@ -15,6 +15,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/register_report.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "platform/dataset/field.h"
 #include "platform/print/print_document.h"
 #include "report/generated_page.h"
@@ -78,7 +79,7 @@ void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
     returns.Open();
     datamodel::ProgramValues program;
     program.ActiveClientID = "BENCH";
-    formkit::Trpt1099Register reportForm(clients, program, returns, "1099-NEC Register Listing");
+    formkit::Trpt1099Register reportForm(clients, program, returns, "1099-NEC Register Listing", forms::kForm1099Roles);
 
     // The peer's input: the pages of one generation, drawn as plain texts.
     const std::unique_ptr<report::ReportPrinter> sample = reportForm.MakePrinter();

@@ -33,7 +33,10 @@ namespace formkit {
 namespace indicator_commands_test {
 namespace {
 
-constexpr ReturnTable kNec0001{"T0NE", "0001"};
+// The 1099 tables' columns by role.
+constexpr RoleColumns k1099Roles{.correctedG = "CorrectedG", .correctedC = "CorrectedC", .account = "Account",
+                                 .w9Date = "W9Date", .printed = "Printed", .voided = "Void"};
+constexpr ReturnTable kNec0001{"T0NE", "0001", k1099Roles};
 constexpr std::string_view kStateRange = " AND (State >= 'CA' AND State <= 'NY')";
 
 TEST(IndicatorStatements, EachCommandBuildsItsStatement) {
@@ -73,7 +76,7 @@ TEST(IndicatorStatements, EachCommandBuildsItsStatement) {
     for (const Case& c : cases) {
         EXPECT_EQ(BuildIndicatorUpdate(c.command, kNec0001, c.range), c.sql) << static_cast<int>(c.command);
         // Without a client no command builds anything.
-        EXPECT_EQ(BuildIndicatorUpdate(c.command, ReturnTable{"T0NE", ""}, c.range), "");
+        EXPECT_EQ(BuildIndicatorUpdate(c.command, ReturnTable{"T0NE", "", k1099Roles}, c.range), "");
     }
 }
 
@@ -99,8 +102,37 @@ TEST(IndicatorStatements, TheFilterDialogsStatementsTakeNoRange) {
     EXPECT_EQ(BuildVoidAllUpdate(kNec0001, false), "UPDATE T0NE0001 SET VOID=False WHERE VOID=True");
     EXPECT_EQ(BuildVoidAllUpdate(kNec0001, true), "UPDATE T0NE0001 SET VOID=True WHERE VOID=False");
     EXPECT_EQ(BuildVoidWhereUpdate(kNec0001, "State = 'NY'"), "UPDATE T0NE0001 SET VOID=TRUE WHERE (State = 'NY')");
-    EXPECT_EQ(BuildVoidAllUpdate(ReturnTable{"T0NE", ""}, false), "");
-    EXPECT_EQ(BuildVoidWhereUpdate(ReturnTable{"T0NE", ""}, "State = 'NY'"), "");
+    EXPECT_EQ(BuildVoidAllUpdate(ReturnTable{"T0NE", "", k1099Roles}, false), "");
+    EXPECT_EQ(BuildVoidWhereUpdate(ReturnTable{"T0NE", "", k1099Roles}, "State = 'NY'"), "");
+}
+
+TEST(IndicatorStatements, TheRoleCommandsSetTheFormsOwnColumnsAndNoneItLacks) {
+    constexpr ReturnTable kOwnNames{"T0W2", "0001", {.correctedG = "CorrG", .correctedC = "CorrC",
+                                                     .printed = "PrintedW2", .voided = "VoidW2"}};
+    constexpr ReturnTable kNoRoles{"T0W2", "0001", {}};
+    constexpr ReturnTable kOneCorrection{"T0W2", "0001", {.correctedG = "CorrectedG"}};
+    struct Case {
+        IndicatorCommand command;
+        ReturnTable table;
+        std::string_view sql;
+    };
+    const Case cases[] = {
+        {IndicatorCommand::SetPrinted, kOwnNames, "UPDATE T0W20001 SET PRINTEDW2=True WHERE PRINTEDW2=False"},
+        {IndicatorCommand::ClearVoid, kOwnNames, "UPDATE T0W20001 SET VOIDW2=False WHERE VOIDW2=True"},
+        {IndicatorCommand::ClearCorrected, kOwnNames,
+         "UPDATE T0W20001 SET CORRG=FALSE, CORRC=FALSE WHERE (CORRG<>FALSE OR CORRC<>FALSE)"},
+        {IndicatorCommand::SetCorrectedC, kOwnNames, "UPDATE T0W20001 SET CORRC=TRUE WHERE CORRG=FALSE"},
+        {IndicatorCommand::SetEfile, kNoRoles, "UPDATE T0W20001 SET MAG=True WHERE MAG=False"},
+        {IndicatorCommand::SetPrinted, kNoRoles, ""},
+        {IndicatorCommand::SetVoid, kNoRoles, ""},
+        {IndicatorCommand::ClearCorrected, kNoRoles, ""},
+        {IndicatorCommand::SetCorrectedG, kOneCorrection, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildIndicatorUpdate(c.command, c.table, ""), c.sql) << static_cast<int>(c.command);
+    EXPECT_EQ(BuildVoidAllUpdate(kOwnNames, false), "UPDATE T0W20001 SET VOIDW2=False WHERE VOIDW2=True");
+    EXPECT_EQ(BuildVoidWhereUpdate(kOwnNames, "State = 'NY'"), "UPDATE T0W20001 SET VOIDW2=TRUE WHERE (State = 'NY')");
+    EXPECT_EQ(BuildVoidWhereUpdate(kNoRoles, "State = 'NY'"), "");
 }
 
 TEST(IndicatorStatements, TitlesQuoteAndCaseAsTheMenuDoes) {
@@ -183,6 +215,7 @@ protected:
         context_->FormName = "1099-NEC";
         context_->Caption = "NEC Returns";
         context_->ClientId = "0001";
+        context_->Roles = k1099Roles;
         window_ = std::make_unique<RecordingIndicatorWindow>(Database());
         commands_ = std::make_unique<IndicatorCommands>(*context_, *window_, [this](const RangeRequest& request) {
             requests_.push_back(request);

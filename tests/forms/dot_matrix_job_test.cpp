@@ -11,11 +11,13 @@
 #include "datamodel/program_values.h"
 #include "formkit/dot_matrix_print_dialog.h"
 #include "formkit/generic_printer.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "platform/print/printer.h"
 #include "platform/settings/settings_store.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
+#include "tests/formkit/generic_printer_job_fixture.h"
 #include "tests/formkit/memory_raw_sink.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/platform/files/temp_dir.h"
@@ -72,6 +74,8 @@ DotMatrixReturn ReturnOf(Values texts, std::map<std::string, int64_t, std::less<
     values.FilerPhone = "Telephone: 312-555-0100";
     values.FilerTin = "36-1234567";
     values.TaxYear = "2024";
+    values.Roles = forms::kForm1099Roles;
+    values.StateLines = forms::kForm1099StateLineColumns;
     values.Text = [texts = std::move(texts)](std::string_view field) {
         const auto found = texts.find(field);
         return found != texts.end() ? found->second : std::string();
@@ -87,22 +91,7 @@ DotMatrixReturn ReturnOf(Values texts, std::map<std::string, int64_t, std::less<
 }
 
 // A printer over a memory sink, with a job open.
-class DotMatrixPrinterTest : public ::testing::Test {
-protected:
-    DotMatrixPrinterTest() {
-        auto sink = std::make_unique<MemoryRawSink>();
-        sink_ = sink.get();
-        printer_ = std::make_unique<TGenericPrinter>(dialogs_, std::move(sink));
-        printer_->SuppressZeros = true;
-        printer_->StartJob("test");
-    }
-
-    const std::string& Bytes() const { return sink_->OpenBytes(); }
-
-    platform::ui::ScriptedDialogs dialogs_;
-    MemoryRawSink* sink_ = nullptr;
-    std::unique_ptr<TGenericPrinter> printer_;
-};
+using DotMatrixPrinterTest = GenericPrinterJobTest;
 
 const Values kJane{
     {"Name1", "JANE Q RECIPIENT"}, {"TINType", "SSN"}, {"TIN", "412345678"}, {"Street", "12 ELM ST"},

@@ -20,6 +20,7 @@
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/tax_child.h"
+#include "forms/misc_nec/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "platform/print/printer.h"
@@ -132,6 +133,7 @@ PreprintedContext ContextOf(unsigned options) {
     context.TaxYearText = "2024";
     context.ZeroRules = AmountZeroRules{.SuppressZero = (options & kShowZero) == 0,
                                         .PrintCorrected = (options & kCorrected) != 0};
+    context.StateLines = forms::kForm1099StateLineColumns;
     return context;
 }
 
@@ -427,8 +429,9 @@ TEST_F(PreprintedDrawTest, PlacementsLandInTheirSlotWithTheNudgesAndFonts) {
                                       {"State1Income", "7"},
                                       {"CorrectedG", "True"}});
     // No filer, recipient block or tax year: the return's four values.
-    const std::vector<PreprintedPlacement> placements =
-        PreprintedPlacements(kMiscPreprinted, values, PreprintedContext{});
+    PreprintedContext context;
+    context.StateLines = forms::kForm1099StateLineColumns;
+    const std::vector<PreprintedPlacement> placements = PreprintedPlacements(kMiscPreprinted, values, context);
     struct Drawn {
         std::string text;
         int32_t slot;
