@@ -156,7 +156,7 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
-    dialog.SetupForForm(formName_);
+    dialog.SetupForForm(formName_, GdiCopiesOf(form_));
     dialog.SetCanMarkPrinted(returns.CanModify());
     const auto offset = [](const datamodel::FormOffsets& offsets, std::size_t index) {
         return index < offsets.size() ? static_cast<float>(offsets[index]) : 0.0F;
