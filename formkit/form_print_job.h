@@ -5,7 +5,10 @@
 // order of PrefAscending. A return prints when the dialog's single-record
 // restriction lets it through and it is neither void nor printed; its copy
 // is the form images of the dialog's overlay list, filled with the
-// return's values, laid out on the sheet by the form's sheet layout, or,
+// return's values, laid out by the form's sheet layout on the sheet the
+// copy carries (its paper, the printer switched to it for the copy and
+// back; its images per sheet or pressure-seal mailer; the Copy A strip
+// between forms; empty forms filling the copy's last sheet), or,
 // when the list is empty, the form's values alone at the preprinted
 // positions (the form's own drawer). On the last copy of the run with
 // "Mark as printed" checked each printed return gets its Printed
