@@ -2,7 +2,6 @@
 #include "formkit/form_catalog_checks.h"
 
 #include "datamodel/form_registry.h"
-#include "formkit/gdi_copy_layouts.h"
 #include "formkit/range_field_lists.h"
 
 #include <array>
@@ -22,9 +21,8 @@ std::string CatalogFormName(const FormDescription& form) {
 } // namespace
 
 std::span<const FormTable> KeptFormTables() {
-    static const std::array<FormTable, 2> kTables = {{
+    static const std::array<FormTable, 1> kTables = {{
         {"range fields", [](std::string_view formName) { return !RangeFieldsOf(formName).empty(); }},
-        {"print copies", [](std::string_view formName) { return LayoutCopies(formName, {}).Known; }},
     }};
     return kTables;
 }
@@ -38,12 +36,18 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
                                       name);
         if (form->locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
         if (form->sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
+        if (form->gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
     }
 }
 
 const FormSheetLayout& FormSheetLayoutOf(const FormDescription& form) {
     if (form.sheetLayout == nullptr) RaiseMissingAnswer(form, "sheet layout");
     return *form.sheetLayout;
+}
+
+const GdiFormCopies& GdiCopiesOf(const FormDescription& form) {
+    if (form.gdiCopies == nullptr) RaiseMissingAnswer(form, "print dialog copies");
+    return *form.gdiCopies;
 }
 
 } // namespace formkit

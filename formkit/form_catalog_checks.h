@@ -9,6 +9,7 @@
 
 #include "formkit/form_catalog.h"
 #include "formkit/form_sheet_layout.h"
+#include "formkit/gdi_copy_layouts.h"
 #include "platform/base/exception.h"
 
 #include <functional>
@@ -31,13 +32,13 @@ struct FormTable {
     std::function<bool(std::string_view formName)> lists;
 };
 
-// The per-form tables formkit keeps: the range dialog's field lists and the
-// GDI print dialog's copies.
+// The per-form tables formkit keeps: the range dialog's field lists.
 std::span<const FormTable> KeptFormTables();
 
 // Raises EFormCatalogGap naming the first form of `catalog` (in its order)
 // that `tables` lack, or whose description leaves a required answer empty
-// (the locate grid's name title, the sheet layout): "The form table
+// (the locate grid's name title, the sheet layout, the print dialog's
+// copies): "The form table
 // \"<table>\" has no row for form <name>" / "The description of form
 // <name> has no <what>".
 void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tables = KeptFormTables());
@@ -45,5 +46,9 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
 // The sheet layout of `form`; raises EFormCatalogGap naming the form when
 // its description has none.
 const FormSheetLayout& FormSheetLayoutOf(const FormDescription& form);
+
+// The GDI print dialog's copies of `form`; raises EFormCatalogGap naming
+// the form when its description has none.
+const GdiFormCopies& GdiCopiesOf(const FormDescription& form);
 
 } // namespace formkit

@@ -32,6 +32,8 @@ class FormHooks;
 struct ControlReportSources;
 struct DotMatrixForm;
 struct FormSheetLayout;
+struct GdiFormCopies;
+struct LaserFormCopies;
 struct PreprintedForm;
 struct TextImportLayout;
 
@@ -488,6 +490,15 @@ struct FormDescription {
     // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
     // every form names one (the start check fails on nullptr).
     const FormSheetLayout* sheetLayout = nullptr;
+
+    // ---- The copies of the print dialogs, each with the sheet it is
+    // printed on.
+    // The GDI print dialog's copies (gdi_copy_layouts.h); every form names
+    // them (the start check fails on nullptr).
+    const GdiFormCopies* gdiCopies = nullptr;
+    // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
+    // form has no PCL path.
+    const LaserFormCopies* laserCopies = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -13,6 +13,7 @@
 #include "platform/dataset/field.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_canvas.h"
+#include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/printer_choice.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,14 +35,50 @@
 namespace formkit {
 namespace {
 
-// The height of a letter sheet, which the slots divide.
-constexpr double kPrintJobSheetInches = 11.0;
+// The length of a sheet of `paper`, which the slots divide.
+constexpr double PrintJobSheetInches(Paper paper) { return paper == Paper::Legal ? 14.0 : 11.0; }
+// Whether the Boolean column `column` of the current row is set; a form
+// without the column (empty name) has no such mark.
+bool Marked(const platform::TDataSet& rows, std::string_view column) {
+    if (column.empty()) return false;
+    const platform::TField* field = rows.FindField(column);
+    return field != nullptr && !field->IsNull() && field->AsBoolean();
+}
 // The font of values on preprinted forms at the start of each job.
 constexpr int32_t kPrintJobFontSize = 12;
 // The PDF folder is shared by every desktop of the office: a job never
 // replaces a file another desktop (or an earlier run) wrote there, it takes
 // the next free numbered name.
 constexpr platform::print::ExistingFile kPrintJobExistingFile = platform::print::ExistingFile::Keep;
+
+// The paper of one copy: a copy on other paper than the printer's switches
+// the printer to it for the copy's jobs and back after them, unless
+// PrefSuppressPrintSet keeps the printer's paper.
+class PrintJobPaper {
+public:
+    PrintJobPaper(platform::print::Printer& printer, Paper paper, bool suppressed) : printer_(printer) {
+        const int16_t wanted = paper == Paper::Legal ? platform::print::DMPAPER_LEGAL : platform::print::DMPAPER_LETTER;
+        if (suppressed || printer.PaperSize() == wanted) return;
+        platform::print::DeviceMode& settings = printer.DeviceSettings();
+        saved_ = settings;
+        settings.PaperSize = wanted;
+        settings.Fields |= platform::print::DM_PAPERSIZE;
+        printer.Reselect();
+        switched_ = true;
+    }
+    ~PrintJobPaper() {
+        if (!switched_) return;
+        printer_.DeviceSettings() = saved_;
+        printer_.Reselect();
+    }
+    PrintJobPaper(const PrintJobPaper&) = delete;
+    PrintJobPaper& operator=(const PrintJobPaper&) = delete;
+
+private:
+    platform::print::Printer& printer_;
+    platform::print::DeviceMode saved_{};
+    bool switched_ = false;
+};
 
 // One copy of one run: its print jobs (one, or one per batch), the slot
 // the next return goes into, and what it printed.
@@ -49,7 +87,8 @@ public:
     PrintJobCopy(TGDIDlg& dialog, const FormPrintJobServices& services, FormPrintSource& source,
                  int32_t copiesLeft)
         : dialog_(dialog), services_(services), source_(source), copiesLeft_(copiesLeft),
-          title_(source.Caption + " (" + dialog.CopyLabel() + ")") {}
+          title_(source.Caption + " (" + dialog.CopyLabel() + ")"), sheet_(dialog.Sheet()),
+          paper_(services.Printer, sheet_.paper, services.Program.PrefSuppressPrintSet) {}
 
     // Walks the returns and prints this copy; Abort (an exception) leaves
     // the jobs to Close.
@@ -71,6 +110,7 @@ public:
                 returns.Prior();
             }
         }
+        FillSheet();
     }
 
     // Ends the open job when it holds printed returns (a cancelled run
@@ -136,10 +176,9 @@ private:
         const int32_t counter = returns.FieldByName("Counter").AsInteger();
         const bool selected = dialog_.IsRecordSelected(counter);
         if (dialog_.SingleRecordCounter() <= 0 || selected) dialog_.StepMeter();
-        if (!selected || returns.FieldByName("Printed").AsBoolean() || returns.FieldByName("Void").AsBoolean())
-            return;
+        if (!selected || Marked(returns, source_.Roles.printed) || Marked(returns, source_.Roles.voided)) return;
         SetupPdf();
-        const int32_t slotsPerPage = source_.Layout.SlotsPerPage > 0 ? source_.Layout.SlotsPerPage : 1;
+        const int32_t slotsPerPage = SlotsPerPage();
         if (dialog_.OverlayList().empty()) {
             if (printedInJob_ > 0 && slot_ == 0) canvas_->NewPage();
             if (source_.DrawPreprinted) source_.DrawPreprinted(*printer_, slot_);
@@ -186,13 +225,28 @@ private:
         const std::vector<std::string> ids = dialog_.OverlayList();
         const TokenValues values = source_.RecordTokens ? source_.RecordTokens(dialog_) : TokenValues();
         const FormSheetLayout& layout = source_.Layout;
-        const double slotHeight = kPrintJobSheetInches / slotsPerPage;
-        if (ids.size() == 3 || ids.size() == 4) {
-            const std::array<SheetPanel, 3>& panels = ids.size() == 3 ? layout.PressureSeal : layout.ThreeUp;
-            for (std::size_t i = 0; i < 3; ++i) Play(ids[i], PanelAt(panels[i], panels[i].Y), values);
+        if (sheet_.pressureSealImages > 0) {
+            // Images beyond the layout's panels are not printed.
+            PlayOnPanels(ids, layout.PressureSeal, sheet_.pressureSealImages, values);
             slot_ = slotsPerPage;
             return;
         }
+        switch (sheet_.images) {
+        case SheetImages::Three:
+            PlayOnPanels(ids, layout.ThreeUp, 3, values);
+            slot_ = slotsPerPage;
+            return;
+        case SheetImages::TwoByTwo:
+            PlayOnPanels(ids, layout.Quarters, 4, values);
+            slot_ = slotsPerPage;
+            return;
+        case SheetImages::One:
+            PlayInSlot(ids[0], values);
+            PlayStrip(slotsPerPage, values);
+            return;
+        case SheetImages::Two: break;
+        }
+        const double slotHeight = SlotHeight(slotsPerPage);
         Play(ids[0], PanelAt(layout.First, slotHeight * slot_ + layout.First.Y), values);
         ++slot_;
         if (ids.size() < 2) return;
@@ -206,6 +260,45 @@ private:
             Play(layout.ThirdImage, PanelAt(layout.Third, layout.Third.Y), values);
     }
 
+    double SlotHeight(int32_t slotsPerPage) const { return PrintJobSheetInches(sheet_.paper) / slotsPerPage; }
+
+    // The first `count` of `ids` on `panels`, in order (as many as both
+    // have).
+    template <std::size_t N>
+    void PlayOnPanels(const std::vector<std::string>& ids, const std::array<SheetPanel, N>& panels,
+                      std::size_t count, const TokenValues& values) {
+        const std::size_t played = std::min({ids.size(), N, count});
+        for (std::size_t i = 0; i < played; ++i) Play(ids[i], PanelAt(panels[i], panels[i].Y), values);
+    }
+
+    // One form in the slot, the slot taken.
+    void PlayInSlot(std::string_view id, const TokenValues& values) {
+        const SheetPanel& first = source_.Layout.First;
+        const double slotHeight = SlotHeight(SlotsPerPage());
+        Play(id, PanelAt(first, slotHeight * slot_ + first.Y), values);
+        ++slot_;
+    }
+
+    // The strip across the boundary below a form that has another form
+    // below it on the sheet.
+    void PlayStrip(int32_t slotsPerPage, const TokenValues& values) {
+        if (sheet_.strip.empty() || slot_ >= slotsPerPage) return;
+        const SheetPanel& strip = source_.Layout.Strip;
+        Play(sheet_.strip, PanelAt(strip, SlotHeight(slotsPerPage) * slot_ - strip.Y), values);
+    }
+
+    // A sheet the copy left part-filled gets empty forms in its free slots.
+    void FillSheet() {
+        if (!sheet_.trailingBlank || sheet_.images != SheetImages::One || sheet_.pressureSealImages > 0) return;
+        const int32_t slotsPerPage = SlotsPerPage();
+        const std::vector<std::string>& ids = dialog_.OverlayList();
+        if (!canvas_ || printedInJob_ == 0 || ids.empty() || slot_ == 0 || slot_ >= slotsPerPage) return;
+        const TokenValues blank = [](std::string_view) { return std::optional<std::string>(std::string()); };
+        while (slot_ < slotsPerPage) PlayInSlot(ids[0], blank);
+    }
+
+    int32_t SlotsPerPage() const { return source_.Layout.SlotsPerPage > 0 ? source_.Layout.SlotsPerPage : 1; }
+
     // The cut line between a form and its second page.
     void DottedLine(int32_t left, int32_t right, int32_t y) {
         platform::print::PrinterCanvas& canvas = *canvas_;
@@ -218,13 +311,16 @@ private:
         canvas.SetPen(0x000000, 1);
     }
 
-    void MarkPrinted() { MarkReturnPrinted(source_.Returns, source_.Warning); }
+    void MarkPrinted() { MarkReturnPrinted(source_.Returns, source_.Roles.printed, source_.Warning); }
 
     TGDIDlg& dialog_;
     const FormPrintJobServices& services_;
     FormPrintSource& source_;
     const int32_t copiesLeft_;
     const std::string title_;
+    // The copy's sheet, and its paper held for the copy's jobs.
+    const CopySheet sheet_;
+    PrintJobPaper paper_;
     std::unique_ptr<platform::print::PrinterCanvas> canvas_;
     std::unique_ptr<FormPrinter> printer_;
     int32_t slot_ = 0;

@@ -5,7 +5,10 @@
 // order of PrefAscending. A return prints when the dialog's single-record
 // restriction lets it through and it is neither void nor printed; its copy
 // is the form images of the dialog's overlay list, filled with the
-// return's values, laid out on the sheet by the form's sheet layout, or,
+// return's values, laid out by the form's sheet layout on the sheet the
+// copy carries (its paper, the printer switched to it for the copy and
+// back; its images per sheet or pressure-seal mailer; the Copy A strip
+// between forms; empty forms filling the copy's last sheet), or,
 // when the list is empty, the form's values alone at the preprinted
 // positions (the form's own drawer). On the last copy of the run with
 // "Mark as printed" checked each printed return gets its Printed
@@ -26,6 +29,7 @@
 
 #include "formkit/form_image_replay.h"
 #include "formkit/form_image_tokens.h"
+#include "formkit/form_description.h"
 #include "formkit/form_sheet_layout.h"
 #include "formkit/pdf_output.h"
 
@@ -103,6 +107,10 @@ struct FormPrintSource {
     // The window's caption, which titles the jobs.
     std::string Caption;
     FormSheetLayout Layout{};
+    // The form's printed and VOID columns (RoleColumns): a return marked
+    // either way is skipped, and the last copy marks through the printed
+    // one; a form without them prints every selected return.
+    RoleColumns Roles{};
     // The values of the current return's tokens for the copy being
     // printed; empty: every token prints as its own text.
     std::function<TokenValues(const TGDIDlg& dialog)> RecordTokens;

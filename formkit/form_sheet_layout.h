@@ -1,6 +1,10 @@
-// How a form's computer-drawn copies lie on a letter sheet: the panels the
-// print job loop (form_print_job.h) places each copy's form images in. A
-// form's description points at its layout (FormDescription::sheetLayout).
+// How a form's computer-drawn copies lie on a sheet: the panels the print
+// job loop (form_print_job.h) places each copy's form images in, and the
+// sheet each copy is printed on (CopySheet: paper, images per sheet, the
+// pressure-seal mailer, the Copy A strip, the trailing blank form). A
+// form's description points at its layout (FormDescription::sheetLayout);
+// each copy of its print dialog carries its CopySheet
+// (gdi_copy_layouts.h).
 //
 // Constant data; any thread.
 #pragma once
@@ -21,13 +25,46 @@ struct SheetPanel {
     double Height = 3.2;
 };
 
-// How a form's copies lie on a letter sheet: the sheet's 11 inches are
-// divided into SlotsPerPage slots; a copy of one overlay id fills a slot
-// (First); a copy of two ids fills the sheet (First, then Second below a
-// dotted cut line at the second slot's top, and ThirdImage after them when
-// one is named); three ids are the pressure-seal mailer, four the 3-up
-// sheet (its first three ids). The member values are the two-to-a-sheet
-// layout.
+// The paper a copy is printed on.
+enum class Paper : uint8_t {
+    Letter, // 8.5 x 11 inches
+    Legal,  // 8.5 x 14 inches
+};
+
+// How many form images of one return a sheet holds, and where.
+enum class SheetImages : uint8_t {
+    One,      // one image a return, in a slot of the layout: the returns
+              // share the sheet, SlotsPerPage of them
+    Two,      // the return's image and its second page (its instructions)
+              // fill the sheet, a dotted cut line between them
+    Three,    // the 3-up sheet: the first three images of the list
+    TwoByTwo, // four images, one in each quarter of the sheet
+};
+
+// The sheet of one copy of the print dialog.
+struct CopySheet {
+    Paper paper = Paper::Letter;
+    SheetImages images = SheetImages::One;
+    // A pressure-seal mailer of this many images (the layout's
+    // PressureSeal panels, in the order of the list); 0: not a mailer.
+    uint8_t pressureSealImages = 0;
+    // The image drawn across the boundary below a one-image form that has
+    // another form below it on the sheet (the Copy A strip); "": none.
+    std::string_view strip = {};
+    // A sheet the copy leaves part-filled is filled up with empty forms
+    // (the copy's first image with every token blank).
+    bool trailingBlank = false;
+
+    friend constexpr bool operator==(const CopySheet&, const CopySheet&) = default;
+};
+
+// How a form's copies lie on a sheet: the sheet's length (11 inches of
+// letter, 14 of legal) is divided into SlotsPerPage slots; a one-image
+// copy fills a slot (First); a two-image copy fills the sheet (First, then
+// Second below a dotted cut line at the second slot's top, and ThirdImage
+// after them when one is named); the pressure-seal mailer and the 3-up
+// sheet have their panels, the 2 x 2 sheet its quarters. The member values
+// are the two-to-a-sheet layout.
 struct FormSheetLayout {
     int32_t SlotsPerPage = 2;
     SheetPanel First{0.5, 0.3, 7.3, 4.7};
@@ -40,6 +77,13 @@ struct FormSheetLayout {
         {{0.625, 0.35, 7.3, 3.2}, {0.625, 3.8, 7.3, 3.2}, {0.5, 7.5625, 7.3, 3.2}}};
     // The column of the "X" in the return-type box of a preprinted 1096.
     float TypeBoxColumn = 16.25F;
+    // The quarters of a 2 x 2 sheet: top left, top right, bottom left,
+    // bottom right.
+    std::array<SheetPanel, 4> Quarters{
+        {{0.25, 0.25, 4.0, 5.25}, {4.25, 0.25, 4.0, 5.25}, {0.25, 5.75, 4.0, 5.25}, {4.25, 5.75, 4.0, 5.25}}};
+    // The Copy A strip: X, Width and Height; its top lies Y above the
+    // boundary of the slots.
+    SheetPanel Strip{0.5, 0.08333, 7.3, 0.1665};
 };
 
 } // namespace formkit

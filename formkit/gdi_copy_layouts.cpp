@@ -1,6 +1,7 @@
-// The copy layouts of the GDI print dialog (see gdi_copy_layouts.h): the
-// table of the information returns, and the W-2, W-2C and 1095 layouts
-// worked out in code because their options change them.
+// The copy layouts of the GDI print dialog (see gdi_copy_layouts.h): a
+// form's row applied to the common boxes, and the variants whose options
+// change the row's lists (wage statements, corrected wage statements,
+// coverage statements).
 #include "formkit/gdi_copy_layouts.h"
 
 #include <algorithm>
@@ -9,85 +10,6 @@
 
 namespace formkit {
 namespace {
-
-using Entry = GdiCopyEntry;
-
-constexpr std::string_view kGclCopy1 = "Copy &1 for State";
-constexpr std::string_view kGclCopy2 = "Copy &2 for Recipient's State Return";
-constexpr std::string_view kGclTagOnCopy2 = "Tag on Copy 2";
-constexpr std::string_view kGclStateLocal1 = "Copy &1 for State, City, or Local";
-constexpr std::string_view kGclStateLocal2 = "Copy &2 for State, City, or Local Return";
-constexpr std::string_view kGclFourUp = "&4-UP (B-C-2-2)";
-constexpr std::string_view kGclRecipientB = "Copy &B for Recipient";
-constexpr std::string_view kGclPayerC = "Copy &C for Payer";
-
-// The information returns. Captions of B to 4-up and the lists; a caption
-// left empty with an empty list is "N/A".
-constexpr std::array<GdiFormCopies, 28> kGclForms{{
-    {"1099-MISC", {}, {kGclRecipientB, "MISB", true}, {{}, "MISI"}, {kGclPayerC, "MISC"}, {}, {},
-     {kGclCopy1, "MIS1"}, {kGclCopy2, "MIS2"}, {}, {"&3-UP (B/2/MAIL STUB)", "MISB3,MIS23,3UPSTUB,LM3BL"},
-     {{}, "MISB3,MIS23,LTRPSEALMN"}, false, {kGclTagOnCopy2, "MIS2"}},
-    {"1099-NEC", {}, {kGclRecipientB, "NECB", true}, {{}, "NECI"}, {kGclPayerC, "NECC"}, {}, {},
-     {kGclCopy1, "NEC1"}, {kGclCopy2, "NEC2"}, {}, {"&3-UP (B/2/MAIL STUB)", "NECB,NEC2,3UPSTUB,NECLM3BL"},
-     {{}, "NECB,NEC2,LTRPSEALMN"}, false, {kGclTagOnCopy2, "NEC2"}},
-    {"1099-DIV", {}, {kGclRecipientB, "DIVB", true}, {{}, "DIVI"}, {kGclPayerC, "DIVC"}, {}, {},
-     {kGclCopy1, "DIV1"}, {kGclCopy2, "DIV2"}, {}, {}, {{}, "DIVI,DIVB,LEGPSEAL"}},
-    {"1099-INT", {}, {kGclRecipientB, "INTB", true}, {{}, "INTI"}, {kGclPayerC, "INTC"}, {}, {},
-     {kGclCopy1, "INT1"}, {kGclCopy2, "INT2"}, {}, {}, {{}, "INTI,INTB,LEGPSEAL"}},
-    {"1099-K", {}, {"Copy &B for Payee", "KB", true}, {{}, "KI"}, {"Copy &C for Filer or State Copy", "KC"}, {},
-     {}, {kGclCopy1, "K1"}, {kGclCopy2, "K2"}, {}, {}, {{}, "KI,KB,LEGPSEAL"}},
-    {"1099-OID", {}, {kGclRecipientB, "OIDB", true}, {{}, "OIDI"}, {kGclPayerC, "OIDC"}, {}, {},
-     {kGclCopy1, "OID1"}, {kGclCopy2, "OID2"}, {}, {}, {{}, "OIDI,OIDB,LEGPSEAL"}},
-    {"1099-PATR", {}, {kGclRecipientB, "PATB", true}, {{}, "PATI"}, {kGclPayerC, "PATC"}, {}, {}, {}, {}, {}, {},
-     {{}, "PATI,PATB,LTRPSEAL"}},
-    {"1099-A", {}, {"Copy &B for Borrower", "AB", true}, {{}, "AI"}, {"Copy &C for Lender", "AC"}, {}, {}, {}, {},
-     {}, {}, {{}, "AI,AB,LTRPSEAL"}},
-    {"1099-B", {}, {kGclRecipientB, "BB", true}, {{}, "BI"}, {kGclPayerC, "BC"}, {}, {}, {kGclCopy1, "B1"},
-     {kGclCopy2, "B2"}, {}, {}, {{}, "BI,BB,LEGPSEAL"}},
-    {"1099-C", {}, {"Copy &B for Debtor", "CB", true}, {{}, "CI"}, {"Copy &C for Creditor", "CC"}, {}, {}, {}, {},
-     {}, {}, {{}, "CI,CB,LTRPSEAL"}},
-    {"1099-CAP", {{}, "CAPA"}, {"Copy &B for Shareholder", "CAPB", true}, {{}, "CAPI"},
-     {"Copy &C for Corporation", "CAPC"}, {}, {}, {}, {}, {}, {}, {{}, "CAPI,CAPB,LTRPSEAL"}, true},
-    {"1099-G", {}, {kGclRecipientB, "GB", true}, {{}, "GI"}, {kGclPayerC, "GC"}, {}, {}, {kGclCopy1, "G1"},
-     {kGclCopy2, "G2"}, {}, {}, {{}, "GI,GB,LTRPSEAL"}},
-    {"1099-LTC", {{}, "LTCA"}, {"Copy &B for Policyholder", "LTCB", true}, {{}, "LTCBI"},
-     {"Copy &C for Insured", "LTCC"}, {{}, "LTCCI"}, {"Copy &D for Payer", "LTCD"}, {}, {}, {}, {},
-     {{}, "LTCBI,LTCB,LTRPSEAL"}, true},
-    {"1099-SA", {{}, "SAA"}, {kGclRecipientB, "SAB", true}, {{}, "SAI"}, {kGclPayerC, "SAC"}, {}, {}, {}, {}, {},
-     {}, {{}, "SAI,SAB,LTRPSEAL"}, true},
-    {"1099-Q", {{}, "QA"}, {kGclRecipientB, "QB", true}, {{}, "QI"}, {kGclPayerC, "QC"}, {}, {}, {}, {}, {}, {},
-     {{}, "QI,QB,LTRPSEAL"}, true},
-    {"1099-R", {}, {"Copy &B for Recipient's Federal Return", "RB"}, {{}, "RBI"}, {"Copy &C for Recipient", "RC"},
-     {{}, "RCI"}, {"Copy &D for Payer", "RD"}, {kGclStateLocal1, "R1"}, {kGclStateLocal2, "R2"}, {{}, "R2I"},
-     {kGclFourUp, "R4UP2,R4UP2,R4UPC,R4UPB", true}, {{}, "R4UPC,R4UPB,R4UP2,R4UP2,RPSEAL"}},
-    {"1099-S", {}, {"Copy &B for Transferor", "SB", true}, {{}, "SI"}, {"Copy &C for Filer", "SC"}, {}, {}, {}, {},
-     {}, {}, {{}, "SI,SB,LTRPSEAL"}},
-    {"1098", {}, {"Copy &B for Payer", "T98B", true}, {{}, "T98I"}, {"Copy &C for Recipient", "T98C"}, {}, {}, {},
-     {}, {}, {}, {{}, "T98I,T98B,LEGPSEAL"}},
-    {"1098-C", {{}, "T98CA"}, {"Copy &B for Donor's Federal Return", "T98CB"}, {"Tag on Copy C", "T98CC"},
-     {"Copy &C for Donor's Records", "T98CC", true}, {{}, "T98CI"}, {"Copy &D for Donee", "T98CD"}, {}, {}, {}, {},
-     {{}, "T98CI,T98CB,LEGPSEAL"}, true},
-    {"1098-E", {}, {"Copy &B for Borrower", "T98EB", true}, {{}, "T98EI"}, {"Copy &C for Recipient", "T98EC"}, {},
-     {}, {}, {}, {}, {}, {{}, "T98EI,T98EB,LTRPSEAL"}},
-    {"1098-F", {}, {"Copy &B for Payer", "T98FB", true}, {{}, "T98FI"}, {"Copy &C for Filer", "T98FC"}, {}, {}, {},
-     {}, {}, {}, {{}, "T98FI,T98FB,LTRPSEAL"}},
-    {"1098-T", {}, {"Copy &B for Student", "T98TB", true}, {{}, "T98TI"}, {"Copy &C for Filer", "T98TC"}, {}, {},
-     {}, {}, {}, {}, {{}, "T98TIPS,T98TB,LTRPSEAL"}},
-    {"3921", {}, {"Copy &B for Employee", "3921B", true}, {{}, "3921I"}, {"Copy &C for Corporation", "3921C"}, {},
-     {"Copy &D for Transferor", "3921D"}, {}, {}, {}, {}, {{}, "3921I,3921B,LTRPSEAL"}},
-    {"3922", {}, {"Copy &B for Employee", "3922B", true}, {{}, "3922I"}, {"Copy &C for Corporation", "3922C"}, {},
-     {}, {}, {}, {}, {}, {{}, "3922I,3922B,LTRPSEAL"}},
-    {"5498", {}, {"Copy &B for Participant", "5498B", true}, {{}, "5498I"}, {"Copy &C for Trustee", "5498C"}, {},
-     {}, {}, {}, {}, {}, {{}, "5498I,5498B,LEGPSEAL"}},
-    {"5498-ESA", {{}, "5498ESAA"}, {"Copy &B for Beneficiary", "5498ESAB", true}, {{}, "5498ESAI"},
-     {"Copy &C for Trustee", "5498ESAC"}, {}, {}, {}, {}, {}, {}, {{}, "5498ESAI,5498ESAB,LTRPSEAL"}, true},
-    {"5498-SA", {{}, "5498SAA"}, {"Copy &B for Participant", "5498SAB", true}, {{}, "5498SAI"},
-     {"Copy &C for Trustee", "5498SAC"}, {}, {}, {}, {}, {}, {}, {{}, "5498SAI,5498SAB,LTRPSEAL"}, true},
-    {"W-2G", {"Copy &A W-2G for IRS", "W2GA"}, {"Copy &B for Winner's Federal Return", "W2GB"}, {},
-     {"Copy &C for Winner's records", "W2GC"}, {{}, "W2GI"}, {"Copy &D for Payer", "W2GD"}, {kGclCopy1, "W2G1"},
-     {"Copy &2 for Winner's State Return", "W2G2"}, {}, {kGclFourUp, "W2G4UPB,W2G4UP2,W2G4UP2,W2G4UPC,W2G4UPI", true},
-     {{}, "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL"}, true},
-}};
 
 // The common captions of the boxes, before a form changes them.
 std::string_view GclDefaultCaption(GdiBox box) {
@@ -184,9 +106,7 @@ void GclApplyRow(GdiCopySetup& setup, const GdiFormCopies& row, bool tagOnCopy2)
     apply(GdiBox::PressureSeal, row.PressureSeal);
     setup.Box(GdiBox::PressureSeal).Caption = std::string(GclDefaultCaption(GdiBox::PressureSeal));
     if (row.DrawnCopyA) GclDrawnCopyA(setup, row.A.Caption, row.A.Overlays);
-    if (row.BInstructions.Caption == "Tag on Copy C") {
-        setup.Box(GdiBox::BInstructions).HelpContext = kGdiTagOnCopyCHelpContext;
-    }
+    if (row.BInstructionsHelp != kGdiNoHelpContext) setup.Box(GdiBox::BInstructions).HelpContext = row.BInstructionsHelp;
     if (tagOnCopy2 && !row.TagOnCopy2.Overlays.empty()) {
         GdiBoxState& tag = setup.Box(GdiBox::BInstructions);
         GclSet(tag, row.TagOnCopy2.Caption, row.TagOnCopy2.Overlays);
@@ -208,8 +128,8 @@ bool GclNotesTagCopyC(std::string_view notes) {
     return upper.find("W2TAGC") != std::string::npos;
 }
 
-// The W-2 prefix of territory `code` and its jurisdiction name and copy 1
-// caption ("" for N and P).
+// The prefix of territory `code` for the overlay ids, its jurisdiction
+// name and copy 1 caption ("" for N and P).
 struct GclTerritory {
     std::string_view Prefix;
     std::string_view Name;
@@ -225,43 +145,44 @@ GclTerritory GclTerritoryOf(char code) {
     }
 }
 
-std::string GclW2List(std::string_view prefix, std::string_view copy, bool withBottom) {
-    std::string list = "W2" + std::string(prefix) + std::string(copy);
-    if (withBottom) list += ",W2" + std::string(prefix) + std::string(copy) + "BOT";
-    return list;
+std::string GclTerritoryList(std::string_view stem, std::string_view prefix, std::string_view copy, bool withBottom) {
+    const std::string id = std::string(stem) + std::string(prefix) + std::string(copy);
+    return withBottom ? id + "," + id + "BOT" : id;
 }
 
-void GclW2(GdiCopySetup& setup, const GdiLayoutOptions& options) {
+void GclSetEntry(GdiBoxState& state, const GdiCopyEntry& entry) {
+    GclSet(state, entry.Caption, entry.Overlays, entry.PdfPerRecipient);
+}
+
+// A copy drawn on blank paper in black, its list shown on a right click.
+void GclDrawn(GdiBoxState& state, const GdiCopyEntry& entry) {
+    GclSetEntry(state, entry);
+    state.Red = false;
+    state.OverlayDisplay = true;
+}
+
+void GclWageStatement(GdiCopySetup& setup, const GdiFormCopies& row, const GdiLayoutOptions& options) {
     const bool tagC = GclNotesTagCopyC(options.ClientNotes);
-    setup.SuppressTinCaption = "&Truncate Social Security Numbers";
+    setup.SuppressTinCaption = std::string(row.SuppressTinCaption);
     setup.SuppressTinHelpContext = 0;
     setup.FourUpFormat = options.W2FourUpHorizontal ? "< HORZ >" : "< QUAD >";
-    GclSet(setup.Box(GdiBox::B), "Copy &B for Employee's Federal Return", GclW2List({}, "B", true));
-    if (tagC) {
-        GclSet(setup.Box(GdiBox::BInstructions), "Tag on Copy C", "W2CTAG");
-    } else {
-        GclSet(setup.Box(GdiBox::BInstructions), kGdiInstructionsCaption, "W2BI");
-    }
-    GclSet(setup.Box(GdiBox::C), "Copy &C for Employee's records", GclW2List({}, "C", true));
-    GclSet(setup.Box(GdiBox::CInstructions), kGdiInstructionsCaption, "W2CI");
-    GclSet(setup.Box(GdiBox::D), "Copy &D for Employer's records", GclW2List({}, "D", true));
-    GclSet(setup.Box(GdiBox::One), kGclStateLocal1, GclW2List({}, "1", true));
-    GclSet(setup.Box(GdiBox::Two), kGclStateLocal2, GclW2List({}, "2", true));
-    GclSet(setup.Box(GdiBox::TwoInstructions), kGdiInstructionsCaption, "W22I");
-    GclSet(setup.Box(GdiBox::FourUp), kGclFourUp,
-           options.W2FourUpHorizontal ? "W24UPBH,W24UP2H,W24UP2H,W24UPCH" : "W24UPB,W24UP2,W24UPC,W24UP2", true);
-    setup.Box(GdiBox::Summary).Caption = "&Summary W-3";
-    GclSet(setup.Box(GdiBox::PressureSeal), "Pressure Seal",
-           options.W2FourUpHorizontal ? "W24UPBH,W24UPCH,W24UP2H,W24UP2H,W2PSEAL"
-                                      : "W24UPC,W24UPB,W24UP2,W24UP2,W2PSEAL");
+    for (GdiBox box : {GdiBox::B, GdiBox::C, GdiBox::CInstructions, GdiBox::D, GdiBox::One, GdiBox::Two,
+                       GdiBox::TwoInstructions})
+        GclSetEntry(setup.Box(box), GdiEntryOf(row, box));
+    GclSetEntry(setup.Box(GdiBox::BInstructions), tagC ? row.TagOnCopyC : row.BInstructions);
+    GclSetEntry(setup.Box(GdiBox::FourUp), options.W2FourUpHorizontal ? row.FourUpHorizontal : row.FourUp);
+    setup.Box(GdiBox::Summary).Caption = std::string(row.Summary.Caption);
+    GclSetEntry(setup.Box(GdiBox::PressureSeal),
+                options.W2FourUpHorizontal ? row.PressureSealHorizontal : row.PressureSeal);
     setup.SsaApprovedEnabled = true;
     setup.SsaApprovedChecked = options.SsaApproved;
     setup.InfoCopyHintHidden = true;
     GclEnableByLists(setup);
-    ApplySsaApproved(setup.Box(GdiBox::A), setup.Box(GdiBox::Summary), options.SsaApproved);
+    ApplySsaApproved(row, setup.Box(GdiBox::A), setup.Box(GdiBox::Summary), options.SsaApproved);
     if (options.TerritoryCode.empty()) return;
 
     const GclTerritory territory = GclTerritoryOf(options.TerritoryCode.front());
+    const std::string_view stem = row.Territory.Stem;
     const std::string_view x = territory.Prefix;
     setup.FourUpFormat = std::string();
     if (!territory.Name.empty()) {
@@ -270,13 +191,13 @@ void GclW2(GdiCopySetup& setup, const GdiLayoutOptions& options) {
     }
     GdiBoxState& b = setup.Box(GdiBox::B);
     b.Caption = "Copy &B for Employee's Tax Return";
-    b.Hint = GdiOverlayHint(GclW2List(x, "B", true));
-    setup.Box(GdiBox::BInstructions).Hint = GdiOverlayHint(tagC ? GclW2List(x, "TAGC", false)
-                                                                : GclW2List(x, "BI", false));
-    setup.Box(GdiBox::C).Hint = GdiOverlayHint(GclW2List(x, "C", true));
-    setup.Box(GdiBox::CInstructions).Hint = GdiOverlayHint(GclW2List(x, "CI", false));
-    setup.Box(GdiBox::D).Hint = GdiOverlayHint(GclW2List(x, "D", true));
-    setup.Box(GdiBox::One).Hint = GdiOverlayHint(GclW2List(x, "1", true));
+    b.Hint = GdiOverlayHint(GclTerritoryList(stem, x, "B", true));
+    setup.Box(GdiBox::BInstructions).Hint = GdiOverlayHint(tagC ? GclTerritoryList(stem, x, "TAGC", false)
+                                                                : GclTerritoryList(stem, x, "BI", false));
+    setup.Box(GdiBox::C).Hint = GdiOverlayHint(GclTerritoryList(stem, x, "C", true));
+    setup.Box(GdiBox::CInstructions).Hint = GdiOverlayHint(GclTerritoryList(stem, x, "CI", false));
+    setup.Box(GdiBox::D).Hint = GdiOverlayHint(GclTerritoryList(stem, x, "D", true));
+    setup.Box(GdiBox::One).Hint = GdiOverlayHint(GclTerritoryList(stem, x, "1", true));
     for (GdiBox box : {GdiBox::A, GdiBox::Two, GdiBox::PressureSeal, GdiBox::FourUp}) {
         setup.Box(box).Enabled = false;
         setup.Box(box).StruckOut = true;
@@ -285,68 +206,63 @@ void GclW2(GdiCopySetup& setup, const GdiLayoutOptions& options) {
     setup.SsaApprovedChecked = true;
     setup.SsaApprovedEnabled = false;
     setup.SsaApprovedStruckOut = true;
-    GdiBoxState& summary = setup.Box(GdiBox::Summary);
-    GclSet(summary, "W-3SS (Copy 1)", "W3SSTOP,W3SSMID,W3SSBOT");
-    summary.Red = false;
-    summary.OverlayDisplay = true;
+    GclDrawn(setup.Box(GdiBox::Summary), row.Territory.Summary);
 }
 
-void GclW2C(GdiCopySetup& setup) {
+void GclWageCorrection(GdiCopySetup& setup, const GdiFormCopies& row) {
     setup.FedCopyAVisible = false;
     setup.PrintOrderVisible = false;
-    GdiBoxState& a = setup.Box(GdiBox::A);
-    GclSet(a, "Copy &A W-2c for SSA", "W2CATOPM,W2CA,W2CABOTM");
-    a.Red = false;
-    a.OverlayDisplay = true;
-    GclSet(setup.Box(GdiBox::B), "Copy &B for Employee's Federal Return", "W2CTOP,W2CBODY,W2CBBOTM");
-    GclSet(setup.Box(GdiBox::C), "Copy &C for Employee's records", "W2CTOP,W2CBODY,W2CCBOTM", true);
-    GclSet(setup.Box(GdiBox::D), "Copy &D for Employer's records", "W2CTOP,W2CBODY,W2CDBOTM");
-    GclSet(setup.Box(GdiBox::One), kGclStateLocal1, "W2CTOP,W2CBODY,W2C1BOTM");
-    GclSet(setup.Box(GdiBox::Two), kGclStateLocal2, "W2CTOP,W2CBODY,W2C2BOTM");
+    GclDrawn(setup.Box(GdiBox::A), row.A);
+    for (GdiBox box : {GdiBox::B, GdiBox::C, GdiBox::D, GdiBox::One, GdiBox::Two})
+        GclSetEntry(setup.Box(box), GdiEntryOf(row, box));
     GclSet(setup.Box(GdiBox::FourUp), kGdiNotAvailable, {});
-    GdiBoxState& summary = setup.Box(GdiBox::Summary);
-    GclSet(summary, "&Summary W-3c", "W3C");
-    summary.Red = false;
-    summary.OverlayDisplay = true;
+    GclDrawn(setup.Box(GdiBox::Summary), row.Summary);
     setup.InfoCopyHintHidden = true;
     setup.Box(GdiBox::PressureSeal).Visible = false;
     setup.Box(GdiBox::PressureSeal).Enabled = false;
     GclEnableByLists(setup);
 }
 
-void Gcl1095(GdiCopySetup& setup, bool employer, bool pdfPrinter) {
+void GclCoverage(GdiCopySetup& setup, const GdiFormCopies& row, bool pdfPrinter) {
     setup.FedCopyAVisible = false;
     setup.PrintOrderVisible = false;
-    GdiBoxState& a = setup.Box(GdiBox::A);
-    GclSet(a, "Copy for IRS", "*");
-    a.Red = false;
-    a.OverlayDisplay = true;
-    GclSet(setup.Box(GdiBox::B), employer ? "Copy for Employee" : "Copy for Responsible Individual", "*,*");
+    GclDrawn(setup.Box(GdiBox::A), row.A);
+    GclSetEntry(setup.Box(GdiBox::B), row.B);
     GdiBoxState& force = setup.Box(GdiBox::BInstructions);
-    GclSet(force, employer ? "Force Part III" : "Force Part IV", {});
-    force.HelpContext = employer ? kGdiForcePartIIIHelpContext : kGdiForcePartIVHelpContext;
-    GclSet(setup.Box(GdiBox::C), employer ? "Copy for Employer" : "Copy for Issuer", "*,*,*");
+    GclSetEntry(force, row.BInstructions);
+    force.HelpContext = row.BInstructionsHelp;
+    GclSetEntry(setup.Box(GdiBox::C), row.C);
     if (pdfPrinter) {
-        GclSet(setup.Box(GdiBox::D), "Save to PDF", "*,*,*,*", true);
+        GclSetEntry(setup.Box(GdiBox::D), row.PdfPrinterD);
     } else {
         GclSet(setup.Box(GdiBox::D), kGdiNotAvailable, {});
     }
     for (GdiBox box : {GdiBox::One, GdiBox::Two, GdiBox::FourUp}) GclSet(setup.Box(box), kGdiNotAvailable, {});
     GdiBoxState& summary = setup.Box(GdiBox::Summary);
-    summary.Caption = employer ? "Transmittal 1094-C" : "Transmittal 1094-B";
+    summary.Caption = std::string(row.Summary.Caption);
     summary.Red = false;
-    GclSet(setup.Box(GdiBox::PressureSeal), "Pressure Seal", "*,*,*,*,*");
+    GclSetEntry(setup.Box(GdiBox::PressureSeal), row.PressureSeal);
     GclEnableByLists(setup);
 }
 
 } // namespace
 
-std::span<const GdiFormCopies> GdiFormTable() { return kGclForms; }
-
-const GdiFormCopies* FindGdiFormCopies(std::string_view formName) {
-    const auto it = std::find_if(kGclForms.begin(), kGclForms.end(),
-                                 [formName](const GdiFormCopies& row) { return row.FormName == formName; });
-    return it == kGclForms.end() ? nullptr : &*it;
+const GdiCopyEntry& GdiEntryOf(const GdiFormCopies& row, GdiBox box) noexcept {
+    switch (box) {
+    case GdiBox::A: return row.A;
+    case GdiBox::B: return row.B;
+    case GdiBox::BInstructions: return row.BInstructions;
+    case GdiBox::C: return row.C;
+    case GdiBox::CInstructions: return row.CInstructions;
+    case GdiBox::D: return row.D;
+    case GdiBox::One: return row.One;
+    case GdiBox::Two: return row.Two;
+    case GdiBox::TwoInstructions: return row.TwoInstructions;
+    case GdiBox::FourUp: return row.FourUp;
+    case GdiBox::PressureSeal: return row.PressureSeal;
+    case GdiBox::Summary: return row.Summary;
+    }
+    return row.A;
 }
 
 std::string GdiOverlayHint(std::string_view list) {
@@ -354,13 +270,13 @@ std::string GdiOverlayHint(std::string_view list) {
     return std::string(list) + "|";
 }
 
-void ApplySsaApproved(GdiBoxState& copyA, GdiBoxState& summary, bool approved) {
+void ApplySsaApproved(const GdiFormCopies& copies, GdiBoxState& copyA, GdiBoxState& summary, bool approved) {
     if (approved) {
-        copyA.Caption = std::string(kGdiSsaCopyACaption);
-        copyA.Hint = std::string(kGdiSsaCopyAList);
-        summary.Hint = std::string(kGdiSsaSummaryList);
+        copyA.Caption = std::string(copies.SsaCopyA.Caption);
+        copyA.Hint = GdiOverlayHint(copies.SsaCopyA.Overlays);
+        summary.Hint = GdiOverlayHint(copies.SsaSummaryList);
     } else {
-        copyA.Caption = std::string(kGdiPreprintedW2Caption);
+        copyA.Caption = std::string(copies.PreprintedCopyA);
         copyA.Hint.clear();
         summary.Hint.clear();
     }
@@ -370,30 +286,13 @@ void ApplySsaApproved(GdiBoxState& copyA, GdiBoxState& summary, bool approved) {
     summary.OverlayDisplay = approved;
 }
 
-std::string_view GdiFourUpLabel(std::string_view formName) noexcept {
-    if (formName == "1099-MISC" || formName == "1099-NEC") return "3UP";
-    if (formName == "W-2G") return "B-C-2-2 Universal Format";
-    return "4UP";
-}
-
-bool IsGdi1095(std::string_view formName) noexcept { return formName == "1095-B" || formName == "1095-C"; }
-
-GdiCopySetup LayoutCopies(std::string_view formName, const GdiLayoutOptions& options) {
-    GdiCopySetup setup;
-    if (formName == "W-2") {
-        setup = GclCommon(formName);
-        GclW2(setup, options);
-    } else if (formName == "W-2C") {
-        setup = GclCommon(formName);
-        GclW2C(setup);
-    } else if (IsGdi1095(formName)) {
-        setup = GclCommon(formName);
-        Gcl1095(setup, formName == "1095-C", options.PdfPrinter);
-    } else if (const GdiFormCopies* row = FindGdiFormCopies(formName)) {
-        setup = GclCommon(formName);
-        GclApplyRow(setup, *row, options.TagOnCopy2);
-    } else {
-        return setup;
+GdiCopySetup LayoutCopies(std::string_view formName, const GdiFormCopies& copies, const GdiLayoutOptions& options) {
+    GdiCopySetup setup = GclCommon(formName);
+    switch (copies.Variant) {
+    case GdiCopyVariant::InformationReturn: GclApplyRow(setup, copies, options.TagOnCopy2); break;
+    case GdiCopyVariant::WageStatement: GclWageStatement(setup, copies, options); break;
+    case GdiCopyVariant::WageCorrection: GclWageCorrection(setup, copies); break;
+    case GdiCopyVariant::Coverage: GclCoverage(setup, copies, options.PdfPrinter); break;
     }
     GclInstructionsAvailability(setup);
     return setup;

@@ -1,14 +1,18 @@
-// The copy layouts of the GDI print dialog: for every form type, what each
-// copy box of the dialog becomes (caption, the overlay ids of the form
-// images that make up the copy, whether the copy may be written to one PDF
-// per recipient, INSTRUCTIONS pages) and the few options of the form
-// (drawn Copy A, SSA Approved, territory W-2s, the 1095 placeholders).
+// The copy layouts of the GDI print dialog: what each copy box of the
+// dialog becomes for a form (caption, the overlay ids of the form images
+// that make up the copy, whether the copy may be written to one PDF per
+// recipient, the sheet it is printed on, INSTRUCTIONS pages) and the few
+// options of the form (drawn Copy A, SSA Approved, territory W-2s, the
+// placeholders of the coverage statements).
 //
-// The table is constant data (GdiFormTable); LayoutCopies turns one row,
-// with the options of the run, into the complete state the dialog gives
-// its boxes when the form window calls TGDIDlg::SetupForForm. No Qt; pure
-// functions, callable from any thread.
+// Each form's row (GdiFormCopies) is constant data defined with the form
+// and named by its description (FormDescription::gdiCopies); LayoutCopies
+// turns one row, with the options of the run, into the complete state the
+// dialog gives its boxes when the form window calls TGDIDlg::SetupForForm.
+// No Qt; pure functions, callable from any thread.
 #pragma once
+
+#include "formkit/form_sheet_layout.h"
 
 #include <array>
 #include <cstddef>
@@ -41,33 +45,89 @@ inline constexpr size_t kGdiBoxCount = 12;
 // The box's place in per-box arrays.
 constexpr size_t GdiBoxIndex(GdiBox box) noexcept { return static_cast<size_t>(box); }
 
-// One copy box of one row of the table. Overlays: the ids without the
-// final "|" ("" no form image: values only on preprinted paper, or for B
-// to 4-up no such copy). Caption "" keeps the common caption of the box.
+// One copy box of a form's row. Overlays: the ids without the final "|"
+// ("" no form image: values only on preprinted paper, or for B to 4-up no
+// such copy). Caption "" keeps the common caption of the box.
 struct GdiCopyEntry {
-    std::string_view Caption;
-    std::string_view Overlays;
+    std::string_view Caption = {};
+    std::string_view Overlays = {};
     bool PdfPerRecipient = false; // "tag 1"
+    // The sheet the copy is printed on.
+    CopySheet Sheet = {};
 };
 
-// One row of the table: a form type and its copies.
+// How the dialog lays a form's copies out beyond its boxes.
+enum class GdiCopyVariant : uint8_t {
+    // An information return: the copies of the row, Copy A preprinted or
+    // drawn, the 1096 as summary.
+    InformationReturn,
+    // A wage statement: SSA Approved, the 4-up formats, the territory
+    // variants, the tag on copy C asked for in the client's notes.
+    WageStatement,
+    // A corrected wage statement: Copy A and the summary drawn, no Fed Copy
+    // A, print order or pressure seal.
+    WageCorrection,
+    // A coverage statement: copies of placeholder images, the "Force Part"
+    // box in place of B INSTRUCTIONS, copy D only on the PDF printer.
+    Coverage,
+};
+
+// The territory copies of a wage statement: the overlay ids of copy X of
+// territory prefix P are Stem + P + X, with Stem + P + X + "BOT" after them
+// for the copies of two images.
+struct GdiTerritoryCopies {
+    std::string_view Stem = {};
+    // The summary of a territory run (drawn).
+    GdiCopyEntry Summary = {};
+};
+
+// One form's copies: its row of the dialog.
 struct GdiFormCopies {
-    std::string_view FormName;
-    GdiCopyEntry A, B, BInstructions, C, CInstructions, D, One, Two, TwoInstructions, FourUp, PressureSeal;
+    GdiCopyEntry A = {}, B = {}, BInstructions = {}, C = {}, CInstructions = {}, D = {}, One = {}, Two = {},
+                 TwoInstructions = {}, FourUp = {}, PressureSeal = {};
     // Copy A is drawn on blank paper ("Copy &A for IRS" with A's list).
     bool DrawnCopyA = false;
     // What the B INSTRUCTIONS box prints in place of the instructions when
     // the client suppresses them (GdiLayoutOptions::TagOnCopy2); no list:
     // the form has no such tag.
     GdiCopyEntry TagOnCopy2 = {};
+    GdiCopyVariant Variant = GdiCopyVariant::InformationReturn;
+    // The copy label of the 4-up copy (the print job's title).
+    std::string_view FourUpLabel = "4UP";
+    // Copy labels are the box captions without their first five
+    // characters.
+    bool LabelsFromCaptions = false;
+    // The pressure-seal mailer offers "Include ID #".
+    bool OffersIncludeId = false;
+    // The pressure-seal mailer asks for its addressee first: the lists of
+    // the policyholder's and of the insured's mailer; "": it does not ask.
+    std::string_view PolicyholderSeal = {};
+    std::string_view InsuredSeal = {};
+    // The summary box: its caption ("" the 1096's) and, for a drawn
+    // summary, its list.
+    GdiCopyEntry Summary = {};
+    // The truncate box's caption ("" keeps it).
+    std::string_view SuppressTinCaption = {};
+    // The help context of the B INSTRUCTIONS box when the form relabels
+    // it; kGdiNoHelpContext (-1): the box's own.
+    int32_t BInstructionsHelp = -1;
+    // Wage statements: the other lists of the options of the run.
+    GdiCopyEntry FourUpHorizontal = {};
+    GdiCopyEntry PressureSealHorizontal = {};
+    // The tag on copy C the client's notes ask for ("W2TAGC").
+    GdiCopyEntry TagOnCopyC = {};
+    // SSA Approved: copy A's caption and list and the summary's list;
+    // PreprintedCopyA the caption of copy A when not approved.
+    GdiCopyEntry SsaCopyA = {};
+    std::string_view SsaSummaryList = {};
+    std::string_view PreprintedCopyA = {};
+    GdiTerritoryCopies Territory = {};
+    // Coverage statements: copy D on the PDF printer.
+    GdiCopyEntry PdfPrinterD = {};
 };
 
-// The rows of the information returns (1099, 1098, 3921, 3922, 5498
-// families), in the order of the table. W-2, W-2C, W-2G, 1095-B and 1095-C
-// are laid out by LayoutCopies itself.
-std::span<const GdiFormCopies> GdiFormTable();
-// The row of `formName` (compared exactly), nullptr when it has none.
-const GdiFormCopies* FindGdiFormCopies(std::string_view formName);
+// The copy entry of `box` in `row` (Summary: the row's summary entry).
+const GdiCopyEntry& GdiEntryOf(const GdiFormCopies& row, GdiBox box) noexcept;
 
 // Help contexts of the relabelled INSTRUCTIONS boxes.
 inline constexpr int32_t kGdiTagOnCopy2HelpContext = 2330;
@@ -79,14 +139,8 @@ inline constexpr int32_t kGdiNoHelpContext = -1;
 // Captions and lists shared with the dialog's own click rules.
 inline constexpr std::string_view kGdiNotAvailable = "N/A";
 inline constexpr std::string_view kGdiInstructionsCaption = "INSTRUCTIONS";
-inline constexpr std::string_view kGdiSsaCopyACaption = "Copy &A for SSA";
-inline constexpr std::string_view kGdiSsaCopyAList = "W2A,W2ATOPM,W2A,W2ABOTM|";
-inline constexpr std::string_view kGdiSsaSummaryList = "W3TOP,W3MID,W3BOT|";
-inline constexpr std::string_view kGdiPreprintedW2Caption = "Preprinted &W-2";
 inline constexpr std::string_view kGdiSubCopyCaption = "Sub. Copy";
 inline constexpr std::string_view kGdiSubCopyHint = "Prints an IRS acceptable substitute 1096|";
-inline constexpr std::string_view kGdiLtcPolicyholderList = "LTCBI,LTCB,LTRPSEAL|";
-inline constexpr std::string_view kGdiLtcInsuredList = "LTCCI,LTCC,LTRPSEALI|";
 
 // What one box of the dialog shows after the set-up.
 struct GdiBoxState {
@@ -158,26 +212,20 @@ struct GdiCopySetup {
     GdiBoxState& Box(GdiBox box) noexcept { return Boxes[GdiBoxIndex(box)]; }
 };
 
-// The layout of `formName` with `options`: the common defaults, the form's
-// row, and for a W-2 with a territory code its territory variant. A name
-// without a layout answers Known = false.
-GdiCopySetup LayoutCopies(std::string_view formName, const GdiLayoutOptions& options);
+// The layout of form `formName` (which names the preprinted Copy A) with
+// its row `copies` and `options`: the common defaults, the row, and for a
+// wage statement with a territory code its territory variant. Always
+// Known.
+GdiCopySetup LayoutCopies(std::string_view formName, const GdiFormCopies& copies, const GdiLayoutOptions& options);
 
-// The W-2 SSA Approved rule on boxes A and Summary: approved draws them
-// ("Copy &A for SSA" and the W-3 lists, black, overlay display); not
-// approved makes them preprinted ("Preprinted &W-2", red, no lists).
-void ApplySsaApproved(GdiBoxState& copyA, GdiBoxState& summary, bool approved);
+// The SSA Approved rule of a wage statement `copies` on boxes A and
+// Summary: approved draws them (the row's SsaCopyA and SsaSummaryList,
+// black, overlay display); not approved makes them preprinted (the row's
+// PreprintedCopyA, red, no lists).
+void ApplySsaApproved(const GdiFormCopies& copies, GdiBoxState& copyA, GdiBoxState& summary, bool approved);
 
 // The overlay hint of `list` (ids without the final "|"): list + "|", or
 // "" for an empty list.
 std::string GdiOverlayHint(std::string_view list);
-
-// The label of the 4-up copy of `formName`: "3UP" for 1099-MISC and
-// 1099-NEC, "B-C-2-2 Universal Format" for W-2G, else "4UP".
-std::string_view GdiFourUpLabel(std::string_view formName) noexcept;
-
-// The 1095-B and 1095-C: copy labels are their captions without the first
-// five characters.
-bool IsGdi1095(std::string_view formName) noexcept;
 
 } // namespace formkit

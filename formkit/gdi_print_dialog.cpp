@@ -111,8 +111,9 @@ void TGDIDlg::SetPrinterInfo(const datamodel::TPrinterInfo& info) {
     lbPort_->setText(platform::ui::ToQString(info.PortName));
 }
 
-void TGDIDlg::SetupForForm(std::string_view formName) {
+void TGDIDlg::SetupForForm(std::string_view formName, const GdiFormCopies& copies) {
     formName_ = std::string(formName);
+    copies_ = &copies;
     const datamodel::ProgramValues& program = services_.Program;
     chSuppressTIN_->setChecked(program.PrefTruncateSSN);
     GdiLayoutOptions options;
@@ -122,8 +123,7 @@ void TGDIDlg::SetupForForm(std::string_view formName) {
     options.TerritoryCode = territoryCode_;
     options.ClientNotes = client_.Notes;
     options.PdfPrinter = IsPdfPrinter();
-    const GdiCopySetup setup = LayoutCopies(formName_, options);
-    if (setup.Known) ApplySetup(setup);
+    ApplySetup(LayoutCopies(formName_, copies, options));
     taxYearText_ = PreprintedTaxYearText(services_.Settings, formName_, client_.TaxYear);
 }
 
@@ -176,11 +176,12 @@ int32_t TGDIDlg::CountCheckedCopies() const {
     for (GdiBox box : gdi_internal::kSingleCopies)
         if (Checked(box)) ++count;
     if (Checked(GdiBox::FourUp)) ++count;
-    if (Checked(GdiBox::PressureSeal) && formName_ != "W-2C") ++count;
+    if (Checked(GdiBox::PressureSeal) && !CopyVariantIs(GdiCopyVariant::WageCorrection)) ++count;
     return count;
 }
 
 void TGDIDlg::OverlayListFromHint(GdiBox box) {
+    if (copies_ != nullptr) sheet_ = GdiEntryOf(*copies_, box).Sheet;
     const std::string hint = BoxHint(box);
     if (platform::TrimView(hint).empty()) return;
     datamodel::ParseCsvLine(datamodel::DropTrailingBar(hint), overlayList_);
@@ -192,11 +193,12 @@ bool TGDIDlg::AppendInstructions(GdiBox instructions) {
     if (!platform::ui::EnabledOfItself(box) || !box.isChecked() || platform::TrimView(hint).empty()) return false;
     overlayList_.push_back(datamodel::DropTrailingBar(hint));
     instructionsAdded_ = true;
+    sheet_.images = SheetImages::Two;
     return true;
 }
 
 std::string TGDIDlg::CaptionLabel(GdiBox box, std::string_view plain) const {
-    if (!IsGdi1095(formName_)) return std::string(plain);
+    if (copies_ == nullptr || !copies_->LabelsFromCaptions) return std::string(plain);
     const std::string caption = platform::ui::FromQString(Box(box).text());
     return caption.size() > 5 ? caption.substr(5) : std::string();
 }
@@ -206,6 +208,7 @@ void TGDIDlg::PrepareNextCopy() {
     GpdProcessEvents();
     overlayList_.clear();
     instructionsAdded_ = false;
+    sheet_ = {};
     SetPdfPerCopy(false);
     const auto single = [this](GdiBox box, std::string_view label, bool pdf) {
         SetPdfPerCopy(pdf);
@@ -216,7 +219,7 @@ void TGDIDlg::PrepareNextCopy() {
     };
     if (Checked(GdiBox::A)) {
         SetPdfPerCopy(BoxTag(GdiBox::A));
-        if (IsGdi1095(formName_)) {
+        if (copies_ != nullptr && copies_->LabelsFromCaptions) {
             copyLabel_ = CaptionLabel(GdiBox::A, "A");
         } else {
             copyLabel_ = chIRSCopy_->isChecked() ? "A" : "Preprinted";
@@ -240,18 +243,18 @@ void TGDIDlg::PrepareNextCopy() {
         AppendInstructions(GdiBox::TwoInstructions);
     } else if (Checked(GdiBox::FourUp)) {
         SetPdfPerCopy(BoxTag(GdiBox::FourUp));
-        copyLabel_ = std::string(GdiFourUpLabel(formName_));
+        copyLabel_ = copies_ != nullptr ? std::string(copies_->FourUpLabel) : std::string();
         fourUp_ = true;
         pressureSeal_ = false;
         OverlayListFromHint(GdiBox::FourUp);
     } else if (Checked(GdiBox::PressureSeal)) {
-        if (formName_ == "1099-LTC") {
+        if (copies_ != nullptr && !copies_->PolicyholderSeal.empty()) {
             shell::TfmLTCOption& addressee = services_.LtcOption;
             const bool ok = addressee.ShowModal() == platform::ui::DialogResult::Ok;
             if (ok && addressee.AddresseeItemIndex() == shell::TfmLTCOption::kPolicyholder) {
-                hints_[GdiBoxIndex(GdiBox::PressureSeal)] = std::string(kGdiLtcPolicyholderList);
+                hints_[GdiBoxIndex(GdiBox::PressureSeal)] = std::string(copies_->PolicyholderSeal);
             } else if (ok && addressee.AddresseeItemIndex() == shell::TfmLTCOption::kInsured) {
-                hints_[GdiBoxIndex(GdiBox::PressureSeal)] = std::string(kGdiLtcInsuredList);
+                hints_[GdiBoxIndex(GdiBox::PressureSeal)] = std::string(copies_->InsuredSeal);
             } else {
                 CancelJob(kJobCanceled);
             }

@@ -13,7 +13,7 @@
 //   dlg.SetTerritoryCode(...);     // W-2
 //   dlg.SetPrinterInfo(info);      // before SetupForForm (1095 "Save to PDF")
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm("1099-MISC");
+//   dlg.SetupForForm(name, *description.gdiCopies);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.SetCopyARowOffset(...) ... dlg.SetSummaryColOffset(...);
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });
@@ -207,11 +207,12 @@ public:
     // information. Set before SetupForForm: the 1095 PDF copy depends on
     // IsPdfPrinter.
     void SetPrinterInfo(const datamodel::TPrinterInfo& info);
-    // The copy boxes of form `formName` (gdi_copy_layouts.h): captions,
-    // overlay lists, tags and options; the truncate box from
-    // PrefTruncateSSN; the tax year text. A name without a layout changes
-    // no box.
-    void SetupForForm(std::string_view formName);
+    // The copy boxes of form `formName` from its row `copies`
+    // (gdi_copy_layouts.h, the form description's gdiCopies): captions,
+    // overlay lists, tags, sheets and options; the truncate box from
+    // PrefTruncateSSN; the tax year text. `copies` must outlive the
+    // dialog.
+    void SetupForForm(std::string_view formName, const GdiFormCopies& copies);
     // Whether the form's table can be modified (Mark as printed).
     void SetCanMarkPrinted(bool flag);
     bool CanMarkPrinted() const noexcept { return canMarkPrinted_; }
@@ -295,6 +296,9 @@ public:
     // The overlay ids of the current copy in drawing order; empty: values
     // only at the preprinted positions.
     const std::vector<std::string>& OverlayList() const noexcept { return overlayList_; }
+    // The sheet of the copy PrepareNextCopy chose (a copy with its
+    // instructions page fills a sheet with the two).
+    const CopySheet& Sheet() const noexcept { return sheet_; }
     bool FourUp() const noexcept { return fourUp_; }
     bool PressureSeal() const noexcept { return pressureSeal_; }
     bool InstructionsAdded() const noexcept { return instructionsAdded_; }
@@ -428,6 +432,10 @@ private:
     void SetSubstituteCopy(bool flag);
     void CancelJob(std::string_view message);
     void OverlayListFromHint(GdiBox box);
+    // Whether the form's copies are of `variant`.
+    bool CopyVariantIs(GdiCopyVariant variant) const noexcept {
+        return copies_ != nullptr && copies_->Variant == variant;
+    }
     bool AppendInstructions(GdiBox instructions);
     std::string BoxHint(GdiBox box) const;
     bool BoxTag(GdiBox box) const;
@@ -444,6 +452,9 @@ private:
     std::function<void()> printHandler_;
 
     std::string formName_;
+    // The form's copies (SetupForForm); nullptr before.
+    const GdiFormCopies* copies_ = nullptr;
+    CopySheet sheet_{};
     std::string printerName_;
     std::string territoryCode_;
     std::string copyLabel_;

@@ -33,15 +33,6 @@ constexpr std::string_view kGpbFourUpHint =
 constexpr std::string_view kGpbInfoCopyHint =
     "Prints an Information Copy for your records, when checked.~(Do NOT file this copy with IRS)|";
 
-// The forms whose pressure-seal mailer offers "Include ID #".
-bool GpbOffersIncludeId(std::string_view form) {
-    for (std::string_view name : {"1098", "1098-C", "1099-B", "1099-DIV", "1099-INT", "1099-K", "1099-MISC",
-                                  "1099-NEC", "1099-OID", "1099-R", "5498", "W-2G", "1095-B", "1095-C", "W-2"}) {
-        if (form == name) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool TGDIDlg::Checked(GdiBox box) const { return Box(box).isChecked(); }
@@ -77,7 +68,8 @@ void TGDIDlg::ApplySetup(const GdiCopySetup& setup) {
             box == GdiBox::BInstructions || box == GdiBox::CInstructions || box == GdiBox::TwoInstructions;
         bool visible = state.Visible;
         // Hidden copy options stay hidden, but for the 1095's "Force Part" box.
-        if (instructions && copyOptionsHidden_) visible = box == GdiBox::BInstructions && IsGdi1095(formName_);
+        if (instructions && copyOptionsHidden_)
+            visible = box == GdiBox::BInstructions && CopyVariantIs(GdiCopyVariant::Coverage);
         check.setVisible(visible);
     }
     chIRSCopy_->setVisible(setup.FedCopyAVisible && !copyOptionsHidden_);
@@ -135,11 +127,11 @@ void TGDIDlg::SetSubstituteCopy(bool flag) {
 }
 
 void TGDIDlg::UpdateInstructionBoxes() {
-    const bool is1095 = IsGdi1095(formName_);
+    const bool coverage = CopyVariantIs(GdiCopyVariant::Coverage);
     const auto follow = [this](GdiBox copy, GdiBox instructions, bool available) {
         Box(instructions).setEnabled(Checked(copy) && available && !BoxHint(copy).empty());
     };
-    if (is1095) {
+    if (coverage) {
         Box(GdiBox::BInstructions).setEnabled(Checked(GdiBox::B));
     } else {
         follow(GdiBox::B, GdiBox::BInstructions, bInstructionsAvailable_);
@@ -165,12 +157,13 @@ void TGDIDlg::UpdateButtons() {
 
 void TGDIDlg::BoxClick(GdiBox box) {
     const bool checked = Checked(box);
-    const bool is1095 = IsGdi1095(formName_);
+    const bool coverage = CopyVariantIs(GdiCopyVariant::Coverage);
+    const bool offersIncludeId = copies_ != nullptr && copies_->OffersIncludeId;
     const bool preprintedA = BoxHint(GdiBox::A).empty();
     switch (box) {
     case GdiBox::A:
         if (checked) {
-            if (preprintedA || is1095)
+            if (preprintedA || coverage)
                 Uncheck({GdiBox::B, GdiBox::C, GdiBox::D, GdiBox::One, GdiBox::Two, GdiBox::FourUp});
             Uncheck({GdiBox::Summary, GdiBox::PressureSeal});
         }
@@ -181,7 +174,7 @@ void TGDIDlg::BoxClick(GdiBox box) {
     case GdiBox::One:
     case GdiBox::Two:
         if (checked) {
-            if (preprintedA || is1095) Uncheck({GdiBox::A});
+            if (preprintedA || coverage) Uncheck({GdiBox::A});
             Uncheck({GdiBox::FourUp, GdiBox::Summary, GdiBox::PressureSeal});
         }
         break;
@@ -193,18 +186,18 @@ void TGDIDlg::BoxClick(GdiBox box) {
         break;
     case GdiBox::PressureSeal: {
         const bool visible = !Box(GdiBox::PressureSeal).isHidden();
-        if (checked && visible && formName_ != "W-2C") {
+        if (checked && visible && !CopyVariantIs(GdiCopyVariant::WageCorrection)) {
             Uncheck({GdiBox::A, GdiBox::B, GdiBox::C, GdiBox::D, GdiBox::One, GdiBox::Two, GdiBox::FourUp,
                      GdiBox::Summary});
         }
-        if (GpbOffersIncludeId(formName_)) SetIncludeIdOption(checked && visible);
+        if (offersIncludeId) SetIncludeIdOption(checked && visible);
         break;
     }
     case GdiBox::Summary:
         if (checked) {
             Uncheck({GdiBox::A, GdiBox::B, GdiBox::C, GdiBox::D, GdiBox::One, GdiBox::Two, GdiBox::FourUp,
                      GdiBox::PressureSeal});
-            if (formName_ != "W-2" && formName_ != "W-2C") {
+            if (!CopyVariantIs(GdiCopyVariant::WageStatement) && !CopyVariantIs(GdiCopyVariant::WageCorrection)) {
                 chInfoCopy_->setEnabled(true);
                 shell::SetHint(*chInfoCopy_, substituteCopy_ ? kGdiSubCopyHint : kGpbInfoCopyHint);
             }
@@ -217,8 +210,7 @@ void TGDIDlg::BoxClick(GdiBox box) {
     case GdiBox::TwoInstructions: break;
     }
     // A pressure seal unchecked by another box takes its "Include ID #" away.
-    if (box != GdiBox::PressureSeal && !Checked(GdiBox::PressureSeal) && includeIdOption_ &&
-        GpbOffersIncludeId(formName_))
+    if (box != GdiBox::PressureSeal && !Checked(GdiBox::PressureSeal) && includeIdOption_ && offersIncludeId)
         SetIncludeIdOption(false);
     if (!Checked(GdiBox::Summary)) chInfoCopy_->setEnabled(false);
     UpdateInstructionBoxes();
@@ -238,7 +230,7 @@ void TGDIDlg::SsaApprovedClick() {
     GdiBoxState a;
     GdiBoxState summary;
     summary.Caption = platform::ui::FromQString(Box(GdiBox::Summary).text());
-    ApplySsaApproved(a, summary, approved);
+    if (copies_ != nullptr) ApplySsaApproved(*copies_, a, summary, approved);
     for (auto [box, state] : {std::pair{GdiBox::A, &a}, std::pair{GdiBox::Summary, &summary}}) {
         QCheckBox& check = Box(box);
         check.setText(platform::ui::ToQString(state->Caption));

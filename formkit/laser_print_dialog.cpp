@@ -150,10 +150,11 @@ void TLaserDlg::BuildControls() {
 
 // ---- Set-up.
 
-void TLaserDlg::SetupForForm(std::string_view formName) {
+void TLaserDlg::SetupForForm(std::string_view formName, const LaserFormCopies* copies) {
     formName_ = std::string(formName);
     chSuppressTIN_->setChecked(Services().Program.PrefTruncateSSN);
-    const LaserCopySetup setup = LayoutLaserCopies(formName_, OverlayFolder());
+    const LaserCopySetup setup =
+        copies != nullptr ? LayoutLaserCopies(formName_, *copies, OverlayFolder()) : LaserCopySetup{};
     if (setup.Known) {
         for (size_t i = 0; i < kLaserBoxCount; ++i) {
             const LaserBoxLayout& layout = setup.Boxes[i];

@@ -13,7 +13,7 @@
 //   TLaserDlg dlg(services, client, window);
 //   dlg.SetPrinterInfo(info);      // GetPrinterInfo(PrefLaserFormPrinter)
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm("W-2");
+//   dlg.SetupForForm(name, description.laserCopies);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.SetAutoRelease(PrefAutoRelease);
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });
@@ -68,11 +68,12 @@ public:
     // ---- Set-up, by the form window before the dialog is shown
     // (SetPrinterInfo, SetSingleRecord, SetPrintHandler: RawPrintDialog).
 
-    // The copy boxes of `formName` (laser_copy_layouts.h): captions and
+    // The copy boxes of form `formName` from its row `copies`
+    // (laser_copy_layouts.h, the description's laserCopies): captions and
     // overlay files; the truncate box from PrefTruncateSSN; then A and
     // Summary enabled, B to 4-up enabled exactly when they have an overlay
-    // file. A name without a layout changes no caption.
-    void SetupForForm(std::string_view formName);
+    // file. nullptr (a form without a PCL path) changes no caption.
+    void SetupForForm(std::string_view formName, const LaserFormCopies* copies);
     void SetCanMarkPrinted(bool flag);
     bool CanMarkPrinted() const noexcept { return canMarkPrinted_; }
     // Whether the printer is reset after each copy; "AUTO OFF" shows and

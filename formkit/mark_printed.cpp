@@ -32,8 +32,4 @@ bool MarkReturnPrinted(platform::TDataSet& returns, std::string_view printedColu
     }
 }
 
-bool MarkReturnPrinted(platform::TDataSet& returns, const std::function<void(std::string_view line)>& warn) {
-    return MarkReturnPrinted(returns, "Printed", warn);
-}
-
 } // namespace formkit

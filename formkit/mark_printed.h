@@ -28,8 +28,4 @@ std::string MarkPrintedFailureLine(std::string_view name, int32_t counter, std::
 bool MarkReturnPrinted(platform::TDataSet& returns, std::string_view printedColumn,
                        const std::function<void(std::string_view line)>& warn);
 
-// The same on the 1099 tables' printed column, for the image print loop
-// until it is handed its form's column.
-bool MarkReturnPrinted(platform::TDataSet& returns, const std::function<void(std::string_view line)>& warn);
-
 } // namespace formkit

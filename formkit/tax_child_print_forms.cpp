@@ -157,7 +157,7 @@ void TTaxChild::PrintFormsCommand() {
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
-    dialog.SetupForForm(formName_);
+    dialog.SetupForForm(formName_, GdiCopiesOf(form_));
     dialog.SetCanMarkPrinted(returns.CanModify() && !form_.roles.printed.empty());
     const auto offset = [](const datamodel::FormOffsets& offsets, std::size_t index) {
         return index < offsets.size() ? static_cast<float>(offsets[index]) : 0.0F;
@@ -206,6 +206,7 @@ void TTaxChild::PrintFormsCommand() {
         .Fields = fields_,
         .Caption = platform::ui::FromQString(windowTitle()),
         .Layout = layout,
+        .Roles = form_.roles,
         .RecordTokens = [this](const TGDIDlg& shown) { return FormRecordTokens(*this, shown); },
         .DrawPreprinted =
             [this, &dialog](FormPrinter& printer, int32_t slot) { DrawPreprintedReturn(*this, printer, dialog, slot); },

@@ -406,7 +406,7 @@ public:
         info.ServerName = "LOCAL";
         info.PortName = "USB001";
         dialog_->SetPrinterInfo(info);
-        dialog_->SetupForForm("1099-NEC");
+        dialog_->SetupForForm("1099-NEC", *forms::misc_nec::kNecDescription.gdiCopies);
         dialog_->SetCanMarkPrinted(true);
         dialog_->show();
         QCoreApplication::processEvents();

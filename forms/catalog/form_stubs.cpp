@@ -3,6 +3,7 @@
 #include "forms/catalog/form_stubs.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "forms/catalog/form_stub_copies.h"
 #include "forms/fire_lists/fire_lists.h"
 #include "forms/misc_nec/form1099_roles.h"
 
@@ -61,6 +62,14 @@ constexpr formkit::FormDescription Stub(int formType, std::string_view className
             .sheetLayout = sheet};
 }
 
+// `form` with the copies `gdi` and `laser` of its print dialogs.
+constexpr formkit::FormDescription WithCopies(formkit::FormDescription form, const formkit::GdiFormCopies& gdi,
+                                              const formkit::LaserFormCopies* laser) {
+    form.gdiCopies = &gdi;
+    form.laserCopies = laser;
+    return form;
+}
+
 // `form` with the columns by role `roles` in place of the 1099 family's.
 constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, const formkit::RoleColumns& roles) {
     form.roles = roles;
@@ -69,47 +78,49 @@ constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, cons
 
 } // namespace
 
-constexpr formkit::FormDescription kDivStub = Stub(2, "TqlDIVI", "recipient", "1");
-constexpr formkit::FormDescription kIntStub = Stub(3, "TqlINT", "recipient", "6");
-constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
-constexpr formkit::FormDescription kOidStub = Stub(5, "TqlOID", "recipient", "D");
-constexpr formkit::FormDescription kPatrStub = Stub(6, "TqlPATR", "recipient", "7");
+constexpr formkit::FormDescription kDivStub = WithCopies(Stub(2, "TqlDIVI", "recipient", "1"), kDivGdiCopies, &kDivLaserCopies);
+constexpr formkit::FormDescription kIntStub = WithCopies(Stub(3, "TqlINT", "recipient", "6"), kIntGdiCopies, &kIntLaserCopies);
+constexpr formkit::FormDescription kKStub = WithCopies(Stub(4, "TqlK", "payee", "MC"), kKGdiCopies, &kKLaserCopies);
+constexpr formkit::FormDescription kOidStub = WithCopies(Stub(5, "TqlOID", "recipient", "D"), kOidGdiCopies, &kOidLaserCopies);
+constexpr formkit::FormDescription kPatrStub = WithCopies(Stub(6, "TqlPATR", "recipient", "7"), kPatrGdiCopies, &kPatrLaserCopies);
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
                                       .fireFields = fire_lists::kForm1099AFire.fields,
                                       .searchEditBox = "Acquired",
                                       .locateGrid = {"Borrower's Name", 25, 20},
-                                      .sheetLayout = &kASheet};
+                                      .sheetLayout = &kASheet,
+                                      .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
-                                      .sheetLayout = &kStubSheet};
-constexpr formkit::FormDescription kCStub = Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet);
-constexpr formkit::FormDescription kCapStub = Stub(10, "TqlCAP", "shareholder", "P");
-constexpr formkit::FormDescription kGStub = Stub(11, "TqlG", "recipient", "F");
-constexpr formkit::FormDescription kQStub = Stub(12, "TqlQ", "recipient", "Q");
-constexpr formkit::FormDescription kRStub = Stub(13, "TqlR", "recipient", "9");
-constexpr formkit::FormDescription kSStub = Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
-                                                  &kSSheet);
-constexpr formkit::FormDescription kLtcStub = Stub(15, "TqlLTC", "policyholder", "T");
-constexpr formkit::FormDescription kSaStub = Stub(16, "TqlMSA", "recipient", "M");
-constexpr formkit::FormDescription k1098Stub = Stub(17, "TqlT98", "payer", "3");
-constexpr formkit::FormDescription k1098CStub = Stub(18, "TqlT98C", "donor", "X");
-constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
-constexpr formkit::FormDescription k1098FStub = WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount);
-constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
-constexpr formkit::FormDescription k3921Stub = Stub(22, "Tql3921", "employee", "N");
-constexpr formkit::FormDescription k3922Stub = Stub(23, "Tql3922", "employee", "Z");
-constexpr formkit::FormDescription k5498Stub = Stub(24, "Tql5498", "participant", "L");
-constexpr formkit::FormDescription k5498EsaStub = Stub(25, "Tql5498ESA", "beneficiary", "V");
-constexpr formkit::FormDescription k5498SaStub = Stub(26, "Tql5498MSA", "participant", "K");
-constexpr formkit::FormDescription kW2Stub = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription kW2cStub = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
-constexpr formkit::FormDescription k1095BStub = WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription k1095CStub = WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles);
+                                      .sheetLayout = &kStubSheet,
+                                      .gdiCopies = &kBGdiCopies, .laserCopies = &kBLaserCopies};
+constexpr formkit::FormDescription kCStub = WithCopies(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kCGdiCopies, &kCLaserCopies);
+constexpr formkit::FormDescription kCapStub = WithCopies(Stub(10, "TqlCAP", "shareholder", "P"), kCapGdiCopies, &kCapLaserCopies);
+constexpr formkit::FormDescription kGStub = WithCopies(Stub(11, "TqlG", "recipient", "F"), kGGdiCopies, &kGLaserCopies);
+constexpr formkit::FormDescription kQStub = WithCopies(Stub(12, "TqlQ", "recipient", "Q"), kQGdiCopies, &kQLaserCopies);
+constexpr formkit::FormDescription kRStub = WithCopies(Stub(13, "TqlR", "recipient", "9"), kRGdiCopies, &kRLaserCopies);
+constexpr formkit::FormDescription kSStub = WithCopies(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
+                                                  &kSSheet), kSGdiCopies, &kSLaserCopies);
+constexpr formkit::FormDescription kLtcStub = WithCopies(Stub(15, "TqlLTC", "policyholder", "T"), kLtcGdiCopies, &kLtcLaserCopies);
+constexpr formkit::FormDescription kSaStub = WithCopies(Stub(16, "TqlMSA", "recipient", "M"), kSaGdiCopies, &kSaLaserCopies);
+constexpr formkit::FormDescription k1098Stub = WithCopies(Stub(17, "TqlT98", "payer", "3"), k1098GdiCopies, &k1098LaserCopies);
+constexpr formkit::FormDescription k1098CStub = WithCopies(Stub(18, "TqlT98C", "donor", "X"), k1098CGdiCopies, &k1098CLaserCopies);
+constexpr formkit::FormDescription k1098EStub = WithCopies(Stub(19, "TqlT98E", "borrower", "2"), k1098EGdiCopies, &k1098ELaserCopies);
+constexpr formkit::FormDescription k1098FStub = WithCopies(WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), k1098FGdiCopies, nullptr);
+constexpr formkit::FormDescription k1098TStub = WithCopies(Stub(21, "TqlT98T", "student", "8"), k1098TGdiCopies, &k1098TLaserCopies);
+constexpr formkit::FormDescription k3921Stub = WithCopies(Stub(22, "Tql3921", "employee", "N"), k3921GdiCopies, &k3921LaserCopies);
+constexpr formkit::FormDescription k3922Stub = WithCopies(Stub(23, "Tql3922", "employee", "Z"), k3922GdiCopies, &k3922LaserCopies);
+constexpr formkit::FormDescription k5498Stub = WithCopies(Stub(24, "Tql5498", "participant", "L"), k5498GdiCopies, &k5498LaserCopies);
+constexpr formkit::FormDescription k5498EsaStub = WithCopies(Stub(25, "Tql5498ESA", "beneficiary", "V"), k5498EsaGdiCopies, &k5498EsaLaserCopies);
+constexpr formkit::FormDescription k5498SaStub = WithCopies(Stub(26, "Tql5498MSA", "participant", "K"), k5498SaGdiCopies, &k5498SaLaserCopies);
+constexpr formkit::FormDescription kW2Stub = WithCopies(WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles), kW2GdiCopies, &kW2LaserCopies);
+constexpr formkit::FormDescription kW2cStub = WithCopies(WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles), kW2cGdiCopies, &kW2cLaserCopies);
+constexpr formkit::FormDescription kW2gStub = WithCopies(Stub(29, "TqlW2G", "winner", "W"), kW2gGdiCopies, &kW2gLaserCopies);
+constexpr formkit::FormDescription k1095BStub = WithCopies(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles), k1095BGdiCopies, nullptr);
+constexpr formkit::FormDescription k1095CStub = WithCopies(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), k1095CGdiCopies, nullptr);
 
 } // namespace forms::catalog

@@ -11,6 +11,9 @@
 #include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
 #include "formkit/form_sheet_layout.h"
+#include "formkit/gdi_copy_layouts.h"
+#include "formkit/laser_copy_layouts.h"
+#include "forms/misc_nec/misc_nec_copy_captions.h"
 
 namespace forms::misc_nec {
 namespace {
@@ -177,6 +180,32 @@ constexpr std::string_view kMiscRollAmounts[] = {
 // Two copies to a sheet.
 constexpr formkit::FormSheetLayout kMiscSheet{};
 
+// The copies of the GDI print dialog: one form a slot, B with its
+// instructions a sheet, the 3-up sheet of three images and the letter
+// mailer of three.
+constexpr formkit::GdiFormCopies kMiscGdiCopies{
+    .B = {kMiscNecCopyB, "MISB", true},
+    .BInstructions = {{}, "MISI"},
+    .C = {kMiscNecCopyC, "MISC"},
+    .One = {kMiscNecCopy1, "MIS1"},
+    .Two = {kMiscNecCopy2, "MIS2"},
+    .FourUp = {kMiscNecThreeUp, "MISB3,MIS23,3UPSTUB,LM3BL", false, {.images = formkit::SheetImages::Three}},
+    .PressureSeal = {{}, "MISB3,MIS23,LTRPSEALMN", false, {.pressureSealImages = 3}},
+    .TagOnCopy2 = {kMiscNecTagOnCopy2, "MIS2"},
+    .FourUpLabel = kMiscNecThreeUpLabel,
+    .OffersIncludeId = true,
+};
+
+// The copies of the PCL print dialog.
+constexpr formkit::LaserFormCopies kMiscLaserCopies{
+    .B = {kMiscNecCopyB, "MISB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "MISBI.OVR"},
+    .C = {kMiscNecCopyC, "MISC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "MIS1.OVR"},
+    .Two = {kMiscNecCopy2, "MIS2.OVR"},
+    .InstructionsAvailable = true,
+};
+
 } // namespace
 
 const formkit::FormDescription kMiscDescription{
@@ -210,6 +239,8 @@ const formkit::FormDescription kMiscDescription{
     .registerListing = kMiscNecRegisterListing,
     .rollForward = {.own = kMiscRollOwn, .amounts = kMiscRollAmounts},
     .sheetLayout = &kMiscSheet,
+    .gdiCopies = &kMiscGdiCopies,
+    .laserCopies = &kMiscLaserCopies,
 };
 
 } // namespace forms::misc_nec

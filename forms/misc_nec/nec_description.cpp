@@ -11,6 +11,9 @@
 #include "forms/misc_nec/misc_nec_window_answers.h"
 #include "forms/misc_nec/recipient_boxes.h"
 #include "formkit/form_sheet_layout.h"
+#include "formkit/gdi_copy_layouts.h"
+#include "formkit/laser_copy_layouts.h"
+#include "forms/misc_nec/misc_nec_copy_captions.h"
 
 namespace forms::misc_nec {
 namespace {
@@ -111,6 +114,22 @@ constexpr formkit::FormSheetLayout kNecSheet{.SlotsPerPage = 3,
                                              .ThirdImage = "NECFILE",
                                              .TypeBoxColumn = 20.25F};
 
+// The copies of the GDI print dialog: one form a slot, B with its
+// instructions a sheet, the 3-up sheet of three images and the letter
+// mailer of three.
+constexpr formkit::GdiFormCopies kNecGdiCopies{
+    .B = {kMiscNecCopyB, "NECB", true},
+    .BInstructions = {{}, "NECI"},
+    .C = {kMiscNecCopyC, "NECC"},
+    .One = {kMiscNecCopy1, "NEC1"},
+    .Two = {kMiscNecCopy2, "NEC2"},
+    .FourUp = {kMiscNecThreeUp, "NECB,NEC2,3UPSTUB,NECLM3BL", false, {.images = formkit::SheetImages::Three}},
+    .PressureSeal = {{}, "NECB,NEC2,LTRPSEALMN", false, {.pressureSealImages = 3}},
+    .TagOnCopy2 = {kMiscNecTagOnCopy2, "NEC2"},
+    .FourUpLabel = kMiscNecThreeUpLabel,
+    .OffersIncludeId = true,
+};
+
 } // namespace
 
 const formkit::FormDescription kNecDescription{
@@ -144,6 +163,7 @@ const formkit::FormDescription kNecDescription{
     .registerListing = kMiscNecRegisterListing,
     .rollForward = {.amounts = kNecRollAmounts},
     .sheetLayout = &kNecSheet,
+    .gdiCopies = &kNecGdiCopies,
 };
 
 } // namespace forms::misc_nec

@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -138,15 +139,17 @@ protected:
         returns_->Open();
     }
 
-    // Shows the dialog for 1099-NEC on `printer` with the job loop behind
-    // Print.
-    void Bind(std::string_view printer = kLaserPrinter) {
-        Show("1099-NEC", printer);
+    // Shows the dialog for 1099-NEC (or the test form `form`) on `printer`
+    // with the job loop behind Print.
+    void Bind(std::string_view printer = kLaserPrinter,
+              const FormDescription& form = qytest::kTestFormDescription) {
+        Show(datamodel::FormTypeByNumber(form.formType)->FormName, *form.gdiCopies, printer);
         source_ = std::make_unique<FormPrintSource>(FormPrintSource{
             .Returns = *returns_,
             .Fields = fields_,
             .Caption = std::string(kJobCaption),
-            .Layout = *qytest::kTestFormDescription.sheetLayout,
+            .Layout = *form.sheetLayout,
+            .Roles = form.roles,
             .RecordTokens =
                 [this](const TGDIDlg& dialog) {
                     const std::string who =
@@ -170,7 +173,9 @@ protected:
                     loads_.push_back(std::string(id) + (returns_->FieldByName("Printed").AsBoolean() ? "+" : ""));
                     if (atLoad_) atLoad_();
                     if (id == missingId_) return false;
-                    image.LoadFromBytes(JobSampleImage());
+                    // A strip between forms has no token.
+                    image.LoadFromBytes(id.ends_with("DNC") ? platform::print::MetafileWriter(7.3, 0.1665).Finish()
+                                                            : JobSampleImage());
                     return true;
                 },
         });
@@ -468,6 +473,129 @@ TEST_F(FormPrintJobTest, EncryptedCopiesAreOneProtectedFilePerRecipientWithTheir
     EXPECT_EQ(html.find("ANN <&>"), std::string::npos);
     EXPECT_TRUE(index.empty());
     EXPECT_EQ(resets, 1);
+}
+
+
+// A form image placed on a sheet: the token's word and the panel (inches
+// from the sheet's corner) it must lie in.
+struct PlacedWord {
+    std::string text;
+    SheetPanel panel;
+};
+
+// Each copy of the test form whose sheet is of its own kind, over four
+// returns, as the job loop lays it out: the paper, the images of each
+// sheet in their panels (read back from the PDF), and the images played
+// (strips and empty forms have no token to read, the loads show them).
+TEST_F(FormPrintJobTest, EachCopyIsLaidOutOnTheSheetItsDescriptionGives) {
+    constexpr double kLetterHeight = 11 * 72;
+    constexpr double kLegalHeight = 14 * 72;
+    const FormSheetLayout& layout = *qytest::kTestBoxesFormDescription.sheetLayout;
+    const double slot = 11.0 / layout.SlotsPerPage;
+    const auto inSlot = [&](int32_t n) {
+        return SheetPanel{layout.First.X, slot * n + layout.First.Y, layout.First.Width, layout.First.Height};
+    };
+    const auto secondInSlot = [&](int32_t n) {
+        return SheetPanel{layout.Second.X, slot * n + layout.Second.Y, layout.Second.Width, layout.Second.Height};
+    };
+    const auto times = [](const Names& names, int count) {
+        Names all;
+        for (int i = 0; i < count; ++i) all.insert(all.end(), names.begin(), names.end());
+        return all;
+    };
+    const auto quarters = [&](const std::string& who) {
+        std::vector<PlacedWord> words;
+        for (const SheetPanel& panel : layout.Quarters) words.push_back({who, panel});
+        return words;
+    };
+    const auto mailer = [&](const std::string& who) {
+        std::vector<PlacedWord> words;
+        for (const SheetPanel& panel : layout.PressureSeal) words.push_back({who, panel});
+        return words;
+    };
+    struct Case {
+        const char* what;
+        std::vector<GdiBox> boxes;
+        double pageHeight;
+        std::vector<std::vector<PlacedWord>> pages;
+        Names loads;
+    };
+    const std::vector<Case> cases = {
+        {"drawn copy A: three to a sheet, the strip below each form with a form below it",
+         {GdiBox::A},
+         kLetterHeight,
+         {{{"A:A1", inSlot(0)}, {"A:A2", inSlot(1)}, {"A:A3", inSlot(2)}},
+          {{"A:A4", inSlot(0)}}},
+         {"BOXA", "BOXADNC", "BOXA", "BOXADNC", "BOXA", "BOXA", "BOXADNC"}},
+        {"copy B and its instructions: one return a sheet",
+         {GdiBox::B, GdiBox::BInstructions},
+         kLetterHeight,
+         {{{"B:A1", inSlot(0)}, {"B:A1", secondInSlot(1)}},
+          {{"B:A2", inSlot(0)}, {"B:A2", secondInSlot(1)}},
+          {{"B:A3", inSlot(0)}, {"B:A3", secondInSlot(1)}},
+          {{"B:A4", inSlot(0)}, {"B:A4", secondInSlot(1)}}},
+         times({"BOXB", "BOXI"}, 4)},
+        {"copy C: the last sheet filled up with empty forms",
+         {GdiBox::C},
+         kLetterHeight,
+         {{{"C:A1", inSlot(0)}, {"C:A2", inSlot(1)}, {"C:A3", inSlot(2)}}, {{"C:A4", inSlot(0)}}},
+         times({"BOXC"}, 6)},
+        {"the 2 x 2 sheet: four images of a return in the quarters",
+         {GdiBox::FourUp},
+         kLetterHeight,
+         {quarters("4UP:A1"), quarters("4UP:A2"), quarters("4UP:A3"), quarters("4UP:A4")},
+         times({"BOXB", "BOXC", "BOXB", "BOXC"}, 4)},
+        {"the mailer: legal paper, three images of a return",
+         {GdiBox::PressureSeal},
+         kLegalHeight,
+         {mailer("Seal:A1"), mailer("Seal:A2"), mailer("Seal:A3"), mailer("Seal:A4")},
+         times({"BOXI", "BOXB", "LEGPSEAL"}, 4)},
+    };
+    Store({"A1", "A2", "A3", "A4"});
+    // One case; a failed assertion ends the case, not the table.
+    const auto run = [&](const Case& c) {
+        loads_.clear();
+        Bind(kLaserPrinter, qytest::kTestBoxesFormDescription);
+        for (GdiBox box : c.boxes) Click(dialog_->Box(box));
+        Click(dialog_->PrintButton());
+        ASSERT_EQ(Message(), "Total returns printed for each designated form: 4");
+        std::vector<std::string> jobs;
+        for (const auto& entry : std::filesystem::directory_iterator(jobs_.Path())) jobs.push_back(entry.path());
+        ASSERT_EQ(jobs.size(), 1U);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(jobs[0]);
+        ASSERT_EQ(pages.size(), c.pages.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            EXPECT_NEAR(pages[p].Width, 8.5 * 72, 0.5);
+            EXPECT_NEAR(pages[p].Height, c.pageHeight, 0.5);
+            std::vector<test_pdf::Word> words;
+            for (const test_pdf::Word& word : pages[p].Words)
+                if (word.Text.find(':') != std::string::npos) words.push_back(word);
+            // Top to bottom, left to right within a row of panels.
+            std::sort(words.begin(), words.end(), [](const test_pdf::Word& a, const test_pdf::Word& b) {
+                return std::abs(a.YMin - b.YMin) > 36 ? a.YMin < b.YMin : a.XMin < b.XMin;
+            });
+            ASSERT_EQ(words.size(), c.pages[p].size());
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                const PlacedWord& expected = c.pages[p][w];
+                SCOPED_TRACE(expected.text);
+                EXPECT_EQ(words[w].Text, expected.text);
+                const SheetPanel& panel = expected.panel;
+                EXPECT_GE(words[w].XMin, panel.X * 72 - 1);
+                EXPECT_LE(words[w].XMax, (panel.X + panel.Width) * 72 + 1);
+                EXPECT_GE(words[w].YMin, panel.Y * 72 - 1);
+                EXPECT_LE(words[w].YMax, (panel.Y + panel.Height) * 72 + 1);
+            }
+        }
+        EXPECT_EQ(loads_, c.loads);
+        // The printer is back on its own paper after the run.
+        EXPECT_EQ(services_.printer->PaperSize(), platform::print::DMPAPER_LETTER);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c);
+        for (const auto& entry : std::filesystem::directory_iterator(jobs_.Path())) std::filesystem::remove(entry);
+    }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 // windows the dialog opens, pointing at a box.
 #pragma once
 
+#include "datamodel/form_registry.h"
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
+#include "formkit/form_catalog.h"
 #include "formkit/gdi_print_dialog.h"
 #include "platform/print/printer_description.h"
 #include "platform/ui/dialogs.h"
@@ -40,6 +42,9 @@
 #include <vector>
 
 namespace formkit::testing {
+
+// The test executable's catalog of forms (fixture_form_catalog.cpp).
+const FormCatalog& FixtureFormCatalog() noexcept;
 
 // The boxes by a short name, for tables of cases.
 inline const char* GdiBoxName(GdiBox box) {
@@ -97,9 +102,24 @@ protected:
         return GdiClientInfo{"0001 ", "Harbor Point Bookkeeping", "Ana Ruiz", "555-0100", "2024", clientNotes_};
     }
 
-    // The dialog as a form window makes it for `form`, on `printer`, not
-    // yet shown.
+    // The copies of `form` as this executable's catalog of forms describes
+    // them (FixtureFormCatalog); a form it lacks fails the test.
+    static const GdiFormCopies& CopiesOf(std::string_view form) {
+        const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
+        if (description != nullptr && description->gdiCopies != nullptr) return *description->gdiCopies;
+        ADD_FAILURE() << "the catalog has no print dialog copies of " << form;
+        static const GdiFormCopies kNone{};
+        return kNone;
+    }
+
+    // The dialog as a form window makes it for `form` (its copies from the
+    // catalog's description), on `printer`, not yet shown.
     TGDIDlg& Make(std::string_view form, std::string_view printer = kLaserPrinter, bool canMarkPrinted = true) {
+        return Make(form, CopiesOf(form), printer, canMarkPrinted);
+    }
+    // The same with the copies `copies`.
+    TGDIDlg& Make(std::string_view form, const GdiFormCopies& copies, std::string_view printer = kLaserPrinter,
+                  bool canMarkPrinted = true) {
         dialog_.reset();
         dialog_ = std::make_unique<TGDIDlg>(DialogServices(), Client());
         datamodel::TPrinterInfo info;
@@ -110,14 +130,17 @@ protected:
         dialog_->SetPrinterInfo(info);
         dialog_->SetTerritoryCode(territory_);
         dialog_->SetTagOnCopy2(tagOnCopy2_);
-        dialog_->SetupForForm(form);
+        dialog_->SetupForForm(form, copies);
         dialog_->SetCanMarkPrinted(canMarkPrinted);
         return *dialog_;
     }
 
     // Made and shown (not modally: the test goes on while it is open).
     TGDIDlg& Show(std::string_view form, std::string_view printer = kLaserPrinter) {
-        TGDIDlg& dialog = Make(form, printer);
+        return Show(form, CopiesOf(form), printer);
+    }
+    TGDIDlg& Show(std::string_view form, const GdiFormCopies& copies, std::string_view printer = kLaserPrinter) {
+        TGDIDlg& dialog = Make(form, copies, printer);
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         return dialog;

@@ -91,6 +91,9 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
                                   .returnTypeCode = "6", .locateGrid = {.nameTitle = "Recipient's Name"}};
     const FormDescription noGridTitle{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
                                       .returnTypeCode = "6", .sheetLayout = &kSheet};
+    const FormDescription noCopies{.formType = 3, .className = "TqlINT", .recordNoun = "recipient",
+                                   .returnTypeCode = "6", .locateGrid = {.nameTitle = "Recipient's Name"},
+                                   .sheetLayout = &kSheet};
     const std::vector<FormTable> lackingC = {
         {"copies", [](std::string_view) { return true; }},
         {"test rows", [](std::string_view name) { return name != "1099-C"; }},
@@ -108,6 +111,8 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
          "The description of form 1099-INT has no sheet layout"},
         {"a description without the locate grid's title", {&noGridTitle}, {},
          "The description of form 1099-INT has no search grid name title"},
+        {"a description without the print dialog's copies", {&noCopies}, {},
+         "The description of form 1099-INT has no print dialog copies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,7 +85,10 @@ std::vector<std::vector<std::string>> ImagesCopies(std::string_view formName) {
     for (const bool tag : {false, true}) {
         GdiLayoutOptions options;
         options.TagOnCopy2 = tag;
-        const GdiCopySetup setup = LayoutCopies(formName, options);
+        const FormDescription* form =
+            forms::ProgramFormCatalog().ByType(datamodel::FindFormTypeByName(formName));
+        if (form == nullptr) throw std::invalid_argument("no form " + std::string(formName));
+        const GdiCopySetup setup = LayoutCopies(formName, GdiCopiesOf(*form), options);
         EXPECT_TRUE(setup.Known) << formName;
         std::vector<std::string> b = ImagesSplit(setup.Box(GdiBox::B).Hint);
         for (const std::string& id : ImagesSplit(setup.Box(GdiBox::BInstructions).Hint)) b.push_back(id);
@@ -212,7 +215,7 @@ TEST_F(MiscNecFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
             EXPECT_TRUE(own.insert(std::string(token.name)).second) << token.name << " listed twice";
             EXPECT_FALSE(commonSet.contains(std::string(token.name))) << token.name << " shadows a common token";
         }
-        const GdiCopySetup setup = LayoutCopies(form.Name, GdiLayoutOptions());
+        const GdiCopySetup setup = LayoutCopies(form.Name, GdiCopiesOf(form.Description), GdiLayoutOptions());
         const std::vector<std::string> threeUp = ImagesSplit(setup.Box(GdiBox::FourUp).Hint);
         const std::vector<std::string> seal = ImagesSplit(setup.Box(GdiBox::PressureSeal).Hint);
         ASSERT_EQ(threeUp.size(), 4U);

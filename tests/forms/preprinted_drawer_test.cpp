@@ -577,7 +577,7 @@ protected:
         };
         auto dialog = std::make_unique<TGDIDlg>(dialogServices,
                                                 GdiClientInfo{.Id = kClient, .Name = "HARBOR POINT LLC", .Contact = "", .Telephone = "", .TaxYear = "2024", .Notes = ""}, &form);
-        dialog->SetupForForm(form.FormName());
+        dialog->SetupForForm(form.FormName(), GdiCopiesOf(form.Description()));
         dialog->SetCopyAColOffset(0.5F);
         dialog->SetCopyARowOffset(0.25F);
         dialog->Box(GdiBox::A).setChecked(true);

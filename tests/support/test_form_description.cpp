@@ -2,6 +2,7 @@
 #include "tests/support/test_form_description.h"
 
 #include "formkit/form_sheet_layout.h"
+#include "formkit/gdi_copy_layouts.h"
 
 namespace qytest {
 namespace {
@@ -69,6 +70,22 @@ constexpr formkit::FormSheetLayout kTestSheet{.SlotsPerPage = 3,
                                               .TypeBoxColumn = 20.25F};
 constexpr std::string_view kTestRollAmounts[] = {"Nonemployee", "DirectSalesIndicator"};
 
+// The copies of the print dialog: the 1099-NEC's images, one form a slot,
+// the 3-up sheet and the letter mailer.
+constexpr formkit::GdiFormCopies kTestCopies{
+    .B = {"Copy &B for Recipient", "NECB", true},
+    .BInstructions = {{}, "NECI"},
+    .C = {"Copy &C for Payer", "NECC"},
+    .One = {"Copy &1 for State", "NEC1"},
+    .Two = {"Copy &2 for Recipient's State Return", "NEC2"},
+    .FourUp = {"&3-UP (B/2/MAIL STUB)", "NECB,NEC2,3UPSTUB,NECLM3BL", false,
+               {.images = formkit::SheetImages::Three}},
+    .PressureSeal = {{}, "NECB,NEC2,LTRPSEALMN", false, {.pressureSealImages = 3}},
+    .TagOnCopy2 = {"Tag on Copy 2", "NEC2"},
+    .FourUpLabel = "3UP",
+    .OffersIncludeId = true,
+};
+
 } // namespace
 
 const formkit::FormDescription kTestFormDescription{
@@ -96,6 +113,7 @@ const formkit::FormDescription kTestFormDescription{
                         .SecondTinNotice = true},
     .rollForward = {.amounts = kTestRollAmounts},
     .sheetLayout = &kTestSheet,
+    .gdiCopies = &kTestCopies,
 };
 
 namespace {
@@ -165,6 +183,25 @@ constexpr formkit::FieldDefault kBoxesDefaults[] = {
 };
 constexpr std::string_view kBoxesSummed[] = {"Interest", "Refund"};
 
+// Three forms to a sheet.
+constexpr formkit::FormSheetLayout kBoxesSheet{.SlotsPerPage = 3,
+                                               .First = {0.5, 0.35, 7.3, 3.2},
+                                               .Second = {0.5, 0.35, 7.5, 3.0}};
+// The copies of the print dialog, each on a sheet of its own kind: drawn
+// Copy A with the strip between its forms, B with its instructions page,
+// C filling its last sheet with empty forms, the 2 x 2 sheet and the
+// legal-size mailer.
+constexpr formkit::GdiFormCopies kBoxesCopies{
+    .A = {{}, "BOXA", false, {.strip = "BOXADNC"}},
+    .B = {"Copy &B for Borrower", "BOXB", true},
+    .BInstructions = {{}, "BOXI"},
+    .C = {"Copy &C for Lender", "BOXC", false, {.trailingBlank = true}},
+    .FourUp = {"&4-UP (B-C-B-C)", "BOXB,BOXC,BOXB,BOXC", true, {.images = formkit::SheetImages::TwoByTwo}},
+    .PressureSeal = {{}, "BOXI,BOXB,LEGPSEAL", false,
+                     {.paper = formkit::Paper::Legal, .pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
 } // namespace
 
 const formkit::FormDescription kTestBoxesFormDescription{
@@ -179,6 +216,8 @@ const formkit::FormDescription kTestBoxesFormDescription{
     .summedAmounts = kBoxesSummed,
     .rules = kBoxesRules,
     .secondAddress = &kBoxesLender,
+    .sheetLayout = &kBoxesSheet,
+    .gdiCopies = &kBoxesCopies,
 };
 
 } // namespace qytest

@@ -13,7 +13,10 @@
 // latest date and remembered value, a whole-number, a floating and a year
 // box, a client-column box, a computed box, a box shown only for a CFSP
 // client, an exclusive pair of check boxes, a second address block, a
-// required date and a detail amount that must not exceed its total.
+// required date and a detail amount that must not exceed its total. Its
+// print dialog's copies each lie on a sheet of another kind (the Copy A
+// strip, an instructions page, empty forms filling the last sheet, 2 x 2,
+// the legal-size mailer).
 //
 // Constant data; any thread.
 #pragma once

@@ -5,9 +5,11 @@
 // files per form, the exclusions between copies, the copies handed to the
 // job loop one by one, PREPRINTED, INSTRUCTIONS, "AUTO OFF", truncation),
 // with pictures of both.
+#include "datamodel/form_registry.h"
 #include "datamodel/printer_routines.h"
 #include "datamodel/program_values.h"
 #include "formkit/dot_matrix_print_dialog.h"
+#include "formkit/form_catalog.h"
 #include "formkit/laser_print_dialog.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
@@ -39,6 +41,10 @@
 #include <vector>
 
 namespace formkit::testing {
+
+// The test executable's catalog of forms (fixture_form_catalog.cpp).
+const FormCatalog& FixtureFormCatalog() noexcept;
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -107,7 +113,8 @@ protected:
         laser_ = std::make_unique<TLaserDlg>(Services(), Client());
         laser_->SetPrinterInfo(Printer(kLaserPrinter));
         laser_->SetSingleRecord(0);
-        laser_->SetupForForm(form);
+        const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
+        laser_->SetupForForm(form, description != nullptr ? description->laserCopies : nullptr);
         laser_->SetCanMarkPrinted(canMarkPrinted);
         laser_->SetAutoRelease(autoRelease);
         laser_->show();

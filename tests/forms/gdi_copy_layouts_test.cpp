@@ -1,13 +1,18 @@
 // The copy layouts of the GDI print dialog as data: every form the form
-// windows print computer-drawn has a layout whose boxes agree with
-// themselves, and the rows and options that differ from the common case
-// (tags, drawn Copy A, the W-2 and its territories, the 1095 placeholders)
-// give the copies the printed forms need.
+// windows print computer-drawn has copies in its description whose boxes
+// agree with themselves, and the rows and options that differ from the
+// common case (tags, drawn Copy A, the W-2 and its territories, the 1095
+// placeholders) give the copies the printed forms need.
 #include "formkit/gdi_copy_layouts.h"
+
+#include "datamodel/form_registry.h"
+#include "formkit/form_catalog_checks.h"
+#include "forms/catalog/program_form_catalog.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +30,23 @@ const std::vector<std::string_view> kGclAllForms = {
 
 const GdiBoxState& BoxOf(const GdiCopySetup& setup, GdiBox box) { return setup.Box(box); }
 
+// The description of `form` in the program's catalog.
+const FormDescription& DescriptionOf(std::string_view form) {
+    const FormDescription* description =
+        forms::ProgramFormCatalog().ByType(datamodel::FindFormTypeByName(form));
+    if (description == nullptr) throw std::runtime_error("no description of " + std::string(form));
+    return *description;
+}
+
+// The layout of `form` from its description's copies.
+GdiCopySetup Layout(std::string_view form, const GdiLayoutOptions& options) {
+    return LayoutCopies(form, GdiCopiesOf(DescriptionOf(form)), options);
+}
+
 TEST(GdiCopyLayoutsTest, EveryFormHasALayoutWhoseBoxesAgreeWithThemselves) {
     for (std::string_view form : kGclAllForms) {
         SCOPED_TRACE(std::string(form));
-        const GdiCopySetup setup = LayoutCopies(form, {});
+        const GdiCopySetup setup = Layout(form, {});
         ASSERT_TRUE(setup.Known);
         EXPECT_TRUE(BoxOf(setup, GdiBox::A).Enabled);
         EXPECT_TRUE(BoxOf(setup, GdiBox::Summary).Enabled);
@@ -65,10 +83,15 @@ TEST(GdiCopyLayoutsTest, EveryFormHasALayoutWhoseBoxesAgreeWithThemselves) {
     }
 }
 
-TEST(GdiCopyLayoutsTest, AFormWithoutALayoutChangesNothing) {
-    EXPECT_FALSE(LayoutCopies("1099-XYZ", {}).Known);
-    EXPECT_FALSE(LayoutCopies("1099-misc", {}).Known) << "names are compared exactly";
-    EXPECT_FALSE(LayoutCopies("", {}).Known);
+TEST(GdiCopyLayoutsTest, AFormWithoutCopiesIsNamedWhenItsCopiesAreAskedFor) {
+    FormDescription noCopies = DescriptionOf("1099-INT");
+    noCopies.gdiCopies = nullptr;
+    try {
+        GdiCopiesOf(noCopies);
+        ADD_FAILURE() << "no error";
+    } catch (const EFormCatalogGap& error) {
+        EXPECT_EQ(error.Message(), "The description of form 1099-INT has no print dialog copies");
+    }
 }
 
 struct BoxCase {
@@ -175,7 +198,7 @@ TEST(GdiCopyLayoutsTest, TheCopiesThatDifferFromTheCommonCase) {
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const GdiCopySetup setup = LayoutCopies(c.form, c.options);
+        const GdiCopySetup setup = Layout(c.form, c.options);
         const GdiBoxState& state = setup.Box(c.box);
         EXPECT_EQ(state.Caption, c.caption);
         EXPECT_EQ(state.Hint, c.hint);
@@ -185,12 +208,12 @@ TEST(GdiCopyLayoutsTest, TheCopiesThatDifferFromTheCommonCase) {
 }
 
 TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
-    const GdiCopySetup cap = LayoutCopies("1099-CAP", {});
+    const GdiCopySetup cap = Layout("1099-CAP", {});
     EXPECT_FALSE(cap.FedCopyAVisible);
     EXPECT_TRUE(cap.SubstituteCopy);
     EXPECT_TRUE(cap.Box(GdiBox::A).OverlayDisplay);
 
-    const GdiCopySetup misc = LayoutCopies("1099-MISC", {});
+    const GdiCopySetup misc = Layout("1099-MISC", {});
     EXPECT_TRUE(misc.FedCopyAVisible);
     EXPECT_FALSE(misc.SubstituteCopy);
     EXPECT_TRUE(misc.BInstructionsAvailable);
@@ -198,16 +221,16 @@ TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
     EXPECT_EQ(misc.Box(GdiBox::Summary).Caption, "&Summary 1096");
     EXPECT_TRUE(misc.Box(GdiBox::Summary).Red);
 
-    const GdiCopySetup r = LayoutCopies("1099-R", {});
+    const GdiCopySetup r = Layout("1099-R", {});
     EXPECT_TRUE(r.BInstructionsAvailable && r.CInstructionsAvailable && r.Copy2InstructionsAvailable);
 
-    const GdiCopySetup w2g = LayoutCopies("W-2G", {});
+    const GdiCopySetup w2g = Layout("W-2G", {});
     EXPECT_FALSE(w2g.BInstructionsAvailable);
     EXPECT_TRUE(w2g.CInstructionsAvailable);
 
     GdiLayoutOptions approved;
     approved.SsaApproved = true;
-    const GdiCopySetup w2 = LayoutCopies("W-2", approved);
+    const GdiCopySetup w2 = Layout("W-2", approved);
     EXPECT_EQ(w2.Box(GdiBox::A).Caption, "Copy &A for SSA");
     EXPECT_EQ(w2.Box(GdiBox::A).Hint, "W2A,W2ATOPM,W2A,W2ABOTM|");
     EXPECT_FALSE(w2.Box(GdiBox::A).Red);
@@ -222,7 +245,7 @@ TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
 
     GdiLayoutOptions horizontal;
     horizontal.W2FourUpHorizontal = true;
-    EXPECT_EQ(LayoutCopies("W-2", horizontal).FourUpFormat, std::optional<std::string>("< HORZ >"));
+    EXPECT_EQ(Layout("W-2", horizontal).FourUpFormat, std::optional<std::string>("< HORZ >"));
 
     struct Territory {
         std::string_view code;
@@ -240,7 +263,7 @@ TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
         SCOPED_TRACE(std::string(t.code));
         GdiLayoutOptions options;
         options.TerritoryCode = t.code;
-        const GdiCopySetup setup = LayoutCopies("W-2", options);
+        const GdiCopySetup setup = Layout("W-2", options);
         EXPECT_EQ(setup.DesignatedFormsCaption, t.group);
         EXPECT_EQ(setup.Box(GdiBox::One).Caption, t.copy1);
         EXPECT_EQ(setup.Box(GdiBox::B).Hint, t.b);
@@ -255,12 +278,12 @@ TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
         }
     }
 
-    const GdiCopySetup w2c = LayoutCopies("W-2C", {});
+    const GdiCopySetup w2c = Layout("W-2C", {});
     EXPECT_FALSE(w2c.FedCopyAVisible);
     EXPECT_FALSE(w2c.PrintOrderVisible);
     EXPECT_FALSE(w2c.Box(GdiBox::PressureSeal).Visible);
 
-    const GdiCopySetup b1095 = LayoutCopies("1095-B", {});
+    const GdiCopySetup b1095 = Layout("1095-B", {});
     EXPECT_FALSE(b1095.FedCopyAVisible);
     EXPECT_FALSE(b1095.PrintOrderVisible);
     EXPECT_FALSE(b1095.BInstructionsAvailable);
@@ -269,11 +292,12 @@ TEST(GdiCopyLayoutsTest, TheOptionsOfTheFormAroundItsBoxes) {
 }
 
 TEST(GdiCopyLayoutsTest, FourUpLabels) {
-    EXPECT_EQ(GdiFourUpLabel("1099-MISC"), "3UP");
-    EXPECT_EQ(GdiFourUpLabel("1099-NEC"), "3UP");
-    EXPECT_EQ(GdiFourUpLabel("W-2G"), "B-C-2-2 Universal Format");
-    EXPECT_EQ(GdiFourUpLabel("W-2"), "4UP");
-    EXPECT_EQ(GdiFourUpLabel("1099-R"), "4UP");
+    const auto label = [](std::string_view form) { return GdiCopiesOf(DescriptionOf(form)).FourUpLabel; };
+    EXPECT_EQ(label("1099-MISC"), "3UP");
+    EXPECT_EQ(label("1099-NEC"), "3UP");
+    EXPECT_EQ(label("W-2G"), "B-C-2-2 Universal Format");
+    EXPECT_EQ(label("W-2"), "4UP");
+    EXPECT_EQ(label("1099-R"), "4UP");
 }
 
 } // namespace

@@ -1,0 +1,551 @@
+// The copies of the print dialogs of the forms without a family library
+// yet (see form_stub_copies.h): each form's GDI row and, for the forms
+// with a PCL path, its PCL row.
+#include "forms/catalog/form_stub_copies.h"
+
+namespace forms::catalog {
+
+using formkit::GdiCopyVariant;
+using formkit::GdiFormCopies;
+using formkit::kGdiTagOnCopyCHelpContext;
+using formkit::LaserFormCopies;
+using formkit::Paper;
+using formkit::SheetImages;
+
+// ---- The GDI print dialog. A pressure-seal list ending in LEGPSEAL is
+// the legal-size mailer; the Copy A strips run between drawn Copy A forms.
+
+const GdiFormCopies kDivGdiCopies{
+    .B = {"Copy &B for Recipient", "DIVB", true},
+    .BInstructions = {{}, "DIVI"},
+    .C = {"Copy &C for Payer", "DIVC"},
+    .One = {"Copy &1 for State", "DIV1"},
+    .Two = {"Copy &2 for Recipient's State Return", "DIV2"},
+    .PressureSeal = {{}, "DIVI,DIVB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kIntGdiCopies{
+    .B = {"Copy &B for Recipient", "INTB", true},
+    .BInstructions = {{}, "INTI"},
+    .C = {"Copy &C for Payer", "INTC"},
+    .One = {"Copy &1 for State", "INT1"},
+    .Two = {"Copy &2 for Recipient's State Return", "INT2"},
+    .PressureSeal = {{}, "INTI,INTB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kKGdiCopies{
+    .B = {"Copy &B for Payee", "KB", true},
+    .BInstructions = {{}, "KI"},
+    .C = {"Copy &C for Filer or State Copy", "KC"},
+    .One = {"Copy &1 for State", "K1"},
+    .Two = {"Copy &2 for Recipient's State Return", "K2"},
+    .PressureSeal = {{}, "KI,KB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kOidGdiCopies{
+    .B = {"Copy &B for Recipient", "OIDB", true},
+    .BInstructions = {{}, "OIDI"},
+    .C = {"Copy &C for Payer", "OIDC"},
+    .One = {"Copy &1 for State", "OID1"},
+    .Two = {"Copy &2 for Recipient's State Return", "OID2"},
+    .PressureSeal = {{}, "OIDI,OIDB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kPatrGdiCopies{
+    .B = {"Copy &B for Recipient", "PATB", true},
+    .BInstructions = {{}, "PATI"},
+    .C = {"Copy &C for Payer", "PATC"},
+    .PressureSeal = {{}, "PATI,PATB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies kAGdiCopies{
+    .B = {"Copy &B for Borrower", "AB", true},
+    .BInstructions = {{}, "AI"},
+    .C = {"Copy &C for Lender", "AC"},
+    .PressureSeal = {{}, "AI,AB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies kBGdiCopies{
+    .B = {"Copy &B for Recipient", "BB", true},
+    .BInstructions = {{}, "BI"},
+    .C = {"Copy &C for Payer", "BC"},
+    .One = {"Copy &1 for State", "B1"},
+    .Two = {"Copy &2 for Recipient's State Return", "B2"},
+    .PressureSeal = {{}, "BI,BB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kCGdiCopies{
+    .B = {"Copy &B for Debtor", "CB", true},
+    .BInstructions = {{}, "CI"},
+    .C = {"Copy &C for Creditor", "CC"},
+    .PressureSeal = {{}, "CI,CB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies kCapGdiCopies{
+    .A = {{}, "CAPA", false, {.strip = "CAPADNC"}},
+    .B = {"Copy &B for Shareholder", "CAPB", true},
+    .BInstructions = {{}, "CAPI"},
+    .C = {"Copy &C for Corporation", "CAPC"},
+    .PressureSeal = {{}, "CAPI,CAPB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
+const GdiFormCopies kGGdiCopies{
+    .B = {"Copy &B for Recipient", "GB", true},
+    .BInstructions = {{}, "GI"},
+    .C = {"Copy &C for Payer", "GC"},
+    .One = {"Copy &1 for State", "G1"},
+    .Two = {"Copy &2 for Recipient's State Return", "G2"},
+    .PressureSeal = {{}, "GI,GB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies kLtcGdiCopies{
+    .A = {{}, "LTCA", false, {.strip = "LTCADNC"}},
+    .B = {"Copy &B for Policyholder", "LTCB", true},
+    .BInstructions = {{}, "LTCBI"},
+    .C = {"Copy &C for Insured", "LTCC"},
+    .CInstructions = {{}, "LTCCI"},
+    .D = {"Copy &D for Payer", "LTCD"},
+    .PressureSeal = {{}, "LTCBI,LTCB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+    .PolicyholderSeal = "LTCBI,LTCB,LTRPSEAL|",
+    .InsuredSeal = "LTCCI,LTCC,LTRPSEALI|",
+};
+
+const GdiFormCopies kSaGdiCopies{
+    .A = {{}, "SAA", false, {.strip = "SAADNC"}},
+    .B = {"Copy &B for Recipient", "SAB", true},
+    .BInstructions = {{}, "SAI"},
+    .C = {"Copy &C for Payer", "SAC"},
+    .PressureSeal = {{}, "SAI,SAB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
+const GdiFormCopies kQGdiCopies{
+    .A = {{}, "QA", false, {.strip = "QADNC"}},
+    .B = {"Copy &B for Recipient", "QB", true},
+    .BInstructions = {{}, "QI"},
+    .C = {"Copy &C for Payer", "QC"},
+    .PressureSeal = {{}, "QI,QB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
+const GdiFormCopies kRGdiCopies{
+    .B = {"Copy &B for Recipient's Federal Return", "RB"},
+    .BInstructions = {{}, "RBI"},
+    .C = {"Copy &C for Recipient", "RC"},
+    .CInstructions = {{}, "RCI"},
+    .D = {"Copy &D for Payer", "RD"},
+    .One = {"Copy &1 for State, City, or Local", "R1"},
+    .Two = {"Copy &2 for State, City, or Local Return", "R2"},
+    .TwoInstructions = {{}, "R2I"},
+    .FourUp = {"&4-UP (B-C-2-2)", "R4UP2,R4UP2,R4UPC,R4UPB", true, {.images = SheetImages::TwoByTwo}},
+    .PressureSeal = {{}, "R4UPC,R4UPB,R4UP2,R4UP2,RPSEAL", false, {.pressureSealImages = 5}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kSGdiCopies{
+    .B = {"Copy &B for Transferor", "SB", true},
+    .BInstructions = {{}, "SI"},
+    .C = {"Copy &C for Filer", "SC"},
+    .PressureSeal = {{}, "SI,SB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k1098GdiCopies{
+    .B = {"Copy &B for Payer", "T98B", true},
+    .BInstructions = {{}, "T98I"},
+    .C = {"Copy &C for Recipient", "T98C"},
+    .PressureSeal = {{}, "T98I,T98B,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies k1098CGdiCopies{
+    .A = {{}, "T98CA"},
+    .B = {"Copy &B for Donor's Federal Return", "T98CB"},
+    .BInstructions = {"Tag on Copy C", "T98CC"},
+    .C = {"Copy &C for Donor's Records", "T98CC", true},
+    .CInstructions = {{}, "T98CI"},
+    .D = {"Copy &D for Donee", "T98CD"},
+    .PressureSeal = {{}, "T98CI,T98CB,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .DrawnCopyA = true,
+    .OffersIncludeId = true,
+    .BInstructionsHelp = kGdiTagOnCopyCHelpContext,
+};
+
+const GdiFormCopies k1098EGdiCopies{
+    .B = {"Copy &B for Borrower", "T98EB", true},
+    .BInstructions = {{}, "T98EI"},
+    .C = {"Copy &C for Recipient", "T98EC"},
+    .PressureSeal = {{}, "T98EI,T98EB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k1098FGdiCopies{
+    .B = {"Copy &B for Payer", "T98FB", true},
+    .BInstructions = {{}, "T98FI"},
+    .C = {"Copy &C for Filer", "T98FC"},
+    .PressureSeal = {{}, "T98FI,T98FB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k1098TGdiCopies{
+    .B = {"Copy &B for Student", "T98TB", true},
+    .BInstructions = {{}, "T98TI"},
+    .C = {"Copy &C for Filer", "T98TC"},
+    .PressureSeal = {{}, "T98TIPS,T98TB,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k3921GdiCopies{
+    .B = {"Copy &B for Employee", "3921B", true},
+    .BInstructions = {{}, "3921I"},
+    .C = {"Copy &C for Corporation", "3921C"},
+    .D = {"Copy &D for Transferor", "3921D"},
+    .PressureSeal = {{}, "3921I,3921B,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k3922GdiCopies{
+    .B = {"Copy &B for Employee", "3922B", true},
+    .BInstructions = {{}, "3922I"},
+    .C = {"Copy &C for Corporation", "3922C"},
+    .PressureSeal = {{}, "3922I,3922B,LTRPSEAL", false, {.pressureSealImages = 3}},
+};
+
+const GdiFormCopies k5498GdiCopies{
+    .B = {"Copy &B for Participant", "5498B", true},
+    .BInstructions = {{}, "5498I"},
+    .C = {"Copy &C for Trustee", "5498C"},
+    .PressureSeal = {{}, "5498I,5498B,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies k5498EsaGdiCopies{
+    .A = {{}, "5498ESAA"},
+    .B = {"Copy &B for Beneficiary", "5498ESAB", true},
+    .BInstructions = {{}, "5498ESAI"},
+    .C = {"Copy &C for Trustee", "5498ESAC"},
+    .PressureSeal = {{}, "5498ESAI,5498ESAB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
+const GdiFormCopies k5498SaGdiCopies{
+    .A = {{}, "5498SAA"},
+    .B = {"Copy &B for Participant", "5498SAB", true},
+    .BInstructions = {{}, "5498SAI"},
+    .C = {"Copy &C for Trustee", "5498SAC"},
+    .PressureSeal = {{}, "5498SAI,5498SAB,LTRPSEAL", false, {.pressureSealImages = 3}},
+    .DrawnCopyA = true,
+};
+
+const GdiFormCopies kW2gGdiCopies{
+    .A = {"Copy &A W-2G for IRS", "W2GA"},
+    .B = {"Copy &B for Winner's Federal Return", "W2GB"},
+    .C = {"Copy &C for Winner's records", "W2GC"},
+    .CInstructions = {{}, "W2GI"},
+    .D = {"Copy &D for Payer", "W2GD"},
+    .One = {"Copy &1 for State", "W2G1"},
+    .Two = {"Copy &2 for Winner's State Return", "W2G2"},
+    .FourUp = {"&4-UP (B-C-2-2)", "W2G4UPB,W2G4UP2,W2G4UP2,W2G4UPC,W2G4UPI", true, {.images = SheetImages::TwoByTwo}},
+    .PressureSeal = {{}, "W2G4UPB,W2G4UPC,W2G4UP2,W2G4UP2,W2G4UPI,W2GPSEAL", false, {.pressureSealImages = 6}},
+    .DrawnCopyA = true,
+    .FourUpLabel = "B-C-2-2 Universal Format",
+    .OffersIncludeId = true,
+};
+
+const GdiFormCopies kW2GdiCopies{
+    // Copy A's list comes with SSA Approved; on its last sheet an empty
+    // form fills the half a single form leaves.
+    .A = {{}, {}, false, {.trailingBlank = true}},
+    .B = {"Copy &B for Employee's Federal Return", "W2B,W2BBOT"},
+    .BInstructions = {formkit::kGdiInstructionsCaption, "W2BI"},
+    .C = {"Copy &C for Employee's records", "W2C,W2CBOT"},
+    .CInstructions = {formkit::kGdiInstructionsCaption, "W2CI"},
+    .D = {"Copy &D for Employer's records", "W2D,W2DBOT"},
+    .One = {"Copy &1 for State, City, or Local", "W21,W21BOT"},
+    .Two = {"Copy &2 for State, City, or Local Return", "W22,W22BOT"},
+    .TwoInstructions = {formkit::kGdiInstructionsCaption, "W22I"},
+    .FourUp = {"&4-UP (B-C-2-2)", "W24UPB,W24UP2,W24UPC,W24UP2", true, {.images = SheetImages::TwoByTwo}},
+    .PressureSeal = {"Pressure Seal", "W24UPC,W24UPB,W24UP2,W24UP2,W2PSEAL", false, {.pressureSealImages = 5}},
+    .Variant = GdiCopyVariant::WageStatement,
+    .OffersIncludeId = true,
+    .Summary = {"&Summary W-3"},
+    .SuppressTinCaption = "&Truncate Social Security Numbers",
+    .FourUpHorizontal = {"&4-UP (B-C-2-2)", "W24UPBH,W24UP2H,W24UP2H,W24UPCH", true,
+                         {.images = SheetImages::TwoByTwo}},
+    .PressureSealHorizontal = {"Pressure Seal", "W24UPBH,W24UPCH,W24UP2H,W24UP2H,W2PSEAL", false,
+                               {.pressureSealImages = 5}},
+    .TagOnCopyC = {"Tag on Copy C", "W2CTAG"},
+    .SsaCopyA = {"Copy &A for SSA", "W2A,W2ATOPM,W2A,W2ABOTM"},
+    .SsaSummaryList = "W3TOP,W3MID,W3BOT",
+    .PreprintedCopyA = "Preprinted &W-2",
+    .Territory = {"W2", {"W-3SS (Copy 1)", "W3SSTOP,W3SSMID,W3SSBOT"}},
+};
+
+const GdiFormCopies kW2cGdiCopies{
+    .A = {"Copy &A W-2c for SSA", "W2CATOPM,W2CA,W2CABOTM"},
+    .B = {"Copy &B for Employee's Federal Return", "W2CTOP,W2CBODY,W2CBBOTM"},
+    .C = {"Copy &C for Employee's records", "W2CTOP,W2CBODY,W2CCBOTM", true},
+    .D = {"Copy &D for Employer's records", "W2CTOP,W2CBODY,W2CDBOTM"},
+    .One = {"Copy &1 for State, City, or Local", "W2CTOP,W2CBODY,W2C1BOTM"},
+    .Two = {"Copy &2 for State, City, or Local Return", "W2CTOP,W2CBODY,W2C2BOTM"},
+    .Variant = GdiCopyVariant::WageCorrection,
+    .Summary = {"&Summary W-3c", "W3C"},
+};
+
+const GdiFormCopies k1095BGdiCopies{
+    .A = {"Copy for IRS", "*"},
+    .B = {"Copy for Responsible Individual", "*,*"},
+    .BInstructions = {"Force Part IV", {}},
+    .C = {"Copy for Issuer", "*,*,*"},
+    .PressureSeal = {"Pressure Seal", "*,*,*,*,*"},
+    .Variant = GdiCopyVariant::Coverage,
+    .LabelsFromCaptions = true,
+    .OffersIncludeId = true,
+    .Summary = {"Transmittal 1094-B"},
+    .BInstructionsHelp = formkit::kGdiForcePartIVHelpContext,
+    .PdfPrinterD = {"Save to PDF", "*,*,*,*", true},
+};
+
+const GdiFormCopies k1095CGdiCopies{
+    .A = {"Copy for IRS", "*"},
+    .B = {"Copy for Employee", "*,*"},
+    .BInstructions = {"Force Part III", {}},
+    .C = {"Copy for Employer", "*,*,*"},
+    .PressureSeal = {"Pressure Seal", "*,*,*,*,*"},
+    .Variant = GdiCopyVariant::Coverage,
+    .LabelsFromCaptions = true,
+    .OffersIncludeId = true,
+    .Summary = {"Transmittal 1094-C"},
+    .BInstructionsHelp = formkit::kGdiForcePartIIIHelpContext,
+    .PdfPrinterD = {"Save to PDF", "*,*,*,*", true},
+};
+
+// ---- The PCL print dialog.
+
+const LaserFormCopies kDivLaserCopies{
+    .B = {"Copy &B for Recipient", "DIVB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "DIVBI.OVR"},
+    .C = {"Copy &C for Payer", "DIVC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "DIV1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "DIV2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kIntLaserCopies{
+    .B = {"Copy &B for Recipient", "INTB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "INTBI.OVR"},
+    .C = {"Copy &C for Payer", "INTC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "INT1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "INT2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kKLaserCopies{
+    .B = {"Copy &B for Payee", "KB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "KBI.OVR"},
+    .C = {"Copy &C for Filer or State Copy", "KC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "K1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "K2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kOidLaserCopies{
+    .B = {"Copy &B for Recipient", "OIDB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "OIDBI.OVR"},
+    .C = {"Copy &C for Payer", "OIDC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "OID1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "OID2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kPatrLaserCopies{
+    .B = {"Copy &B for Recipient", "PATB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "PATBI.OVR"},
+    .C = {"Copy &C for Payer", "PATC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kALaserCopies{
+    .B = {"Copy &B for Borrower", "AB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "ABI.OVR"},
+    .C = {"Copy &C for Lender", "AC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kBLaserCopies{
+    .B = {"Copy &B for Recipient", "BB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "BBI.OVR"},
+    .C = {"Copy &C for Payer", "BC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "B1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "B2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kCLaserCopies{
+    .B = {"Copy &B for Debtor", "CB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "CBI.OVR"},
+    .C = {"Copy &C for Creditor", "CC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kCapLaserCopies{
+    .B = {"Copy &B for Shareholder", "CAPB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "CAPBI.OVR"},
+    .C = {"Copy &C for Corporation", "CAPC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kGLaserCopies{
+    .B = {"Copy &B for Recipient", "GB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "GBI.OVR"},
+    .C = {"Copy &C for Payer", "GC.OVR"},
+    .One = {"Copy &1 for State Tax Department", "G1.OVR"},
+    .Two = {"Copy &2 for Recipient's State Return", "G2.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kLtcLaserCopies{
+    .B = {"Copy &B for Policyholder", "LTCB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "LTCBI.OVR"},
+    .C = {"Copy &C for Insured", "LTCC.OVR"},
+    .D = {"Copy &D for Payer", "LTCD.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kSaLaserCopies{
+    .B = {"Copy &B for Recipient", "SAB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "SABI.OVR"},
+    .C = {"Copy &C for Payer", "SAC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kQLaserCopies{
+    .B = {"Copy &B for Recipient", "QB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "QBI.OVR"},
+    .C = {"Copy &C for Payer", "QC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kSLaserCopies{
+    .B = {"Copy &B for Transferor", "SB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "SBI.OVR"},
+    .C = {"Copy &C for Filer", "SC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k1098LaserCopies{
+    .B = {"Copy &B for Payer", "1098B.OVR"},
+    .Instructions = {"INSTRUCTIONS", "1098BI.OVR"},
+    .C = {"Copy &C for Recipient", "1098C.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k1098CLaserCopies{
+    .B = {"Copy &B for Donor's Federal Return", "1098CB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "1098CCI.OVR"},
+    .C = {"Copy &C for Donor", "1098CC.OVR"},
+    .D = {"Copy &D for Donee", "1098CD.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k1098ELaserCopies{
+    .B = {"Copy &B for Borrower", "1098EB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "1098EBI.OVR"},
+    .C = {"Copy &C for Recipient", "1098EC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k1098TLaserCopies{
+    .B = {"Copy &B for Student", "1098TB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "1098TBI.OVR"},
+    .C = {"Copy &C for Filer", "1098TC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k3921LaserCopies{
+    .B = {"Copy &B for Employee", "3921B.OVR"},
+    .Instructions = {"INSTRUCTIONS", "3921BI.OVR"},
+    .C = {"Copy &C for Corporation", "3921C.OVR"},
+    .D = {"Copy &D for Transferor", "3921D.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k3922LaserCopies{
+    .B = {"Copy &B for Employee", "3922B.OVR"},
+    .Instructions = {"INSTRUCTIONS", "3922BI.OVR"},
+    .C = {"Copy &C for Corporation", "3922C.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k5498LaserCopies{
+    .B = {"Copy &B for Participant", "5498B.OVR"},
+    .Instructions = {"INSTRUCTIONS", "5498BI.OVR"},
+    .C = {"Copy &C for Trustee", "5498C.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k5498EsaLaserCopies{
+    .B = {"Copy &B for Beneficiary", "5498EB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "5498EBI.OVR"},
+    .C = {"Copy &C for Trustee", "5498EC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies k5498SaLaserCopies{
+    .B = {"Copy &B for Participant", "5498SB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "5498SBI.OVR"},
+    .C = {"Copy &C for Trustee", "5498SC.OVR"},
+    .InstructionsAvailable = true,
+};
+
+const LaserFormCopies kRLaserCopies{
+    .B = {"Copy &B for Recipient's Federal Return", "RB.OVR"},
+    .C = {"Copy &C for Recipient", "RC.OVR"},
+    .D = {"Copy &D for Payer", "RD.OVR"},
+    .One = {"Copy &1 for State, City, or Local Tax Department", "R1.OVR"},
+    .Two = {"Copy &2 to be filed with State, City or Local Tax Department", "R2.OVR"},
+    .FourUp = {"&4-UP (Copies B-C-2-2)", "R4UP.OVR"},
+    .NoPreprintedFourUp = true,
+};
+
+const LaserFormCopies kW2LaserCopies{
+    .A = {"Copy &A W-2 for SSA", {}},
+    .B = {"Copy &B for Employee's Federal Return", "W2B.OVR"},
+    .C = {"Copy &C for Employee's records", "W2C.OVR"},
+    .D = {"Copy &D for Employer's records", "W2D.OVR"},
+    .One = {"Copy &1 for State, City, or Local Tax Department", "W21.OVR"},
+    .Two = {"Copy &2 for Employee's State, City or Local Return", "W22.OVR"},
+    .FourUp = {"&4-UP (Copies B-C-2-2)", "W24UP.OVR"},
+    .Summary = {"&Summary W-3", {}},
+    .FedCopyAHidden = true,
+    .SuppressTinCaption = "&Truncate Social Security Numbers",
+};
+
+const LaserFormCopies kW2cLaserCopies{
+    .A = {"Copy &A W-2c for SSA", "W2CA.OVR"},
+    .B = {"Copy &B for Employee's Federal Return", "W2CB.OVR"},
+    .C = {"Copy &C for Employee's records", "W2CC.OVR"},
+    .D = {"Copy &D for Employer's records", "W2CD.OVR"},
+    .One = {"Copy &1 for State, City, or Local Tax Department", "W2C1.OVR"},
+    .Two = {"Copy &2 for Employee's State, City or Local Return", "W2C2.OVR"},
+    .Summary = {"&Summary W-3c", "W3C.OVR"},
+    .DrawnA = true,
+    .DrawnSummary = true,
+};
+
+const LaserFormCopies kW2gLaserCopies{
+    .A = {"Copy &A W-2G for IRS", "W2GA.OVR"},
+    .B = {"Copy &B for Winner's Federal Return", "W2GB.OVR"},
+    .Instructions = {"INSTRUCTIONS", "W2GCI.OVR"},
+    .C = {"Copy &C for Winner's records", "W2GC.OVR"},
+    .D = {"Copy &D for Payer", "W2GD.OVR"},
+    .One = {"Copy &1 for State Tax Department", "W2G1.OVR"},
+    .Two = {"Copy &2 for Winner's State Return", "W2G2.OVR"},
+    .DrawnA = true,
+    .InstructionsAvailable = true,
+    .FedCopyAHidden = true,
+};
+
+} // namespace forms::catalog

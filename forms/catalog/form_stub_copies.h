@@ -1,0 +1,74 @@
+// The copies of the print dialogs of the forms without a family library
+// yet: the rows their descriptions (form_stubs.h) name as their GDI and
+// PCL copies (formkit/gdi_copy_layouts.h, formkit/laser_copy_layouts.h).
+// A form without a PCL path has no PCL row. Each row moves to its form's
+// family library with the form.
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/gdi_copy_layouts.h"
+#include "formkit/laser_copy_layouts.h"
+
+namespace forms::catalog {
+
+extern const formkit::GdiFormCopies kDivGdiCopies;
+extern const formkit::GdiFormCopies kIntGdiCopies;
+extern const formkit::GdiFormCopies kKGdiCopies;
+extern const formkit::GdiFormCopies kOidGdiCopies;
+extern const formkit::GdiFormCopies kPatrGdiCopies;
+extern const formkit::GdiFormCopies kAGdiCopies;
+extern const formkit::GdiFormCopies kBGdiCopies;
+extern const formkit::GdiFormCopies kCGdiCopies;
+extern const formkit::GdiFormCopies kCapGdiCopies;
+extern const formkit::GdiFormCopies kGGdiCopies;
+extern const formkit::GdiFormCopies kLtcGdiCopies;
+extern const formkit::GdiFormCopies kSaGdiCopies;
+extern const formkit::GdiFormCopies kQGdiCopies;
+extern const formkit::GdiFormCopies kRGdiCopies;
+extern const formkit::GdiFormCopies kSGdiCopies;
+extern const formkit::GdiFormCopies k1098GdiCopies;
+extern const formkit::GdiFormCopies k1098CGdiCopies;
+extern const formkit::GdiFormCopies k1098EGdiCopies;
+extern const formkit::GdiFormCopies k1098FGdiCopies;
+extern const formkit::GdiFormCopies k1098TGdiCopies;
+extern const formkit::GdiFormCopies k3921GdiCopies;
+extern const formkit::GdiFormCopies k3922GdiCopies;
+extern const formkit::GdiFormCopies k5498GdiCopies;
+extern const formkit::GdiFormCopies k5498EsaGdiCopies;
+extern const formkit::GdiFormCopies k5498SaGdiCopies;
+extern const formkit::GdiFormCopies kW2gGdiCopies;
+extern const formkit::GdiFormCopies kW2GdiCopies;
+extern const formkit::GdiFormCopies kW2cGdiCopies;
+extern const formkit::GdiFormCopies k1095BGdiCopies;
+extern const formkit::GdiFormCopies k1095CGdiCopies;
+
+extern const formkit::LaserFormCopies kDivLaserCopies;
+extern const formkit::LaserFormCopies kIntLaserCopies;
+extern const formkit::LaserFormCopies kKLaserCopies;
+extern const formkit::LaserFormCopies kOidLaserCopies;
+extern const formkit::LaserFormCopies kPatrLaserCopies;
+extern const formkit::LaserFormCopies kALaserCopies;
+extern const formkit::LaserFormCopies kBLaserCopies;
+extern const formkit::LaserFormCopies kCLaserCopies;
+extern const formkit::LaserFormCopies kCapLaserCopies;
+extern const formkit::LaserFormCopies kGLaserCopies;
+extern const formkit::LaserFormCopies kLtcLaserCopies;
+extern const formkit::LaserFormCopies kSaLaserCopies;
+extern const formkit::LaserFormCopies kQLaserCopies;
+extern const formkit::LaserFormCopies kSLaserCopies;
+extern const formkit::LaserFormCopies k1098LaserCopies;
+extern const formkit::LaserFormCopies k1098CLaserCopies;
+extern const formkit::LaserFormCopies k1098ELaserCopies;
+extern const formkit::LaserFormCopies k1098TLaserCopies;
+extern const formkit::LaserFormCopies k3921LaserCopies;
+extern const formkit::LaserFormCopies k3922LaserCopies;
+extern const formkit::LaserFormCopies k5498LaserCopies;
+extern const formkit::LaserFormCopies k5498EsaLaserCopies;
+extern const formkit::LaserFormCopies k5498SaLaserCopies;
+extern const formkit::LaserFormCopies kRLaserCopies;
+extern const formkit::LaserFormCopies kW2LaserCopies;
+extern const formkit::LaserFormCopies kW2cLaserCopies;
+extern const formkit::LaserFormCopies kW2gLaserCopies;
+
+} // namespace forms::catalog
