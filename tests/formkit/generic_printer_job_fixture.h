@@ -5,6 +5,7 @@
 
 #include "formkit/generic_printer.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/memory_raw_sink.h"
 
 #include <gtest/gtest.h>
