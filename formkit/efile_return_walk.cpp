@@ -11,6 +11,7 @@
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -80,7 +81,8 @@ struct EfileReturnWalk::Columns {
     std::vector<Amount> amounts;
     // The form's own fields of the payee record.
     std::unique_ptr<FireFieldBinding> fields;
-    std::array<StateLine, 2> lines{};
+    // One per state line of the form, top to bottom.
+    std::vector<StateLine> lines;
     std::vector<const platform::TField*> paAmounts;
     const platform::TField *counter = nullptr, *mag = nullptr, *isVoid = nullptr, *correctedG = nullptr,
                            *correctedC = nullptr, *foreign = nullptr, *tinType = nullptr, *tin = nullptr,
@@ -107,11 +109,9 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
     }
     c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made());
     const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
-    for (std::size_t i = 0; i < c.lines.size() && i < lines.size(); ++i) {
-        const StateLineColumns& names = lines[i];
-        c.lines[i] = {field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
-                      names.withheld, names.income};
-    }
+    for (const StateLineColumns& names : lines)
+        c.lines.push_back({field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
+                           names.withheld, names.income});
     for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
     c.counter = field("Counter");
     c.mag = field("Mag");
@@ -143,8 +143,12 @@ bool EfileReturnWalk::Reported() const {
     if (!EfileWalkFlag(c.mag) || EfileWalkFlag(c.isVoid)) return false;
     if (settings_.IsExcluded) {
         const bool foreign = EfileWalkFlag(c.foreign);
-        if (settings_.IsExcluded(EfileWalkText(c.lines[0].state), foreign) &&
-            settings_.IsExcluded(EfileWalkText(c.lines[1].state), foreign))
+        // Left out when every state line's state is excluded; a form without
+        // state lines is judged as a return without a state.
+        const auto excluded = [&](const Columns::StateLine& line) {
+            return settings_.IsExcluded(EfileWalkText(line.state), foreign);
+        };
+        if (c.lines.empty() ? settings_.IsExcluded({}, foreign) : std::ranges::all_of(c.lines, excluded))
             return false;
     }
     return true;

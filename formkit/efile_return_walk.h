@@ -113,7 +113,8 @@ public:
     EfileReturnWalk& operator=(const EfileReturnWalk&) = delete;
 
     // Whether the current return belongs to this run: e-filed, not void,
-    // not both state lines excluded, of the chosen type of file.
+    // not every state line excluded (a form without state lines: not a
+    // return without a state excluded), of the chosen type of file.
     bool Selected() const;
     // Hands the current return's values to the writer: amounts by code for
     // the client's tax year, indicators, the state lines (AddStateTotals,
@@ -139,7 +140,7 @@ public:
 private:
     struct Columns;
     // Whether the current return is reported by some run of these
-    // settings: e-filed, not void, not both state lines excluded.
+    // settings: e-filed, not void, not every state line excluded.
     bool Reported() const;
     // Refuses a correction run when a return it would report carries both
     // correction marks; moves the data set.

@@ -144,7 +144,7 @@ std::string ValueText(const platform::TField& field, BackupKind kind, BackupCurr
 std::string HeaderName(std::string_view column) { return platform::AnsiUpperCase(column); }
 
 void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, BackupCurrency currency,
-               bool skipVoids, const FormFileStep& step, clients::ExportFileWriter& file, FormFileTotals& totals) {
+               std::string_view voidColumn, const FormFileStep& step, clients::ExportFileWriter& file, FormFileTotals& totals) {
     datamodel::CommaTextLine line;
     for (const std::string& column : columns) line.Add(HeaderName(column));
     file.WriteLine(line.Text());
@@ -165,7 +165,7 @@ void WriteRows(platform::TDataSet& rows, std::span<const std::string> columns, B
             totals.Cancelled = true;
             return;
         }
-        if (skipVoids && IsVoidRow(rows)) {
+        if (IsVoidRow(rows, voidColumn)) {
             ++totals.Excluded;
             continue;
         }
@@ -241,10 +241,10 @@ std::string JoinMemoLines(std::string_view text) {
 }
 
 FormFileTotals WriteBackupFile(platform::TDataSet& returns, const std::string& fileName,
-                               std::span<const std::string> columns, platform::ui::Dialogs& dialogs,
-                               const FormFileStep& step) {
+                               std::span<const std::string> columns, std::string_view voidColumn,
+                               platform::ui::Dialogs& dialogs, const FormFileStep& step) {
     return WriteFormTextFile(returns, fileName, dialogs, [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
-        form_backup_file::WriteRows(returns, columns, BackupCurrency::Rounded, true, step, file, totals);
+        form_backup_file::WriteRows(returns, columns, BackupCurrency::Rounded, voidColumn, step, file, totals);
     });
 }
 
@@ -252,7 +252,7 @@ FormFileTotals WriteBackupFileACA(platform::TDataSet& details, const std::string
                                   std::span<const std::string> columns, platform::ui::Dialogs& dialogs,
                                   const FormFileStep& step) {
     return WriteFormTextFile(details, fileName, dialogs, [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
-        form_backup_file::WriteRows(details, columns, BackupCurrency::Exact, false, step, file, totals);
+        form_backup_file::WriteRows(details, columns, BackupCurrency::Exact, {}, step, file, totals);
     });
 }
 

@@ -5,8 +5,9 @@
 // of any client.
 //
 //   line 1   the column names, upper-cased
-//   then     one line per return whose "Void" is not set (the detail
-//            backup: every row, void or not), in the data set's order,
+//   then     one line per return whose void role is not set (the detail
+//            backup, and a form without the role: every row), in the
+//            data set's order,
 //            one value per column:
 //
 //   column type                      value
@@ -95,11 +96,12 @@ std::string JoinMemoLines(std::string_view text);
 // Writes the backup of `returns` (an open data set) with `columns` into
 // `fileName` (form_text_file.h: the old file stays after a cancel or a
 // write failure; a write failure shows "Unable to write record. Disk may be
-// full" and raises the silent platform::EAbort). Void returns are left out
-// and counted as excluded.
+// full" and raises the silent platform::EAbort). Void returns (those whose
+// `voidColumn`, the form's void role, is set) are left out and counted as
+// excluded; a form without the role (empty) leaves none out.
 FormFileTotals WriteBackupFile(platform::TDataSet& returns, const std::string& fileName,
-                               std::span<const std::string> columns, platform::ui::Dialogs& dialogs,
-                               const FormFileStep& step = {});
+                               std::span<const std::string> columns, std::string_view voidColumn,
+                               platform::ui::Dialogs& dialogs, const FormFileStep& step = {});
 
 // The detail backup of the 1095 windows: every row `details` shows (the
 // caller detaches it from its master first), currency not rounded.

@@ -161,6 +161,7 @@ std::optional<PrintAndMailRequest> AskPrintAndMail(TTaxChild& form) {
     request.WithHeader = true;
     request.Columns = ReturnExportDefaultLists(form.GetDataSet(), form.Description()).Selected;
     request.FormName = form.FormName();
+    request.Roles = form.Description().roles;
     return request;
 }
 
@@ -183,7 +184,8 @@ void BackupReturnsCommand(TTaxChild& form) {
     const std::vector<std::string> columns = BackupColumns(returns, form.Description().backupColumns);
     MessageTimerPause pause(services.MainWindow);
     RunWithProgress(form, clients::RollForwardKind::ClientBackup, returns, [&](const FormFileStep& step) {
-        return WriteBackupFile(returns, file, columns, services.Desktop.dialogs, step);
+        return WriteBackupFile(returns, file, columns, form.Description().roles.voided, services.Desktop.dialogs,
+                               step);
     });
 }
 
@@ -203,7 +205,8 @@ void BackupReturnsCommandACA(TTaxChild& form, zod::TZODTable& details) {
     const std::vector<std::string> returnColumns = BackupColumns(returns);
     const FormFileTotals written =
         RunWithProgress(form, clients::RollForwardKind::ClientBackup, returns, [&](const FormFileStep& step) {
-            return WriteBackupFile(returns, returnsFile, returnColumns, services.Desktop.dialogs, step);
+            return WriteBackupFile(returns, returnsFile, returnColumns, form.Description().roles.voided,
+                                   services.Desktop.dialogs, step);
         });
     if (written.Cancelled) return;
     DetachedDetails detached(details);

@@ -5,6 +5,7 @@
 #include "datamodel/message_routines.h"
 #include "formkit/data_set_position_keeper.h"
 #include "formkit/return_export_file.h"
+#include "formkit/role_fields.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/files/file_errors.h"
@@ -30,8 +31,8 @@ FormFileTotals WriteFormTextFile(platform::TDataSet& rows, const std::string& fi
     return totals;
 }
 
-bool IsVoidRow(const platform::TDataSet& rows) {
-    const platform::TField* voidField = rows.FindField("Void");
+bool IsVoidRow(const platform::TDataSet& rows, std::string_view voidColumn) {
+    const platform::TField* voidField = FindRoleField(rows, voidColumn);
     return voidField != nullptr && !voidField->IsNull() && voidField->AsBoolean();
 }
 

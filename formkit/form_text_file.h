@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace clients {
 class ExportFileWriter;
@@ -52,8 +53,9 @@ using FormFileLines = std::function<void(clients::ExportFileWriter& file, FormFi
 FormFileTotals WriteFormTextFile(platform::TDataSet& rows, const std::string& fileName,
                                  platform::ui::Dialogs& dialogs, const FormFileLines& lines);
 
-// Whether the "Void" field of `rows` (when it has one) is set on the
-// current row.
-bool IsVoidRow(const platform::TDataSet& rows);
+// Whether the void role `voidColumn` of `rows` is set on the current row;
+// false for a form without the role (empty) or a data set without the
+// column.
+bool IsVoidRow(const platform::TDataSet& rows, std::string_view voidColumn);
 
 } // namespace formkit

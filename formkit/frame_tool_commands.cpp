@@ -171,7 +171,7 @@ void FrameToolCommands::NotesMouseEnter() {
 }
 
 void FrameToolCommands::W9Click() {
-    const platform::TDateTime date = ToolFieldDate(window_.GetDataSet(), "W9Date");
+    const platform::TDateTime date = ToolFieldDate(window_.GetDataSet(), window_.Description().roles.w9Date);
     const std::string text = date != 0 ? std::string(kW9PrintedOn) + platform::FormatDateTime("mm/dd/yyyy", date)
                                        : std::string(kW9Unknown);
     shell::TqlMain& main = window_.Services().MainWindow;

@@ -43,31 +43,33 @@ constexpr SearchIndexItem kSearchIndexes[] = {
 } // namespace
 } // namespace locate_return_dialog
 
-std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid,
+std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid, const RoleColumns& roles,
                                                         const std::function<bool(std::string_view)>& hasField) {
     const std::vector<platform::ui::TDataSetColumn> all = {
         {"Name1", grid.nameWidth, std::string(grid.nameTitle), false},
         {"TIN", 9, "Taxpayer ID", false},
         {"Counter", 6, "ID #", false},
-        {"Account", grid.accountWidth, "Account", false},
+        {std::string(roles.account), grid.accountWidth, "Account", false},
         {"Zip", 5, "Zip", false},
         {"ZipExt", 4, "Ext", false},
         {"CFSP", 4, "CFSP", false},
-        {"Void", 4, "Void", true},
+        {std::string(roles.voided), 4, "Void", true},
         {"Mag", 3, "Efile", true},
         {"Summary", 4, "1096", true},
-        {"Printed", 5, "Printed", true},
+        {std::string(roles.printed), 5, "Printed", true},
     };
     std::vector<platform::ui::TDataSetColumn> columns;
     for (const platform::ui::TDataSetColumn& column : all) {
         if (column.FieldName == "CFSP" && !grid.cfsp) continue;
+        // A role the form lacks has no column.
+        if (column.FieldName.empty()) continue;
         if (hasField && !hasField(column.FieldName)) continue;
         columns.push_back(column);
     }
     return columns;
 }
 
-TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid,
+TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid, const RoleColumns& roles,
                                          std::string_view index, int32_t startCounter,
                                          platform::ui::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), shadow_(std::make_unique<zod::TZODTable>()) {
@@ -91,7 +93,7 @@ TLocateReturnDialog::TLocateReturnDialog(const zod::TZODTable& returns, const Lo
             shadow_->First();
         }
     }
-    BuildControls(grid);
+    BuildControls(grid, roles);
     search_->SelectCurrentRow();
 }
 
@@ -111,11 +113,11 @@ void TLocateReturnDialog::SetHelp(std::function<void()> help) {
     helpButton_->setVisible(static_cast<bool>(help_));
 }
 
-void TLocateReturnDialog::BuildControls(const LocateGrid& grid) {
+void TLocateReturnDialog::BuildControls(const LocateGrid& grid, const RoleColumns& roles) {
     setWindowTitle(platform::ui::ToQString(kCaption));
 
     const std::vector<platform::ui::TDataSetColumn> columns =
-        LocateColumns(grid, [this](std::string_view field) { return shadow_->FindField(field) != nullptr; });
+        LocateColumns(grid, roles, [this](std::string_view field) { return shadow_->FindField(field) != nullptr; });
 
     auto* indexLabel = new QLabel(QStringLiteral("Search &by"), this);
     indexSelector_ = new QComboBox(this);

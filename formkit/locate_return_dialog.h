@@ -43,9 +43,10 @@ namespace formkit {
 // The grid's columns, as the form's description `grid` sets them, for
 // returns that have the fields `hasField` answers true for: name, Taxpayer
 // ID, ID #, Account, Zip, Ext, CFSP (when the grid shows it), then the
-// indicators Void, Efile, 1096 and Printed as check boxes; a field the
-// table lacks has no column.
-std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid,
+// indicators Void, Efile, 1096 and Printed as check boxes. Account, Void
+// and Printed are the columns of the form's `roles`; a role the form lacks,
+// or a field the table lacks, has no column.
+std::vector<platform::ui::TDataSetColumn> LocateColumns(const LocateGrid& grid, const RoleColumns& roles,
                                                         const std::function<bool(std::string_view)>& hasField);
 
 // What the dialog answers on OK or Edit.
@@ -66,12 +67,12 @@ public:
     // Opens the shadow cursor on the table and database of `returns`
     // (which need not be open; read-only when it is) on `index` (empty or
     // an index the table lacks: kDefaultIndex) and fills the grid as the
-    // form's `grid` says; the grid starts on the return whose Counter is
+    // form's `grid` and `roles` say; the grid starts on the return whose Counter is
     // `startCounter` (0 or not found: the first). The engine's error when
     // the table cannot be opened passes on. `dialogs` (search and tick
     // errors) must outlive the dialog.
-    TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid, std::string_view index,
-                        int32_t startCounter, platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
+    TLocateReturnDialog(const zod::TZODTable& returns, const LocateGrid& grid, const RoleColumns& roles,
+                        std::string_view index, int32_t startCounter, platform::ui::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TLocateReturnDialog() override;
     TLocateReturnDialog(const TLocateReturnDialog&) = delete;
     TLocateReturnDialog& operator=(const TLocateReturnDialog&) = delete;
@@ -108,7 +109,7 @@ public:
     platform::ui::TDataSetTableModel& Model() const noexcept { return search_->Model(); }
 
 private:
-    void BuildControls(const LocateGrid& grid);
+    void BuildControls(const LocateGrid& grid, const RoleColumns& roles);
     void PostPendingTick();
 
     platform::ui::Dialogs& dialogs_;

@@ -9,6 +9,7 @@
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/return_field_copy.h"
+#include "formkit/role_fields.h"
 #include "formkit/tax_child.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
@@ -18,14 +19,15 @@
 #include "platform/variant/variant.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace formkit {
 namespace {
 
-// Never carried from an original into a correction. RGuid stays the
-// record's own.
-constexpr std::array<std::string_view, 7> kOriginalSkippedFields = {"Counter", "CorrectedG", "CorrectedC", "Printed",
-                                                                    "Summary", "Mag",        "RGuid"};
+// Never carried from an original into a correction, beside the form's
+// correction and printed roles. RGuid stays the record's own.
+constexpr std::array<std::string_view, 4> kOriginalSkippedFields = {"Counter", "Summary", "Mag", "RGuid"};
 constexpr std::array<std::string_view, 1> kIdentifyingSkippedFields = {"RGuid"};
 
 // The message-box indexes of datamodel::ShowMessageBox.
@@ -35,21 +37,32 @@ constexpr int32_t kOriginalInformationIcon = 2;
 constexpr int32_t kOriginalWarningIcon = 3;
 constexpr int32_t kOriginalQuestionIcon = 4;
 
-std::vector<platform::ui::TDataSetColumn> OriginalReturnColumns() {
-    return {{"Counter", 7, "ID #", false},
-            {"Name1", 32, "Name", false},
-            {"NameControl", 10, "Name Control", false},
-            {"TIN", 11, "Taxpayer ID", false},
-            {"Account", 20, "Account", false}};
+// The originals' grid; the Account column only for a form whose account
+// role the originals hold.
+std::vector<platform::ui::TDataSetColumn> OriginalReturnColumns(const zod::TZODTable& originals,
+                                                                const RoleColumns& roles) {
+    std::vector<platform::ui::TDataSetColumn> columns = {{"Counter", 7, "ID #", false},
+                                                         {"Name1", 32, "Name", false},
+                                                         {"NameControl", 10, "Name Control", false},
+                                                         {"TIN", 11, "Taxpayer ID", false}};
+    if (FindRoleField(originals, roles.account) != nullptr)
+        columns.push_back({std::string(roles.account), 20, "Account", false});
+    return columns;
 }
 
-std::vector<FetchSearchChoice> OriginalSearchChoices(const zod::TZODTable& originals) {
+std::vector<FetchSearchChoice> OriginalSearchChoices(const zod::TZODTable& originals, const RoleColumns& roles) {
     std::vector<FetchSearchChoice> choices = {{"ID #", "IX_DEFAULT"},
                                               {"Name", "IX_NAME1"},
                                               {"Name Control", "IX_NAMECONTROL"},
                                               {"Taxpayer ID", "IX_TIN"}};
-    if (originals.FindField("Account") != nullptr) choices.push_back({"Account", "IX_ACCOUNT"});
+    if (FindRoleField(originals, roles.account) != nullptr) choices.push_back({"Account", "IX_ACCOUNT"});
     return choices;
+}
+
+// Sets the Boolean field of role `column` of `returns` to `value`; nothing
+// for a form without the role.
+void SetRoleFlag(platform::TDataSet& returns, std::string_view column, bool value) {
+    if (platform::TField* field = FindRoleField(returns, column)) field->SetAsBoolean(value);
 }
 
 std::string OriginalClientSourceId(TTaxChild& window) {
@@ -107,8 +120,9 @@ OriginalReturnLocator::OriginalReturnLocator(TTaxChild& window, OriginalReturnMo
         datamodel::ErrorAbort(dialogs, EmptyOriginalsText(window.FormName(), sourceId_));
     }
     // 1-2. The dialog.
-    dialog_ = std::make_unique<TFetchDialog>(*originals_, OriginalReturnColumns(), OriginalSearchChoices(*originals_),
-                                             dialogs, &window);
+    const RoleColumns& roles = window.Description().roles;
+    dialog_ = std::make_unique<TFetchDialog>(*originals_, OriginalReturnColumns(*originals_, roles),
+                                             OriginalSearchChoices(*originals_, roles), dialogs, &window);
     dialog_->SetCaption(kLocateOriginalCaption);
     if (mode == OriginalReturnMode::CorrectedG) {
         dialog_->SetUserButtons(kType1Caption, kType2Caption);
@@ -170,13 +184,17 @@ std::unique_ptr<OriginalReturnLocator> OpenOriginalReturns(TTaxChild& window, Or
 
 void CopyOriginalReturn(TTaxChild& window, const platform::TDataSet& original, OriginalReturnMode mode) {
     platform::TDataSet& returns = OriginalTargetRecord(window);
+    const RoleColumns& roles = window.Description().roles;
     // 1-2.
-    CopyReturnFields(original, returns, kOriginalSkippedFields);
+    std::vector<std::string_view> skipped(kOriginalSkippedFields.begin(), kOriginalSkippedFields.end());
+    for (const std::string_view role : {roles.correctedG, roles.correctedC, roles.printed})
+        if (!role.empty()) skipped.push_back(role);
+    CopyReturnFields(original, returns, skipped);
     OriginalFinishCopy(window, returns);
     // 3.
     const bool general = mode == OriginalReturnMode::CorrectedG;
-    returns.FieldByName("CorrectedG").SetAsBoolean(general);
-    returns.FieldByName("CorrectedC").SetAsBoolean(!general);
+    SetRoleFlag(returns, roles.correctedG, general);
+    SetRoleFlag(returns, roles.correctedC, !general);
 }
 
 void CreateIdentifyingReturn(TTaxChild& window, const platform::TDataSet& original) {
@@ -184,7 +202,7 @@ void CreateIdentifyingReturn(TTaxChild& window, const platform::TDataSet& origin
     // 1.
     returns.Cancel();
     returns.Insert();
-    returns.FieldByName("CorrectedG").SetAsBoolean(true);
+    SetRoleFlag(returns, window.Description().roles.correctedG, true);
     // 2. Names, addresses and dates; the amounts stay empty.
     CopyReturnFields(original, returns, kIdentifyingSkippedFields, [](const platform::TField& field) {
         return field.DataType() == platform::ftString || field.DataType() == platform::ftDate ||

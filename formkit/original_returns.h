@@ -104,9 +104,10 @@ std::unique_ptr<OriginalReturnLocator> OpenOriginalReturns(TTaxChild& window, Or
 
 // Copies the current record of `original` into the window's record (a
 // new one is inserted when the window's table is in browse state): every
-// field but Counter, CorrectedG, CorrectedC, Printed, Summary, Mag and
-// RGuid; Id := the window's client; CORR(G) for mode CorrectedG, CORR(C)
-// for CorrectedC; the window's TinMatchKey follows.
+// field but Counter, the form's correction and printed roles, Summary,
+// Mag and RGuid; Id := the window's client; CORR(G) for mode CorrectedG,
+// CORR(C) for CorrectedC (by the form's roles; nothing where it has none);
+// the window's TinMatchKey follows.
 void CopyOriginalReturn(TTaxChild& window, const platform::TDataSet& original, OriginalReturnMode mode);
 
 // The first record of a two-transaction correction: cancels the window's

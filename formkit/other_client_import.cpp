@@ -221,8 +221,11 @@ std::optional<OtherClientImportResult> ImportOtherClientReturns(TTaxChild& windo
     source.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
     source.SetTableName((info != nullptr ? std::string(info->TablePrefix) : std::string()) + sourceId);
     source.SetReadOnly(true);
-    source.SetOnFilterRecord(
-        [](platform::TDataSet& dataSet, bool& accept) { accept = !ImportFieldFlag(dataSet, "Void"); });
+    // Void returns stay behind; a form without a void role has none.
+    const std::string voidColumn(window.Description().roles.voided);
+    source.SetOnFilterRecord([voidColumn](platform::TDataSet& dataSet, bool& accept) {
+        accept = voidColumn.empty() || !ImportFieldFlag(dataSet, voidColumn);
+    });
     source.SetFiltered(true);
     int32_t count = 0;
     {

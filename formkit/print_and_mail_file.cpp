@@ -8,6 +8,7 @@
 #include "datamodel/tin_routines.h"
 #include "formkit/data_set_position_keeper.h"
 #include "formkit/return_export_values.h"
+#include "formkit/role_fields.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -54,10 +55,6 @@ bool ClientFlag(const platform::TDataSet& client, std::string_view name) {
 
 std::string Flag(bool set) { return set ? std::string(kSet) : std::string(); }
 
-bool IsPrintedRow(const platform::TDataSet& rows) {
-    const platform::TField* printed = rows.FindField("Printed");
-    return printed != nullptr && !printed->IsNull() && printed->AsBoolean();
-}
 
 std::vector<const platform::TField*> FieldsOf(const platform::TDataSet& rows, std::span<const std::string> columns) {
     std::vector<const platform::TField*> fields;
@@ -93,17 +90,17 @@ std::string_view RowLine(datamodel::CommaTextLine& line, std::string_view formNa
 }
 
 // Runs `write` on each return of `returns` that is neither void nor
-// printed and counts it processed; the others count as excluded. A step
-// that answers false cancels the run.
+// printed by `roles` and counts it processed; the others count as
+// excluded. A step that answers false cancels the run.
 template <typename WriteReturn>
-void ForEachMailedReturn(platform::TDataSet& returns, FormFileTotals& totals, const FormFileStep& step,
-                         WriteReturn&& write) {
+void ForEachMailedReturn(platform::TDataSet& returns, const RoleColumns& roles, FormFileTotals& totals,
+                         const FormFileStep& step, WriteReturn&& write) {
     for (returns.First(); !returns.Eof(); returns.Next()) {
         if (step && !step(totals)) {
             totals.Cancelled = true;
             return;
         }
-        if (IsVoidRow(returns) || IsPrintedRow(returns)) {
+        if (IsVoidRow(returns, roles.voided) || RoleFlag(returns, roles.printed)) {
             ++totals.Excluded;
             continue;
         }
@@ -220,7 +217,7 @@ FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAnd
         if (request.WithHeader) WriteHeader(file, PrintAndMailHeader(request.FormName, request.Columns));
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         datamodel::CommaTextLine line;
-        ForEachMailedReturn(returns, totals, step, [&] {
+        ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
             file.WriteLine(RowLine(line, request.FormName, request.FilerValues, fields, program, false));
         });
     });
@@ -253,7 +250,7 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         const platform::TField* guid = returns.FindField(kGuidColumn);
         datamodel::CommaTextLine line;
-        ForEachMailedReturn(returns, totals, step, [&] {
+        ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
             if (request.FormName == kForm1095B)
                 file.WriteLine(RowLine(line, request.FormName, {}, fields, program, false));
             // A return without a GUID has no covered individuals.

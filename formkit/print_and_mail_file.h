@@ -40,6 +40,7 @@
 #pragma once
 
 // It declares platform::TDataSet and platform::ui::Dialogs as well.
+#include "formkit/form_description.h"
 #include "formkit/form_text_file.h"
 
 #include <span>
@@ -96,13 +97,16 @@ struct PrintAndMailRequest {
     // The values after the form name (PrintAndMailFilerValues); not used by
     // the 1095 variant.
     std::vector<std::string> FilerValues;
+    // The form's columns by role: a return whose void or printed role is
+    // set is left out (a role the form lacks leaves nobody out).
+    RoleColumns Roles;
 };
 
 // Writes the print-and-mail file of `returns` (an open data set) as
 // `request` asks (form_text_file.h: the old file stays after a cancel or a
 // write failure, which shows "Unable to write record. Disk may be full" and
-// raises the silent platform::EAbort). Void and printed returns are left
-// out and counted as excluded.
+// raises the silent platform::EAbort). Void and printed returns (by the
+// request's Roles) are left out and counted as excluded.
 FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAndMailRequest& request,
                                      const datamodel::ProgramValues& program, platform::ui::Dialogs& dialogs,
                                      const FormFileStep& step = {});

@@ -96,6 +96,7 @@ void ExportRecordsProc(const ReturnExportServices& services, clients::TfmExportO
     request.IncludeHeader = includeHeader;
     request.Fields = fields;
     request.IncludeVoids = dialog.GetIncludeVoids();
+    request.VoidColumn = std::string(services.Form.roles.voided);
     request.HideZeroAmounts = dialog.GetHideZeroAmounts();
     request.ClientId = services.ClientId;
     request.FormName = services.FormName;

@@ -5,6 +5,7 @@
 #include "datamodel/comma_text.h"
 #include "formkit/form_text_file.h"
 #include "formkit/return_export_values.h"
+#include "formkit/role_fields.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::string_view kClientIdColumn = "ClientID";
 constexpr std::string_view kFormIdColumn = "FormID";
-constexpr std::string_view kVoidField = "Void";
 constexpr std::string_view kUnknownField = "?";
 
 ReturnExportTotals ExportTotals(const FormFileTotals& totals) {
@@ -32,7 +32,7 @@ void WriteLines(platform::TDataSet& returns, const ReturnExportRequest& request,
     std::vector<const platform::TField*> columns;
     columns.reserve(request.Fields.size());
     for (const std::string& name : request.Fields) columns.push_back(returns.FindField(name));
-    const platform::TField* voidField = returns.FindField(kVoidField);
+    const platform::TField* voidField = FindRoleField(returns, request.VoidColumn);
 
     for (returns.First(); !returns.Eof(); returns.Next()) {
         if (step && !step(ExportTotals(totals))) {

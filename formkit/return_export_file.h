@@ -6,8 +6,8 @@
 //   - per return, the chosen fields' values in the chosen order
 //     (return_export_values.h; a name the table lacks writes "?"), then the
 //     client id and the form's name.
-// A return whose "Void" is set is left out, and counted as excluded,
-// unless voids are included.
+// A return whose void role (the request's VoidColumn) is set is left out,
+// and counted as excluded, unless voids are included.
 //
 // The file is written by the form windows' common run of text files
 // (form_text_file.h): beside its target, taking the target's place only
@@ -43,6 +43,9 @@ struct ReturnExportRequest {
     bool IncludeHeader = true;
     std::vector<std::string> Fields;
     bool IncludeVoids = false;
+    // The form's void role; empty: the form has none and no return is
+    // left out as void.
+    std::string VoidColumn;
     bool HideZeroAmounts = false;
     // The last two values of every line.
     std::string ClientId;

@@ -10,6 +10,7 @@
 #include "engine/access/table.h"
 #include "formkit/filers_by_tin_search.h"
 #include "formkit/form_window_context.h"
+#include "formkit/role_fields.h"
 #include "platform/base/exception.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
@@ -44,7 +45,7 @@ constexpr int kMaxDraws = 10'000;
 
 // The accounts the table `returns` holds now, trimmed and upper-cased, read
 // through a cursor of their own so that the window's does not move.
-std::unordered_set<std::string> AccountsOf(const zod::TZODTable& returns) {
+std::unordered_set<std::string> AccountsOf(const zod::TZODTable& returns, std::string_view accountColumn) {
     zod::TZODTable reader;
     reader.SetDatabaseName(returns.GetDatabaseName());
     reader.SetTableName(returns.GetTableName());
@@ -52,7 +53,7 @@ std::unordered_set<std::string> AccountsOf(const zod::TZODTable& returns) {
     reader.Open();
     std::unordered_set<std::string> accounts;
     for (reader.First(); !reader.Eof(); reader.Next()) {
-        const std::string account = platform::TrimStr(reader.FieldByName("Account").AsString());
+        const std::string account = platform::TrimStr(reader.FieldByName(accountColumn).AsString());
         if (!account.empty()) accounts.insert(platform::AnsiUpperCase(account));
     }
     reader.Close();
@@ -124,15 +125,18 @@ bool ReturnMaintenance::KillThisFile() {
 }
 
 bool ReturnMaintenance::AssignAccountNumbers() {
+    const RoleColumns& roles = window_.Roles();
+    if (roles.account.empty()) return false;
     if (!datamodel::ConfirmProceed(context_.Dialogs, AssignAccountsQuestion(window_.RecordNoun()))) return false;
     // Every account the table holds, and then every one this run gives: a
     // draw that meets one is drawn again.
-    std::unordered_set<std::string> taken = return_maintenance::AccountsOf(window_.Returns());
+    std::unordered_set<std::string> taken = return_maintenance::AccountsOf(window_.Returns(), roles.account);
     RunOverReturns(
         true,
-        [this, &taken](zod::TZODTable& returns) {
-            if (!platform::TrimStr(returns.FieldByName("Account").AsString()).empty()) return;
-            if (returns.FieldByName("Void").AsBoolean()) return;
+        [this, &taken, &roles](zod::TZODTable& returns) {
+            platform::TField& accountField = returns.FieldByName(roles.account);
+            if (!platform::TrimStr(accountField.AsString()).empty()) return;
+            if (RoleFlag(returns, roles.voided)) return;
             const std::string name = returns.FieldByName("Name1").AsString();
             std::string account;
             for (int draws = 0;; ++draws) {
@@ -142,7 +146,7 @@ bool ReturnMaintenance::AssignAccountNumbers() {
                 if (taken.insert(account).second) break;
             }
             returns.Edit();
-            returns.FieldByName("Account").SetAsString(account);
+            accountField.SetAsString(account);
             returns.Post();
         },
         kAssigned);

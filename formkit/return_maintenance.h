@@ -3,7 +3,8 @@
 //   Kill This File            deletes every return of the form for the
 //                             client, in one transaction;
 //   Assign Account Numbers    gives each return that is not VOID and has no
-//                             account an account of its own: the first
+//                             account (the form's void and account roles)
+//                             an account of its own: the first
 //                             letter of Name1, upper-cased, and nine
 //                             random digits, never one the table holds or
 //                             the run gave already;
@@ -19,6 +20,8 @@
 //
 // User-interface thread only.
 #pragma once
+
+#include "formkit/form_description.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +52,8 @@ public:
     virtual void SetControlsEnabled(bool enabled) = 0;
     // Puts the focus on the window's TIN edit.
     virtual void FocusTin() = 0;
+    // The form's columns by role.
+    virtual const RoleColumns& Roles() = 0;
 };
 
 // A draw from 0 to 999,999,999.
@@ -79,7 +84,8 @@ public:
     // Answers false when the user said No.
     bool KillThisFile();
 
-    // Tools > Assign Account Numbers: ConfirmProceed with
+    // Tools > Assign Account Numbers (nothing, false, for a form without an
+    // account role): ConfirmProceed with
     // AssignAccountsQuestion; on Yes every return without an account
     // (trimmed) that is not VOID gets AccountNumber(Name1, draw), drawn
     // again while it equals an account of the table or of this run. The

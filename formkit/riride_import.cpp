@@ -178,8 +178,9 @@ void ClearRememberedDefaults(platform::TDataSet& returns) {
     SetText(returns, "TINType", std::string(kBaseTinType));
 }
 
-// The payee's values into the return being inserted.
-void StorePayee(platform::TDataSet& returns, const RiridePayee& payee) {
+// The payee's values into the return being inserted, the account and the
+// state line by the columns `form` names for them.
+void StorePayee(platform::TDataSet& returns, const RiridePayee& payee, const FormDescription& form) {
     if (platform::TField* foreign = returns.FindField("Foreign")) foreign->SetAsBoolean(payee.Foreign);
     SetText(returns, "TINType", payee.TINType);
     SetText(returns, "TIN", payee.TIN);
@@ -193,7 +194,7 @@ void StorePayee(platform::TDataSet& returns, const RiridePayee& payee) {
     SetText(returns, "Zip", payee.Zip);
     SetText(returns, "ZipExt", payee.ZipExt);
     SetText(returns, "Street3", payee.Street3);
-    SetText(returns, "Account", payee.Account);
+    if (!form.roles.account.empty()) SetText(returns, form.roles.account, payee.Account);
     SetText(returns, "CFSP", payee.CFSP);
     for (const RiridePayee::Flag& flag : payee.Flags)
         if (platform::TField* field = returns.FindField(flag.Field)) field->SetAsBoolean(flag.Set);
@@ -203,18 +204,19 @@ void StorePayee(platform::TDataSet& returns, const RiridePayee& payee) {
             field->SetAsDateTime(date.Value);
     for (const RiridePayee::Count& count : payee.Counts)
         if (platform::TField* field = returns.FindField(count.Field)) field->SetAsLargeInt(count.Value);
+    const StateLineColumns firstLine = RirideStateLine(form);
     bool stateTax = false;
     for (const RiridePayee::Amount& amount : payee.Amounts) {
         platform::TField* field = returns.FindField(amount.Field);
         if (field == nullptr) continue;
         field->SetAsCurrency(amount.Value.Scaled());
-        if (amount.Field == kRirideStateTaxField && amount.Value.Scaled() != 0) stateTax = true;
+        if (amount.Field == firstLine.withheld && amount.Value.Scaled() != 0) stateTax = true;
     }
-    // The state of the tax withheld: the combined-filing state, else the
-    // payee's.
-    if (stateTax) {
+    // The state of the tax withheld, on the first state line: the
+    // combined-filing state, else the payee's.
+    if (stateTax && !firstLine.state.empty()) {
         const std::string cfsp = datamodel::TrimStr(ReturnText(returns, "CFSP"));
-        SetText(returns, "State1", cfsp.empty() ? datamodel::TrimStr(ReturnText(returns, "State")) : cfsp);
+        SetText(returns, firstLine.state, cfsp.empty() ? datamodel::TrimStr(ReturnText(returns, "State")) : cfsp);
     }
 }
 
@@ -367,9 +369,9 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
             const int at = riride_import::kFirstAmountAt + riride_import::kAmountWidth * static_cast<int>(slot - 1);
             payee.Amounts.push_back({amount.field, datamodel::CopyAmount(record, at, riride_import::kAmountWidth)});
         }
-        const platform::Currency stateTax =
-            datamodel::CopyAmount(record, riride_import::kStateTaxAt, riride_import::kAmountWidth);
-        payee.Amounts.push_back({kRirideStateTaxField, stateTax});
+        if (const std::string_view withheld = RirideStateLine(form).withheld; !withheld.empty())
+            payee.Amounts.push_back(
+                {withheld, datamodel::CopyAmount(record, riride_import::kStateTaxAt, riride_import::kAmountWidth)});
     }
     return payee;
 }
@@ -429,7 +431,7 @@ void Run(TTaxChild& window) {
         const RiridePayee payee = ReadRiridePayee(record, window.Description(), *includeAmounts);
         returns.Insert();
         ClearRememberedDefaults(returns);
-        StorePayee(returns, payee);
+        StorePayee(returns, payee, window.Description());
         returns.Post();
         window.StepMainMeter();
         window.ShowReturnCountEvery(kRirideReturnCountInterval, window.RecordCount());

@@ -29,11 +29,13 @@
 // public for the tests. Qt's user-interface thread only for the command.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "platform/base/currency.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -180,15 +182,21 @@ struct RiridePayee {
                                  // information only
 };
 
-// The column of the state tax withheld (723-734), read with the amounts.
-inline constexpr std::string_view kRirideStateTaxField = "State1IncomeTax";
+// The state line the record's state tax withheld (723-734) goes to: the
+// form's first (no columns for a form without state lines). The tax is
+// read with the amounts into its `withheld` column, and a return given
+// some tax gets its `state`.
+constexpr StateLineColumns RirideStateLine(const FormDescription& form) {
+    const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
+    return lines.empty() ? StateLineColumns{} : lines.front();
+}
 
 // Reads the payee record `record` (a final CR LF cut, padded or cut to 750
 // characters first) for `form`: the common positions, the form's own
 // fields (FormDescription::fireFields, by kind; those of a domestic or
 // foreign payee only for such a payee) and, with `includeAmounts`, the
 // form's payment amounts by amount code (FormDescription::fireAmounts) and
-// the state tax; a field of the payment block (FireField::withAmounts,
+// the state tax (RirideStateLine); a field of the payment block (FireField::withAmounts,
 // 1099-MISC's direct sales) only with the amounts. An amount that is not
 // a number reads as 0.
 RiridePayee ReadRiridePayee(std::string_view record, const FormDescription& form, bool includeAmounts);

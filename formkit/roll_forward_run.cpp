@@ -1,6 +1,7 @@
 // The roll forward's copying (see roll_forward_run.h).
 #include "formkit/roll_forward_run.h"
 
+#include "formkit/role_fields.h"
 #include "platform/base/exception.h" // platform::EAbort
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -12,12 +13,11 @@
 namespace formkit {
 namespace {
 
-constexpr std::array<std::string_view, 3> kRollIndicators = {"CorrectedG", "CorrectedC", "Printed"};
-constexpr std::array<std::string_view, 16> kRollRecipient = {
-    "TINType", "TIN",  "Name1", "Name2", "NameControl", "Street", "Street2",       "Street3",
-    "Foreign", "Apartment", "City", "State", "Zip",   "ZipExt", "DeliveryPoint", "Account"};
-constexpr std::array<std::string_view, 7> kRollMatching = {"SecondTINNotice", "BulkTinResult", "BulkTinId", "Email",
-                                                           "W9Date",          "B1Date",        "B2Date"};
+constexpr std::array<std::string_view, 15> kRollRecipient = {
+    "TINType", "TIN",  "Name1", "Name2", "NameControl", "Street", "Street2",      "Street3",
+    "Foreign", "Apartment", "City", "State", "Zip",   "ZipExt", "DeliveryPoint"};
+constexpr std::array<std::string_view, 4> kRollMatching = {"SecondTINNotice", "BulkTinResult", "BulkTinId", "Email"};
+constexpr std::array<std::string_view, 2> kRollNoticeDates = {"B1Date", "B2Date"};
 // One carried field: where it is read and written, and how.
 struct RollPair {
     const platform::TField* From = nullptr; // nullptr: not in the prior year
@@ -64,10 +64,22 @@ std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, c
     const auto add = [&fields](const auto& names) {
         for (std::string_view name : names) fields.emplace_back(name);
     };
-    if (!choices.ZeroNumerics) add(kRollIndicators);
+    const RoleColumns& roles = form.roles;
+    // The form's roles in their places; a role the form lacks is left out.
+    const auto addRole = [&fields](std::string_view column) {
+        if (!column.empty()) fields.emplace_back(column);
+    };
+    if (!choices.ZeroNumerics) {
+        addRole(roles.correctedG);
+        addRole(roles.correctedC);
+        addRole(roles.printed);
+    }
     add(kRollRecipient);
+    addRole(roles.account);
     fields.emplace_back("CFSP");
     add(kRollMatching);
+    addRole(roles.w9Date);
+    add(kRollNoticeDates);
     add(form.rollForward.own);
     if (!choices.EraseNotes) fields.emplace_back("Notes");
     if (!choices.ZeroNumerics) add(form.rollForward.amounts);
@@ -84,7 +96,7 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
         if (to == nullptr) continue;
         pairs.push_back({source.FindField(name), to, name == "CFSP"});
     }
-    const platform::TField* voidField = source.FindField("Void");
+    const platform::TField* voidField = FindRoleField(source, form.roles.voided);
 
     RollForwardCounts counts;
     int32_t read = 0;

@@ -3,20 +3,22 @@
 // form, carrying the recipient data always and the indicators, amounts and
 // notes as the user chose (roll_forward_dialog.h).
 //
-// Carried fields, in this order (a field the target table lacks is passed
-// over):
-//   1. CorrectedG, CorrectedC, Printed            unless ZeroNumerics
-//   2. TINType .. Account (the recipient)         always
+// Carried fields, in this order (a field the target table lacks, or a role
+// the form does not name, is passed over; the roles are the description's
+// columns by role):
+//   1. the CORR (G), CORR (C) and printed roles  unless ZeroNumerics
+//   2. TINType .. DeliveryPoint (the recipient)  always
+//      and the account role
 //   3. CFSP                                       only a code of the
 //                                                 Combined Federal/State
 //                                                 Filing program
-//   4. SecondTINNotice, BulkTinResult, BulkTinId, Email, W9Date, B1Date,
-//      B2Date, then the description's            always
-//      rollForward.own
+//   4. SecondTINNotice, BulkTinResult, BulkTinId, Email, the W-9 date
+//      role, B1Date, B2Date, then the            always
+//      description's rollForward.own
 //   5. Notes                                      unless EraseNotes
 //   6. the description's rollForward.amounts     unless ZeroNumerics
 //      (box amounts, indicators, state lines)
-// Never carried: Id, Counter, Void, Summary, Mag, RGuid and the create and
+// Never carried: Id, Counter, the void role, Summary, Mag, RGuid and the create and
 // update stamps; the target table's new-record handling gives them (a
 // window's insert defaults and before-post stamping, or the OnNewRecord
 // hook). A value missing or null in the prior year arrives as the neutral
@@ -66,11 +68,12 @@ struct RollForwardHooks {
 };
 
 // Appends the prior-year returns of `source` (from its first record) to
-// `target`, both open: a void return is skipped as excluded when
-// choices.ExcludeVoids; a return whose copying or post fails is cancelled
-// and counted as excluded, and the run goes on. Answers the counts.
-// Raises platform::EAbort when Progress stops the run (the insertion in
-// hand cancelled).
+// `target`, both open: a void return (by the form's void role; a form
+// without one has none) is skipped as excluded when choices.ExcludeVoids;
+// a return whose copying or post fails is cancelled and counted as
+// excluded, and the run goes on. Answers the counts. Raises
+// platform::EAbort when Progress stops the run (the insertion in hand
+// cancelled).
 RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TDataSet& target,
                                      const FormDescription& form, const RollForwardChoices& choices,
                                      const RollForwardHooks& hooks = {});

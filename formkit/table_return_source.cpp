@@ -14,14 +14,15 @@
 
 namespace formkit {
 
-TableReturnSource::TableReturnSource(zod::TZODTable& table) : table_(table) {}
+TableReturnSource::TableReturnSource(zod::TZODTable& table, std::string_view voidColumn)
+    : table_(table), voidColumn_(voidColumn) {}
 
 TableReturnSource::~TableReturnSource() {
     if (controlsDisabled_) table_.EnableControls();
 }
 
 void TableReturnSource::Begin(std::span<const std::string_view> amountFields) {
-    void_ = &table_.FieldByName("Void");
+    void_ = voidColumn_.empty() ? nullptr : &table_.FieldByName(voidColumn_);
     summary_ = &table_.FieldByName("Summary");
     tin_ = &table_.FieldByName("TIN");
     counter_ = table_.FindField("Counter");
@@ -44,7 +45,7 @@ bool TableReturnSource::Next() {
     return !table_.Eof();
 }
 
-bool TableReturnSource::IsVoid() const { return void_->AsBoolean(); }
+bool TableReturnSource::IsVoid() const { return void_ != nullptr && void_->AsBoolean(); }
 
 bool TableReturnSource::IsSummary() const { return summary_->AsBoolean(); }
 

@@ -1,7 +1,7 @@
 // The returns of a form read from its engine table for Totals and Verify: a
 // VerifyReturnSource over an open zod::TZODTable that binds the columns
-// every walk reads (Void, Summary, TIN, Counter and the bound amount
-// columns) once and looks any other up by name. Every record read is a
+// every walk reads (the form's void role, Summary, TIN, Counter and the
+// bound amount columns) once and looks any other up by name. Every record read is a
 // real move of the table, so its calculated-field handler sees each one.
 // The walk goes from the first
 // record to the last in the table's current index order, with the table's
@@ -32,8 +32,9 @@ namespace formkit {
 
 class TableReturnSource final : public VerifyReturnSource {
 public:
-    // `table` must be open and outlive the source.
-    explicit TableReturnSource(zod::TZODTable& table);
+    // `table` must be open and outlive the source; `voidColumn` is the
+    // form's void role (empty: the form has none, and no return is void).
+    TableReturnSource(zod::TZODTable& table, std::string_view voidColumn);
     ~TableReturnSource() override;
     TableReturnSource(const TableReturnSource&) = delete;
     TableReturnSource& operator=(const TableReturnSource&) = delete;
@@ -55,6 +56,7 @@ public:
 
 private:
     zod::TZODTable& table_;
+    std::string voidColumn_;
     bool controlsDisabled_ = false;
     bool started_ = false;
     platform::TField* void_ = nullptr;

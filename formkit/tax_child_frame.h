@@ -79,6 +79,7 @@ struct TaxChildFrame {
     QLabel* Locator = nullptr;
     QToolButton* Lock = nullptr;
     QToolButton* Notes = nullptr;
+    // nullptr for a form without a W-9 date role.
     QToolButton* W9 = nullptr;
     // Inside the recipient's TIN edit, at its right end.
     QAction* LocateFilers = nullptr;

@@ -156,8 +156,9 @@ struct MenusOrderSpec {
     std::string_view name;
     std::string_view index;
 };
+constexpr std::string_view kMenusAccountIndex = "IX_ACCOUNT";
 constexpr MenusOrderSpec kMenusOrderItems[] = {
-    {"Account", "muMainOrderByAccount", "IX_ACCOUNT"},
+    {"Account", "muMainOrderByAccount", kMenusAccountIndex},
     {"Apartment", "muMainOrderByApartment", "IX_APARTMENT"},
     {"Name Control", "muMainOrderByNameControl", "IX_NAMECONTROL"},
     {"Natural Order", "muMainOrderBySequence", "IX_DEFAULT"},
@@ -167,15 +168,16 @@ constexpr MenusOrderSpec kMenusOrderItems[] = {
 constexpr std::string_view kMenusNameIndex = "IX_NAME1";
 
 // The first field of each index every return table has: the field the
-// range dialog preselects.
+// range dialog preselects (the account index's: the form's account role).
 constexpr std::pair<std::string_view, std::string_view> kMenusIndexFirstFields[] = {
     {"IX_DEFAULT", "Counter"}, {"IX_TIN", "TIN"},         {"IX_NAMECONTROL", "NameControl"},
-    {"IX_APARTMENT", "Apartment"}, {"IX_NAME1", "Name1"}, {"IX_ACCOUNT", "Account"},
-    {"IX_ZIP", "Zip"},         {"IX_BULKTINID", "BulkTinId"},
+    {"IX_APARTMENT", "Apartment"}, {"IX_NAME1", "Name1"}, {"IX_ZIP", "Zip"},
+    {"IX_BULKTINID", "BulkTinId"},
 };
 
 // When a Tools item is enabled.
-enum class MenusToolRule : uint8_t { Ready, ReadyNotCorrection, ReadyCorrection, Always, Pending };
+// ReadyAccount: as ReadyNotCorrection, on a form with an account role.
+enum class MenusToolRule : uint8_t { Ready, ReadyNotCorrection, ReadyCorrection, ReadyAccount, Always, Pending };
 
 struct MenusToolSpec {
     std::string_view caption;
@@ -216,7 +218,7 @@ const MenusToolSpec kMenusToolItems[] = {
     {"Verify...", "muMainToolsVerify", MenusToolRule::Ready, 36, Qt::CTRL | Qt::Key_V, true},
     {"Lookup a Zip Code", "muMainToolsAddressVerification", MenusToolRule::Always, 46,
      Qt::CTRL | Qt::ALT | Qt::Key_L},
-    {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::ReadyNotCorrection, -1, kMenusNoKey, true},
+    {"Assign Account Numbers...", "muMainToolsAssign", MenusToolRule::ReadyAccount, -1, kMenusNoKey, true},
     {"Update Taxpayer Database...", "muMainToolsUpdateTaxpayerDatabase", MenusToolRule::Ready},
 };
 
@@ -261,6 +263,8 @@ public:
 
     std::string FilterField() override {
         const std::string index = window_.ReturnTable().GetIndexName();
+        const std::string_view account = window_.Description().roles.account;
+        if (index == kMenusAccountIndex && !account.empty()) return std::string(account);
         for (const auto& [name, field] : kMenusIndexFirstFields)
             if (index == name) return std::string(field);
         return "Counter";
@@ -296,6 +300,7 @@ public:
     void FocusTin() override {
         if (QWidget* tin = window_.EditorOf("TIN")) tin->setFocus();
     }
+    const RoleColumns& Roles() override { return window_.Description().roles; }
 
 private:
     TTaxChild& window_;
@@ -527,6 +532,9 @@ void TTaxChild::BuildMenus() {
     QObject::connect(menus.OrderBy, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(dialogs, [this] { OrderByMenuOpened(); }));
     std::vector<MenusOrderSpec> order(std::begin(kMenusOrderItems), std::end(kMenusOrderItems));
+    // No account order on a form without an account role.
+    if (form_.roles.account.empty())
+        std::erase_if(order, [](const MenusOrderSpec& spec) { return spec.index == kMenusAccountIndex; });
     const std::string nameCaption = MenusCapitalised(fields_.RecordNoun) + " Name";
     const std::string nameItem = "muMainOrderBy" + MenusCapitalised(fields_.RecordNoun) + "Name";
     order.push_back({nameCaption, nameItem, kMenusNameIndex});
@@ -761,6 +769,9 @@ void TTaxChild::ToolsMenuOpened() {
             case MenusToolRule::ReadyCorrection:
                 // Off on a form without correction columns.
                 item->setEnabled(ready && correction && HasCorrections(form_.roles));
+                break;
+            case MenusToolRule::ReadyAccount:
+                item->setEnabled(ready && !correction && !form_.roles.account.empty());
                 break;
             case MenusToolRule::Always:
             case MenusToolRule::Pending:

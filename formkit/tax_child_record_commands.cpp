@@ -221,8 +221,8 @@ void TTaxChild::DefaultLocateRecord() {
             SetLocating(false);
             main.StartMessageTimer();
         });
-        TLocateReturnDialog dialog(returns, form_.locateGrid, fields_.LocateIndex, current, services_.Desktop.dialogs,
-                                   this);
+        TLocateReturnDialog dialog(returns, form_.locateGrid, form_.roles, fields_.LocateIndex, current,
+                                   services_.Desktop.dialogs, this);
         dialog.SetHelp([this, &main] {
             shell::CheckInstallation(services_.Desktop.dialogs, services_.Program.InstalledProgram,
                                      kRecordCommandsHelpUnavailable, main.InstallationHint());

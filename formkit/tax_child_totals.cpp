@@ -79,7 +79,7 @@ void TTaxChild::TotalsCommand() {
     try {
         // 4-6. The source keeps the data-aware controls suspended while it
         //      lives.
-        auto source = std::make_unique<TableReturnSource>(table);
+        auto source = std::make_unique<TableReturnSource>(table, form_.roles.voided);
         int32_t parts = 0;
         const FormTotals totals =
             ComputeTotals(form_, *source, silent, [&main, &parts] { main.SetMeterProgress(++parts); });

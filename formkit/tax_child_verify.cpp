@@ -106,7 +106,7 @@ void TTaxChild::VerifyCommand() {
         const VerifyClient client = VerifyClientFrom(services_.DataModule.Client());
         const std::vector<std::string> columns = VerifyCurrencyColumns(table);
         const std::vector<std::string_view> columnViews(columns.begin(), columns.end());
-        TableReturnSource returns(table);
+        TableReturnSource returns(table, form_.roles.voided);
         VerifyAll(form_, client, returns, columnViews, [&log](std::string_view line) { log.AddWarning(line); });
     } catch (...) {
         failure = std::current_exception();

@@ -160,7 +160,8 @@ void ImportTextFile(TTaxChild& window) {
     ImportTextReturns(fileName, window.ReturnTable(), *layout,
                       TextImportOptions{.Rollup = rollup->Rollup(),
                                         .ClientLinesOnly = clientLinesOnly,
-                                        .ClientId = services.Program.ActiveClientID},
+                                        .ClientId = services.Program.ActiveClientID,
+                                        .Roles = window.Description().roles},
                       hooks);
     run.Commit();
 }

@@ -124,10 +124,9 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
 // The layout's values of a new return, amounts aside.
 void StoreNewReturn(platform::TDataSet& target, const std::vector<BoundColumn>& columns,
                     const std::vector<std::string>& fields, std::string_view tin, bool foreign,
-                    const TextImportHooks& hooks) {
-    SetFlag(target, "CorrectedG", false);
-    SetFlag(target, "CorrectedC", false);
-    SetFlag(target, "Void", false);
+                    const RoleColumns& roles, const TextImportHooks& hooks) {
+    for (const std::string_view role : {roles.correctedG, roles.correctedC, roles.voided})
+        if (!role.empty()) SetFlag(target, role, false);
     SetFlag(target, "Summary", true);
     SetFlag(target, "Mag", true);
     if (platform::TField* apartment = target.FindField("Apartment")) apartment->SetAsString("");
@@ -239,7 +238,7 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                 target.Insert();
                 if (hooks.OnNewRecord) hooks.OnNewRecord(target);
                 const bool foreign = foreignColumn && TextImportFlag(fields[*foreignColumn]);
-                StoreNewReturn(target, columns, fields, tin, foreign, hooks);
+                StoreNewReturn(target, columns, fields, tin, foreign, options.Roles, hooks);
             }
             AddAmounts(columns, fields);
             target.Post();

@@ -19,6 +19,7 @@
 // cancelled. Qt's user-interface thread only when the table is a window's.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/text_import_layout.h"
 
 #include <cstdint>
@@ -47,6 +48,9 @@ struct TextImportOptions {
     // Only the lines whose client column names ClientId are imported.
     bool ClientLinesOnly = false;
     std::string ClientId;
+    // The form's columns by role: a new return starts with its correction
+    // and void roles cleared (a role the form lacks is left alone).
+    RoleColumns Roles = {};
 };
 
 struct TextImportHooks {

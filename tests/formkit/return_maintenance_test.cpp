@@ -50,8 +50,10 @@ public:
     void SetUpdating(bool updating) override { calls.push_back(updating ? "Updating" : "Updated"); }
     void SetControlsEnabled(bool enabled) override { calls.push_back(enabled ? "Enabled" : "Disabled"); }
     void FocusTin() override { calls.push_back("FocusTin"); }
+    const RoleColumns& Roles() override { return roles; }
 
     zod::TZODTable returns;
+    RoleColumns roles{.account = "Account", .voided = "Void"};
     std::vector<std::string> calls;
 };
 
@@ -256,6 +258,27 @@ TEST_F(ReturnMaintenanceTest, AnAssignmentThatFailsHalfWayGivesNoAccount) {
     ExpectQuestion(kAssignQuestion, DialogResult::No);
     EXPECT_FALSE(maintenance_->AssignAccountNumbers());
     EXPECT_EQ(Returns(), kReturns);
+}
+
+// The form's roles decide who gets an account: without a void role the
+// VOID return gets one too; without an account role there is nothing to
+// assign and nothing is asked.
+TEST_F(ReturnMaintenanceTest, TheFormsRolesDecideWhoGetsAnAccount) {
+    window_.roles.voided = {};
+    draws_ = {1, 2, 3, 4};
+    ExpectQuestion(kAssignQuestion, DialogResult::Yes);
+    ExpectInformation(std::string(ReturnMaintenance::kAssigned));
+    EXPECT_TRUE(maintenance_->AssignAccountNumbers());
+    std::vector<MaintainedReturn> expected = kReturns;
+    expected[0].account = "S000000001";
+    expected[2].account = "V000000002";
+    expected[3].account = "000000003";
+    expected[4].account = "S000000004";
+    EXPECT_EQ(Returns(), expected);
+
+    window_.roles.account = {};
+    EXPECT_FALSE(maintenance_->AssignAccountNumbers());
+    EXPECT_EQ(Returns(), expected);
 }
 
 TEST_F(ReturnMaintenanceTest, UpdateCopiesVoidReturnsAndSkipsThoseWithoutName) {

@@ -5,7 +5,8 @@
 // the layout check (the shapes it takes and the malformed ones it names),
 // rollup by each key (TIN adds into a return, VIN leaves a duplicate out,
 // none appends), and a detail import of covered individuals attached to
-// their 1095-B returns by import id.
+// their 1095-B returns by import id; a new return's correction and void
+// columns cleared by the names the form gives those roles.
 #include "formkit/text_import_layout_check.h"
 #include "formkit/text_import_line.h"
 #include "formkit/text_import_pass.h"
@@ -328,6 +329,35 @@ protected:
 
     int files_ = 0;
 };
+
+// A new return starts with the form's correction and void roles cleared,
+// by their names; a role the form lacks leaves its column as it was (empty).
+TEST_F(TextImportVocabularyPassTest, NewReturnsClearTheRolesTheFormNames) {
+    struct Case {
+        const char* name;
+        RoleColumns roles;
+        Texts flags; // CorrectedG, CorrectedC, Void, Printed
+    };
+    const Case cases[] = {
+        {"1099 roles",
+         {.correctedG = "CorrectedG", .correctedC = "CorrectedC", .voided = "Void"},
+         {"False", "False", "False", ""}},
+        {"no roles", {}, {"", "", "", ""}},
+        {"void named otherwise", {.voided = "Printed"}, {"", "", "", "False"}},
+    };
+    int client = 0;
+    for (const Case& c : cases) {
+        zod::TZODTable& cap = ReturnTable("T00P", "ROLE" + std::to_string(++client));
+        TextImportOptions options;
+        options.Roles = c.roles;
+        ImportTextReturns(File({"ANN,SSN,111223333,070424,125,2500.5,A,C"}), cap, kCapLayout, options, {});
+        cap.Last();
+        Texts flags;
+        for (const char* field : {"CorrectedG", "CorrectedC", "Void", "Printed"})
+            flags.push_back(Value(cap.FieldByName(field)));
+        EXPECT_EQ(flags, c.flags) << c.name;
+    }
+}
 
 TEST_F(TextImportVocabularyPassTest, NewKindsStoreTheirValuesAndEmptyOnesLeaveTheField) {
     zod::TZODTable& cap = ReturnTable("T00P");

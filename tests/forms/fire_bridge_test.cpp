@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -100,14 +101,20 @@ platform::TFieldType ColumnTypeOf(FireFieldKind kind) {
     return platform::ftString;
 }
 
-// A table with the columns `form` names for its FIRE record, "Mag" and
-// "Foreign", holding `returns` (each e-filed).
+// A table with the columns `form` names for its FIRE record and its state
+// lines, "Mag" and "Foreign", holding `returns` (each e-filed).
 std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
     std::vector<ColumnSpec> columns = {{"Mag", platform::ftBoolean}, {"Foreign", platform::ftBoolean}};
     for (const FireField& field : form.fireFields)
         for (const std::string_view name : field.columns)
             if (!name.empty()) columns.push_back({std::string(name), ColumnTypeOf(field.kind), 60});
     for (const FireAmount& amount : form.fireAmounts) columns.push_back({std::string(amount.field), platform::ftCurrency});
+    for (const StateLineColumns& line : StateLineColumnsOf(form)) {
+        for (const std::string_view name : {line.state, line.payerStateId})
+            if (!name.empty()) columns.push_back({std::string(name), platform::ftString, 20});
+        for (const std::string_view name : {line.withheld, line.income})
+            if (!name.empty()) columns.push_back({std::string(name), platform::ftCurrency});
+    }
     auto table = std::make_unique<VectorDataSet>(columns);
     std::vector<std::vector<Variant>> rows;
     for (const BridgeReturn& values : returns) {
@@ -123,8 +130,10 @@ std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const st
 
 class FireBridgeTest : public ::testing::Test {
 protected:
-    // The payee records the walk writes for `returns` of `form`.
-    std::vector<std::string> Records(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
+    // The payee records the walk writes for `returns` of `form`, leaving
+    // out a return whose state lines are all `excluded`.
+    std::vector<std::string> Records(const FormDescription& form, const std::vector<BridgeReturn>& returns,
+                                     std::function<bool(std::string_view, bool)> excluded = {}) {
         const std::unique_ptr<VectorDataSet> table = BridgeTable(form, returns);
         const std::unique_ptr<FireFormWriter> made =
             FireFormWriter::Make(form.returnTypeCode, efile::MagServices{dialogs_, mainWindow_});
@@ -134,6 +143,7 @@ protected:
         EfileWalkSettings settings;
         settings.TaxYear = "2024";
         settings.TaxYearNumber = 2024;
+        settings.IsExcluded = std::move(excluded);
         EfileReturnWalk walk(form, *table, *made, dialogs_, std::move(settings));
         std::vector<std::string> records;
         walk.Run({}, [&] {
@@ -301,7 +311,8 @@ std::map<std::string, Variant> AsReadBack(const FormDescription& form, const Bri
         const auto found = values.find(std::string(amount.field));
         expected[std::string(amount.field)] = found != values.end() ? found->second : Variant::FromCurrency(0);
     }
-    expected[std::string(kRirideStateTaxField)] = Variant::FromCurrency(0);
+    if (const std::string_view withheld = RirideStateLine(form).withheld; !withheld.empty())
+        expected[std::string(withheld)] = Variant::FromCurrency(0);
     return expected;
 }
 
@@ -347,6 +358,58 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
             ASSERT_NE(found, read.end()) << column;
             EXPECT_TRUE(found->second == value) << column;
         }
+    }
+}
+
+// A form of one state line, and one of three four-part lines: every line's
+// tax counts in the state tax withheld, and a return is left out only when
+// every line's state is excluded.
+constexpr StateLineColumns kOneStateLine[] = {{.state = "LineState1", .withheld = "LineTax1"}};
+constexpr StateLineColumns kThreeStateLines[] = {
+    {.state = "LineState1", .withheld = "LineTax1", .payerStateId = "LineId1", .income = "LineIncome1"},
+    {.state = "LineState2", .withheld = "LineTax2", .payerStateId = "LineId2", .income = "LineIncome2"},
+    {.state = "LineState3", .withheld = "LineTax3", .payerStateId = "LineId3", .income = "LineIncome3"},
+};
+constexpr StateLines kOneLine{.columns = kOneStateLine};
+constexpr StateLines kThreeLines{.columns = kThreeStateLines};
+
+FormDescription NecWithStateLines(const StateLines& lines) {
+    FormDescription form = *forms::ProgramFormCatalog().ByType(1);
+    form.frame.stateLines = &lines;
+    return form;
+}
+
+TEST_F(FireBridgeTest, EveryStateLineOfTheFormCountsWhateverTheirNumber) {
+    const FormDescription one = NecWithStateLines(kOneLine);
+    const FormDescription three = NecWithStateLines(kThreeLines);
+    const auto money = [](int64_t cents) { return Variant::FromCurrency(cents * 100); };
+    const auto texasExcluded = [](std::string_view state, bool) { return state == "TX"; };
+    struct Case {
+        const char* name;
+        const FormDescription* form;
+        BridgeReturn values;
+        std::function<bool(std::string_view, bool)> excluded;
+        std::vector<std::string> taxes; // positions 723-734 of each record written
+    };
+    const std::vector<Case> cases = {
+        {"one line", &one, {{"LineState1", Text("CA")}, {"LineTax1", money(1000)}}, {}, {"000000001000"}},
+        {"one line excluded", &one, {{"LineState1", Text("TX")}, {"LineTax1", money(1000)}}, texasExcluded, {}},
+        {"three lines",
+         &three,
+         {{"LineState1", Text("CA")}, {"LineTax1", money(100)}, {"LineState2", Text("NY")}, {"LineTax2", money(20)},
+          {"LineState3", Text("OR")}, {"LineTax3", money(3)}},
+         {},
+         {"000000000123"}},
+        {"the third line not excluded",
+         &three,
+         {{"LineState1", Text("TX")}, {"LineState2", Text("TX")}, {"LineState3", Text("OR")}, {"LineTax3", money(3)}},
+         texasExcluded,
+         {"000000000003"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> taxes;
+        for (const std::string& record : Records(*c.form, {c.values}, c.excluded)) taxes.push_back(record.substr(722, 12));
+        EXPECT_EQ(taxes, c.taxes) << c.name;
     }
 }
 

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,6 +186,9 @@ protected:
     std::string backupFolder_;
 };
 
+// The void role of the 1099 tables.
+constexpr std::string_view kVoid = "Void";
+
 const Texts kHandColumns = {"TIN",      "TINType",   "Name1", "Nonemployee", "Federal", "DirectSalesIndicator",
                             "BulkTinId", "W9Date", "Notes", "Printed",     "NoSuch"};
 
@@ -192,7 +196,7 @@ TEST_F(FormBackupTest, WritesTheBackupWorkedOutByHand) {
     zod::TZODTable& returns = ThreeReturns();
     returns.Next();
     const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
-    const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_);
+    const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, kVoid, dialogs_);
     // "987654321": each code + 18 + position gives "K"; "EIN" gives "W\b".
     EXPECT_EQ(ReadFileBytes(file),
               "TIN,TINTYPE,NAME1,NONEMPLOYEE,FEDERAL,DIRECTSALESINDICATOR,BULKTINID,W9DATE,NOTES,PRINTED,NOSUCH\r\n"
@@ -202,6 +206,35 @@ TEST_F(FormBackupTest, WritesTheBackupWorkedOutByHand) {
     EXPECT_EQ(totals.Excluded, 1) << "the void return";
     EXPECT_FALSE(totals.Cancelled);
     EXPECT_EQ(returns.FieldByName("Name1").AsString(), "Void Return") << "back on the return it stood on";
+}
+
+// The returns left out are those of the form's void role: a form without
+// one keeps every return, one naming another column leaves out its returns.
+TEST_F(FormBackupTest, TheVoidReturnsAreThoseOfTheFormsVoidRole) {
+    zod::TZODTable& returns = ThreeReturns();
+    const struct {
+        std::string_view voidColumn;
+        Texts names;
+    } cases[] = {
+        {kVoid, {"Doe, Jane", "Plain"}},
+        {"", {"Doe, Jane", "Void Return", "Plain"}},
+        {"DirectSalesIndicator", {"Doe, Jane", "Void Return"}},
+    };
+    const Texts nameOnly = {"Name1"};
+    for (const auto& c : cases) {
+        const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
+        const FormFileTotals totals = WriteBackupFile(returns, file, nameOnly, c.voidColumn, dialogs_);
+        Texts names;
+        std::istringstream lines(ReadFileBytes(file));
+        std::string line;
+        std::getline(lines, line); // the header
+        while (std::getline(lines, line)) {
+            std::erase_if(line, [](char ch) { return ch == '"' || ch == '\r'; });
+            names.push_back(line);
+        }
+        EXPECT_EQ(names, c.names) << c.voidColumn;
+        EXPECT_EQ(totals.Excluded, 3 - static_cast<int32_t>(c.names.size())) << c.voidColumn;
+    }
 }
 
 TEST_F(FormBackupTest, TheTinOfNineDigitsIsNineLettersKAndReadsBack) {
@@ -296,7 +329,7 @@ TEST_F(FormBackupTest, ACancelledOrFailedBackupLeavesTheOldFile) {
         SCOPED_TRACE("cancelled after the first return");
         WriteFileBytes(file, old);
         int steps = 0;
-        const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, dialogs_,
+        const FormFileTotals totals = WriteBackupFile(returns, file, kHandColumns, kVoid, dialogs_,
                                                       [&steps](const FormFileTotals&) { return ++steps < 2; });
         EXPECT_TRUE(totals.Cancelled);
         EXPECT_EQ(ReadFileBytes(file), old);
@@ -305,7 +338,7 @@ TEST_F(FormBackupTest, ACancelledOrFailedBackupLeavesTheOldFile) {
     {
         SCOPED_TRACE("the disk is full");
         qytest::ExpectDiskFullError(dialogs_);
-        EXPECT_TRUE(qytest::AbortsWithFileSizeLimit(20, [&] { WriteBackupFile(returns, file, kHandColumns, dialogs_); }));
+        EXPECT_TRUE(qytest::AbortsWithFileSizeLimit(20, [&] { WriteBackupFile(returns, file, kHandColumns, kVoid, dialogs_); }));
         EXPECT_EQ(ReadFileBytes(file), old);
         EXPECT_EQ(FolderEntries(backupFolder_), Texts{"RA2024_C1_1099-NEC.0NE"}) << "no temporary file left";
     }
@@ -461,7 +494,7 @@ TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
                  {"", "N/A", "Plain \"Ace\"", 1200, 1300, false, false, true, 7, std::nullopt, std::nullopt}});
     const std::vector<Texts> before = Rows(kTable);
     const std::string file = backupFolder_ + "/RA2024_C1_1099-NEC.0NE";
-    WriteBackupFile(returns, file, BackupColumns(returns), dialogs_);
+    WriteBackupFile(returns, file, BackupColumns(returns), kVoid, dialogs_);
     returns.Close();
     const std::vector<Texts> expected = {before[0], before[2]};
 

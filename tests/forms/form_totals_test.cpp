@@ -39,6 +39,9 @@ ReturnValues NecReturn(std::string name, std::string tin, std::string box1, std:
     return values;
 }
 
+// The void role of the 1099 tables.
+constexpr std::string_view kVoid = "Void";
+
 std::vector<ReturnValues> IssueReturns() {
     return {NecReturn("JANE DOE", "412345678", "5000.00"),
             NecReturn("JOHN ROE", "512345679", "1234.50", "100.00"),
@@ -267,7 +270,7 @@ TEST_F(TableTotals, TheTableGivesWhatTheSameReturnsInMemoryGive) {
     Store(returns);
     for (bool forSummary : {false, true}) {
         SCOPED_TRACE(forSummary ? "for the 1096" : "shown");
-        TableReturnSource fromTable(*table_);
+        TableReturnSource fromTable(*table_, kVoid);
         MapReturnSource inMemory(returns);
         const FormTotals expected = ComputeTotals(Nec(), inMemory, forSummary);
         const FormTotals actual = ComputeTotals(Nec(), fromTable, forSummary);
@@ -282,7 +285,7 @@ TEST_F(TableTotals, TheTableGivesWhatTheSameReturnsInMemoryGive) {
         EXPECT_EQ(actual.taxWithheld, expected.taxWithheld);
     }
     // The issue's figures, read from the file.
-    TableReturnSource fromTable(*table_);
+    TableReturnSource fromTable(*table_, kVoid);
     const FormTotals totals = ComputeTotals(Nec(), fromTable, true);
     EXPECT_EQ(totals.formCount, 3);
     EXPECT_EQ(totals.tinHash, 924691357); // the blank TIN adds nothing
@@ -293,7 +296,7 @@ TEST_F(TableTotals, TheTableGivesWhatTheSameReturnsInMemoryGive) {
 TEST_F(TableTotals, TheWalkSuspendsTheControlsOnlyWhileTheSourceLives) {
     Store(IssueReturns());
     {
-        TableReturnSource source(*table_);
+        TableReturnSource source(*table_, kVoid);
         EXPECT_EQ(ComputeTotals(Nec(), source, false).formCount, 2);
         EXPECT_TRUE(table_->ControlsDisabled());
     }
@@ -301,16 +304,30 @@ TEST_F(TableTotals, TheWalkSuspendsTheControlsOnlyWhileTheSourceLives) {
 }
 
 TEST_F(TableTotals, AnEmptyTableCountsNothing) {
-    TableReturnSource source(*table_);
+    TableReturnSource source(*table_, kVoid);
     const FormTotals totals = ComputeTotals(Nec(), source, false);
     EXPECT_EQ(totals.formCount, 0);
     EXPECT_EQ(totals.tinHash, 0);
     for (const BoxSum& sum : totals.sums) EXPECT_EQ(sum.tenThousandths, 0) << sum.field;
 }
 
+// The void returns are those of the form's void role; a form without one
+// counts every return.
+TEST_F(TableTotals, VoidReturnsAreThoseOfTheFormsVoidRole) {
+    Store(IssueReturns());
+    const struct {
+        std::string_view voidColumn;
+        int32_t formCount;
+    } cases[] = {{kVoid, 2}, {"", 3}, {"Summary", 0}};
+    for (const auto& c : cases) {
+        TableReturnSource source(*table_, c.voidColumn);
+        EXPECT_EQ(ComputeTotals(Nec(), source, false).formCount, c.formCount) << c.voidColumn;
+    }
+}
+
 TEST_F(TableTotals, AColumnTheTableLacksIsTheDataSetsError) {
     Store(IssueReturns());
-    TableReturnSource source(*table_);
+    TableReturnSource source(*table_, kVoid);
     EXPECT_THROW(ComputeTotals(kGadget, source, false), platform::EDatabaseError);
     EXPECT_FALSE(table_->ControlsDisabled());
 }

@@ -202,6 +202,17 @@ TEST_F(FrameToolCommandsTest, TheW9ButtonTellsWhenTheW9WasPrinted) {
     EXPECT_EQ(Balloon(), (std::pair<std::string, std::string>{"W-9 Status", "Form W-9 was printed on 01/15/2024"}));
 }
 
+// A form without a W-9 date role (the W-2) has no W-9 button.
+TEST_F(FrameToolCommandsTest, OnlyAFormWithAW9DateHasTheW9Button) {
+    constexpr int kFormW2 = 27;
+    Start();
+    for (const auto& [formIndex, hasButton] : {std::pair{kFormNEC, true}, std::pair{kFormW2, false}}) {
+        TTaxChild* form = Open(formIndex);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->findChild<QToolButton*>(QStringLiteral("sbW9")) != nullptr, hasButton) << formIndex;
+    }
+}
+
 // The pane follows the registry's B-notice flag: a 1099-DIV window opened
 // from the Forms menu has it, a 1099-A window has none. (Both are catalog
 // stubs without a frame yet, so the windows have no size to picture.)

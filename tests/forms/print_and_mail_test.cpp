@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ std::unique_ptr<VectorDataSet> Client() {
                    Variant::FromBoolean(false)}});
     return client;
 }
+
+// The void and printed roles of the return tables.
+constexpr RoleColumns kVoidAndPrinted{.printed = "Printed", .voided = "Void"};
 
 class PrintAndMailTest : public datamodel::testing::YearDatabaseTest {
 protected:
@@ -118,6 +122,7 @@ protected:
         request.Columns = {"TIN", "Name1", "Nonemployee", "Federal", "DirectSalesIndicator", "BulkTinId", "W9Date"};
         request.FormName = formName;
         request.FilerValues = PrintAndMailFilerValues(*client_, formName, "Telephone: 555-0100", false);
+        request.Roles = kVoidAndPrinted;
         return request;
     }
 
@@ -141,6 +146,39 @@ TEST_F(PrintAndMailTest, WritesTheFileWorkedOutByHand) {
     EXPECT_EQ(totals.Processed, 2);
     EXPECT_EQ(totals.Excluded, 2) << "the void and the printed return";
     EXPECT_EQ(returns.FieldByName("Name1").AsString(), "Void Co") << "back on the return it stood on";
+}
+
+// The returns left out are those whose void or printed role, by the
+// form's names, is set; a form without the roles leaves none out.
+TEST_F(PrintAndMailTest, VoidAndPrintedReturnsAreThoseOfTheFormsRoles) {
+    struct Case {
+        const char* name;
+        RoleColumns roles;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"void and printed", kVoidAndPrinted, {"DOE, JANE", "PLAIN"}},
+        {"no roles", {}, {"DOE, JANE", "VOID CO", "PRINTED CO", "PLAIN"}},
+        {"printed named otherwise", {.printed = "DirectSalesIndicator", .voided = "Void"}, {"DOE, JANE", "PRINTED CO"}},
+    };
+    zod::TZODTable& returns = FourReturns();
+    for (const Case& c : cases) {
+        PrintAndMailRequest request = Request();
+        request.WithHeader = false;
+        request.Columns = {"Name1"};
+        request.Roles = c.roles;
+        const FormFileTotals totals = WritePrintAndMailFile(returns, request, program_, dialogs_);
+        std::vector<std::string> written;
+        std::istringstream lines(ReadFileBytes(request.FileName));
+        for (std::string line; std::getline(lines, line);) {
+            // The name after the filer's TIN, without its quotes and the CR.
+            std::string name = line.substr(line.rfind("3456789,") + 8);
+            std::erase_if(name, [](char ch) { return ch == '"' || ch == '\r'; });
+            written.push_back(name);
+        }
+        EXPECT_EQ(written, c.written) << c.name;
+        EXPECT_EQ(totals.Excluded, 4 - static_cast<int32_t>(c.written.size())) << c.name;
+    }
 }
 
 TEST_F(PrintAndMailTest, WithoutHeaderAndCancelled) {
@@ -273,6 +311,7 @@ TEST_F(PrintAndMailTest, The1095VariantWritesTheCoveredIndividuals) {
         request.FileName = mailFolder_ + "/5BM_QY_C1.txt";
         request.Columns = {"LastName", "Premium", "BirthDate"};
         request.FormName = c.form;
+        request.Roles = kVoidAndPrinted;
         const FormFileTotals totals = WritePrintAndMailFileACA(returns, details, request, program_, dialogs_);
         EXPECT_EQ(ReadFileBytes(request.FileName), c.expected);
         EXPECT_EQ(totals.Processed, 3);

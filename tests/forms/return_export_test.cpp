@@ -115,6 +115,7 @@ protected:
                           "BulkTinId", "W9Date", "Notes", "NoSuchColumn"};
         request.ClientId = "C1";
         request.FormName = "1099-NEC";
+        request.VoidColumn = std::string(forms::misc_nec::kNecDescription.roles.voided);
         return request;
     }
 
@@ -141,6 +142,8 @@ TEST_F(ReturnExportTest, WritesTheFileWorkedOutByHand) {
         std::string expected;
         int32_t exported;
         int32_t excluded;
+        // The form's void role.
+        std::string voidColumn = "Void";
     };
     const std::string doe = "123456789,\"Doe, Jane\",1234.5,0,,0,,?,?,C1,1099-NEC\r\n";
     const std::string doeHidden = "123456789,\"Doe, Jane\",1234.5,,,0,,?,?,C1,1099-NEC\r\n";
@@ -152,6 +155,8 @@ TEST_F(ReturnExportTest, WritesTheFileWorkedOutByHand) {
         {"voids included", true, false, true, std::string(kHeader) + doe + ace + plain, 3, 0},
         {"zero amounts hidden", true, true, true, std::string(kHeader) + doeHidden + aceHidden + plain, 3, 0},
         {"no header", false, false, false, doe + plain, 2, 1},
+        {"a form without a void role", false, false, false, doe + ace + plain, 3, 0, ""},
+        {"void named otherwise", false, false, false, doe + ace, 2, 1, "DirectSalesIndicator"},
     };
     platform::TDataSet& returns = ThreeReturns();
     returns.Next();
@@ -162,6 +167,7 @@ TEST_F(ReturnExportTest, WritesTheFileWorkedOutByHand) {
         request.IncludeVoids = c.includeVoids;
         request.HideZeroAmounts = c.hideZero;
         request.IncludeHeader = c.header;
+        request.VoidColumn = c.voidColumn;
         const ReturnExportTotals totals = WriteReturnExport(returns, request, dialogs_);
         EXPECT_EQ(qytest::ReadFileBytes(file), c.expected);
         EXPECT_EQ(totals.Exported, c.exported);

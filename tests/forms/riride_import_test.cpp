@@ -286,6 +286,28 @@ TEST(RiridePayeeTest, FormPositionsByForm) {
               (Flags{{"SecondTINNotice", false}, {"DirectSalesIndicator", false}}));
 }
 
+// The state tax withheld reads into the tax column of the form's first
+// state line, whatever it is named; a form without state lines reads none.
+TEST(RiridePayeeTest, TheStateTaxGoesToTheFormsFirstStateLine) {
+    static constexpr StateLineColumns kLines[] = {{.state = "StateA", .withheld = "TaxA"},
+                                                  {.state = "StateB", .withheld = "TaxB"}};
+    static constexpr StateLines kRenamedLines{.columns = kLines};
+    FormDescription renamed = kNecDescription;
+    renamed.frame.stateLines = &kRenamedLines;
+    FormDescription withoutLines = kNecDescription;
+    withoutLines.frame.stateLines = nullptr;
+    const struct {
+        const char* name;
+        const FormDescription* form;
+        Amounts amounts;
+    } cases[] = {
+        {"renamed", &renamed, {{"Nonemployee", Cents(0)}, {"Federal", Cents(0)}, {"TaxA", Cents(50)}}},
+        {"no state lines", &withoutLines, {{"Nonemployee", Cents(0)}, {"Federal", Cents(0)}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadRiridePayee(Payee("X", {{723, Amount(50)}}), *c.form, true).Amounts, c.amounts) << c.name;
+}
+
 TEST(RiridePayeeTest, AmountsByCodeAndTheCombinedFilingState) {
     // MISC: code k at 55 + 12 (k - 1); 7 is no MISC code; G (235) still
     // reads into Nonemployee.

@@ -5,7 +5,9 @@
 // the program dropped; a void return arriving non-void when voids are
 // kept; two runs appending twice; a failing return excluded while the run
 // goes on; and the user's Cancel stopping the run. The carried columns
-// come from each form's description.
+// come from each form's description, its columns by role among them: a
+// form without a void role keeps every return, and a role the form names
+// otherwise or lacks is carried under its own name or not at all.
 #include "formkit/roll_forward_run.h"
 
 #include "datamodel/table_writers.h"
@@ -179,6 +181,47 @@ TEST_F(RollForwardRunTest, AFailingReturnIsExcludedAndCancelStopsTheRun) {
     EXPECT_THROW(RollForwardReturns(prior, target, forms::misc_nec::kNecDescription, choices, cancelled), platform::EAbort);
     EXPECT_EQ(reads, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(target.State(), platform::dsBrowse);
+}
+
+TEST_F(RollForwardRunTest, AFormWithoutAVoidRoleExcludesNoReturn) {
+    zod::TZODTable& prior = Prior("T0NEPRIOR");
+    zod::TZODTable& target = Target("T0NEC001");
+    FormDescription form = forms::misc_nec::kNecDescription;
+    form.roles.voided = {};
+    const RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = true, .EraseNotes = false};
+    EXPECT_EQ(RollForwardReturns(prior, target, form, choices, Hooks()), (RollForwardCounts{3, 0}));
+    EXPECT_EQ(Column(target, "Name1"), (Texts{"ANN", "BOB", "CAL"}));
+}
+
+// The roles a roll forward carries, by the names the form gives them.
+TEST(RollForwardCarriedFieldsTest, RolesAreCarriedByTheFormsNames) {
+    const RoleColumns renamed{.correctedG = "CorrG", .correctedC = "CorrC", .account = "AcctNo",
+                              .w9Date = "W9Received", .printed = "WasPrinted", .voided = "Voided"};
+    struct Case {
+        const char* name;
+        RoleColumns roles;
+        Texts carried;
+        Texts left;
+    };
+    const Case cases[] = {
+        {"1099 roles", forms::misc_nec::kNecDescription.roles,
+         {"CorrectedG", "CorrectedC", "Printed", "Account", "W9Date"}, {"Void"}},
+        {"renamed roles", renamed,
+         {"CorrG", "CorrC", "WasPrinted", "AcctNo", "W9Received"},
+         {"CorrectedG", "CorrectedC", "Printed", "Account", "W9Date", "Voided"}},
+        {"no correction, account or W-9 role", forms::catalog::kW2Stub.roles, {"Printed"},
+         {"CorrectedG", "CorrectedC", "Account", "W9Date", ""}},
+    };
+    for (const Case& c : cases) {
+        FormDescription form = forms::misc_nec::kMiscDescription;
+        form.roles = c.roles;
+        const Texts fields = RollForwardCarriedFields(form, {.ZeroNumerics = false});
+        for (const std::string& name : c.carried)
+            EXPECT_EQ(std::count(fields.begin(), fields.end(), name), 1) << c.name << ": " << name;
+        for (const std::string& name : c.left)
+            EXPECT_EQ(std::count(fields.begin(), fields.end(), name), 0) << c.name << ": " << name;
+        EXPECT_EQ(fields.front(), c.carried.front()) << c.name << ": the indicators come first";
+    }
 }
 
 TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {

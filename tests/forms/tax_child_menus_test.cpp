@@ -358,6 +358,16 @@ TEST_F(TaxChildMenusTest, OrderByChoosesTheBrowseOrderAndShowsIt) {
     form.GetDataSet().Cancel();
 }
 
+// A form without an account role (the W-2) offers no order by account.
+TEST_F(TaxChildMenusTest, AFormWithoutAnAccountRoleHasNoAccountOrder) {
+    constexpr int kFormW2 = 27;
+    Start();
+    TTaxChild* w2 = Open(kFormW2);
+    ASSERT_NE(w2, nullptr);
+    EXPECT_THROW(Item(*w2, "muMainOrderByAccount"), std::logic_error);
+    EXPECT_NO_THROW(Item(OpenNEC(0), "muMainOrderByAccount"));
+}
+
 TEST_F(TaxChildMenusTest, ToolsOffersTheCommandsOfAClientWithReturns) {
     Start();
     TTaxChild& form = OpenNEC(0);

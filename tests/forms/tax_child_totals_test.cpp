@@ -59,6 +59,8 @@ constexpr FormDescription kTotalsGadget{.formType = 1,
                                         .recordNoun = "gadget",
                                         .returnTypeCode = "NE",
                                         .boxes = kTotalsGadgetBoxes,
+                                        // The table's VOID column.
+                                        .roles = {.voided = "Void"},
                                         .summedAmounts = kTotalsGadgetSummed,
                                         .reported1096 = kTotalsGadgetReported,
                                         .withheld1096 = "Federal"};

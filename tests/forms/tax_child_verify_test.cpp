@@ -43,6 +43,8 @@ constexpr FormDescription kVerifyWindowGadget{.formType = 1,
                                         .className = "TqlGadget",
                                         .recordNoun = "gadget",
                                         .boxes = kVerifyWindowGadgetBoxes,
+                                        // The table's VOID column.
+                                        .roles = {.voided = "Void"},
                                         .summedAmounts = kVerifyWindowGadgetSummed};
 
 ReturnValues VerifyPayee(std::string tin, std::string name, std::vector<std::pair<std::string, std::string>> more = {}) {
