@@ -93,12 +93,12 @@ void FormBackupBesideFwrite(benchmark::State& state) {
     platform::ui::ScriptedDialogs dialogs;
     const std::vector<std::string> columns = formkit::BackupColumns(table);
     const std::string file = year.File("RA2024_BACKUP_1099-NEC.0NE");
-    formkit::WriteBackupFile(table, file, columns, dialogs);
+    formkit::WriteBackupFile(table, file, columns, "Void", dialogs);
     const std::string bytes = Contents(file);
     const std::string peerFile = year.File("fwrite.0NE");
     int32_t written = 0;
     qy_bench::TimeBesidePeer(
-        state, kBackupReturns, [&] { written = formkit::WriteBackupFile(table, file, columns, dialogs).Processed; },
+        state, kBackupReturns, [&] { written = formkit::WriteBackupFile(table, file, columns, "Void", dialogs).Processed; },
         [&] {
             std::FILE* out = std::fopen(peerFile.c_str(), "wb");
             if (out == nullptr) return;
@@ -124,7 +124,7 @@ void FormRestoreBesideInsert(benchmark::State& state) {
         source.SetTableName(kSourceTable);
         source.Open();
         columns = formkit::BackupColumns(source);
-        formkit::WriteBackupFile(source, file, columns, dialogs);
+        formkit::WriteBackupFile(source, file, columns, "Void", dialogs);
         for (source.First(); !source.Eof(); source.Next()) {
             if (source.FieldByName("Void").AsBoolean()) continue;
             std::vector<platform::Variant> values;
