@@ -30,6 +30,7 @@ namespace formkit {
 class ControlReport;
 class FormHooks;
 struct ControlReportSources;
+struct DetailBlock;
 struct DotMatrixForm;
 struct FormSheetLayout;
 struct PreprintedForm;
@@ -487,6 +488,10 @@ struct FormDescription {
     // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
     // every form names one (the start check fails on nullptr).
     const FormSheetLayout* sheetLayout = nullptr;
+
+    // ---- Detail rows (form_detail.h): the rows of a second table that
+    // belong to each return; nullptr: the form's returns have none.
+    const DetailBlock* detail = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -49,6 +49,9 @@ public:
     virtual void SetControlsEnabled(bool enabled) = 0;
     // Puts the focus on the window's TIN edit.
     virtual void FocusTin() = 0;
+    // Kill This File, inside its transaction after the returns: deletes
+    // the detail rows of a master/detail form; nothing for other forms.
+    virtual void EmptyDetails() {}
 };
 
 // A draw from 0 to 999,999,999.

@@ -17,6 +17,8 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "platform/dataset/field.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_file_commands.h"
 #include "formkit/form_password_prompts.h"
 #include "formkit/form_passwords.h"
@@ -296,6 +298,9 @@ public:
     void FocusTin() override {
         if (QWidget* tin = window_.EditorOf("TIN")) tin->setFocus();
     }
+    void EmptyDetails() override {
+        if (const TDetailGrid* grid = window_.DetailGrid()) EmptyDetailRows(grid->Table().GetTableName());
+    }
 
 private:
     TTaxChild& window_;
@@ -455,7 +460,10 @@ void TTaxChild::BuildMenus() {
             };
             break;
         case FileItem::Backup:
-            command = [this] { BackupReturnsCommand(*this); };
+            command = [this] {
+                if (detailGrid_) BackupReturnsCommandACA(*this, detailGrid_->Table());
+                else BackupReturnsCommand(*this);
+            };
             break;
         case FileItem::Restore:
             command = [this] { RestoreReturnsCommand(*this); };
