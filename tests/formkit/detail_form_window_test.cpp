@@ -2,7 +2,7 @@
 // form of tests/support whose employees own covered individuals, driven as
 // a person does: the grid under the form shows the rows of the return the
 // window stands on and follows the record buttons; a row added with Insert
-// and typed into joins that return; deleting a return deletes its rows and
+// and typed into joins that return; a locked form locks the grid; deleting a return deletes its rows and
 // no other's; Kill empties both tables; a backup restored gives the same
 // rows under the same returns and none of a return left out; the import of
 // another client's returns and the roll forward bring the rows of the
@@ -14,6 +14,7 @@
 #include "datamodel/table_writers.h"
 #include "formkit/detail_grid.h"
 #include "formkit/form_backup_restore.h"
+#include "formkit/form_locking.h"
 #include "formkit/other_client_import.h"
 #include "formkit/roll_forward_dialog.h"
 #include "formkit/tax_child_menus.h"
@@ -72,6 +73,11 @@ void StoreRows(std::string_view database, const std::string& table, const Rows& 
     details.Close();
 }
 
+Rows Sorted(Rows rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // Every row of the year database's `table`, sorted.
 Rows StoredRows(const std::string& table) {
     zod::TZODTable details;
@@ -83,8 +89,7 @@ Rows StoredRows(const std::string& table) {
         rows.emplace_back(details.FieldByName("RGuid").AsString(), details.FieldByName("FirstName").AsString(),
                           details.FieldByName("LastName").AsString());
     details.Close();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return Sorted(std::move(rows));
 }
 
 // The returns' keys of the year database's `table` by last name.
@@ -228,6 +233,23 @@ TEST_F(DetailFormTest, TheGridFollowsTheReturnAndARowTypedJoinsIt) {
     EXPECT_EQ(GridOf(form).Table().State(), platform::dsEdit);
 }
 
+TEST_F(DetailFormTest, ALockedFormLocksTheGrid) {
+    Start();
+    avi_ = std::make_unique<clients::TRollForwardAvi>(dialogs_);
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("LockedForms").SetAsString(LockedFormsWith(std::string(40, '0'), qytest::kTestDetailFormType, true));
+    client.Post();
+    TTaxChild& form = OpenForm(true);
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"AMY", "ART"}));
+    TDetailGrid& grid = GridOf(form);
+    EXPECT_FALSE(grid.Writable());
+    for (const char* button : {"bDetailInsert", "bDetailDelete"})
+        EXPECT_FALSE(grid.Panel().findChild<QPushButton*>(QLatin1String(button))->isEnabled()) << button;
+    EXPECT_FALSE(grid.Grid().model()->flags(grid.Grid().model()->index(0, 0)) & Qt::ItemIsEditable);
+    shell::testing::ExpectWindowLooksRight(*window_, "TestDetailFormLocked");
+}
+
 TEST_F(DetailFormTest, DeletingAReturnDeletesItsRowsAndNoOther) {
     TTaxChild& form = OpenWithRows();
     dialogs_.ExpectMessageBox("Okay to delete\r\nthis employee?", "Confirm", DialogButtons::YesNo,
@@ -305,9 +327,9 @@ TEST_F(DetailFormTest, AnotherClientsReturnsBringTheirRowsUnderTheNewReturns) {
     ASSERT_TRUE(ImportOtherClientReturns(form, *choice).has_value());
     const std::map<std::string, std::string> keys = KeysByName(kMasters);
     ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(StoredRows(kDetails), (Rows{{keys.at("ALPHA"), "AMY", "ALPHA"},
-                                          {keys.at("ALPHA"), "ART", "ALPHA"},
-                                          {keys.at("BRAVO"), "BEA", "BRAVO"}}));
+    EXPECT_EQ(StoredRows(kDetails), Sorted({{keys.at("ALPHA"), "AMY", "ALPHA"},
+                                            {keys.at("ALPHA"), "ART", "ALPHA"},
+                                            {keys.at("BRAVO"), "BEA", "BRAVO"}}));
 }
 
 TEST_F(DetailFormTest, TheRollForwardBringsTheRowsOfEachReturnItCarries) {
@@ -340,9 +362,9 @@ TEST_F(DetailFormTest, TheRollForwardBringsTheRowsOfEachReturnItCarries) {
     const std::map<std::string, std::string> keys = KeysByName(kMasters);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_NE(keys.at("ALPHA"), kGuidA) << "a carried return has a key of its own";
-    EXPECT_EQ(StoredRows(kDetails), (Rows{{keys.at("ALPHA"), "AMY", "ALPHA"},
-                                          {keys.at("ALPHA"), "ART", "ALPHA"},
-                                          {keys.at("BRAVO"), "BEA", "BRAVO"}}));
+    EXPECT_EQ(StoredRows(kDetails), Sorted({{keys.at("ALPHA"), "AMY", "ALPHA"},
+                                            {keys.at("ALPHA"), "ART", "ALPHA"},
+                                            {keys.at("BRAVO"), "BEA", "BRAVO"}}));
 }
 
 } // namespace
