@@ -37,7 +37,9 @@ std::span<const FormTable> KeptFormTables();
 
 // Raises EFormCatalogGap naming the first form of `catalog` (in its order)
 // that `tables` lack, or whose description leaves a required answer empty
-// (the locate grid's name title, the sheet layout): "The form table
+// (the locate grid's name title, the sheet layout, each part of a detail
+// block: its row noun, table prefix, link and master key columns, index,
+// backup extension and grid columns): "The form table
 // \"<table>\" has no row for form <name>" / "The description of form
 // <name> has no <what>".
 void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tables = KeptFormTables());
