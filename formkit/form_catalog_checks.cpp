@@ -2,9 +2,11 @@
 #include "formkit/form_catalog_checks.h"
 
 #include "datamodel/form_registry.h"
+#include "formkit/form_detail.h"
 #include "formkit/range_field_lists.h"
 
 #include <array>
+#include <utility>
 
 namespace formkit {
 namespace {
@@ -16,6 +18,20 @@ std::string CatalogFormName(const FormDescription& form) {
 
 [[noreturn]] void RaiseMissingAnswer(const FormDescription& form, std::string_view what) {
     throw EFormCatalogGap("The description of form " + CatalogFormName(form) + " has no " + std::string(what));
+}
+
+// A detail block names every part the window and its commands read.
+void CheckDetailBlock(const FormDescription& form) {
+    if (form.detail == nullptr) return;
+    const DetailBlock& detail = *form.detail;
+    const std::pair<std::string_view, std::string_view> parts[] = {
+        {detail.rowNoun, "detail row noun"},         {detail.tablePrefix, "detail table prefix"},
+        {detail.link, "detail link column"},         {detail.masterKey, "detail master key column"},
+        {detail.index, "detail index"},              {detail.backupExtension, "detail backup extension"},
+    };
+    for (const auto& [part, what] : parts)
+        if (part.empty()) RaiseMissingAnswer(form, what);
+    if (detail.columns.empty()) RaiseMissingAnswer(form, "detail grid columns");
 }
 
 } // namespace
@@ -37,6 +53,7 @@ void CheckFormCatalog(const FormCatalog& catalog, std::span<const FormTable> tab
         if (form->locateGrid.nameTitle.empty()) RaiseMissingAnswer(*form, "search grid name title");
         if (form->sheetLayout == nullptr) RaiseMissingAnswer(*form, "sheet layout");
         if (form->gdiCopies == nullptr) RaiseMissingAnswer(*form, "print dialog copies");
+        CheckDetailBlock(*form);
     }
 }
 

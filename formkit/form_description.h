@@ -30,6 +30,7 @@ namespace formkit {
 class ControlReport;
 class FormHooks;
 struct ControlReportSources;
+struct DetailBlock;
 struct DotMatrixForm;
 struct FormSheetLayout;
 struct GdiFormCopies;
@@ -499,6 +500,10 @@ struct FormDescription {
     // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
     // form has no PCL path.
     const LaserFormCopies* laserCopies = nullptr;
+
+    // ---- Detail rows (form_detail.h): the rows of a second table that
+    // belong to each return; nullptr: the form's returns have none.
+    const DetailBlock* detail = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

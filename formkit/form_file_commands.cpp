@@ -8,6 +8,8 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
 #include "formkit/form_description.h"
@@ -134,6 +136,8 @@ std::optional<std::string> AskBackupFolder(TTaxChild& form) {
 
 // The extensions of a 1095 window's two backups: returns, details.
 std::pair<std::string, std::string> AcaExtensions(const TTaxChild& form) {
+    if (const DetailBlock* detail = form.Description().detail)
+        return {BackupFileExtension(form.Fields().ReturnTypeCode), std::string(detail->backupExtension)};
     if (form.FormType() == kForm1095C) return {"5CM", "5CD"};
     return {"5BM", "5BD"};
 }
@@ -253,16 +257,23 @@ void RestoreReturnsCommand(TTaxChild& form) {
     {
         ProgressWindow progress(form);
         clients::ProgressJob job(progress.Window(), clients::RollForwardKind::Import, "Restoring " + *file);
-        totals = RestoreBackupFile(request, transaction, dialogs, [&log](std::string_view line) { log.AddWarning(line); },
-                                   [&job](const RestoreTotals& sofar) {
-                                       if (!job.NextRecord()) return false;
-                                       job.Window().SetImportedCount(sofar.Restored);
-                                       job.Window().SetExcludedCount(sofar.Skipped);
-                                       return true;
-                                   });
+        const RestoreWarning warn = [&log](std::string_view line) { log.AddWarning(line); };
+        const RestoreStep step = [&job](const RestoreTotals& sofar) {
+            if (!job.NextRecord()) return false;
+            job.Window().SetImportedCount(sofar.Restored);
+            job.Window().SetExcludedCount(sofar.Skipped);
+            return true;
+        };
+        if (const DetailBlock* detail = form.Description().detail)
+            totals = RestoreWithDetails(*detail, request, DetailBackupFileOf(*detail, *file),
+                                        DetailTableName(form.Description(), request.ClientId), transaction, dialogs,
+                                        warn, step);
+        else
+            totals = RestoreBackupFile(request, transaction, dialogs, warn, step);
         progress.Window().SetImportedCount(totals.Restored);
         progress.Window().SetExcludedCount(totals.Skipped);
         returns.Refresh();
+        if (TDetailGrid* grid = form.DetailGrid()) grid->Reload();
         job.Finish();
     }
     form.ShowRecordStatus();

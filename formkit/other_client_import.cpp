@@ -9,6 +9,8 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
+#include "formkit/detail_rows.h"
+#include "formkit/form_description.h"
 #include "formkit/form_passwords.h"
 #include "formkit/import_run.h"
 #include "formkit/return_field_copy.h"
@@ -57,37 +59,17 @@ int32_t ImportCountRows(zod::TZODTable& table) {
     return count;
 }
 
+// Detail rows linked by the returns' GUID, for a caller that names the
+// detail tables of a window without a detail block.
+constexpr DetailBlock kLinkedByGuid{.link = "RGuid", .masterKey = "RGuid"};
+
 // Copies the detail rows of the copied masters (old RGuid -> new RGuid);
 // a row whose master was not copied, or that the target refuses, is left
 // out. Answers the rows copied.
-int32_t ImportDetailRows(const ImportDetailTables& tables, const std::map<std::string, std::string>& guids) {
-    zod::TZODTable source;
-    source.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-    source.SetTableName(tables.Source);
-    source.SetReadOnly(true);
-    source.Open();
-    zod::TZODTable target;
-    target.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-    target.SetTableName(tables.Target);
-    target.Open();
-    ImportPostErrorsSilenced silenced(target);
-    int32_t copied = 0;
-    for (source.First(); !source.Eof(); source.Next()) {
-        const auto master = guids.find(ImportFieldText(source, "RGuid"));
-        if (master == guids.end()) continue;
-        try {
-            target.Append();
-            CopyReturnFields(source, target, kImportSkippedFields);
-            target.FieldByName("RGuid").SetAsString(master->second);
-            target.Post();
-            ++copied;
-        } catch (const std::exception&) {
-            ImportCancelQuietly(target);
-        }
-    }
-    target.Close();
-    source.Close();
-    return copied;
+int32_t ImportDetailRows(const DetailBlock& detail, const ImportDetailTables& tables,
+                         const std::map<std::string, std::string>& guids) {
+    const std::string database(datamodel::kCurrentYearDatabaseName);
+    return CopyDetailRows(detail, {database, tables.Source, database, tables.Target, kImportSkippedFields}, guids);
 }
 
 // Steps 6-10: the copy in one transaction, and the window put back on
@@ -129,7 +111,10 @@ OtherClientImportResult ImportCopyRows(TTaxChild& window, zod::TZODTable& source
             }
         }
         // 8.
-        if (details) result.DetailsImported = ImportDetailRows(*details, guids);
+        if (details) {
+            const DetailBlock* detail = window.Description().detail;
+            result.DetailsImported = ImportDetailRows(detail != nullptr ? *detail : kLinkedByGuid, *details, guids);
+        }
         // 9. (10: leaving the scope otherwise rolls back.)
         run.Commit();
     }
@@ -162,10 +147,8 @@ std::string ImportProgressCaption(std::string_view clientId) {
     return "Importing " + std::string(clientId) + " Information";
 }
 
-std::string DetailTableOf(int32_t formType, std::string_view clientId) {
-    if (formType == datamodel::kFormType1095B) return std::string(datamodel::FormDetailTypes[0].TablePrefix) + std::string(clientId);
-    if (formType == datamodel::kFormType1095C) return std::string(datamodel::FormDetailTypes[1].TablePrefix) + std::string(clientId);
-    return {};
+std::string DetailTableOf(const FormDescription& form, std::string_view clientId) {
+    return DetailTableName(form, clientId);
 }
 
 OtherClientChoice::OtherClientChoice(TTaxChild& window) : clients_(std::make_unique<zod::TZODTable>()) {
@@ -265,8 +248,8 @@ std::optional<OtherClientImportResult> ImportOtherClientReturns(TTaxChild& windo
     const std::string_view column = FormPasswordColumn(window.FormType());
     const std::string password = column.empty() ? std::string() : ImportFieldText(clients, column);
     std::optional<ImportDetailTables> details;
-    if (const std::string table = DetailTableOf(window.FormType(), sourceId); !table.empty())
-        details = ImportDetailTables{table, DetailTableOf(window.FormType(), window.Fields().ClientId)};
+    if (const std::string table = DetailTableOf(window.Description(), sourceId); !table.empty())
+        details = ImportDetailTables{table, DetailTableOf(window.Description(), window.Fields().ClientId)};
     return ImportOtherClientReturns(window, sourceId, password, details);
 }
 

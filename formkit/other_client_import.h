@@ -38,6 +38,7 @@ class TZODTable;
 namespace formkit {
 
 class TTaxChild;
+struct FormDescription;
 
 inline constexpr std::string_view kNoOtherClientsText = "There are no other clients recorded";
 inline constexpr std::string_view kClientChoiceDefaultCaption = "Select the client";
@@ -55,9 +56,9 @@ std::string NoNonVoidReturnsText(std::string_view clientId);
 std::string ImportCountText(std::string_view clientId, int32_t count);
 // "Importing " + id + " Information".
 std::string ImportProgressCaption(std::string_view clientId);
-// The detail table of form-type number `formType` for `clientId` ("T5BD"
-// or "T5CD" + id); empty for a form without details.
-std::string DetailTableOf(int32_t formType, std::string_view clientId);
+// The detail table of `form` for `clientId` (its detail block's prefix +
+// the id); empty for a form without detail rows.
+std::string DetailTableOf(const FormDescription& form, std::string_view clientId);
 
 // The client choice (tbFetchClient and dlgFetchClient of the window), made
 // by OpenOtherClients.

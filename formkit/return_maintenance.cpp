@@ -101,6 +101,7 @@ bool ReturnMaintenance::KillThisFile() {
         // is rolled back with it, and every return stays.
         try {
             returns.EmptyTable();
+            window_.EmptyDetails();
             module.Commit();
         } catch (const platform::EAbort&) {
             throw;

@@ -54,6 +54,9 @@ public:
     virtual void FocusTin() = 0;
     // The form's columns by role.
     virtual const RoleColumns& Roles() = 0;
+    // Kill This File, inside its transaction after the returns: deletes
+    // the detail rows of a master/detail form; nothing for other forms.
+    virtual void EmptyDetails() {}
 };
 
 // A draw from 0 to 999,999,999.

@@ -8,6 +8,8 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
 #include "formkit/import_option_prompts.h"
 #include "formkit/import_run.h"
 #include "formkit/roll_forward_hint.h"
@@ -100,15 +102,21 @@ std::optional<RollForwardCounts> RollForwardPriorYear(TTaxChild& window) {
         job->Step();
         return job->NextRecord();
     };
+    CarriedKeys carried;
+    if (const DetailBlock* detail = window.Description().detail) hooks.Carried = CarriedKeysInto(*detail, carried);
     RollForwardCounts counts;
     {
         // 5-7; 9 on every way out.
         ImportRun run(window);
         if (job && !job->NextRecord()) throw platform::EAbort();
         counts = RollForwardReturns(prior, window.GetDataSet(), window.Description(), *choices, hooks);
+        if (const DetailBlock* detail = window.Description().detail)
+            RollDetailRowsForward(*detail, prior.GetDatabaseName(),
+                                  DetailTableName(window.Description(), window.Fields().ClientId), carried);
         run.Commit();
     }
     window.ShowClientHeader();
+    if (TDetailGrid* grid = window.DetailGrid()) grid->Reload();
     if (job) job->Finish();
     return counts;
 }

@@ -119,6 +119,7 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
                 }
                 target.Post();
                 ++counts.Imported;
+                if (hooks.Carried) hooks.Carried(source, target);
             } catch (const std::exception&) {
                 target.Cancel();
                 ++counts.Excluded;

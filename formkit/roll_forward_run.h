@@ -65,6 +65,10 @@ struct RollForwardHooks {
     // counts; answers false to stop the run (the user's Cancel), which then
     // raises platform::EAbort. May be empty.
     std::function<bool(int32_t read, const RollForwardCounts& counts)> Progress;
+    // After each return carried: the prior-year return and the new one,
+    // posted (a master/detail form's rows follow their return). May be
+    // empty.
+    std::function<void(const platform::TDataSet& source, const platform::TDataSet& target)> Carried;
 };
 
 // Appends the prior-year returns of `source` (from its first record) to

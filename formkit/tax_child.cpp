@@ -7,6 +7,7 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "datamodel/random_guid.h"
+#include "formkit/detail_grid.h"
 #include "engine/access/table.h"
 #include "formkit/print_window_dialog.h"
 #include "formkit/form_hooks.h"
@@ -93,6 +94,7 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     OpenReturnTable();
     BuildBoxes();
     BuildFrame();
+    BuildDetailGrid();
     BuildMenus();
     InstallEntryControls();
     WatchActivation();
@@ -109,6 +111,7 @@ TTaxChild::~TTaxChild() {
         TaxChildIgnoringErrors([this] { WriteFetchIndex(); });
         TaxChildIgnoringErrors([this] { FrameDestroying(); });
     }
+    detailGrid_.reset();
     if (returns_) TaxChildIgnoringErrors([this] { returns_->Close(); });
 }
 
@@ -344,11 +347,13 @@ void TTaxChild::DataSourceStateChanged() {
                                                : kEditStateBrowse);
     EntryStateChanged();
     FrameStateChanged();
+    if (detailGrid_) detailGrid_->Follow();
 }
 
 void TTaxChild::DataSourceDataChanged() {
     SetNavRecordCount(RecordCount());
     if (frame_) ShowRecordStatus();
+    if (detailGrid_) detailGrid_->Follow();
 }
 
 } // namespace formkit

@@ -77,6 +77,7 @@ struct TaxChildFrame;
 struct TaxChildEntry;
 struct TaxChildMenus;
 class FormPrinter;
+class TDetailGrid;
 class TGDIDlg;
 enum class RegisterVariant : uint8_t;
 
@@ -501,6 +502,10 @@ public:
     void SetSelectedCounter(int32_t counter) noexcept { fields_.SelectedCounter = counter; }
     void SetSelectedBookmark(std::string_view bookmark) { fields_.SelectedBookmark = std::string(bookmark); }
 
+    // ---- Detail rows (detail_grid.h): the grid of a form whose
+    // description has a detail block; nullptr for every other form.
+    TDetailGrid* DetailGrid() const noexcept { return detailGrid_.get(); }
+
 private:
     TRecipientAddressRecord recipientAddress_;
 
@@ -572,6 +577,12 @@ private:
     std::unique_ptr<TaxChildMenus> menus_;
     std::unique_ptr<platform::ui::FormKeyPreview> keyPreview_;
     shell::TqlProgress* verifyProgress_ = nullptr;
+    // Made after the boxes; goes before the return table.
+    void BuildDetailGrid();
+    // Deletes the current return, with its detail rows in one transaction
+    // when the form has them.
+    void DeleteCurrentReturn();
+    std::unique_ptr<TDetailGrid> detailGrid_;
 };
 
 } // namespace formkit

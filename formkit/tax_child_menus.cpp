@@ -17,6 +17,8 @@
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
 #include "platform/dataset/field.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
 #include "formkit/form_file_commands.h"
 #include "formkit/form_password_prompts.h"
 #include "formkit/form_passwords.h"
@@ -301,6 +303,9 @@ public:
         if (QWidget* tin = window_.EditorOf("TIN")) tin->setFocus();
     }
     const RoleColumns& Roles() override { return window_.Description().roles; }
+    void EmptyDetails() override {
+        if (const TDetailGrid* grid = window_.DetailGrid()) EmptyDetailRows(grid->Table().GetTableName());
+    }
 
 private:
     TTaxChild& window_;
@@ -460,7 +465,10 @@ void TTaxChild::BuildMenus() {
             };
             break;
         case FileItem::Backup:
-            command = [this] { BackupReturnsCommand(*this); };
+            command = [this] {
+                if (detailGrid_) BackupReturnsCommandACA(*this, detailGrid_->Table());
+                else BackupReturnsCommand(*this);
+            };
             break;
         case FileItem::Restore:
             command = [this] { RestoreReturnsCommand(*this); };

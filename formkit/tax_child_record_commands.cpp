@@ -200,7 +200,7 @@ void TTaxChild::DefaultDeleteRecord() {
     if (!datamodel::ConfirmDelete(services_.Desktop.dialogs, "this " + fields_.RecordNoun,
                                   services_.Program.PrefConfirmDeletes))
         return;
-    returns.Delete();
+    DeleteCurrentReturn();
 }
 
 void TTaxChild::DefaultLocateRecord() {

@@ -5,6 +5,7 @@
 // under the window's class name.
 #include "formkit/tax_child.h"
 
+#include "engine/access/table.h"
 #include "formkit/form_box.h"
 #include "platform/dataset/field.h"
 #include "platform/settings/reg_ini_file.h"

@@ -120,7 +120,7 @@ void BM_NecTotalsBesideSelectSum(benchmark::State& state) {
     qy_bench::TimeBesidePeer(
         state, kTotalsReturns,
         [&] {
-            formkit::TableReturnSource source(table);
+            formkit::TableReturnSource source(table, nec.roles.voided);
             const formkit::FormTotals totals = formkit::ComputeTotals(nec, source, false);
             counted = totals.formCount;
             benchmark::DoNotOptimize(totals.sums.data());

@@ -14,6 +14,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/query.h"
+#include "formkit/form_detail.h"
 #include "formkit/fetch_dialog.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
@@ -39,6 +40,10 @@ using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
 
 constexpr const char* kTarget = "T0NEACME";
+// A form whose returns own covered individuals in the 1095-B detail table.
+constexpr DetailBlock kCoveredIndividuals{.tablePrefix = "T5BD", .link = "RGuid", .masterKey = "RGuid"};
+constexpr FormDescription kWithCoveredIndividuals{.formType = datamodel::kFormType1095B,
+                                                  .detail = &kCoveredIndividuals};
 
 // A return of the source client: name, TIN, void flag and GUID.
 ReturnValues SourceReturn(const std::string& name, const std::string& tin, bool isVoid = false,
@@ -332,8 +337,8 @@ TEST_F(OtherClientImportTest, DetailRowsFollowTheirMastersNewGuidAndNeverTheSkip
         }
         details.Close();
     }
-    const ImportDetailTables tables{DetailTableOf(datamodel::kFormType1095B, "OTHER"),
-                                    DetailTableOf(datamodel::kFormType1095B, "ACME")};
+    const ImportDetailTables tables{DetailTableOf(kWithCoveredIndividuals, "OTHER"),
+                                    DetailTableOf(kWithCoveredIndividuals, "ACME")};
     EXPECT_EQ(tables.Source, "T5BDOTHER");
     EXPECT_EQ(tables.Target, "T5BDACME");
 

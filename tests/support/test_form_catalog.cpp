@@ -1,6 +1,7 @@
 // The catalog of the test form (see test_form_catalog.h).
 #include "tests/support/test_form_catalog.h"
 
+#include "tests/support/test_detail_form_description.h"
 #include "tests/support/test_form_description.h"
 
 #include <array>
@@ -8,13 +9,14 @@
 namespace qytest {
 namespace {
 
-constexpr std::array<const formkit::FormDescription*, 2> kTestForms = {&kTestFormDescription,
-                                                                       &kTestBoxesFormDescription};
+constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
+    &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
 
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
         if (formType == kTestFormType) return &kTestFormDescription;
+        if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
         return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
     std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }

@@ -1,0 +1,210 @@
+// The detail rows' grid of a master/detail form (see detail_grid.h).
+#include "formkit/detail_grid.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/string_resources.h"
+#include "engine/access/table.h"
+#include "formkit/form_description.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
+#include "platform/dataset/data_link.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/field_type.h"
+#include "platform/text/trim.h"
+#include "platform/widgets/data_set_table_model.h"
+#include "platform/widgets/form_widget_routines.h"
+#include "platform/widgets/qt_application.h"
+#include "platform/widgets/qt_text.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+namespace formkit {
+
+TDetailGrid::TDetailGrid(const DetailBlock& detail, zod::TZODTable& returns, platform::TDataSource& source,
+                         std::string tableName, platform::ui::Dialogs& dialogs, bool confirmDeletes,
+                         QWidget& parent, int top, int width)
+    : detail_(detail), returns_(returns), dialogs_(dialogs), confirmDeletes_(confirmDeletes),
+      table_(std::make_unique<zod::TZODTable>()) {
+    table_->SetDatabaseName(returns.GetDatabaseName());
+    table_->SetTableName(std::move(tableName));
+    table_->SetIndexName(detail.index);
+    table_->SetMasterSource(&source);
+    table_->SetMasterFields(std::string(detail.masterKey));
+    table_->BeforePost = [this](platform::TDataSet&) { CheckRequiredTexts(); };
+
+    panel_ = new QWidget(&parent);
+    panel_->setObjectName(QStringLiteral("DetailPanel"));
+    panel_->setGeometry(0, top, width, kGridHeight);
+    auto* layout = new QHBoxLayout(panel_);
+    layout->setContentsMargins(4, 2, 4, 2);
+    grid_ = new QTableView(panel_);
+    grid_->setObjectName(QStringLiteral("DetailGrid"));
+    platform::ui::SetUpRecordGrid(*grid_);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grid_, 1);
+    auto* buttons = new QVBoxLayout();
+    insert_ = new QPushButton(QStringLiteral("&Insert"), panel_);
+    insert_->setObjectName(QStringLiteral("bDetailInsert"));
+    delete_ = new QPushButton(QStringLiteral("De&lete"), panel_);
+    delete_->setObjectName(QStringLiteral("bDetailDelete"));
+    buttons->addWidget(insert_);
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(insert_, &QPushButton::clicked, panel_,
+                     platform::ui::GuardedHandler(dialogs_, [this](bool) { InsertRow(); }));
+    QObject::connect(delete_, &QPushButton::clicked, panel_,
+                     platform::ui::GuardedHandler(dialogs_, [this](bool) { DeleteRow(); }));
+    UpdateButtons();
+}
+
+TDetailGrid::~TDetailGrid() {
+    if (grid_ != nullptr) grid_->setModel(nullptr);
+    model_.reset();
+    try {
+        if (table_->State() == platform::dsEdit || table_->State() == platform::dsInsert) table_->Cancel();
+        table_->SetMasterSource(nullptr);
+        table_->Close();
+    } catch (...) {
+        // The window goes; a row not posted is dropped with it.
+    }
+}
+
+std::string TDetailGrid::MasterKey() const {
+    if (!returns_.Active()) return {};
+    const platform::TField* key = returns_.FindField(detail_.masterKey);
+    return key != nullptr && !key->IsNull() ? key->AsString() : std::string();
+}
+
+bool TDetailGrid::Writable() const { return table_->Active() && !table_->GetReadOnly(); }
+
+void TDetailGrid::OpenTable() {
+    table_->SetReadOnly(returns_.GetReadOnly());
+    table_->Open();
+    if (!model_) MakeModel();
+    model_->SetEditingAllowed(!table_->GetReadOnly());
+}
+
+void TDetailGrid::MakeModel() {
+    std::vector<platform::ui::TDataSetColumn> columns;
+    for (const DetailColumn& column : detail_.columns) {
+        const platform::TField* field = table_->FindField(column.field);
+        const bool tick = field != nullptr && field->DataType() == platform::ftBoolean;
+        columns.push_back({std::string(column.field), column.width, std::string(column.title), tick});
+    }
+    model_ = std::make_unique<platform::ui::TDataSetTableModel>(*table_, std::move(columns), dialogs_);
+    model_->SetPostMode(platform::ui::TDataSetTableModel::TPostMode::OnRowChange);
+    grid_->setModel(model_.get());
+    const int charWidth = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int i = 0; i < static_cast<int>(detail_.columns.size()); ++i)
+        grid_->setColumnWidth(i, detail_.columns[static_cast<std::size_t>(i)].width * charWidth + 12);
+    // Leaving a row posts what was typed into it.
+    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, panel_,
+                     platform::ui::GuardedHandler(dialogs_, [this](const QModelIndex&, const QModelIndex&) {
+                         PostPending();
+                     }));
+}
+
+void TDetailGrid::Follow() {
+    if (!returns_.Active()) {
+        if (table_->Active()) {
+            if (table_->State() != platform::dsBrowse) table_->Cancel();
+            table_->Close();
+        }
+        shownKey_.clear();
+        if (model_) model_->Refresh();
+        UpdateButtons();
+        return;
+    }
+    if (table_->Active() && table_->GetReadOnly() != returns_.GetReadOnly()) table_->Close();
+    const bool opened = !table_->Active();
+    if (opened) OpenTable();
+    const std::string key = MasterKey();
+    if (opened || key != shownKey_) {
+        shownKey_ = key;
+        model_->Refresh();
+    }
+    UpdateButtons();
+}
+
+void TDetailGrid::Reload() {
+    if (!table_->Active()) return Follow();
+    table_->Refresh();
+    shownKey_ = MasterKey();
+    model_->Refresh();
+    UpdateButtons();
+}
+
+void TDetailGrid::UpdateButtons() {
+    const bool writable = Writable();
+    const bool browsing = returns_.Active() && returns_.State() == platform::dsBrowse && !returns_.IsEmpty();
+    insert_->setEnabled(writable && browsing);
+    delete_->setEnabled(writable && model_ && model_->rowCount() > 0);
+    if (model_) model_->SetEditingAllowed(writable);
+}
+
+void TDetailGrid::InsertRow() {
+    if (!Writable() || returns_.State() != platform::dsBrowse || MasterKey().empty()) return;
+    PostPending();
+    inserting_ = true;
+    try {
+        table_->Append();
+        table_->FieldByName(detail_.link).SetAsString(MasterKey());
+        table_->Post();
+    } catch (...) {
+        inserting_ = false;
+        if (table_->State() == platform::dsInsert) table_->Cancel();
+        throw;
+    }
+    inserting_ = false;
+    model_->Refresh();
+    UpdateButtons();
+    const int row = model_->CurrentRow();
+    if (row < 0) return;
+    const QModelIndex first = model_->index(row, 0);
+    grid_->setCurrentIndex(first);
+    grid_->setFocus();
+    grid_->edit(first);
+}
+
+void TDetailGrid::DeleteRow() {
+    if (!Writable() || !model_ || model_->rowCount() == 0) return;
+    const QModelIndex current = grid_->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    if (!datamodel::ConfirmDelete(dialogs_, "this " + std::string(detail_.rowNoun), confirmDeletes_)) return;
+    if (table_->State() != platform::dsBrowse) table_->Cancel();
+    model_->PositionDataSet(row);
+    table_->Delete();
+    model_->Refresh();
+    UpdateButtons();
+}
+
+void TDetailGrid::PostPending() {
+    if (!table_->Active()) return;
+    if (table_->State() != platform::dsEdit && table_->State() != platform::dsInsert) return;
+    table_->Post();
+    if (model_) model_->Refresh();
+}
+
+void TDetailGrid::CheckRequiredTexts() {
+    if (inserting_) return;
+    for (const RequiredText& required : detail_.required) {
+        const platform::TField* field = table_->FindField(required.field);
+        if (field != nullptr && !platform::TrimStr(field->AsString()).empty()) continue;
+        datamodel::ErrorAbort(dialogs_, platform::Format(datamodel::LoadStr(datamodel::kStrFieldRequiresInput),
+                                                         required.caption));
+    }
+}
+
+} // namespace formkit

@@ -1,0 +1,102 @@
+// TDetailGrid: the detail rows of the current return of a master/detail
+// form (form_detail.h), in a grid under the form's boxes. Its table is the
+// block's detail table of the window's client, linked to the window's data
+// source by the return's key, so that it shows the rows of the return the
+// window stands on and follows every move. A person adds a row with Insert
+// (it joins the current return, which must be stored and browsed), types
+// into its cells and moves on (the row is posted when the grid or the
+// return moves to another row, after the block's required texts), and
+// deletes the selected row with Delete. A locked form (its return table
+// read-only) opens the detail table read-only and leaves the grid and its
+// buttons off.
+//
+// The window makes it after its boxes and calls Follow whenever its data
+// source changes state or record; the grid's panel is a child of the
+// window. The return table, the data source and the dialog service must
+// outlive it. Qt's user-interface thread only.
+#pragma once
+
+#include "formkit/form_detail.h"
+#include "platform/ui/dialogs.h"
+
+#include <memory>
+#include <string>
+
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace platform {
+class TDataSource;
+} // namespace platform
+namespace platform::ui {
+class TDataSetTableModel;
+} // namespace platform::ui
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+class TDetailGrid {
+public:
+    static constexpr int kGridHeight = 132;
+
+    // The grid of `detail` over the year database's table `tableName`,
+    // linked to `source` (the window's data source over `returns`); its
+    // panel, named "DetailPanel", is made in `parent` at `top`, `width`
+    // pixels wide. The table opens with the first Follow.
+    TDetailGrid(const DetailBlock& detail, zod::TZODTable& returns, platform::TDataSource& source,
+                std::string tableName, platform::ui::Dialogs& dialogs, bool confirmDeletes, QWidget& parent,
+                int top, int width);
+    ~TDetailGrid();
+    TDetailGrid(const TDetailGrid&) = delete;
+    TDetailGrid& operator=(const TDetailGrid&) = delete;
+
+    // The return table opened, closed, locked or moved: the detail table
+    // opens (read-only with the returns) or closes with it, and the grid
+    // shows the current return's rows.
+    void Follow();
+    // Reads the rows again (after a command wrote them through cursors of
+    // its own).
+    void Reload();
+    // The Insert button: a row of the current return is added and its
+    // first cell edited. Nothing unless the return is stored and browsed.
+    void InsertRow();
+    // The Delete button: the selected row is deleted (after ConfirmDelete
+    // when deletes are confirmed).
+    void DeleteRow();
+    // Posts the row being typed into, if any; a refused post shows its
+    // message and raises the silent platform::EAbort.
+    void PostPending();
+
+    zod::TZODTable& Table() const noexcept { return *table_; }
+    QTableView& Grid() const noexcept { return *grid_; }
+    QWidget& Panel() const noexcept { return *panel_; }
+    // Whether the detail table takes changes now.
+    bool Writable() const;
+
+private:
+    void OpenTable();
+    void MakeModel();
+    void CheckRequiredTexts();
+    void UpdateButtons();
+    std::string MasterKey() const;
+
+    const DetailBlock& detail_;
+    zod::TZODTable& returns_;
+    platform::ui::Dialogs& dialogs_;
+    bool confirmDeletes_;
+    std::unique_ptr<zod::TZODTable> table_;
+    std::unique_ptr<platform::ui::TDataSetTableModel> model_;
+    QWidget* panel_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QPushButton* insert_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    // The key whose rows the grid shows; the blank row Insert posts skips
+    // the required texts.
+    std::string shownKey_;
+    bool inserting_ = false;
+};
+
+} // namespace formkit

@@ -1,0 +1,38 @@
+// TTaxChild's detail rows (see tax_child.h and detail_grid.h): the grid of
+// a form whose description has a detail block, under the form's boxes.
+#include "formkit/tax_child.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "formkit/detail_grid.h"
+#include "formkit/detail_rows.h"
+
+#include <algorithm>
+
+namespace formkit {
+
+void TTaxChild::BuildDetailGrid() {
+    if (form_.detail == nullptr) return;
+    const int top = std::max(height(), static_cast<int>(form_.frame.height));
+    const int width = std::max(this->width(), static_cast<int>(form_.frame.width));
+    detailGrid_ = std::make_unique<TDetailGrid>(*form_.detail, *returns_, source_,
+                                                DetailTableName(form_, fields_.ClientId), services_.Desktop.dialogs,
+                                                services_.Program.PrefConfirmDeletes, *this, top, width);
+    setFixedSize(width, top + TDetailGrid::kGridHeight);
+    detailGrid_->Follow();
+}
+
+void TTaxChild::DeleteCurrentReturn() {
+    if (!detailGrid_) {
+        returns_->Delete();
+        return;
+    }
+    detailGrid_->PostPending();
+    datamodel::TQLDM& module = services_.DataModule;
+    DeleteReturnWithDetails(*form_.detail, *returns_, detailGrid_->Table().GetTableName(),
+                            {[&module] { module.StartTransaction(); }, [&module] { module.Commit(); },
+                             [&module] { module.Rollback(); }});
+    detailGrid_->Follow();
+}
+
+} // namespace formkit

@@ -1,0 +1,62 @@
+// The master/detail test form's description (see
+// test_detail_form_description.h).
+#include "tests/support/test_detail_form_description.h"
+
+#include "formkit/form_detail.h"
+
+namespace qytest {
+namespace {
+
+using formkit::Box;
+using enum formkit::BoxKind;
+
+constexpr formkit::Row kDetailRows[] = {{44, 44}, {88, 44}};
+
+constexpr Box kDetailBoxes[] = {
+    {.caption = "Social Security Number", .field = "TIN", .kind = Masked, .at = {0, 1, 0, 250},
+     .accept = "000000000", .releasable = false},
+    {.caption = "First name", .field = "FirstName", .kind = Name, .at = {0, 1, 250, 250}, .releasable = false},
+    {.caption = "Last name", .field = "LastName", .kind = Name, .at = {0, 1, 500, 248}, .releasable = false},
+    {.caption = "Street address", .field = "Street", .kind = Name, .at = {1, 1, 0, 500}},
+    {.caption = "City", .field = "City", .kind = Name, .at = {1, 1, 500, 248}},
+};
+static_assert(formkit::CellsAreDistinct(kDetailBoxes));
+
+constexpr formkit::DetailColumn kCoveredColumns[] = {
+    {.field = "FirstName", .title = "First name", .width = 17},
+    {.field = "LastName", .title = "Last name", .width = 20},
+    {.field = "TIN", .title = "SSN", .width = 11},
+    {.field = "JTD", .title = "All", .width = 4},
+};
+constexpr formkit::RequiredText kCoveredRequired[] = {{"LastName", "Last Name"}};
+
+constexpr formkit::DetailBlock kCoveredIndividuals{
+    .rowNoun = "covered individual",
+    .tablePrefix = kTestDetailRowsPrefix,
+    .link = "RGuid",
+    .masterKey = "RGuid",
+    .index = "IX_COUNTER",
+    .columns = kCoveredColumns,
+    .required = kCoveredRequired,
+    .backupExtension = "5CD",
+};
+
+constexpr std::string_view kDetailRollOwn[] = {"FirstName", "LastName"};
+
+} // namespace
+
+const formkit::FormDescription kTestDetailFormDescription{
+    .formType = kTestDetailFormType,
+    .className = "TqlTestDetail",
+    .recordNoun = "employee",
+    .returnTypeCode = "5CM",
+    .boxes = kDetailBoxes,
+    .roles = {.printed = "Printed", .voided = "Void"},
+    .frame = {.width = 748, .height = 140, .rows = kDetailRows},
+    .rules = {},
+    .locateGrid = {.nameTitle = "Employee"},
+    .rollForward = {.own = kDetailRollOwn},
+    .detail = &kCoveredIndividuals,
+};
+
+} // namespace qytest
