@@ -58,7 +58,8 @@ constexpr formkit::FormDescription Stub(int formType, std::string_view className
             .roles = kForm1099Roles,
             .searchEditBox = searchEditBox,
             .locateGrid = grid,
-            .sheetLayout = sheet};
+            .sheetLayout = sheet,
+            .dotMatrixChoices = kForm1099DotMatrix};
 }
 
 // `form` with the columns by role `roles` in place of the 1099 family's.
@@ -67,49 +68,88 @@ constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, cons
     return form;
 }
 
+// `form` with its box on `row` of the 1096's type boxes.
+constexpr formkit::FormDescription OnTypeBoxRow(formkit::FormDescription form, formkit::TransmittalTypeBoxRow row) {
+    form.transmittalTypeBoxRow = row;
+    return form;
+}
+constexpr formkit::FormDescription OnSecondTypeBoxRow(const formkit::FormDescription& form) {
+    return OnTypeBoxRow(form, formkit::TransmittalTypeBoxRow::Second);
+}
+
+// `form` whose rollup of File > Import is locked.
+constexpr formkit::FormDescription WithRollupLocked(formkit::FormDescription form) {
+    form.importRollup.rollupLocked = true;
+    return form;
+}
+
+// The ACA forms: no void returns to roll forward, the rollup of File >
+// Import locked; the 1095-C rolls its transmittal forward.
+constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool transmittal) {
+    form.rollForwardDialog = {.withoutVoids = true, .transmittalOption = transmittal};
+    return WithRollupLocked(form);
+}
+
 } // namespace
 
 constexpr formkit::FormDescription kDivStub = Stub(2, "TqlDIVI", "recipient", "1");
 constexpr formkit::FormDescription kIntStub = Stub(3, "TqlINT", "recipient", "6");
 constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
-constexpr formkit::FormDescription kOidStub = Stub(5, "TqlOID", "recipient", "D");
-constexpr formkit::FormDescription kPatrStub = Stub(6, "TqlPATR", "recipient", "7");
+constexpr formkit::FormDescription kOidStub = OnSecondTypeBoxRow(Stub(5, "TqlOID", "recipient", "D"));
+constexpr formkit::FormDescription kPatrStub = OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7"));
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
                                       .fireFields = fire_lists::kForm1099AFire.fields,
                                       .searchEditBox = "Acquired",
                                       .locateGrid = {"Borrower's Name", 25, 20},
-                                      .sheetLayout = &kASheet};
+                                      .sheetLayout = &kASheet,
+                                      .dotMatrixChoices = kForm1099DotMatrix};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
-                                      .sheetLayout = &kStubSheet};
+                                      .sheetLayout = &kStubSheet,
+                                      .dotMatrixChoices = kForm1099DotMatrix};
 constexpr formkit::FormDescription kCStub = Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet);
 constexpr formkit::FormDescription kCapStub = Stub(10, "TqlCAP", "shareholder", "P");
 constexpr formkit::FormDescription kGStub = Stub(11, "TqlG", "recipient", "F");
-constexpr formkit::FormDescription kQStub = Stub(12, "TqlQ", "recipient", "Q");
-constexpr formkit::FormDescription kRStub = Stub(13, "TqlR", "recipient", "9");
-constexpr formkit::FormDescription kSStub = Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
-                                                  &kSSheet);
-constexpr formkit::FormDescription kLtcStub = Stub(15, "TqlLTC", "policyholder", "T");
-constexpr formkit::FormDescription kSaStub = Stub(16, "TqlMSA", "recipient", "M");
+constexpr formkit::FormDescription kQStub = OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q"));
+constexpr formkit::FormDescription kRStub = OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9"));
+constexpr formkit::FormDescription kSStub =
+    OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet));
+constexpr formkit::FormDescription kLtcStub = OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T"));
+constexpr formkit::FormDescription kSaStub = OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M"));
 constexpr formkit::FormDescription k1098Stub = Stub(17, "TqlT98", "payer", "3");
-constexpr formkit::FormDescription k1098CStub = Stub(18, "TqlT98C", "donor", "X");
+constexpr formkit::FormDescription k1098CStub = [] {
+    formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
+    form.importRollup.vinOptions = true;
+    return form;
+}();
 constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
 constexpr formkit::FormDescription k1098FStub = WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount);
 constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
-constexpr formkit::FormDescription k3921Stub = Stub(22, "Tql3921", "employee", "N");
-constexpr formkit::FormDescription k3922Stub = Stub(23, "Tql3922", "employee", "Z");
-constexpr formkit::FormDescription k5498Stub = Stub(24, "Tql5498", "participant", "L");
-constexpr formkit::FormDescription k5498EsaStub = Stub(25, "Tql5498ESA", "beneficiary", "V");
-constexpr formkit::FormDescription k5498SaStub = Stub(26, "Tql5498MSA", "participant", "K");
-constexpr formkit::FormDescription kW2Stub = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription kW2cStub = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
+constexpr formkit::FormDescription k3921Stub = WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")));
+constexpr formkit::FormDescription k3922Stub = WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")));
+constexpr formkit::FormDescription k5498Stub = OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L"));
+constexpr formkit::FormDescription k5498EsaStub = OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V"));
+constexpr formkit::FormDescription k5498SaStub =
+    OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third);
+constexpr formkit::FormDescription kW2Stub = [] {
+    formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
+    form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
+    return form;
+}();
+constexpr formkit::FormDescription kW2cStub = [] {
+    formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
+    form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
+    return form;
+}();
 constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
-constexpr formkit::FormDescription k1095BStub = WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription k1095CStub = WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles);
+constexpr formkit::FormDescription k1095BStub =
+    AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles), false);
+constexpr formkit::FormDescription k1095CStub =
+    AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true);
 
 } // namespace forms::catalog

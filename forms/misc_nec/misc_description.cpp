@@ -210,6 +210,9 @@ const formkit::FormDescription kMiscDescription{
     .registerListing = kMiscNecRegisterListing,
     .rollForward = {.own = kMiscRollOwn, .amounts = kMiscRollAmounts},
     .sheetLayout = &kMiscSheet,
+
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
 };
 
 } // namespace forms::misc_nec

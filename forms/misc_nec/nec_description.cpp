@@ -144,6 +144,9 @@ const formkit::FormDescription kNecDescription{
     .registerListing = kMiscNecRegisterListing,
     .rollForward = {.amounts = kNecRollAmounts},
     .sheetLayout = &kNecSheet,
+
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
 };
 
 } // namespace forms::misc_nec

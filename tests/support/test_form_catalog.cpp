@@ -8,19 +8,25 @@
 namespace qytest {
 namespace {
 
+// Whether a HookedTestForm lives.
+bool hooked = false;
+
 constexpr std::array<const formkit::FormDescription*, 2> kTestForms = {&kTestFormDescription,
                                                                        &kTestBoxesFormDescription};
 
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
-        if (formType == kTestFormType) return &kTestFormDescription;
+        if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
         return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
     std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }
 };
 
 } // namespace
+
+HookedTestForm::HookedTestForm() noexcept { hooked = true; }
+HookedTestForm::~HookedTestForm() { hooked = false; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;
