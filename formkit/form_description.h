@@ -447,6 +447,27 @@ struct RollForwardDialogChoices {
     bool transmittalOption = false;
 };
 
+// A value of the client's row that the form's print-and-mail lines carry
+// after the filer's (print_and_mail_file.h): its header, and the client
+// column it writes as stored; for a flag, "X" when `column` or `orColumn`
+// is set.
+struct PrintAndMailClientColumn {
+    std::string_view header = {};
+    std::string_view column = {};
+    bool flag = false;
+    std::string_view orColumn = {};
+};
+
+// File > Print and Mail for the form.
+struct PrintAndMailChoices {
+    std::span<const PrintAndMailClientColumn> clientColumns = {};
+    // The filer's telephone is the client's TelephoneForQuestions as
+    // stored rather than the data module's telephone line.
+    bool plainTelephone = false;
+    // A form with detail rows: each return's own line before its details.
+    bool returnLineBeforeDetails = false;
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -531,6 +552,7 @@ struct FormDescription {
     DotMatrixChoices dotMatrixChoices = {};
     ImportRollupChoices importRollup = {};
     RollForwardDialogChoices rollForwardDialog = {};
+    PrintAndMailChoices printAndMail = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

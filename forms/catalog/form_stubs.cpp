@@ -90,11 +90,30 @@ constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool t
     return WithRollupLocked(form);
 }
 
+// `form` whose print-and-mail lines carry `choices`.
+constexpr formkit::FormDescription WithPrintAndMail(formkit::FormDescription form,
+                                                    const formkit::PrintAndMailChoices& choices) {
+    form.printAndMail = choices;
+    return form;
+}
+
+// The client's values the print-and-mail lines of some forms carry.
+constexpr formkit::PrintAndMailClientColumn kIntMailColumns[] = {{.header = "PayerRTN", .column = "RTN"}};
+constexpr formkit::PrintAndMailClientColumn kKMailColumns[] = {
+    {.header = "PSEStatus", .column = "T99KPSE", .flag = true},
+    {.header = "EPFStatus", .column = "T99KEPF", .flag = true, .orColumn = "T99KTPP"},
+};
+constexpr formkit::PrintAndMailClientColumn k1098FMailColumns[] = {{.header = "TaxYear", .column = "TaxYear"}};
+// The forms whose filer telephone is the client's contact telephone.
+constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = true};
+
 } // namespace
 
 constexpr formkit::FormDescription kDivStub = Stub(2, "TqlDIVI", "recipient", "1");
-constexpr formkit::FormDescription kIntStub = Stub(3, "TqlINT", "recipient", "6");
-constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
+constexpr formkit::FormDescription kIntStub =
+    WithPrintAndMail(Stub(3, "TqlINT", "recipient", "6"), {.clientColumns = kIntMailColumns});
+constexpr formkit::FormDescription kKStub =
+    WithPrintAndMail(Stub(4, "TqlK", "payee", "MC"), {.clientColumns = kKMailColumns});
 constexpr formkit::FormDescription kOidStub = OnSecondTypeBoxRow(Stub(5, "TqlOID", "recipient", "D"));
 constexpr formkit::FormDescription kPatrStub = OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7"));
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
@@ -128,7 +147,8 @@ constexpr formkit::FormDescription k1098CStub = [] {
     return form;
 }();
 constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
-constexpr formkit::FormDescription k1098FStub = WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount);
+constexpr formkit::FormDescription k1098FStub = WithPrintAndMail(
+    WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns});
 constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
 constexpr formkit::FormDescription k3921Stub = WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")));
 constexpr formkit::FormDescription k3922Stub = WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")));
@@ -139,6 +159,7 @@ constexpr formkit::FormDescription k5498SaStub =
 constexpr formkit::FormDescription kW2Stub = [] {
     formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
     form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
+    form.printAndMail = kPlainTelephoneMail;
     return form;
 }();
 constexpr formkit::FormDescription kW2cStub = [] {
@@ -146,10 +167,13 @@ constexpr formkit::FormDescription kW2cStub = [] {
     form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
     return form;
 }();
-constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
+constexpr formkit::FormDescription kW2gStub = WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail);
 constexpr formkit::FormDescription k1095BStub =
-    AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles), false);
+    WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
+                                       kFormWithoutCorrectionsRoles), false),
+                     {.plainTelephone = true, .returnLineBeforeDetails = true});
 constexpr formkit::FormDescription k1095CStub =
-    AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true);
+    WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
+                     kPlainTelephoneMail);
 
 } // namespace forms::catalog
