@@ -78,20 +78,12 @@ void TDotMatrixDlg::BuildControls() {
 
 // ---- Set-up.
 
-void TDotMatrixDlg::SetupForForm(std::string_view formName) {
-    chForm_->setText(platform::ui::ToQString("&Form " + std::string(formName)));
-    if (formName == "W-2C") {
-        chForm_->setText(QStringLiteral("&Form W-2c"));
-        chSummary_->setText(QStringLiteral("&Summary W-3c"));
-        return;
-    }
-    if (formName == "W-2") {
-        chForm_->setText(QStringLiteral("&Form W-2"));
-        chSummary_->setText(QStringLiteral("&Summary W-3"));
-    } else {
-        chSummary_->setText(QStringLiteral("&Summary 1096"));
-    }
-    taxYearText_ = PreprintedTaxYearText(Services().Settings, formName, Client().TaxYear);
+void TDotMatrixDlg::SetupForForm(std::string_view formName, const DotMatrixChoices& choices) {
+    chForm_->setText(platform::ui::ToQString(choices.formCaption.empty() ? "&Form " + std::string(formName)
+                                                                         : std::string(choices.formCaption)));
+    chSummary_->setText(platform::ui::ToQString(choices.summaryCaption));
+    if (choices.preprintedTaxYear)
+        taxYearText_ = PreprintedTaxYearText(Services().Settings, formName, Client().TaxYear);
 }
 
 void TDotMatrixDlg::AddGeneralInfo(std::string_view text) {

@@ -11,7 +11,7 @@
 //   TDotMatrixDlg dlg(services, client, window);
 //   dlg.SetPrinterInfo(info);      // GetPrinterInfo(PrefDotFormPrinter)
 //   dlg.SetSingleRecord(counter);
-//   dlg.SetupForForm("W-2");
+//   dlg.SetupForForm("W-2", form.dotMatrixChoices);
 //   dlg.SetCanMarkPrinted(tableCanModify);
 //   dlg.AddGeneralInfo("1-Wide, "); dlg.AddGeneralInfo("Column offset = 3");
 //   dlg.SetPrintHandler([&] { JobLoop(dlg); });
@@ -30,6 +30,7 @@
 // reference handed in must outlive the dialog.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/raw_print_dialog_parts.h"
 
 #include <cstdint>
@@ -57,9 +58,10 @@ public:
     // ---- Set-up, by the form window before the dialog is shown
     // (SetPrinterInfo, SetSingleRecord, SetPrintHandler: RawPrintDialog).
 
-    // The captions of Forms and Summary for `formName`, and the tax year
-    // text (none for "W-2C").
-    void SetupForForm(std::string_view formName);
+    // The captions of Forms and Summary of the form `formName` with
+    // `choices`, and its preprinted tax year text (none unless
+    // choices.preprintedTaxYear).
+    void SetupForForm(std::string_view formName, const DotMatrixChoices& choices);
     // Whether the form's table can be modified (Mark as printed).
     void SetCanMarkPrinted(bool flag) { canMarkPrinted_ = flag; }
     bool CanMarkPrinted() const noexcept { return canMarkPrinted_; }

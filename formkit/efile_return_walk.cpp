@@ -6,6 +6,7 @@
 #include "datamodel/text_routines.h"
 #include "formkit/fire_fields.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
@@ -274,6 +275,8 @@ void EfileReturnWalk::HandOver() {
     w.PayeeCity = EfileWalkUpper(c.city);
     w.PayeeState = EfileWalkUpper(c.state);
     w.PayeeZip = EfileWalkText(c.zip) + EfileWalkText(c.zipExt);
+    // What the form's own fields cannot say.
+    if (form_.hooks != nullptr) form_.hooks->FireExtras(DataSetRecordView(returns_), form_, w);
 }
 
 PaCsvPayee EfileReturnWalk::PaPayee() const {

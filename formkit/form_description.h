@@ -415,6 +415,63 @@ struct AddressBlock {
     std::string_view foreignLine = {};
 };
 
+// The three rows of type boxes on the preprinted 1096, top to bottom.
+enum class TransmittalTypeBoxRow : uint8_t { First, Second, Third };
+
+// What the dot-matrix print dialog (dot_matrix_print_dialog.h) and the
+// printer do for the form.
+struct DotMatrixChoices {
+    // The Form check box's caption; empty: "&Form " and the form's name.
+    std::string_view formCaption = {};
+    // The Summary check box's caption (the form's summary form).
+    std::string_view summaryCaption = {};
+    // The preprinted form's tax year is read from the settings; false: the
+    // dialog keeps none.
+    bool preprintedTaxYear = true;
+    // The printer's left margin is the W-2 column offset preference, and
+    // the dialog shows the W-2 width and that offset.
+    bool w2ColumnOffset = false;
+};
+
+// File > Import's rollup question (two_pass_dialog.h) for the form.
+struct ImportRollupChoices {
+    // The vehicle (VIN) texts of the options.
+    bool vinOptions = false;
+    // The rollup option cannot be chosen.
+    bool rollupLocked = false;
+};
+
+// The roll-forward dialog (roll_forward_dialog.h) for the form.
+struct RollForwardDialogChoices {
+    // The form has no void returns to exclude and its amounts are not
+    // zeroed by default (the ACA forms).
+    bool withoutVoids = false;
+    // The Other box is the transmittal's roll forward, checked (the
+    // 1095-C's 1094-C).
+    bool transmittalOption = false;
+};
+
+// A value of the client's row that the form's print-and-mail lines carry
+// after the filer's (print_and_mail_file.h): its header, and the client
+// column it writes as stored; for a flag, "X" when `column` or `orColumn`
+// is set.
+struct PrintAndMailClientColumn {
+    std::string_view header = {};
+    std::string_view column = {};
+    bool flag = false;
+    std::string_view orColumn = {};
+};
+
+// File > Print and Mail for the form.
+struct PrintAndMailChoices {
+    std::span<const PrintAndMailClientColumn> clientColumns = {};
+    // The filer's telephone is the client's TelephoneForQuestions as
+    // stored rather than the data module's telephone line.
+    bool plainTelephone = false;
+    // A form with detail rows: each return's own line before its details.
+    bool returnLineBeforeDetails = false;
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -504,6 +561,15 @@ struct FormDescription {
     // ---- Detail rows (form_detail.h): the rows of a second table that
     // belong to each return; nullptr: the form's returns have none.
     const DetailBlock* detail = nullptr;
+
+    // ---- The form's answers to shared print, import and roll-forward
+    // choices (see TransmittalTypeBoxRow and the structs beside it).
+    // The row of the preprinted 1096's type boxes that holds the form's box.
+    TransmittalTypeBoxRow transmittalTypeBoxRow = TransmittalTypeBoxRow::First;
+    DotMatrixChoices dotMatrixChoices = {};
+    ImportRollupChoices importRollup = {};
+    RollForwardDialogChoices rollForwardDialog = {};
+    PrintAndMailChoices printAndMail = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

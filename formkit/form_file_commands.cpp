@@ -144,7 +144,7 @@ std::pair<std::string, std::string> AcaExtensions(const TTaxChild& form) {
 
 std::string FilerTelephone(TTaxChild& form) {
     datamodel::TQLDM& module = form.Services().DataModule;
-    if (!PrintAndMailUsesPlainTelephone(form.FormName())) return module.GetFilerTelephoneLine(true);
+    if (!form.Description().printAndMail.plainTelephone) return module.GetFilerTelephoneLine(true);
     const platform::TField* telephone = module.Client().FindField("TelephoneForQuestions");
     return telephone != nullptr && !telephone->IsNull() ? telephone->AsString() : std::string();
 }
@@ -166,6 +166,7 @@ std::optional<PrintAndMailRequest> AskPrintAndMail(TTaxChild& form) {
     request.Columns = ReturnExportDefaultLists(form.GetDataSet(), form.Description()).Selected;
     request.FormName = form.FormName();
     request.Roles = form.Description().roles;
+    request.Form = form.Description().printAndMail;
     return request;
 }
 
@@ -287,7 +288,7 @@ void PrintAndMailCommand(TTaxChild& form) {
     std::optional<PrintAndMailRequest> request = AskPrintAndMail(form);
     if (!request) return;
     const TaxChildServices& services = form.Services();
-    request->FilerValues = PrintAndMailFilerValues(services.DataModule.Client(), form.FormName(),
+    request->FilerValues = PrintAndMailFilerValues(services.DataModule.Client(), form.Description().printAndMail,
                                                    FilerTelephone(form), services.Program.PrefSuppressDashes);
     TruncatedTins truncated(form);
     RunWithProgress(form, clients::RollForwardKind::PrintAndMail, returns, [&](const FormFileStep& step) {

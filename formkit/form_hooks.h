@@ -1,38 +1,137 @@
-// FormHooks: what one form does that its description cannot say. The shared
-// form window calls each hook at its point of the window's life; every
-// default does nothing, so that most forms need no hooks object at all and
-// the few that do override only what they need. A hooks object is constant
-// and shared by every window of its form.
+// FormHooks: what one form does that its description cannot say. Each hook
+// works on a return (the row of the form's return table the caller stands
+// on, or a read-only view of it) and the form's description, never on a
+// window, so that the outputs and imports that run without a window run
+// the form's hooks too. Every default does nothing, so that most forms need
+// no hooks object at all and the few that do override only what they
+// need. A hooks object is constant and shared by every run of its form.
 //
-// User-interface thread only (the window calls them).
+// Where each hook is called (one place each):
+//   BeforePost         the return table's before-post step, after the stamps
+//                      (tax_child_entry.cpp): the post, the imports and
+//                      printing's stamps-only pass
+//   FieldChanged       a column of the return edited (tax_child.cpp)
+//   RecordShown        the window moved to another return (tax_child.cpp)
+//   VerifyExtra        after the Verify lines of a return (form_verify.cpp)
+//   TokenValue         a print token the form's list lacks
+//                      (form_record_tokens.cpp)
+//   FireExtras         after the form's payee fields are filled
+//                      (efile_return_walk.cpp)
+//   FileCommandOffered each time the File menu's state is worked out
+//                      (tax_child_menus.cpp)
+//   MenuItems          when the window's menus are built (tax_child_menus.cpp)
+//   RollForwardRecord  each return a roll forward adds (roll_forward_run.cpp)
+//   ImportLine         each line a text import posts (text_import_pass.cpp)
+//
+// User-interface thread only, as their callers.
 #pragma once
+
+#include "formkit/file_menu_rules.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 class TDataSet;
 } // namespace platform
 
+namespace efile {
+class TMagBase;
+} // namespace efile
+
 namespace formkit {
 
-class TTaxChild;
+struct FormDescription;
+struct TaxChildServices;
+
+// What a hook reads of a return: a column's text as stored (untrimmed), a
+// Boolean column, an amount column in ten-thousandths. A column the return
+// lacks reads "", false and 0.
+class RecordView {
+public:
+    virtual ~RecordView() = default;
+    virtual std::string Text(std::string_view field) const = 0;
+    virtual bool Flag(std::string_view field) const = 0;
+    virtual int64_t Amount(std::string_view field) const = 0;
+};
+
+// A RecordView of the current row of a data set; the data set outlives it.
+class DataSetRecordView final : public RecordView {
+public:
+    explicit DataSetRecordView(const platform::TDataSet& row) noexcept : row_(row) {}
+    std::string Text(std::string_view field) const override;
+    bool Flag(std::string_view field) const override;
+    int64_t Amount(std::string_view field) const override;
+
+private:
+    const platform::TDataSet& row_;
+};
+
+// What a form-declared menu item runs on: the form window's return table
+// on its current return, the description and the window's services.
+struct FormCommandContext {
+    platform::TDataSet& returns;
+    const FormDescription& form;
+    const TaxChildServices& services;
+};
+
+// A menu item the form adds to the window's File menu (above Exit) or to
+// its Tools menu (last).
+enum class FormMenu : uint8_t { File, Tools };
+struct FormMenuItem {
+    FormMenu menu = FormMenu::Tools;
+    std::string_view caption = {};
+    // The item's object name ("muMainTools...").
+    std::string_view name = {};
+    void (*run)(const FormCommandContext& context) = nullptr;
+};
 
 class FormHooks {
 public:
     virtual ~FormHooks() = default;
 
-    // After the base part of the window's creation and before its table
-    // opens: the form sets its own fields.
-    virtual void Created(TTaxChild& /*window*/) const {}
-    // After the base part of the first show.
-    virtual void Shown(TTaxChild& /*window*/) const {}
-    // Each time the window becomes active, after the base part.
-    virtual void Activated(TTaxChild& /*window*/) const {}
-    // Before the base binds the main window's toolbar: the form stores its
-    // handlers (TTaxChild::SetToolbarHandler).
-    virtual void BindToolbar(TTaxChild& /*window*/) const {}
-    // A new record of the return table was made (its defaults).
-    virtual void NewRecord(TTaxChild& /*window*/, platform::TDataSet& /*returns*/) const {}
-    // Before the base part of the window's end.
-    virtual void Destroying(TTaxChild& /*window*/) const {}
+    // Before `record` (inserted or edited) is posted, after its stamps;
+    // `stampsOnly` when the post is an import's or printing's, which run
+    // none of the entry checks. May set columns; an exception stops the
+    // post.
+    virtual void BeforePost(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
+                            bool /*stampsOnly*/) const {}
+    // The user changed `field` of `record`, which is being edited.
+    virtual void FieldChanged(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
+                              std::string_view /*field*/) const {}
+    // The window shows `record`, another return than before.
+    virtual void RecordShown(const RecordView& /*record*/, const FormDescription& /*form*/) const {}
+    // Verify's own lines of `record` (a return that is not void), after the
+    // rules' lines; each line goes to `lines`.
+    virtual void VerifyExtra(const RecordView& /*record*/, const FormDescription& /*form*/,
+                             std::vector<std::string>& /*lines*/) const {}
+    // The value of the print token `token` of `record` that the form's
+    // token list does not name; std::nullopt: not the form's.
+    virtual std::optional<std::string> TokenValue(const RecordView& /*record*/, const FormDescription& /*form*/,
+                                                  std::string_view /*token*/) const {
+        return std::nullopt;
+    }
+    // The FIRE payee record of `record` as the writer `payee` holds it once
+    // the form's fields are filled: the form writes what its fields cannot.
+    virtual void FireExtras(const RecordView& /*record*/, const FormDescription& /*form*/,
+                            efile::TMagBase& /*payee*/) const {}
+    // Whether the shared File command `item` is offered at all for the
+    // form; false switches it off whatever the menu's rules say.
+    virtual bool FileCommandOffered(const FormDescription& /*form*/, FileItem /*item*/) const { return true; }
+    // The form's own File and Tools items.
+    virtual std::span<const FormMenuItem> MenuItems() const { return {}; }
+    // A roll forward copied `prior` (the prior year's return) into
+    // `record`, not yet posted: the form's own carrying step.
+    virtual void RollForwardRecord(const RecordView& /*prior*/, platform::TDataSet& /*record*/,
+                                   const FormDescription& /*form*/) const {}
+    // A text import filled `record`, not yet posted, from the line of
+    // `fields` (the line's fields, in the layout's column order).
+    virtual void ImportLine(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
+                            std::span<const std::string> /*fields*/) const {}
 };
 
 } // namespace formkit

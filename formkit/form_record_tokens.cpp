@@ -9,6 +9,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_amounts.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/state_line_id.h"
 #include "formkit/tax_child.h"
@@ -84,8 +85,9 @@ bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field) {
     return column != nullptr && !column->IsNull() && column->AsBoolean();
 }
 
-// The value of one of the form's own tokens (its description's list) for
-// the current return; std::nullopt for a token the form does not list.
+// The value of one of the form's own tokens (its description's list, then
+// its hooks) for the current return; std::nullopt for a token the form
+// does not know.
 std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view token) {
     const platform::TDataSet& returns = window.GetDataSet();
     for (const Token& own : window.Description().tokens) {
@@ -109,6 +111,8 @@ std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view
             break;
         }
     }
+    const FormDescription& form = window.Description();
+    if (form.hooks != nullptr) return form.hooks->TokenValue(DataSetRecordView(returns), form, token);
     return std::nullopt;
 }
 

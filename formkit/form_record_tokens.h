@@ -30,7 +30,8 @@ std::string ReturnText(const platform::TDataSet& dataSet, std::string_view field
 bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field);
 
 // The value of one of the form's own tokens for the current return of
-// `window`; std::nullopt for a token the form does not list.
+// `window` (its description's list, then FormHooks::TokenValue);
+// std::nullopt for a token the form does not know.
 std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view token);
 
 // The fill of the current return of `window` for the copy `dialog`

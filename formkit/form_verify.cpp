@@ -2,6 +2,7 @@
 // checks of each return in their order, and the summary of missing TINs.
 #include "formkit/form_verify.h"
 
+#include "formkit/form_hooks.h"
 #include "formkit/form_rule_engine.h"
 
 #include "datamodel/text_routines.h"
@@ -30,6 +31,18 @@ std::string VerifyClientLine(std::string_view format, std::string_view clientId)
 std::string VerifyReturnLine(int32_t counter, std::string_view text) {
     return platform::Format("ID # %d: ", counter) + std::string(text);
 }
+
+// The return a Verify source stands on, as the form's hooks read it.
+class VerifyRecordView final : public RecordView {
+public:
+    explicit VerifyRecordView(const VerifyReturnSource& source) noexcept : source_(source) {}
+    std::string Text(std::string_view field) const override { return source_.Text(field); }
+    bool Flag(std::string_view field) const override { return source_.Flag(field); }
+    int64_t Amount(std::string_view field) const override { return source_.AmountOf(field); }
+
+private:
+    const VerifyReturnSource& source_;
+};
 
 } // namespace
 
@@ -72,6 +85,11 @@ VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& 
         auto line = [&](std::string_view text) { warn(VerifyReturnLine(counter, text)); };
 
         VerifyRuleLines(form, client, returns, currencyColumns, counts.missingTins, line);
+        if (form.hooks != nullptr) {
+            std::vector<std::string> extra;
+            form.hooks->VerifyExtra(VerifyRecordView(returns), form, extra);
+            for (const std::string& text : extra) line(text);
+        }
     }
     return counts;
 }

@@ -89,8 +89,9 @@ void VerifyClientLines(const VerifyClient& client, const VerifyWarningSink& warn
 // street, city, state and ZIP of a domestic address, the CFSP code when the
 // client files through CFSP and `form` has a CFSP box, and one line per
 // column of `currencyColumns` (the table's stored currency columns, in the
-// table's column order) whose value is below 0. Errors of the source
-// propagate unchanged, after the lines of the returns before.
+// table's column order) whose value is below 0; then the lines of the
+// form's hooks (FormHooks::VerifyExtra). Errors of the source propagate
+// unchanged, after the lines of the returns before.
 VerifyCounts VerifyReturnLines(const FormDescription& form, const VerifyClient& client, VerifyReturnSource& returns,
                                std::span<const std::string_view> currencyColumns, const VerifyWarningSink& warn);
 

@@ -37,13 +37,14 @@ std::optional<RollForwardChoices> AskRollForwardOptions(TTaxChild& window, std::
                           RollForwardRequest{.FormName = window.FormName(),
                                              .DatabaseFile = std::string(priorDatabaseFile),
                                              .ReturnCount = priorReturnCount,
-                                             .ClientId = window.Fields().ClientId},
+                                             .ClientId = window.Fields().ClientId,
+                                             .Form = window.Description().rollForwardDialog},
                           &window);
 }
 
 std::optional<RollupChoice> AskImportRollupOption(TTaxChild& window) {
     auto& dialog = import_option_prompts::LongLivedDialog<TfmTwoPass>(window, TfmTwoPass::kObjectName);
-    return AskRollupOption(dialog, RollupRequestFor(window.FormName()));
+    return AskRollupOption(dialog, RollupRequestFor(window.Description()));
 }
 
 std::optional<bool> AskElectronicImportOptions(TTaxChild& window, ElectronicImportFile kind,

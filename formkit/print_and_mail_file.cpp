@@ -34,10 +34,6 @@ constexpr std::string_view kUnreadableAmount = "0.00";
 constexpr std::string_view kSet = "X";
 constexpr std::string_view kGuidColumn = "RGuid";
 
-constexpr std::string_view kForm1099Int = "1099-INT";
-constexpr std::string_view kForm1099K = "1099-K";
-constexpr std::string_view kForm1098F = "1098-F";
-constexpr std::string_view kForm1095B = "1095-B";
 
 std::string ClientText(const platform::TDataSet& client, std::string_view name) {
     const platform::TField* field = client.FindField(name);
@@ -144,27 +140,18 @@ std::string ReadableValue(const platform::TField& field, const datamodel::Progra
 
 std::span<const std::string_view> PrintAndMailFilerColumns() { return print_and_mail_file::kFilerColumns; }
 
-std::vector<std::string> PrintAndMailHeader(std::string_view formName, std::span<const std::string> columns) {
+std::vector<std::string> PrintAndMailHeader(const PrintAndMailChoices& form, std::span<const std::string> columns) {
     using namespace print_and_mail_file;
     std::vector<std::string> header;
-    header.reserve(kFilerColumns.size() + columns.size() + 3);
+    header.reserve(kFilerColumns.size() + form.clientColumns.size() + columns.size() + 1);
     header.emplace_back(kFormTypeColumn);
     for (std::string_view column : kFilerColumns) header.emplace_back(column);
-    if (formName == kForm1099Int) header.emplace_back("PayerRTN");
-    if (formName == kForm1099K) {
-        header.emplace_back("PSEStatus");
-        header.emplace_back("EPFStatus");
-    }
-    if (formName == kForm1098F) header.emplace_back("TaxYear");
+    for (const PrintAndMailClientColumn& own : form.clientColumns) header.emplace_back(own.header);
     header.insert(header.end(), columns.begin(), columns.end());
     return header;
 }
 
-bool PrintAndMailUsesPlainTelephone(std::string_view formName) {
-    return formName == "W-2G" || formName == "W-2" || formName == "1095-B" || formName == "1095-C";
-}
-
-std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& client, std::string_view formName,
+std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& client, const PrintAndMailChoices& form,
                                                  std::string_view telephone, bool suppressDashes) {
     using namespace print_and_mail_file;
     std::vector<std::string> values = {
@@ -174,12 +161,13 @@ std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& clien
         ClientUpper(client, "Zip"),     ClientUpper(client, "ZipExt"), std::string(telephone),
         datamodel::FormatTIN(ClientText(client, "TINType"), ClientText(client, "TIN"), suppressDashes),
     };
-    if (formName == kForm1099Int) values.push_back(ClientText(client, "RTN"));
-    if (formName == kForm1099K) {
-        values.push_back(Flag(ClientFlag(client, "T99KPSE")));
-        values.push_back(Flag(ClientFlag(client, "T99KEPF") || ClientFlag(client, "T99KTPP")));
+    for (const PrintAndMailClientColumn& own : form.clientColumns) {
+        if (own.flag)
+            values.push_back(
+                Flag(ClientFlag(client, own.column) || (!own.orColumn.empty() && ClientFlag(client, own.orColumn))));
+        else
+            values.push_back(ClientText(client, own.column));
     }
-    if (formName == kForm1098F) values.push_back(ClientText(client, "TaxYear"));
     return values;
 }
 
@@ -214,7 +202,7 @@ FormFileTotals WritePrintAndMailFile(platform::TDataSet& returns, const PrintAnd
     using namespace print_and_mail_file;
     return WriteFormTextFile(returns, request.FileName, dialogs,
                              [&](clients::ExportFileWriter& file, FormFileTotals& totals) {
-        if (request.WithHeader) WriteHeader(file, PrintAndMailHeader(request.FormName, request.Columns));
+        if (request.WithHeader) WriteHeader(file, PrintAndMailHeader(request.Form, request.Columns));
         const std::vector<const platform::TField*> fields = FieldsOf(returns, request.Columns);
         datamodel::CommaTextLine line;
         ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
@@ -251,7 +239,7 @@ FormFileTotals WritePrintAndMailFileACA(platform::TDataSet& returns, platform::T
         const platform::TField* guid = returns.FindField(kGuidColumn);
         datamodel::CommaTextLine line;
         ForEachMailedReturn(returns, request.Roles, totals, step, [&] {
-            if (request.FormName == kForm1095B)
+            if (request.Form.returnLineBeforeDetails)
                 file.WriteLine(RowLine(line, request.FormName, {}, fields, program, false));
             // A return without a GUID has no covered individuals.
             const std::string key = guid != nullptr ? platform::TrimStr(guid->AsString()) : std::string();

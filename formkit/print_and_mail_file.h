@@ -60,23 +60,17 @@ namespace formkit {
 // The filer columns of every header line, before the form's own.
 std::span<const std::string_view> PrintAndMailFilerColumns();
 
-// The header line's values: "FormType", the filer columns and the form's
-// own filer columns of `formName`, then `columns`.
-std::vector<std::string> PrintAndMailHeader(std::string_view formName, std::span<const std::string> columns);
-
-// Whether the filer's telephone of `formName` is the client's
-// TelephoneForQuestions as stored ("W-2G", "W-2", "1095-B", "1095-C")
-// rather than the data module's telephone line.
-bool PrintAndMailUsesPlainTelephone(std::string_view formName);
+// The header line's values: "FormType", the filer columns and the headers
+// of the form's client columns (`form`), then `columns`.
+std::vector<std::string> PrintAndMailHeader(const PrintAndMailChoices& form, std::span<const std::string> columns);
 
 // The filer's values that follow the form name on every line, from the
 // current row of `client` (the Client table): names and streets
 // upper-cased, "X" for a foreign filer, the place upper-cased,
 // `telephone`, the TIN formatted (without dashes when `suppressDashes`),
-// then the form's own filer values: 1099-INT the RTN; 1099-K "X" for a PSE,
-// then "X" for an EPF or a TPP; 1098-F the tax year. A column the client
-// table lacks gives an empty value.
-std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& client, std::string_view formName,
+// then the values of the form's client columns (`form`). A column the
+// client table lacks gives an empty value.
+std::vector<std::string> PrintAndMailFilerValues(const platform::TDataSet& client, const PrintAndMailChoices& form,
                                                  std::string_view telephone, bool suppressDashes);
 
 // The print-and-mail value of `field` on its data set's current row (see
@@ -94,6 +88,8 @@ struct PrintAndMailRequest {
     bool WithHeader = true;
     std::vector<std::string> Columns;
     std::string FormName;
+    // The form's choices (its description's printAndMail).
+    PrintAndMailChoices Form = {};
     // The values after the form name (PrintAndMailFilerValues); not used by
     // the 1095 variant.
     std::vector<std::string> FilerValues;

@@ -29,11 +29,8 @@ using platform::ui::ToQString;
 // The forms whose amounts are not initialized by default.
 constexpr std::array<std::string_view, 10> kKeepNumericsForms = {
     "1098-C", "1099-A", "1099-B", "1099-C", "1099-CAP", "1099-MISC", "1099-S", "3921", "3922", "W-2G"};
-// The forms without void returns to exclude.
-constexpr std::array<std::string_view, 2> kAcaForms = {"1095-B", "1095-C"};
 // The forms whose windows offer chOther.
 constexpr std::array<std::string_view, 2> kOtherBoxForms = {"1098", "1098-T"};
-constexpr std::string_view kTransmittalForm = "1095-C";
 // The average characters of the database label; a longer name shows
 // shortened in the middle (a click shows it in full).
 constexpr int kPathChars = 48;
@@ -174,7 +171,7 @@ void TqlRollForwardDlg::FormShow() {
         Emphasize(*chZeroNumerics_, false);
     }
     const std::string form = GetFormName();
-    if (IsOneOf(form, kAcaForms)) {
+    if (withoutVoids_) {
         chZeroNumerics_->setChecked(false);
         SetHelpContext(*chZeroNumerics_, kZeroNumerics1095Help);
         chExcludeVoids_->setChecked(false);
@@ -206,7 +203,8 @@ std::optional<RollForwardChoices> AskRollForward(const ImportDialogServices& ser
     dialog.SetReturnCount(request.ReturnCount);
     dialog.SetCaption(RollForwardCaption(request.FormName, request.ClientId));
     const std::string form = datamodel::TrimStr(request.FormName);
-    if (form == kTransmittalForm) {
+    if (request.Form.withoutVoids) dialog.UseFormWithoutVoids();
+    if (request.Form.transmittalOption) {
         dialog.UseTransmittalOption();
     } else if (IsOneOf(form, kOtherBoxForms)) {
         dialog.EnableOther();

@@ -13,6 +13,7 @@
 // Qt's user-interface thread only; the services must outlive the dialog.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/import_dialog_parts.h"
 
 #include <cstdint>
@@ -80,6 +81,10 @@ public:
     // The 1095-C window: chOther enabled, relabelled "Roll forward
     // transmittal 1094-C.", without help of its own, checked.
     void UseTransmittalOption();
+    // A form without void returns to exclude (RollForwardDialogChoices::
+    // withoutVoids): the showing clears and disables chExcludeVoids and
+    // clears chZeroNumerics, whose help is then the 1095's.
+    void UseFormWithoutVoids() noexcept { withoutVoids_ = true; }
 
     // The trimmed text of Label2: the form the per-form rules look at.
     std::string GetFormName() const;
@@ -116,6 +121,7 @@ private:
     void LayOut();
 
     std::string databaseFile_;
+    bool withoutVoids_ = false;
     QLabel* formCaption_ = nullptr;
     QLabel* Label2_ = nullptr;
     QLabel* databaseCaption_ = nullptr;
@@ -136,6 +142,8 @@ struct RollForwardRequest {
     std::string DatabaseFile; // the prior-year database file
     int64_t ReturnCount = 0;  // the client's prior-year returns
     std::string ClientId;     // the active client (for the caption)
+    // The form's own choices (its description's rollForwardDialog).
+    RollForwardDialogChoices Form = {};
 };
 
 // The window's caption for `formName` and `clientId`:
@@ -144,8 +152,8 @@ std::string RollForwardCaption(std::string_view formName, std::string_view clien
 
 // The whole question of a form window's roll-forward: makes the dialog
 // over `services` (owned by `parent`'s window while shown), fills it in,
-// gives the 1098 and 1098-T windows chOther and the 1095-C window the
-// transmittal choice, shows it and answers the choices; std::nullopt when
+// gives the 1098 and 1098-T windows chOther and a form of
+// request.Form.transmittalOption the transmittal choice, shows it and answers the choices; std::nullopt when
 // the user did not Begin (the import is then abandoned).
 std::optional<RollForwardChoices> AskRollForward(const ImportDialogServices& services,
                                                  const RollForwardRequest& request, QWidget* parent = nullptr);

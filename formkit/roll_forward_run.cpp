@@ -1,6 +1,7 @@
 // The roll forward's copying (see roll_forward_run.h).
 #include "formkit/roll_forward_run.h"
 
+#include "formkit/form_hooks.h"
 #include "formkit/role_fields.h"
 #include "platform/base/exception.h" // platform::EAbort
 #include "platform/dataset/data_set.h"
@@ -117,6 +118,7 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
                     }
                     RollCopy(pair);
                 }
+                if (form.hooks != nullptr) form.hooks->RollForwardRecord(DataSetRecordView(source), target, form);
                 target.Post();
                 ++counts.Imported;
                 if (hooks.Carried) hooks.Carried(source, target);

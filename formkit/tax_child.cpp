@@ -90,7 +90,6 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     fields_.RecordNoun = std::string(form.recordNoun);
     fields_.ReturnTypeCode = std::string(form.returnTypeCode);
     fields_.TinMatchingApplies = info != nullptr && datamodel::HasFormFlag(*info, datamodel::FormFlag::TinMatching);
-    if (form.hooks != nullptr) form.hooks->Created(*this);
     OpenReturnTable();
     BuildBoxes();
     BuildFrame();
@@ -152,10 +151,13 @@ void TTaxChild::OpenReturnTable() {
     returns_->OnPostError = onError;
     returns_->OnDeleteError = onError;
     if (form_.hooks != nullptr)
-        returns_->OnNewRecord = [this](platform::TDataSet& dataSet) { form_.hooks->NewRecord(*this, dataSet); };
+        returns_->AfterScroll = [this](platform::TDataSet& dataSet) {
+            if (dataSet.State() == platform::dsBrowse && !dataSet.IsEmpty())
+                form_.hooks->RecordShown(DataSetRecordView(dataSet), form_);
+        };
     source_.SetDataSet(returns_.get());
     source_.OnStateChange = [this](platform::TDataSource&) { DataSourceStateChanged(); };
-    source_.OnDataChange = [this](platform::TDataSource&, platform::TField*) { DataSourceDataChanged(); };
+    source_.OnDataChange = [this](platform::TDataSource&, platform::TField* field) { DataSourceDataChanged(field); };
     InstallEntryEvents();
     returns_->BeforeOpen = [this](platform::TDataSet&) { TxFormBeforeOpen(); };
     returns_->AfterOpen = [this](platform::TDataSet&) { TxFormAfterOpen(); };
@@ -174,7 +176,6 @@ void TTaxChild::FormShow() {
     InstallAmountEntry();
     ApplyStoredTabStops();
     busy_.Creating = false;
-    if (form_.hooks != nullptr) form_.hooks->Shown(*this);
     // A window activated before its first show bound the toolbar while it
     // was still being created: the buttons follow the table now.
     if (activeWindow_) DataSourceStateChanged();
@@ -220,7 +221,6 @@ void TTaxChild::FormActivate() {
             }
         }
     }
-    if (form_.hooks != nullptr) form_.hooks->Activated(*this);
 }
 
 void TTaxChild::closeEvent(QCloseEvent* event) {
@@ -236,7 +236,6 @@ void TTaxChild::closeEvent(QCloseEvent* event) {
 
 void TTaxChild::FormDestroy() {
     if (destroyed_) return;
-    if (form_.hooks != nullptr) TaxChildIgnoringErrors([this] { form_.hooks->Destroying(*this); });
     shell::TqlMain& main = services_.MainWindow;
     if (activeWindow_) {
         activeWindow_ = false;
@@ -350,7 +349,16 @@ void TTaxChild::DataSourceStateChanged() {
     if (detailGrid_) detailGrid_->Follow();
 }
 
-void TTaxChild::DataSourceDataChanged() {
+void TTaxChild::DataSourceDataChanged(const platform::TField* field) {
+    if (field != nullptr) {
+        // A box's column of the return being edited, not one of an import's
+        // or a bulk update's.
+        const platform::TDataSetState state = returns_->State();
+        if (form_.hooks != nullptr && (state == platform::dsEdit || state == platform::dsInsert) &&
+            !busy_.Importing && !busy_.Updating && !busy_.Totalling && EditorOf(field->FieldName()) != nullptr)
+            form_.hooks->FieldChanged(*returns_, form_, field->FieldName());
+        return;
+    }
     SetNavRecordCount(RecordCount());
     if (frame_) ShowRecordStatus();
     if (detailGrid_) detailGrid_->Follow();

@@ -521,7 +521,7 @@ private:
     void WatchActivation();
     void SubWindowActivated(QMdiSubWindow* window);
     void DataSourceStateChanged();
-    void DataSourceDataChanged();
+    void DataSourceDataChanged(const platform::TField* field);
     void BindButton(std::string_view name, std::function<void()> handler, std::string_view hint);
     void SetButtonHint(std::string_view name, std::string_view hint);
     void SetButtonEnabled(std::string_view name, bool enabled);

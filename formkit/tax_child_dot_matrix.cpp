@@ -60,7 +60,8 @@ void TTaxChild::PrintFormsDotMatrix() {
     if (index >= 0 && index != device.PrinterIndex()) device.SetPrinterIndex(index);
     TGenericPrinter printer(dialogs, device);
     printer.SuppressZeros = program.PrefSuppressZero;
-    printer.LeftMargin = formName_ == "W-2" ? program.PrefW2Offset : 0;
+    const DotMatrixChoices& choices = form_.dotMatrixChoices;
+    printer.LeftMargin = choices.w2ColumnOffset ? program.PrefW2Offset : 0;
 
     // 4. The dialog.
     const RawPrintServices dialogServices{
@@ -83,10 +84,10 @@ void TTaxChild::PrintFormsDotMatrix() {
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;
-    dialog.SetupForForm(formName_);
+    dialog.SetupForForm(formName_, choices);
     const RoleColumns& roles = Description().roles;
     dialog.SetCanMarkPrinted(returns.CanModify() && !roles.printed.empty());
-    if (formName_ == "W-2") {
+    if (choices.w2ColumnOffset) {
         dialog.AddGeneralInfo(std::to_string(program.PrefW2Width) + "-Wide, ");
         dialog.AddGeneralInfo("Column offset = " + std::to_string(program.PrefW2Offset));
     }

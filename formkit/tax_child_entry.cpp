@@ -16,6 +16,7 @@
 #include "engine/access/table.h"
 #include "formkit/bulk_tin_id.h"
 #include "formkit/filer_state_number.h"
+#include "formkit/form_hooks.h"
 #include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
 #include "formkit/tax_child.h"
@@ -220,6 +221,8 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     };
     if (context.Inserting) stamp("CreateDate", "CreateUser", "CreateDay");
     stamp("UpdateDate", "UpdateUser", "UpdateDay");
+    if (const FormHooks* hooks = window.Description().hooks)
+        hooks->BeforePost(dataSet, window.Description(), work == PostWork::StampsOnly);
     if (work == PostWork::StampsOnly) return;
 
     // 5. The delivery point has two digits.

@@ -20,6 +20,7 @@
 #include "formkit/detail_grid.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_file_commands.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_password_prompts.h"
 #include "formkit/form_passwords.h"
 #include "formkit/form_window_context.h"
@@ -667,6 +668,21 @@ void TTaxChild::BuildMenus() {
         (spec.command ? menus.IndicatorItems : menus.ToolItems).push_back(item);
     }
 
+    // ---- The form's own items: Tools last, File above Exit.
+    if (form_.hooks != nullptr) {
+        for (const FormMenuItem& own : form_.hooks->MenuItems()) {
+            const auto run = own.run;
+            QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
+            QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
+                if (run != nullptr) run(FormCommandContext{*returns_, form_, services_});
+            });
+            if (own.menu == FormMenu::File) {
+                menu.removeAction(item);
+                menu.insertAction(menus.FileAction(FileItem::Exit), item);
+            }
+        }
+    }
+
     FileMenuOpened();
     OrderByMenuOpened();
     SecurityMenuOpened();
@@ -715,7 +731,10 @@ void TTaxChild::FileMenuOpened() {
         QAction* item = menus_->FileItems[i];
         const FileItemState& rule = state.items[i];
         item->setVisible(rule.visible);
-        item->setEnabled(rule.enabled);
+        // The form may switch a shared command off.
+        const bool offered =
+            form_.hooks == nullptr || form_.hooks->FileCommandOffered(form_, static_cast<FileItem>(i));
+        item->setEnabled(rule.enabled && offered);
         item->setIcon(shell::MenuImage(rule.image));
         shell::SetHint(*item, rule.hint);
     }

@@ -8,7 +8,6 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/form_hooks.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
@@ -113,7 +112,6 @@ void TTaxChild::BindPrintFormsItem() {
 }
 
 void TTaxChild::BindToolbar() {
-    if (form_.hooks != nullptr) form_.hooks->BindToolbar(*this);
     for (const QMetaObject::Connection& connection : toolbarConnections_) QObject::disconnect(connection);
     toolbarConnections_.clear();
     const std::string tag = "[" + formName_ + "] ";

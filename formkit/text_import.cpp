@@ -157,6 +157,7 @@ void ImportTextFile(TTaxChild& window) {
     hooks.IsCfspState = [&services](std::string_view code) { return services.DataModule.IsCFSPState(code); };
     hooks.LineRead = [&window] { window.StepMainMeter(); };
     hooks.Posted = [&window] { window.ShowReturnCountEvery(kTextImportReturnCountInterval, window.RecordCount()); };
+    hooks.Form = &window.Description();
     ImportTextReturns(fileName, window.ReturnTable(), *layout,
                       TextImportOptions{.Rollup = rollup->Rollup(),
                                         .ClientLinesOnly = clientLinesOnly,

@@ -6,6 +6,8 @@
 #include "datamodel/string_resources.h"
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
+#include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "formkit/import_run.h"
 #include "formkit/text_import_line.h"
 #include "platform/text/trim.h"
@@ -241,6 +243,8 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                 StoreNewReturn(target, columns, fields, tin, foreign, options.Roles, hooks);
             }
             AddAmounts(columns, fields);
+            if (hooks.Form != nullptr && hooks.Form->hooks != nullptr)
+                hooks.Form->hooks->ImportLine(target, *hooks.Form, fields);
             target.Post();
         } catch (...) {
             ImportCancelQuietly(target);

@@ -28,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+namespace formkit {
+struct FormDescription;
+} // namespace formkit
+
 namespace platform {
 class TDataSet;
 } // namespace platform
@@ -63,6 +67,9 @@ struct TextImportHooks {
     std::function<void()> LineRead;
     // Each return posted.
     std::function<void()> Posted;
+    // The form whose hooks' ImportLine (form_hooks.h) runs on each return
+    // filled from a line, before it is posted; nullptr: none.
+    const FormDescription* Form = nullptr;
     // Detail import: a line whose key (empty, or naming no return) leaves it
     // without a return; the line is not imported.
     std::function<void(std::string_view key, const std::vector<std::string>& fields)> Unattached;

@@ -21,7 +21,6 @@
 #include "platform/print/metafile.h"
 #include "platform/text/trim.h"
 
-#include <array>
 #include <string>
 
 namespace formkit {
@@ -29,11 +28,6 @@ namespace {
 
 constexpr std::string_view kTransmittalTaxFormat = "0000000000.00;(000000000.00)";
 constexpr std::string_view kTransmittalTotalFormat = "000000000000.00;(00000000000.00)";
-
-// The forms whose "X" sits on the 1096's second row of type boxes.
-constexpr std::array<std::string_view, 13> kSecondRowForms = {
-    "1099-LTC", "1099-MISC", "1099-NEC", "1099-OID", "1099-PATR", "1099-Q",   "1099-R",
-    "1099-S",   "1099-SA",   "3921",     "3922",     "5498",      "5498-ESA"};
 
 std::string TransmittalClientText(const platform::TDataSet& client, std::string_view name) {
     const platform::TField* field = client.FindField(name);
@@ -47,10 +41,15 @@ bool TransmittalClientFlag(const platform::TDataSet& client, std::string_view na
 
 } // namespace
 
-float TransmittalTypeBoxLine(std::string_view formName) {
-    if (formName == "5498-SA") return 31.5F;
-    for (const std::string_view form : kSecondRowForms)
-        if (form == formName) return 28.25F;
+float TransmittalTypeBoxLine(TransmittalTypeBoxRow row) noexcept {
+    switch (row) {
+    case TransmittalTypeBoxRow::First:
+        break;
+    case TransmittalTypeBoxRow::Second:
+        return 28.25F;
+    case TransmittalTypeBoxRow::Third:
+        return 31.5F;
+    }
     return 24.75F;
 }
 
@@ -83,7 +82,7 @@ TransmittalTokenValues TransmittalValuesOf(const platform::TDataSet& client, con
 }
 
 void Print1096Preprinted(FormPrinter& printer, const TransmittalTokenValues& values, bool suppressDashes,
-                         float typeBoxColumn, std::string_view formName) {
+                         float typeBoxColumn, TransmittalTypeBoxRow row) {
     printer.SetPrinterFont(10);
     printer.SetFormSlot(0);
     printer.PrintTextAt(values.Name1, 10, 8.5F);
@@ -103,7 +102,7 @@ void Print1096Preprinted(FormPrinter& printer, const TransmittalTokenValues& val
     printer.PrintTextAt(std::to_string(values.FormCount), 38, 20.5F);
     printer.PrintAmountAt(kTransmittalTaxFormat, values.TaxWithheld, 47, 20.5F);
     printer.PrintAmountAt(kTransmittalTotalFormat, values.TotalReported, 64, 20.5F);
-    printer.PrintTextAt("X", typeBoxColumn, TransmittalTypeBoxLine(formName));
+    printer.PrintTextAt("X", typeBoxColumn, TransmittalTypeBoxLine(row));
 }
 
 void Print1096FromImage(platform::print::PrinterCanvas& canvas, const FormImageLoader& loader,
@@ -123,7 +122,8 @@ void TTaxChild::Print1096(FormPrinter& printer, const TGDIDlg& dialog, int32_t f
     values.TotalReported = totalReported;
     values.ReturnTypeCode = fields_.ReturnTypeCode;
     if (!dialog.InfoCopyChecked()) {
-        Print1096Preprinted(printer, values, services_.Program.PrefSuppressDashes, typeBoxColumn, formName_);
+        Print1096Preprinted(printer, values, services_.Program.PrefSuppressDashes, typeBoxColumn,
+                            form_.transmittalTypeBoxRow);
         return;
     }
     const FormImageLoader loader = [&module](std::string_view id, platform::print::TMetafile& image) {

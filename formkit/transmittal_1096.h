@@ -7,6 +7,7 @@
 // Qt's user-interface thread only (the printer and the data sets).
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/form_image_replay.h"
 #include "formkit/form_image_tokens.h"
 
@@ -30,11 +31,9 @@ namespace formkit {
 class FormPrinter;
 struct TaxChildFields;
 
-// The line of the type-of-return "X" on a preprinted 1096: 31.5 for
-// "5498-SA"; 28.25 for "1099-LTC", "1099-MISC", "1099-NEC", "1099-OID",
-// "1099-PATR", "1099-Q", "1099-R", "1099-S", "1099-SA", "3921", "3922",
-// "5498" and "5498-ESA"; 24.75 for every other form.
-float TransmittalTypeBoxLine(std::string_view formName);
+// The line of the type-of-return "X" on a preprinted 1096 for a form whose
+// box is on `row` of the type boxes: 24.75, 28.25 or 31.5.
+float TransmittalTypeBoxLine(TransmittalTypeBoxRow row) noexcept;
 
 // The 1096 values of the client row `client` (its current record), the
 // filer block `filer` and the zero rules of `program`; the counts and
@@ -47,9 +46,9 @@ TransmittalTokenValues TransmittalValuesOf(const platform::TDataSet& client, con
 // the client's name, street and city lines, contact, telephone, e-mail,
 // fax, TIN (column 22 for an "SSN", else 8; with dashes unless
 // `suppressDashes`), the number of forms, the two amounts and the "X" at
-// `typeBoxColumn` on the line of `formName` (TransmittalTypeBoxLine).
+// `typeBoxColumn` on the line of `row` (TransmittalTypeBoxLine).
 void Print1096Preprinted(FormPrinter& printer, const TransmittalTokenValues& values, bool suppressDashes,
-                         float typeBoxColumn, std::string_view formName);
+                         float typeBoxColumn, TransmittalTypeBoxRow row);
 
 // Replays the 1096 image on the canvas's current page ("1096IRS", the
 // substitute copy, when `substituteCopy`, else "1096"), loaded with

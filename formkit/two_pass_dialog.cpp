@@ -17,19 +17,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace formkit {
-namespace two_pass_dialog {
-namespace {
-
-constexpr std::string_view kVinForm = "1098-C";
-constexpr std::array<std::string_view, 4> kLockedForms = {"3921", "3922", "1095-B", "1095-C"};
-
-} // namespace
-} // namespace two_pass_dialog
 
 using platform::ui::DialogResult;
 using platform::ui::FromQString;
@@ -109,12 +99,8 @@ void TfmTwoPass::done(int result) {
     ImportOptionDialog::done(result);
 }
 
-RollupRequest RollupRequestFor(std::string_view formName) {
-    using namespace two_pass_dialog;
-    return RollupRequest{
-        .VinOptions = formName == kVinForm,
-        .LockRollup = std::find(kLockedForms.begin(), kLockedForms.end(), formName) != kLockedForms.end(),
-    };
+RollupRequest RollupRequestFor(const FormDescription& form) {
+    return RollupRequest{.VinOptions = form.importRollup.vinOptions, .LockRollup = form.importRollup.rollupLocked};
 }
 
 std::optional<RollupChoice> AskRollupOption(TfmTwoPass& dialog, RollupRequest request) {

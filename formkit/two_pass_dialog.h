@@ -17,6 +17,7 @@
 // user-interface thread only; the services must outlive the dialog.
 #pragma once
 
+#include "formkit/form_description.h"
 #include "formkit/import_dialog_parts.h"
 
 #include <cstdint>
@@ -98,8 +99,7 @@ private:
     QCheckBox* chEraseExisting_ = nullptr;
 };
 
-// How a form's window asks: the VIN texts (1098-C), the locked group
-// (3921, 3922, 1095-B, 1095-C).
+// How a form's window asks: the VIN texts, the locked group.
 struct RollupRequest {
     bool VinOptions = false;
     bool LockRollup = false;
@@ -107,8 +107,8 @@ struct RollupRequest {
     friend bool operator==(const RollupRequest&, const RollupRequest&) = default;
 };
 
-// The request of the window of form `formName` ("1098-C" ...).
-RollupRequest RollupRequestFor(std::string_view formName);
+// The request of the window of `form` (its description's importRollup).
+RollupRequest RollupRequestFor(const FormDescription& form);
 
 // What the import reads after OK.
 struct RollupChoice {

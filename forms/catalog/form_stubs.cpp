@@ -59,7 +59,8 @@ constexpr formkit::FormDescription Stub(int formType, std::string_view className
             .roles = kForm1099Roles,
             .searchEditBox = searchEditBox,
             .locateGrid = grid,
-            .sheetLayout = sheet};
+            .sheetLayout = sheet,
+            .dotMatrixChoices = kForm1099DotMatrix};
 }
 
 // `form` with the copies `gdi` and `laser` of its print dialogs.
@@ -76,13 +77,54 @@ constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, cons
     return form;
 }
 
+// `form` with its box on `row` of the 1096's type boxes.
+constexpr formkit::FormDescription OnTypeBoxRow(formkit::FormDescription form, formkit::TransmittalTypeBoxRow row) {
+    form.transmittalTypeBoxRow = row;
+    return form;
+}
+constexpr formkit::FormDescription OnSecondTypeBoxRow(const formkit::FormDescription& form) {
+    return OnTypeBoxRow(form, formkit::TransmittalTypeBoxRow::Second);
+}
+
+// `form` whose rollup of File > Import is locked.
+constexpr formkit::FormDescription WithRollupLocked(formkit::FormDescription form) {
+    form.importRollup.rollupLocked = true;
+    return form;
+}
+
+// The ACA forms: no void returns to roll forward, the rollup of File >
+// Import locked; the 1095-C rolls its transmittal forward.
+constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool transmittal) {
+    form.rollForwardDialog = {.withoutVoids = true, .transmittalOption = transmittal};
+    return WithRollupLocked(form);
+}
+
+// `form` whose print-and-mail lines carry `choices`.
+constexpr formkit::FormDescription WithPrintAndMail(formkit::FormDescription form,
+                                                    const formkit::PrintAndMailChoices& choices) {
+    form.printAndMail = choices;
+    return form;
+}
+
+// The client's values the print-and-mail lines of some forms carry.
+constexpr formkit::PrintAndMailClientColumn kIntMailColumns[] = {{.header = "PayerRTN", .column = "RTN"}};
+constexpr formkit::PrintAndMailClientColumn kKMailColumns[] = {
+    {.header = "PSEStatus", .column = "T99KPSE", .flag = true},
+    {.header = "EPFStatus", .column = "T99KEPF", .flag = true, .orColumn = "T99KTPP"},
+};
+constexpr formkit::PrintAndMailClientColumn k1098FMailColumns[] = {{.header = "TaxYear", .column = "TaxYear"}};
+// The forms whose filer telephone is the client's contact telephone.
+constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = true};
+
 } // namespace
 
 constexpr formkit::FormDescription kDivStub = WithCopies(Stub(2, "TqlDIVI", "recipient", "1"), kDivGdiCopies, &kDivLaserCopies);
-constexpr formkit::FormDescription kIntStub = WithCopies(Stub(3, "TqlINT", "recipient", "6"), kIntGdiCopies, &kIntLaserCopies);
-constexpr formkit::FormDescription kKStub = WithCopies(Stub(4, "TqlK", "payee", "MC"), kKGdiCopies, &kKLaserCopies);
-constexpr formkit::FormDescription kOidStub = WithCopies(Stub(5, "TqlOID", "recipient", "D"), kOidGdiCopies, &kOidLaserCopies);
-constexpr formkit::FormDescription kPatrStub = WithCopies(Stub(6, "TqlPATR", "recipient", "7"), kPatrGdiCopies, &kPatrLaserCopies);
+constexpr formkit::FormDescription kIntStub =
+    WithCopies(WithPrintAndMail(Stub(3, "TqlINT", "recipient", "6"), {.clientColumns = kIntMailColumns}), kIntGdiCopies, &kIntLaserCopies);
+constexpr formkit::FormDescription kKStub =
+    WithCopies(WithPrintAndMail(Stub(4, "TqlK", "payee", "MC"), {.clientColumns = kKMailColumns}), kKGdiCopies, &kKLaserCopies);
+constexpr formkit::FormDescription kOidStub = WithCopies(OnSecondTypeBoxRow(Stub(5, "TqlOID", "recipient", "D")), kOidGdiCopies, &kOidLaserCopies);
+constexpr formkit::FormDescription kPatrStub = WithCopies(OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7")), kPatrGdiCopies, &kPatrLaserCopies);
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
@@ -90,37 +132,59 @@ const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recor
                                       .searchEditBox = "Acquired",
                                       .locateGrid = {"Borrower's Name", 25, 20},
                                       .sheetLayout = &kASheet,
-                                      .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies};
+                                      .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies,
+                                      .dotMatrixChoices = kForm1099DotMatrix};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .roles = kForm1099Roles,
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
                                       .sheetLayout = &kStubSheet,
-                                      .gdiCopies = &kBGdiCopies, .laserCopies = &kBLaserCopies};
+                                      .gdiCopies = &kBGdiCopies, .laserCopies = &kBLaserCopies,
+                                      .dotMatrixChoices = kForm1099DotMatrix};
 constexpr formkit::FormDescription kCStub = WithCopies(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kCGdiCopies, &kCLaserCopies);
 constexpr formkit::FormDescription kCapStub = WithCopies(Stub(10, "TqlCAP", "shareholder", "P"), kCapGdiCopies, &kCapLaserCopies);
 constexpr formkit::FormDescription kGStub = WithCopies(Stub(11, "TqlG", "recipient", "F"), kGGdiCopies, &kGLaserCopies);
-constexpr formkit::FormDescription kQStub = WithCopies(Stub(12, "TqlQ", "recipient", "Q"), kQGdiCopies, &kQLaserCopies);
-constexpr formkit::FormDescription kRStub = WithCopies(Stub(13, "TqlR", "recipient", "9"), kRGdiCopies, &kRLaserCopies);
-constexpr formkit::FormDescription kSStub = WithCopies(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
-                                                  &kSSheet), kSGdiCopies, &kSLaserCopies);
-constexpr formkit::FormDescription kLtcStub = WithCopies(Stub(15, "TqlLTC", "policyholder", "T"), kLtcGdiCopies, &kLtcLaserCopies);
-constexpr formkit::FormDescription kSaStub = WithCopies(Stub(16, "TqlMSA", "recipient", "M"), kSaGdiCopies, &kSaLaserCopies);
+constexpr formkit::FormDescription kQStub = WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies);
+constexpr formkit::FormDescription kRStub = WithCopies(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9")), kRGdiCopies, &kRLaserCopies);
+constexpr formkit::FormDescription kSStub =
+    WithCopies(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet)), kSGdiCopies, &kSLaserCopies);
+constexpr formkit::FormDescription kLtcStub = WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies);
+constexpr formkit::FormDescription kSaStub = WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies);
 constexpr formkit::FormDescription k1098Stub = WithCopies(Stub(17, "TqlT98", "payer", "3"), k1098GdiCopies, &k1098LaserCopies);
-constexpr formkit::FormDescription k1098CStub = WithCopies(Stub(18, "TqlT98C", "donor", "X"), k1098CGdiCopies, &k1098CLaserCopies);
+constexpr formkit::FormDescription k1098CStub = WithCopies([] {
+    formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
+    form.importRollup.vinOptions = true;
+    return form;
+}(), k1098CGdiCopies, &k1098CLaserCopies);
 constexpr formkit::FormDescription k1098EStub = WithCopies(Stub(19, "TqlT98E", "borrower", "2"), k1098EGdiCopies, &k1098ELaserCopies);
-constexpr formkit::FormDescription k1098FStub = WithCopies(WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), k1098FGdiCopies, nullptr);
+constexpr formkit::FormDescription k1098FStub = WithCopies(WithPrintAndMail(
+    WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns}), k1098FGdiCopies, nullptr);
 constexpr formkit::FormDescription k1098TStub = WithCopies(Stub(21, "TqlT98T", "student", "8"), k1098TGdiCopies, &k1098TLaserCopies);
-constexpr formkit::FormDescription k3921Stub = WithCopies(Stub(22, "Tql3921", "employee", "N"), k3921GdiCopies, &k3921LaserCopies);
-constexpr formkit::FormDescription k3922Stub = WithCopies(Stub(23, "Tql3922", "employee", "Z"), k3922GdiCopies, &k3922LaserCopies);
-constexpr formkit::FormDescription k5498Stub = WithCopies(Stub(24, "Tql5498", "participant", "L"), k5498GdiCopies, &k5498LaserCopies);
-constexpr formkit::FormDescription k5498EsaStub = WithCopies(Stub(25, "Tql5498ESA", "beneficiary", "V"), k5498EsaGdiCopies, &k5498EsaLaserCopies);
-constexpr formkit::FormDescription k5498SaStub = WithCopies(Stub(26, "Tql5498MSA", "participant", "K"), k5498SaGdiCopies, &k5498SaLaserCopies);
-constexpr formkit::FormDescription kW2Stub = WithCopies(WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles), kW2GdiCopies, &kW2LaserCopies);
-constexpr formkit::FormDescription kW2cStub = WithCopies(WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles), kW2cGdiCopies, &kW2cLaserCopies);
-constexpr formkit::FormDescription kW2gStub = WithCopies(Stub(29, "TqlW2G", "winner", "W"), kW2gGdiCopies, &kW2gLaserCopies);
-constexpr formkit::FormDescription k1095BStub = WithCopies(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles), k1095BGdiCopies, nullptr);
-constexpr formkit::FormDescription k1095CStub = WithCopies(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), k1095CGdiCopies, nullptr);
+constexpr formkit::FormDescription k3921Stub = WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N"))), k3921GdiCopies, &k3921LaserCopies);
+constexpr formkit::FormDescription k3922Stub = WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z"))), k3922GdiCopies, &k3922LaserCopies);
+constexpr formkit::FormDescription k5498Stub = WithCopies(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L")), k5498GdiCopies, &k5498LaserCopies);
+constexpr formkit::FormDescription k5498EsaStub = WithCopies(OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V")), k5498EsaGdiCopies, &k5498EsaLaserCopies);
+constexpr formkit::FormDescription k5498SaStub =
+    WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies);
+constexpr formkit::FormDescription kW2Stub = WithCopies([] {
+    formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
+    form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
+    form.printAndMail = kPlainTelephoneMail;
+    return form;
+}(), kW2GdiCopies, &kW2LaserCopies);
+constexpr formkit::FormDescription kW2cStub = WithCopies([] {
+    formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
+    form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
+    return form;
+}(), kW2cGdiCopies, &kW2cLaserCopies);
+constexpr formkit::FormDescription kW2gStub = WithCopies(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail), kW2gGdiCopies, &kW2gLaserCopies);
+constexpr formkit::FormDescription k1095BStub =
+    WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
+                                       kFormWithoutCorrectionsRoles), false),
+                     {.plainTelephone = true, .returnLineBeforeDetails = true}), k1095BGdiCopies, nullptr);
+constexpr formkit::FormDescription k1095CStub =
+    WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
+                     kPlainTelephoneMail), k1095CGdiCopies, nullptr);
 
 } // namespace forms::catalog

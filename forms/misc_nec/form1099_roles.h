@@ -1,7 +1,8 @@
 // The columns by role that every return table of the 1099 frame shares
 // (1099s, 1098s, 5498s, 3921, 3922 and W-2G: datamodel's common 1099
-// frame of columns), and the columns of their two state lines. Each of
-// those forms' descriptions takes these, so the names are written once.
+// frame of columns), the columns of their two state lines, and their
+// summary form on the dot-matrix printer. Each of those forms'
+// descriptions takes these, so the names are written once.
 //
 // Constant data; any thread.
 #pragma once
@@ -34,5 +35,8 @@ inline constexpr formkit::StateLineColumns kForm1099StateLineColumns[] = {
     {.state = "State1", .withheld = "State1IncomeTax", .payerStateId = "PayerState1Number", .income = "State1Income"},
     {.state = "State2", .withheld = "State2IncomeTax", .payerStateId = "PayerState2Number", .income = "State2Income"},
 };
+
+// The dot-matrix dialog of a form summed up on the 1096.
+inline constexpr formkit::DotMatrixChoices kForm1099DotMatrix{.summaryCaption = "&Summary 1096"};
 
 } // namespace forms

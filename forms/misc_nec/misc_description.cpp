@@ -241,6 +241,8 @@ const formkit::FormDescription kMiscDescription{
     .sheetLayout = &kMiscSheet,
     .gdiCopies = &kMiscGdiCopies,
     .laserCopies = &kMiscLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
 };
 
 } // namespace forms::misc_nec

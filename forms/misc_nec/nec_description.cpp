@@ -164,6 +164,8 @@ const formkit::FormDescription kNecDescription{
     .rollForward = {.amounts = kNecRollAmounts},
     .sheetLayout = &kNecSheet,
     .gdiCopies = &kNecGdiCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
 };
 
 } // namespace forms::misc_nec

@@ -6,6 +6,7 @@
 #include "formkit/form_catalog_checks.h"
 
 #include "formkit/form_detail.h"
+#include "formkit/gdi_copy_layouts.h"
 #include "formkit/form_sheet_layout.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,13 @@ constexpr DetailBlock kWhole{.rowNoun = "covered individual",
                              .columns = kColumns,
                              .backupExtension = "5CD"};
 constexpr FormSheetLayout kSheet{};
+constexpr GdiFormCopies kCopies{};
 
 class OneFormCatalog final : public FormCatalog {
 public:
     explicit OneFormCatalog(const DetailBlock& detail)
         : form_{.formType = 33, .locateGrid = {.nameTitle = "Employee"}, .sheetLayout = &kSheet,
-                .detail = &detail},
+                .gdiCopies = &kCopies, .detail = &detail},
           all_{&form_} {}
     const FormDescription* ByType(int formType) const noexcept override {
         return formType == form_.formType ? &form_ : nullptr;

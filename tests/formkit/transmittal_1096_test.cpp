@@ -23,19 +23,17 @@
 namespace formkit::testing {
 namespace {
 
-TEST(Transmittal1096Test, TheTypeBoxLineOfEachForm) {
+TEST(Transmittal1096Test, TheTypeBoxLineOfEachRow) {
     struct Case {
-        const char* form;
+        TransmittalTypeBoxRow row;
         float line;
     };
     const Case cases[] = {
-        {"5498-SA", 31.5F},   {"1099-NEC", 28.25F}, {"1099-MISC", 28.25F}, {"1099-LTC", 28.25F},
-        {"1099-OID", 28.25F}, {"1099-PATR", 28.25F}, {"1099-Q", 28.25F},   {"1099-R", 28.25F},
-        {"1099-S", 28.25F},   {"1099-SA", 28.25F},  {"3921", 28.25F},      {"3922", 28.25F},
-        {"5498", 28.25F},     {"5498-ESA", 28.25F}, {"1098", 24.75F},      {"1099-INT", 24.75F},
-        {"W-2G", 24.75F},     {"5498-sa", 24.75F},  {"", 24.75F},
+        {TransmittalTypeBoxRow::First, 24.75F},
+        {TransmittalTypeBoxRow::Second, 28.25F},
+        {TransmittalTypeBoxRow::Third, 31.5F},
     };
-    for (const Case& c : cases) EXPECT_EQ(TransmittalTypeBoxLine(c.form), c.line) << c.form;
+    for (const Case& c : cases) EXPECT_EQ(TransmittalTypeBoxLine(c.row), c.line) << static_cast<int>(c.row);
 }
 
 // The 1096's client, as a test writes it.
@@ -63,15 +61,15 @@ TransmittalTokenValues Northwind() {
 
 class Transmittal1096PrintTest : public FormImagePrintTest {
 protected:
-    // Prints `values` onto a preprinted 1096 of `form` with the "X" at
-    // column 50; answers the page's words.
-    std::vector<test_pdf::Word> Preprinted(const TransmittalTokenValues& values, std::string_view form,
+    // Prints `values` onto a preprinted 1096 of a form on `row` of the
+    // type boxes with the "X" at column 50; answers the page's words.
+    std::vector<test_pdf::Word> Preprinted(const TransmittalTokenValues& values, TransmittalTypeBoxRow row,
                                            bool suppressDashes = false) {
         const std::string pdf = Pdf("preprinted.pdf");
         {
             platform::print::PrinterCanvas canvas(*printer_, pdf, "1096");
             FormPrinter printer(canvas, fields_, program_, mainWindow_);
-            Print1096Preprinted(printer, values, suppressDashes, 50, form);
+            Print1096Preprinted(printer, values, suppressDashes, 50, row);
             canvas.EndDoc();
         }
         return test_pdf::FirstPageWords(pdf);
@@ -90,7 +88,7 @@ void ExpectAt(const std::vector<test_pdf::Word>& words, const std::string& text,
 }
 
 TEST_F(Transmittal1096PrintTest, ThePreprintedItemsLandOnTheirColumnsAndLines) {
-    const std::vector<test_pdf::Word> words = Preprinted(Northwind(), "1099-NEC");
+    const std::vector<test_pdf::Word> words = Preprinted(Northwind(), TransmittalTypeBoxRow::Second);
     const test_pdf::Word* name = test_pdf::FindWord(words, "NORTHWIND");
     ASSERT_NE(name, nullptr);
     EXPECT_NEAR(name->XMin, Points(0.9), 0.6);
@@ -115,7 +113,7 @@ TEST_F(Transmittal1096PrintTest, ThePreprintedItemsLandOnTheirColumnsAndLines) {
     EXPECT_NEAR(tax->XMax, Points(4.6) + 13 * 6, 1.0);
     EXPECT_NEAR(total->XMax, Points(6.3) + 15 * 6, 1.0);
     EXPECT_NEAR(tax->YMax, total->YMax, 0.1);
-    // 1099-NEC: the "X" on line 28.25.
+    // The second row (the 1099-NEC's): the "X" on line 28.25.
     ExpectAt(words, "X", 50, 28.25 - 8.5, *name);
     EXPECT_EQ(words.size(), 19U);
 }
@@ -123,7 +121,7 @@ TEST_F(Transmittal1096PrintTest, ThePreprintedItemsLandOnTheirColumnsAndLines) {
 TEST_F(Transmittal1096PrintTest, TheTinColumnAndTheTypeBoxLineFollowTheClientAndTheForm) {
     struct Case {
         const char* name;
-        const char* form;
+        TransmittalTypeBoxRow row;
         const char* tinType;
         bool suppressDashes;
         const char* tinText;
@@ -131,16 +129,16 @@ TEST_F(Transmittal1096PrintTest, TheTinColumnAndTheTypeBoxLineFollowTheClientAnd
         double xLine;
     };
     const Case cases[] = {
-        {"1099-NEC, an EIN", "1099-NEC", "EIN", false, "12-3456789", 8, 28.25},
-        {"1098, an SSN", "1098", "SSN", false, "123-45-6789", 22, 24.75},
-        {"5498-SA, an SSN without dashes", "5498-SA", "SSN", true, "123456789", 22, 31.5},
-        {"1099-MISC, another TIN type", "1099-MISC", "ATN", false, "123456789", 8, 28.25},
+        {"second row, an EIN", TransmittalTypeBoxRow::Second, "EIN", false, "12-3456789", 8, 28.25},
+        {"first row, an SSN", TransmittalTypeBoxRow::First, "SSN", false, "123-45-6789", 22, 24.75},
+        {"third row, an SSN without dashes", TransmittalTypeBoxRow::Third, "SSN", true, "123456789", 22, 31.5},
+        {"second row, another TIN type", TransmittalTypeBoxRow::Second, "ATN", false, "123456789", 8, 28.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TransmittalTokenValues values = Northwind();
         values.TINType = c.tinType;
-        const std::vector<test_pdf::Word> words = Preprinted(values, c.form, c.suppressDashes);
+        const std::vector<test_pdf::Word> words = Preprinted(values, c.row, c.suppressDashes);
         const test_pdf::Word* name = test_pdf::FindWord(words, "NORTHWIND");
         ASSERT_NE(name, nullptr);
         ExpectAt(words, c.tinText, c.tinColumn, 12, *name);
@@ -155,7 +153,7 @@ TEST_F(Transmittal1096PrintTest, AForeignClientPrintsItsFittedCityLineAndZeroAmo
     values.ForeignState = "BC";
     values.PostalCode = "V6B1A1";
     values.TaxWithheld = platform::Currency{};
-    const std::vector<test_pdf::Word> words = Preprinted(values, "1099-NEC");
+    const std::vector<test_pdf::Word> words = Preprinted(values, TransmittalTypeBoxRow::Second);
     const test_pdf::Word* name = test_pdf::FindWord(words, "NORTHWIND");
     ASSERT_NE(name, nullptr);
     ExpectAt(words, "VANCOUVER", 10, 6, *name);

@@ -21,6 +21,7 @@
 #include "shell/installation_advice.h"
 #include "tests/datamodel/recording_main_window_services.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/forms/program_description_named.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -49,6 +50,7 @@ namespace formkit {
 namespace import_option_dialogs_test {
 namespace {
 
+using formkit::testing::ProgramDescriptionNamed;
 using platform::ui::DialogBeep;
 using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
@@ -149,8 +151,11 @@ protected:
 constexpr const char* kPriorDatabase = "/home/user/.local/share/quillory/2023DATA/DU2023.zod";
 
 RollForwardRequest Request(const char* form, int64_t count) {
-    return RollForwardRequest{
-        .FormName = form, .DatabaseFile = kPriorDatabase, .ReturnCount = count, .ClientId = "ACME"};
+    return RollForwardRequest{.FormName = form,
+                              .DatabaseFile = kPriorDatabase,
+                              .ReturnCount = count,
+                              .ClientId = "ACME",
+                              .Form = ProgramDescriptionNamed(form).rollForwardDialog};
 }
 
 TEST_F(ImportOptionDialogsTest, RollForwardCaptionNamesFormAndClient) {
@@ -388,7 +393,7 @@ TEST_F(ImportOptionDialogsTest, RollupRequestOfEachForm) {
         {"1098-C", {true, false}},    {"3921", {false, true}},       {"3922", {false, true}},
         {"1095-B", {false, true}},    {"1095-C", {false, true}},     {"W-2", {false, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(RollupRequestFor(c.form), c.request) << c.form;
+    for (const Case& c : cases) EXPECT_EQ(RollupRequestFor(ProgramDescriptionNamed(c.form)), c.request) << c.form;
 }
 
 // Each showing starts at Append (Rollup in VIN mode) with the erase box
@@ -412,7 +417,7 @@ TEST_F(ImportOptionDialogsTest, RollupOptionUndoesVinTextsAndLockAtClose) {
             EXPECT_TRUE(dialog.Item(TfmTwoPass::kAppend).isChecked());
             QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
         },
-        [&] { return AskRollupOption(dialog, RollupRequestFor("1098-C")); });
+        [&] { return AskRollupOption(dialog, RollupRequestFor(ProgramDescriptionNamed("1098-C"))); });
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(*choice, (RollupChoice{TfmTwoPass::kAppend, false}));
     EXPECT_FALSE(dialog.VinMode());
@@ -429,7 +434,7 @@ TEST_F(ImportOptionDialogsTest, RollupOptionUndoesVinTextsAndLockAtClose) {
             QTest::mouseClick(&dialog.EraseBox(), Qt::LeftButton);
             QTest::keyClick(&dialog, Qt::Key_Return);
         },
-        [&] { return AskRollupOption(dialog, RollupRequestFor("3921")); });
+        [&] { return AskRollupOption(dialog, RollupRequestFor(ProgramDescriptionNamed("3921"))); });
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(*choice, (RollupChoice{TfmTwoPass::kAppend, true}));
     EXPECT_TRUE(dialog.OptionGroup().isEnabled());
@@ -447,7 +452,7 @@ TEST_F(ImportOptionDialogsTest, RollupOptionUndoesVinTextsAndLockAtClose) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(&dialog, Qt::Key_Return);
         },
-        [&] { return AskRollupOption(dialog, RollupRequestFor("1099-MISC")); });
+        [&] { return AskRollupOption(dialog, RollupRequestFor(ProgramDescriptionNamed("1099-MISC"))); });
     ASSERT_TRUE(choice.has_value());
     EXPECT_TRUE(choice->Rollup());
     EXPECT_FALSE(choice->EraseExisting);
@@ -498,7 +503,7 @@ TEST_F(ImportOptionDialogsTest, RollupOptionAnythingButOkCancelsAndStillSaves) {
                 QTest::mouseClick(&dialog.HelpButton(), Qt::LeftButton);
                 act();
             },
-            [&] { return AskRollupOption(dialog, RollupRequestFor("1098-C")); });
+            [&] { return AskRollupOption(dialog, RollupRequestFor(ProgramDescriptionNamed("1098-C"))); });
         EXPECT_FALSE(choice.has_value());
         EXPECT_FALSE(dialog.VinMode());
         EXPECT_EQ(Text(dialog.Item(1)), "&Rollup (or Append)");

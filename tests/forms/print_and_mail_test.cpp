@@ -21,6 +21,7 @@
 #include "tests/formkit/progress_window_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/forms/program_description_named.h"
 #include "tests/platform/dataset/vector_data_set.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/written_files.h"
@@ -37,6 +38,7 @@ namespace formkit {
 namespace print_and_mail_test {
 namespace {
 
+using formkit::testing::ProgramDescriptionNamed;
 using platform::Variant;
 using platform::testing::VectorDataSet;
 using Texts = std::vector<std::string>;
@@ -121,7 +123,8 @@ protected:
         request.FileName = mailFolder_ + "/0NE_QY_C1.txt";
         request.Columns = {"TIN", "Name1", "Nonemployee", "Federal", "DirectSalesIndicator", "BulkTinId", "W9Date"};
         request.FormName = formName;
-        request.FilerValues = PrintAndMailFilerValues(*client_, formName, "Telephone: 555-0100", false);
+        request.Form = ProgramDescriptionNamed(formName).printAndMail;
+        request.FilerValues = PrintAndMailFilerValues(*client_, request.Form, "Telephone: 555-0100", false);
         request.Roles = kVoidAndPrinted;
         return request;
     }
@@ -257,17 +260,20 @@ TEST_F(PrintAndMailTest, TheFormsOwnFilerColumns) {
         client_->FieldByName("T99KTPP").SetAsBoolean(c.tpp);
         client_->Post();
         const Texts columns = {"Name1"};
-        const Texts header = PrintAndMailHeader(c.form, columns);
+        const PrintAndMailChoices& form = ProgramDescriptionNamed(c.form).printAndMail;
+        const Texts header = PrintAndMailHeader(form, columns);
         ASSERT_EQ(header.size(), 13 + c.extraHeader.size() + 1);
         EXPECT_EQ(Texts(header.begin() + 13, header.end() - 1), c.extraHeader);
         EXPECT_EQ(header.back(), "Name1");
-        const Texts values = PrintAndMailFilerValues(*client_, c.form, "T", true);
+        const Texts values = PrintAndMailFilerValues(*client_, form, "T", true);
         ASSERT_EQ(values.size(), 12 + c.extraValues.size());
         EXPECT_EQ(values[11], "123456789") << "dashes suppressed";
         EXPECT_EQ(Texts(values.begin() + 12, values.end()), c.extraValues);
     }
-    for (const char* form : {"W-2G", "W-2", "1095-B", "1095-C"}) EXPECT_TRUE(PrintAndMailUsesPlainTelephone(form));
-    EXPECT_FALSE(PrintAndMailUsesPlainTelephone("1099-NEC"));
+    for (const char* form : {"W-2G", "W-2", "1095-B", "1095-C"})
+        EXPECT_TRUE(ProgramDescriptionNamed(form).printAndMail.plainTelephone) << form;
+    for (const char* form : {"1099-NEC", "1099-MISC", "W-2C", "1099-INT"})
+        EXPECT_FALSE(ProgramDescriptionNamed(form).printAndMail.plainTelephone) << form;
     program_.PrintMailFilePrefix = "QY_ACME";
     EXPECT_EQ(PrintAndMailFileName(program_, "NE"), "0NE_QY_ACME.txt");
 }
@@ -311,6 +317,7 @@ TEST_F(PrintAndMailTest, The1095VariantWritesTheCoveredIndividuals) {
         request.FileName = mailFolder_ + "/5BM_QY_C1.txt";
         request.Columns = {"LastName", "Premium", "BirthDate"};
         request.FormName = c.form;
+        request.Form = ProgramDescriptionNamed(c.form).printAndMail;
         request.Roles = kVoidAndPrinted;
         const FormFileTotals totals = WritePrintAndMailFileACA(returns, details, request, program_, dialogs_);
         EXPECT_EQ(ReadFileBytes(request.FileName), c.expected);
@@ -371,7 +378,9 @@ TEST_F(PrintAndMailWindowTest, ThePrintAndMailCommandOfTheNecWindow) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     const ReturnExportLists lists = ReturnExportDefaultLists(form.GetDataSet(), form.Description());
-    EXPECT_EQ(lines[0], datamodel::CommaText(PrintAndMailHeader("1099-NEC", lists.Selected)) + "\r");
+    EXPECT_EQ(lines[0],
+              datamodel::CommaText(PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").printAndMail, lists.Selected)) +
+                  "\r");
     const std::string filer = "1099-NEC,\"ACME PAYER\",,,,,,,,,,\"Telephone: 555-0100\",12-3456789,";
     EXPECT_EQ(lines[1].substr(0, filer.size()), filer);
     EXPECT_NE(lines[1].find(",987654321,\"JANE DOE\","), std::string::npos) << lines[1];

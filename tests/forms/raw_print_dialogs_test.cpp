@@ -89,6 +89,15 @@ protected:
         return info;
     }
 
+    // The dot-matrix choices the W-2 and W-2c descriptions make; the other
+    // forms are summed up on the 1096.
+    static DotMatrixChoices DotChoicesOf(std::string_view form) {
+        if (form == "W-2") return {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
+        if (form == "W-2C")
+            return {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
+        return {.summaryCaption = "&Summary 1096"};
+    }
+
     // The dot-matrix dialog as a form window sets it up, shown (not
     // modally: the test goes on while it is open).
     TDotMatrixDlg& ShowDot(std::string_view form, bool canMarkPrinted = true, int32_t singleRecord = 0) {
@@ -96,9 +105,10 @@ protected:
         dot_ = std::make_unique<TDotMatrixDlg>(Services(), Client());
         dot_->SetPrinterInfo(Printer(kDotPrinter));
         dot_->SetSingleRecord(singleRecord);
-        dot_->SetupForForm(form);
+        const DotMatrixChoices choices = DotChoicesOf(form);
+        dot_->SetupForForm(form, choices);
         dot_->SetCanMarkPrinted(canMarkPrinted);
-        if (form == "W-2") {
+        if (choices.w2ColumnOffset) {
             dot_->AddGeneralInfo(std::to_string(program_.PrefW2Width) + "-Wide, ");
             dot_->AddGeneralInfo("Column offset = " + std::to_string(program_.PrefW2Offset));
         }

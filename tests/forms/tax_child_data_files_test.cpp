@@ -25,6 +25,7 @@
 #include "shell/warning_log_window.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/forms/program_description_named.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 
@@ -293,7 +294,7 @@ TEST_F(TaxChildDataFilesTest, PrintAndMailWritesTheFilersLineBeforeEachReturnToB
     const Texts lines = Lines(text);
     ASSERT_EQ(lines.size(), 3U) << text;
     const ReturnExportLists lists = ReturnExportDefaultLists(form.GetDataSet(), form.Description());
-    const Texts header = PrintAndMailHeader("1099-NEC", lists.Selected);
+    const Texts header = PrintAndMailHeader(ProgramDescriptionNamed("1099-NEC").printAndMail, lists.Selected);
     EXPECT_EQ(lines[0], datamodel::CommaText(header));
 
     // Each line by its header: the filer's block, then the return.

@@ -3,6 +3,7 @@
 #include "tests/support/test_detail_form_description.h"
 
 #include "formkit/form_detail.h"
+#include "formkit/gdi_copy_layouts.h"
 
 namespace qytest {
 namespace {
@@ -41,6 +42,9 @@ constexpr formkit::DetailBlock kCoveredIndividuals{
     .backupExtension = "5CD",
 };
 
+// The covered individuals print with the return; the test prints none.
+constexpr formkit::GdiFormCopies kDetailCopies{};
+
 constexpr std::string_view kDetailRollOwn[] = {"FirstName", "LastName"};
 
 } // namespace
@@ -56,6 +60,7 @@ const formkit::FormDescription kTestDetailFormDescription{
     .rules = {},
     .locateGrid = {.nameTitle = "Employee"},
     .rollForward = {.own = kDetailRollOwn},
+    .gdiCopies = &kDetailCopies,
     .detail = &kCoveredIndividuals,
 };
 

@@ -9,13 +9,16 @@
 namespace qytest {
 namespace {
 
+// Whether a HookedTestForm lives.
+bool hooked = false;
+
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
 
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
-        if (formType == kTestFormType) return &kTestFormDescription;
+        if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
         if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
         return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
@@ -23,6 +26,9 @@ public:
 };
 
 } // namespace
+
+HookedTestForm::HookedTestForm() noexcept { hooked = true; }
+HookedTestForm::~HookedTestForm() { hooked = false; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;

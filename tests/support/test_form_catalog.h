@@ -12,4 +12,14 @@ namespace qytest {
 // The catalog of the test form; it lives as long as the test run.
 const formkit::FormCatalog& TestFormCatalog() noexcept;
 
+// While one lives, the catalog answers the test form with recording hooks
+// (kHookedTestFormDescription) for the test form's type. One at a time.
+class HookedTestForm {
+public:
+    HookedTestForm() noexcept;
+    ~HookedTestForm();
+    HookedTestForm(const HookedTestForm&) = delete;
+    HookedTestForm& operator=(const HookedTestForm&) = delete;
+};
+
 } // namespace qytest

@@ -116,6 +116,14 @@ const formkit::FormDescription kTestFormDescription{
     .gdiCopies = &kTestCopies,
 };
 
+const RecordingFormHooks kTestFormHooks;
+// Defined after the test form in this file, so made after it.
+const formkit::FormDescription kHookedTestFormDescription = [] {
+    formkit::FormDescription form = kTestFormDescription;
+    form.hooks = &kTestFormHooks;
+    return form;
+}();
+
 namespace {
 
 constexpr formkit::Row kBoxesRows[] = {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "formkit/form_description.h"
+#include "tests/support/recording_form_hooks.h"
 
 namespace qytest {
 
@@ -29,6 +30,12 @@ namespace qytest {
 inline constexpr int kTestFormType = 1;
 
 extern const formkit::FormDescription kTestFormDescription;
+
+// The test form with the hooks that record their calls, on the same form
+// type (the catalog answers it while a test_form_catalog.h HookedTestForm
+// lives).
+extern const RecordingFormHooks kTestFormHooks;
+extern const formkit::FormDescription kHookedTestFormDescription;
 
 // The form type of the second test form, and its texts the tests look for.
 inline constexpr int kTestBoxesFormType = 17;
