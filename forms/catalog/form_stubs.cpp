@@ -4,7 +4,7 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/fire_lists/fire_lists.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 
 namespace forms::catalog {
 namespace {

@@ -6,7 +6,7 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
 #include "forms/catalog/program_form_catalog.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/fire_fields.h"
 #include "platform/base/format.h"
