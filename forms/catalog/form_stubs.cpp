@@ -1,6 +1,7 @@
 // The minimal descriptions of the forms without a family library yet (see
 // form_stubs.h).
 #include "forms/catalog/form_stubs.h"
+#include "forms/catalog/stub_frames.h"
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/fire_lists/fire_lists.h"
@@ -69,47 +70,168 @@ constexpr formkit::FormDescription WithRoles(formkit::FormDescription form, cons
 
 } // namespace
 
-constexpr formkit::FormDescription kDivStub = Stub(2, "TqlDIVI", "recipient", "1");
-constexpr formkit::FormDescription kIntStub = Stub(3, "TqlINT", "recipient", "6");
-constexpr formkit::FormDescription kKStub = Stub(4, "TqlK", "payee", "MC");
-constexpr formkit::FormDescription kOidStub = Stub(5, "TqlOID", "recipient", "D");
-constexpr formkit::FormDescription kPatrStub = Stub(6, "TqlPATR", "recipient", "7");
+// ---- The stubs' frames (stub_frames.h): each stub's boxes are the
+// filer's block, its title box and its family's record block; the title
+// lines are the form's title as the paper form prints it.
+namespace {
+
+constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
+constexpr auto kPayeeBoxes = Form1099FrameBoxes("PAYEE'S TIN", "PAYEE'S name");
+constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
+constexpr auto kDebtorBoxes = Form1099FrameBoxes("DEBTOR'S TIN", "DEBTOR'S name");
+constexpr auto kShareholderBoxes = Form1099FrameBoxes("SHAREHOLDER'S TIN", "SHAREHOLDER'S name");
+constexpr auto kTransferorBoxes = Form1099FrameBoxes("TRANSFEROR'S TIN", "TRANSFEROR'S name");
+constexpr auto kPolicyholderBoxes = Form1099FrameBoxes("POLICYHOLDER'S TIN", "POLICYHOLDER'S name");
+constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
+constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
+constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
+constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
+constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
+constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
+constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
+constexpr auto kEmployeeTinBoxes = PersonFrameBoxes("EMPLOYEE'S TIN", "TIN");
+constexpr auto kEmployeeSsnBoxes = PersonFrameBoxes("EMPLOYEE'S SSN", "SSN");
+constexpr auto kResponsibleIndividualBoxes = PersonFrameBoxes("RESPONSIBLE INDIVIDUAL'S TIN", "TIN");
+
+constexpr std::string_view kDivTitle[] = {"Dividends and", "Distributions"};
+constexpr std::string_view kIntTitle[] = {"Interest Income"};
+constexpr std::string_view kKTitle[] = {"Payment Card and", "Third Party Network", "Transactions"};
+constexpr std::string_view kOidTitle[] = {"Original Issue", "Discount"};
+constexpr std::string_view kPatrTitle[] = {"Taxable Distributions", "Received From", "Cooperatives"};
+constexpr std::string_view kATitle[] = {"Acquisition or", "Abandonment of", "Secured Property"};
+constexpr std::string_view kBTitle[] = {"Proceeds From", "Broker and", "Barter Exchange", "Transactions"};
+constexpr std::string_view kCTitle[] = {"Cancellation", "of Debt"};
+constexpr std::string_view kCapTitle[] = {"Changes in Corporate", "Control and", "Capital Structure"};
+constexpr std::string_view kGTitle[] = {"Certain", "Government", "Payments"};
+constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
+                                        "(Under Sections 529 and 530)"};
+constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
+                                        "Retirement or Profit-Sharing Plans,",
+                                        "IRAs, Insurance Contracts, etc."};
+constexpr std::string_view kSTitle[] = {"Proceeds From Real", "Estate Transactions"};
+constexpr std::string_view kLtcTitle[] = {"Long-Term Care and", "Accelerated Death", "Benefits"};
+constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
+constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
+constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
+constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
+constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
+constexpr std::string_view k1098TTitle[] = {"Tuition", "Statement"};
+constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
+constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
+                                           "Purchase Plan Under", "Section 423(c)"};
+constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
+constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
+constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
+constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
+constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
+constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
+constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
+constexpr std::string_view k1095CTitle[] = {"Employer-Provided Health", "Insurance Offer and", "Coverage"};
+
+// The frame of a stub whose title lines are `title`.
+constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
+    return {.width = kMiscNecWidth, .height = kStubHeight, .title = title, .rows = kStubRows};
+}
+
+// `form` with the frame of a stub: `boxes` and the title lines `title`.
+constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std::span<const formkit::Box> boxes,
+                                             std::span<const std::string_view> title) {
+    form.boxes = boxes;
+    form.frame = StubFrame(title);
+    return form;
+}
+
+// `form` with the frame of a wage or health form's stub. The 1099 rules
+// read the 1099 frame's columns (Name1, the TIN type), which these tables
+// name otherwise; the forms' own rules come with their family library.
+constexpr formkit::FormDescription WithPersonFrame(formkit::FormDescription form, std::span<const formkit::Box> boxes,
+                                                   std::span<const std::string_view> title) {
+    form = WithFrame(form, boxes, title);
+    form.rules = {};
+    return form;
+}
+
+} // namespace
+// ---- End of the stubs' frames.
+
+constexpr formkit::FormDescription kDivStub =
+    WithFrame(Stub(2, "TqlDIVI", "recipient", "1"), kRecipientBoxes, kDivTitle);
+constexpr formkit::FormDescription kIntStub =
+    WithFrame(Stub(3, "TqlINT", "recipient", "6"), kRecipientBoxes, kIntTitle);
+constexpr formkit::FormDescription kKStub =
+    WithFrame(Stub(4, "TqlK", "payee", "MC"), kPayeeBoxes, kKTitle);
+constexpr formkit::FormDescription kOidStub =
+    WithFrame(Stub(5, "TqlOID", "recipient", "D"), kRecipientBoxes, kOidTitle);
+constexpr formkit::FormDescription kPatrStub =
+    WithFrame(Stub(6, "TqlPATR", "recipient", "7"), kRecipientBoxes, kPatrTitle);
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
+                                      .boxes = kBorrowerBoxes,
                                       .roles = kForm1099Roles,
+                                      .frame = StubFrame(kATitle),
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
                                       .fireFields = fire_lists::kForm1099AFire.fields,
                                       .searchEditBox = "Acquired",
                                       .locateGrid = {"Borrower's Name", 25, 20},
                                       .sheetLayout = &kASheet};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
+                                      .boxes = kRecipientBoxes,
                                       .roles = kForm1099Roles,
+                                      .frame = StubFrame(kBTitle),
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
                                       .sheetLayout = &kStubSheet};
-constexpr formkit::FormDescription kCStub = Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet);
-constexpr formkit::FormDescription kCapStub = Stub(10, "TqlCAP", "shareholder", "P");
-constexpr formkit::FormDescription kGStub = Stub(11, "TqlG", "recipient", "F");
-constexpr formkit::FormDescription kQStub = Stub(12, "TqlQ", "recipient", "Q");
-constexpr formkit::FormDescription kRStub = Stub(13, "TqlR", "recipient", "9");
-constexpr formkit::FormDescription kSStub = Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
-                                                  &kSSheet);
-constexpr formkit::FormDescription kLtcStub = Stub(15, "TqlLTC", "policyholder", "T");
-constexpr formkit::FormDescription kSaStub = Stub(16, "TqlMSA", "recipient", "M");
-constexpr formkit::FormDescription k1098Stub = Stub(17, "TqlT98", "payer", "3");
-constexpr formkit::FormDescription k1098CStub = Stub(18, "TqlT98C", "donor", "X");
-constexpr formkit::FormDescription k1098EStub = Stub(19, "TqlT98E", "borrower", "2");
-constexpr formkit::FormDescription k1098FStub = WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount);
-constexpr formkit::FormDescription k1098TStub = Stub(21, "TqlT98T", "student", "8");
-constexpr formkit::FormDescription k3921Stub = Stub(22, "Tql3921", "employee", "N");
-constexpr formkit::FormDescription k3922Stub = Stub(23, "Tql3922", "employee", "Z");
-constexpr formkit::FormDescription k5498Stub = Stub(24, "Tql5498", "participant", "L");
-constexpr formkit::FormDescription k5498EsaStub = Stub(25, "Tql5498ESA", "beneficiary", "V");
-constexpr formkit::FormDescription k5498SaStub = Stub(26, "Tql5498MSA", "participant", "K");
-constexpr formkit::FormDescription kW2Stub = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription kW2cStub = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription kW2gStub = Stub(29, "TqlW2G", "winner", "W");
-constexpr formkit::FormDescription k1095BStub = WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles);
-constexpr formkit::FormDescription k1095CStub = WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles);
+constexpr formkit::FormDescription kCStub =
+    WithFrame(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kDebtorBoxes, kCTitle);
+constexpr formkit::FormDescription kCapStub =
+    WithFrame(Stub(10, "TqlCAP", "shareholder", "P"), kShareholderBoxes, kCapTitle);
+constexpr formkit::FormDescription kGStub =
+    WithFrame(Stub(11, "TqlG", "recipient", "F"), kRecipientBoxes, kGTitle);
+constexpr formkit::FormDescription kQStub =
+    WithFrame(Stub(12, "TqlQ", "recipient", "Q"), kRecipientBoxes, kQTitle);
+constexpr formkit::FormDescription kRStub =
+    WithFrame(Stub(13, "TqlR", "recipient", "9"), kRecipientBoxes, kRTitle);
+constexpr formkit::FormDescription kSStub =
+    WithFrame(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing",
+                                                  &kSSheet), kTransferorBoxes, kSTitle);
+constexpr formkit::FormDescription kLtcStub =
+    WithFrame(Stub(15, "TqlLTC", "policyholder", "T"), kPolicyholderBoxes, kLtcTitle);
+constexpr formkit::FormDescription kSaStub =
+    WithFrame(Stub(16, "TqlMSA", "recipient", "M"), kRecipientBoxes, kSaTitle);
+constexpr formkit::FormDescription k1098Stub =
+    WithFrame(Stub(17, "TqlT98", "payer", "3"), kPayerBoxes, k1098Title);
+constexpr formkit::FormDescription k1098CStub =
+    WithFrame(Stub(18, "TqlT98C", "donor", "X"), kDonorBoxes, k1098CTitle);
+constexpr formkit::FormDescription k1098EStub =
+    WithFrame(Stub(19, "TqlT98E", "borrower", "2"), kBorrowerBoxes, k1098ETitle);
+constexpr formkit::FormDescription k1098FStub =
+    WithFrame(WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount),
+              std::span<const formkit::Box>(kPayerBoxes).first(kPayerBoxes.size() - 1), k1098FTitle);
+constexpr formkit::FormDescription k1098TStub =
+    WithFrame(Stub(21, "TqlT98T", "student", "8"), kStudentBoxes, k1098TTitle);
+constexpr formkit::FormDescription k3921Stub =
+    WithFrame(Stub(22, "Tql3921", "employee", "N"), kEmployeeBoxes, k3921Title);
+constexpr formkit::FormDescription k3922Stub =
+    WithFrame(Stub(23, "Tql3922", "employee", "Z"), kEmployeeBoxes, k3922Title);
+constexpr formkit::FormDescription k5498Stub =
+    WithFrame(Stub(24, "Tql5498", "participant", "L"), kParticipantBoxes, k5498Title);
+constexpr formkit::FormDescription k5498EsaStub =
+    WithFrame(Stub(25, "Tql5498ESA", "beneficiary", "V"), kBeneficiaryBoxes, k5498EsaTitle);
+constexpr formkit::FormDescription k5498SaStub =
+    WithFrame(Stub(26, "Tql5498MSA", "participant", "K"), kParticipantBoxes, k5498SaTitle);
+constexpr formkit::FormDescription kW2Stub =
+    WithPersonFrame(WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles),
+                    kEmployeeTinBoxes, kW2Title);
+constexpr formkit::FormDescription kW2cStub =
+    WithPersonFrame(WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles),
+                    kEmployeeSsnBoxes, kW2cTitle);
+constexpr formkit::FormDescription kW2gStub =
+    WithFrame(Stub(29, "TqlW2G", "winner", "W"), kWinnerBoxes, kW2gTitle);
+constexpr formkit::FormDescription k1095BStub =
+    WithPersonFrame(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"), kFormWithoutCorrectionsRoles),
+                    kResponsibleIndividualBoxes, k1095BTitle);
+constexpr formkit::FormDescription k1095CStub =
+    WithPersonFrame(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles),
+                    kEmployeeTinBoxes, k1095CTitle);
 
 } // namespace forms::catalog
