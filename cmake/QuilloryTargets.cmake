@@ -60,6 +60,11 @@ function(qy_library name)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE qy_options ${ARG_DEPS})
+    # A header-only Qt library hands its users (and its header check) the
+    # options every Qt target compiles with.
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+      target_link_libraries(${name} INTERFACE qy_qt_options)
+    endif()
   endif()
   qy_check_headers(${name} LIBS ${name})
 endfunction()

@@ -15,7 +15,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/register_report.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "platform/dataset/field.h"
 #include "platform/print/print_document.h"
 #include "report/generated_page.h"

@@ -1,11 +1,12 @@
 // The minimal descriptions of the forms without a family library yet (see
 // form_stubs.h).
 #include "forms/catalog/form_stubs.h"
+#include "forms/catalog/stub_frames.h"
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/catalog/form_stub_copies.h"
 #include "forms/fire_lists/fire_lists.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 
 namespace forms::catalog {
 namespace {
@@ -118,15 +119,106 @@ constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = tru
 
 } // namespace
 
-constexpr formkit::FormDescription kDivStub = WithCopies(Stub(2, "TqlDIVI", "recipient", "1"), kDivGdiCopies, &kDivLaserCopies);
+// ---- The stubs' frames (stub_frames.h): each stub's boxes are the
+// filer's block, its title box and its family's record block; the title
+// lines are the form's title as the paper form prints it.
+namespace {
+
+constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
+constexpr auto kPayeeBoxes = Form1099FrameBoxes("PAYEE'S TIN", "PAYEE'S name");
+constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
+constexpr auto kDebtorBoxes = Form1099FrameBoxes("DEBTOR'S TIN", "DEBTOR'S name");
+constexpr auto kShareholderBoxes = Form1099FrameBoxes("SHAREHOLDER'S TIN", "SHAREHOLDER'S name");
+constexpr auto kTransferorBoxes = Form1099FrameBoxes("TRANSFEROR'S TIN", "TRANSFEROR'S name");
+constexpr auto kPolicyholderBoxes = Form1099FrameBoxes("POLICYHOLDER'S TIN", "POLICYHOLDER'S name");
+constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
+constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
+constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
+constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
+constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
+constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
+constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
+constexpr auto kEmployeeTinBoxes = PersonFrameBoxes("EMPLOYEE'S TIN", "TIN");
+constexpr auto kEmployeeSsnBoxes = PersonFrameBoxes("EMPLOYEE'S SSN", "SSN");
+constexpr auto kResponsibleIndividualBoxes = PersonFrameBoxes("RESPONSIBLE INDIVIDUAL'S TIN", "TIN");
+
+constexpr std::string_view kDivTitle[] = {"Dividends and", "Distributions"};
+constexpr std::string_view kIntTitle[] = {"Interest Income"};
+constexpr std::string_view kKTitle[] = {"Payment Card and", "Third Party Network", "Transactions"};
+constexpr std::string_view kOidTitle[] = {"Original Issue", "Discount"};
+constexpr std::string_view kPatrTitle[] = {"Taxable Distributions", "Received From", "Cooperatives"};
+constexpr std::string_view kATitle[] = {"Acquisition or", "Abandonment of", "Secured Property"};
+constexpr std::string_view kBTitle[] = {"Proceeds From", "Broker and", "Barter Exchange", "Transactions"};
+constexpr std::string_view kCTitle[] = {"Cancellation", "of Debt"};
+constexpr std::string_view kCapTitle[] = {"Changes in Corporate", "Control and", "Capital Structure"};
+constexpr std::string_view kGTitle[] = {"Certain", "Government", "Payments"};
+constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
+                                        "(Under Sections 529 and 530)"};
+constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
+                                        "Retirement or Profit-Sharing Plans,",
+                                        "IRAs, Insurance Contracts, etc."};
+constexpr std::string_view kSTitle[] = {"Proceeds From Real", "Estate Transactions"};
+constexpr std::string_view kLtcTitle[] = {"Long-Term Care and", "Accelerated Death", "Benefits"};
+constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
+constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
+constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
+constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
+constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
+constexpr std::string_view k1098TTitle[] = {"Tuition", "Statement"};
+constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
+constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
+                                           "Purchase Plan Under", "Section 423(c)"};
+constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
+constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
+constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
+constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
+constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
+constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
+constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
+constexpr std::string_view k1095CTitle[] = {"Employer-Provided Health", "Insurance Offer and", "Coverage"};
+
+// The frame of a stub whose title lines are `title`.
+constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
+    return {.width = kMiscNecWidth, .height = kStubHeight, .title = title, .rows = kStubRows};
+}
+
+// `form` with the frame of a stub: `boxes` and the title lines `title`.
+constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std::span<const formkit::Box> boxes,
+                                             std::span<const std::string_view> title) {
+    form.boxes = boxes;
+    form.frame = StubFrame(title);
+    return form;
+}
+
+// `form` with the frame of a wage or health form's stub. The 1099 rules
+// read the 1099 frame's columns (Name1, the TIN type), which these tables
+// name otherwise; the forms' own rules come with their family library.
+constexpr formkit::FormDescription WithPersonFrame(formkit::FormDescription form, std::span<const formkit::Box> boxes,
+                                                   std::span<const std::string_view> title) {
+    form = WithFrame(form, boxes, title);
+    form.rules = {};
+    return form;
+}
+
+} // namespace
+// ---- End of the stubs' frames.
+
+constexpr formkit::FormDescription kDivStub = WithFrame(WithCopies(Stub(2, "TqlDIVI", "recipient", "1"), kDivGdiCopies, &kDivLaserCopies),
+    kRecipientBoxes, kDivTitle);
 constexpr formkit::FormDescription kIntStub =
-    WithCopies(WithPrintAndMail(Stub(3, "TqlINT", "recipient", "6"), {.clientColumns = kIntMailColumns}), kIntGdiCopies, &kIntLaserCopies);
+    WithFrame(WithCopies(WithPrintAndMail(Stub(3, "TqlINT", "recipient", "6"), {.clientColumns = kIntMailColumns}), kIntGdiCopies, &kIntLaserCopies),
+    kRecipientBoxes, kIntTitle);
 constexpr formkit::FormDescription kKStub =
-    WithCopies(WithPrintAndMail(Stub(4, "TqlK", "payee", "MC"), {.clientColumns = kKMailColumns}), kKGdiCopies, &kKLaserCopies);
-constexpr formkit::FormDescription kOidStub = WithCopies(OnSecondTypeBoxRow(Stub(5, "TqlOID", "recipient", "D")), kOidGdiCopies, &kOidLaserCopies);
-constexpr formkit::FormDescription kPatrStub = WithCopies(OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7")), kPatrGdiCopies, &kPatrLaserCopies);
+    WithFrame(WithCopies(WithPrintAndMail(Stub(4, "TqlK", "payee", "MC"), {.clientColumns = kKMailColumns}), kKGdiCopies, &kKLaserCopies),
+    kPayeeBoxes, kKTitle);
+constexpr formkit::FormDescription kOidStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(5, "TqlOID", "recipient", "D")), kOidGdiCopies, &kOidLaserCopies),
+    kRecipientBoxes, kOidTitle);
+constexpr formkit::FormDescription kPatrStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7")), kPatrGdiCopies, &kPatrLaserCopies),
+    kRecipientBoxes, kPatrTitle);
 const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
+                                      .boxes = kBorrowerBoxes,
                                       .roles = kForm1099Roles,
+                                      .frame = StubFrame(kATitle),
                                       .fireAmounts = fire_lists::kForm1099AFire.amounts,
                                       .fireFields = fire_lists::kForm1099AFire.fields,
                                       .searchEditBox = "Acquired",
@@ -135,56 +227,81 @@ const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recor
                                       .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies,
                                       .dotMatrixChoices = kForm1099DotMatrix};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
+                                      .boxes = kRecipientBoxes,
                                       .roles = kForm1099Roles,
+                                      .frame = StubFrame(kBTitle),
                                       .fireAmounts = fire_lists::kForm1099BFire.amounts,
                                       .fireFields = fire_lists::kForm1099BFire.fields,
                                       .locateGrid = kRecipientGrid,
                                       .sheetLayout = &kStubSheet,
                                       .gdiCopies = &kBGdiCopies, .laserCopies = &kBLaserCopies,
                                       .dotMatrixChoices = kForm1099DotMatrix};
-constexpr formkit::FormDescription kCStub = WithCopies(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kCGdiCopies, &kCLaserCopies);
-constexpr formkit::FormDescription kCapStub = WithCopies(Stub(10, "TqlCAP", "shareholder", "P"), kCapGdiCopies, &kCapLaserCopies);
-constexpr formkit::FormDescription kGStub = WithCopies(Stub(11, "TqlG", "recipient", "F"), kGGdiCopies, &kGLaserCopies);
-constexpr formkit::FormDescription kQStub = WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies);
-constexpr formkit::FormDescription kRStub = WithCopies(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9")), kRGdiCopies, &kRLaserCopies);
+constexpr formkit::FormDescription kCStub = WithFrame(WithCopies(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kCGdiCopies, &kCLaserCopies),
+    kDebtorBoxes, kCTitle);
+constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(Stub(10, "TqlCAP", "shareholder", "P"), kCapGdiCopies, &kCapLaserCopies),
+    kShareholderBoxes, kCapTitle);
+constexpr formkit::FormDescription kGStub = WithFrame(WithCopies(Stub(11, "TqlG", "recipient", "F"), kGGdiCopies, &kGLaserCopies),
+    kRecipientBoxes, kGTitle);
+constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies),
+    kRecipientBoxes, kQTitle);
+constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9")), kRGdiCopies, &kRLaserCopies),
+    kRecipientBoxes, kRTitle);
 constexpr formkit::FormDescription kSStub =
-    WithCopies(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet)), kSGdiCopies, &kSLaserCopies);
-constexpr formkit::FormDescription kLtcStub = WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies);
-constexpr formkit::FormDescription kSaStub = WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies);
-constexpr formkit::FormDescription k1098Stub = WithCopies(Stub(17, "TqlT98", "payer", "3"), k1098GdiCopies, &k1098LaserCopies);
-constexpr formkit::FormDescription k1098CStub = WithCopies([] {
+    WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet)), kSGdiCopies, &kSLaserCopies),
+    kTransferorBoxes, kSTitle);
+constexpr formkit::FormDescription kLtcStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies),
+    kPolicyholderBoxes, kLtcTitle);
+constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
+    kRecipientBoxes, kSaTitle);
+constexpr formkit::FormDescription k1098Stub = WithFrame(WithCopies(Stub(17, "TqlT98", "payer", "3"), k1098GdiCopies, &k1098LaserCopies),
+    kPayerBoxes, k1098Title);
+constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
     form.importRollup.vinOptions = true;
     return form;
-}(), k1098CGdiCopies, &k1098CLaserCopies);
-constexpr formkit::FormDescription k1098EStub = WithCopies(Stub(19, "TqlT98E", "borrower", "2"), k1098EGdiCopies, &k1098ELaserCopies);
-constexpr formkit::FormDescription k1098FStub = WithCopies(WithPrintAndMail(
-    WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns}), k1098FGdiCopies, nullptr);
-constexpr formkit::FormDescription k1098TStub = WithCopies(Stub(21, "TqlT98T", "student", "8"), k1098TGdiCopies, &k1098TLaserCopies);
-constexpr formkit::FormDescription k3921Stub = WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N"))), k3921GdiCopies, &k3921LaserCopies);
-constexpr formkit::FormDescription k3922Stub = WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z"))), k3922GdiCopies, &k3922LaserCopies);
-constexpr formkit::FormDescription k5498Stub = WithCopies(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L")), k5498GdiCopies, &k5498LaserCopies);
-constexpr formkit::FormDescription k5498EsaStub = WithCopies(OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V")), k5498EsaGdiCopies, &k5498EsaLaserCopies);
+}(), k1098CGdiCopies, &k1098CLaserCopies),
+    kDonorBoxes, k1098CTitle);
+constexpr formkit::FormDescription k1098EStub = WithFrame(WithCopies(Stub(19, "TqlT98E", "borrower", "2"), k1098EGdiCopies, &k1098ELaserCopies),
+    kBorrowerBoxes, k1098ETitle);
+constexpr formkit::FormDescription k1098FStub = WithFrame(WithCopies(WithPrintAndMail(
+    WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns}), k1098FGdiCopies, nullptr),
+    std::span<const formkit::Box>(kPayerBoxes).first(kPayerBoxes.size() - 1), k1098FTitle);
+constexpr formkit::FormDescription k1098TStub = WithFrame(WithCopies(Stub(21, "TqlT98T", "student", "8"), k1098TGdiCopies, &k1098TLaserCopies),
+    kStudentBoxes, k1098TTitle);
+constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N"))), k3921GdiCopies, &k3921LaserCopies),
+    kEmployeeBoxes, k3921Title);
+constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z"))), k3922GdiCopies, &k3922LaserCopies),
+    kEmployeeBoxes, k3922Title);
+constexpr formkit::FormDescription k5498Stub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L")), k5498GdiCopies, &k5498LaserCopies),
+    kParticipantBoxes, k5498Title);
+constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(25, "Tql5498ESA", "beneficiary", "V")), k5498EsaGdiCopies, &k5498EsaLaserCopies),
+    kBeneficiaryBoxes, k5498EsaTitle);
 constexpr formkit::FormDescription k5498SaStub =
-    WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies);
-constexpr formkit::FormDescription kW2Stub = WithCopies([] {
+    WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
+    kParticipantBoxes, k5498SaTitle);
+constexpr formkit::FormDescription kW2Stub = WithPersonFrame(WithCopies([] {
     formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
     form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
     form.printAndMail = kPlainTelephoneMail;
     return form;
-}(), kW2GdiCopies, &kW2LaserCopies);
-constexpr formkit::FormDescription kW2cStub = WithCopies([] {
+}(), kW2GdiCopies, &kW2LaserCopies),
+    kEmployeeTinBoxes, kW2Title);
+constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
     formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
     form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
     return form;
-}(), kW2cGdiCopies, &kW2cLaserCopies);
-constexpr formkit::FormDescription kW2gStub = WithCopies(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail), kW2gGdiCopies, &kW2gLaserCopies);
+}(), kW2cGdiCopies, &kW2cLaserCopies),
+    kEmployeeSsnBoxes, kW2cTitle);
+constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail), kW2gGdiCopies, &kW2gLaserCopies),
+    kWinnerBoxes, kW2gTitle);
 constexpr formkit::FormDescription k1095BStub =
-    WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
+    WithPersonFrame(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
                                        kFormWithoutCorrectionsRoles), false),
-                     {.plainTelephone = true, .returnLineBeforeDetails = true}), k1095BGdiCopies, nullptr);
+                     {.plainTelephone = true, .returnLineBeforeDetails = true}), k1095BGdiCopies, nullptr),
+    kResponsibleIndividualBoxes, k1095BTitle);
 constexpr formkit::FormDescription k1095CStub =
-    WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
-                     kPlainTelephoneMail), k1095CGdiCopies, nullptr);
+    WithPersonFrame(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
+                     kPlainTelephoneMail), k1095CGdiCopies, nullptr),
+    kEmployeeTinBoxes, k1095CTitle);
 
 } // namespace forms::catalog

@@ -7,15 +7,18 @@
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "forms/misc_nec/misc_nec_text_import.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_window_answers.h"
-#include "forms/misc_nec/recipient_boxes.h"
+#include "forms/common/recipient_boxes.h"
 #include "formkit/form_sheet_layout.h"
 #include "formkit/gdi_copy_layouts.h"
 #include "formkit/laser_copy_layouts.h"
 #include "forms/misc_nec/misc_nec_copy_captions.h"
 
 namespace forms::misc_nec {
+
+using namespace forms::common;
+
 namespace {
 
 constexpr std::string_view kNecTitle[] = {"Nonemployee", "Compensation"};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "datamodel/data_module.h"
+#include "datamodel/reference_lists.h"
 #include "datamodel/table_writers.h"
 #include "engine/access/database.h"
 #include "engine/access/database_data_list.h"
@@ -119,6 +120,23 @@ protected:
         dm_->ZEVIRezuZaduBase().SilentMode = true;
         dm_->OpenCurrentYearDatabase();
         program_.ActiveClientID = kClient;
+    }
+
+    // The States and CFSPPS tables with the built-in states, open.
+    void OpenStateLists() {
+        datamodel::CreateStatesTable(datamodel::kCurrentYearDatabaseName);
+        datamodel::CreateCFSPPSTable(datamodel::kCurrentYearDatabaseName);
+        for (zod::TZODTable* table : {&dm_->States(), &dm_->CFSPPS()}) {
+            table->Open();
+            for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates) {
+                if (table == &dm_->CFSPPS() && row.CFSP.empty()) continue;
+                table->Append();
+                table->FieldByName("Id").SetAsString(row.Id);
+                table->FieldByName("Name").SetAsString(row.Name);
+                table->FieldByName("CFSP").SetAsString(row.CFSP);
+                table->Post();
+            }
+        }
     }
 
     // Chooses `formIndex` from the Forms menu and answers its window.

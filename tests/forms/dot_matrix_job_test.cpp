@@ -11,7 +11,7 @@
 #include "datamodel/program_values.h"
 #include "formkit/dot_matrix_print_dialog.h"
 #include "formkit/generic_printer.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_dot_matrix.h"
 #include "platform/print/printer.h"
 #include "platform/settings/settings_store.h"

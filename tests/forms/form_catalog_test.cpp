@@ -6,7 +6,7 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
 #include "forms/catalog/program_form_catalog.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/fire_fields.h"
 #include "platform/base/format.h"
@@ -153,6 +153,46 @@ TEST(FormCatalog, EveryRoleAndStateLineColumnIsAColumnOfItsType) {
             if (!line.payerStateId.empty()) {
                 EXPECT_EQ(table->FindColumn(line.payerStateId), nullptr);
             }
+        }
+    }
+}
+
+// Every column a description names beyond its boxes, roles and state
+// lines is a column of the form's table: the required texts, the start
+// values, the tokens, the printed positions, the import columns (numbered
+// 1..N), the backup, totals, 1096, Pennsylvania and roll-forward columns,
+// and the columns its rules read; and each copy names its label and image.
+TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
+        const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
+        ASSERT_NE(info, nullptr);
+        const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);
+        ASSERT_NE(table, nullptr) << info->FormName;
+        const auto expectColumn = [&](std::string_view what, std::string_view name) {
+            if (name.empty()) return;
+            EXPECT_NE(table->FindColumn(name), nullptr) << info->FormName << " " << what << " " << name;
+        };
+        for (const RequiredText& text : form->required) expectColumn("required", text.field);
+        for (const FieldDefault& start : form->defaults) expectColumn("start value", start.field);
+        for (const Token& token : form->tokens) {
+            EXPECT_TRUE(token.name.starts_with("~")) << info->FormName << " " << token.name;
+            if (token.format != TokenFormat::StateId) expectColumn("token", token.field);
+        }
+        for (const PrintPosition& position : form->positions) expectColumn("position", position.field);
+        for (std::size_t i = 0; i < form->importColumns.size(); ++i) {
+            EXPECT_EQ(form->importColumns[i].column, i + 1) << info->FormName << " import";
+            expectColumn("import", form->importColumns[i].field);
+        }
+        for (const std::span<const std::string_view> list :
+             {form->backupColumns, form->summedAmounts, form->reported1096, form->paCsvAmounts,
+              form->rollForward.own, form->rollForward.amounts})
+            for (std::string_view name : list) expectColumn("listed", name);
+        expectColumn("1096 withheld", form->withheld1096);
+        for (const FormRule& rule : form->rules)
+            for (std::string_view name : rule.columns) expectColumn("rule", name);
+        for (const CopyLayout& copy : form->copies) {
+            EXPECT_FALSE(copy.label.empty()) << info->FormName;
+            EXPECT_FALSE(copy.imageId.empty()) << info->FormName << " " << copy.label;
         }
     }
 }

@@ -20,7 +20,7 @@
 #include "formkit/form_printer.h"
 #include "formkit/gdi_print_dialog.h"
 #include "formkit/tax_child.h"
-#include "forms/misc_nec/form1099_roles.h"
+#include "forms/common/form1099_roles.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "platform/print/printer.h"

@@ -48,22 +48,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return Open(form);
     }
-    // The States and CFSPPS tables with a few rows, open.
-    void OpenStateLists() {
-        datamodel::CreateStatesTable(datamodel::kCurrentYearDatabaseName);
-        datamodel::CreateCFSPPSTable(datamodel::kCurrentYearDatabaseName);
-        for (zod::TZODTable* table : {&dm_->States(), &dm_->CFSPPS()}) {
-            table->Open();
-            for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates) {
-                if (table == &dm_->CFSPPS() && row.CFSP.empty()) continue;
-                table->Append();
-                table->FieldByName("Id").SetAsString(row.Id);
-                table->FieldByName("Name").SetAsString(row.Name);
-                table->FieldByName("CFSP").SetAsString(row.CFSP);
-                table->Post();
-            }
-        }
-    }
     static QWidget* BoxCaptioned(TTaxChild& form, std::string_view caption) {
         const FormDescription& description = form.Description();
         for (std::size_t i = 0; i < description.boxes.size(); ++i)

@@ -1,6 +1,6 @@
-// The boxes that 1099-MISC and 1099-NEC share: the payer's half of the
+// The boxes the forms of the 1099 frame share: the payer's half of the
 // frame and the recipient's half of the form (TIN, name, address and the
-// row of small boxes under it), their rows, and the texts both forms check
+// row of small boxes under it), their rows, and the texts the forms check
 // and set. Each form's description puts them in its own order.
 //
 // Constant data; any thread.
@@ -10,14 +10,14 @@
 
 #include <string_view>
 
-namespace forms::misc_nec {
+namespace forms::common {
 
 using formkit::Box;
 using enum formkit::BoxKind;
 
-// The rows of both forms, top to bottom, in pixels of the window: the payer
-// block spans the first three (the first row of the paper form), then one
-// row each for the TIN row, the name, the street, the city line and the
+// The rows of the 1099-MISC and 1099-NEC windows, top to bottom, in pixels
+// of the window: the payer block spans the first three (the first row of
+// the paper form), then one row each for the TIN row, the name, the street, the city line and the
 // account line, the two state lines and the e-mail line under the form.
 inline constexpr formkit::Row kMiscNecRows[] = {
     {44, 36}, {80, 36}, {116, 36}, {152, 38}, {190, 54}, {244, 54}, {298, 38}, {336, 38}, {374, 34}, {408, 34},
@@ -84,4 +84,4 @@ inline constexpr formkit::RequiredText kMiscNecRequired[] = {
     {"State", "State", true},
 };
 
-} // namespace forms::misc_nec
+} // namespace forms::common

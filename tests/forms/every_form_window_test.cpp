@@ -1,0 +1,175 @@
+// Every form of the program's catalog in its window, driven as a person
+// does: chosen from the Forms menu, the window opens framed at its
+// description's size and looks right (no box outside the window, every
+// caption fits its box; run again at display scale 1.5); a new return is
+// started with the New button, Tab walks through every box in the
+// description's tab order while a value of the box's kind is typed into
+// each, OK posts the return without a prompt, and after the window is
+// closed and chosen again it shows what was typed.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/form_registry.h"
+#include "forms/catalog/program_form_catalog.h"
+#include "tests/shell/window_screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+// The form-type numbers of the catalog's forms, in its order.
+std::vector<int> CatalogFormTypes() {
+    std::vector<int> types;
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) types.push_back(form->formType);
+    return types;
+}
+
+// What is typed into the recipient's boxes, whose columns the post checks
+// (a domestic address of a known state); other boxes take a value of their
+// kind (ValueOfKind).
+const std::map<std::string_view, std::string_view, std::less<>> kTypedByColumn = {
+    {"Name1", "JANE DOE"},  {"FirstName", "JANE"}, {"LastName", "DOE"}, {"MiddleInitial", "Q"},
+    {"Suffix", "JR"},       {"NameControl", "DOE"}, {"Street", "1 MAIN ST"}, {"City", "SACRAMENTO"},
+    {"State", "CA"},        {"Zip", "95814"},      {"ZipExt", "1234"},   {"TINType", "EIN"},
+};
+
+// A value of `box`'s kind as a person types it.
+std::string ValueOfKind(const Box& box) {
+    switch (box.kind) {
+    case BoxKind::Amount: return "123.45";
+    case BoxKind::Name: return "ALEX ROE";
+    case BoxKind::Code: return "AB12";
+    case BoxKind::Text: return "NOTE";
+    case BoxKind::Masked: {
+        std::string digits;
+        for (char mask : box.accept)
+            if (mask == '0' || mask == '9' || mask == '#') digits += static_cast<char>('1' + digits.size() % 9);
+        return digits;
+    }
+    case BoxKind::List: return std::string(box.items.substr(0, box.items.find('|')));
+    case BoxKind::State: return "CA";
+    case BoxKind::Date: return "01/15/2024";
+    case BoxKind::Integer: return "7";
+    case BoxKind::Float: return "1.5";
+    case BoxKind::YearRange: return std::string(shell::kTaxYear);
+    default: return {};
+    }
+}
+
+// The text an editor shows.
+std::string ShownText(const QWidget* editor) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(editor)) return platform::ui::FromQString(combo->currentText());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(editor)) return platform::ui::FromQString(edit->text());
+    if (const auto* check = qobject_cast<const QCheckBox*>(editor)) return check->isChecked() ? "checked" : "clear";
+    return {};
+}
+
+class EveryFormWindowTest : public TaxChildTest, public ::testing::WithParamInterface<int> {
+protected:
+    const FormDescription& Form() const { return *forms::ProgramFormCatalog().ByType(GetParam()); }
+    // The form's window, chosen from the Forms menu.
+    TTaxChild& Choose() {
+        TTaxChild* form = Open(GetParam());
+        if (form == nullptr) throw std::logic_error("the window did not open");
+        QApplication::processEvents();
+        return *form;
+    }
+    void CloseWindows() {
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The editors of the description's boxes that take the focus by Tab
+    // now (the window takes some out for the client at hand), in tab
+    // order, each with its box.
+    std::vector<std::pair<QWidget*, const Box*>> TabStops(TTaxChild& form) const {
+        std::vector<std::pair<QWidget*, const Box*>> stops;
+        for (const Box& box : Form().boxes)
+            for (std::string_view field : {box.field, box.field2}) {
+                if (field.empty()) continue;
+                QWidget* editor = form.EditorOf(field);
+                if (editor != nullptr && editor->isVisible() && editor->isEnabled() &&
+                    (editor->focusPolicy() & Qt::TabFocus) != 0)
+                    stops.emplace_back(editor, &box);
+            }
+        return stops;
+    }
+    // Types `box`'s value into the editor that has the focus, as a person
+    // does, and answers the column it went to.
+    static void TypeInto(QWidget* editor, const Box& box, std::string_view field) {
+        const auto byColumn = kTypedByColumn.find(field);
+        const std::string value = byColumn != kTypedByColumn.end() ? std::string(byColumn->second) : ValueOfKind(box);
+        if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+            // The test's address is domestic: the Foreign box stays clear.
+            if (field != "Foreign") QTest::keyClick(check, Qt::Key_Space);
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+            if (!edit->text().isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+            edit->setCursorPosition(0);
+        }
+        QTest::keyClicks(editor, platform::ui::ToQString(value));
+    }
+};
+
+TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
+    Start();
+    OpenStateLists();
+    const FormDescription& description = Form();
+    const std::string name(description.className);
+    TTaxChild& form = Choose();
+    EXPECT_GT(description.frame.width, 0) << name;
+    EXPECT_EQ(form.size(), QSize(description.frame.width, description.frame.height));
+    shell::testing::ExpectWindowLooksRight(form, "every_form_" + name);
+
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    const std::vector<std::pair<QWidget*, const Box*>> stops = TabStops(form);
+    ASSERT_FALSE(stops.empty()) << name << " has no box to type into";
+    // Tab from each box reaches the next box of the description.
+    std::map<std::string, std::string> typed;
+    stops.front().first->setFocus();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        auto [editor, box] = stops[i];
+        const std::string field = platform::ui::FromQString(editor->objectName()).substr(2);
+        SCOPED_TRACE(name + " " + field);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        TypeInto(editor, *box, field);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        typed[field] = ShownText(editor);
+        if (i + 1 < stops.size()) {
+            // The box after it in the description has the focus now.
+            EXPECT_EQ(QApplication::focusWidget(), stops[i + 1].first)
+                << "Tab went to " << platform::ui::FromQString(QApplication::focusWidget() != nullptr
+                                                                   ? QApplication::focusWidget()->objectName()
+                                                                   : QString());
+            stops[i + 1].first->setFocus();
+        }
+    }
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 1) << name;
+
+    CloseWindows();
+    TTaxChild& again = Choose();
+    for (const auto& [field, text] : typed) {
+        SCOPED_TRACE(name + " " + field);
+        EXPECT_EQ(ShownText(again.EditorOf(field)), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EveryFormWindowTest, ::testing::ValuesIn(CatalogFormTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(forms::ProgramFormCatalog().ByType(info.param)->className);
+                         });
+
+} // namespace
+} // namespace formkit::testing
