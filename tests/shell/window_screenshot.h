@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QString>
@@ -47,6 +48,10 @@ inline void ExpectWindowLooksRight(QWidget& window, std::string_view name) {
     SCOPED_TRACE(std::string(name));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
+    // A timer that fired inside that pass (the status bar's clock and
+    // panes, on a loaded machine) may have posted layout requests the pass
+    // left for the next one: lay out before the picture and the checks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // A run started with a scale factor must really show at that scale.
     if (const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR"); !factor.isEmpty()) {
         EXPECT_DOUBLE_EQ(window.devicePixelRatioF(), factor.toDouble());
