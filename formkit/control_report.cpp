@@ -16,6 +16,7 @@
 #include "report/number_mask.h"
 #include "report/report_context.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <string>
@@ -38,7 +39,7 @@ report::ReportElement* HeaderElement(report::ReportBand& band, std::string_view 
 
 // The page header as the control reports print it: the page number at the
 // top left, the date and time at the top right, 10 points; four centred
-// lines in bold.
+// lines in bold, then the form's own lines, for which the band grows.
 void ArrangeHeader(report::ReportBand& band) {
     if (report::ReportElement* page = HeaderElement(band, "QRSysData2")) {
         page->Left = 0;
@@ -55,16 +56,23 @@ void ArrangeHeader(report::ReportBand& band) {
         when->Alignment = report::TextAlign::Right;
     }
     double top = 0;
-    for (const char* name : {"QRSysData3", "ClientName", "lbClientInformation", "lbSubTitle"}) {
-        report::ReportElement* line = HeaderElement(band, name);
-        if (line == nullptr) continue;
-        line->Left = 120;
-        line->Width = clients::kClientReportBodyWidth - 240;
-        line->Top = top;
-        line->Height = kHeaderLineHeight;
-        line->Font = clients::ClientReportFont(10, true);
+    const auto arrange = [&top](report::ReportElement& line) {
+        line.Left = 120;
+        line.Width = clients::kClientReportBodyWidth - 240;
+        line.Top = top;
+        line.Height = kHeaderLineHeight;
+        line.Font = clients::ClientReportFont(10, true);
         top += kHeaderLineHeight + 1;
+    };
+    for (const char* name : {"QRSysData3", "ClientName", "lbClientInformation", "lbSubTitle"})
+        if (report::ReportElement* line = HeaderElement(band, name)) arrange(*line);
+    bool formLines = false;
+    for (report::ReportElement& element : band.Elements) {
+        if (!element.Name.starts_with(kFormHeaderLineName)) continue;
+        arrange(element);
+        formLines = true;
     }
+    if (formLines) band.Height = std::max(band.Height, top);
 }
 
 // The tax year read as a number; 0 when it is none.
@@ -97,7 +105,7 @@ ControlReport::ControlReport(const ControlReportSources& sources, std::string ti
     report::ReportBand header = FormReportPageHeader(
         headerHeight, FormReportHeaderNames{"ClientName"}, [this] { return title_ + " (" + client_.TaxYear + ")"; },
         [this] { return client_.Name; }, [this] { return platform::TrimStr("Taxpayer ID " + client_.TaxpayerId); },
-        kSortingPreference);
+        kSortingPreference, sources.Form);
     layout::ArrangeHeader(header);
     if (report::ReportElement* subtitle = layout::HeaderElement(header, "lbSubTitle")) {
         subtitle->BeforePrint = [this](report::ReportContext&, report::ElementPrint& print) {

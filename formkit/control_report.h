@@ -53,6 +53,9 @@ struct ControlReportSources {
     // The form's columns by role: a role the form lacks prints nothing
     // (no VOID marker, correction marker, account or W-9 date).
     RoleColumns Roles = {};
+    // The form, whose hooks may add lines to the page header; none: no
+    // such lines. It outlives the report.
+    const FormDescription* Form = nullptr;
 };
 
 class ControlReport {

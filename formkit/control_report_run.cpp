@@ -155,7 +155,7 @@ bool RunControlReport(TTaxChild& window, const ControlReportShow& show) {
     const std::unique_ptr<zod::TZODTable> cursor = run::OpenReportCursor(returns);
     const std::unique_ptr<ControlReport> reportForm = form.controlReport(
         ControlReportSources{services.DataModule.Client(), services.DataModule.Csid(), services.Program, *cursor,
-                             form.roles});
+                             form.roles, &form});
     reportForm->SetTruncateTINs(window.Fields().TruncateReportTINs);
     const std::unique_ptr<report::ReportPrinter> reportPrinter = reportForm->MakePrinter();
     // 7-8.

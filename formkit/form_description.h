@@ -449,6 +449,10 @@ struct RollForwardDialogChoices {
     // The Other box is the transmittal's roll forward, checked (the
     // 1095-C's 1094-C).
     bool transmittalOption = false;
+    // The Other box can be chosen: the form's "Other" box stays behind.
+    bool otherBox = false;
+    // The amounts are not initialized by default.
+    bool keepNumerics = false;
 };
 
 // A value of the client's row that the form's print-and-mail lines carry

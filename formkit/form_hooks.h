@@ -21,6 +21,9 @@
 //                      (tax_child_menus.cpp)
 //   MenuItems          when the window's menus are built (tax_child_menus.cpp)
 //   RollForwardRecord  each return a roll forward adds (roll_forward_run.cpp)
+//   ReportHeader       when a listing's page header is made (the register
+//                      listings, the control report and the state income
+//                      report alike; form_report_header.cpp)
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
 //
 // User-interface thread only, as their callers.
@@ -122,6 +125,9 @@ public:
     // Whether the shared File command `item` is offered at all for the
     // form; false switches it off whatever the menu's rules say.
     virtual bool FileCommandOffered(const FormDescription& /*form*/, FileItem /*item*/) const { return true; }
+    // The lines the form prints in the page header of its listings, each
+    // centred below the client's lines, in the order given.
+    virtual void ReportHeader(const FormDescription& /*form*/, std::vector<std::string>& /*lines*/) const {}
     // The form's own File and Tools items.
     virtual std::span<const FormMenuItem> MenuItems() const { return {}; }
     // A roll forward copied `prior` (the prior year's return) into

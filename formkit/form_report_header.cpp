@@ -5,13 +5,17 @@
 #include "clients/client_master_report_header.h"
 #include "datamodel/program_values.h"
 #include "datamodel/tin_routines.h"
+#include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "engine/access/table.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/variant/variant.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace formkit {
 
@@ -38,7 +42,8 @@ FormReportClient ReadFormReportClient(zod::TZODTable& clients, const datamodel::
 
 report::ReportBand FormReportPageHeader(double height, const FormReportHeaderNames& names,
                                         std::function<std::string()> title, std::function<std::string()> clientName,
-                                        std::function<std::string()> information, std::string_view subtitle) {
+                                        std::function<std::string()> information, std::string_view subtitle,
+                                        const FormDescription* form) {
     using clients::ClientReportFont;
     report::ReportBand band;
     band.Name = "PageHeaderBand1";
@@ -57,6 +62,19 @@ report::ReportBand FormReportPageHeader(double height, const FormReportHeaderNam
     if (!subtitle.empty()) {
         band.Elements.push_back(clients::ClientReportLabel("lbSubTitle", subtitle, 60, 42, 420, 12,
                                                            ClientReportFont(9), report::TextAlign::Center));
+    }
+    std::vector<std::string> formLines;
+    if (form != nullptr && form->hooks != nullptr) form->hooks->ReportHeader(*form, formLines);
+    constexpr double kFormLineHeight = 12;
+    double top = 0;
+    for (const report::ReportElement& element : band.Elements) top = std::max(top, element.Top + element.Height);
+    for (std::size_t i = 0; i < formLines.size(); ++i) {
+        top += 1;
+        band.Elements.push_back(clients::ClientReportLabel(std::string(kFormHeaderLineName) + std::to_string(i + 1),
+                                                           formLines[i], 60, top, 420, kFormLineHeight,
+                                                           ClientReportFont(9), report::TextAlign::Center));
+        top += kFormLineHeight;
+        band.Height += kFormLineHeight + 1;
     }
     return band;
 }

@@ -144,8 +144,8 @@ std::unique_ptr<zod::TZODTable> OpenListingCursor(const zod::TZODTable& windowTa
 }
 
 TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program,
-                           zod::TZODTable& returns, std::string title, const RoleColumns& roles)
-    : roles_(roles), clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
+                           zod::TZODTable& returns, std::string title, const FormDescription& form)
+    : roles_(form.roles), clients_(clients), program_(program), returns_(returns), title_(std::move(title)) {
     using namespace register_report;
     definition_.Page = clients::ClientReportPage();
     definition_.PrintIfEmpty = false;
@@ -157,7 +157,7 @@ TrptRegister::TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValu
     report::ReportBand header = FormReportPageHeader(
         kHeaderHeight, FormReportHeaderNames{"ClientName"},
         [this] { return title_ + " (" + client_.TaxYear + ")"; }, [this] { return client_.Name; },
-        [this] { return platform::TrimStr("Taxpayer ID " + client_.TaxpayerId); }, kSortingPreference);
+        [this] { return platform::TrimStr("Taxpayer ID " + client_.TaxpayerId); }, kSortingPreference, &form);
     definition_.Bands.push_back(std::move(header));
 
     report::ReportBand columns = MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);
@@ -245,9 +245,8 @@ std::string TrptRegister::HashText(int64_t hash) {
 
 
 Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program,
-                                   zod::TZODTable& returns, std::string title, const RoleColumns& roles,
-                                   const RegisterListingTexts& texts)
-    : TrptRegister(clients, program, returns, std::move(title), roles), texts_(texts) {
+                                   zod::TZODTable& returns, std::string title, const FormDescription& form)
+    : TrptRegister(clients, program, returns, std::move(title), form), texts_(form.registerListing) {
     using namespace register_report;
     FindElement(definition_, "lbName")->Text = std::string(texts_.NameCaption);
     FindElement(definition_, "lbStreet")->Text = std::string(texts_.StreetCaption);

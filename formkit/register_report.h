@@ -65,11 +65,12 @@ public:
     // row is found by its Id), the run's values (the active client, the
     // dash preference) and `returns`, the report's data set; all must
     // outlive the object. `title` is the report's title
-    // ("1099-NEC Register Listing"); `roles` names the form's correction
-    // and VOID columns, which make a return's status text ("(G)", "(C)",
-    // "VOID"; none for a role the form lacks).
+    // ("1099-NEC Register Listing"); `form` (which outlives the object
+    // too) names the form's correction and VOID columns by role, which
+    // make a return's status text ("(G)", "(C)", "VOID"; none for a role
+    // the form lacks), and its hooks may add lines to the page header.
     TrptRegister(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
-                 std::string title, const RoleColumns& roles);
+                 std::string title, const FormDescription& form);
     virtual ~TrptRegister();
     TrptRegister(const TrptRegister&) = delete;
     TrptRegister& operator=(const TrptRegister&) = delete;
@@ -129,12 +130,13 @@ public:
     static constexpr std::string_view kTinMatchingFilter = "(BULKTINRESULT > '0') AND (BULKTINRESULT <> '5')";
     static constexpr std::string_view kCfspFilter = "CFSP = ''";
 
-    // As TrptRegister, with the form's own listing texts; `returns` is the
-    // listing's own cursor (OpenListingCursor), which the variants filter.
-    // A return whose VOID column is set adds nothing to the hash; a form
-    // without an account column lists no Account column.
+    // As TrptRegister, with the form's own listing texts (its
+    // registerListing); `returns` is the listing's own cursor
+    // (OpenListingCursor), which the variants filter. A return whose VOID
+    // column is set adds nothing to the hash; a form without an account
+    // column lists no Account column.
     Trpt1099Register(zod::TZODTable& clients, const datamodel::ProgramValues& program, zod::TZODTable& returns,
-                     std::string title, const RoleColumns& roles, const RegisterListingTexts& texts = {});
+                     std::string title, const FormDescription& form);
     // Takes a variant's filter off the listing's cursor.
     ~Trpt1099Register() override;
 

@@ -152,7 +152,7 @@ void RunRegister(TTaxChild& form, RegisterVariant variant, const RegisterReportR
     const TaxChildServices& services = form.Services();
     const std::unique_ptr<zod::TZODTable> cursor = OpenListingCursor(form.ReturnTable());
     Trpt1099Register reportForm(services.DataModule.Client(), services.Program, *cursor, RegisterTitle(form),
-                                form.Description().roles, form.Description().registerListing);
+                                form.Description());
     switch (variant) {
     case RegisterVariant::All:
         break;

@@ -15,9 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
-#include <span>
 #include <utility>
 
 namespace formkit {
@@ -26,18 +23,9 @@ namespace {
 
 using platform::ui::ToQString;
 
-// The forms whose amounts are not initialized by default.
-constexpr std::array<std::string_view, 10> kKeepNumericsForms = {
-    "1098-C", "1099-A", "1099-B", "1099-C", "1099-CAP", "1099-MISC", "1099-S", "3921", "3922", "W-2G"};
-// The forms whose windows offer chOther.
-constexpr std::array<std::string_view, 2> kOtherBoxForms = {"1098", "1098-T"};
 // The average characters of the database label; a longer name shows
 // shortened in the middle (a click shows it in full).
 constexpr int kPathChars = 48;
-
-bool IsOneOf(std::string_view form, std::span<const std::string_view> forms) {
-    return std::find(forms.begin(), forms.end(), form) != forms.end();
-}
 
 // `format` with its first "%s" replaced by `value`.
 std::string FillIn(std::string_view format, std::string_view value) {
@@ -170,13 +158,12 @@ void TqlRollForwardDlg::FormShow() {
         countBlinker_->Start();
         Emphasize(*chZeroNumerics_, false);
     }
-    const std::string form = GetFormName();
     if (withoutVoids_) {
         chZeroNumerics_->setChecked(false);
         SetHelpContext(*chZeroNumerics_, kZeroNumerics1095Help);
         chExcludeVoids_->setChecked(false);
         chExcludeVoids_->setEnabled(false);
-    } else if (IsOneOf(form, kKeepNumericsForms)) {
+    } else if (keepNumerics_) {
         chZeroNumerics_->setChecked(false);
     }
 }
@@ -196,17 +183,16 @@ std::string RollForwardCaption(std::string_view formName, std::string_view clien
 
 std::optional<RollForwardChoices> AskRollForward(const ImportDialogServices& services,
                                                  const RollForwardRequest& request, QWidget* parent) {
-    using namespace roll_forward_dialog;
     TqlRollForwardDlg dialog(services, parent);
     dialog.SetFormName(request.FormName);
     dialog.SetDatabaseFile(request.DatabaseFile);
     dialog.SetReturnCount(request.ReturnCount);
     dialog.SetCaption(RollForwardCaption(request.FormName, request.ClientId));
-    const std::string form = datamodel::TrimStr(request.FormName);
     if (request.Form.withoutVoids) dialog.UseFormWithoutVoids();
+    if (request.Form.keepNumerics) dialog.KeepNumerics();
     if (request.Form.transmittalOption) {
         dialog.UseTransmittalOption();
-    } else if (IsOneOf(form, kOtherBoxForms)) {
+    } else if (request.Form.otherBox) {
         dialog.EnableOther();
     }
     if (dialog.ShowModal() != DialogResult::Ok) return std::nullopt;

@@ -76,7 +76,8 @@ public:
     void SetReturnCount(int64_t count);
     // The window's caption.
     void SetCaption(std::string_view caption);
-    // The 1098 and 1098-T windows: chOther enabled.
+    // A form whose "Other" box may stay behind (RollForwardDialogChoices::
+    // otherBox): chOther enabled.
     void EnableOther();
     // The 1095-C window: chOther enabled, relabelled "Roll forward
     // transmittal 1094-C.", without help of its own, checked.
@@ -85,8 +86,12 @@ public:
     // withoutVoids): the showing clears and disables chExcludeVoids and
     // clears chZeroNumerics, whose help is then the 1095's.
     void UseFormWithoutVoids() noexcept { withoutVoids_ = true; }
+    // A form whose amounts are not initialized by default
+    // (RollForwardDialogChoices::keepNumerics): the showing clears
+    // chZeroNumerics.
+    void KeepNumerics() noexcept { keepNumerics_ = true; }
 
-    // The trimmed text of Label2: the form the per-form rules look at.
+    // The trimmed text of Label2.
     std::string GetFormName() const;
     const std::string& DatabaseFile() const noexcept { return databaseFile_; }
 
@@ -122,6 +127,7 @@ private:
 
     std::string databaseFile_;
     bool withoutVoids_ = false;
+    bool keepNumerics_ = false;
     QLabel* formCaption_ = nullptr;
     QLabel* Label2_ = nullptr;
     QLabel* databaseCaption_ = nullptr;
@@ -152,9 +158,11 @@ std::string RollForwardCaption(std::string_view formName, std::string_view clien
 
 // The whole question of a form window's roll-forward: makes the dialog
 // over `services` (owned by `parent`'s window while shown), fills it in,
-// gives the 1098 and 1098-T windows chOther and a form of
-// request.Form.transmittalOption the transmittal choice, shows it and answers the choices; std::nullopt when
-// the user did not Begin (the import is then abandoned).
+// applies the form's choices (request.Form: chOther for otherBox, the
+// transmittal choice for transmittalOption, the amounts kept for
+// keepNumerics, no voids for withoutVoids), shows it and answers the
+// choices; std::nullopt when the user did not Begin (the import is then
+// abandoned).
 std::optional<RollForwardChoices> AskRollForward(const ImportDialogServices& services,
                                                  const RollForwardRequest& request, QWidget* parent = nullptr);
 

@@ -85,7 +85,7 @@ report::ReportElement Sum(std::string name, const Column& column, std::string_vi
 
 
 TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::ProgramValues& program,
-                                 platform::TDataSet& lines)
+                                 platform::TDataSet& lines, const FormDescription& form)
     : dataModule_(dataModule), program_(program), lines_(lines) {
     using namespace state_income_report;
     definition_.Page = clients::ClientReportPage();
@@ -100,7 +100,8 @@ TrptStateIncome::TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::
         [this] {
             return "Taxpayer ID " + client_.TaxpayerId +
                    (suppressDetails_ ? std::string(kSuppressedSuffix) : std::string());
-        });
+        },
+        {}, &form);
     definition_.Bands.push_back(std::move(header));
 
     report::ReportBand columns = MakeBand("ColumnHeaderBand1", report::BandKind::ColumnHeader, kColumnHeaderHeight);

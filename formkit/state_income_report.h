@@ -42,10 +42,11 @@ public:
     static constexpr std::string_view kIndexName = "IX_STATE";
     static constexpr std::string_view kIndexFields = "State;Recipient;Account";
 
-    // Borrows the data module (the Client table), the run's values and
-    // `lines`, the work table positioned by the caller; all must outlive
-    // the object.
-    TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::ProgramValues& program, platform::TDataSet& lines);
+    // Borrows the data module (the Client table), the run's values,
+    // `lines`, the work table positioned by the caller, and `form`, whose
+    // hooks may add lines to the page header; all must outlive the object.
+    TrptStateIncome(datamodel::TQLDM& dataModule, const datamodel::ProgramValues& program, platform::TDataSet& lines,
+                    const FormDescription& form);
     TrptStateIncome(const TrptStateIncome&) = delete;
     TrptStateIncome& operator=(const TrptStateIncome&) = delete;
 

@@ -154,7 +154,7 @@ bool RunStateIncome(TTaxChild& form, const StateIncomeCommand& command) {
     run::FillReportTable(tables, dialogs, lines);
     zod::TZODTable& work = tables.PointWorkTable(TrptStateIncome::kIndexName);
     // 6. The report.
-    TrptStateIncome reportForm(services.DataModule, services.Program, work);
+    TrptStateIncome reportForm(services.DataModule, services.Program, work, form.Description());
     reportForm.SetTitle(form.FormName() + " " + std::string(TrptStateIncome::kCaption));
     reportForm.SetSuppressDetails(answer == platform::ui::DialogResult::Yes);
     const std::unique_ptr<report::ReportPrinter> printer = reportForm.MakePrinter();

@@ -93,6 +93,18 @@ constexpr formkit::FormDescription WithRollupLocked(formkit::FormDescription for
     return form;
 }
 
+// `form` whose roll forward keeps the amounts by default.
+constexpr formkit::FormDescription KeepingNumerics(formkit::FormDescription form) {
+    form.rollForwardDialog.keepNumerics = true;
+    return form;
+}
+
+// `form` whose roll forward may leave its "Other" box behind.
+constexpr formkit::FormDescription WithOtherBox(formkit::FormDescription form) {
+    form.rollForwardDialog.otherBox = true;
+    return form;
+}
+
 // The ACA forms: no void returns to roll forward, the rollup of File >
 // Import locked; the 1095-C rolls its transmittal forward.
 constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool transmittal) {
@@ -225,7 +237,8 @@ const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recor
                                       .locateGrid = {"Borrower's Name", 25, 20},
                                       .sheetLayout = &kASheet,
                                       .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies,
-                                      .dotMatrixChoices = kForm1099DotMatrix};
+                                      .dotMatrixChoices = kForm1099DotMatrix,
+                                      .rollForwardDialog = {.keepNumerics = true}};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .boxes = kRecipientBoxes,
                                       .roles = kForm1099Roles,
@@ -235,10 +248,11 @@ const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recor
                                       .locateGrid = kRecipientGrid,
                                       .sheetLayout = &kStubSheet,
                                       .gdiCopies = &kBGdiCopies, .laserCopies = &kBLaserCopies,
-                                      .dotMatrixChoices = kForm1099DotMatrix};
-constexpr formkit::FormDescription kCStub = WithFrame(WithCopies(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet), kCGdiCopies, &kCLaserCopies),
+                                      .dotMatrixChoices = kForm1099DotMatrix,
+                                      .rollForwardDialog = {.keepNumerics = true}};
+constexpr formkit::FormDescription kCStub = WithFrame(WithCopies(KeepingNumerics(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet)), kCGdiCopies, &kCLaserCopies),
     kDebtorBoxes, kCTitle);
-constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(Stub(10, "TqlCAP", "shareholder", "P"), kCapGdiCopies, &kCapLaserCopies),
+constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(KeepingNumerics(Stub(10, "TqlCAP", "shareholder", "P")), kCapGdiCopies, &kCapLaserCopies),
     kShareholderBoxes, kCapTitle);
 constexpr formkit::FormDescription kGStub = WithFrame(WithCopies(Stub(11, "TqlG", "recipient", "F"), kGGdiCopies, &kGLaserCopies),
     kRecipientBoxes, kGTitle);
@@ -247,17 +261,18 @@ constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBox
 constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9")), kRGdiCopies, &kRLaserCopies),
     kRecipientBoxes, kRTitle);
 constexpr formkit::FormDescription kSStub =
-    WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet)), kSGdiCopies, &kSLaserCopies),
+    WithFrame(WithCopies(KeepingNumerics(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet))), kSGdiCopies, &kSLaserCopies),
     kTransferorBoxes, kSTitle);
 constexpr formkit::FormDescription kLtcStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies),
     kPolicyholderBoxes, kLtcTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
     kRecipientBoxes, kSaTitle);
-constexpr formkit::FormDescription k1098Stub = WithFrame(WithCopies(Stub(17, "TqlT98", "payer", "3"), k1098GdiCopies, &k1098LaserCopies),
+constexpr formkit::FormDescription k1098Stub = WithFrame(WithCopies(WithOtherBox(Stub(17, "TqlT98", "payer", "3")), k1098GdiCopies, &k1098LaserCopies),
     kPayerBoxes, k1098Title);
 constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
     form.importRollup.vinOptions = true;
+    form.rollForwardDialog.keepNumerics = true;
     return form;
 }(), k1098CGdiCopies, &k1098CLaserCopies),
     kDonorBoxes, k1098CTitle);
@@ -266,11 +281,11 @@ constexpr formkit::FormDescription k1098EStub = WithFrame(WithCopies(Stub(19, "T
 constexpr formkit::FormDescription k1098FStub = WithFrame(WithCopies(WithPrintAndMail(
     WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns}), k1098FGdiCopies, nullptr),
     std::span<const formkit::Box>(kPayerBoxes).first(kPayerBoxes.size() - 1), k1098FTitle);
-constexpr formkit::FormDescription k1098TStub = WithFrame(WithCopies(Stub(21, "TqlT98T", "student", "8"), k1098TGdiCopies, &k1098TLaserCopies),
+constexpr formkit::FormDescription k1098TStub = WithFrame(WithCopies(WithOtherBox(Stub(21, "TqlT98T", "student", "8")), k1098TGdiCopies, &k1098TLaserCopies),
     kStudentBoxes, k1098TTitle);
-constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N"))), k3921GdiCopies, &k3921LaserCopies),
+constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")))), k3921GdiCopies, &k3921LaserCopies),
     kEmployeeBoxes, k3921Title);
-constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z"))), k3922GdiCopies, &k3922LaserCopies),
+constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),
     kEmployeeBoxes, k3922Title);
 constexpr formkit::FormDescription k5498Stub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(24, "Tql5498", "participant", "L")), k5498GdiCopies, &k5498LaserCopies),
     kParticipantBoxes, k5498Title);
@@ -292,7 +307,7 @@ constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
     return form;
 }(), kW2cGdiCopies, &kW2cLaserCopies),
     kEmployeeSsnBoxes, kW2cTitle);
-constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail), kW2gGdiCopies, &kW2gLaserCopies),
+constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
 constexpr formkit::FormDescription k1095BStub =
     WithPersonFrame(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),

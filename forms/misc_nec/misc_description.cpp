@@ -246,6 +246,8 @@ const formkit::FormDescription kMiscDescription{
     .laserCopies = &kMiscLaserCopies,
     .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
+    // Its amounts are not initialized by a roll forward by default.
+    .rollForwardDialog = {.keepNumerics = true},
 };
 
 } // namespace forms::misc_nec

@@ -4,7 +4,7 @@
 // the form's File and Tools items, a roll forward and a text import each
 // reach their hook once per return with that return; what a hook answers
 // (a Verify line, a token's value, a payee field, a File command switched
-// off) is what the shared code uses.
+// off, a line of its listings' page header) is what the shared code uses.
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/table_writers.h"
@@ -13,10 +13,13 @@
 #include "formkit/form_record_tokens.h"
 #include "formkit/form_verify.h"
 #include "formkit/import_run.h"
+#include "formkit/register_report_run.h"
 #include "formkit/roll_forward_run.h"
 #include "formkit/table_return_source.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/text_import_pass.h"
+#include "report/report_printer.h"
+#include "tests/formkit/printed_report_lines.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/written_files.h"
 #include "tests/platform/files/temp_dir.h"
@@ -25,6 +28,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -248,6 +252,31 @@ TEST_F(FormHooksTest, TheFormSwitchesASharedFileCommandOff) {
     opened();
     EXPECT_FALSE(totals.isEnabled());
     EXPECT_TRUE(form->Menus().FileAction(FileItem::PrintForms)->isEnabled());
+}
+
+// The register listing's page header carries the form's line below the
+// client's, above the column captions.
+TEST_F(FormHooksTest, TheFormAddsALineToItsListingsPageHeader) {
+    Start();
+    TTaxChild* form = Open(qytest::kTestFormType);
+    ASSERT_NE(form, nullptr);
+    AddReturn(*form, "ANN", "10.00");
+    Hooks().calls.clear();
+    std::vector<std::string> lines;
+    RunRegister(*form, RegisterVariant::All, [&](report::ReportPrinter& printer) {
+        printer.GenerateAll();
+        lines = PrintedReportLines(printer.Pages());
+    });
+    EXPECT_EQ(CallsOf("ReportHeader"), (std::vector<HookCall>{{"ReportHeader", "", ""}}));
+    const auto at = [&](std::string_view wanted) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(wanted) != std::string::npos; });
+    };
+    const auto header = at(RecordingFormHooks::kReportHeaderLine);
+    ASSERT_NE(header, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(*header, RecordingFormHooks::kReportHeaderLine);
+    EXPECT_LT(at("Taxpayer ID"), header) << ::testing::PrintToString(lines);
+    EXPECT_LT(header, at("Street Address")) << ::testing::PrintToString(lines);
 }
 
 } // namespace

@@ -281,6 +281,46 @@ TEST_F(ImportOptionDialogsTest, RollForwardBoxesFollowTheForm) {
     }
 }
 
+// The dialog follows the form's description, not its name: a form named
+// in no list gets the Other box and keeps its amounts when its choices say
+// so, and Begin answers what shows.
+TEST_F(ImportOptionDialogsTest, RollForwardBoxesFollowTheDescriptionsChoices) {
+    struct Case {
+        const char* name;
+        RollForwardDialogChoices form;
+        bool otherEnabled;
+        bool zeroNumerics;
+    };
+    const Case cases[] = {
+        {"no choice", {}, false, true},
+        {"Other box", {.otherBox = true}, true, true},
+        {"amounts kept", {.keepNumerics = true}, false, false},
+        {"both", {.otherBox = true, .keepNumerics = true}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RollForwardRequest request = Request("1099-NEC", 5);
+        request.FormName = "HOOKED TEST";
+        request.Form = c.form;
+        const auto choices = WhileShown(
+            [&](QWidget& shown) {
+                auto& dialog = dynamic_cast<TqlRollForwardDlg&>(shown);
+                EXPECT_EQ(dialog.OtherBox().isEnabled(), c.otherEnabled);
+                EXPECT_FALSE(dialog.OtherBox().isChecked());
+                EXPECT_EQ(dialog.ZeroNumericsBox().isChecked(), c.zeroNumerics);
+                EXPECT_TRUE(dialog.ExcludeVoidsBox().isEnabled());
+                if (c.otherEnabled && !c.zeroNumerics)
+                    shell::testing::ExpectWindowLooksRight(dialog, "roll_forward_dialog_described_choices");
+                // The Other box, when offered, is the user's to tick.
+                QTest::mouseClick(&dialog.OtherBox(), Qt::LeftButton);
+                QTest::keyClick(&dialog, Qt::Key_Return);
+            },
+            [&] { return AskRollForward(Services(), request); });
+        ASSERT_TRUE(choices.has_value());
+        EXPECT_EQ(*choices, (RollForwardChoices{true, c.zeroNumerics, false, c.otherEnabled}));
+    }
+}
+
 // The user's own choices come back as they were left; Cancel and Escape
 // abandon the import.
 TEST_F(ImportOptionDialogsTest, RollForwardAnswersWhatTheUserChose) {

@@ -1,8 +1,8 @@
 // A hooks object for the test forms that records each call it gets: the
 // hook, the trimmed Name1 of the return it was handed and what else the
 // call says (the field changed, the token asked, the kind of post). Its
-// Verify line, token value, FIRE payee field, File command switched off
-// and menu items are what the tests look for. The record is kept in the
+// Verify line, token value, FIRE payee field, File command switched off,
+// listing header line and menu items are what the tests look for. The record is kept in the
 // object (mutable: a hooks object is constant); a test clears it first.
 //
 // User-interface thread only, as the hooks' callers.
@@ -38,6 +38,8 @@ public:
     static constexpr std::string_view kVerifyLine = "hook line";
     // The payee's second name line the FIRE hook writes.
     static constexpr std::string_view kFireName2 = "BY HOOK";
+    // The line the form adds to its listings' page header.
+    static constexpr std::string_view kReportHeaderLine = "Header line of the hooks";
 
     mutable std::vector<HookCall> calls;
     // The File command the gate switches off; none: every one is offered.
@@ -71,6 +73,10 @@ public:
     }
     bool FileCommandOffered(const formkit::FormDescription&, formkit::FileItem item) const override {
         return item != switchedOff;
+    }
+    void ReportHeader(const formkit::FormDescription&, std::vector<std::string>& lines) const override {
+        Add("ReportHeader", {}, {});
+        lines.emplace_back(kReportHeaderLine);
     }
     std::span<const formkit::FormMenuItem> MenuItems() const override { return kItems; }
     void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
