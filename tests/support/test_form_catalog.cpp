@@ -3,6 +3,7 @@
 
 #include "tests/support/test_detail_form_description.h"
 #include "tests/support/test_form_description.h"
+#include "tests/support/test_road_form_description.h"
 
 #include <array>
 
@@ -11,6 +12,8 @@ namespace {
 
 // Whether a HookedTestForm lives.
 bool hooked = false;
+// Whether a RoadTestForm lives.
+bool road = false;
 
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
@@ -20,7 +23,8 @@ public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
         if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
         if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
-        return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
+        if (formType != kTestBoxesFormType) return nullptr;
+        return road ? &TestRoadFormDescription() : &kTestBoxesFormDescription;
     }
     std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }
 };
@@ -29,6 +33,8 @@ public:
 
 HookedTestForm::HookedTestForm() noexcept { hooked = true; }
 HookedTestForm::~HookedTestForm() { hooked = false; }
+RoadTestForm::RoadTestForm() noexcept { road = true; }
+RoadTestForm::~RoadTestForm() { road = false; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;

@@ -22,4 +22,15 @@ public:
     HookedTestForm& operator=(const HookedTestForm&) = delete;
 };
 
+// While one lives, the catalog answers the road test form
+// (test_road_form_description.h) for the second test form's type. One at
+// a time.
+class RoadTestForm {
+public:
+    RoadTestForm() noexcept;
+    ~RoadTestForm();
+    RoadTestForm(const RoadTestForm&) = delete;
+    RoadTestForm& operator=(const RoadTestForm&) = delete;
+};
+
 } // namespace qytest
