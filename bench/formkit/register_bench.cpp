@@ -15,7 +15,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/register_report.h"
-#include "forms/common/form1099_roles.h"
+#include "forms/catalog/program_form_catalog.h"
 #include "platform/dataset/field.h"
 #include "platform/print/print_document.h"
 #include "report/generated_page.h"
@@ -79,7 +79,8 @@ void BM_NecRegisterBesideDirectDrawing(benchmark::State& state) {
     returns.Open();
     datamodel::ProgramValues program;
     program.ActiveClientID = "BENCH";
-    formkit::Trpt1099Register reportForm(clients, program, returns, "1099-NEC Register Listing", forms::kForm1099Roles);
+    formkit::Trpt1099Register reportForm(clients, program, returns, "1099-NEC Register Listing",
+                                        *forms::ProgramFormCatalog().ByType(1));
 
     // The peer's input: the pages of one generation, drawn as plain texts.
     const std::unique_ptr<report::ReportPrinter> sample = reportForm.MakePrinter();
