@@ -28,6 +28,13 @@ QColor FormBoxQColor(uint32_t color) {
 
 } // namespace
 
+platform::ui::FontChoice FormBoxCaptionFont(platform::ui::FontChoice font) {
+    font.Name = "Arial";
+    font.Size = kFormBoxCaptionPoints;
+    font.Color = static_cast<uint32_t>(kColorRed);
+    return font;
+}
+
 QWidget* MakeFormBox(QWidget& parent, std::string_view objectName, std::string_view caption) {
     auto* box = new TTaxPanel(&parent);
     box->setObjectName(platform::ui::ToQString(objectName));
@@ -35,11 +42,7 @@ QWidget* MakeFormBox(QWidget& parent, std::string_view objectName, std::string_v
     box->SetBorderColor(kColorBlack);
     box->SetHorzTextOffset(2);
     box->SetVertTextOffset(-1);
-    platform::ui::FontChoice font = box->Font();
-    font.Name = "Arial";
-    font.Size = kFormBoxCaptionPoints;
-    font.Color = static_cast<uint32_t>(kColorRed);
-    box->SetFont(font);
+    box->SetFont(FormBoxCaptionFont(box->Font()));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(3, kFormBoxCaptionRoom, 3, 1);
     layout->setSpacing(0);

@@ -8,6 +8,8 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "platform/ui/dialogs.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -22,6 +24,9 @@ inline const QColor kBoxCaptionRed{255, 0, 0};
 inline const QColor kBoxCaptionMaroon{128, 0, 0};
 inline const QColor kBoxCaptionBlack{0, 0, 0};
 inline const QColor kBoxCaptionGrey{128, 128, 128};
+
+// The font a box paints its caption in: `font` in small red Arial.
+platform::ui::FontChoice FormBoxCaptionFont(platform::ui::FontChoice font = {});
 
 // Makes an empty box captioned `caption` (red) under `parent`, named
 // `objectName`; the caller puts the box's editor into it with

@@ -9,6 +9,7 @@
 #include "forms/common/form1099_roles.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/fire_fields.h"
+#include "formkit/form_description_faults.h"
 #include "platform/base/format.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
@@ -197,6 +198,20 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
     }
 }
 
+// The columns of the text import, the second address block and the
+// further boxes are columns of the tables they are read from, check-box
+// pairs name each other, and each box's caption fits its box at display
+// scale 1 and 1.5.
+TEST(FormCatalog, EveryDescriptionNamesItsImportAddressAndClientColumnsAndFitsItsCaptions) {
+    for (const FormDescription* form : forms::ProgramFormCatalog().All()) {
+        const datamodel::TFormTypeInfo* info = datamodel::FormTypeByNumber(form->formType);
+        ASSERT_NE(info, nullptr);
+        SCOPED_TRACE(std::string(info->FormName));
+        EXPECT_EQ(DescriptionColumnFaults(*form), std::vector<std::string>());
+        for (const double scale : {1.0, 1.5}) EXPECT_EQ(CaptionsCutAt(*form, scale), std::vector<std::string>()) << scale;
+    }
+}
+
 TEST(FormCatalog, TheCellCheckFindsOverlappingBoxes) {
     // Two boxes: rows, columns in pixels and the tax years that show them.
     struct Case {
@@ -233,7 +248,8 @@ bool FireFieldsMeet(const FireField& a, const FireField& b) {
 
 // What is wrong with the FIRE list of a form whose type of return is
 // `code`: a field outside 544-748, two fields sharing a position, an
-// indicator without columns or characters, an amount code the type of
+// indicator without columns or characters, a date not 8 or an amount not
+// 12 characters wide, an amount code the type of
 // return does not carry in the code's years, or one given twice.
 std::vector<std::string> FireListProblems(std::string_view code, std::span<const FireAmount> amounts,
                                           std::span<const FireField> fields) {
@@ -245,6 +261,11 @@ std::vector<std::string> FireListProblems(std::string_view code, std::span<const
             problems.push_back(platform::Format("%d-%d outside 544-748", f.at, last));
         if (f.kind == FireFieldKind::Indicator && (f.width != 1 || f.columns[0].empty() || f.choices.empty()))
             problems.push_back(platform::Format("indicator at %d incomplete", f.at));
+        // A date is written "YYYYMMDD", an amount in the 12-wide money format.
+        if (f.kind == FireFieldKind::Date && f.width != 8)
+            problems.push_back(platform::Format("date at %d not 8 wide", f.at));
+        if (f.kind == FireFieldKind::Amount && f.width != 12)
+            problems.push_back(platform::Format("amount at %d not 12 wide", f.at));
         for (std::size_t j = i + 1; j < fields.size(); ++j) {
             const FireField& g = fields[j];
             if (FireFieldsMeet(f, g) && f.at <= g.at + g.width - 1 && g.at <= last)
@@ -341,6 +362,11 @@ TEST(FormCatalog, TheFireListCheckFindsMisplacedFieldsAndCodes) {
          {"637 and 687 overlap"}},
         {"indicator without characters", "4", {}, {{.kind = K::Indicator, .at = 547, .columns = {"F"}}},
          {"indicator at 547 incomplete"}},
+        {"a date and a local tax of other widths", "4", {},
+         {{.kind = K::Date, .at = 548, .width = 6, .columns = {"D"}},
+          {.kind = K::Amount, .at = 560, .width = 11, .columns = {"L"}},
+          {.kind = K::Amount, .at = 572, .width = 12, .columns = {"M"}}},
+         {"date at 548 not 8 wide", "amount at 560 not 12 wide"}},
         {"amount code the form lacks", "4", {{'2', "B"}, {'3', "X"}}, {}, {"amount code 3 not of 2024"}},
         {"amount code twice", "NE", {{'1', "N"}, {'1', "M"}}, {}, {"amount code 1 twice"}},
         {"a code of earlier years only", "A", {{'G', "N", 0, 2019}, {'G', "N", 2021, 0}}, {},
