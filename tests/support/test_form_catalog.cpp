@@ -11,6 +11,8 @@ namespace {
 
 // Whether a HookedTestForm lives.
 bool hooked = false;
+// The variant a SubstitutedTestForm names; nullptr: none lives.
+const formkit::FormDescription* substitute = nullptr;
 
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
@@ -18,7 +20,10 @@ constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
-        if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
+        if (formType == kTestFormType) {
+            if (substitute != nullptr) return substitute;
+            return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
+        }
         if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
         return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
@@ -29,6 +34,9 @@ public:
 
 HookedTestForm::HookedTestForm() noexcept { hooked = true; }
 HookedTestForm::~HookedTestForm() { hooked = false; }
+
+SubstitutedTestForm::SubstitutedTestForm(const formkit::FormDescription& form) noexcept { substitute = &form; }
+SubstitutedTestForm::~SubstitutedTestForm() { substitute = nullptr; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;
