@@ -10,6 +10,7 @@
 // How a form window uses it:
 //   TGDIDlg dlg(services, client, window);
 //   dlg.SetTagOnCopy2(...);        // 1099-MISC, 1099-NEC
+//   dlg.SetAccountColumn(description.roles.account);
 //   dlg.SetTerritoryCode(...);     // W-2
 //   dlg.SetPrinterInfo(info);      // before SetupForForm (1095 "Save to PDF")
 //   dlg.SetSingleRecord(counter);
@@ -213,6 +214,10 @@ public:
     // PrefTruncateSSN; the tax year text. `copies` must outlive the
     // dialog.
     void SetupForForm(std::string_view formName, const GdiFormCopies& copies);
+    // The column of the recipient's account number (the form's account
+    // role); "" when the form has none: the PDF options then offer no
+    // naming by account.
+    void SetAccountColumn(std::string_view column) { accountColumn_ = std::string(column); }
     // Whether the form's table can be modified (Mark as printed).
     void SetCanMarkPrinted(bool flag);
     bool CanMarkPrinted() const noexcept { return canMarkPrinted_; }
@@ -460,6 +465,7 @@ private:
     std::string copyLabel_;
     std::vector<std::string> overlayList_;
     std::string pdfNameField_;
+    std::string accountColumn_;
     std::string taxYearText_;
     int32_t singleRecordCounter_ = 0;
     float copyARowOffset_ = 0.0F;

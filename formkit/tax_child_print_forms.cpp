@@ -154,6 +154,7 @@ void TTaxChild::PrintFormsCommand() {
     };
     TGDIDlg dialog(dialogServices, std::move(clientInfo), this);
     dialog.SetTagOnCopy2(ReturnFlag(client, "SuppressInstructionsA"));
+    dialog.SetAccountColumn(form_.roles.account);
     dialog.SetPrinterInfo(info);
     dialog.SetSingleRecord(fields_.SelectedCounter);
     fields_.SelectedCounter = 0;

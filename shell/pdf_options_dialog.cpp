@@ -34,7 +34,7 @@ struct PdfNamingRow {
 
 constexpr std::array<PdfNamingRow, kPdfNamingCount> kPdfNamingRows{{
     {"rbTIN", "Taxpayer identification number", "TIN"},
-    {"rbAccount", "Recipient's Account number", "Account"},
+    {"rbAccount", "Recipient's Account number", {}}, // the form's account column
     {"rbControl", "Recipient's Control number", "Control"},
     {"rbEncrypted", "Encrypted PDF", "RGuid"},
     {"rbKIOSK", "PDFS for KIOSK", "Kiosk"},
@@ -55,15 +55,14 @@ void PdfSetUnchecked(QRadioButton& button) {
 
 } // namespace
 
-bool PdfNamingOffered(std::string_view formName, PdfNaming naming) {
+bool PdfNamingOffered(std::string_view formName, std::string_view accountColumn, PdfNaming naming) {
     const bool w2OrAca = formName == "W-2" || formName == "1095-C";
     switch (naming) {
     case PdfNaming::TIN:
     case PdfNaming::Encrypted:
         return true;
     case PdfNaming::Account:
-        return !w2OrAca && formName != "1095-B" && formName != "1098-C" && formName != "W-2G" &&
-               formName != kPdfW2cFormName;
+        return !accountColumn.empty();
     case PdfNaming::Control:
         return w2OrAca || formName == "1095-B";
     case PdfNaming::Kiosk:
@@ -133,14 +132,15 @@ void TfmPDFOptions::BuildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TfmPDFOptions::SetFormName(std::string_view formName) {
+void TfmPDFOptions::SetFormName(std::string_view formName, std::string_view accountColumn) {
     formName_ = std::string(formName);
+    accountColumn_ = std::string(accountColumn);
     setWindowTitle(platform::ui::ToQString(formName_ + " - " + std::string(kCaption)));
     chCombine_->setChecked(true);
     chSingleFile_->setChecked(false);
     for (size_t i = 0; i < kPdfNamingCount; ++i) {
         PdfSetUnchecked(*choices_[i]);
-        choices_[i]->setEnabled(PdfNamingOffered(formName_, static_cast<PdfNaming>(i)));
+        choices_[i]->setEnabled(PdfNamingOffered(formName_, accountColumn_, static_cast<PdfNaming>(i)));
     }
     bOK_->setEnabled(false);
 }
@@ -170,6 +170,8 @@ void TfmPDFOptions::GetFileNameField(std::string& fieldName) const {
         if (!choices_[i]->isChecked()) continue;
         if (static_cast<PdfNaming>(i) == PdfNaming::TIN && formName_ == kPdfW2cFormName)
             fieldName = kPdfW2cTinField;
+        else if (static_cast<PdfNaming>(i) == PdfNaming::Account)
+            fieldName = accountColumn_;
         else
             fieldName = kPdfNamingRows[i].FieldName;
         return;
@@ -198,7 +200,7 @@ void TfmPDFOptions::SingleFileClick() {
     const bool single = chSingleFile_->isChecked();
     for (QRadioButton* button : choices_) button->setEnabled(!single);
     chCombine_->setEnabled(!single);
-    if (!single) SetFormName(formName_);
+    if (!single) SetFormName(formName_, accountColumn_);
 }
 
 void TfmPDFOptions::HelpClick() {

@@ -3,8 +3,9 @@
 // one PDF, whether a recipient's returns share one PDF, and by which field
 // of the return each PDF file is named (taxpayer identification number,
 // account number, control number, an encrypted file per recipient, or the
-// kiosk and DRAV/DRAH names of the W-2 and 1095-C windows). Which naming
-// choices a form offers depends on its name (SetFormName).
+// kiosk and DRAV/DRAH names of the W-2 and 1095-C windows). The account
+// choice follows the form's account column; the other choices depend on
+// the form's name (SetFormName).
 //
 // The program makes it once at start and keeps it; SetFormName resets it
 // for each use, ShowModal asks, and the print dialog then reads the check
@@ -65,12 +66,14 @@ public:
     TfmPDFOptions(const TfmPDFOptions&) = delete;
     TfmPDFOptions& operator=(const TfmPDFOptions&) = delete;
 
-    // Resets the dialog for form `formName` ("W-2", "1099-MISC", ...): the
-    // caption becomes formName + " - PDF Output Options", "Write all of a
-    // recipient's returns" is ticked and "Write the entire file" cleared,
-    // no naming choice is checked, the choices the form offers are enabled
-    // and the others disabled, and OK is disabled.
-    void SetFormName(std::string_view formName);
+    // Resets the dialog for form `formName` ("W-2", "1099-MISC", ...),
+    // whose recipient's account number is in column `accountColumn` (""
+    // when the form has none: no account choice): the caption becomes
+    // formName + " - PDF Output Options", "Write all of a recipient's
+    // returns" is ticked and "Write the entire file" cleared, no naming
+    // choice is checked, the choices the form offers are enabled and the
+    // others disabled, and OK is disabled.
+    void SetFormName(std::string_view formName, std::string_view accountColumn);
     const std::string& FormName() const noexcept { return formName_; }
     // Replaces what the Help button knows of the help file.
     void SetHelp(PdfOptionsHelp helpSource) { helpSource_ = std::move(helpSource); }
@@ -80,7 +83,8 @@ public:
     platform::ui::DialogResult ShowModal();
 
     // The field by which the checked choice names each file: "TIN" ("SSN"
-    // for the W-2C), "Account", "Control", "RGuid", "Kiosk" or "DRAV".
+    // for the W-2C), the form's account column, "Control", "RGuid",
+    // "Kiosk" or "DRAV".
     // `fieldName` is left as it was when no choice is checked.
     void GetFileNameField(std::string& fieldName) const;
 
@@ -122,6 +126,7 @@ private:
     platform::ui::HelpViewer& help_;
     PdfOptionsHelp helpSource_;
     std::string formName_;
+    std::string accountColumn_;
 
     std::array<QRadioButton*, kPdfNamingCount> choices_{};
     QCheckBox* chSingleFile_ = nullptr;
@@ -132,8 +137,8 @@ private:
     QPushButton* bHelp_ = nullptr;
 };
 
-// Whether form `formName` offers `naming` (the table the dialog enables its
-// choices by).
-bool PdfNamingOffered(std::string_view formName, PdfNaming naming);
+// Whether form `formName`, whose account number is in `accountColumn` (""
+// none), offers `naming` (what the dialog enables its choices by).
+bool PdfNamingOffered(std::string_view formName, std::string_view accountColumn, PdfNaming naming);
 
 } // namespace shell

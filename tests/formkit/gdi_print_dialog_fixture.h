@@ -112,8 +112,16 @@ protected:
         return kNone;
     }
 
-    // The dialog as a form window makes it for `form` (its copies from the
-    // catalog's description), on `printer`, not yet shown.
+    // The account column of `form` as the catalog describes it; "" for a
+    // form it lacks or whose description names none.
+    static std::string_view AccountColumnOf(std::string_view form) {
+        const FormDescription* description = FixtureFormCatalog().ByType(datamodel::FindFormTypeByName(form));
+        return description != nullptr ? description->roles.account : std::string_view();
+    }
+
+    // The dialog as a form window makes it for `form` (its copies and
+    // account column from the catalog's description), on `printer`, not
+    // yet shown.
     TGDIDlg& Make(std::string_view form, std::string_view printer = kLaserPrinter, bool canMarkPrinted = true) {
         return Make(form, CopiesOf(form), printer, canMarkPrinted);
     }
@@ -130,6 +138,7 @@ protected:
         dialog_->SetPrinterInfo(info);
         dialog_->SetTerritoryCode(territory_);
         dialog_->SetTagOnCopy2(tagOnCopy2_);
+        dialog_->SetAccountColumn(AccountColumnOf(form));
         dialog_->SetupForForm(form, copies);
         dialog_->SetCanMarkPrinted(canMarkPrinted);
         return *dialog_;

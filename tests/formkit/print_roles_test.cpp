@@ -6,18 +6,24 @@
 // though its table has the 1099 columns); the state ID number of the
 // dot-matrix and preprinted copies over state lines of two and four parts;
 // the dot-matrix form's correction zeros and the alignment sample's VOID
-// mark.
+// mark; the image tokens of a form whose CORR (G) and account are other
+// columns of its table.
 #include "clients/report_memory_table.h"
 #include "formkit/dot_matrix_job.h"
+#include "formkit/form_record_tokens.h"
+#include "formkit/gdi_print_dialog.h"
 #include "formkit/mark_printed.h"
 #include "formkit/preprinted_drawer.h"
 #include "formkit/print_selected.h"
 #include "formkit/register_report_run.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field_type.h"
+#include "shell/ltc_option_dialog.h"
+#include "shell/pdf_options_dialog.h"
 #include "tests/formkit/generic_printer_job_fixture.h"
 #include "tests/formkit/printed_report_lines.h"
 #include "tests/formkit/register_listing_fixture.h"
+#include "tests/support/test_form_catalog.h"
 #include "tests/support/test_form_description.h"
 
 #include <algorithm>
@@ -77,6 +83,56 @@ TEST_F(PrintRolesTest, TheRegisterOfAFormWithoutRolesLeavesOutMarksAndAccounts) 
     }
     // No return is void, so both TINs count: 412345678 + 512345679.
     EXPECT_TRUE(ListingHasLine(lines, "Hash of Taxpayer ID: | 924691357")) << ::testing::PrintToString(lines);
+}
+
+// The test form with its CORR (G) on the table's CORR (C) column and its
+// account number in the e-mail column.
+// Made on first use, after the test form it copies.
+const FormDescription& OtherRoleColumnsForm() {
+    static const FormDescription form = [] {
+        FormDescription changed = qytest::kTestFormDescription;
+        changed.roles.correctedG = "CorrectedC";
+        changed.roles.account = "Email";
+        return changed;
+    }();
+    return form;
+}
+
+TEST_F(PrintRolesTest, TheImageTokensReadTheFormsRoleColumns) {
+    const qytest::SubstitutedTestForm substituted(OtherRoleColumnsForm());
+    TTaxChild& form = OpenWithReturns(kFormNEC, kListingNecTable,
+                                      {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"},
+                                        {"Street", "1 MAIN ST"}, {"Account", "OLD-ACCT"}, {"CorrectedG", "False"},
+                                        {"CorrectedC", "True"}, {"Email", "ROLE-ACCT-7"}}});
+    ASSERT_EQ(&form.Description(), &OtherRoleColumnsForm());
+
+    shell::TfmPDFOptions pdfOptions(dialogs_, services_.help, shell::PdfOptionsHelp{});
+    shell::TfmLTCOption ltcOption(dialogs_, services_.screen);
+    std::string pdfFolder;
+    const GdiPrintServices dialogServices{
+        .Dialogs = dialogs_,
+        .Clock = clock_,
+        .Help = services_.help,
+        .Screen = services_.screen,
+        .Settings = *store_,
+        .MainWindow = *window_,
+        .Program = program_,
+        .PdfOptions = pdfOptions,
+        .LtcOption = ltcOption,
+        .SelectedPdfFolder = pdfFolder,
+        .SetExplorerFolder = {},
+        .LoadIndicia = {},
+        .MissingFonts = [] { return std::vector<platform::print::PrintFontFamily>{}; },
+        .HelpSource = {},
+    };
+    TGDIDlg dialog(dialogServices, GdiClientInfo{kClient, "ACME PAYROLL", "", "", "2024", ""}, &form);
+    const TokenValues tokens = FormRecordTokens(form, dialog);
+    CommonTokenValues corrected;
+    corrected.CorrectedG = true;
+    EXPECT_EQ(tokens("~C"), CommonTokenValue(corrected, "~C"));
+    EXPECT_EQ(tokens("~OA"), "ROLE-ACCT-7");
+
+    dialogs_.Verify();
 }
 
 // A table of its own whose printed column is PrintedW2 beside a column

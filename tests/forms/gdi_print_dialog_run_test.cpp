@@ -343,7 +343,7 @@ TEST_F(GdiPrintRunTest, DecliningAPdfQuestionCancelsTheJob) {
                 options.CancelButton().click();
                 return;
             }
-            options.Choice(shell::PdfNaming::Account).click();
+            options.Choice(shell::PdfNaming::TIN).click();
             options.OkButton().click();
         });
         if (c.optionsOk)

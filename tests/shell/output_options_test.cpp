@@ -53,10 +53,11 @@ class PdfOptionsTest : public ::testing::Test {
 protected:
     ~PdfOptionsTest() override { EXPECT_NO_THROW(dialogs_.Verify()); }
 
-    // The dialog set up for `formName` and shown without waiting, so that
-    // the test can click in it.
-    void ShowFor(const std::string& formName) {
-        dialog_.SetFormName(formName);
+    // The dialog set up for `formName` with its account column
+    // `accountColumn` and shown without waiting, so that the test can click
+    // in it.
+    void ShowFor(const std::string& formName, std::string_view accountColumn = {}) {
+        dialog_.SetFormName(formName, accountColumn);
         dialog_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
     }
@@ -100,23 +101,29 @@ TEST_F(PdfOptionsTest, LooksAsCreated) {
 }
 
 TEST_F(PdfOptionsTest, EachFormOffersItsNamingChoices) {
+    // The account choice follows the form's account column, whatever its
+    // name.
     struct Case {
         const char* formName;
+        const char* accountColumn;
         std::vector<bool> enabled; // TIN, Account, Control, Encrypted, Kiosk, DRAV
     };
     const std::vector<Case> cases = {
-        {"1099-MISC", {true, true, false, true, false, false}},
-        {"1099-LTC", {true, true, false, true, false, false}},
-        {"1098-C", {true, false, false, true, false, false}},
-        {"W-2G", {true, false, false, true, false, false}},
-        {"W-2C", {true, false, false, true, false, false}},
-        {"1095-B", {true, false, true, true, false, false}},
-        {"W-2", {true, false, true, true, true, true}},
-        {"1095-C", {true, false, true, true, true, true}},
+        {"1099-MISC", "Account", {true, true, false, true, false, false}},
+        {"1099-LTC", "Account", {true, true, false, true, false, false}},
+        {"1099-MISC", "", {true, false, false, true, false, false}},
+        {"1099-R", "", {true, false, false, true, false, false}},
+        {"1098-C", "", {true, false, false, true, false, false}},
+        {"W-2G", "", {true, false, false, true, false, false}},
+        {"W-2C", "", {true, false, false, true, false, false}},
+        {"1095-B", "", {true, false, true, true, false, false}},
+        {"W-2", "", {true, false, true, true, true, true}},
+        {"W-2", "EmployeeAccount", {true, true, true, true, true, true}},
+        {"1095-C", "", {true, false, true, true, true, true}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.formName);
-        ShowFor(c.formName);
+        SCOPED_TRACE(std::string(c.formName) + " account column '" + c.accountColumn + "'");
+        ShowFor(c.formName, c.accountColumn);
         EXPECT_EQ(EnabledChoices(), c.enabled);
         EXPECT_EQ(dialog_.windowTitle(), platform::ui::ToQString(std::string(c.formName) + " - PDF Output Options"));
         EXPECT_FALSE(AnyChoiceChecked());
@@ -132,18 +139,24 @@ TEST_F(PdfOptionsTest, EachFormOffersItsNamingChoices) {
 TEST_F(PdfOptionsTest, EachChoiceNamesFilesByItsField) {
     struct Case {
         const char* formName;
+        const char* accountColumn;
         PdfNaming naming;
         const char* field;
     };
     const std::vector<Case> cases = {
-        {"W-2C", PdfNaming::TIN, "SSN"},          {"W-2", PdfNaming::TIN, "TIN"},
-        {"1099-NEC", PdfNaming::TIN, "TIN"},      {"1099-NEC", PdfNaming::Account, "Account"},
-        {"1095-B", PdfNaming::Control, "Control"}, {"W-2C", PdfNaming::Encrypted, "RGuid"},
-        {"W-2", PdfNaming::Kiosk, "Kiosk"},        {"1095-C", PdfNaming::DRAV, "DRAV"},
+        {"W-2C", "", PdfNaming::TIN, "SSN"},
+        {"W-2", "", PdfNaming::TIN, "TIN"},
+        {"1099-NEC", "Account", PdfNaming::TIN, "TIN"},
+        {"1099-NEC", "Account", PdfNaming::Account, "Account"},
+        {"1099-R", "AcctNumber", PdfNaming::Account, "AcctNumber"},
+        {"1095-B", "", PdfNaming::Control, "Control"},
+        {"W-2C", "", PdfNaming::Encrypted, "RGuid"},
+        {"W-2", "", PdfNaming::Kiosk, "Kiosk"},
+        {"1095-C", "", PdfNaming::DRAV, "DRAV"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.formName) + " " + c.field);
-        ShowFor(c.formName);
+        ShowFor(c.formName, c.accountColumn);
         OutputClick(dialog_.Choice(c.naming));
         EXPECT_TRUE(dialog_.OkButton().isEnabled());
         std::string field = "unchanged";
@@ -160,7 +173,7 @@ TEST_F(PdfOptionsTest, WithoutAChoiceTheFieldNameStaysAsItWas) {
 }
 
 TEST_F(PdfOptionsTest, EncryptedFilesCannotBeCombinedUntilAnotherChoiceIsMade) {
-    ShowFor("1099-MISC");
+    ShowFor("1099-MISC", "Account");
     OutputClick(dialog_.Choice(PdfNaming::Encrypted));
     EXPECT_FALSE(dialog_.Combine().isChecked());
     EXPECT_FALSE(dialog_.SingleFile().isChecked());
@@ -226,7 +239,7 @@ TEST_F(PdfOptionsTest, ShownModallyItBeepsAndAnswersTheButtonPressed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_.SetFormName("W-2");
+        dialog_.SetFormName("W-2", {});
         const size_t beepsBefore = dialogs_.Beeps().size();
         bool answered = false;
         qytest::AnswerNextModal([&](QWidget* shown) {
@@ -355,7 +368,7 @@ TEST(OutputOptionsScreenshotTest, PdfOptionsAndLtcAddressee) {
     platform::ui::RecordingHelpViewer help;
     {
         TfmPDFOptions dialog(dialogs, help, PdfOptionsHelp{});
-        dialog.SetFormName("W-2");
+        dialog.SetFormName("W-2", {});
         dialog.show();
         testing::ExpectWindowLooksRight(dialog, "pdf_output_options");
     }

@@ -14,6 +14,8 @@ namespace {
 bool hooked = false;
 // Whether a RoadTestForm lives.
 bool road = false;
+// The variant a SubstitutedTestForm names; nullptr: none lives.
+const formkit::FormDescription* substitute = nullptr;
 
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
@@ -21,7 +23,10 @@ constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
 class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
-        if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
+        if (formType == kTestFormType) {
+            if (substitute != nullptr) return substitute;
+            return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
+        }
         if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
         if (formType != kTestBoxesFormType) return nullptr;
         return road ? &TestRoadFormDescription() : &kTestBoxesFormDescription;
@@ -35,6 +40,9 @@ HookedTestForm::HookedTestForm() noexcept { hooked = true; }
 HookedTestForm::~HookedTestForm() { hooked = false; }
 RoadTestForm::RoadTestForm() noexcept { road = true; }
 RoadTestForm::~RoadTestForm() { road = false; }
+
+SubstitutedTestForm::SubstitutedTestForm(const formkit::FormDescription& form) noexcept { substitute = &form; }
+SubstitutedTestForm::~SubstitutedTestForm() { substitute = nullptr; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;

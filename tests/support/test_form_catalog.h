@@ -33,4 +33,15 @@ public:
     RoadTestForm& operator=(const RoadTestForm&) = delete;
 };
 
+// While one lives, the catalog answers `form` for the test form's type (a
+// variant of the test form over its table); it wins over HookedTestForm.
+// `form` must outlive it. One at a time.
+class SubstitutedTestForm {
+public:
+    explicit SubstitutedTestForm(const formkit::FormDescription& form) noexcept;
+    ~SubstitutedTestForm();
+    SubstitutedTestForm(const SubstitutedTestForm&) = delete;
+    SubstitutedTestForm& operator=(const SubstitutedTestForm&) = delete;
+};
+
 } // namespace qytest
