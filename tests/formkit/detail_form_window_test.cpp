@@ -26,6 +26,8 @@
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/support/test_detail_form_description.h"
+#include "tests/support/test_form_catalog.h"
+#include "tests/support/written_files.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -233,6 +235,31 @@ TEST_F(DetailFormTest, TheGridFollowsTheReturnAndARowTypedJoinsIt) {
     EXPECT_EQ(GridOf(form).Table().State(), platform::dsEdit);
 }
 
+TEST_F(DetailFormTest, AReturnKeyedByAnyColumnGetsItsKeyAtInsertAndItsRows) {
+    const qytest::DetailTestFormKeyedByRecordId keyedByRecordId;
+    Start();
+    TTaxChild& form = OpenForm(false);
+    Click("sbNewRecipient");
+    for (const auto& [column, text] : std::vector<std::pair<std::string, std::string>>{
+             {"TIN", "111223333"}, {"FirstName", "KAY"}, {"LastName", "KILO"}}) {
+        QWidget* editor = form.EditorOf(column);
+        ASSERT_NE(editor, nullptr) << column;
+        editor->setFocus();
+        QTest::keyClicks(editor, platform::ui::ToQString(text));
+    }
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    const std::string key = form.GetDataSet().FieldByName("CorrectedRecordID").AsString();
+    EXPECT_EQ(key.size(), 32u) << key;
+    EXPECT_EQ(key.find_first_not_of("0123456789ABCDEF"), std::string::npos) << key;
+
+    ClickInGrid(form, "bDetailInsert");
+    TypeInCell(form, "KIT", Qt::Key_Tab);
+    TypeInCell(form, "KILO", Qt::Key_Return);
+    GridOf(form).PostPending();
+    EXPECT_EQ(StoredRows(kDetails), (Rows{{key, "KIT", "KILO"}}));
+}
+
 TEST_F(DetailFormTest, ALockedFormLocksTheGrid) {
     Start();
     avi_ = std::make_unique<clients::TRollForwardAvi>(dialogs_);
@@ -304,6 +331,30 @@ TEST_F(DetailFormTest, ABackupRestoredGivesTheSameRowsUnderTheSameReturns) {
     EXPECT_EQ(StoredRows(kDetails), expected);
     QTest::mouseClick(&Button("sbFirst"), Qt::LeftButton);
     EXPECT_EQ(Shown(form), (std::vector<std::string>{"AMY", "ART"}));
+}
+
+TEST_F(DetailFormTest, ABackupTakenWhileARowIsTypedCarriesIt) {
+    TTaxChild& form = OpenWithRows();
+    program_.ClientFilePrefix = "RA2024_ACME_";
+    const std::string folder = AppFolder() + "/CLIENTBACKUP";
+    std::filesystem::create_directories(folder);
+    program_.PrefClientBackupFolder = folder;
+    ClickInGrid(form, "bDetailInsert");
+    TypeInCell(form, "CAL", Qt::Key_Tab);
+    TypeInCell(form, "CHARLIE", Qt::Key_Return);
+    ASSERT_NE(GridOf(form).Table().State(), platform::dsBrowse) << "the row is still being typed";
+
+    dialogs_.ExpectFolder("Backup 1095-C", folder, folder);
+    ExpectClosing(clients::RollForwardKind::ClientBackup, 2, 1);
+    ExpectClosing(clients::RollForwardKind::ClientBackup, 5, 0);
+    // Its shortcut, which leaves the cell editor open.
+    QAction* backup = form.Menus().File->findChild<QAction*>(QStringLiteral("muMainFileBackup"));
+    ASSERT_NE(backup, nullptr);
+    backup->trigger();
+    QCoreApplication::processEvents();
+    const std::string rows = qytest::ReadFileBytes(folder + "/RA2024_ACME_1095-C.5CD");
+    EXPECT_NE(rows.find("CHARLIE"), std::string::npos) << rows;
+    EXPECT_EQ(GridOf(form).Table().State(), platform::dsBrowse);
 }
 
 TEST_F(DetailFormTest, AnotherClientsReturnsBringTheirRowsUnderTheNewReturns) {

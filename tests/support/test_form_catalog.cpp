@@ -11,6 +11,8 @@ namespace {
 
 // Whether a HookedTestForm lives.
 bool hooked = false;
+// Whether a DetailTestFormKeyedByRecordId lives.
+bool keyedByRecordId = false;
 
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
@@ -19,7 +21,8 @@ class TestCatalog final : public formkit::FormCatalog {
 public:
     const formkit::FormDescription* ByType(int formType) const noexcept override {
         if (formType == kTestFormType) return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
-        if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
+        if (formType == kTestDetailFormType)
+            return keyedByRecordId ? &kTestDetailFormKeyedByRecordId : &kTestDetailFormDescription;
         return formType == kTestBoxesFormType ? &kTestBoxesFormDescription : nullptr;
     }
     std::span<const formkit::FormDescription* const> All() const noexcept override { return kTestForms; }
@@ -29,6 +32,8 @@ public:
 
 HookedTestForm::HookedTestForm() noexcept { hooked = true; }
 HookedTestForm::~HookedTestForm() { hooked = false; }
+DetailTestFormKeyedByRecordId::DetailTestFormKeyedByRecordId() noexcept { keyedByRecordId = true; }
+DetailTestFormKeyedByRecordId::~DetailTestFormKeyedByRecordId() { keyedByRecordId = false; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;

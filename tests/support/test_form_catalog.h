@@ -22,4 +22,15 @@ public:
     HookedTestForm& operator=(const HookedTestForm&) = delete;
 };
 
+// While one lives, the catalog answers the master/detail test form keyed
+// by another column (kTestDetailFormKeyedByRecordId) for its type. One at
+// a time.
+class DetailTestFormKeyedByRecordId {
+public:
+    DetailTestFormKeyedByRecordId() noexcept;
+    ~DetailTestFormKeyedByRecordId();
+    DetailTestFormKeyedByRecordId(const DetailTestFormKeyedByRecordId&) = delete;
+    DetailTestFormKeyedByRecordId& operator=(const DetailTestFormKeyedByRecordId&) = delete;
+};
+
 } // namespace qytest
