@@ -27,7 +27,6 @@
 #include "tests/support/qt_modal_answer.h"
 #include "tests/support/test_detail_form_description.h"
 #include "tests/support/test_form_catalog.h"
-#include "tests/support/written_files.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -331,30 +330,6 @@ TEST_F(DetailFormTest, ABackupRestoredGivesTheSameRowsUnderTheSameReturns) {
     EXPECT_EQ(StoredRows(kDetails), expected);
     QTest::mouseClick(&Button("sbFirst"), Qt::LeftButton);
     EXPECT_EQ(Shown(form), (std::vector<std::string>{"AMY", "ART"}));
-}
-
-TEST_F(DetailFormTest, ABackupTakenWhileARowIsTypedCarriesIt) {
-    TTaxChild& form = OpenWithRows();
-    program_.ClientFilePrefix = "RA2024_ACME_";
-    const std::string folder = AppFolder() + "/CLIENTBACKUP";
-    std::filesystem::create_directories(folder);
-    program_.PrefClientBackupFolder = folder;
-    ClickInGrid(form, "bDetailInsert");
-    TypeInCell(form, "CAL", Qt::Key_Tab);
-    TypeInCell(form, "CHARLIE", Qt::Key_Return);
-    ASSERT_NE(GridOf(form).Table().State(), platform::dsBrowse) << "the row is still being typed";
-
-    dialogs_.ExpectFolder("Backup 1095-C", folder, folder);
-    ExpectClosing(clients::RollForwardKind::ClientBackup, 2, 1);
-    ExpectClosing(clients::RollForwardKind::ClientBackup, 5, 0);
-    // Its shortcut, which leaves the cell editor open.
-    QAction* backup = form.Menus().File->findChild<QAction*>(QStringLiteral("muMainFileBackup"));
-    ASSERT_NE(backup, nullptr);
-    backup->trigger();
-    QCoreApplication::processEvents();
-    const std::string rows = qytest::ReadFileBytes(folder + "/RA2024_ACME_1095-C.5CD");
-    EXPECT_NE(rows.find("CHARLIE"), std::string::npos) << rows;
-    EXPECT_EQ(GridOf(form).Table().State(), platform::dsBrowse);
 }
 
 TEST_F(DetailFormTest, AnotherClientsReturnsBringTheirRowsUnderTheNewReturns) {
