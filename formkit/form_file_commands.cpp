@@ -31,8 +31,6 @@ namespace formkit {
 namespace form_file_commands {
 namespace {
 
-constexpr int kForm1095C = 33;
-
 // The program's progress window, or one of the command's own when the
 // program has none.
 class ProgressWindow {
@@ -134,14 +132,6 @@ std::optional<std::string> AskBackupFolder(TTaxChild& form) {
     return form.Services().Desktop.dialogs.AskFolder(request);
 }
 
-// The extensions of a 1095 window's two backups: returns, details.
-std::pair<std::string, std::string> AcaExtensions(const TTaxChild& form) {
-    if (const DetailBlock* detail = form.Description().detail)
-        return {BackupFileExtension(form.Fields().ReturnTypeCode), std::string(detail->backupExtension)};
-    if (form.FormType() == kForm1095C) return {"5CM", "5CD"};
-    return {"5BM", "5BD"};
-}
-
 std::string FilerTelephone(TTaxChild& form) {
     datamodel::TQLDM& module = form.Services().DataModule;
     if (!form.Description().printAndMail.plainTelephone) return module.GetFilerTelephoneLine(true);
@@ -194,18 +184,16 @@ void BackupReturnsCommand(TTaxChild& form) {
     });
 }
 
-void BackupReturnsCommandACA(TTaxChild& form, zod::TZODTable& details) {
+void BackupReturnsCommandACA(TTaxChild& form, const DetailBlock& detail, zod::TZODTable& details) {
     using namespace form_file_commands;
     platform::TDataSet& returns = form.GetDataSet();
     if (!returns.Active() || !details.Active()) return;
     const std::optional<std::string> folder = AskBackupFolder(form);
     if (!folder) return;
     const TaxChildServices& services = form.Services();
-    const auto [returnsExtension, detailsExtension] = AcaExtensions(form);
-    const std::string returnsFile =
-        InFolder(*folder, BackupFileName(services.Program, form.FormName(), returnsExtension));
-    const std::string detailsFile =
-        InFolder(*folder, BackupFileName(services.Program, form.FormName(), detailsExtension));
+    const std::string returnsFile = InFolder(
+        *folder, BackupFileName(services.Program, form.FormName(), BackupFileExtension(form.Fields().ReturnTypeCode)));
+    const std::string detailsFile = DetailBackupFileOf(detail, returnsFile);
     MessageTimerPause pause(services.MainWindow);
     const std::vector<std::string> returnColumns = BackupColumns(returns);
     const FormFileTotals written =

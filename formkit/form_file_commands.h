@@ -26,6 +26,7 @@ class TZODTable;
 namespace formkit {
 
 class TTaxChild;
+struct DetailBlock;
 
 // The title of the backup's folder dialog: "Backup " + form name.
 std::string BackupFolderTitle(const TTaxChild& form);
@@ -39,9 +40,10 @@ std::string PrintAndMailDialogTitle(const TTaxChild& form);
 // writes the form's backup (BackupFileName, every stored column) there;
 // the main window's message timer is stopped for the run.
 void BackupReturnsCommand(TTaxChild& form);
-// File > Backup of a 1095 window: the returns ("5BM"/"5CM") and then the
-// covered individuals of `details` ("5BD"/"5CD") into the chosen folder.
-void BackupReturnsCommandACA(TTaxChild& form, zod::TZODTable& details);
+// File > Backup of a master/detail window: the returns and then every row
+// of `details`, the detail table of `detail`, into the chosen folder (the
+// rows' file is DetailBackupFileOf the returns').
+void BackupReturnsCommandACA(TTaxChild& form, const DetailBlock& detail, zod::TZODTable& details);
 
 // File > Restore: the open dialog as PrepareRestoreDialog sets it, the
 // confirmation "<file>\r\n\r\nOkay to restore?", then whether the table is

@@ -431,6 +431,9 @@ void TTaxChild::InstallEntryEvents() {
         EntrySetText(dataSet, "BulkTinResult", "");
         GiveUnusedBulkTinId(*returns_, [this] { return entry_->NextRandom(); });
         EntrySetText(dataSet, "RGuid", NewRecordGuid());
+        // A master/detail return's key, which its detail rows carry (it may
+        // be the GUID column itself).
+        if (form_.detail != nullptr) EntrySetText(dataSet, form_.detail->masterKey, NewRecordGuid());
         services_.MainWindow.ShowTINMatchingStatus(fields_.TinMatchingApplies, "", -1);
         // 5. The address of the last return, but not into the sums of Totals.
         if (program.PrefRepeatCSZ && !busy_.Totalling) {

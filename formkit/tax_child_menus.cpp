@@ -467,12 +467,16 @@ void TTaxChild::BuildMenus() {
             break;
         case FileItem::Backup:
             command = [this] {
-                if (detailGrid_) BackupReturnsCommandACA(*this, detailGrid_->Table());
-                else BackupReturnsCommand(*this);
+                if (!detailGrid_) return BackupReturnsCommand(*this);
+                detailGrid_->PostPending();
+                BackupReturnsCommandACA(*this, *form_.detail, detailGrid_->Table());
             };
             break;
         case FileItem::Restore:
-            command = [this] { RestoreReturnsCommand(*this); };
+            command = [this] {
+                if (detailGrid_) detailGrid_->PostPending();
+                RestoreReturnsCommand(*this);
+            };
             break;
         case FileItem::PrintAndMail:
             command = [this] { PrintAndMailCommand(*this); };

@@ -5,6 +5,7 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/catalog/form_stub_copies.h"
+#include "forms/catalog/form_stub_details.h"
 #include "forms/fire_lists/fire_lists.h"
 #include "forms/common/form1099_roles.h"
 
@@ -110,6 +111,12 @@ constexpr formkit::FormDescription WithOtherBox(formkit::FormDescription form) {
 constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool transmittal) {
     form.rollForwardDialog = {.withoutVoids = true, .transmittalOption = transmittal};
     return WithRollupLocked(form);
+}
+
+// `form` whose returns own the rows of `detail`.
+constexpr formkit::FormDescription WithDetail(formkit::FormDescription form, const formkit::DetailBlock& detail) {
+    form.detail = &detail;
+    return form;
 }
 
 // `form` whose print-and-mail lines carry `choices`.
@@ -310,13 +317,15 @@ constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
 constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
 constexpr formkit::FormDescription k1095BStub =
-    WithPersonFrame(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
+    WithPersonFrame(WithDetail(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(32, "Tql1095B", "responsible individual", "5BM"),
                                        kFormWithoutCorrectionsRoles), false),
                      {.plainTelephone = true, .returnLineBeforeDetails = true}), k1095BGdiCopies, nullptr),
+                               k1095BCoveredIndividuals),
     kResponsibleIndividualBoxes, k1095BTitle);
 constexpr formkit::FormDescription k1095CStub =
-    WithPersonFrame(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
+    WithPersonFrame(WithDetail(WithCopies(WithPrintAndMail(AcaForm(WithRoles(Stub(33, "Tql1095C", "employee", "5CM"), kFormWithoutCorrectionsRoles), true),
                      kPlainTelephoneMail), k1095CGdiCopies, nullptr),
+                               k1095CCoveredIndividuals),
     kEmployeeTinBoxes, k1095CTitle);
 
 } // namespace forms::catalog

@@ -26,6 +26,7 @@
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
 #include "tests/support/test_detail_form_description.h"
+#include "tests/support/test_form_catalog.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -231,6 +232,31 @@ TEST_F(DetailFormTest, TheGridFollowsTheReturnAndARowTypedJoinsIt) {
                               DialogResult::Ok);
     ClickInGrid(form, "bDetailInsert");
     EXPECT_EQ(GridOf(form).Table().State(), platform::dsEdit);
+}
+
+TEST_F(DetailFormTest, AReturnKeyedByAnyColumnGetsItsKeyAtInsertAndItsRows) {
+    const qytest::DetailTestFormKeyedByRecordId keyedByRecordId;
+    Start();
+    TTaxChild& form = OpenForm(false);
+    Click("sbNewRecipient");
+    for (const auto& [column, text] : std::vector<std::pair<std::string, std::string>>{
+             {"TIN", "111223333"}, {"FirstName", "KAY"}, {"LastName", "KILO"}}) {
+        QWidget* editor = form.EditorOf(column);
+        ASSERT_NE(editor, nullptr) << column;
+        editor->setFocus();
+        QTest::keyClicks(editor, platform::ui::ToQString(text));
+    }
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    const std::string key = form.GetDataSet().FieldByName("CorrectedRecordID").AsString();
+    EXPECT_EQ(key.size(), 32u) << key;
+    EXPECT_EQ(key.find_first_not_of("0123456789ABCDEF"), std::string::npos) << key;
+
+    ClickInGrid(form, "bDetailInsert");
+    TypeInCell(form, "KIT", Qt::Key_Tab);
+    TypeInCell(form, "KILO", Qt::Key_Return);
+    GridOf(form).PostPending();
+    EXPECT_EQ(StoredRows(kDetails), (Rows{{key, "KIT", "KILO"}}));
 }
 
 TEST_F(DetailFormTest, ALockedFormLocksTheGrid) {

@@ -9,6 +9,7 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/form_registry.h"
+#include "formkit/detail_grid.h"
 #include "forms/catalog/program_form_catalog.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -127,7 +128,9 @@ TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
     const std::string name(description.className);
     TTaxChild& form = Choose();
     EXPECT_GT(description.frame.width, 0) << name;
-    EXPECT_EQ(form.size(), QSize(description.frame.width, description.frame.height));
+    // A form with detail rows has their grid under its boxes.
+    const int grid = description.detail != nullptr ? TDetailGrid::kGridHeight : 0;
+    EXPECT_EQ(form.size(), QSize(description.frame.width, description.frame.height + grid));
     shell::testing::ExpectWindowLooksRight(form, "every_form_" + name);
 
     QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);

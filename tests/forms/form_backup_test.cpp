@@ -8,6 +8,7 @@
 // commands driven as a person does.
 #include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
+#include "formkit/form_detail.h"
 #include "formkit/form_file_commands.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
 
@@ -673,8 +674,9 @@ TEST_F(FormBackupWindowTest, The1095CommandsSeeEveryDetailRowAndLinkItAgain) {
     dialogs_.ExpectFolder("Backup 1099-NEC", backupFolder_, backupFolder_);
     ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 1);
     ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 3, 0);
-    BackupReturnsCommandACA(form, details);
-    EXPECT_TRUE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.5BM"));
+    constexpr DetailBlock kCoveredIndividuals{.backupExtension = "5BD"};
+    BackupReturnsCommandACA(form, kCoveredIndividuals, details);
+    EXPECT_TRUE(std::filesystem::exists(backupFolder_ + "/RA2024_ACME_1099-NEC.0NE"));
     const std::string detailBackup = ReadFileBytes(backupFolder_ + "/RA2024_ACME_1099-NEC.5BD");
     EXPECT_EQ(std::count(detailBackup.begin(), detailBackup.end(), '\n'), 4) << detailBackup;
     EXPECT_NE(detailBackup.find("STRAY"), std::string::npos) << "rows of every return";

@@ -31,37 +31,50 @@ constexpr formkit::DetailColumn kCoveredColumns[] = {
 };
 constexpr formkit::RequiredText kCoveredRequired[] = {{"LastName", "Last Name"}};
 
-constexpr formkit::DetailBlock kCoveredIndividuals{
-    .rowNoun = "covered individual",
-    .tablePrefix = kTestDetailRowsPrefix,
-    .link = "RGuid",
-    .masterKey = "RGuid",
-    .index = "IX_COUNTER",
-    .columns = kCoveredColumns,
-    .required = kCoveredRequired,
-    .backupExtension = "5CD",
-};
+// The covered individuals joined to their return by the return's column
+// `masterKey`.
+constexpr formkit::DetailBlock CoveredIndividuals(std::string_view masterKey) {
+    return {
+        .rowNoun = "covered individual",
+        .tablePrefix = kTestDetailRowsPrefix,
+        .link = "RGuid",
+        .masterKey = masterKey,
+        .index = "IX_COUNTER",
+        .columns = kCoveredColumns,
+        .required = kCoveredRequired,
+        .backupExtension = "5CD",
+    };
+}
+constexpr formkit::DetailBlock kCoveredIndividuals = CoveredIndividuals("RGuid");
+// The same rows keyed by a column of another name, wide enough for a key.
+constexpr formkit::DetailBlock kCoveredIndividualsByRecordId = CoveredIndividuals("CorrectedRecordID");
 
 // The covered individuals print with the return; the test prints none.
 constexpr formkit::GdiFormCopies kDetailCopies{};
 
 constexpr std::string_view kDetailRollOwn[] = {"FirstName", "LastName"};
 
+// The test form whose returns own the rows of `detail`.
+constexpr formkit::FormDescription DetailForm(const formkit::DetailBlock& detail) {
+    return {
+        .formType = kTestDetailFormType,
+        .className = "TqlTestDetail",
+        .recordNoun = "employee",
+        .returnTypeCode = "5CM",
+        .boxes = kDetailBoxes,
+        .roles = {.printed = "Printed", .voided = "Void"},
+        .frame = {.width = 748, .height = 140, .rows = kDetailRows},
+        .rules = {},
+        .locateGrid = {.nameTitle = "Employee"},
+        .rollForward = {.own = kDetailRollOwn},
+        .gdiCopies = &kDetailCopies,
+        .detail = &detail,
+    };
+}
+
 } // namespace
 
-const formkit::FormDescription kTestDetailFormDescription{
-    .formType = kTestDetailFormType,
-    .className = "TqlTestDetail",
-    .recordNoun = "employee",
-    .returnTypeCode = "5CM",
-    .boxes = kDetailBoxes,
-    .roles = {.printed = "Printed", .voided = "Void"},
-    .frame = {.width = 748, .height = 140, .rows = kDetailRows},
-    .rules = {},
-    .locateGrid = {.nameTitle = "Employee"},
-    .rollForward = {.own = kDetailRollOwn},
-    .gdiCopies = &kDetailCopies,
-    .detail = &kCoveredIndividuals,
-};
+const formkit::FormDescription kTestDetailFormDescription = DetailForm(kCoveredIndividuals);
+const formkit::FormDescription kTestDetailFormKeyedByRecordId = DetailForm(kCoveredIndividualsByRecordId);
 
 } // namespace qytest

@@ -20,5 +20,7 @@ inline constexpr std::string_view kTestDetailMasterPrefix = "T5CM";
 inline constexpr std::string_view kTestDetailRowsPrefix = "T5CD";
 
 extern const formkit::FormDescription kTestDetailFormDescription;
+// The same form whose returns' key is the column "CorrectedRecordID".
+extern const formkit::FormDescription kTestDetailFormKeyedByRecordId;
 
 } // namespace qytest

@@ -16,6 +16,8 @@ bool hooked = false;
 bool road = false;
 // The variant a SubstitutedTestForm names; nullptr: none lives.
 const formkit::FormDescription* substitute = nullptr;
+// Whether a DetailTestFormKeyedByRecordId lives.
+bool keyedByRecordId = false;
 
 constexpr std::array<const formkit::FormDescription*, 3> kTestForms = {
     &kTestFormDescription, &kTestBoxesFormDescription, &kTestDetailFormDescription};
@@ -27,7 +29,8 @@ public:
             if (substitute != nullptr) return substitute;
             return hooked ? &kHookedTestFormDescription : &kTestFormDescription;
         }
-        if (formType == kTestDetailFormType) return &kTestDetailFormDescription;
+        if (formType == kTestDetailFormType)
+            return keyedByRecordId ? &kTestDetailFormKeyedByRecordId : &kTestDetailFormDescription;
         if (formType != kTestBoxesFormType) return nullptr;
         return road ? &TestRoadFormDescription() : &kTestBoxesFormDescription;
     }
@@ -43,6 +46,9 @@ RoadTestForm::~RoadTestForm() { road = false; }
 
 SubstitutedTestForm::SubstitutedTestForm(const formkit::FormDescription& form) noexcept { substitute = &form; }
 SubstitutedTestForm::~SubstitutedTestForm() { substitute = nullptr; }
+
+DetailTestFormKeyedByRecordId::DetailTestFormKeyedByRecordId() noexcept { keyedByRecordId = true; }
+DetailTestFormKeyedByRecordId::~DetailTestFormKeyedByRecordId() { keyedByRecordId = false; }
 
 const formkit::FormCatalog& TestFormCatalog() noexcept {
     static const TestCatalog catalog;

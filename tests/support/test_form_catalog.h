@@ -44,4 +44,15 @@ public:
     SubstitutedTestForm& operator=(const SubstitutedTestForm&) = delete;
 };
 
+// While one lives, the catalog answers the master/detail test form keyed
+// by another column (kTestDetailFormKeyedByRecordId) for its type. One at
+// a time.
+class DetailTestFormKeyedByRecordId {
+public:
+    DetailTestFormKeyedByRecordId() noexcept;
+    ~DetailTestFormKeyedByRecordId();
+    DetailTestFormKeyedByRecordId(const DetailTestFormKeyedByRecordId&) = delete;
+    DetailTestFormKeyedByRecordId& operator=(const DetailTestFormKeyedByRecordId&) = delete;
+};
+
 } // namespace qytest
