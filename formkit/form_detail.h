@@ -47,7 +47,7 @@ struct DetailBlock {
     // The texts a detail row must hold when it is posted from the grid.
     std::span<const RequiredText> required = {};
     // The extension of the detail backup beside the returns' backup
-    // ("5CD"); empty: the type-of-return code's with a "D" last.
+    // ("5CD"); every block names one (the start check fails on none).
     std::string_view backupExtension = {};
 };
 
