@@ -138,19 +138,28 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
     platform::ui::Dialogs& dialogs = services_.Desktop.dialogs;
     auto onError = [&dialogs] { platform::ui::ShowEventHandlerError(dialogs); };
     const std::string name(field);
+    // Names `control` `prefix` + the column and binds it to the column of
+    // the return.
+    const auto bind = [&](auto* control, std::string_view prefix) {
+        control->setObjectName(platform::ui::ToQString(std::string(prefix) + name));
+        control->SetDataSource(&source_);
+        control->SetDataField(name);
+        control->OnError = onError;
+        return control;
+    };
+    // An edit box: frameless, in the boxes' editor font, bound.
+    const auto editor = [&](auto* edit) {
+        edit->setFrame(false);
+        edit->setFont(BoxesFont(kBoxesEditorPixels));
+        return bind(edit, "ed");
+    };
     switch (box.kind) {
     case BoxKind::Amount:
     case BoxKind::Name:
     case BoxKind::Code:
     case BoxKind::Text:
     case BoxKind::Masked: {
-        auto* edit = box.kind == BoxKind::Name ? new TBoxNameEdit(&panel) : new platform::ui::TDBEdit(&panel);
-        edit->setObjectName(platform::ui::ToQString("ed" + name));
-        edit->setFrame(false);
-        edit->setFont(BoxesFont(kBoxesEditorPixels));
-        edit->SetDataSource(&source_);
-        edit->SetDataField(name);
-        edit->OnError = onError;
+        auto* edit = editor(box.kind == BoxKind::Name ? new TBoxNameEdit(&panel) : new platform::ui::TDBEdit(&panel));
         if (box.kind == BoxKind::Code) edit->SetCharCase(platform::ui::TEditCharCase::Upper);
         if (box.kind == BoxKind::Masked) edit->SetEditMask(box.accept);
         if (box.kind == BoxKind::Amount) {
@@ -165,21 +174,14 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
     }
     case BoxKind::List: {
         auto* combo = new platform::ui::TDBComboBox(&panel);
-        combo->setObjectName(platform::ui::ToQString("cb" + name));
         combo->setFont(BoxesFont(kBoxesEditorPixels));
         combo->SetItems(BoxesSplit(box.items, '|'));
-        combo->SetDataSource(&source_);
-        combo->SetDataField(name);
-        combo->OnError = onError;
-        return combo;
+        return bind(combo, "cb");
     }
     case BoxKind::State: {
         auto* combo = new TStateCombo(&panel);
-        combo->setObjectName(platform::ui::ToQString("cb" + name));
         combo->setFont(BoxesFont(kBoxesEditorPixels));
-        combo->SetDataSource(&source_);
-        combo->SetDataField(name);
-        combo->OnError = onError;
+        bind(combo, "cb");
         combo->Beep = [&dialogs] { dialogs.Beep(platform::ui::DialogBeep::Default); };
         combo->Quiet = [this] { return busy_.Importing || busy_.Printing || busy_.Updating || locating_; };
         datamodel::TQLDM& module = services_.DataModule;
@@ -188,21 +190,10 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         return combo;
     }
     case BoxKind::Flag: {
-        auto* check = new platform::ui::TDBCheckBox(&panel);
-        check->setObjectName(platform::ui::ToQString("ck" + name));
-        check->SetDataSource(&source_);
-        check->SetDataField(name);
-        check->OnError = onError;
-        return check;
+        return bind(new platform::ui::TDBCheckBox(&panel), "ck");
     }
     case BoxKind::Date: {
-        auto* edit = new TBoxDateEdit(&panel);
-        edit->setObjectName(platform::ui::ToQString("ed" + name));
-        edit->setFrame(false);
-        edit->setFont(BoxesFont(kBoxesEditorPixels));
-        edit->SetDataSource(&source_);
-        edit->SetDataField(name);
-        edit->OnError = onError;
+        auto* edit = editor(new TBoxDateEdit(&panel));
         const int year = BoxesProgramYear();
         edit->SetRange(year - box.firstYearBack,
                        box.latest == LatestDate::EndOfNextYear ? platform::EncodeDate(year + 1, 12, 31) : 0);
@@ -211,13 +202,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
     case BoxKind::Integer:
     case BoxKind::Float:
     case BoxKind::YearRange: {
-        auto* edit = new TBoxNumberEdit(&panel);
-        edit->setObjectName(platform::ui::ToQString("ed" + name));
-        edit->setFrame(false);
-        edit->setFont(BoxesFont(kBoxesEditorPixels));
-        edit->SetDataSource(&source_);
-        edit->SetDataField(name);
-        edit->OnError = onError;
+        auto* edit = editor(new TBoxNumberEdit(&panel));
         if (box.kind == BoxKind::YearRange)
             edit->SetNumber(BoxesProgramYear() + box.low, BoxesProgramYear() + box.high, 0);
         else
