@@ -819,6 +819,9 @@ void TTaxChild::ExitForm() {
 bool TTaxChild::FormCloseQuery() {
     if (destroyed_) return true;
     if (busy_.Importing || busy_.Updating || busy_.Printing) return false;
+    // A detail row typed into is stored before the window goes; a row its
+    // post refuses (a required text left empty) keeps the window open.
+    if (detailGrid_) detailGrid_->PostPending();
     platform::TDataSet& returns = *returns_;
     if (!returns.Active()) return true;
     if (returns.State() != platform::dsEdit && returns.State() != platform::dsInsert) {

@@ -234,6 +234,22 @@ TEST_F(DetailFormTest, TheGridFollowsTheReturnAndARowTypedJoinsIt) {
     EXPECT_EQ(GridOf(form).Table().State(), platform::dsEdit);
 }
 
+TEST_F(DetailFormTest, ARowTypedJustBeforeTheWindowClosesIsKept) {
+    TTaxChild& form = OpenWithRows();
+    Click("sbNext");
+    ClickInGrid(form, "bDetailInsert");
+    TypeInCell(form, "CAL", Qt::Key_Tab);
+    TypeInCell(form, "BRAVO", Qt::Key_Return);
+    QWidget* frame = form.parentWidget();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    QCoreApplication::processEvents();
+    Rows expected = RowsOfTheThree();
+    expected.emplace_back(std::string(kGuidB), "CAL", "BRAVO");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(StoredRows(kDetails), expected);
+}
+
 TEST_F(DetailFormTest, AReturnKeyedByAnyColumnGetsItsKeyAtInsertAndItsRows) {
     const qytest::DetailTestFormKeyedByRecordId keyedByRecordId;
     Start();
