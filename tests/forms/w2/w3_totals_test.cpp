@@ -4,12 +4,15 @@
 // over a stored W-2 table.
 #include "forms/w2/w3_totals.h"
 
+#include "datamodel/text_routines.h"
 #include "formkit/form_hooks.h"
 #include "platform/base/currency.h"
+#include "platform/datetime/number_text.h"
 #include "tests/forms/w2/w2_returns_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -161,11 +164,26 @@ TEST(W3Totals, Box14LinesAddTheirNumbersAsAbsoluteAmounts) {
     const std::vector<LineCase> cases = {
         {"SDI 123.45", Usd(123, 45)}, {"(50.00)", Usd(50)},      {"-5", Usd(5)},       {"--5", Usd(5)},
         {"CASDI 1,234.56", Usd(1234, 56)}, {"UI/HC/WF ", 0},     {"DI ", 0},           {"", 0},
-        {"1.2.3", 0},                 {"12.3456", 123456},            {"9999999999999999", 0},
+        {"1.2.3", 0},                 {"12.3456", 123456},       {"12.34565", 123456},
+        {"12.34575", 123458},         {"12.345651", 123457},     {"9999999999999999", 0},
+        {"922337203685476.9999", 9223372036854769999},           {"922337203685477", 0},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE("'" + c.line + "'");
         EXPECT_EQ(Box14LineAmount(c.line), c.amount);
+    }
+}
+
+TEST(W3Totals, Box14LinesReadWhatTheSharedNumberCleaningReads) {
+    const std::vector<std::string> lines = {
+        "SDI 123.45", "(50.00)", "CASDI-1,234.56", "12.34565", "12.34575", "12.345651", "0.00005", "PP# 7",
+        "UI/HC/WF 1.5", "99999999999.9999", "- ( 3 )", "12345678901.2345", "1.2.3", "", "DI "};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE("'" + line + "'");
+        long double value = 0;
+        ASSERT_TRUE(platform::TryStrToFloat(datamodel::CleanNumberText(line), value, '.'));
+        const int64_t shared = platform::Currency::FromDouble(static_cast<double>(std::fabs(value))).Scaled();
+        EXPECT_EQ(Box14LineAmount(line), shared);
     }
 }
 
