@@ -6,6 +6,7 @@
 
 #include "datamodel/text_routines.h"
 #include "formkit/form_hooks.h"
+#include "engine/access/query.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/number_text.h"
 #include "tests/forms/w2/w2_returns_fixture.h"
@@ -222,7 +223,15 @@ TEST(W3Totals, Box15GivesTheOneStateOrXAndTheEmployersId) {
     }
 }
 
-class StoredW3Totals : public W2ReturnsTest {};
+class StoredW3Totals : public W2ReturnsTest {
+protected:
+    // The SQL of box 12 slot `slot`'s amount when its code is a deferral.
+    static std::string Deferred(int slot) {
+        const std::string n = std::to_string(slot);
+        return "CASE WHEN B12Code" + n + " IN ('D', 'E', 'F', 'G', 'H', 'S', 'Y', 'AA', 'BB', 'EE') THEN B12Amt" +
+               n + " ELSE 0 END";
+    }
+};
 
 TEST_F(StoredW3Totals, TheWalkOverTheTableAddsWhatTheRecordsAdd) {
     const std::vector<W2Row> rows = {Jane(), John(), VoidReturn()};
@@ -243,6 +252,60 @@ TEST_F(StoredW3Totals, TheWalkOverTheTableAddsWhatTheRecordsAdd) {
         EXPECT_EQ(stored.stateWages, held.stateWages);
         EXPECT_EQ(stored.localTax, held.localTax);
         EXPECT_EQ(stored.states, held.states);
+    }
+}
+
+TEST_F(StoredW3Totals, TheSumsOfManyReturnsAreTheEnginesSums) {
+    // Varied returns, one in seven void, every other marked for the W-3;
+    // the engine's SUM over the counted rows is the model.
+    static const char* const kCodes[] = {"D", "AA", "C", "H", "", "Y", "EE", "W", "G", "BB", "S", "DD"};
+    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    dm_->StartTransaction();
+    for (int i = 0; i < 300; ++i) {
+        W2Row row;
+        row.texts["TIN"] = std::to_string(100000000 + static_cast<int>(next() % 800000000));
+        for (int slot = 1; slot <= 4; ++slot) row.texts["B12Code" + std::to_string(slot)] = kCodes[next() % 12];
+        for (const char* field : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax", "SSTips", "AllTips",
+                                  "DepCare", "Nonqual", "NonqualNot457", "B12Amt1", "B12Amt2", "B12Amt3", "B12Amt4",
+                                  "State1Wages", "State1Tax", "Local1Wages", "Local1Tax", "State2Wages",
+                                  "State2Tax", "Local2Wages", "Local2Tax"})
+            row.amounts[field] = static_cast<int64_t>(next() % 100000000) * 100;
+        row.isVoid = i % 7 == 3;
+        row.summary = i % 2 == 0;
+        Append(row);
+    }
+    dm_->Commit();
+    for (const bool forW3 : {false, true}) {
+        SCOPED_TRACE(forW3);
+        const W3Values values = TotalW3Returns(Returns(), forW3);
+        zod::TZODQuery query;
+        query.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        query.SetSQL(std::string("SELECT COUNT(*), SUM(Wages), SUM(Federal), SUM(SSWages), SUM(SSTax), "
+                                 "SUM(MDWages), SUM(MDTax), SUM(SSTips), SUM(AllTips), SUM(DepCare), "
+                                 "SUM(Nonqual + NonqualNot457), SUM(B12Amt1), SUM(B12Amt4), "
+                                 "SUM(State1Wages + State2Wages), SUM(State1Tax + State2Tax), "
+                                 "SUM(Local1Wages + Local2Wages), SUM(Local1Tax + Local2Tax), "
+                                 "SUM(" + Deferred(1) + " + " + Deferred(2) + " + " + Deferred(3) + " + " +
+                                 Deferred(4) + ") FROM " +
+                     kTableName + " WHERE Void = FALSE" + (forW3 ? " AND Summary = TRUE" : "")));
+        query.Open();
+        const auto sum = [&](int column) { return query.Fields()[column].AsCurrency(); };
+        EXPECT_EQ(values.formCount, query.Fields()[0].AsInteger());
+        const int64_t sums[] = {values.wages,         values.federal,         values.ssWages,
+                                values.ssTax,         values.mdWages,         values.mdTax,
+                                values.ssTips,        values.allTips,         values.depCare,
+                                values.nonqualPlans,  values.box12Slots[0],   values.box12Slots[3],
+                                values.stateWagesTotal, values.stateTaxTotal, values.localWagesTotal,
+                                values.localTaxTotal};
+        for (int column = 1; column <= 16; ++column) EXPECT_EQ(sums[column - 1], sum(column)) << "column " << column;
+        EXPECT_EQ(values.deferredComp, sum(17));
+        query.Close();
     }
 }
 
