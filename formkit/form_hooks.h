@@ -91,6 +91,11 @@ struct FormMenuItem {
     // The item's object name ("muMainTools...").
     std::string_view name = {};
     void (*run)(const FormCommandContext& context) = nullptr;
+    // The item's key as a key sequence's text ("F6"); empty: none.
+    std::string_view shortcut = {};
+    // Whether the item is enabled each time its menu's state is worked out;
+    // nullptr: always.
+    bool (*enabled)(const FormCommandContext& context) = nullptr;
 };
 
 class FormHooks {

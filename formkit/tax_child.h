@@ -454,6 +454,8 @@ public:
     void OrderByMenuOpened();
     void SecurityMenuOpened();
     void ToolsMenuOpened();
+    // The form's own File and Tools items enabled as their hooks say.
+    void OwnMenuItemsOpened();
     // File > Exit this Form (F10), Esc in browse state: closes the main
     // window's active form window.
     void ExitForm();

@@ -680,6 +680,9 @@ void TTaxChild::BuildMenus() {
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
                 if (run != nullptr) run(FormCommandContext{*returns_, form_, services_});
             });
+            if (!own.shortcut.empty())
+                item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));
+            menus.OwnItems.push_back(item);
             if (own.menu == FormMenu::File) {
                 menu.removeAction(item);
                 menu.insertAction(menus.FileAction(FileItem::Exit), item);
@@ -744,6 +747,7 @@ void TTaxChild::FileMenuOpened() {
     menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
     for (const MenusSlotItem& bound : kMenusSlotItems)
         if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
+    OwnMenuItemsOpened();
     // The roll forward runs for a correction client too; the other
     // imports need a browsing table of a client that files originals.
     const bool importing = menus_->FileAction(FileItem::Import)->isEnabled();
@@ -809,6 +813,15 @@ void TTaxChild::ToolsMenuOpened() {
             }
         }
     }
+    OwnMenuItemsOpened();
+}
+
+void TTaxChild::OwnMenuItemsOpened() {
+    if (form_.hooks == nullptr) return;
+    const std::span<const FormMenuItem> own = form_.hooks->MenuItems();
+    for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
+        if (own[i].enabled != nullptr)
+            menus_->OwnItems[i]->setEnabled(own[i].enabled(FormCommandContext{*returns_, form_, services_}));
 }
 
 void TTaxChild::ExitForm() {
