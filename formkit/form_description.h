@@ -102,6 +102,9 @@ enum class Computation : uint8_t {
     FlagCode,
     // The trimmed texts of from[0] and from[1], joined by a blank.
     Joined,
+    // The amounts of from[0] and from[1] added whole, as "1,234.50" (a
+    // box that shows two stored parts as one).
+    AmountSum,
 };
 
 struct Box {
@@ -421,6 +424,14 @@ struct LocateGrid {
     bool cfsp = false;
 };
 
+// An item of the Order By menu: its caption, object name and the index of
+// the return table it sets.
+struct OrderByItem {
+    std::string_view caption;
+    std::string_view name;
+    std::string_view index;
+};
+
 // What a form's register listing (register_report.h) changes of the
 // information returns' listing. Captions carry the blanks they are
 // centred in (the column header is underlined across them).
@@ -608,6 +619,9 @@ struct FormDescription {
     // window opens as it would.
     std::optional<shell::ClientPage> customizePage = {};
     LocateGrid locateGrid = {};
+    // The Order By items of a form whose table has indexes of its own;
+    // empty: the shared items and the record noun's name item.
+    std::span<const OrderByItem> orderBy = {};
     RegisterListingTexts registerListing = {};
     RollForwardColumns rollForward = {};
     // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
@@ -622,6 +636,11 @@ struct FormDescription {
     // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
     // form has no PCL path.
     const LaserFormCopies* laserCopies = nullptr;
+
+    // The taxpayer master the window's posts copy the person to and the
+    // taxpayer lookup fills from: the employee master (keyed by SSN) in
+    // place of the recipient master.
+    bool employeeMaster = false;
 
     // ---- Detail rows (form_detail.h): the rows of a second table that
     // belong to each return; nullptr: the form's returns have none.

@@ -32,6 +32,7 @@
 #include "formkit/file_menu_rules.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,6 +81,14 @@ struct FormCommandContext {
     platform::TDataSet& returns;
     const FormDescription& form;
     const TaxChildServices& services;
+    // The window's caption ("W-2 - C001").
+    std::string caption = {};
+    // Keeps the TIN-change warning quiet for the edit that begins next (a
+    // command that puts the return into edit itself).
+    std::function<void()> quietEdit = {};
+    // Sets or clears the window's updating state, under which a bulk
+    // update's posts skip the entry checks and the after-post steps.
+    std::function<void(bool on)> updating = {};
 };
 
 // A menu item the form adds to the window's File menu (above Exit) or to

@@ -541,8 +541,12 @@ void TTaxChild::InstallEntryEvents() {
                 combo->setFocus();
             }
         }
-        if (const platform::TField* counter = dataSet.FindField("Counter"))
-            services_.DataModule.PostToRecipientMaster(dataSet, counter->AsInteger());
+        if (const platform::TField* counter = dataSet.FindField("Counter")) {
+            if (form_.employeeMaster)
+                services_.DataModule.PostToEmployeeMaster(dataSet, counter->AsInteger());
+            else
+                services_.DataModule.PostToRecipientMaster(dataSet, counter->AsInteger());
+        }
     };
     returns.OnCalcFields = [this](platform::TDataSet& dataSet) { EntryCalcFields(*this, dataSet); };
 
@@ -655,7 +659,10 @@ void TTaxChild::LocatorClick() {
 
 void TTaxChild::TaxpayerLookup() {
     platform::TDataSet& returns = *returns_;
-    services_.DataModule.FillFromRecipientLookup(returns);
+    if (form_.employeeMaster)
+        services_.DataModule.FillFromEmployeeLookup(returns);
+    else
+        services_.DataModule.FillFromRecipientLookup(returns);
     if (returns.State() == platform::dsInsert) fields_.TinMatchKey = TinMatchKey(EntryViewOf(returns));
 }
 

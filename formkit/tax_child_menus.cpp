@@ -553,6 +553,11 @@ void TTaxChild::BuildMenus() {
     order.push_back({nameCaption, nameItem, kMenusNameIndex});
     std::sort(order.begin(), order.end(),
               [](const MenusOrderSpec& a, const MenusOrderSpec& b) { return a.caption < b.caption; });
+    // A form that names its own orders has those, in its order.
+    if (!form_.orderBy.empty()) {
+        order.clear();
+        for (const OrderByItem& own : form_.orderBy) order.push_back({own.caption, own.name, own.index});
+    }
     auto* orderGroup = new QActionGroup(menus.OrderBy);
     for (const MenusOrderSpec& spec : order) {
         const std::string index(spec.index);
@@ -678,7 +683,7 @@ void TTaxChild::BuildMenus() {
             const auto run = own.run;
             QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
-                if (run != nullptr) run(FormCommandContext{*returns_, form_, services_});
+                if (run != nullptr) run(OwnCommandContext());
             });
             if (!own.shortcut.empty())
                 item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));
@@ -821,7 +826,12 @@ void TTaxChild::OwnMenuItemsOpened() {
     const std::span<const FormMenuItem> own = form_.hooks->MenuItems();
     for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
         if (own[i].enabled != nullptr)
-            menus_->OwnItems[i]->setEnabled(own[i].enabled(FormCommandContext{*returns_, form_, services_}));
+            menus_->OwnItems[i]->setEnabled(own[i].enabled(OwnCommandContext()));
+}
+
+FormCommandContext TTaxChild::OwnCommandContext() {
+    return FormCommandContext{*returns_, form_, services_, platform::ui::FromQString(windowTitle()),
+                              [this] { fields_.QuietEdit = true; }, [this](bool on) { busy_.Updating = on; }};
 }
 
 void TTaxChild::ExitForm() {

@@ -1,0 +1,30 @@
+// What the W-2 does that its description cannot say: the box 12 rules at
+// the post and while a return is edited, the New Jersey box 14 defaults,
+// box 1 copied into box 16, a cleared state line's amounts, and the
+// Compute FICA items of the File and Tools menus.
+//
+// Constant; user-interface thread only, as the hooks' callers.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+namespace forms::w2 {
+
+class W2Hooks final : public formkit::FormHooks {
+public:
+    // Refuses duplicate box 12 codes (kDuplicateBox12Codes) at a post of
+    // the user's.
+    void BeforePost(platform::TDataSet& record, const formkit::FormDescription& form,
+                    bool stampsOnly) const override;
+    // A box 12 code cleared zeroes its amount and an amount of 0 empties its
+    // code; the address state "NJ" fills box 14; box 1 goes into the box 16
+    // of the only state line; a state line cleared has its amounts cleared.
+    void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
+                      std::string_view field) const override;
+    // File > Compute FICA (F6) and Tools > Compute FICA for All Employees...
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+};
+
+extern const W2Hooks kW2Hooks;
+
+} // namespace forms::w2
