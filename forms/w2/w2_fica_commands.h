@@ -17,7 +17,7 @@ inline constexpr std::string_view kComputeFicaTitle = "Compute FICA";
 inline constexpr std::string_view kFileLockedText = "File is locked and cannot be altered";
 inline constexpr std::string_view kFicaComputedText = "FICA wages and withholding successfully computed";
 inline constexpr std::string_view kComputeFicaForAllQuestion =
-    "IMPORTANT:\n\nYou are requesting Quillory to compute FICA Wages and Withholding for each employee in this "
+    "IMPORTANT:\r\n\r\nYou are requesting Quillory to compute FICA Wages and Withholding for each employee in this "
     "employer's file (process cannot be reversed).";
 
 // The active client's W2ComputeFICA and W2TypeOfEmployer.

@@ -40,11 +40,11 @@ int64_t ReadAmount(const platform::TDataSet& record, std::string_view field) {
 }
 // Each setter writes only a changed value, so that the change it makes
 // does not come back through FieldChanged without end.
-void SetText(platform::TDataSet& record, std::string_view field, const std::string& value) {
+void WriteText(platform::TDataSet& record, std::string_view field, const std::string& value) {
     platform::TField* column = record.FindField(field);
     if (column != nullptr && (column->IsNull() || column->AsString() != value)) column->SetAsString(value);
 }
-void SetAmount(platform::TDataSet& record, std::string_view field, int64_t value) {
+void WriteAmount(platform::TDataSet& record, std::string_view field, int64_t value) {
     platform::TField* column = record.FindField(field);
     if (column != nullptr && (column->IsNull() || column->AsCurrency() != value)) column->SetAsCurrency(value);
 }
@@ -69,31 +69,31 @@ void W2Hooks::FieldChanged(platform::TDataSet& record, const formkit::FormDescri
                            std::string_view field) const {
     for (std::size_t slot = 0; slot < kBox12CodeColumns.size(); ++slot) {
         if (field == kBox12CodeColumns[slot] && platform::TrimStr(ReadText(record, field)).empty())
-            SetAmount(record, kBox12AmountColumns[slot], 0);
-        if (field == kBox12AmountColumns[slot] && ReadAmount(record, field) == 0) SetText(record, kBox12CodeColumns[slot], "");
+            WriteAmount(record, kBox12AmountColumns[slot], 0);
+        if (field == kBox12AmountColumns[slot] && ReadAmount(record, field) == 0) WriteText(record, kBox12CodeColumns[slot], "");
     }
     if (field == "State") {
         const std::array<std::string, 3> lines =
             NewJerseyBox14(ReadText(record, "State"), {ReadText(record, "B14Line1"), ReadText(record, "B14Line2"),
                                                    ReadText(record, "B14Line3")});
-        SetText(record, "B14Line1", lines[0]);
-        SetText(record, "B14Line2", lines[1]);
-        SetText(record, "B14Line3", lines[2]);
+        WriteText(record, "B14Line1", lines[0]);
+        WriteText(record, "B14Line2", lines[1]);
+        WriteText(record, "B14Line3", lines[2]);
     }
     if (field == "Wages") {
         const std::string state1 = ReadText(record, "State1");
         const std::string state2 = ReadText(record, "State2");
         const Box16Lines lines{state1, ReadFlag(record, "State1Taxable"), state2, ReadFlag(record, "State2Taxable")};
         if (const std::optional<int> line = Box16LineFor(lines, record.State() == platform::dsInsert))
-            SetAmount(record, kStateLines[static_cast<std::size_t>(*line)].wages, ReadAmount(record, "Wages"));
+            WriteAmount(record, kStateLines[static_cast<std::size_t>(*line)].wages, ReadAmount(record, "Wages"));
     }
     for (const StateLine& line : kStateLines) {
         if (field != line.state || !platform::TrimStr(ReadText(record, line.state)).empty()) continue;
-        SetAmount(record, line.wages, 0);
-        SetAmount(record, line.tax, 0);
-        SetText(record, line.local, "");
-        SetAmount(record, line.localWages, 0);
-        SetAmount(record, line.localTax, 0);
+        WriteAmount(record, line.wages, 0);
+        WriteAmount(record, line.tax, 0);
+        WriteText(record, line.local, "");
+        WriteAmount(record, line.localWages, 0);
+        WriteAmount(record, line.localTax, 0);
     }
 }
 
