@@ -20,6 +20,7 @@
 //   FileCommandOffered each time the File menu's state is worked out
 //                      (tax_child_menus.cpp)
 //   MenuItems          when the window's menus are built (tax_child_menus.cpp)
+//   TotalsShown        Totals shows its sums on a record (tax_child_totals.cpp)
 //   RollForwardRecord  each return a roll forward adds (roll_forward_run.cpp)
 //   ReportHeader       when a listing's page header is made (the register
 //                      listings, the control report and the state income
@@ -144,6 +145,12 @@ public:
     virtual void ReportHeader(const FormDescription& /*form*/, std::vector<std::string>& /*lines*/) const {}
     // The form's own File and Tools items.
     virtual std::span<const FormMenuItem> MenuItems() const { return {}; }
+    // Totals put its sums on `record` (inserted, never posted); `returns` is
+    // a cursor of its own on the return table's first row: the form writes
+    // the totals its summed amounts cannot hold (text boxes read as
+    // numbers, columns the new return filled in).
+    virtual void TotalsShown(platform::TDataSet& /*returns*/, platform::TDataSet& /*record*/,
+                             const FormDescription& /*form*/) const {}
     // A roll forward copied `prior` (the prior year's return) into
     // `record`, not yet posted: the form's own carrying step.
     virtual void RollForwardRecord(const RecordView& /*prior*/, platform::TDataSet& /*record*/,

@@ -3,6 +3,9 @@
 
 #include "forms/w2/w2_entry_rules.h"
 #include "forms/w2/w2_fica_commands.h"
+#include "forms/w2/w3_totals.h"
+#include "formkit/form_amounts.h"
+#include "platform/base/currency.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
@@ -15,6 +18,7 @@ namespace forms::w2 {
 namespace {
 
 constexpr std::array<std::string_view, 4> kBox12CodeColumns = {"B12Code1", "B12Code2", "B12Code3", "B12Code4"};
+constexpr std::array<std::string_view, 4> kBox14Columns = {"B14Line1", "B14Line2", "B14Line3", "B14Line4"};
 constexpr std::array<std::string_view, 4> kBox12AmountColumns = {"B12Amt1", "B12Amt2", "B12Amt3", "B12Amt4"};
 
 // The columns of one state line.
@@ -95,6 +99,16 @@ void W2Hooks::FieldChanged(platform::TDataSet& record, const formkit::FormDescri
         WriteAmount(record, line.localWages, 0);
         WriteAmount(record, line.localTax, 0);
     }
+}
+
+void W2Hooks::TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                          const formkit::FormDescription&) const {
+    const W3Values totals = TotalW3Returns(returns, false);
+    for (std::size_t line = 0; line < totals.box14Lines.size(); ++line)
+        WriteText(record, kBox14Columns[line],
+                  formkit::FormatAmountPicture("$#,##0.00;-$#,##0.00",
+                                               platform::Currency::FromScaled(totals.box14Lines[line])));
+    WriteText(record, "State1", "");
 }
 
 std::span<const formkit::FormMenuItem> W2Hooks::MenuItems() const { return kW2MenuItems; }

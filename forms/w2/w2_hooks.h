@@ -21,6 +21,10 @@ public:
     // of the only state line; a state line cleared has its amounts cleared.
     void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
                       std::string_view field) const override;
+    // Totals' record: the box 14 lines' totals as currency text, and no
+    // state on the first line.
+    void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                     const formkit::FormDescription& form) const override;
     // File > Compute FICA (F6) and Tools > Compute FICA for All Employees...
     std::span<const formkit::FormMenuItem> MenuItems() const override;
 };

@@ -13,10 +13,12 @@
 #include "formkit/form_description.h"
 #include "formkit/tax_child_menus.h"
 #include "forms/w2/w2_description.h"
+#include "formkit/print_window.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "shell/hint_text.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -396,6 +398,74 @@ TEST_F(W2WindowTest, ComputeFicaForAllThenTotalsCountTheNonVoidReturns) {
     EXPECT_EQ(table.FieldByName("MDWages").AsCurrency(), 12345000);
     table.Next();
     EXPECT_EQ(table.FieldByName("SSWages").AsCurrency(), 0); // the void return is untouched
+}
+
+// Totals over Jane, John and a void return: two forms, the hash of their
+// SSNs, the sums in the boxes (box 14 read as numbers, box 12 by slot) on a
+// record that is never posted.
+TEST_F(W2WindowTest, TotalsShowsTheNonVoidReturnsSumsOnARecordNeverPosted) {
+    TTaxChild& form = OpenW2();
+    platform::TDataSet& returns = form.GetDataSet();
+    for (const auto& [tin, first, last, wages, state] :
+         {std::tuple{"412345678", "JANE", "DOE", "50000.00", "CA"},
+          std::tuple{"512345679", "JOHN", "ROE", "1234.50", "NV"},
+          std::tuple{"612345670", "VOID", "RETURN", "9999.00", "CA"}}) {
+        Click("sbNewRecipient");
+        TypeEmployee(form, tin, first, last, wages, state);
+        if (std::string_view(first) == "JANE") {
+            Type(form, "B12Code1", "D");
+            Type(form, "B12Amt1", "1000.00");
+            Type(form, "B12Code2", "AA");
+            Type(form, "B12Amt2", "500.00");
+            Type(form, "B14Line1", "SDI 123.45");
+        }
+        if (std::string_view(first) == "JOHN") Type(form, "B14Line1", "(50.00)");
+        Leave(form, "B14Line1");
+        Click("sbOK");
+        ASSERT_EQ(returns.State(), platform::dsBrowse) << first;
+    }
+    form.EditorOf("Control")->setFocus();
+    returns.Edit();
+    returns.FieldByName("Void").SetAsBoolean(true);
+    returns.Post();
+
+    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\n\r\nHash of TIN: 924691357\r\n\r\nReview totals in each "
+                              "box before clicking OK.",
+                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    struct Seen {
+        bool shown = false;
+        int64_t box1 = -1, slotA = -1, slotB = -1, box16 = -1;
+        std::string box14, state1;
+        int32_t stored = -1;
+    } seen;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* print = dynamic_cast<TPrintWindow*>(modal);
+        ASSERT_NE(print, nullptr) << "the screen print was expected";
+        seen.shown = true;
+        seen.box1 = Money(form, "Wages");
+        seen.slotA = Money(form, "B12Amt1");
+        seen.slotB = Money(form, "B12Amt2");
+        seen.box16 = Money(form, "State1Wages");
+        seen.box14 = Text(form, "B14Line1");
+        seen.state1 = Text(form, "State1");
+        seen.stored = StoredReturns(form);
+        shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kFormW2), "W2WindowTotals");
+        print->CancelButton().click();
+    });
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.box1, 51234 * kDollar + 5000);
+    EXPECT_EQ(seen.slotA, 1000 * kDollar);
+    EXPECT_EQ(seen.slotB, 500 * kDollar);
+    EXPECT_EQ(seen.box16, 51234 * kDollar + 5000);
+    EXPECT_EQ(seen.box14, "$173.45");
+    EXPECT_EQ(seen.state1, "");
+    EXPECT_EQ(seen.stored, 3);
+    EXPECT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(StoredReturns(form), 3);
 }
 
 } // namespace
