@@ -11,6 +11,7 @@
 //                      (tax_child_entry.cpp): the post, the imports and
 //                      printing's stamps-only pass
 //   FieldChanged       a column of the return edited (tax_child.cpp)
+//   FieldBalloon       right after FieldChanged (tax_child.cpp)
 //   RecordShown        the window moved to another return (tax_child.cpp)
 //   VerifyExtra        after the Verify lines of a return (form_verify.cpp)
 //   TokenValue         a print token the form's list lacks
@@ -108,6 +109,12 @@ struct FormMenuItem {
     bool (*enabled)(const FormCommandContext& context) = nullptr;
 };
 
+// A tray balloon's title and text.
+struct FormBalloon {
+    std::string title;
+    std::string text;
+};
+
 class FormHooks {
 public:
     virtual ~FormHooks() = default;
@@ -121,6 +128,13 @@ public:
     // The user changed `field` of `record`, which is being edited.
     virtual void FieldChanged(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                               std::string_view /*field*/) const {}
+    // After FieldChanged: the tray balloon the window shows for the change
+    // of `field`; std::nullopt: none, one with empty texts hides the balloon
+    // shown.
+    virtual std::optional<FormBalloon> FieldBalloon(const RecordView& /*record*/, const FormDescription& /*form*/,
+                                                    std::string_view /*field*/) const {
+        return std::nullopt;
+    }
     // The window shows `record`, another return than before.
     virtual void RecordShown(const RecordView& /*record*/, const FormDescription& /*form*/) const {}
     // Verify's own lines of `record` (a return that is not void), after the

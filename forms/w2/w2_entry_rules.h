@@ -17,6 +17,10 @@ namespace forms::w2 {
 // The post's refusal of two equal box 12 codes.
 inline constexpr std::string_view kDuplicateBox12Codes = "Duplicate amount codes in box 12 are unacceptable";
 
+// The reminder of a box 12 code that needs the retirement plan box.
+inline constexpr std::string_view kRetirementPlanTitle = "Employer Maintained Retirement Plan";
+inline constexpr std::string_view kRetirementPlanText = "Remember to check the \"Retirement Plan (RET)\" box";
+
 // Whether two of the non-blank codes of the box 12 slots are equal (after
 // trimming, case sensitively); blank slots between filled ones are fine.
 bool HasDuplicateBox12Codes(std::span<const std::string> codes);

@@ -3,6 +3,7 @@
 
 #include "forms/w2/w2_entry_rules.h"
 #include "forms/w2/w2_fica_commands.h"
+#include "forms/w2/w2_fica.h"
 #include "forms/w2/w3_totals.h"
 #include "formkit/form_amounts.h"
 #include "platform/base/currency.h"
@@ -99,6 +100,20 @@ void W2Hooks::FieldChanged(platform::TDataSet& record, const formkit::FormDescri
         WriteAmount(record, line.localWages, 0);
         WriteAmount(record, line.localTax, 0);
     }
+}
+
+std::optional<formkit::FormBalloon> W2Hooks::FieldBalloon(const formkit::RecordView& record,
+                                                          const formkit::FormDescription&,
+                                                          std::string_view field) const {
+    if (field == "RetirementPlan") return formkit::FormBalloon{};
+    for (std::size_t slot = 0; slot < kBox12AmountColumns.size(); ++slot) {
+        if (field != kBox12AmountColumns[slot]) continue;
+        if (!record.Flag("RetirementPlan") && IsRetirementPlanCode(record.Text(kBox12CodeColumns[slot])) &&
+            record.Amount(field) > 0)
+            return formkit::FormBalloon{std::string(kRetirementPlanTitle), std::string(kRetirementPlanText)};
+        return formkit::FormBalloon{};
+    }
+    return std::nullopt;
 }
 
 void W2Hooks::TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,

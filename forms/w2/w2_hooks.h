@@ -8,6 +8,9 @@
 
 #include "formkit/form_hooks.h"
 
+#include <optional>
+#include <string_view>
+
 namespace forms::w2 {
 
 class W2Hooks final : public formkit::FormHooks {
@@ -21,6 +24,11 @@ public:
     // of the only state line; a state line cleared has its amounts cleared.
     void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
                       std::string_view field) const override;
+    // The retirement plan reminder: a box 12 amount above 0 of a code that
+    // needs the RET box while it is clear; RET ticked hides it.
+    std::optional<formkit::FormBalloon> FieldBalloon(const formkit::RecordView& record,
+                                                     const formkit::FormDescription& form,
+                                                     std::string_view field) const override;
     // Totals' record: the box 14 lines' totals as currency text, and no
     // state on the first line.
     void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,

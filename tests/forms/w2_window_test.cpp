@@ -14,6 +14,7 @@
 #include "formkit/tax_child_menus.h"
 #include "forms/w2/w2_description.h"
 #include "formkit/print_window.h"
+#include "formkit/tax_panel_editors.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "shell/hint_text.h"
@@ -21,6 +22,7 @@
 #include "tests/support/qt_modal_answer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -273,6 +275,14 @@ TEST_F(W2WindowTest, Box12RefusesDuplicateCodesAndKeepsCodesAndAmountsTogether) 
     TypeEmployee(form, "412345678", "JANE", "DOE", "50000.00");
     Type(form, "B12Code1", "D");
     Type(form, "B12Amt1", "1000.00");
+    Leave(form, "B12Amt1");
+    // Code D without the RET box reminds of the retirement plan; RET
+    // ticked hides the reminder.
+    EXPECT_TRUE(window_->LastBalloon().Shown);
+    EXPECT_EQ(window_->LastBalloon().Title, "Employer Maintained Retirement Plan");
+    EXPECT_EQ(window_->LastBalloon().Text, "Remember to check the \"Retirement Plan (RET)\" box");
+    Type(form, "RetirementPlan", "True");
+    EXPECT_FALSE(window_->LastBalloon().Shown);
     Type(form, "B12Code3", "D");
     Type(form, "B12Amt3", "500.00");
     Leave(form, "B12Amt3");
@@ -333,6 +343,25 @@ TEST_F(W2WindowTest, NewJerseyDefaultsThePrivatePlanIdAndAClearedStateLine) {
     EXPECT_EQ(Text(form, "Local1Type"), "D");
 }
 
+// A state outside the list is refused on a state line: a beep, the text
+// emptied and the list dropped down; nothing is stored.
+TEST_F(W2WindowTest, AStateOutsideTheListIsRefused) {
+    TTaxChild& form = OpenW2();
+    Click("sbNewRecipient");
+    auto* combo = dynamic_cast<TStateCombo*>(form.EditorOf("State1"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    const std::size_t beeps = dialogs_.Beeps().size();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("ZZ"));
+    Leave(form, "State1");
+    EXPECT_EQ(dialogs_.Beeps().size(), beeps + 1);
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+    EXPECT_EQ(StoredReturns(form), 0);
+}
+
 // A third-party sick pay payer's returns start marked and post without
 // the employee's name and street.
 TEST_F(W2WindowTest, AThirdPartySickPayPayerPostsWithoutNames) {
@@ -343,9 +372,13 @@ TEST_F(W2WindowTest, AThirdPartySickPayPayerPostsWithoutNames) {
     Type(form, "TIN", "412345678");
     Type(form, "Wages", "100.00");
     Leave(form, "Wages");
+    // Box 11 shows its two stored parts added up whole.
+    returns.FieldByName("Nonqual").SetAsCurrency(10002500);
+    returns.FieldByName("NonqualNot457").SetAsCurrency(20005000);
     Click("sbOK");
     EXPECT_EQ(returns.State(), platform::dsBrowse);
     EXPECT_EQ(StoredReturns(form), 1);
+    EXPECT_EQ(Text(form, "NQPlans"), "3,000.75");
 }
 
 // A locked file computes nothing and says so in the balloon.
@@ -361,9 +394,8 @@ TEST_F(W2WindowTest, ALockedFileRefusesComputeFica) {
 }
 
 // Compute FICA for all employees: asked first, one run over the non-void
-// returns, the balloon at the end; then Totals over Jane, John and a void
-// return.
-TEST_F(W2WindowTest, ComputeFicaForAllThenTotalsCountTheNonVoidReturns) {
+// returns, the balloon at the end.
+TEST_F(W2WindowTest, ComputeFicaForAllAsksFirstAndLeavesVoidReturnsUntouched) {
     TTaxChild& form = OpenW2();
     platform::TDataSet& returns = form.GetDataSet();
     for (const auto& [tin, first, last, wages, state] :
@@ -429,7 +461,7 @@ TEST_F(W2WindowTest, TotalsShowsTheNonVoidReturnsSumsOnARecordNeverPosted) {
     returns.FieldByName("Void").SetAsBoolean(true);
     returns.Post();
 
-    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\n\r\nHash of TIN: 924691357\r\n\r\nReview totals in each "
+    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
                               "box before clicking OK.",
                               "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
     dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
