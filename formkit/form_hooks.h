@@ -83,6 +83,10 @@ struct FormCommandContext {
     platform::TDataSet& returns;
     const FormDescription& form;
     const TaxChildServices& services;
+    // The window's Importing flag: a command that adds or rewrites returns
+    // sets it for its run, which suspends the entry checks and the
+    // new-return prompts; nullptr: no window.
+    bool* importing = nullptr;
     // The window's caption ("W-2 - C001").
     std::string caption = {};
     // Keeps the TIN-change warning quiet for the edit that begins next (a

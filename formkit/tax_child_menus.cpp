@@ -830,8 +830,13 @@ void TTaxChild::OwnMenuItemsOpened() {
 }
 
 FormCommandContext TTaxChild::OwnCommandContext() {
-    return FormCommandContext{*returns_, form_, services_, platform::ui::FromQString(windowTitle()),
-                              [this] { fields_.QuietEdit = true; }, [this](bool on) { busy_.Updating = on; }};
+    return FormCommandContext{*returns_,
+                              form_,
+                              services_,
+                              &busy_.Importing,
+                              platform::ui::FromQString(windowTitle()),
+                              [this] { fields_.QuietEdit = true; },
+                              [this](bool on) { busy_.Updating = on; }};
 }
 
 void TTaxChild::ExitForm() {
