@@ -60,6 +60,8 @@ struct DeferredCompensation {
     int64_t codeH = 0;
     int64_t roth = 0;
 };
+// Raises platform::ECurrencyOverflow when a sum leaves the range of an
+// amount.
 DeferredCompensation SumDeferredCompensation(const Box12Slots& slots);
 
 // Rounds ten-thousandths to a whole cent: wages with halves up (toward
@@ -96,7 +98,8 @@ struct FicaResult {
 // 0.9 % of box 5 above 200,000.00. A household employee with less than
 // 2,700.00 of social security wages and tips (or Medicare wages) has them
 // dropped to 0. An NSF employee has no social security or Medicare wages
-// and no social security tax; box 7 is kept.
+// and no social security tax; box 7 is kept. Raises
+// platform::ECurrencyOverflow when an amount leaves the range of an amount.
 FicaResult ComputeFica(const FicaInput& input);
 
 // The input of a W-2 return (columns Wages, SSTips, B12Code1..4,

@@ -30,6 +30,8 @@ bool FicaOffered(const FicaEmployer& employer);
 // boxes whose value changed (box 7 too when the household rule drops it),
 // putting a browsing table into edit first only when something changes.
 // Nothing when FICA is not offered. Does not post. True when a box changed.
+// Raises the data set's errors (a missing W-2 column, an edit refused) and
+// platform::ECurrencyOverflow.
 bool ApplyFica(platform::TDataSet& record, const FicaEmployer& employer);
 
 // The transaction a run works in (the current-year database's).

@@ -1,19 +1,17 @@
 // The W-3 totals of an employer's W-2s (w3_totals.h).
 #include "forms/w2/w3_totals.h"
 
-#include "datamodel/text_routines.h"
 #include "formkit/form_hooks.h"
 #include "formkit/form_totals.h"
 #include "forms/w2/w2_fica.h"
 #include "platform/base/currency.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
-#include "platform/datetime/number_text.h"
 #include "platform/text/trim.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 
@@ -139,7 +137,11 @@ public:
         for (std::size_t i = 0; i < kAmountColumns; ++i)
             row.amounts[i] = amounts_[i] != nullptr && !amounts_[i]->IsNull() ? amounts_[i]->AsCurrency() : 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            row.codes[i] = ReadText(codes_[i]);
+            // A slot without an amount adds nothing whatever its code.
+            if (row.amounts[kB12Amt1 + i] != 0)
+                row.codes[i] = ReadText(codes_[i]);
+            else
+                row.codes[i].clear();
             row.box14[i] = ReadText(box14_[i]);
         }
         for (std::size_t i = 0; i < 2; ++i) row.states[i] = ReadText(states_[i]);
@@ -179,13 +181,45 @@ bool W3Accumulator::Add(const formkit::RecordView& record) {
 }
 
 int64_t Box14LineAmount(std::string_view line) {
-    const std::string cleaned = datamodel::CleanNumberText(line);
-    long double value = 0;
-    if (!platform::TryStrToFloat(cleaned, value, '.')) return 0;
-    value = std::fabs(value) * platform::Currency::kScale;
-    // Beyond the range of an amount the line is no amount at all.
-    if (!(value < 9.2e18L)) return 0;
-    return static_cast<int64_t>(std::nearbyint(value));
+    // The digits and "." that CleanNumberText keeps, read as an exact
+    // decimal in ten-thousandths (halves to the even one, as an amount
+    // read from text is); the signs it flips do not matter to an absolute
+    // amount. A line of words, one with two points, and one beyond the
+    // range of an amount hold no number.
+    // Room is left for the decimals and the rounding.
+    constexpr int64_t kMaxWhole = INT64_MAX / platform::Currency::kScale - 1;
+    int64_t whole = 0;
+    int64_t fraction = 0;
+    int fractionDigits = 0;
+    int firstDropped = -1; // the fifth decimal
+    bool droppedMore = false;
+    bool point = false;
+    bool digits = false;
+    for (const char c : line) {
+        if (c == '.') {
+            if (point) return 0;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            const int digit = c - '0';
+            digits = true;
+            if (!point) {
+                if (whole > (kMaxWhole - digit) / 10) return 0;
+                whole = whole * 10 + digit;
+            } else if (fractionDigits < 4) {
+                fraction = fraction * 10 + digit;
+                ++fractionDigits;
+            } else if (firstDropped < 0) {
+                firstDropped = digit;
+            } else {
+                droppedMore = droppedMore || digit != 0;
+            }
+        }
+    }
+    if (!digits) return 0;
+    for (int i = fractionDigits; i < 4; ++i) fraction *= 10;
+    int64_t amount = whole * platform::Currency::kScale + fraction;
+    if (firstDropped > 5 || (firstDropped == 5 && (droppedMore || amount % 2 != 0))) ++amount;
+    return amount;
 }
 
 W3Box15 ComputeBox15(std::span<const std::string> states, std::string_view taxJurisdiction,

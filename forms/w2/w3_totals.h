@@ -71,7 +71,8 @@ public:
     explicit W3Accumulator(bool forW3 = false) : forW3_(forW3) {}
 
     // Adds `record` unless it is void (or, for the W-3, not marked Summary);
-    // true when it was counted.
+    // true when it was counted. A sum beyond the range of an amount raises
+    // platform::ECurrencyOverflow and leaves the values partly added.
     bool Add(const formkit::RecordView& record);
 
     const W3Values& Values() const { return values_; }
@@ -108,7 +109,7 @@ W3Box15 ComputeBox15(std::span<const std::string> states, std::string_view taxJu
 
 // Walks `returns` from its first row to its last and adds up each row;
 // `onReturn`, when given, is called once per row walked. Leaves `returns`
-// past its last row.
+// past its last row. Errors of the table and of Add pass on unchanged.
 W3Values TotalW3Returns(platform::TDataSet& returns, bool forW3, const std::function<void()>& onReturn = {});
 
 } // namespace forms::w2

@@ -4,12 +4,16 @@
 // over a stored W-2 table.
 #include "forms/w2/w3_totals.h"
 
+#include "datamodel/text_routines.h"
 #include "formkit/form_hooks.h"
+#include "engine/access/query.h"
 #include "platform/base/currency.h"
+#include "platform/datetime/number_text.h"
 #include "tests/forms/w2/w2_returns_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -161,11 +165,26 @@ TEST(W3Totals, Box14LinesAddTheirNumbersAsAbsoluteAmounts) {
     const std::vector<LineCase> cases = {
         {"SDI 123.45", Usd(123, 45)}, {"(50.00)", Usd(50)},      {"-5", Usd(5)},       {"--5", Usd(5)},
         {"CASDI 1,234.56", Usd(1234, 56)}, {"UI/HC/WF ", 0},     {"DI ", 0},           {"", 0},
-        {"1.2.3", 0},                 {"12.3456", 123456},            {"9999999999999999", 0},
+        {"1.2.3", 0},                 {"12.3456", 123456},       {"12.34565", 123456},
+        {"12.34575", 123458},         {"12.345651", 123457},     {"9999999999999999", 0},
+        {"922337203685476.9999", 9223372036854769999},           {"922337203685477", 0},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE("'" + c.line + "'");
         EXPECT_EQ(Box14LineAmount(c.line), c.amount);
+    }
+}
+
+TEST(W3Totals, Box14LinesReadWhatTheSharedNumberCleaningReads) {
+    const std::vector<std::string> lines = {
+        "SDI 123.45", "(50.00)", "CASDI-1,234.56", "12.34565", "12.34575", "12.345651", "0.00005", "PP# 7",
+        "UI/HC/WF 1.5", "99999999999.9999", "- ( 3 )", "12345678901.2345", "1.2.3", "", "DI "};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE("'" + line + "'");
+        long double value = 0;
+        ASSERT_TRUE(platform::TryStrToFloat(datamodel::CleanNumberText(line), value, '.'));
+        const int64_t shared = platform::Currency::FromDouble(static_cast<double>(std::fabs(value))).Scaled();
+        EXPECT_EQ(Box14LineAmount(line), shared);
     }
 }
 
@@ -204,7 +223,15 @@ TEST(W3Totals, Box15GivesTheOneStateOrXAndTheEmployersId) {
     }
 }
 
-class StoredW3Totals : public W2ReturnsTest {};
+class StoredW3Totals : public W2ReturnsTest {
+protected:
+    // The SQL of box 12 slot `slot`'s amount when its code is a deferral.
+    static std::string Deferred(int slot) {
+        const std::string n = std::to_string(slot);
+        return "CASE WHEN B12Code" + n + " IN ('D', 'E', 'F', 'G', 'H', 'S', 'Y', 'AA', 'BB', 'EE') THEN B12Amt" +
+               n + " ELSE 0 END";
+    }
+};
 
 TEST_F(StoredW3Totals, TheWalkOverTheTableAddsWhatTheRecordsAdd) {
     const std::vector<W2Row> rows = {Jane(), John(), VoidReturn()};
@@ -225,6 +252,60 @@ TEST_F(StoredW3Totals, TheWalkOverTheTableAddsWhatTheRecordsAdd) {
         EXPECT_EQ(stored.stateWages, held.stateWages);
         EXPECT_EQ(stored.localTax, held.localTax);
         EXPECT_EQ(stored.states, held.states);
+    }
+}
+
+TEST_F(StoredW3Totals, TheSumsOfManyReturnsAreTheEnginesSums) {
+    // Varied returns, one in seven void, every other marked for the W-3;
+    // the engine's SUM over the counted rows is the model.
+    static const char* const kCodes[] = {"D", "AA", "C", "H", "", "Y", "EE", "W", "G", "BB", "S", "DD"};
+    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    dm_->StartTransaction();
+    for (int i = 0; i < 300; ++i) {
+        W2Row row;
+        row.texts["TIN"] = std::to_string(100000000 + static_cast<int>(next() % 800000000));
+        for (int slot = 1; slot <= 4; ++slot) row.texts["B12Code" + std::to_string(slot)] = kCodes[next() % 12];
+        for (const char* field : {"Wages", "Federal", "SSWages", "SSTax", "MDWages", "MDTax", "SSTips", "AllTips",
+                                  "DepCare", "Nonqual", "NonqualNot457", "B12Amt1", "B12Amt2", "B12Amt3", "B12Amt4",
+                                  "State1Wages", "State1Tax", "Local1Wages", "Local1Tax", "State2Wages",
+                                  "State2Tax", "Local2Wages", "Local2Tax"})
+            row.amounts[field] = static_cast<int64_t>(next() % 100000000) * 100;
+        row.isVoid = i % 7 == 3;
+        row.summary = i % 2 == 0;
+        Append(row);
+    }
+    dm_->Commit();
+    for (const bool forW3 : {false, true}) {
+        SCOPED_TRACE(forW3);
+        const W3Values values = TotalW3Returns(Returns(), forW3);
+        zod::TZODQuery query;
+        query.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        query.SetSQL(std::string("SELECT COUNT(*), SUM(Wages), SUM(Federal), SUM(SSWages), SUM(SSTax), "
+                                 "SUM(MDWages), SUM(MDTax), SUM(SSTips), SUM(AllTips), SUM(DepCare), "
+                                 "SUM(Nonqual + NonqualNot457), SUM(B12Amt1), SUM(B12Amt4), "
+                                 "SUM(State1Wages + State2Wages), SUM(State1Tax + State2Tax), "
+                                 "SUM(Local1Wages + Local2Wages), SUM(Local1Tax + Local2Tax), "
+                                 "SUM(" + Deferred(1) + " + " + Deferred(2) + " + " + Deferred(3) + " + " +
+                                 Deferred(4) + ") FROM " +
+                     kTableName + " WHERE Void = FALSE" + (forW3 ? " AND Summary = TRUE" : "")));
+        query.Open();
+        const auto sum = [&](int column) { return query.Fields()[column].AsCurrency(); };
+        EXPECT_EQ(values.formCount, query.Fields()[0].AsInteger());
+        const int64_t sums[] = {values.wages,         values.federal,         values.ssWages,
+                                values.ssTax,         values.mdWages,         values.mdTax,
+                                values.ssTips,        values.allTips,         values.depCare,
+                                values.nonqualPlans,  values.box12Slots[0],   values.box12Slots[3],
+                                values.stateWagesTotal, values.stateTaxTotal, values.localWagesTotal,
+                                values.localTaxTotal};
+        for (int column = 1; column <= 16; ++column) EXPECT_EQ(sums[column - 1], sum(column)) << "column " << column;
+        EXPECT_EQ(values.deferredComp, sum(17));
+        query.Close();
     }
 }
 
