@@ -598,6 +598,11 @@ struct FormDescription {
     // ---- Rules and further blocks.
     // The rules the post and Verify run (form_rules.h), in their order.
     std::span<const FormRule> rules = k1099Rules;
+    // The column the city box edits while the return's address is foreign:
+    // the foreign address line; a form whose foreign address keeps its city
+    // (and has boxes of its own for the province, postal code and country)
+    // names "City".
+    std::string_view foreignCityField = "Street3";
     // A second name and address block (an insured's, a lender's); nullptr:
     // none.
     const AddressBlock* secondAddress = nullptr;

@@ -494,7 +494,7 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
     frame.Foreign = foreign;
     QWidget* cityBox = city->parentWidget();
     const QWidget* street = EditorOf("Street");
-    const std::string wanted = foreign ? "Street3" : "City";
+    const std::string wanted = foreign ? std::string(form_.foreignCityField) : "City";
     if (city->DataField() != wanted) {
         city->SetDataField(wanted);
         city->setObjectName(QStringLiteral("edCity"));

@@ -362,6 +362,34 @@ TEST_F(W2WindowTest, AStateOutsideTheListIsRefused) {
     EXPECT_EQ(StoredReturns(form), 0);
 }
 
+// A foreign address keeps its city and takes its province, postal code
+// and country in boxes of their own; the domestic state and ZIP step
+// aside.
+TEST_F(W2WindowTest, AForeignAddressKeepsItsCityBesideProvincePostalCodeAndCountry) {
+    TTaxChild& form = OpenW2();
+    platform::TDataSet& returns = form.GetDataSet();
+    Click("sbNewRecipient");
+    Type(form, "TIN", "412345678");
+    Type(form, "FirstName", "JANE");
+    Type(form, "LastName", "DOE");
+    Type(form, "Street", "1 KING ST");
+    Type(form, "Foreign", "True");
+    EXPECT_FALSE(form.EditorOf("State")->parentWidget()->isVisible());
+    EXPECT_FALSE(form.EditorOf("Zip")->parentWidget()->isVisible());
+    Type(form, "City", "TORONTO");
+    Type(form, "ForeignState", "ONTARIO");
+    Type(form, "ForeignPostalCode", "M5H 2N2");
+    Type(form, "CountryCode", "CA");
+    Leave(form, "CountryCode");
+    Click("sbOK");
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(Text(form, "City"), "TORONTO");
+    EXPECT_EQ(Text(form, "ForeignState"), "ONTARIO");
+    EXPECT_EQ(Text(form, "ForeignPostalCode"), "M5H 2N2");
+    EXPECT_EQ(Text(form, "CountryCode"), "CA");
+    EXPECT_TRUE(Flag(form, "Foreign"));
+}
+
 // A third-party sick pay payer's returns start marked and post without
 // the employee's name and street.
 TEST_F(W2WindowTest, AThirdPartySickPayPayerPostsWithoutNames) {
