@@ -348,6 +348,7 @@ void TTaxChild::DataSourceStateChanged() {
     EntryStateChanged();
     FrameStateChanged();
     if (detailGrid_) detailGrid_->Follow();
+    if (form_.hooks != nullptr) form_.hooks->WindowStateChanged(*this);
 }
 
 void TTaxChild::DataSourceDataChanged(const platform::TField* field) {

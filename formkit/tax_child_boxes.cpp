@@ -385,6 +385,15 @@ void TTaxChild::BuildBoxes() {
     // A box that holds a check box is drawn in the button-face colour
     // while the focus is inside it.
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // A box whose caption reads longer while its editor has the focus.
+        for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
+            const Box& box = form_.boxes[index];
+            if (box.focusCaption.empty()) continue;
+            auto* panel = static_cast<TTaxPanel*>(boxes_[index]);
+            const bool inside = now != nullptr && panel->isAncestorOf(now);
+            const std::string_view first = BoxesSplit(box.caption, '\n').front();
+            panel->SetCaption(inside ? std::string(first) + std::string(box.focusCaption) : std::string(first));
+        }
         for (QWidget* widget : {old, now}) {
             auto* check = qobject_cast<QCheckBox*>(widget);
             auto* box = check != nullptr ? dynamic_cast<TTaxPanel*>(check->parentWidget()) : nullptr;
