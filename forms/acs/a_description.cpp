@@ -33,11 +33,11 @@ constexpr auto kBoxes = [] {
                    .releasable = false, .color = formkit::kBoxLightRed};
     boxes[at++] = {.caption = "4 Fair market value ", .field = "FairMarket", .kind = Amount,
                    .at = {3, 1, kRightColumnA, kRightColumnWidth}};
-    boxes[at++] = {.caption = "5 Was borrower personally liable for repayment of the debt?\n"
-                              "Yes (if no, do not check)",
-                   .field = "Responsible", .kind = Flag, .at = {3, 1, kRightColumnB, kRightColumnWidth}};
+    boxes[at++] = {.caption = "5 Was borrower personally liable for repayment\n"
+                              "of the debt?  Yes (if no, do not check)",
+                   .field = "Responsible", .kind = Flag, .at = {4, 1, kRightColumnA, kRightWidth}};
     boxes[at++] = {.caption = "6 Description of property", .field = "Description1", .kind = Code,
-                   .at = {4, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
+                   .at = {5, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
     boxes[at++] = kEmailBox;
     return boxes;
 }();

@@ -33,15 +33,16 @@ constexpr auto kBoxes = [] {
                    .at = {2, 1, kRightColumnA, kRightColumnWidth}};
     boxes[at++] = {.caption = "4 Debt description", .field = "Description1", .kind = Code,
                    .at = {3, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
-    boxes[at++] = {.caption = "", .field = "Description3", .kind = Code, .at = {5, 1, kRightColumnA, kRightWidth}};
-    boxes[at++] = {.caption = "5 Was the debtor personally liable for repayment of the debt?\n"
-                              "If yes, check this box",
-                   .field = "Liable", .kind = Flag, .at = {6, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "4 Debt description (continued)", .field = "Description3", .kind = Code,
+                   .at = {5, 1, kRightColumnA, kRightWidth}};
+    boxes[at++] = {.caption = "5 Was the debtor personally liable for repayment\n"
+                              "of the debt?  If yes, check this box",
+                   .field = "Liable", .kind = Flag, .at = {6, 1, kRightColumnA, kRightWidth}};
     boxes[at++] = {.caption = "6 Event code", .field = "ECode", .kind = List,
-                   .at = {6, 1, kRightColumnB, kRightColumnWidth}, .items = "|A|B|C|D|E|F|G|H",
+                   .at = {7, 1, kRightColumnA, kRightColumnWidth}, .items = "|A|B|C|D|E|F|G|H",
                    .focusCaption = " (F1 for Codes)"};
     boxes[at++] = {.caption = "7 Fair market value", .field = "FairMarket", .kind = Amount,
-                   .at = {7, 1, kRightColumnA, kRightColumnWidth}};
+                   .at = {7, 1, kRightColumnB, kRightColumnWidth}};
     boxes[at++] = kEmailBox;
     return boxes;
 }();

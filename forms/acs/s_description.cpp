@@ -30,20 +30,21 @@ constexpr auto kBoxes = [] {
     boxes[at++] = AcsDateBox("1 Date of closing", "Closing", {0, 1, kRightColumnA, kRightColumnWidth});
     boxes[at++] = {.caption = "2 Gross proceeds", .field = "Gross", .kind = Amount,
                    .at = {1, 1, kRightColumnA, kRightColumnWidth}};
-    boxes[at++] = {.caption = "3 Address (include city, state, and ZIP) or legal description",
-                   .field = "Description1", .kind = Code, .at = {2, 2, kRightColumnA, kRightColumnWidth},
-                   .field2 = "Description2"};
-    boxes[at++] = {.caption = "", .field = "Description3", .kind = Code, .at = {4, 2, kRightColumnA, kRightColumnWidth},
-                   .field2 = "Description4"};
-    boxes[at++] = {.caption = "4 Check this box if transferor received or will receive \n"
-                              "property or services as part of the consideration",
-                   .field = "Receive", .kind = Flag, .at = {3, 2, kRightColumnB, kRightColumnWidth}};
-    boxes[at++] = {.caption = "5 Check this box if the transferor is a foreign person\n"
-                              "(nonresident alien, foreign partnership, foreign\n"
-                              "estate, or foreign trust)",
-                   .field = "ForeignTransferor", .kind = Flag, .at = {5, 2, kRightColumnB, kRightColumnWidth}};
     boxes[at++] = {.caption = "6 Buyer's part of real estate tax", .field = "Tax", .kind = Amount,
-                   .at = {6, 1, kRightColumnA, kRightColumnWidth}};
+                   .at = {2, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "3 Address (include city, state, and ZIP) or legal\ndescription",
+                   .field = "Description1", .kind = Code, .at = {3, 2, kRightColumnA, kRightWidth},
+                   .field2 = "Description2"};
+    boxes[at++] = {.caption = "3 (continued)", .field = "Description3", .kind = Code,
+                   .at = {5, 1, kRightColumnA, kRightWidth}, .field2 = "Description4"};
+    boxes[at++] = {.caption = "4 Check this box if transferor received or will\n"
+                              "receive property or services as part of the\n"
+                              "consideration",
+                   .field = "Receive", .kind = Flag, .at = {6, 2, kRightColumnA, kRightWidth}};
+    boxes[at++] = {.caption = "5 Check this box if the transferor is a foreign\n"
+                              "person (nonresident alien, foreign partnership,\n"
+                              "foreign estate, or foreign trust)",
+                   .field = "ForeignTransferor", .kind = Flag, .at = {8, 2, kRightColumnA, kRightWidth}};
     boxes[at++] = kEmailBox;
     return boxes;
 }();
