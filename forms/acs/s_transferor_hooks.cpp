@@ -37,7 +37,7 @@ public:
     platform::TDateTime DefaultClosing = 0;
     // The closing date, the four description lines and the account of the
     // return the command started from.
-    std::array<platform::TDateTime, 1> CarriedClosing{};
+    platform::TDateTime CarriedClosing = 0;
     std::array<std::string, 5> CarriedTexts;
     // The record about to be inserted is an additional transferor.
     bool NewTransferorMode = false;
@@ -92,7 +92,7 @@ void AddTransferor(formkit::TTaxChild& window, TransferorButton& button) {
     const platform::TField* voided = returns.FindField("Void");
     if (voided != nullptr && voided->AsBoolean()) return Refuse(window, kTransferorVoid);
     window.Services().MainWindow.ShowTrayMessage(kTransferorTrayTitle, kTransferorTrayText);
-    button.CarriedClosing[0] = ClosingOf(returns);
+    button.CarriedClosing = ClosingOf(returns);
     for (std::size_t i = 0; i < kCarriedColumns.size(); ++i) {
         const platform::TField* field = returns.FindField(kCarriedColumns[i]);
         button.CarriedTexts[i] = field != nullptr ? field->AsString() : std::string();
@@ -142,7 +142,7 @@ void STransferorHooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet&
     platform::TField* closing = record.FindField("Closing");
     if (closing != nullptr) closing->SetAsDateTime(button->DefaultClosing);
     if (button->NewTransferorMode) {
-        if (closing != nullptr) closing->SetAsDateTime(button->CarriedClosing[0]);
+        if (closing != nullptr) closing->SetAsDateTime(button->CarriedClosing);
         for (std::size_t i = 0; i < kCarriedColumns.size(); ++i)
             if (platform::TField* field = record.FindField(kCarriedColumns[i]))
                 field->SetAsString(button->CarriedTexts[i]);
