@@ -3,9 +3,15 @@
 // gives, and the refusals of a line as a whole (a short first line, a date
 // later than the form's date box takes).
 #include "datamodel/bad_import_errors.h"
+#include "datamodel/table_writers.h"
+#include "engine/access/table.h"
 #include "formkit/text_import_line.h"
+#include "formkit/text_import_pass.h"
 #include "forms/acs/acs_descriptions.h"
+#include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
+#include "tests/datamodel/year_database_fixture.h"
+#include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +109,50 @@ TEST(AcsTextImportTest, EachLayoutHasItsColumnCount) {
         line.pop_back();
         EXPECT_THROW(CheckTextImportLine(*c.form.textImport, line, 1, {.TaxYear = 2024}), datamodel::EBadImportFile);
     }
+}
+
+// The import pass stores what the check let through: the event code in
+// upper case (the list shows no other), the date of six digits, and a
+// 1099-S line without a date leaves the date the new return starts with.
+class AcsTextImportPassTest : public datamodel::testing::YearDatabaseTest {
+protected:
+    void SetUp() override {
+        YearDatabaseTest::SetUp();
+        datamodel::CreateT005Table(datamodel::kCurrentYearDatabaseName, "C001");
+        datamodel::CreateT00STable(datamodel::kCurrentYearDatabaseName, "C001");
+    }
+    // Imports `lines` of `form` into `table`; a new return starts closing on
+    // March 3, 2024 where it has that column.
+    zod::TZODTable& Import(const FormDescription& form, const char* table, const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        const std::string file = folder_.File(std::string(table) + ".TXT");
+        qytest::WriteFileBytes(file, bytes);
+        zod::TZODTable& target = Table(table);
+        target.Open();
+        TextImportHooks hooks;
+        hooks.OnNewRecord = [](platform::TDataSet& row) {
+            row.FieldByName("Id").SetAsString("C001");
+            if (platform::TField* closing = row.FindField("Closing"))
+                closing->SetAsDateTime(platform::EncodeDate(2024, 3, 3));
+        };
+        ImportTextReturns(file, target, *form.textImport, TextImportOptions{}, hooks);
+        target.First();
+        return target;
+    }
+    static std::string Csv(const std::vector<std::string>& fields) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+        return line;
+    }
+};
+
+TEST_F(AcsTextImportPassTest, CodesAreStoredUpperCasedAndAnEmptyClosingDateLeavesTheNewReturns) {
+    zod::TZODTable& debts = Import(kCDescription, "T005C001", {Csv(Line(kCDescription, 22, "b"))});
+    EXPECT_EQ(debts.FieldByName("ECode").AsString(), "B");
+    EXPECT_EQ(debts.FieldByName("Canceled").AsDateTime(), platform::EncodeDate(2024, 12, 31));
+    zod::TZODTable& sales = Import(kSDescription, "T00SC001", {Csv(Line(kSDescription, 15, ""))});
+    EXPECT_EQ(sales.FieldByName("Closing").AsDateTime(), platform::EncodeDate(2024, 3, 3));
 }
 
 } // namespace
