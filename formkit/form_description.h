@@ -164,6 +164,10 @@ struct Box {
     // The box is shown only while this Boolean column of the client row is
     // set; empty: always.
     std::string_view shownWhenClient = {};
+
+    // ---- Dated returns: what the caption's first line gains while the
+    // box's editor has the focus (" (F1 for Codes)").
+    std::string_view focusCaption = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -329,6 +333,11 @@ struct FireAmount {
     std::string_view field;
     int16_t fromYear = 0;
     int16_t toYear = 0;
+    // ---- Dated returns: the RIRIDE import reads the amount only from a
+    // payee record whose own payment year (2-5) is the program's tax year or
+    // the year before; an older record's amount is left as the new return
+    // has it.
+    bool recentYearsOnly = false;
 };
 // What a form's own field of the payee record (positions 544-748) holds.
 enum class FireFieldKind : uint8_t {
@@ -364,6 +373,12 @@ struct FireField {
     std::span<const FireChoice> choices = {};
     FireWhen when = FireWhen::Always;
     bool withAmounts = false;
+    // ---- Dated returns: a text the import keeps as read, trailing blanks
+    // and all; and a place the import reads although the writer writes it
+    // as part of the field before (one long description the import splits
+    // into two columns), so that the writer is handed no field there.
+    bool untrimmed = false;
+    bool importOnly = false;
 };
 // The characters of the common indicators: "1" or "2" when the one column
 // is set.
@@ -453,6 +468,10 @@ struct RegisterListingTexts {
 struct RollForwardColumns {
     std::span<const std::string_view> own = {};
     std::span<const std::string_view> amounts = {};
+    // ---- Dated returns: the date columns a new return starts at January 1
+    // of the program's tax year, before the carried fields (the amounts, when
+    // carried, bring the prior-year date over it).
+    std::span<const std::string_view> startOfYear = {};
 };
 
 // A second name and address block of the form: its columns. With the

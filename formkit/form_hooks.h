@@ -27,6 +27,17 @@
 //                      listings, the control report and the state income
 //                      report alike; form_report_header.cpp)
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
+//   Created            the form window made, its table open (tax_child.cpp)
+//   WindowStateChanged the window's data source changed state (tax_child.cpp)
+//   NewRecord          a return inserted in the window got its start values
+//                      (tax_child_entry.cpp)
+//   Posted             the window posted a return the user entered
+//                      (tax_child_entry.cpp)
+//   SaveStartsNext     Save of a new return with PrefAutoInsert set
+//                      (tax_child_record_commands.cpp)
+//
+// The window hooks (the last five) are the only ones handed the window: a
+// form's own controls and the state they keep between returns live there.
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -51,6 +62,7 @@ class TMagBase;
 
 namespace formkit {
 
+class TTaxChild;
 struct FormDescription;
 struct TaxChildServices;
 
@@ -177,6 +189,23 @@ public:
     // `fields` (the line's fields, in the layout's column order).
     virtual void ImportLine(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                             std::span<const std::string> /*fields*/) const {}
+
+    // ---- The window hooks.
+    // `window` was made and its table opened: the form adds its own
+    // controls (children of the window, which keep the form's state).
+    virtual void Created(TTaxChild& /*window*/) const {}
+    // The data source of `window` changed state (browse, edit, insert) or
+    // the table was opened again.
+    virtual void WindowStateChanged(TTaxChild& /*window*/) const {}
+    // `record`, inserted in `window`, holds the shared and described start
+    // values: the form's own (not while Totals sums the returns).
+    virtual void NewRecord(TTaxChild& /*window*/, platform::TDataSet& /*record*/) const {}
+    // `window` posted `record`, a return the user entered or edited (not an
+    // import's, printing's or indicator update's post).
+    virtual void Posted(TTaxChild& /*window*/, const RecordView& /*record*/) const {}
+    // Whether saving the new return of `window` starts a further one when
+    // the user's PrefAutoInsert asks for it.
+    virtual bool SaveStartsNext(const TTaxChild& /*window*/) const { return true; }
 };
 
 } // namespace formkit

@@ -74,6 +74,9 @@ bool RuleFails(const FormRule& rule, const RuleRecord& record, bool correctionCl
         return !(rule.domesticOnly && record.Flag("Foreign")) && !record.HasDate(rule.columns[0]);
     case RuleKind::DetailNotAboveTotal:
         return record.Amount(rule.columns[0]) > record.Amount(rule.columns[1]);
+    case RuleKind::RequiredAnyText:
+        return std::all_of(rule.among.begin(), rule.among.end(),
+                           [&record](std::string_view column) { return RuleBlank(record.Text(column)); });
     default:
         return false;
     }
@@ -153,6 +156,10 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     case RuleKind::DetailNotAboveTotal:
         if (!RuleFails(rule, record, false, form.roles)) return std::nullopt;
         return RuleFailure(EntryCheck::DetailAboveTotal, rule, rule.columns[0]);
+    case RuleKind::RequiredAnyText:
+        if (context.CorrectionClient || rule.among.empty() || !RuleFails(rule, record, false, form.roles))
+            return std::nullopt;
+        return RuleFailure(EntryCheck::RequiredText, rule, rule.among.front());
     case RuleKind::CfspCode:
     case RuleKind::NegativeAmounts:
         return std::nullopt;

@@ -522,12 +522,15 @@ void TTaxChild::InstallEntryEvents() {
             if (platform::TField* field = dataSet.FindField(name)) field->SetAsDateTime(0);
         // 10. The remembered boxes start with the last values posted.
         if (!busy_.Importing && !busy_.Totalling) StartRememberedValues();
+        // 11. The form's own start values.
+        if (form_.hooks != nullptr && !busy_.Totalling) form_.hooks->NewRecord(*this, dataSet);
     };
     returns.BeforePost = [this](platform::TDataSet& dataSet) { EntryBeforePost(*this, dataSet); };
     returns.AfterPost = [this](platform::TDataSet& dataSet) {
         if (busy_.Importing || busy_.Printing || busy_.Updating || Locating()) return;
         RememberAddressDefaults();
         StoreRememberedValues();
+        if (form_.hooks != nullptr) form_.hooks->Posted(*this, DataSetRecordView(dataSet));
         if (dataSet.State() == platform::dsBrowse) {
             // A combo shows the posted value once the focus comes back.
             QWidget* focused = focusWidget();

@@ -62,12 +62,6 @@ const GdiFormCopies kPatrGdiCopies{
     .PressureSeal = {{}, "PATI,PATB,LTRPSEAL", false, {.pressureSealImages = 3}},
 };
 
-const GdiFormCopies kAGdiCopies{
-    .B = {"Copy &B for Borrower", "AB", true},
-    .BInstructions = {{}, "AI"},
-    .C = {"Copy &C for Lender", "AC"},
-    .PressureSeal = {{}, "AI,AB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies kBGdiCopies{
     .B = {"Copy &B for Recipient", "BB", true},
@@ -79,12 +73,6 @@ const GdiFormCopies kBGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies kCGdiCopies{
-    .B = {"Copy &B for Debtor", "CB", true},
-    .BInstructions = {{}, "CI"},
-    .C = {"Copy &C for Creditor", "CC"},
-    .PressureSeal = {{}, "CI,CB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies kCapGdiCopies{
     .A = {{}, "CAPA", false, {.strip = "CAPADNC"}},
@@ -149,12 +137,6 @@ const GdiFormCopies kRGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies kSGdiCopies{
-    .B = {"Copy &B for Transferor", "SB", true},
-    .BInstructions = {{}, "SI"},
-    .C = {"Copy &C for Filer", "SC"},
-    .PressureSeal = {{}, "SI,SB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies k1098GdiCopies{
     .B = {"Copy &B for Payer", "T98B", true},
@@ -339,12 +321,6 @@ const LaserFormCopies kPatrLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kALaserCopies{
-    .B = {"Copy &B for Borrower", "AB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "ABI.OVR"},
-    .C = {"Copy &C for Lender", "AC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies kBLaserCopies{
     .B = {"Copy &B for Recipient", "BB.OVR"},
@@ -355,12 +331,6 @@ const LaserFormCopies kBLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kCLaserCopies{
-    .B = {"Copy &B for Debtor", "CB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "CBI.OVR"},
-    .C = {"Copy &C for Creditor", "CC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies kCapLaserCopies{
     .B = {"Copy &B for Shareholder", "CAPB.OVR"},
@@ -400,12 +370,6 @@ const LaserFormCopies kQLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kSLaserCopies{
-    .B = {"Copy &B for Transferor", "SB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "SBI.OVR"},
-    .C = {"Copy &C for Filer", "SC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies k1098LaserCopies{
     .B = {"Copy &B for Payer", "1098B.OVR"},

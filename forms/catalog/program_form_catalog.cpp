@@ -1,6 +1,7 @@
 // The program's catalog of forms (see program_form_catalog.h).
 #include "forms/catalog/program_form_catalog.h"
 
+#include "forms/acs/acs_descriptions.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/w2/w2_description.h"
@@ -21,14 +22,14 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &kKStub,
     &kOidStub,
     &kPatrStub,
-    &kAStub,
+    &acs::kADescription,
     &kBStub,
-    &kCStub,
+    &acs::kCDescription,
     &kCapStub,
     &kGStub,
     &kQStub,
     &kRStub,
-    &kSStub,
+    &acs::kSDescription,
     &kLtcStub,
     &kSaStub,
     &k1098Stub,
