@@ -193,7 +193,6 @@ void TTaxChild::SubWindowActivated(QWidget* window) {
     if (mine && !activeWindow_) {
         activeWindow_ = true;
         FormActivate();
-        InstallDefaultRecordCommands();
         BindToolbar();
         DataSourceStateChanged();
         FrameActivated();
