@@ -15,13 +15,12 @@ Comments and string literals do not count. Exit status 0: no finding;
     check_process_events.py [--root DIR]
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source_check"))
-from source_lines import read_source, source_files, split_code  # noqa: E402
+from source_lines import read_source, run_root_check, source_files, split_code  # noqa: E402
 
 CHECKED_DIRS = ("shell", "clients", "formkit", "forms", "platform/widgets")
 CALL = re.compile(r"\bprocessEvents\s*\(")
@@ -94,21 +93,9 @@ def findings(root):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
-    args = parser.parse_args(argv)
-    if not os.path.isdir(os.path.join(args.root, "formkit")):
-        print("no formkit/ under %s" % args.root, file=sys.stderr)
-        return 2
-    messages = findings(args.root)
-    for message in messages:
-        print(message)
-    if messages:
-        print("%d call(s) let input through; pass QEventLoop::ExcludeUserInputEvents, or run the pass behind "
-              "platform::ui::InputGate (LetEventsThrough of platform/widgets/input_gate.h)" % len(messages))
-        return 1
-    return 0
+    return run_root_check(argv, __doc__, __file__, "formkit", findings,
+                          "%d call(s) let input through; pass QEventLoop::ExcludeUserInputEvents, or run the pass "
+                          "behind platform::ui::InputGate (LetEventsThrough of platform/widgets/input_gate.h)")
 
 
 if __name__ == "__main__":
