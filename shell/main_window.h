@@ -270,17 +270,17 @@ public:
     TqlMain(const TqlMain&) = delete;
     TqlMain& operator=(const TqlMain&) = delete;
 
-    // ---- Event handlers (public so that tests drive them directly).
-    void FormCreate();
-    // Runs once, when the window is first shown.
+    // ---- The window's life, as Qt runs it and as tests drive it where
+    // Qt gives them no other way in.
+    // Runs once, when the window is first shown (tests run it again over
+    // another screen).
     void FormShow();
-    // The close request: false leaves the program running.
+    // The close request: false leaves the program running (closeEvent
+    // asks it; tests read its answer).
     bool FormCloseQuery();
-    void FormDestroy();
-    // One tick of the message timer.
+    // One tick of the message timer (tests tick it without waiting a
+    // second).
     void Timer1Timer();
-    // The tip of the day of the first tick, when its setting is on.
-    void ShowTipAtStart();
 
     // ---- MainWindowServices.
     void StopMessageTimer() override;
@@ -892,6 +892,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The creation handler, run by the constructor, and the destroy
+    // handler, run by the destructor.
+    void FormCreate();
+    void FormDestroy();
+    // The tip of the day of the first tick, when its setting is on.
+    void ShowTipAtStart();
+
     // ---- Handlers of the window's own controls, run by their actions and
     // buttons.
     // The Forms button: ShowFormsPopup.

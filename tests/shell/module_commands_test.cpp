@@ -354,7 +354,8 @@ TEST_F(ModuleCommandsTest, TheBulkImportRequestOpensTheUtilitysFolderAtTheEnd) {
             Click("sbBulkImportUtility");
         }
         (void)Launches();
-        window_->FormDestroy();
+        // The window's destroy handler runs as the window goes.
+        window_.reset();
         EXPECT_EQ(Launches(), requested ? std::vector<std::string>{"ExploreFolder(" + program_.ResourcesFolder + ")"}
                                         : std::vector<std::string>{})
             << requested;
