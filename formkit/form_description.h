@@ -102,6 +102,9 @@ enum class Computation : uint8_t {
     FlagCode,
     // The trimmed texts of from[0] and from[1], joined by a blank.
     Joined,
+    // The amounts of from[0] and from[1] added whole, as "1,234.50" (a
+    // box that shows two stored parts as one).
+    AmountSum,
 };
 
 struct Box {
@@ -186,6 +189,12 @@ struct StateLineColumns {
     std::string_view locality = {};
     std::string_view localTax = {};
     std::string_view localIncome = {};
+    // The locality's type, chosen from `StateLines::localityTypes`.
+    std::string_view localityType = {};
+    // A calculated Boolean of the window's data set: the client's state-id
+    // row for the line's state is marked taxable (its StateIndicator);
+    // false while there is none.
+    std::string_view taxable = {};
 };
 
 // The state lines at the bottom of a form: per line a state combo over
@@ -215,10 +224,30 @@ struct StateLines {
     uint16_t localTaxX = 0, localTaxWidth = 0;
     uint16_t localIncomeX = 0, localIncomeWidth = 0;
     uint16_t localityX = 0, localityWidth = 0;
+    // The locality type's caption, place and list ("C|D|E|F"), and the
+    // type a new return's lines start with.
+    std::string_view localityTypeBox = {};
+    uint16_t localityTypeX = 0, localityTypeWidth = 0;
+    std::string_view localityTypes = {};
+    std::string_view startLocalityType = {};
+    // A pseudo state of the state list whose payer state ID number is shown
+    // behind a prefix (the plan number of a state's private plan, "99"
+    // shown as "FLI PP# " + the number); empty: none.
+    std::string_view pseudoState = {};
+    std::string_view pseudoStatePrefix = {};
+    // A new return's first line starts with the client's own state when the
+    // client's state-id row for it is taxable (see `taxable`).
+    bool startWithTaxableClientState = false;
 };
 
 // The size of the payer's state ID number field of a state line.
 inline constexpr int kPayerStateIdSize = 15;
+
+// A code of a client column and the caption it shows.
+struct CodeCaption {
+    std::string_view code;
+    std::string_view caption;
+};
 
 // What the window shows around the boxes.
 struct FormFrame {
@@ -236,23 +265,36 @@ struct FormFrame {
     std::span<const Row> rows = {};
     // The state lines; nullptr: none.
     const StateLines* stateLines = nullptr;
+    // The form box reads the tax year and the form's name on one line
+    // ("2024 - Form W-2") in place of the year beside the name.
+    bool yearBeforeFormName = false;
+    // The payer's TIN is followed by a caption chosen by a client column
+    // (the kind of payer): the column, and the caption of each code; a code
+    // the list lacks shows none.
+    std::string_view payerKindColumn = {};
+    std::span<const CodeCaption> payerKindCaptions = {};
 };
 
 // A text the post requires (`caption` names it in the message); with
-// `domesticOnly`, only for a return whose address is not foreign.
+// `domesticOnly`, only for a return whose address is not foreign; with
+// `unlessClientFlag`, not while that Boolean column of the client row is
+// set (a third-party sick pay payer posts returns without names).
 struct RequiredText {
     std::string_view field;
     std::string_view caption;
     bool domesticOnly = false;
+    std::string_view unlessClientFlag = {};
 };
 
 // The value a column of a new return starts with, beyond what every return
 // starts with (its client, indicators, TIN type, GUID, TIN-matching id and
 // B-notice dates, which the window sets): a closed set, not a script.
-enum class StartValue : uint8_t { Zero, False, True, DateZero };
+// ClientFlag copies the client row's Boolean column `from`.
+enum class StartValue : uint8_t { Zero, False, True, DateZero, ClientFlag };
 struct FieldDefault {
     std::string_view field;
     StartValue value = StartValue::Zero;
+    std::string_view from = {};
 };
 
 // ---- Room for what the output and import code adds to a form. Each is a
@@ -380,6 +422,14 @@ struct LocateGrid {
     uint8_t nameWidth = 22;
     uint8_t accountWidth = 15;
     bool cfsp = false;
+};
+
+// An item of the Order By menu: its caption, object name and the index of
+// the return table it sets.
+struct OrderByItem {
+    std::string_view caption;
+    std::string_view name;
+    std::string_view index;
 };
 
 // What a form's register listing (register_report.h) changes of the
@@ -548,6 +598,11 @@ struct FormDescription {
     // ---- Rules and further blocks.
     // The rules the post and Verify run (form_rules.h), in their order.
     std::span<const FormRule> rules = k1099Rules;
+    // The column the city box edits while the return's address is foreign:
+    // the foreign address line; a form whose foreign address keeps its city
+    // (and has boxes of its own for the province, postal code and country)
+    // names "City".
+    std::string_view foreignCityField = "Street3";
     // A second name and address block (an insured's, a lender's); nullptr:
     // none.
     const AddressBlock* secondAddress = nullptr;
@@ -569,6 +624,9 @@ struct FormDescription {
     // window opens as it would.
     std::optional<shell::ClientPage> customizePage = {};
     LocateGrid locateGrid = {};
+    // The Order By items of a form whose table has indexes of its own;
+    // empty: the shared items and the record noun's name item.
+    std::span<const OrderByItem> orderBy = {};
     RegisterListingTexts registerListing = {};
     RollForwardColumns rollForward = {};
     // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
@@ -583,6 +641,11 @@ struct FormDescription {
     // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
     // form has no PCL path.
     const LaserFormCopies* laserCopies = nullptr;
+
+    // The taxpayer master the window's posts copy the person to and the
+    // taxpayer lookup fills from: the employee master (keyed by SSN) in
+    // place of the recipient master.
+    bool employeeMaster = false;
 
     // ---- Detail rows (form_detail.h): the rows of a second table that
     // belong to each return; nullptr: the form's returns have none.

@@ -11,6 +11,7 @@
 //                      (tax_child_entry.cpp): the post, the imports and
 //                      printing's stamps-only pass
 //   FieldChanged       a column of the return edited (tax_child.cpp)
+//   FieldBalloon       right after FieldChanged (tax_child.cpp)
 //   RecordShown        the window moved to another return (tax_child.cpp)
 //   VerifyExtra        after the Verify lines of a return (form_verify.cpp)
 //   TokenValue         a print token the form's list lacks
@@ -20,6 +21,7 @@
 //   FileCommandOffered each time the File menu's state is worked out
 //                      (tax_child_menus.cpp)
 //   MenuItems          when the window's menus are built (tax_child_menus.cpp)
+//   TotalsShown        Totals shows its sums on a record (tax_child_totals.cpp)
 //   RollForwardRecord  each return a roll forward adds (roll_forward_run.cpp)
 //   ReportHeader       when a listing's page header is made (the register
 //                      listings, the control report and the state income
@@ -32,6 +34,7 @@
 #include "formkit/file_menu_rules.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,6 +83,18 @@ struct FormCommandContext {
     platform::TDataSet& returns;
     const FormDescription& form;
     const TaxChildServices& services;
+    // The window's Importing flag: a command that adds or rewrites returns
+    // sets it for its run, which suspends the entry checks and the
+    // new-return prompts; nullptr: no window.
+    bool* importing = nullptr;
+    // The window's caption ("W-2 - C001").
+    std::string caption = {};
+    // Keeps the TIN-change warning quiet for the edit that begins next (a
+    // command that puts the return into edit itself).
+    std::function<void()> quietEdit = {};
+    // Sets or clears the window's updating state, under which a bulk
+    // update's posts skip the entry checks and the after-post steps.
+    std::function<void(bool on)> updating = {};
 };
 
 // A menu item the form adds to the window's File menu (above Exit) or to
@@ -91,6 +106,17 @@ struct FormMenuItem {
     // The item's object name ("muMainTools...").
     std::string_view name = {};
     void (*run)(const FormCommandContext& context) = nullptr;
+    // The item's key as a key sequence's text ("F6"); empty: none.
+    std::string_view shortcut = {};
+    // Whether the item is enabled each time its menu's state is worked out;
+    // nullptr: always.
+    bool (*enabled)(const FormCommandContext& context) = nullptr;
+};
+
+// A tray balloon's title and text.
+struct FormBalloon {
+    std::string title;
+    std::string text;
 };
 
 class FormHooks {
@@ -106,6 +132,13 @@ public:
     // The user changed `field` of `record`, which is being edited.
     virtual void FieldChanged(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                               std::string_view /*field*/) const {}
+    // After FieldChanged: the tray balloon the window shows for the change
+    // of `field`; std::nullopt: none, one with empty texts hides the balloon
+    // shown.
+    virtual std::optional<FormBalloon> FieldBalloon(const RecordView& /*record*/, const FormDescription& /*form*/,
+                                                    std::string_view /*field*/) const {
+        return std::nullopt;
+    }
     // The window shows `record`, another return than before.
     virtual void RecordShown(const RecordView& /*record*/, const FormDescription& /*form*/) const {}
     // Verify's own lines of `record` (a return that is not void), after the
@@ -130,6 +163,12 @@ public:
     virtual void ReportHeader(const FormDescription& /*form*/, std::vector<std::string>& /*lines*/) const {}
     // The form's own File and Tools items.
     virtual std::span<const FormMenuItem> MenuItems() const { return {}; }
+    // Totals put its sums on `record` (inserted, never posted); `returns` is
+    // a cursor of its own on the return table's first row: the form writes
+    // the totals its summed amounts cannot hold (text boxes read as
+    // numbers, columns the new return filled in).
+    virtual void TotalsShown(platform::TDataSet& /*returns*/, platform::TDataSet& /*record*/,
+                             const FormDescription& /*form*/) const {}
     // A roll forward copied `prior` (the prior year's return) into
     // `record`, not yet posted: the form's own carrying step.
     virtual void RollForwardRecord(const RecordView& /*prior*/, platform::TDataSet& /*record*/,

@@ -101,10 +101,13 @@ EntryCheckFailure RuleTaxpayerIdFailure(EntryCheck check, const FormRule& rule, 
     return failure;
 }
 
-std::optional<EntryCheckFailure> RuleRequiredTexts(const FormDescription& form, const RuleRecord& record) {
+std::optional<EntryCheckFailure> RuleRequiredTexts(const FormDescription& form, const RuleRecord& record,
+                                                   const EntryCheckContext& context) {
     const bool foreign = record.Flag("Foreign");
     for (const RequiredText& required : form.required) {
         if (required.domesticOnly && foreign) continue;
+        if (!required.unlessClientFlag.empty() && context.ClientFlag && context.ClientFlag(required.unlessClientFlag))
+            continue;
         if (!platform::TrimStr(record.Text(required.field)).empty()) continue;
         EntryCheckFailure failure;
         failure.Check = EntryCheck::RequiredText;
@@ -140,7 +143,7 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     }
     case RuleKind::RequiredTexts:
         if (context.CorrectionClient) return std::nullopt;
-        return RuleRequiredTexts(form, record);
+        return RuleRequiredTexts(form, record, context);
     case RuleKind::RequiredText:
         if (context.CorrectionClient || !RuleFails(rule, record, false, form.roles)) return std::nullopt;
         return RuleFailure(EntryCheck::RequiredText, rule, rule.columns[0]);

@@ -337,7 +337,9 @@ void Run(TTaxChild& window) {
                                                         if (!progress.Step(++imported, payees))
                                                             throw platform::EAbort();
                                                     }});
-    run.Commit();
+    // The commit writes the whole file's returns at once: it runs aside,
+    // the window answering meanwhile, and cannot be cancelled half way.
+    progress.RunAside([&run] { run.Commit(); });
 }
 
 } // namespace

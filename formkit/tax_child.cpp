@@ -356,7 +356,12 @@ void TTaxChild::DataSourceDataChanged(const platform::TField* field) {
         const platform::TDataSetState state = returns_->State();
         if (form_.hooks != nullptr && (state == platform::dsEdit || state == platform::dsInsert) &&
             !busy_.Importing && !busy_.Updating && !busy_.Totalling && EditorOf(field->FieldName()) != nullptr)
+        {
             form_.hooks->FieldChanged(*returns_, form_, field->FieldName());
+            if (const std::optional<FormBalloon> balloon =
+                    form_.hooks->FieldBalloon(DataSetRecordView(*returns_), form_, field->FieldName()))
+                services_.MainWindow.ShowTrayMessage(balloon->title, balloon->text);
+        }
         return;
     }
     SetNavRecordCount(RecordCount());

@@ -427,6 +427,8 @@ void TTaxChild::BuildStateLines(QWidget*& previous) {
              .at = {row, 1, lines->localIncomeX, lines->localIncomeWidth}, .hint = localIncomeHint},
             {.caption = locality, .field = names.locality, .kind = BoxKind::Code,
              .at = {row, 1, lines->localityX, lines->localityWidth}},
+            {.caption = lines->localityTypeBox, .field = names.localityType, .kind = BoxKind::List,
+             .at = {row, 1, lines->localityTypeX, lines->localityTypeWidth}, .items = lines->localityTypes},
         };
         // Only the parts the line names.
         std::vector<Box> parts;

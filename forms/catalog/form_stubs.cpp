@@ -217,7 +217,6 @@ constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Throug
 constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
-constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
 constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
@@ -330,15 +329,6 @@ constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondT
 constexpr formkit::FormDescription k5498SaStub =
     WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
     kParticipantBoxes, k5498SaTitle);
-constexpr formkit::FormDescription kW2Stub = WithPersonFrame(WithCopies([] {
-    formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
-    form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
-    form.printAndMail = kPlainTelephoneMail;
-    form.filing = {.efileKind = formkit::EfileKind::SsaEfw2, .summaryCaption = "&W-3"};
-    form.pdfNaming = {.control = true, .kiosk = true, .drav = true};
-    return form;
-}(), kW2GdiCopies, &kW2LaserCopies),
-    kEmployeeTinBoxes, kW2Title);
 constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
     formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
     form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};

@@ -3,6 +3,7 @@
 
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/w2/w2_description.h"
 
 #include <array>
 
@@ -40,7 +41,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &k5498Stub,
     &k5498EsaStub,
     &k5498SaStub,
-    &kW2Stub,
+    &w2::kW2Description,
     &kW2cStub,
     &kW2gStub,
     &k1095BStub,
