@@ -272,6 +272,10 @@ public:
     void ClearFileTotals() { FileRWCount = 0; }
 
 protected:
+    // Places the TIN and ZIP code fields shared with the corrections
+    // writer (ssa_text_fields.cpp).
+    friend struct WageFilePut;
+
     virtual void BuildRARecord();
     virtual void BuildRERecord();
     virtual void BuildRWRecord();

@@ -245,6 +245,10 @@ public:
     bool HasRcoCorrections() const;
 
 private:
+    // Places the TIN and ZIP code fields shared with the wage-file writer
+    // (ssa_text_fields.cpp).
+    friend struct CorrectionsFilePut;
+
     // The RCW/RCO amounts by index (record order).
     W2cAmount& RcwAmount(std::size_t index);
     W2cAmount& RcoAmount(std::size_t index);

@@ -52,7 +52,63 @@ std::string SsaEmployeeName(std::string_view first, std::string_view last) {
     return platform::TrimStr(std::string(first) + " " + std::string(last));
 }
 
+// The refusal of a bad identifier of `writer` (the wage-file or the
+// corrections writer), naming its employer and, for an employee's
+// identifier, its employee.
+template <class Writer>
+std::string SsaRefusal(const Writer& writer, std::string_view what, std::string_view value, bool ofEmployee) {
+    return SsaIdentifierMessage(what, value, writer.EmployerName,
+                                ofEmployee ? SsaEmployeeName(writer.EmployeeFirstName, writer.EmployeeLastName) : "",
+                                writer.FileName);
+}
+
+// A TIN field as both writers place it: nine digits, `blank` for an empty
+// TIN; anything else refuses the run. `put` places a field (position,
+// text, width) or ends the run with a refusal (Refuse).
+template <class Writer, class Put>
+void SsaPutTin(const Writer& writer, const Put& put, int32_t position, std::string_view tin, std::string_view what,
+               bool ofEmployee, std::string_view blank) {
+    if (platform::TrimView(tin).empty()) {
+        put.Field(position, blank, 9);
+        return;
+    }
+    std::string digits;
+    if (!EfileTinDigits(tin, digits)) put.Refuse(SsaRefusal(writer, what, tin, ofEmployee));
+    put.Field(position, digits, 9);
+}
+
+// A ZIP code field as both writers place it: five digits, then the four of
+// the extension (blank for a five-digit code); nothing for an optional
+// code left empty; anything else refuses the run.
+template <class Writer, class Put>
+void SsaPutZip(const Writer& writer, const Put& put, int32_t position, std::string_view zip,
+               std::string_view extension, std::string_view what, bool ofEmployee, bool required) {
+    if (!required && platform::TrimView(zip).empty() && platform::TrimView(extension).empty()) return;
+    std::string five, four;
+    if (!SsaZipParts(zip, extension, five, four))
+        put.Refuse(SsaRefusal(writer, what, std::string(zip) + std::string(extension), ofEmployee));
+    put.Field(position, five, 5);
+    put.Field(position + 5, four, 4);
+}
+
 } // namespace
+
+// How each writer places a field and ends a refused run, for the shared
+// identifier fields above: the wage file pads a field to its width, the
+// corrections file places the text as it is.
+struct WageFilePut {
+    TMagW2Base& writer;
+    void Field(int32_t position, std::string_view text, int32_t width) const {
+        writer.PutField(position, text, width);
+    }
+    [[noreturn]] void Refuse(const std::string& message) const { writer.Fail(message); }
+};
+
+struct CorrectionsFilePut {
+    TMagW2C& writer;
+    void Field(int32_t position, std::string_view text, int32_t /*width*/) const { writer.PutField(position, text); }
+    [[noreturn]] void Refuse(const std::string& message) const { writer.Fail(message); }
+};
 
 // ---- Wage file ----------------------------------------------------------------
 
@@ -69,26 +125,12 @@ void TMagW2Base::PutText(int32_t position, std::string_view text, int32_t width,
 
 void TMagW2Base::PutTin(int32_t position, std::string_view tin, std::string_view what, bool ofEmployee,
                         std::string_view blank) {
-    if (platform::TrimView(tin).empty()) {
-        PutField(position, blank, 9);
-        return;
-    }
-    std::string digits;
-    if (!EfileTinDigits(tin, digits))
-        Fail(SsaIdentifierMessage(what, tin, EmployerName,
-                                  ofEmployee ? SsaEmployeeName(EmployeeFirstName, EmployeeLastName) : "", FileName));
-    PutField(position, digits, 9);
+    SsaPutTin(*this, WageFilePut(*this), position, tin, what, ofEmployee, blank);
 }
 
 void TMagW2Base::PutZip(int32_t position, std::string_view zip, std::string_view extension, std::string_view what,
                         bool ofEmployee, bool required) {
-    if (!required && platform::TrimView(zip).empty() && platform::TrimView(extension).empty()) return;
-    std::string five, four;
-    if (!SsaZipParts(zip, extension, five, four))
-        Fail(SsaIdentifierMessage(what, std::string(zip) + std::string(extension), EmployerName,
-                                  ofEmployee ? SsaEmployeeName(EmployeeFirstName, EmployeeLastName) : "", FileName));
-    PutField(position, five, 5);
-    PutField(position + 5, four, 4);
+    SsaPutZip(*this, WageFilePut(*this), position, zip, extension, what, ofEmployee, required);
 }
 
 // ---- Corrections file ---------------------------------------------------------
@@ -104,26 +146,12 @@ void TMagW2C::PutText(int32_t position, std::string_view text, int32_t width, Ef
 
 void TMagW2C::PutTin(int32_t position, std::string_view tin, std::string_view what, bool ofEmployee,
                      std::string_view blank) {
-    if (platform::TrimView(tin).empty()) {
-        PutField(position, blank);
-        return;
-    }
-    std::string digits;
-    if (!EfileTinDigits(tin, digits))
-        Fail(SsaIdentifierMessage(what, tin, EmployerName,
-                                  ofEmployee ? SsaEmployeeName(EmployeeFirstName, EmployeeLastName) : "", FileName));
-    PutField(position, digits);
+    SsaPutTin(*this, CorrectionsFilePut(*this), position, tin, what, ofEmployee, blank);
 }
 
 void TMagW2C::PutZip(int32_t position, std::string_view zip, std::string_view extension, std::string_view what,
                      bool ofEmployee, bool required) {
-    if (!required && platform::TrimView(zip).empty() && platform::TrimView(extension).empty()) return;
-    std::string five, four;
-    if (!SsaZipParts(zip, extension, five, four))
-        Fail(SsaIdentifierMessage(what, std::string(zip) + std::string(extension), EmployerName,
-                                  ofEmployee ? SsaEmployeeName(EmployeeFirstName, EmployeeLastName) : "", FileName));
-    PutField(position, five);
-    PutField(position + 5, four);
+    SsaPutZip(*this, CorrectionsFilePut(*this), position, zip, extension, what, ofEmployee, required);
 }
 
 } // namespace efile

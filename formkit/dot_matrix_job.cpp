@@ -12,9 +12,10 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/input_gate.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -54,11 +55,6 @@ std::string DotCityLine(const DotMatrixReturn& values) {
 // Prints `text` at `column`; nothing for an empty text.
 void DotPrint(TGenericPrinter& printer, int32_t column, std::string_view text) {
     if (!text.empty()) printer.PrintAt(column, text);
-}
-
-// Pending events (the dialog's Cancel) while a job runs.
-void DotProcessEvents() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -261,7 +257,8 @@ void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
         try {
             returns.First();
             while (!returns.Eof()) {
-                DotProcessEvents();
+                // Pending events, with only the dialog's Cancel taking a click.
+                platform::ui::LetEventsThrough(dialog.CancelButton());
                 if (dialog.Cancelled()) throw platform::EAbort();
                 const platform::TField* counter = returns.FindField("Counter");
                 const int32_t id = counter != nullptr ? counter->AsInteger() : 0;

@@ -20,7 +20,7 @@
 #include "platform/widgets/qt_text.h"
 #include "shell/printer_choice.h"
 
-#include <QCoreApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -422,11 +422,8 @@ public:
     bool PdfCombine() const override { return dialog_.PdfCombine(); }
     // The dialog's Cancel and countdown reach the run through the event
     // loop; the dialog is modal, and the gate keeps out what reaches the
-    // other windows all the same.
-    void Poll() override {
-        const platform::ui::InputGate gate(dialog_);
-        QCoreApplication::processEvents();
-    }
+    // other windows and the dialog's other controls all the same.
+    void Poll() override { platform::ui::LetEventsThrough(dialog_.CancelButton()); }
     bool Cancelled() const override { return dialog_.Cancelled(); }
     void SetMeterTotal(int32_t total) override { dialog_.SetMeterTotal(total); }
     void StepMeter() override { dialog_.StepMeter(); }

@@ -27,7 +27,6 @@
 #include "shell/pdf_options_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDial>
 #include <QGroupBox>
 #include <QFontMetrics>
@@ -43,10 +42,6 @@
 
 namespace formkit {
 namespace {
-
-void GpdProcessEvents() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-}
 
 // `text` shortened at its end to what `label` shows in its minimum width.
 void GpdSetShortened(QLabel& label, std::string_view text) {
@@ -207,14 +202,11 @@ std::string TGDIDlg::CaptionLabel(GdiBox box, std::string_view plain) const {
 void TGDIDlg::PrepareNextCopy() {
     // The pause before each copy goes in short sleeps with the dialog's
     // events (its Cancel, painting, timers) let through between them; the
-    // gate keeps the user's input to the other windows out.
+    // gate keeps the user's input to every other control and window out.
     platform::Clock& clock = services_.Clock;
     const uint32_t start = clock.GetTickCount();
     for (;;) {
-        {
-            const platform::ui::InputGate gate(*this);
-            GpdProcessEvents();
-        }
+        platform::ui::LetEventsThrough(*bCancel_);
         const uint32_t elapsed = clock.GetTickCount() - start;
         if (elapsed >= kCopyPauseMs || cancelled_) break;
         clock.Sleep(std::min<uint32_t>(kCopyPauseMs - elapsed, kCopyPauseSliceMs));
@@ -311,7 +303,7 @@ void TGDIDlg::SetPdfPerCopy(bool flag) {
     shell::TfmPDFOptions& options = services_.PdfOptions;
     options.SetFormName(formName_, accountColumn_, pdfNaming_);
     const bool optionsOk = options.ShowModal() == platform::ui::DialogResult::Ok;
-    GpdProcessEvents();
+    platform::ui::LetEventsThrough(*bCancel_);
     if (optionsOk) {
         options.GetFileNameField(pdfNameField_);
         pdfCombine_ = options.CombineChecked();
@@ -360,7 +352,8 @@ void TGDIDlg::StepMeter() {
 
 void TGDIDlg::SetStatusText(std::string_view text) {
     lbMessage_->setText(platform::ui::ToQString(text));
-    GpdProcessEvents();
+    // The run's pass of the event loop: only Cancel takes a click.
+    platform::ui::LetEventsThrough(*bCancel_);
 }
 
 void TGDIDlg::ClearStatusText() { SetStatusText({}); }

@@ -39,10 +39,6 @@
 namespace formkit {
 namespace {
 
-void GplProcessEvents() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-}
-
 constexpr std::string_view kGplSeePreferences = "~See \"Printer Preferences\" on the \"Preferences\" menu.|";
 
 // The hint of a label without its final "|".
@@ -125,7 +121,8 @@ void TGDIDlg::PrintClick() {
 }
 
 void TGDIDlg::CancelClick() {
-    GplProcessEvents();
+    // Painted before the question; no input is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (printing_) {
         if (datamodel::ConfirmOperatorAbort(services_.Dialogs)) {
             cancelled_ = true;
@@ -133,7 +130,7 @@ void TGDIDlg::CancelClick() {
             lbMessage_->setText(platform::ui::ToQString(kJobAborted));
             UpdateButtons();
         }
-        GplProcessEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
     QDialog::reject();
@@ -277,11 +274,8 @@ void TGDIDlg::WaitBetweenJobs() {
     platform::Clock& clock = services_.Clock;
     uint32_t lastTick = clock.GetTickCount();
     while (countdown_ > 0 && !cancelled_) {
-        {
-            // Only the dialog (its Cancel) gets the user's input meanwhile.
-            const platform::ui::InputGate gate(*this);
-            GplProcessEvents();
-        }
+        // Only the dialog's Cancel gets the user's input meanwhile.
+        platform::ui::LetEventsThrough(*bCancel_);
         if (countdown_ <= 0 || cancelled_) break;
         const uint32_t elapsed = clock.GetTickCount() - lastTick;
         if (elapsed >= kCountdownTickMs) {

@@ -8,6 +8,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/help_viewer.h"
+#include "platform/widgets/input_gate.h"
 #include "platform/widgets/named_widget.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/help_menu.h"
@@ -106,10 +107,6 @@ void BlinkRed(QLabel& label, bool lit) {
     label.setPalette(palette);
 }
 
-void ProcessRawDialogEvents() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-}
-
 // ---- RawPrintDialog.
 
 RawPrintDialog::RawPrintDialog(const RawPrintServices& services, GdiClientInfo client, std::string_view objectName,
@@ -194,7 +191,8 @@ void RawPrintDialog::SetPrinting(bool busy) {
 
 void RawPrintDialog::SetStatusText(std::string_view text) {
     lbMessage_->setText(platform::ui::ToQString(text));
-    ProcessRawDialogEvents();
+    // The run's pass of the event loop: only Cancel takes a click.
+    platform::ui::LetEventsThrough(*bCancel_);
     StatusShown();
 }
 
@@ -208,14 +206,15 @@ void RawPrintDialog::PrintClick() {
 }
 
 void RawPrintDialog::CancelClick() {
-    ProcessRawDialogEvents();
+    // Painted before the question; no input is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (printing_) {
         if (datamodel::ConfirmOperatorAbort(services_.Dialogs)) {
             cancelled_ = true;
             lbMessage_->setText(platform::ui::ToQString(TGDIDlg::kJobAborted));
             JobAborted();
         }
-        ProcessRawDialogEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
     QDialog::reject();

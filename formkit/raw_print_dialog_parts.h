@@ -92,9 +92,6 @@ std::string PreprintedTaxYearText(const platform::settings::SettingsStore& setti
 // Red text that shows and goes every other call (the blinking labels).
 void BlinkRed(QLabel& label, bool lit);
 
-// Processes the pending events when a Qt application runs.
-void ProcessRawDialogEvents();
-
 // The life a raw print dialog leads, whatever its controls: it stops the
 // main window's message timer while it lives, shows the printer and the
 // client, blinks "[ SINGLE RECORD ]" while one record prints, runs the

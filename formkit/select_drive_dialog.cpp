@@ -176,8 +176,8 @@ void TfmSelectDrive::SetFileTypeIndex(int index) {
 
 int TfmSelectDrive::CheckedStateCount() const {
     int checked = 0;
-    for (int row = 0; row < StateList_->count(); ++row)
-        if (StateList_->item(row)->checkState() == Qt::Checked) ++checked;
+    for (int row = 0; row < states_.list->count(); ++row)
+        if (states_.list->item(row)->checkState() == Qt::Checked) ++checked;
     return checked;
 }
 
@@ -193,10 +193,10 @@ bool StateExclusions::IsExcluded(std::string_view state, bool foreign) const {
 
 StateExclusions TfmSelectDrive::Exclusions() const {
     StateExclusions exclusions;
-    exclusions.excludeForeign = cbExcludeForeign_->isChecked();
-    exclusions.states.reserve(static_cast<size_t>(StateList_->count()));
-    for (int row = 0; row < StateList_->count(); ++row) {
-        const QListWidgetItem& item = *StateList_->item(row);
+    exclusions.excludeForeign = states_.excludeForeign->isChecked();
+    exclusions.states.reserve(static_cast<size_t>(states_.list->count()));
+    for (int row = 0; row < states_.list->count(); ++row) {
+        const QListWidgetItem& item = *states_.list->item(row);
         const bool checked = item.checkState() == Qt::Checked;
         exclusions.anyChecked = exclusions.anyChecked || checked;
         exclusions.states.emplace_back(SdItemText(item).substr(0, 2), checked);
@@ -210,9 +210,9 @@ bool TfmSelectDrive::IsExcluded(std::string_view state, bool foreign) const {
 
 void TfmSelectDrive::UpdateEFileState() {
     efileState_.clear();
-    if (CheckedStateCount() != StateList_->count() - 1) return;
-    for (int row = 0; row < StateList_->count(); ++row) {
-        const QListWidgetItem& item = *StateList_->item(row);
+    if (CheckedStateCount() != states_.list->count() - 1) return;
+    for (int row = 0; row < states_.list->count(); ++row) {
+        const QListWidgetItem& item = *states_.list->item(row);
         if (item.checkState() != Qt::Checked) efileState_ = SdItemText(item).substr(0, 2);
     }
 }
@@ -251,7 +251,7 @@ void TfmSelectDrive::LoadFileSettings() {
 }
 
 void TfmSelectDrive::UpdateOkButton() {
-    const bool everything = CheckedStateCount() == StateList_->count() && cbExcludeForeign_->isChecked();
+    const bool everything = CheckedStateCount() == states_.list->count() && states_.excludeForeign->isChecked();
     bOkay_->setEnabled(reportingYear_.size() == 4 && !everything);
 }
 
@@ -388,8 +388,8 @@ void TfmSelectDrive::bOkayClick() {
 
 void TfmSelectDrive::SetAllStates(bool checked) {
     stateListLoading_ = true;
-    for (int row = 0; row < StateList_->count(); ++row)
-        StateList_->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < states_.list->count(); ++row)
+        states_.list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     stateListLoading_ = false;
 }
 
@@ -405,24 +405,24 @@ void TfmSelectDrive::IncludeAllStates() {
 
 void TfmSelectDrive::ReportOnlyState(int row) {
     stateListLoading_ = true;
-    for (int i = 0; i < StateList_->count(); ++i)
-        StateList_->item(i)->setCheckState(i == row ? Qt::Unchecked : Qt::Checked);
+    for (int i = 0; i < states_.list->count(); ++i)
+        states_.list->item(i)->setCheckState(i == row ? Qt::Unchecked : Qt::Checked);
     stateListLoading_ = false;
     LoadFileSettings();
 }
 
 void TfmSelectDrive::StatePopupAt(const QPoint& position) {
-    if (QListWidgetItem* under = StateList_->itemAt(position)) {
-        StateList_->setCurrentItem(under);
+    if (QListWidgetItem* under = states_.list->itemAt(position)) {
+        states_.list->setCurrentItem(under);
         under->setSelected(true);
     }
-    const QListWidgetItem* current = StateList_->currentItem();
+    const QListWidgetItem* current = states_.list->currentItem();
     const bool specific = current != nullptr && current->isSelected();
-    muSpecificState_->setVisible(specific);
+    states_.specificState->setVisible(specific);
     if (specific)
-        muSpecificState_->setText(
+        states_.specificState->setText(
             platform::ui::ToQString("\"" + SdItemText(*current).substr(0, 2) + "\" State Reporting"));
-    statePopup_->popup(StateList_->viewport()->mapToGlobal(position));
+    states_.popup->popup(states_.list->viewport()->mapToGlobal(position));
 }
 
 // ---- The CFSP label ---------------------------------------------------------------
@@ -453,12 +453,12 @@ void TfmSelectDrive::showEvent(QShowEvent* event) {
     // 2. Everything included, no year, no test file, the type of file in
     // its normal colour, the folder edit focused.
     SetAllStates(false);
-    StateList_->setCurrentItem(nullptr);
-    StateList_->clearSelection();
+    states_.list->setCurrentItem(nullptr);
+    states_.list->clearSelection();
     reportingYear_.clear();
     SetReportingYear("");
     cbTestMedia_->setChecked(false);
-    cbExcludeForeign_->setChecked(false);
+    states_.excludeForeign->setChecked(false);
     ShowFileTypeFlag(false);
     edDestinationFolder_->setFocus();
     RefreshTransmitterLabels();
@@ -483,8 +483,8 @@ bool TfmSelectDrive::eventFilter(QObject* watched, QEvent* event) {
             platform::ui::RunGuarded(services_.dialogs, [this] { FileTypeLeft(); });
     } else if (type == QEvent::MouseButtonPress && watched == gbDestination_) {
         edDestinationFolder_->setFocus(Qt::MouseFocusReason);
-    } else if (type == QEvent::MouseButtonPress && watched == lbStateList_) {
-        StateList_->setFocus(Qt::MouseFocusReason);
+    } else if (type == QEvent::MouseButtonPress && watched == states_.label) {
+        states_.list->setFocus(Qt::MouseFocusReason);
     } else if (type == QEvent::KeyPress && watched == edDestinationFolder_ && edDestinationFolder_->hasFocus()) {
         platform::ui::ParkMouseAtEditEnd(edDestinationFolder_);
     }

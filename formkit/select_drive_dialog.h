@@ -26,6 +26,7 @@
 #pragma once
 
 #include "datamodel/transmittal_folders.h"
+#include "formkit/efile_options_controls.h"
 #include "formkit/form_host.h"
 #include "platform/ui/services.h"
 
@@ -193,7 +194,7 @@ public:
     // "Specific State" is shown for it, captioned "\"<id>\" State
     // Reporting" (hidden when no item is current).
     void StatePopupAt(const QPoint& position);
-    QMenu& StatePopup() const noexcept { return *statePopup_; }
+    QMenu& StatePopup() const noexcept { return *states_.popup; }
 
     // The CFSP label is blinking.
     bool CfspBlinking() const;
@@ -261,13 +262,8 @@ private:
     QLabel* lbCFSP_ = nullptr;
     QTimer* cfspBlink_ = nullptr;
     bool cfspLit_ = true;
-    QLabel* lbStateList_ = nullptr;
-    QListWidget* StateList_ = nullptr;
-    QMenu* statePopup_ = nullptr;
-    QAction* muExcludeAll_ = nullptr;
-    QAction* muIncludeAll_ = nullptr;
-    QAction* muSpecificState_ = nullptr;
-    QCheckBox* cbExcludeForeign_ = nullptr;
+    // The state list, its label, popup and "Exclude foreign entities".
+    EfileStateList states_;
     QLabel* lbOriginals_ = nullptr;
     QLabel* lbCorrectedG_ = nullptr;
     QLabel* lbCorrectedC_ = nullptr;

@@ -68,9 +68,9 @@ void TfmSelectDrive::BuildControls() {
     BuildFolderGroup(this);
     right->addWidget(gbDestination_);
     BuildStateList(this);
-    right->addWidget(lbStateList_);
-    right->addWidget(StateList_, 1);
-    right->addWidget(cbExcludeForeign_);
+    right->addWidget(states_.label);
+    right->addWidget(states_.list, 1);
+    right->addWidget(states_.excludeForeign);
 
     BuildFileGroups(this);
     StatusBar_ = Named(new QLabel(this), "StatusBar");
@@ -178,18 +178,11 @@ void TfmSelectDrive::BuildStateList(QWidget* parent) {
     for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates)
         items.push_back(StateItemText(row.Id, row.Name));
     std::sort(items.begin(), items.end());
-    const EfileStateList states =
+    states_ =
         MakeEfileStateList(*parent, {"lbStateList", "StatePopup", "muExcludeAll", "muIncludeAll", "muSpecificState",
                                      "cbExcludeForeign"},
                            items);
-    lbStateList_ = states.label;
-    StateList_ = states.list;
-    statePopup_ = states.popup;
-    muExcludeAll_ = states.excludeAll;
-    muIncludeAll_ = states.includeAll;
-    muSpecificState_ = states.specificState;
-    cbExcludeForeign_ = states.excludeForeign;
-    shell::SetHint(*StateList_, "Right click for more options");
+    shell::SetHint(*states_.list, "Right click for more options");
 }
 
 void TfmSelectDrive::BuildFileGroups(QWidget* parent) {
@@ -254,7 +247,7 @@ void TfmSelectDrive::ConnectCommands() {
     on(bOkay_, [this] { bOkayClick(); });
     on(bCancel_, [this] { reject(); });
     on(bHelp_, [this] { bHelpClick(); });
-    on(cbExcludeForeign_, [this] { UpdateOkButton(); });
+    on(states_.excludeForeign, [this] { UpdateOkButton(); });
 
     // A folder typed by hand is read as it changes.
     connect(edDestinationFolder_, &QLineEdit::textEdited, this,
@@ -264,18 +257,18 @@ void TfmSelectDrive::ConnectCommands() {
                 StatusBar_->setText(platform::ui::PathToQString(folder));
                 LoadFileSettings();
             }));
-    connect(StateList_, &QListWidget::itemChanged, this,
+    connect(states_.list, &QListWidget::itemChanged, this,
             platform::ui::GuardedHandler(dialogs, [this](QListWidgetItem*) {
                 if (!stateListLoading_) LoadFileSettings();
             }));
-    connect(StateList_, &QWidget::customContextMenuRequested, this,
+    connect(states_.list, &QWidget::customContextMenuRequested, this,
             platform::ui::GuardedHandler(dialogs, [this](const QPoint& position) { StatePopupAt(position); }));
-    connect(muExcludeAll_, &QAction::triggered, this,
+    connect(states_.excludeAll, &QAction::triggered, this,
             platform::ui::GuardedHandler(dialogs, [this](bool) { ExcludeAllStates(); }));
-    connect(muIncludeAll_, &QAction::triggered, this,
+    connect(states_.includeAll, &QAction::triggered, this,
             platform::ui::GuardedHandler(dialogs, [this](bool) { IncludeAllStates(); }));
-    connect(muSpecificState_, &QAction::triggered, this, platform::ui::GuardedHandler(dialogs, [this](bool) {
-                if (QListWidgetItem* item = StateList_->currentItem()) ReportOnlyState(StateList_->row(item));
+    connect(states_.specificState, &QAction::triggered, this, platform::ui::GuardedHandler(dialogs, [this](bool) {
+                if (QListWidgetItem* item = states_.list->currentItem()) ReportOnlyState(states_.list->row(item));
             }));
     connect(cfspBlink_, &QTimer::timeout, this, [this] {
         cfspLit_ = !cfspLit_;

@@ -65,9 +65,9 @@ void SsaEfileOptionsDialog::BuildControls() {
     BuildFolderGroup();
     right->addWidget(gbDriveInfo_);
     BuildStateList();
-    right->addWidget(lbStateList_);
-    right->addWidget(StateList_, 1);
-    right->addWidget(chExcludeForeign_);
+    right->addWidget(states_.label);
+    right->addWidget(states_.list, 1);
+    right->addWidget(states_.excludeForeign);
 
     BuildFoot();
     statbarDestinationFolder_ = Named(new QLabel(this), "statbarDestinationFolder");
@@ -169,22 +169,15 @@ void SsaEfileOptionsDialog::BuildStateList() {
     items.reserve(datamodel::BuiltInStates.size());
     for (const datamodel::BuiltInStateRow& row : datamodel::BuiltInStates)
         items.push_back(StateItemText(row.Id, row.Name, setup_.StateItemLength));
-    const EfileStateList states =
+    states_ =
         MakeEfileStateList(*this, {"RzLabel1", "StateListPopup", "StateListPopupCheckAll", "StateListPopupUnCheckAll",
                                    "StateListPopupSpecificState", "chExcludeForeign"},
                            items);
-    lbStateList_ = states.label;
-    StateList_ = states.list;
-    statePopup_ = states.popup;
-    muExcludeAll_ = states.excludeAll;
-    muIncludeAll_ = states.includeAll;
-    muSpecificState_ = states.specificState;
-    chExcludeForeign_ = states.excludeForeign;
-    StateList_->setCursor(Qt::PointingHandCursor);
-    StateList_->viewport()->setMouseTracking(true);
-    StateList_->viewport()->installEventFilter(this);
-    shell::SetHint(*StateList_, setup_.StateListHint);
-    muSpecificState_->setVisible(false);
+    states_.list->setCursor(Qt::PointingHandCursor);
+    states_.list->viewport()->setMouseTracking(true);
+    states_.list->viewport()->installEventFilter(this);
+    shell::SetHint(*states_.list, setup_.StateListHint);
+    states_.specificState->setVisible(false);
 }
 
 void SsaEfileOptionsDialog::BuildFoot() {
@@ -232,7 +225,7 @@ void SsaEfileOptionsDialog::ConnectCommands() {
     on(bCancel_, [this] { reject(); });
     on(bHelp_, [this] { bHelpClick(); });
     on(Image2_, [this] { Image2Click(); });
-    on(chExcludeForeign_, [this] { UpdateOkButton(); });
+    on(states_.excludeForeign, [this] { UpdateOkButton(); });
 
     connect(chWFID_, &QCheckBox::toggled, this, [this](bool checked) {
         lbWFID_->setEnabled(checked);
@@ -243,17 +236,17 @@ void SsaEfileOptionsDialog::ConnectCommands() {
     connect(edDestinationFolder_, &QLineEdit::textChanged, this, [this](const QString& text) {
         statbarDestinationFolder_->setText(text);
     });
-    connect(StateList_, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+    connect(states_.list, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
         if (!stateListLoading_) UpdateOkButton();
     });
-    connect(StateList_, &QWidget::customContextMenuRequested, this,
+    connect(states_.list, &QWidget::customContextMenuRequested, this,
             platform::ui::GuardedHandler(dialogs, [this](const QPoint& position) { StatePopupAt(position); }));
-    connect(muExcludeAll_, &QAction::triggered, this,
+    connect(states_.excludeAll, &QAction::triggered, this,
             platform::ui::GuardedHandler(dialogs, [this](bool) { ExcludeAllStates(); }));
-    connect(muIncludeAll_, &QAction::triggered, this,
+    connect(states_.includeAll, &QAction::triggered, this,
             platform::ui::GuardedHandler(dialogs, [this](bool) { IncludeAllStates(); }));
-    connect(muSpecificState_, &QAction::triggered, this, platform::ui::GuardedHandler(dialogs, [this](bool) {
-                if (QListWidgetItem* item = StateList_->currentItem()) ReportOnlyState(StateList_->row(item));
+    connect(states_.specificState, &QAction::triggered, this, platform::ui::GuardedHandler(dialogs, [this](bool) {
+                if (QListWidgetItem* item = states_.list->currentItem()) ReportOnlyState(states_.list->row(item));
             }));
 
     // F5 reads the folder's file again.

@@ -108,20 +108,20 @@ std::string SsaEfileOptionsDialog::GetResubmissionWFID() const {
     return chWFID_->isChecked() ? platform::ui::FromQString(edWFID_->text()) : std::string();
 }
 
-bool SsaEfileOptionsDialog::ForeignExcluded() const { return chExcludeForeign_->isChecked(); }
+bool SsaEfileOptionsDialog::ForeignExcluded() const { return states_.excludeForeign->isChecked(); }
 
 int SsaEfileOptionsDialog::CheckedStateCount() const {
     int checked = 0;
-    for (int row = 0; row < StateList_->count(); ++row)
-        if (StateList_->item(row)->checkState() == Qt::Checked) ++checked;
+    for (int row = 0; row < states_.list->count(); ++row)
+        if (states_.list->item(row)->checkState() == Qt::Checked) ++checked;
     return checked;
 }
 
 const QListWidgetItem* SsaEfileOptionsDialog::StateItem(std::string_view state) const {
     const std::string wanted = platform::AnsiUpperCase(platform::TrimStr(state));
     if (wanted.empty()) return nullptr;
-    for (int row = 0; row < StateList_->count(); ++row)
-        if (SsaOptItemId(*StateList_->item(row)) == wanted) return StateList_->item(row);
+    for (int row = 0; row < states_.list->count(); ++row)
+        if (SsaOptItemId(*states_.list->item(row)) == wanted) return states_.list->item(row);
     return nullptr;
 }
 
@@ -136,14 +136,14 @@ bool SsaEfileOptionsDialog::IsStateExcluded(std::string_view state) const {
 }
 
 std::string SsaEfileOptionsDialog::SingleIncludedState() const {
-    if (CheckedStateCount() != StateList_->count() - 1) return {};
-    for (int row = 0; row < StateList_->count(); ++row)
-        if (StateList_->item(row)->checkState() != Qt::Checked) return SsaOptItemId(*StateList_->item(row));
+    if (CheckedStateCount() != states_.list->count() - 1) return {};
+    for (int row = 0; row < states_.list->count(); ++row)
+        if (states_.list->item(row)->checkState() != Qt::Checked) return SsaOptItemId(*states_.list->item(row));
     return {};
 }
 
 void SsaEfileOptionsDialog::UpdateOkButton() {
-    bOkay_->setEnabled(!(CheckedStateCount() == StateList_->count() && chExcludeForeign_->isChecked()));
+    bOkay_->setEnabled(!(CheckedStateCount() == states_.list->count() && states_.excludeForeign->isChecked()));
 }
 
 // ---- The existing file ------------------------------------------------------------
@@ -270,8 +270,8 @@ void SsaEfileOptionsDialog::Image2Click() {
 
 void SsaEfileOptionsDialog::SetAllStates(bool checked) {
     stateListLoading_ = true;
-    for (int row = 0; row < StateList_->count(); ++row)
-        StateList_->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < states_.list->count(); ++row)
+        states_.list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     stateListLoading_ = false;
     UpdateOkButton();
 }
@@ -282,26 +282,26 @@ void SsaEfileOptionsDialog::IncludeAllStates() { SetAllStates(false); }
 
 void SsaEfileOptionsDialog::ReportOnlyState(int row) {
     stateListLoading_ = true;
-    for (int i = 0; i < StateList_->count(); ++i)
-        StateList_->item(i)->setCheckState(i == row ? Qt::Unchecked : Qt::Checked);
+    for (int i = 0; i < states_.list->count(); ++i)
+        states_.list->item(i)->setCheckState(i == row ? Qt::Unchecked : Qt::Checked);
     stateListLoading_ = false;
     UpdateOkButton();
 }
 
 void SsaEfileOptionsDialog::StatePopupAt(const QPoint& position) {
-    if (QListWidgetItem* under = StateList_->itemAt(position)) {
-        StateList_->setCurrentItem(under);
+    if (QListWidgetItem* under = states_.list->itemAt(position)) {
+        states_.list->setCurrentItem(under);
         under->setSelected(true);
     }
-    const QListWidgetItem* current = StateList_->currentItem();
+    const QListWidgetItem* current = states_.list->currentItem();
     const bool specific = setup_.SpecificState && current != nullptr && current->isSelected();
-    muSpecificState_->setVisible(specific);
-    muSpecificState_->setEnabled(specific);
+    states_.specificState->setVisible(specific);
+    states_.specificState->setEnabled(specific);
     if (specific)
-        muSpecificState_->setText(platform::ui::ToQString("\"" + SsaOptItemId(*current) + "\" State Reporting"));
+        states_.specificState->setText(platform::ui::ToQString("\"" + SsaOptItemId(*current) + "\" State Reporting"));
     // The list's hint stays away while the menu is open.
-    StateList_->setToolTip(QString());
-    statePopup_->popup(StateList_->viewport()->mapToGlobal(position));
+    states_.list->setToolTip(QString());
+    states_.popup->popup(states_.list->viewport()->mapToGlobal(position));
 }
 
 // ---- The dialog's life ------------------------------------------------------------
@@ -312,10 +312,10 @@ void SsaEfileOptionsDialog::showEvent(QShowEvent* event) {
     raise();
     const std::string folder = StartFolder();
     SetAllStates(false);
-    StateList_->setCurrentItem(nullptr);
-    StateList_->clearSelection();
-    shell::SetHint(*StateList_, setup_.StateListHint);
-    chExcludeForeign_->setChecked(false);
+    states_.list->setCurrentItem(nullptr);
+    states_.list->clearSelection();
+    shell::SetHint(*states_.list, setup_.StateListHint);
+    states_.excludeForeign->setChecked(false);
     RefreshSubmitterLabels();
     edDestinationFolder_->setFocus();
     // The existing file may refuse itself with a message; the dialog still
@@ -328,10 +328,10 @@ bool SsaEfileOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress && watched == gbDriveInfo_) {
         edDestinationFolder_->setFocus(Qt::MouseFocusReason);
-    } else if (type == QEvent::MouseButtonPress && watched == lbStateList_) {
-        StateList_->setFocus(Qt::MouseFocusReason);
-    } else if ((type == QEvent::MouseMove || type == QEvent::Enter) && watched == StateList_->viewport()) {
-        if (StateList_->toolTip().isEmpty()) shell::SetHint(*StateList_, setup_.StateListHint);
+    } else if (type == QEvent::MouseButtonPress && watched == states_.label) {
+        states_.list->setFocus(Qt::MouseFocusReason);
+    } else if ((type == QEvent::MouseMove || type == QEvent::Enter) && watched == states_.list->viewport()) {
+        if (states_.list->toolTip().isEmpty()) shell::SetHint(*states_.list, setup_.StateListHint);
     } else if (type == QEvent::KeyPress && (watched == edDestinationFolder_ || watched == edWFID_)) {
         platform::ui::ParkMouseAtEditEnd(static_cast<QWidget*>(watched));
     }

@@ -19,6 +19,7 @@
 
 #include "datamodel/program_values.h"
 #include "datamodel/transmittal_folders.h"
+#include "formkit/efile_options_controls.h"
 #include "formkit/form_host.h"
 #include "platform/ui/services.h"
 
@@ -139,7 +140,7 @@ public:
     // the dialog has it) is shown for it, captioned "\"<id>\" State
     // Reporting" (hidden when no item is selected).
     void StatePopupAt(const QPoint& position);
-    QMenu& StatePopup() const noexcept { return *statePopup_; }
+    QMenu& StatePopup() const noexcept { return *states_.popup; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -215,13 +216,8 @@ private:
     QCheckBox* chWFID_ = nullptr;
     QLabel* lbWFID_ = nullptr;
     QLineEdit* edWFID_ = nullptr;
-    QLabel* lbStateList_ = nullptr;
-    QListWidget* StateList_ = nullptr;
-    QMenu* statePopup_ = nullptr;
-    QAction* muExcludeAll_ = nullptr;
-    QAction* muIncludeAll_ = nullptr;
-    QAction* muSpecificState_ = nullptr;
-    QCheckBox* chExcludeForeign_ = nullptr;
+    // The state list, its label, popup and "Exclude foreign entities".
+    EfileStateList states_;
     QLabel* pnOriginals_ = nullptr;
     QToolButton* Image2_ = nullptr;
     QPushButton* bOkay_ = nullptr;

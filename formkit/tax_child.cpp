@@ -195,7 +195,6 @@ void TTaxChild::SubWindowActivated(QWidget* window) {
     if (mine && !activeWindow_) {
         activeWindow_ = true;
         FormActivate();
-        InstallDefaultRecordCommands();
         BindToolbar();
         DataSourceStateChanged();
         FrameActivated();

@@ -31,6 +31,7 @@
 // Qt's user-interface thread only.
 #pragma once
 
+#include "formkit/control_report_run.h"
 #include "formkit/form_description.h"
 #include "formkit/form_window_context.h"
 #include "formkit/meter_pace.h"
@@ -46,7 +47,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,7 +89,8 @@ enum class RegisterVariant : uint8_t;
 // rows of the form's frame (a form without rows stacks rows of 48 pixels).
 QRect BoxRect(const FormDescription& form, const Box& box);
 
-// The slots of the toolbar handlers (SetToolbarHandler).
+// The window's record commands, in the order of its first toolbar actions
+// (the four navigation actions follow them).
 enum class ToolbarSlot : uint8_t {
     New = 0,
     Locate = 1,
@@ -245,19 +246,26 @@ public:
     void SetLocating(bool value) { locating_ = value; }
 
     // ---- The record toolbar (tax_child_toolbar.cpp).
-    // Stores `handler` for slot `index` (ToolbarSlot); only the low seven
-    // bits of `index` count, and other slots are ignored.
-    void SetToolbarHandler(int32_t index, std::function<void()> handler);
-    const std::function<void()>& ToolbarHandler(ToolbarSlot slot) const;
-    // The window's record actions (one per command, each running its
-    // slot's handler or a navigation step) get their hints and go onto the
-    // main window's tool panel.
+    // Whether the window offers record command `command`: Control Report
+    // when its form has a control report, Electronic Reporting when the
+    // form files electronically; every other command always.
+    bool OffersRecordCommand(ToolbarSlot command) const;
+    // Runs the window's own record command `command` (its File item, its
+    // key and its action run it); nothing for one it does not offer.
+    void RunRecordCommand(ToolbarSlot command);
+    // The last step of Control Report, which shows or prints the generated
+    // report; empty (as made): the report preview, or the print at once
+    // (ControlReportCommand).
+    void SetControlReportShow(ControlReportShow show) { controlReportShow_ = std::move(show); }
+    // The window's record actions (one per command, each running the
+    // command or a navigation step) get their hints and go onto the main
+    // window's tool panel.
     void BindToolbar();
-    // Clears the handlers and takes the actions off the tool panel.
+    // Takes the actions off the tool panel, disabled.
     void UnbindToolbar();
     // Enables the record actions after the edit state, the record count
-    // and whether the table may be changed (a slot without a handler stays
-    // disabled); nothing while busy or locating.
+    // and whether the table may be changed (a command the window does not
+    // offer stays disabled); nothing while busy or locating.
     void UpdateToolbar();
     // First and Prior unless at the beginning, Next and Last unless at the
     // end.
@@ -272,13 +280,7 @@ public:
     std::string DeleteButtonHint() const;
     std::string LocateButtonHint() const;
 
-    // ---- Default record commands (tax_child_record_commands.cpp).
-    // Fills the slots New, Save, Cancel, Delete, Locate, Totals and Print
-    // Forms that hold no handler with the window's default commands; a
-    // form's own
-    // SetToolbarHandler (in its BindToolbar hook, which runs later)
-    // replaces them. Activation runs it before BindToolbar.
-    void InstallDefaultRecordCommands();
+    // ---- Record commands (tax_child_record_commands.cpp).
     // New: appends a record to the return table under the hourglass (the
     // entry's AfterInsert gives it its start values) and focuses the CORR
     // (G) check box when it is enabled, else the TIN edit. Nothing while
@@ -581,7 +583,7 @@ private:
     bool locating_ = false;
     uint8_t editState_ = kEditStateBrowse;
     int32_t navRecordCount_ = 0;
-    std::array<std::function<void()>, kToolbarSlotCount> handlers_;
+    ControlReportShow controlReportShow_;
     std::vector<QAction*> toolbarActions_;
     bool toolbarBound_ = false;
     bool shown_ = false;

@@ -410,11 +410,7 @@ void TTaxChild::BuildMenus() {
     menus.File = makeMenu("&File", "muMainFile");
     QObject::connect(menus.File, &QMenu::aboutToShow, this,
                      platform::ui::GuardedHandler(dialogs, [this] { FileMenuOpened(); }));
-    const auto slotCommand = [this](ToolbarSlot slot) {
-        return [this, slot] {
-            if (const std::function<void()>& handler = ToolbarHandler(slot)) handler();
-        };
-    };
+    const auto slotCommand = [this](ToolbarSlot slot) { return [this, slot] { RunRecordCommand(slot); }; };
     for (const MenusFileItemSpec& spec : kMenusFileItems) {
         if (spec.separatorBefore) menus.File->addSeparator();
         const std::string_view name = kFileItemNames[static_cast<std::size_t>(spec.item)];
@@ -751,7 +747,7 @@ void TTaxChild::FileMenuOpened() {
     }
     menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
     for (const MenusSlotItem& bound : kMenusSlotItems)
-        if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
+        if (!OffersRecordCommand(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
     OwnMenuItemsOpened();
     // The roll forward runs for a correction client too; the other
     // imports need a browsing table of a client that files originals.
@@ -886,8 +882,7 @@ bool TTaxChild::FormKeyDown(const QKeyEvent& key) {
             if (modifiers != Qt::NoModifier || state == platform::dsInsert) break;
             if (state == platform::dsEdit) {
                 used = true;
-                if (const std::function<void()>& save = ToolbarHandler(ToolbarSlot::Save)) save();
-                else DefaultSaveRecord();
+                DefaultSaveRecord();
                 if (returns.State() != platform::dsBrowse) break;
             } else if (!browsing) {
                 break;

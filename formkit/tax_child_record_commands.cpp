@@ -10,8 +10,6 @@
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
-#include "formkit/control_report_run.h"
-#include "formkit/efile_run.h"
 #include "formkit/form_box.h"
 #include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
@@ -138,24 +136,6 @@ void TTaxChild::WatchRecordKeys() {
     keyPreview_ = std::make_unique<platform::ui::FormKeyPreview>(
         this, [this] { return services_.Program.PrefEnterIsTab; },
         [this] { return services_.Program.PrefAutoMaticReturn; });
-}
-
-void TTaxChild::InstallDefaultRecordCommands() {
-    const auto fill = [this](ToolbarSlot slot, void (TTaxChild::*command)()) {
-        std::function<void()>& handler = handlers_[static_cast<std::size_t>(slot)];
-        if (!handler) handler = [this, command] { (this->*command)(); };
-    };
-    fill(ToolbarSlot::New, &TTaxChild::DefaultNewRecord);
-    fill(ToolbarSlot::Save, &TTaxChild::DefaultSaveRecord);
-    fill(ToolbarSlot::Cancel, &TTaxChild::CancelIfEmpty);
-    fill(ToolbarSlot::Delete, &TTaxChild::DefaultDeleteRecord);
-    fill(ToolbarSlot::Locate, &TTaxChild::DefaultLocateRecord);
-    fill(ToolbarSlot::Totals, &TTaxChild::TotalsCommand);
-    fill(ToolbarSlot::PrintForms, &TTaxChild::PrintFormsCommand);
-    std::function<void()>& control = handlers_[static_cast<std::size_t>(ToolbarSlot::ControlReport)];
-    if (!control && form_.controlReport != nullptr) control = [this] { ControlReportCommand(*this); };
-    std::function<void()>& efile = handlers_[static_cast<std::size_t>(ToolbarSlot::ElectronicReporting)];
-    if (!efile && (!form_.fireAmounts.empty() || form_.filing.efileKind != EfileKind::IrsFire)) efile = [this] { ElectronicReportingCommand(*this); };
 }
 
 void TTaxChild::DefaultNewRecord() {

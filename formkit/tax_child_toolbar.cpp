@@ -1,5 +1,5 @@
-// TTaxChild's record commands (see tax_child.h): the stored handlers, the
-// window's own action for each command, which the main window's tool panel
+// TTaxChild's record commands (see tax_child.h): which the window offers
+// and what each runs, the window's own action for each command, which the main window's tool panel
 // shows while the window is the active one, their hints and glyphs,
 // enabling them after the edit state, the record count and the busy flags,
 // record navigation, and the two messages the main window posts to its
@@ -9,6 +9,8 @@
 #include "datamodel/form_registry.h"
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
+#include "formkit/control_report_run.h"
+#include "formkit/efile_run.h"
 #include "formkit/form_host.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -66,14 +68,51 @@ void SetActionImage(QAction& action, int image) {
 
 } // namespace
 
-void TTaxChild::SetToolbarHandler(int32_t index, std::function<void()> handler) {
-    const int32_t slot = index & 0x7F;
-    if (slot >= kToolbarSlotCount) return;
-    handlers_[static_cast<std::size_t>(slot)] = std::move(handler);
+bool TTaxChild::OffersRecordCommand(ToolbarSlot command) const {
+    switch (command) {
+    case ToolbarSlot::ControlReport:
+        return form_.controlReport != nullptr;
+    case ToolbarSlot::ElectronicReporting:
+        return !form_.fireAmounts.empty() || form_.filing.efileKind != EfileKind::IrsFire;
+    default:
+        return true;
+    }
 }
 
-const std::function<void()>& TTaxChild::ToolbarHandler(ToolbarSlot slot) const {
-    return handlers_[static_cast<std::size_t>(slot)];
+void TTaxChild::RunRecordCommand(ToolbarSlot command) {
+    // The commands run for the active window alone, as its File items,
+    // keys and actions are live only then.
+    if (!activeWindow_ || !OffersRecordCommand(command)) return;
+    switch (command) {
+    case ToolbarSlot::New:
+        DefaultNewRecord();
+        break;
+    case ToolbarSlot::Locate:
+        DefaultLocateRecord();
+        break;
+    case ToolbarSlot::Delete:
+        DefaultDeleteRecord();
+        break;
+    case ToolbarSlot::Totals:
+        TotalsCommand();
+        break;
+    case ToolbarSlot::ControlReport:
+        if (controlReportShow_) RunControlReport(*this, controlReportShow_);
+        else ControlReportCommand(*this);
+        break;
+    case ToolbarSlot::PrintForms:
+        PrintFormsCommand();
+        break;
+    case ToolbarSlot::ElectronicReporting:
+        ElectronicReportingCommand(*this);
+        break;
+    case ToolbarSlot::Save:
+        DefaultSaveRecord();
+        break;
+    case ToolbarSlot::Cancel:
+        CancelIfEmpty();
+        break;
+    }
 }
 
 std::string TTaxChild::NewButtonHint() const {
@@ -104,11 +143,8 @@ const std::vector<QAction*>& TTaxChild::ToolbarActions() {
         action->setEnabled(false);
         std::function<void()> command;
         if (index < static_cast<std::size_t>(kToolbarSlotCount)) {
-            // The slot's handler as it is when the action fires.
-            const auto slot = static_cast<ToolbarSlot>(index);
-            command = [this, slot] {
-                if (const std::function<void()>& handler = ToolbarHandler(slot)) handler();
-            };
+            const auto record = static_cast<ToolbarSlot>(index);
+            command = [this, record] { RunRecordCommand(record); };
         } else {
             void (TTaxChild::*const steps[])() = {&TTaxChild::NavigateFirst, &TTaxChild::NavigatePrior,
                                                   &TTaxChild::NavigateNext, &TTaxChild::NavigateLast};
@@ -146,10 +182,11 @@ void TTaxChild::SetButtonHint(std::string_view name, std::string_view hint) {
 void TTaxChild::SetButtonEnabled(std::string_view name, bool enabled) {
     QAction* action = ToolbarAction(name);
     if (action == nullptr) return;
-    // A command slot without a handler has nothing to run.
+    // A command the window does not offer has nothing to run.
     const std::vector<QAction*>& actions = ToolbarActions();
     const auto index = static_cast<std::size_t>(std::find(actions.begin(), actions.end(), action) - actions.begin());
-    if (index < static_cast<std::size_t>(kToolbarSlotCount) && !handlers_[index]) enabled = false;
+    if (index < static_cast<std::size_t>(kToolbarSlotCount) && !OffersRecordCommand(static_cast<ToolbarSlot>(index)))
+        enabled = false;
     action->setEnabled(enabled);
 }
 
@@ -179,15 +216,15 @@ void TTaxChild::BindToolbar() {
     SetButtonHint("sbPrior", "|Prior (Page Up)");
     SetButtonHint("sbNext", "|Next (Page Down)");
     UpdateToolbarGlyphs();
-    // A slot emptied since the last binding has nothing to run.
+    // A command the window does not offer has nothing to run.
     for (int32_t slot = 0; slot < kToolbarSlotCount; ++slot)
-        if (!handlers_[static_cast<std::size_t>(slot)]) toolbarActions_[static_cast<std::size_t>(slot)]->setEnabled(false);
+        if (!OffersRecordCommand(static_cast<ToolbarSlot>(slot)))
+            toolbarActions_[static_cast<std::size_t>(slot)]->setEnabled(false);
     services_.MainWindow.ShowFormActions(toolbarActions_);
     toolbarBound_ = true;
 }
 
 void TTaxChild::UnbindToolbar() {
-    for (std::function<void()>& handler : handlers_) handler = nullptr;
     for (QAction* action : ToolbarActions()) {
         shell::SetHint(*action, "");
         action->setEnabled(false);

@@ -349,8 +349,8 @@ void TqlMain::BuildMenus() {
                   QKeySequence(Qt::Key_F3), [this] { muMainModuleManifestingClick(); });
     addModuleItem(*moduleMenu_, "ACA Program Overview (AIR)", "muMainModuleAIRProgramOverview", -1, {},
                   [this] { muMainModuleAIRProgramOverviewClick(); });
-    airLoginAction_ = addModuleItem(*moduleMenu_, "ACA Application for TCC (Services)", "muMainModuleAIRLogin", -1,
-                                    {}, [this] { muMainModuleAIRLoginClick(airLoginAction_); });
+    addModuleItem(*moduleMenu_, "ACA Application for TCC (Services)", "muMainModuleAIRLogin", -1, {},
+                  [this] { muMainModuleAIRLoginClick(); });
     addModuleItem(*moduleMenu_, "Microsoft XML Notepad", "muMainModuleXMLNotepad", -1, {},
                   [this] { muMainModuleXMLNotepadClick(); });
     moduleMenu_->addSeparator();

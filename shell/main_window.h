@@ -270,17 +270,17 @@ public:
     TqlMain(const TqlMain&) = delete;
     TqlMain& operator=(const TqlMain&) = delete;
 
-    // ---- Event handlers (public so that tests drive them directly).
-    void FormCreate();
-    // Runs once, when the window is first shown.
+    // ---- The window's life, as Qt runs it and as tests drive it where
+    // Qt gives them no other way in.
+    // Runs once, when the window is first shown (tests run it again over
+    // another screen).
     void FormShow();
-    // The close request: false leaves the program running.
+    // The close request: false leaves the program running (closeEvent
+    // asks it; tests read its answer).
     bool FormCloseQuery();
-    void FormDestroy();
-    // One tick of the message timer.
+    // One tick of the message timer (tests tick it without waiting a
+    // second).
     void Timer1Timer();
-    // The tip of the day of the first tick, when its setting is on.
-    void ShowTipAtStart();
 
     // ---- MainWindowServices.
     void StopMessageTimer() override;
@@ -397,8 +397,10 @@ public:
     void ShowHelpContext(int32_t topic) override;
     // Plays a sound file without waiting for it.
     void PlaySoundFile(std::string_view path);
-    void sbFormsClick();
-    void pnClientOnLineClick();
+    // The "Open a Form" pop-up under the Forms button, as the button opens
+    // it (client management asks for it too); nothing while the button is
+    // disabled and no client is active.
+    void ShowFormsPopup();
     void muMainModuleClientManagementClick();
     // The Window menu: Cascade and Stack enabled only while a form window
     // is open.
@@ -557,14 +559,6 @@ public:
     // program's shortcut into ResourcesFolder when missing (errors ignored).
     void muMainModuleBulkImportUtilityClick();
     bool BulkImportRequested() const noexcept { return bulkImportRequested_; }
-    // Module > Transmitter / Submitter Information... and the e-file option
-    // dialogs' Edit buttons: the transmitter window, opened at the company
-    // for the sender "bEditCorrespondenceInformation", at the submitter for
-    // "bEditSubmitter", at the submitter contact for "bEditSubmitterContact"
-    // (else at the transmitter name), shown modally; then client management
-    // when no form window is open (main_window_transmitter.cpp). Raises
-    // "The database is not open." without a data module.
-    void muMainModuleTransmitterClick(std::string_view sender = {});
     // Module > View/Delete Filers from a Transmittal, as the submenu opens
     // (main_window_transmittals.cpp): the refresh of Copy a Transmittal's
     // Path, whose IRS and W-2 folders become the hints of the "RIRIDE" and
@@ -682,13 +676,11 @@ public:
     // Module > ACA Program Overview (AIR): the AIR output folder with a
     // final separator on the clipboard, then the IRS AIR program page.
     void muMainModuleAIRProgramOverviewClick();
-    // Module > ACA Application for TCC (Services) when `sender` is that
-    // item: the ACA services page; any other sender (the manifest window's
-    // AIR button): the AIR program page, or the AIR UI channel page of
-    // production (AIRProductionLink) or test (AIRTestLink). The AIR output
-    // folder goes to the clipboard first unless SkipFolderCopy, which is
-    // then cleared.
-    void muMainModuleAIRLoginClick(const QObject* sender);
+    // The manifest window's AIR button: the AIR program page, or the AIR UI
+    // channel page of production (AIRProductionLink) or test
+    // (AIRTestLink). The AIR output folder goes to the clipboard first
+    // unless SkipFolderCopy, which is then cleared.
+    void OpenAirLogin();
     // Module > Microsoft XML Notepad: asks whether to download it; Yes opens
     // the download page.
     void muMainModuleXMLNotepadClick();
@@ -900,6 +892,37 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The creation handler, run by the constructor, and the destroy
+    // handler, run by the destructor.
+    void FormCreate();
+    void FormDestroy();
+    // The tip of the day of the first tick, when its setting is on.
+    void ShowTipAtStart();
+
+    // ---- Handlers of the window's own controls, run by their actions and
+    // buttons.
+    // The Forms button: ShowFormsPopup.
+    void sbFormsClick() { ShowFormsPopup(); }
+    // The active client's pane: client management without an active
+    // client, else the forms pop-up.
+    void pnClientOnLineClick();
+    // Module > Transmitter / Submitter Information... and the e-file option
+    // dialogs' Edit buttons (EditTransmitter): the transmitter window,
+    // opened at the company for the sender
+    // "bEditCorrespondenceInformation", at the submitter for
+    // "bEditSubmitter", at the submitter contact for "bEditSubmitterContact"
+    // (else at the transmitter name), shown modally; then client management
+    // when no form window is open (main_window_transmitter.cpp). Raises
+    // "The database is not open." without a data module.
+    void muMainModuleTransmitterClick(std::string_view sender = {});
+    // Module > ACA Application for TCC (Services): the AIR output folder on
+    // the clipboard (unless SkipFolderCopy, which is then cleared), then the
+    // ACA services page.
+    void muMainModuleAIRLoginClick();
+    // The AIR output folder on the clipboard unless SkipFolderCopy, which
+    // is then cleared.
+    void CopyAirFolderOnce();
+
     // main_window.cpp
     void BuildMenus();
     void BuildToolPanel();
@@ -977,7 +1000,6 @@ private:
     QAction* reallocateImportMappingAction_ = nullptr;
     QAction* loggedUsersAction_ = nullptr;
     QAction* backupAction_ = nullptr;
-    QAction* airLoginAction_ = nullptr;
     // View/Delete Filers from a Transmittal > RIRIDE, and the folder its
     // submenu last read.
     QAction* viewIrsAction_ = nullptr;

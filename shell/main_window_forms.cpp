@@ -253,7 +253,7 @@ int32_t TqlMain::LastFormIndex() const {
     return windows.isEmpty() ? -1 : SubWindowFormIndex(*windows.last());
 }
 
-void TqlMain::sbFormsClick() {
+void TqlMain::ShowFormsPopup() {
     QToolButton* button = ToolButton("sbForms");
     if (button == nullptr) return;
     if (!button->isEnabled() && program_.ActiveClientID.empty()) return;
@@ -263,7 +263,7 @@ void TqlMain::sbFormsClick() {
 
 void TqlMain::pnClientOnLineClick() {
     if (program_.ActiveClientID.empty()) muMainModuleClientManagementClick();
-    else sbFormsClick();
+    else ShowFormsPopup();
 }
 
 void TqlMain::muMainModuleClientManagementClick() {

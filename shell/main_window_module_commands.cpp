@@ -285,14 +285,19 @@ void TqlMain::muMainModuleAIRProgramOverviewClick() {
     services_.launcher.OpenUrl(kIrsAirProgramPage);
 }
 
-void TqlMain::muMainModuleAIRLoginClick(const QObject* sender) {
+void TqlMain::CopyAirFolderOnce() {
     if (!skipFolderCopy_)
         CopyToClipboard(ModuleWithFinalSeparator(ModuleAirOutputFolder(services_.settings, program_)));
     skipFolderCopy_ = false;
-    if (sender != nullptr && sender == airLoginAction_) {
-        services_.launcher.OpenUrl(kIrsAcaServicesPage);
-        return;
-    }
+}
+
+void TqlMain::muMainModuleAIRLoginClick() {
+    CopyAirFolderOnce();
+    services_.launcher.OpenUrl(kIrsAcaServicesPage);
+}
+
+void TqlMain::OpenAirLogin() {
+    CopyAirFolderOnce();
     std::string_view page = kIrsAirProgramPage;
     if (airProductionLink_)
         page = kAirUiProductionPage;

@@ -268,7 +268,7 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .Settings = formServices.settings,
                 .Screen = formServices.screen,
                 .FormWindowCount = [&main] { return static_cast<int>(main.FormWindowCount()); },
-                .ShowFormsMenu = [&main] { main.sbFormsClick(); },
+                .ShowFormsMenu = [&main] { main.ShowFormsPopup(); },
                 .OpenFormCommand = [&main](int formIndex) { main.OpenFormWindow(formIndex); },
                 .ShowHelp = [&main](int32_t topic) { main.ShowHelpContext(topic); },
                 .ActiveFormIndex = [&main] { return main.ActiveFormIndex(); },
@@ -278,7 +278,7 @@ int RunProgram(const platform::ui::Services& services, ProgramStartOptions optio
                 .ShowMessageWindow = [&main](std::string_view text) { main.ShowMessageWindow(text); },
                 .Printer = &formServices.printer,
                 .Desktop = &formServices,
-                .OpenTransmitterInformation = [&main] { main.muMainModuleTransmitterClick(); },
+                .OpenTransmitterInformation = [&main] { main.EditTransmitter({}); },
                 .FindForm = [&forms](std::string_view objectName) { return forms.Find<QWidget>(objectName); },
                 .FirstFormWindowCaption =
                     [&main] {

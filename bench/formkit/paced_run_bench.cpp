@@ -1,7 +1,8 @@
 // Verify, the per-form backup, Totals and the FIRE run of a client of
 // 50,000 1099-NEC returns as the form window runs them (a cursor of the
-// run's own, the progress stepped once per record and drawn at the meter's
-// pace) beside the bare work with no step, in the same run (see
+// run's own, the progress window stepped once per record and drawn, with
+// events let through behind its input gate, at its pace) beside the bare
+// work with no step, in the same run (see
 // bench/support/beside_peer.h for the counters):
 //   VerifyWindowStepBesideBareWalk   Verify's checks over the returns with
 //                                    its long-operation window stepped
@@ -13,15 +14,15 @@
 //                                    beside the same file written unstepped;
 //   TotalsWindowStepBesideOneSelectSum
 //                                    Totals' sums over the run's cursor with
-//                                    the main window's meter stepped per
-//                                    record (drawn, and events let through,
-//                                    at the pace), beside one SELECT of the
-//                                    count and the sums of the same boxes;
+//                                    its long-operation window (Cancel)
+//                                    stepped per record, beside one SELECT
+//                                    of the count and the sums of the same
+//                                    boxes;
 //   FireRunWindowStepBesideBareWalk  the FIRE walk and writer (T, A, the B
 //                                    records, C, K, F) over the run's cursor
-//                                    with the meter stepped per return,
-//                                    beside the same walk unstepped over the
-//                                    table.
+//                                    with the e-file run's long-operation
+//                                    window stepped per return, beside the
+//                                    same walk unstepped over the table.
 // The ratio is what the window's progress costs on top of the work; a
 // step that drew and let events through at every record made it several
 // times the walk.
@@ -52,9 +53,6 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/widgets/long_operation.h"
 #include "tests/datamodel/recording_main_window_services.h"
-
-#include <QCoreApplication>
-#include <QProgressBar>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +107,13 @@ formkit::VerifyClient PacedClient() {
     return client;
 }
 
+// The long-operation window as the form window's runs step it: one more
+// record per step; when its pace is due the bar is drawn and pending
+// events run behind its input gate.
+std::function<void()> PacedWindowStep(platform::ui::LongOperation& progress, int32_t& parts) {
+    return [&progress, &parts] { progress.Step(++parts, kPacedReturns); };
+}
+
 void VerifyWindowStepBesideBareWalk(benchmark::State& state) {
     qy_bench::OffscreenApplication qt;
     PacedShared();
@@ -125,10 +130,7 @@ void VerifyWindowStepBesideBareWalk(benchmark::State& state) {
         state, kPacedReturns,
         [&] {
             read = 0;
-            formkit::TableReturnSource returns(table, "Void", [&progress, &read] {
-                ++read;
-                progress.Step(read, kPacedReturns);
-            });
+            formkit::TableReturnSource returns(table, "Void", PacedWindowStep(progress, read));
             formkit::VerifyAll(forms::misc_nec::kNecDescription, client, returns, columns, sink);
         },
         [&] {
@@ -166,26 +168,13 @@ void BackupWindowStepBesideBareWalk(benchmark::State& state) {
 }
 BENCHMARK(BackupWindowStepBesideBareWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The main window's meter as the form window steps it (TTaxChild's
-// StepMainMeter): one more part per record; when the pace is due the bar
-// shows the count and pending events run.
-std::function<void()> PacedMeterStep(QProgressBar& meter, formkit::MeterPace& pace, int32_t& parts) {
-    return [&meter, &pace, &parts] {
-        ++parts;
-        if (!pace.Due() && parts < meter.maximum()) return;
-        meter.setValue(parts);
-        QCoreApplication::processEvents();
-    };
-}
 
 void TotalsWindowStepBesideOneSelectSum(benchmark::State& state) {
     qy_bench::OffscreenApplication qt;
     PacedShared();
     zod::TZODTable window;
     OpenPacedTable(window);
-    QProgressBar meter;
-    meter.setRange(0, kPacedReturns);
-    meter.show();
+    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), "Computing totals");
     int32_t counted = 0;
     int64_t selected = 0;
     const std::string sql = std::string("SELECT COUNT(*) AS R, SUM(Nonemployee) AS N, SUM(Federal) AS F, "
@@ -196,8 +185,7 @@ void TotalsWindowStepBesideOneSelectSum(benchmark::State& state) {
         [&] {
             const std::unique_ptr<zod::TZODTable> rows = formkit::OpenJobCursor(window);
             int32_t parts = 0;
-            formkit::MeterPace pace(platform::CurrentClock());
-            formkit::TableReturnSource returns(*rows, "Void", PacedMeterStep(meter, pace, parts));
+            formkit::TableReturnSource returns(*rows, "Void", PacedWindowStep(progress, parts));
             const formkit::FormTotals totals = formkit::ComputeTotals(forms::misc_nec::kNecDescription, returns, false);
             counted = totals.formCount;
             benchmark::DoNotOptimize(totals.totalReported);
@@ -257,9 +245,7 @@ void FireRunWindowStepBesideBareWalk(benchmark::State& state) {
     qy_bench::BenchYearDatabase& year = PacedShared();
     zod::TZODTable window;
     OpenPacedTable(window);
-    QProgressBar meter;
-    meter.setRange(0, kPacedReturns);
-    meter.show();
+    platform::ui::LongOperation progress(nullptr, platform::CurrentClock(), "Electronic Reporting");
     const std::filesystem::path folder = year.File("fire");
     std::filesystem::create_directories(folder / "window");
     std::filesystem::create_directories(folder / "bare");
@@ -269,8 +255,7 @@ void FireRunWindowStepBesideBareWalk(benchmark::State& state) {
         [&] {
             const std::unique_ptr<zod::TZODTable> rows = formkit::OpenJobCursor(window);
             parts = 0;
-            formkit::MeterPace pace(platform::CurrentClock());
-            PacedFireWalk(*rows, (folder / "window").string(), PacedMeterStep(meter, pace, parts));
+            PacedFireWalk(*rows, (folder / "window").string(), PacedWindowStep(progress, parts));
         },
         [&] { PacedFireWalk(window, (folder / "bare").string(), {}); });
     state.counters["walked"] = parts;

@@ -11,9 +11,11 @@
 namespace platform::ui {
 
 InputGate::InputGate(QWidget& open) : open_(open) {
-    const QWidget* own = open.window();
+    // The open widget's own window is closed too: what it holds but the
+    // open widget gets nothing (when the open widget is that window, all
+    // it holds is open).
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != own && top->isVisible()) closed_.emplace_back(top);
+        if (top->isVisible()) closed_.emplace_back(top);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -54,7 +56,9 @@ bool InputGate::IsClosed(QObject* watched) const {
         if (widget == &open_ || open_.isAncestorOf(widget)) return false;
         top = widget->window();
     } else if (auto* window = qobject_cast<QWindow*>(watched)) {
-        if (window == open_.windowHandle()) return false;
+        // The open widget's window passes its input on to its widgets,
+        // which are told apart above.
+        if (window == open_.window()->windowHandle()) return false;
         for (const QPointer<QWidget>& closed : closed_)
             if (closed != nullptr && closed->windowHandle() == window) return true;
         return false;
@@ -63,6 +67,11 @@ bool InputGate::IsClosed(QObject* watched) const {
     }
     return std::any_of(closed_.begin(), closed_.end(),
                        [top](const QPointer<QWidget>& closed) { return closed == top; });
+}
+
+void LetEventsThrough(QWidget& open) {
+    const InputGate gate(open);
+    QCoreApplication::processEvents();
 }
 
 } // namespace platform::ui

@@ -1,7 +1,9 @@
 // InputGate: while it lives, the user's input (clicks, keys, shortcuts,
-// the wheel, close requests) to the program's other windows is dropped;
-// only one window, what it holds, and the windows that open while the gate
-// lives (the question its own Cancel asks) get it. A long run holds one
+// the wheel, close requests) to the program's windows is dropped; only one
+// widget, what it holds, and the windows that open while the gate lives
+// (the question its own Cancel asks) get it. The open widget is a whole
+// window (a progress window) or one button of a window (a print dialog's
+// Cancel, whose other controls then get nothing either). A long run holds one
 // around each pass of the event loop it lets through, so that its Cancel
 // works while no other command can start inside the run. Paint, timers
 // and the program's own events are let through.
@@ -23,7 +25,8 @@ namespace platform::ui {
 
 class InputGate final : public QObject {
 public:
-    // Installs the gate: the windows shown now, but `open`, get no input.
+    // Installs the gate: the windows shown now, but `open` and what it
+    // holds, get no input.
     explicit InputGate(QWidget& open);
     ~InputGate() override;
     InputGate(const InputGate&) = delete;
@@ -42,5 +45,10 @@ private:
     // The program's windows that were up when the gate was made.
     std::vector<QPointer<QWidget>> closed_;
 };
+
+// Runs the pending events once behind a gate open to `open` alone: what a
+// long run calls between its steps so that its Cancel (and painting and
+// timers) works while no other control or window takes a click.
+void LetEventsThrough(QWidget& open);
 
 } // namespace platform::ui

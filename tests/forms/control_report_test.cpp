@@ -197,13 +197,7 @@ protected:
         InsertStoredReturns(table, kClient, returns);
         form->ReturnTable().Refresh();
         form->ReturnTable().First();
-        if (show) {
-            form->SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::ControlReport),
-                                    [form, show = std::move(show)] { RunControlReport(*form, show); });
-        } else {
-            form->SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::ControlReport),
-                                    [form] { ControlReportCommand(*form); });
-        }
+        form->SetControlReportShow(std::move(show));
         form->BindToolbar();
         form->UpdateToolbar();
         return *form;
@@ -310,7 +304,7 @@ TEST_F(ControlReportTest, CtrlPPreviewsTheNecReportWithVoidsStruckAndLeftOutOfTh
         // Asking again (the button's and the item's handler) does nothing:
         // no printer set-up, no dialog, no second preview.
         EXPECT_TRUE(ControlReportRunning(form));
-        form.ToolbarHandler(ToolbarSlot::ControlReport)();
+        form.RunRecordCommand(ToolbarSlot::ControlReport);
         EXPECT_EQ(QApplication::activeModalWidget(), window);
         shell::testing::ExpectWindowLooksRight(*window, "control_report_nec_preview");
         QToolButton* exit = window->findChild<QToolButton*>(QStringLiteral("sbClose"));

@@ -23,6 +23,7 @@
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/support/window_system_input.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -419,6 +420,33 @@ TEST_F(DotMatrixWindowTest, ACancelledJobLeavesNothingAndMarksNothing) {
     EXPECT_TRUE(Jobs().empty());
     platform::TDataSet& returns = form.GetDataSet();
     for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
+}
+
+// A click on "Mark as printed" while the forms print reaches nothing: only
+// the dialog's Cancel takes the user's input during the run, so every
+// return is marked as asked when Print was pressed.
+TEST_F(DotMatrixWindowTest, AClickOnTheDialogDuringTheRunChangesNothing) {
+    TTaxChild& form = OpenNec({"FIRST", "SECOND", "THIRD"});
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        dialog.FormsBox().click();
+        dialog.MarkPrinted().click();
+        ASSERT_TRUE(dialog.MarkPrintedChecked());
+        bool clicked = false;
+        auto* person = new QTimer(&dialog);
+        QObject::connect(person, &QTimer::timeout, &dialog, [&dialog, &clicked] {
+            if (clicked || !dialog.Printing() || !dialog.MarkPrinted().isEnabled()) return;
+            clicked = true;
+            qytest::PersonClick(dialog.MarkPrinted());
+        });
+        person->start(0);
+        dialog.PrintButton().click();
+        person->stop();
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(dialog.MarkPrintedChecked());
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Total forms printed: 3"));
+    });
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean());
 }
 
 TEST_F(DotMatrixWindowTest, APrinterThatCannotBeOpenedEndsTheCommandWithItsError) {

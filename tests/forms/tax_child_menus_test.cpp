@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -182,41 +183,87 @@ TEST_F(TaxChildMenusTest, ExportOpensTheExportOptionsOnTheReturns) {
     EXPECT_EQ(form.GetDataSet().FieldByName("Name1").AsString(), "JANE DOE");
 }
 
+// Each record key runs the window's command once, through its panel
+// action or its File item but not both, and the command does what it
+// does.
 TEST_F(TaxChildMenusTest, EachShortcutRunsItsCommandOnce) {
     Start();
+    program_.PrefConfirmDeletes = true;
     TTaxChild& form = OpenNEC(2);
+    platform::TDataSet& returns = form.GetDataSet();
+    enum class From { Browse, Edit };
     struct Case {
         const char* name;
-        ToolbarSlot slot;
+        FileItem item;
+        const char* action;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool editing;
+        From start;
+        platform::TDataSetState after;
     };
     const Case cases[] = {
-        {"Ins: New", ToolbarSlot::New, Qt::Key_Insert, Qt::NoModifier, false},
-        {"F5: Locate", ToolbarSlot::Locate, Qt::Key_F5, Qt::NoModifier, false},
-        {"Ctrl+Del: Delete", ToolbarSlot::Delete, Qt::Key_Delete, Qt::ControlModifier, false},
-        {"F9: Totals", ToolbarSlot::Totals, Qt::Key_F9, Qt::NoModifier, false},
-        {"F8: Save", ToolbarSlot::Save, Qt::Key_F8, Qt::NoModifier, true},
-        {"Ctrl+F8: Cancel", ToolbarSlot::Cancel, Qt::Key_F8, Qt::ControlModifier, true},
+        {"Ins: New", FileItem::New, "sbNewRecipient", Qt::Key_Insert, Qt::NoModifier, From::Browse,
+         platform::dsInsert},
+        {"F5: Locate", FileItem::Locate, "sbLocateRecipient", Qt::Key_F5, Qt::NoModifier, From::Browse,
+         platform::dsBrowse},
+        {"Ctrl+Del: Delete", FileItem::Delete, "sbDeleteRecipient", Qt::Key_Delete, Qt::ControlModifier,
+         From::Browse, platform::dsBrowse},
+        {"F8: Save", FileItem::Save, "sbOK", Qt::Key_F8, Qt::NoModifier, From::Edit, platform::dsBrowse},
+        {"Ctrl+F8: Cancel", FileItem::Cancel, "sbCancel", Qt::Key_F8, Qt::ControlModifier, From::Edit,
+         platform::dsBrowse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int runs = 0;
-        form.SetToolbarHandler(static_cast<int32_t>(c.slot), [&runs] { ++runs; });
-        // The main window's buttons run the handlers bound to them.
-        form.BindToolbar();
-        form.UpdateToolbar();
-        if (c.editing) form.GetDataSet().Edit();
+        // Back in the main window after an earlier dialog, as a person
+        // clicks into it.
+        form.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
+        returns.First();
+        if (c.start == From::Edit) returns.Edit();
+        QAction* item = form.Menus().FileAction(c.item);
+        // The action the main window's panel shows for the command.
+        QAction* action = Button(c.action).defaultAction();
+        ASSERT_NE(action, nullptr);
+        int itemRuns = 0;
+        int actionRuns = 0;
+        const QMetaObject::Connection itemSeen =
+            QObject::connect(item, &QAction::triggered, [&itemRuns] { ++itemRuns; });
+        const QMetaObject::Connection actionSeen =
+            QObject::connect(action, &QAction::triggered, [&actionRuns] { ++actionRuns; });
+        // Locate shows its dialog, answered Cancel; Delete asks, answered
+        // No; Cancel asks before it drops the edit, answered Yes.
+        bool located = false;
+        if (c.item == FileItem::Locate) {
+            qytest::AnswerNextModal([&located](QWidget* modal) {
+                located = true;
+                modal->close();
+            });
+        }
+        if (c.item == FileItem::Delete) {
+            dialogs_.ExpectMessageBox("Okay to delete\r\nthis recipient?", "Confirm", DialogButtons::YesNo,
+                                      DialogIcon::Question, DialogResult::No);
+        }
+        if (c.item == FileItem::Cancel) {
+            dialogs_.ExpectMessageBox("Changes have been made!\r\nOkay to cancel?", "Confirm", DialogButtons::YesNo,
+                                      DialogIcon::Question, DialogResult::Yes);
+        }
         Press(form, c.key, c.modifiers);
-        EXPECT_EQ(runs, 1);
-        form.GetDataSet().Cancel();
+        QObject::disconnect(itemSeen);
+        QObject::disconnect(actionSeen);
+        EXPECT_EQ(itemRuns + actionRuns, 1) << "item " << itemRuns << ", action " << actionRuns;
+        EXPECT_EQ(returns.State(), c.after);
+        EXPECT_EQ(located, c.item == FileItem::Locate);
+        EXPECT_EQ(form.RecordCount(), 2);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        if (returns.State() != platform::dsBrowse) returns.Cancel();
     }
     // A shortcut of a disabled item runs nothing: Save in browse state.
     int saves = 0;
-    form.SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::Save), [&saves] { ++saves; });
+    QObject::connect(form.Menus().FileAction(FileItem::Save), &QAction::triggered, [&saves] { ++saves; });
+    QObject::connect(Button("sbOK").defaultAction(), &QAction::triggered, [&saves] { ++saves; });
     Press(form, Qt::Key_F8);
     EXPECT_EQ(saves, 0);
+    EXPECT_EQ(returns.State(), platform::dsBrowse);
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 

@@ -29,6 +29,7 @@
 #include "tests/support/window_system_input.h"
 
 #include <QCheckBox>
+#include <QDial>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -463,6 +464,38 @@ TEST_F(TaxChildPrintRunTest, ClicksOnDeleteAndCloseDuringTheRunReachNothing) {
     EXPECT_EQ(PrintedMarks(form), (std::vector<bool>{true, true, true}));
     const std::vector<test_pdf::Word> words = test_pdf::FirstPageWords(CopyCFile(form));
     for (const char* name : {"FIRST", "SECOND", "THIRD"}) EXPECT_NE(test_pdf::FindWord(words, name), nullptr) << name;
+}
+
+// While the copy prints, clicks on the print dialog's own controls but
+// Cancel (the pause knob, the print order) reach nothing either: the pause
+// between jobs stays what it was when Print was pressed. Only the dialog's
+// Cancel takes the user's input during the run.
+TEST_F(TaxChildPrintRunTest, ClicksOnTheDialogsOtherControlsDuringTheRunReachNothing) {
+    TTaxChild& form = OpenThree();
+    // Pages go out in batches, paused by the knob's seconds; the three
+    // pages make one batch.
+    program_.PrefNewJobPerPage = true;
+    program_.PrefBatchSize = 10;
+    ExpectPrintedFileNotice(dialogs_, {CopyCFile(form)});
+    const bool ascending = program_.PrefAscending;
+    const int delay = program_.PrefTimeDelay;
+    bool clicked = false;
+    RunWatch person([this] { return Printing(); }, [&](int passes) {
+        if (passes == 0 || !FirstPrinted()) return true;
+        QDial& dial = dialog_->Knob();
+        EXPECT_TRUE(dial.isVisible() && dial.isEnabled());
+        qytest::PersonClick(dial, QPoint(2, dial.height() / 2));
+        qytest::PersonClick(dial, QPoint(dial.width() - 3, dial.height() / 2));
+        qytest::PersonClick(dialog_->PrintOrderButton());
+        clicked = true;
+        return false;
+    });
+    PrintCopyC(form, person);
+    EXPECT_TRUE(clicked);
+    dialogs_.Verify();
+    EXPECT_EQ(program_.PrefTimeDelay, delay) << "the knob was turned during the run";
+    EXPECT_EQ(program_.PrefAscending, ascending);
+    EXPECT_EQ(PrintedMarks(form), (std::vector<bool>{true, true, true}));
 }
 
 // The fault: Cancel (confirmed) in the middle of the copy ended the open

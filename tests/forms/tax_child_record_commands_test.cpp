@@ -429,18 +429,30 @@ TEST_F(RecordCommandsTest, TheSearchIndexSurvivesARestartOfTheWindow) {
     EXPECT_TRUE(answered);
 }
 
-TEST_F(RecordCommandsTest, AFormsOwnHandlerReplacesTheDefault) {
+// The window's commands are its own: bound to the panel again (as each
+// activation binds them), Ins and the New button each start one return,
+// and Ctrl+Del still asks before it deletes.
+TEST_F(RecordCommandsTest, TheWindowsOwnCommandsRunOnceAfterTheToolbarIsBoundAgain) {
     Start();
     TTaxChild& form = OpenIn(1, From::Browse);
-    int ownNew = 0;
-    form.SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::New), [&ownNew] { ++ownNew; });
     form.BindToolbar();
     form.UpdateToolbar();
+    platform::TDataSet& returns = form.GetDataSet();
+    int appended = 0;
+    // Counted beside the window's own handler, which gives the return its
+    // start values.
+    returns.AfterInsert = [&appended, own = returns.AfterInsert](platform::TDataSet& dataSet) {
+        ++appended;
+        if (own) own(dataSet);
+    };
     Press(form, Qt::Key_Insert);
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    returns.Cancel();
     QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
-    EXPECT_EQ(ownNew, 2);
-    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
-    // The slots the form left alone keep the defaults.
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    returns.Cancel();
+    EXPECT_EQ(appended, 2);
+    EXPECT_EQ(StoredReturns(), 1);
     ExpectDeleteQuestion("RECIPIENT 0", DialogResult::Yes);
     Press(form, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(StoredReturns(), 0);

@@ -1,7 +1,7 @@
 // The shared form window and the main window's record toolbar, over a real
 // main window with the 1099-NEC window opened from its Forms menu: which
 // buttons each edit state, record count and busy flag enables, the hints
-// the binding builds from the form name and record noun, the handlers the
+// the binding builds from the form name and record noun, the commands the
 // buttons run, navigation through the main window's buttons, the return
 // count, the two messages the main window posts, and what the window
 // leaves behind when it closes, and the window's own actions on the
@@ -150,45 +150,39 @@ TEST_F(TaxChildTest, TheHintsMessageRebuildsNewAndDelete) {
               "[1099-NEC] Delete recipient (Ctrl+Del)~(without confirmation)|Delete (without confirmation)");
 }
 
-TEST_F(TaxChildTest, TheButtonsRunTheStoredHandlersOfTheirSlots) {
+TEST_F(TaxChildTest, TheButtonsRunTheWindowsOwnRecordCommands) {
     Start();
+    program_.PrefConfirmDeletes = false;
     TTaxChild* form = Open(kFormNEC);
     ASSERT_NE(form, nullptr);
     AddReturn(*form, "ONE");
-    std::vector<std::string> ran;
-    auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
-    // Only the low seven bits of the index count; a slot beyond 8 is ignored.
-    form->SetToolbarHandler(0x80 | 0, record("New"));
-    form->SetToolbarHandler(1, record("Locate"));
-    form->SetToolbarHandler(3, record("Totals"));
-    form->SetToolbarHandler(4, record("Control report"));
-    form->SetToolbarHandler(5, record("Print forms"));
-    form->SetToolbarHandler(6, record("Electronic reporting"));
-    form->SetToolbarHandler(9, record("nowhere"));
-    form->SetToolbarHandler(0x7F, record("nowhere"));
-    form->BindToolbar();
-    form->UpdateToolbar();
-    for (const char* name : {"sbNewRecipient", "sbLocateRecipient", "sbTotals", "sbPrint", "sbMagMedia"})
+    AddReturn(*form, "TWO");
+    platform::TDataSet& returns = form->GetDataSet();
+    const auto click = [this](const char* name) {
+        ASSERT_TRUE(Button(name).isEnabled()) << name;
         QTest::mouseClick(&Button(name), Qt::LeftButton);
-    // Print Forms drops down the menu of the action the panel shows.
+    };
+    // New starts a return; Delete deletes the current one (no question
+    // asked with the preference off).
+    click("sbNewRecipient");
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    returns.Cancel();
+    EXPECT_EQ(form->RecordCount(), 2);
+    click("sbDeleteRecipient");
+    EXPECT_EQ(form->RecordCount(), 1);
+    // The NEC window offers every record command: none is disabled for
+    // want of one.
+    for (const char* name : {"sbLocateRecipient", "sbTotals", "sbPrint", "sbPrintForms", "sbMagMedia"})
+        EXPECT_TRUE(Button(name).isEnabled()) << name;
+    // Print Forms drops down the menu of the action the panel shows, whose
+    // complete-file item runs that action.
     QAction* printForms = Button("sbPrintForms").defaultAction();
     ASSERT_NE(printForms, nullptr);
     ASSERT_NE(printForms->menu<QMenu*>(), nullptr);
     QAction* completeFile = window_->findChild<QAction*>(QStringLiteral("popupPrintForms1"));
     ASSERT_NE(completeFile, nullptr);
     EXPECT_EQ(completeFile->text(), QStringLiteral("Complete File ..."));
-    completeFile->trigger();
-    EXPECT_EQ(ran, (std::vector<std::string>{"New", "Locate", "Totals", "Control report", "Electronic reporting",
-                                             "Print forms"}));
-    // Delete keeps the window's default command. Totals has none: left
-    // empty, its button has no handler and the refresh of the main window
-    // disables it.
-    form->SetToolbarHandler(3, nullptr);
-    form->BindToolbar();
-    form->UpdateToolbar();
-    window_->UpdateMenuCaptions();
-    EXPECT_FALSE(Button("sbTotals").isEnabled());
-    EXPECT_TRUE(Button("sbDeleteRecipient").isEnabled());
+    EXPECT_EQ(completeFile->parent(), printForms->menu<QMenu*>());
     EXPECT_TRUE(Button("sbNewRecipient").isEnabled());
 }
 
@@ -229,12 +223,10 @@ TEST_F(TaxChildTest, ThePanelShowsTheActiveFormWindowsActions) {
     expectShown(*misc);
     EXPECT_TRUE(Button("sbDeleteRecipient").isEnabled());
 
-    // Totals without a command: disabled on the panel, its action too.
-    misc->SetToolbarHandler(static_cast<int32_t>(ToolbarSlot::Totals), nullptr);
-    misc->BindToolbar();
-    misc->UpdateToolbar();
-    EXPECT_FALSE(Button("sbTotals").isEnabled());
-    EXPECT_FALSE(Button("sbTotals").defaultAction()->isEnabled());
+    // A command the window cannot run now (Save in browse state):
+    // disabled on the panel, its action too.
+    EXPECT_FALSE(Button("sbOK").isEnabled());
+    EXPECT_FALSE(Button("sbOK").defaultAction()->isEnabled());
 
     // Delete on the panel deletes in the window it shows, not the other.
     QTest::mouseClick(&Button("sbDeleteRecipient"), Qt::LeftButton);
@@ -327,7 +319,6 @@ TEST_F(TaxChildTest, ClosingTheWindowUnbindsTheToolbarAndBringsClientManagementB
     Start();
     TTaxChild* form = Open(kFormNEC);
     ASSERT_NE(form, nullptr);
-    form->SetToolbarHandler(0, [] {});
     form->BindToolbar();
     EXPECT_FALSE(clients_.isVisible());
     form->Fields().FetchIndex = "IX_NAME1";

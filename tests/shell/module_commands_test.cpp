@@ -354,7 +354,8 @@ TEST_F(ModuleCommandsTest, TheBulkImportRequestOpensTheUtilitysFolderAtTheEnd) {
             Click("sbBulkImportUtility");
         }
         (void)Launches();
-        window_->FormDestroy();
+        // The window's destroy handler runs as the window goes.
+        window_.reset();
         EXPECT_EQ(Launches(), requested ? std::vector<std::string>{"ExploreFolder(" + program_.ResourcesFolder + ")"}
                                         : std::vector<std::string>{})
             << requested;
@@ -612,14 +613,13 @@ TEST_F(ModuleCommandsTest, AcaItemsPutTheAirFolderOnTheClipboardAndOpenTheirPage
         {false, true, true, kAirUiTestPage},
         {true, true, false, kAirUiProductionPage},
     };
-    QObject manifestButton;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         main.SetAIRProductionLink(c.production);
         main.SetAIRTestLink(c.test);
         main.SetSkipFolderCopy(c.skipCopy);
-        main.muMainModuleAIRLoginClick(&manifestButton);
+        main.OpenAirLogin();
         EXPECT_EQ(Clipboard(), c.skipCopy ? "before" : "/srv/air/");
         EXPECT_FALSE(main.SkipFolderCopy());
         EXPECT_EQ(Launches(), std::vector<std::string>{"OpenUrl(" + std::string(c.page) + ")"});

@@ -14,13 +14,12 @@ Exit status 0: no finding; 1: findings, each printed.
     check_form_host_includes.py [--root DIR]
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source_check"))
-from source_lines import source_files, split_code  # noqa: E402
+from source_lines import run_root_check, source_files, split_code  # noqa: E402
 
 CHECKED_DIR = "formkit"
 FORBIDDEN = "shell/main_window.h"
@@ -93,20 +92,8 @@ def findings(root):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
-    args = parser.parse_args(argv)
-    if not os.path.isdir(os.path.join(args.root, CHECKED_DIR)):
-        print("no %s/ under %s" % (CHECKED_DIR, args.root), file=sys.stderr)
-        return 2
-    messages = findings(args.root)
-    for message in messages:
-        print(message)
-    if messages:
-        print("%d formkit file(s) reach the main window's header; use FormHost (formkit/form_host.h)" % len(messages))
-        return 1
-    return 0
+    return run_root_check(argv, __doc__, __file__, CHECKED_DIR, findings,
+                          "%d formkit file(s) reach the main window's header; use FormHost (formkit/form_host.h)")
 
 
 if __name__ == "__main__":

@@ -6,9 +6,11 @@ lines that may stay (a baseline or an allowed list).
 Imported by the checks' scripts through their sys.path (no package).
 """
 
+import argparse
 import collections
 import os
 import re
+import sys
 
 SOURCE_SUFFIXES = (".h", ".cpp")
 
@@ -122,3 +124,24 @@ def listed_findings(current, listed, new_text, stale_text):
         if missing > 0:
             messages.append("%s (%d), remove it: %s" % (stale_text, missing, entry))
     return messages
+
+
+def run_root_check(argv, doc, script, checked_dir, findings, advice):
+    """The main of a check whose one option is --root (default: the source
+    root two folders above `script`): prints each message `findings(root)`
+    answers, then `advice` formatted with their count. Exit status 0: no
+    finding; 1: findings; 2: no `checked_dir` under the root."""
+    here = os.path.dirname(os.path.abspath(script))
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
+    args = parser.parse_args(argv)
+    if not os.path.isdir(os.path.join(args.root, checked_dir)):
+        print("no %s/ under %s" % (checked_dir, args.root), file=sys.stderr)
+        return 2
+    messages = findings(args.root)
+    for message in messages:
+        print(message)
+    if messages:
+        print(advice % len(messages))
+        return 1
+    return 0
