@@ -98,9 +98,7 @@ void AddTransferor(formkit::TTaxChild& window, TransferorButton& button) {
         button.CarriedTexts[i] = field != nullptr ? field->AsString() : std::string();
     }
     button.NewTransferorMode = true;
-    const std::function<void()>& newRecord = window.ToolbarHandler(formkit::ToolbarSlot::New);
-    if (newRecord) newRecord();
-    else window.DefaultNewRecord();
+    window.RunRecordCommand(formkit::ToolbarSlot::New);
 }
 
 // Shown only while the table may be changed; enabled in browse state.
