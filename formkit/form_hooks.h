@@ -25,6 +25,8 @@
 //                      listings, the control report and the state income
 //                      report alike; form_report_header.cpp)
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
+//   NewRecord          a return inserted, after its start values
+//                      (tax_child_entry.cpp)
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -80,6 +82,10 @@ struct FormCommandContext {
     platform::TDataSet& returns;
     const FormDescription& form;
     const TaxChildServices& services;
+    // The window's Importing flag: a command that adds or rewrites returns
+    // sets it for its run, which suspends the entry checks and the
+    // new-return prompts; nullptr: no window.
+    bool* importing = nullptr;
 };
 
 // A menu item the form adds to the window's File menu (above Exit) or to
@@ -138,6 +144,12 @@ public:
     // `fields` (the line's fields, in the layout's column order).
     virtual void ImportLine(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                             std::span<const std::string> /*fields*/) const {}
+
+    // ---- New returns.
+    // A new return of `context.returns` has its start values (the shared
+    // ones, the description's and the remembered ones), not yet posted:
+    // the form's own start values and prompts.
+    virtual void NewRecord(const FormCommandContext& /*context*/) const {}
 };
 
 } // namespace formkit

@@ -678,7 +678,7 @@ void TTaxChild::BuildMenus() {
             const auto run = own.run;
             QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
-                if (run != nullptr) run(FormCommandContext{*returns_, form_, services_});
+                if (run != nullptr) run(FormCommandContext{*returns_, form_, services_, &busy_.Importing});
             });
             if (own.menu == FormMenu::File) {
                 menu.removeAction(item);

@@ -185,7 +185,6 @@ constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PART
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 constexpr auto kEmployeeTinBoxes = PersonFrameBoxes("EMPLOYEE'S TIN", "TIN");
-constexpr auto kEmployeeSsnBoxes = PersonFrameBoxes("EMPLOYEE'S SSN", "SSN");
 constexpr auto kResponsibleIndividualBoxes = PersonFrameBoxes("RESPONSIBLE INDIVIDUAL'S TIN", "TIN");
 
 constexpr std::string_view kDivTitle[] = {"Dividends and", "Distributions"};
@@ -218,7 +217,6 @@ constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"}
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
 constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
-constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
 constexpr std::string_view k1095CTitle[] = {"Employer-Provided Health", "Insurance Offer and", "Coverage"};
@@ -339,15 +337,6 @@ constexpr formkit::FormDescription kW2Stub = WithPersonFrame(WithCopies([] {
     return form;
 }(), kW2GdiCopies, &kW2LaserCopies),
     kEmployeeTinBoxes, kW2Title);
-constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
-    formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
-    form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
-    form.filing = {.efileKind = formkit::EfileKind::SsaEfw2c, .summaryCaption = "&W-3C"};
-    // Its files are named by the employee's SSN.
-    form.pdfNaming = {.tinField = "SSN"};
-    return form;
-}(), kW2cGdiCopies, &kW2cLaserCopies),
-    kEmployeeSsnBoxes, kW2cTitle);
 constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
 constexpr formkit::FormDescription k1095BStub =

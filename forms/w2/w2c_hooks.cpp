@@ -1,0 +1,81 @@
+// The W-2c's hooks (see w2c_hooks.h).
+#include "forms/w2/w2c_hooks.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/tax_child_services.h"
+#include "forms/w2/w2c_commands.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+
+#include <string>
+
+namespace forms::w2 {
+namespace {
+
+using formkit::FormMenu;
+
+constexpr formkit::FormMenuItem kW2cMenuItems[] = {
+    {FormMenu::File, "Import Original W-2 Forms...", "muMainFileImportOriginalW2Forms", ImportOriginalW2Forms},
+    {FormMenu::Tools, "Swap Previous <-> Corrected...", "muMainToolsSwap", SwapPreviousAndCorrected},
+};
+
+// The client's table named `prefix` + client id, read only; nullptr when
+// it does not exist.
+std::unique_ptr<zod::TZODTable> OpenClientTable(datamodel::TQLDM& module, std::string_view prefix,
+                                                std::string_view clientId) {
+    const std::string name = std::string(prefix) + std::string(platform::TrimView(clientId));
+    if (!module.ZEVIRezuZaduBase().TableExists(name)) return nullptr;
+    auto table = std::make_unique<zod::TZODTable>();
+    table->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    table->SetTableName(name);
+    table->SetReadOnly(true);
+    table->Open();
+    return table;
+}
+
+} // namespace
+
+std::span<const formkit::FormMenuItem> W2cHooks::MenuItems() const { return kW2cMenuItems; }
+
+void W2cHooks::NewRecord(const formkit::FormCommandContext& context) const {
+    datamodel::TQLDM& module = context.services.DataModule;
+    const std::string& clientId = context.services.Program.ActiveClientID;
+    const bool importing = context.importing != nullptr && *context.importing;
+    std::string year;
+    std::unique_ptr<zod::TZODTable> w2cs = OpenClientTable(module, "TW2C", clientId);
+    const bool empty = w2cs == nullptr || w2cs->IsEmpty();
+    if (!empty) {
+        w2cs->Last();
+        year = platform::TrimStr(w2cs->FieldByName("Year").AsString());
+    }
+    w2cs.reset();
+    if (year.empty() || year == "0") {
+        zod::TZODTable& client = module.Client();
+        if (const platform::TField* taxYear = client.Active() ? client.FindField("TaxYear") : nullptr)
+            year = platform::TrimStr(taxYear->AsString());
+    }
+    if (!year.empty()) context.returns.FieldByName("Year").SetAsString(year);
+    if (importing || !empty) return;
+    // The hint, when the client filed W-2s; a W-2 table that cannot be
+    // read gives none.
+    bool hasW2s = false;
+    try {
+        const std::unique_ptr<zod::TZODTable> w2s = OpenClientTable(module, "T0W2", clientId);
+        hasW2s = w2s != nullptr && !w2s->IsEmpty();
+    } catch (const std::exception&) {
+        hasW2s = false;
+    }
+    if (!hasW2s) return;
+    platform::ui::MessageBoxRequest request = platform::ui::MessageDialog(
+        platform::ui::DialogType::Information, std::string(kW2cFetchHint), platform::ui::DialogButtons::Ok);
+    request.Caption = std::string(kW2cFetchHintCaption);
+    context.services.Desktop.dialogs.ShowMessageBox(request);
+}
+
+const W2cHooks kW2cHooks;
+
+} // namespace forms::w2

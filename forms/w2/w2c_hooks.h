@@ -1,0 +1,29 @@
+// What the W-2c does that its description cannot say: its File and Tools
+// items (the import of the filed W-2s, the swap of the previously reported
+// and corrected columns) and a new return's year and first-return hint.
+//
+// Constant; user-interface thread only, as the hooks' callers.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+#include <string_view>
+
+namespace forms::w2 {
+
+inline constexpr std::string_view kW2cFetchHint =
+    "You can retrieve an employee's W-2 by double clicking in the name or address area!";
+inline constexpr std::string_view kW2cFetchHintCaption = "Did you know?";
+
+class W2cHooks final : public formkit::FormHooks {
+public:
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+    // Year: the year of the last W-2c of the table, or the client's tax
+    // year in an empty table, where (outside imports) the hint tells how
+    // to start from a filed W-2 when the client has W-2s.
+    void NewRecord(const formkit::FormCommandContext& context) const override;
+};
+
+extern const W2cHooks kW2cHooks;
+
+} // namespace forms::w2

@@ -1,0 +1,288 @@
+// The catalog's W-2c in its window, driven as a person does over client
+// ACME (EIN 271234567, tax year 2024, a California state id): the federal
+// and the state and local containers swapped by File > Swap Containers and
+// F6, a first return's year and hint, the two boxes its post requires,
+// File > Import Original W-2 Forms... over the client's filed W-2s and
+// Tools > Swap Previous <-> Corrected... twice; every prompt scripted.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/table_schema.h"
+#include "forms/w2/w2c_commands.h"
+#include "forms/w2/w2c_description.h"
+#include "forms/w2/w2c_hooks.h"
+#include "platform/dataset/field.h"
+#include "tests/shell/window_screenshot.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr int kFormW2c = 28;
+constexpr const char* kLongStreet = "1234 WEST LONG MEADOW ROAD APARTMENT"; // 37 characters
+
+class W2cWindowTest : public TaxChildTest {
+protected:
+    // The client's EIN and tax year, and its California state id.
+    void SetUpClient() {
+        OpenStateLists();
+        zod::TZODTable& client = dm_->Client();
+        client.First();
+        client.Edit();
+        client.FieldByName("TIN").SetAsString("271234567");
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.Post();
+        datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& ids = dm_->Csid();
+        ids.Open();
+        ids.Append();
+        ids.FieldByName("ClientID").SetAsString(kClient);
+        ids.FieldByName("State").SetAsString("CA");
+        ids.FieldByName("StateID").SetAsString("123-4567-8");
+        ids.Post();
+    }
+
+    // The client's filed W-2s: JANE DOE (box 11 in two parts, California,
+    // a long street), JOHN ROE (Nevada) and a void one.
+    void FileW2s() {
+        const datamodel::TableSchema* schema = datamodel::FindTableSchema("T0W2");
+        ASSERT_NE(schema, nullptr);
+        datamodel::CreateTableFromSchema(*schema, datamodel::kCurrentYearDatabaseName, kClient);
+        zod::TZODTable w2s;
+        w2s.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        w2s.SetTableName("T0W2" + std::string(kClient));
+        w2s.Open();
+        const auto add = [&](const char* first, const char* last, const char* tin, const char* state,
+                             const char* wages, bool isVoid) {
+            w2s.Append();
+            w2s.FieldByName("Id").SetAsString(kClient);
+            w2s.FieldByName("Void").SetAsBoolean(isVoid);
+            w2s.FieldByName("TIN").SetAsString(tin);
+            w2s.FieldByName("FirstName").SetAsString(first);
+            w2s.FieldByName("LastName").SetAsString(last);
+            w2s.FieldByName("Street").SetAsString(kLongStreet);
+            w2s.FieldByName("State1").SetAsString(state);
+            w2s.FieldByName("Wages").SetAsString(wages);
+            w2s.FieldByName("Nonqual").SetAsString("400.25");
+            w2s.FieldByName("NonqualNot457").SetAsString("100.50");
+            w2s.FieldByName("RetirementPlan").SetAsBoolean(true);
+            w2s.Post();
+        };
+        add("JANE", "DOE", "412345678", "CA", "50000.00", false);
+        add("JOHN", "ROE", "512345679", "NV", "1234.50", false);
+        add("VOID", "ONE", "999999999", "CA", "1.00", true);
+        w2s.Close();
+    }
+
+    TTaxChild& OpenW2c() {
+        TTaxChild* form = Open(kFormW2c);
+        if (form == nullptr) throw std::logic_error("no W-2c window");
+        QApplication::processEvents();
+        return *form;
+    }
+
+    QAction& Item(TTaxChild& form, const char* name) {
+        auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
+        if (item == nullptr) throw std::logic_error(std::string("no item ") + name);
+        return *item;
+    }
+
+    static bool Shows(TTaxChild& form, const char* box) {
+        auto* panel = form.findChild<QWidget*>(QString::fromLatin1(box));
+        return panel != nullptr && panel->isVisible();
+    }
+
+    static std::string ButtonText(TTaxChild& form) {
+        auto* button = form.findChild<QPushButton*>(QStringLiteral("bContainerSwap"));
+        return button != nullptr ? platform::ui::FromQString(button->text()) : std::string();
+    }
+
+    // The W-2c returns stored, as a table read apart from the window.
+    std::vector<std::vector<std::string>> Stored(const std::vector<const char*>& columns) {
+        zod::TZODTable stored;
+        stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        stored.SetTableName("TW2C" + std::string(kClient));
+        stored.Open();
+        std::vector<std::vector<std::string>> rows;
+        for (stored.First(); !stored.Eof(); stored.Next()) {
+            std::vector<std::string> row;
+            for (const char* column : columns) row.push_back(stored.FieldByName(column).AsString());
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+};
+
+TEST_F(W2cWindowTest, SwapContainersBringsTheStateAndLocalBoxesAndBack) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    EXPECT_TRUE(Shows(form, "bxPWages"));
+    EXPECT_TRUE(Shows(form, "bxCWages"));
+    EXPECT_FALSE(Shows(form, "bxPState1"));
+    EXPECT_EQ(ButtonText(form), "State / Local Information (F6)");
+    EXPECT_EQ(platform::ui::FromQString(Item(form, "muMainFileSwapContainers").text()), "State / Local Information");
+    EXPECT_EQ(Item(form, "muMainFileSwapContainers").shortcut(), QKeySequence(Qt::Key_F6));
+    shell::testing::ExpectWindowLooksRight(*window_, "w2c_federal");
+
+    Item(form, "muMainFileSwapContainers").trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Shows(form, "bxPWages"));
+    EXPECT_TRUE(Shows(form, "bxPState1"));
+    EXPECT_TRUE(Shows(form, "bxCLocal2"));
+    EXPECT_EQ(ButtonText(form), "Federal Information (F6)");
+    EXPECT_EQ(form.FrontContainer(), 2);
+    shell::testing::ExpectWindowLooksRight(*window_, "w2c_state_local");
+
+    // F6 on the window's year box: the federal boxes again.
+    QWidget* year = form.EditorOf("Year");
+    ASSERT_NE(year, nullptr);
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_F6);
+    QApplication::processEvents();
+    EXPECT_TRUE(Shows(form, "bxPWages"));
+    EXPECT_FALSE(Shows(form, "bxPState1"));
+    EXPECT_EQ(form.FrontContainer(), 1);
+}
+
+TEST_F(W2cWindowTest, AFirstReturnGetsTheTaxYearAndTheHintAndNeedsSsnAndYear) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(returns.FieldByName("Year").AsString(), "2024");
+    EXPECT_TRUE(returns.FieldByName("Summary").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("Mag").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("PAdvEIC").IsNull());
+    EXPECT_EQ(returns.FieldByName("CWages").AsCurrency(), 0);
+
+    // Typed as a person does: the name, then the post without an SSN.
+    QWidget* first = form.EditorOf("FirstName");
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("JANE"));
+    dialogs_.ExpectMessageBox("Field \"Employee's correct SSN\" requires input.", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+
+    QWidget* ssn = form.EditorOf("SSN");
+    ASSERT_NE(ssn, nullptr);
+    ssn->setFocus();
+    QTest::keyClicks(ssn, QStringLiteral("412345678"));
+    returns.FieldByName("Year").Clear();
+    dialogs_.ExpectMessageBox("Field \"Year Corrected\" requires input.", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_TRUE(Stored({"SSN"}).empty());
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, ImportOriginalW2FormsAddsEveryNonVoidW2InOneGo) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    // No: nothing changes.
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::No);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    dialogs_.Verify();
+    EXPECT_TRUE(Stored({"SSN"}).empty());
+
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_FALSE(form.Busy().Importing);
+    const std::vector<const char*> columns = {"SSN", "FirstName", "Street", "Year", "PState1", "PState1ID"};
+    std::vector<std::vector<std::string>> stored = Stored(columns);
+    ASSERT_EQ(stored.size(), 2U);
+    // The street cut to the W-2c's 34 characters; the state id from the
+    // client's rows, none for a state without one.
+    EXPECT_EQ(stored[0][2], std::string(kLongStreet).substr(0, 34));
+    EXPECT_EQ(stored[0][0], "412345678");
+    EXPECT_EQ(stored[1][0], "512345679");
+    EXPECT_EQ(stored[0][3], "2024");
+    EXPECT_EQ(stored[0][4], "CA");
+    EXPECT_EQ(stored[0][5], "123-4567-8");
+    EXPECT_EQ(stored[1][4], "NV");
+    EXPECT_EQ(stored[1][5], "");
+    zod::TZODTable check;
+    check.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    check.SetTableName("TW2C" + std::string(kClient));
+    check.Open();
+    check.First();
+    EXPECT_EQ(check.FieldByName("PNonqual").AsCurrency(), 5007500);
+    EXPECT_EQ(check.FieldByName("PWages").AsCurrency(), 500000000);
+    EXPECT_EQ(check.FieldByName("CWages").AsCurrency(), 0);
+    EXPECT_TRUE(check.FieldByName("PRET").AsBoolean());
+    EXPECT_TRUE(check.FieldByName("CRET").AsBoolean());
+    check.Close();
+}
+
+TEST_F(W2cWindowTest, TwoSwapsChangeNothingButTheStamps) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    const std::vector<const char*> columns = {"SSN",     "FirstName", "PWages", "CWages", "PState1",
+                                              "CState1", "PState1ID", "CState1ID", "PRET", "CRET", "PAdvEIC"};
+    const std::vector<std::vector<std::string>> before = Stored(columns);
+
+    const auto swap = [&] {
+        dialogs_.ExpectMessageBox(forms::w2::kSwapQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectMessageBox(forms::w2::kSwapDone, forms::w2::kSwapCaption, DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        Item(form, "muMainToolsSwap").trigger();
+        QApplication::processEvents();
+        dialogs_.Verify();
+    };
+    swap();
+    const std::vector<std::vector<std::string>> swapped = Stored(columns);
+    ASSERT_EQ(swapped.size(), before.size());
+    for (std::size_t row = 0; row < before.size(); ++row) {
+        EXPECT_EQ(swapped[row][0], before[row][0]);
+        EXPECT_EQ(swapped[row][2], before[row][3]);
+        EXPECT_EQ(swapped[row][3], before[row][2]);
+        EXPECT_EQ(swapped[row][5], before[row][4]);
+        EXPECT_EQ(swapped[row][7], before[row][6]);
+        EXPECT_EQ(swapped[row][10], before[row][10]);
+    }
+    swap();
+    EXPECT_EQ(Stored(columns), before);
+}
+
+} // namespace
+} // namespace formkit::testing
