@@ -610,6 +610,9 @@ struct FormDescription {
     // ---- Containers of boxes (box_containers.h); nullptr: every box of
     // the form is shown at once.
     const BoxContainers* containers = nullptr;
+    // The column of the return's TIN, whose values Totals hashes (the W-2c
+    // keeps the employee's in SSN).
+    std::string_view tinColumn = "TIN";
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

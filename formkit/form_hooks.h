@@ -27,6 +27,7 @@
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
 //   NewRecord          a return inserted, after its start values
 //                      (tax_child_entry.cpp)
+//   BeforeTotals       before Totals walks the returns (tax_child_totals.cpp)
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -150,6 +151,13 @@ public:
     // ones, the description's and the remembered ones), not yet posted:
     // the form's own start values and prompts.
     virtual void NewRecord(const FormCommandContext& /*context*/) const {}
+
+    // ---- Totals.
+    // Before Totals adds up the returns: `context.returns` is the run's own
+    // cursor over them (the walk starts again from the first after it);
+    // `forSummary` for the transmittal's run. An exception stops the run
+    // with nothing shown.
+    virtual void BeforeTotals(const FormCommandContext& /*context*/, bool /*forSummary*/) const {}
 };
 
 } // namespace formkit

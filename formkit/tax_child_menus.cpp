@@ -679,6 +679,10 @@ void TTaxChild::BuildMenus() {
             QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
                 if (run != nullptr) run(FormCommandContext{*returns_, form_, services_, &busy_.Importing});
+                // The command may have added or changed returns.
+                SetNavRecordCount(RecordCount());
+                ShowRecordStatus();
+                UpdateNavButtons();
             });
             if (own.menu == FormMenu::File) {
                 menu.removeAction(item);

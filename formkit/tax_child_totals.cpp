@@ -15,6 +15,7 @@
 
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/form_totals.h"
 #include "formkit/job_cursor.h"
@@ -98,10 +99,16 @@ void TTaxChild::TotalsCommand() {
                                                  platform::ui::FromQString(windowTitle()));
             int32_t read = 0;
             if (!progress.Step(0, records)) throw platform::EAbort();
-            TableReturnSource source(*rows, form_.roles.voided, [&progress, &read, records] {
-                ++read;
-                if (!progress.Step(read, records)) throw platform::EAbort();
-            });
+            // The form's own check of the returns first, on the same cursor.
+            if (form_.hooks != nullptr)
+                form_.hooks->BeforeTotals(FormCommandContext{*rows, form_, services_, &busy_.Importing}, silent);
+            TableReturnSource source(
+                *rows, form_.roles.voided,
+                [&progress, &read, records] {
+                    ++read;
+                    if (!progress.Step(read, records)) throw platform::EAbort();
+                },
+                form_.tinColumn);
             computed = ComputeTotals(form_, source, silent);
         }
         const FormTotals& totals = *computed;

@@ -215,6 +215,16 @@ constexpr formkit::FieldDefault kW2cDefaults[] = {
     {"CRET", formkit::StartValue::False}, {"CTPS", formkit::StartValue::False},
 };
 
+// Totals fills every amount box of both sides but box 9's.
+constexpr std::string_view kW2cSummed[] = {
+    "PWages", "PFederal", "PSSWages", "PSSTax", "PMDWages", "PMDTax", "PSSTips", "PAllTips", "PDepCare", "PNonqual",
+    "PB12Amt1", "PB12Amt2", "PB12Amt3", "PB12Amt4", "PState1Wages", "PState1Tax", "PLocal1Wages", "PLocal1Tax",
+    "PState2Wages", "PState2Tax", "PLocal2Wages", "PLocal2Tax",
+    "CWages", "CFederal", "CSSWages", "CSSTax", "CMDWages", "CMDTax", "CSSTips", "CAllTips", "CDepCare", "CNonqual",
+    "CB12Amt1", "CB12Amt2", "CB12Amt3", "CB12Amt4", "CState1Wages", "CState1Tax", "CLocal1Wages", "CLocal1Tax",
+    "CState2Wages", "CState2Tax", "CLocal2Wages", "CLocal2Tax",
+};
+
 constexpr formkit::FormSheetLayout kW2cSheet{};
 
 } // namespace
@@ -230,6 +240,7 @@ const formkit::FormDescription kW2cDescription{
               .rows = kW2cRows},
     .required = kW2cRequired,
     .defaults = kW2cDefaults,
+    .summedAmounts = kW2cSummed,
     .rules = kW2cRules,
     .hooks = &kW2cHooks,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
@@ -241,6 +252,7 @@ const formkit::FormDescription kW2cDescription{
     // Its files are named by the employee's SSN.
     .pdfNaming = {.tinField = "SSN"},
     .containers = &kW2cContainers,
+    .tinColumn = "SSN",
 };
 
 } // namespace forms::w2

@@ -2,11 +2,15 @@
 #include "forms/w2/w2c_hooks.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
 #include "formkit/tax_child_services.h"
 #include "forms/w2/w2c_commands.h"
+#include "forms/w2/w3c_totals.h"
+#include "platform/dataset/data_set.h"
+#include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
@@ -74,6 +78,20 @@ void W2cHooks::NewRecord(const formkit::FormCommandContext& context) const {
         platform::ui::DialogType::Information, std::string(kW2cFetchHint), platform::ui::DialogButtons::Ok);
     request.Caption = std::string(kW2cFetchHintCaption);
     context.services.Desktop.dialogs.ShowMessageBox(request);
+}
+
+void W2cHooks::BeforeTotals(const formkit::FormCommandContext& context, bool forSummary) const {
+    platform::TDataSet& returns = context.returns;
+    W3cTally tally(forSummary, {});
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        try {
+            tally.Add(formkit::DataSetRecordView(returns));
+        } catch (const platform::Exception& error) {
+            // Shown with its final period; the run ends silently.
+            if (error.Message() != kW3cMixedYears) throw;
+            datamodel::ErrorAbort(context.services.Desktop.dialogs, kW3cMixedYears);
+        }
+    }
 }
 
 const W2cHooks kW2cHooks;

@@ -1,6 +1,7 @@
 // What the W-2c does that its description cannot say: its File and Tools
 // items (the import of the filed W-2s, the swap of the previously reported
-// and corrected columns) and a new return's year and first-return hint.
+// and corrected columns), a new return's year and first-return hint, and
+// the one-year check of Totals.
 //
 // Constant; user-interface thread only, as the hooks' callers.
 #pragma once
@@ -22,6 +23,8 @@ public:
     // year in an empty table, where (outside imports) the hint tells how
     // to start from a filed W-2 when the client has W-2s.
     void NewRecord(const formkit::FormCommandContext& context) const override;
+    // Refuses returns that correct more than one year (kW3cMixedYears).
+    void BeforeTotals(const formkit::FormCommandContext& context, bool forSummary) const override;
 };
 
 extern const W2cHooks kW2cHooks;

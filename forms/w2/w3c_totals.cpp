@@ -23,7 +23,7 @@ static_assert(std::size(kSummedColumns) == static_cast<std::size_t>(W3cSum::Coun
 
 constexpr char kSidePrefix[] = {'P', 'C'};
 
-void Add(int64_t& sum, int64_t amount) {
+void AddChecked(int64_t& sum, int64_t amount) {
     if (__builtin_add_overflow(sum, amount, &sum))
         throw platform::ECurrencyOverflow("Currency exceeds maximum allowed in the W-3c totals");
 }
@@ -54,47 +54,51 @@ bool IsDeferredCompensationCode(std::string_view code) {
     return false;
 }
 
+void W3cTally::Add(const formkit::RecordView& record) {
+    const std::string_view reportingState = reportingState_;
+    W3cTotals& totals = totals_;
+    if (record.Flag("Void")) return;
+    if (forW3c_ && !record.Flag("Summary")) return;
+    if (!reportingState.empty()) {
+        bool named = false;
+        for (char side : kSidePrefix)
+            for (int line = 1; line <= 2; ++line) named = named || LineIsState(record, side, line, reportingState);
+        if (!named) return;
+    }
+    const int32_t year = YearOf(record);
+    if (totals.formsTallied == 0)
+        totals.year = year;
+    else if (year != totals.year)
+        throw platform::Exception(std::string(kW3cMixedYears));
+
+    totals.ssnHash += formkit::TinHashValue(record.Text("SSN"));
+    for (std::size_t side = 0; side < 2; ++side) {
+        const char prefix = kSidePrefix[side];
+        auto sum = [&](W3cSum which) -> int64_t& {
+            return totals.sums[static_cast<std::size_t>(which) * 2 + side];
+        };
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(W3cSum::B12Amt4); ++i)
+            AddChecked(sum(static_cast<W3cSum>(i)), record.Amount(Column(prefix, kSummedColumns[i])));
+        for (int slot = 1; slot <= 4; ++slot) {
+            const std::string number = std::to_string(slot);
+            if (IsDeferredCompensationCode(record.Text(Column(prefix, "B12Code" + number))))
+                AddChecked(sum(W3cSum::Deferred), record.Amount(Column(prefix, "B12Amt" + number)));
+        }
+        for (int line = 1; line <= 2; ++line) {
+            if (!reportingState.empty() && !LineIsState(record, prefix, line, reportingState)) continue;
+            const auto first = static_cast<std::size_t>(line == 1 ? W3cSum::State1Wages : W3cSum::State2Wages);
+            for (std::size_t i = first; i < first + 4; ++i)
+                AddChecked(sum(static_cast<W3cSum>(i)), record.Amount(Column(prefix, kSummedColumns[i])));
+        }
+    }
+    ++totals.formsTallied;
+}
+
 W3cTotals ComputeW3cTotals(std::span<const formkit::RecordView* const> returns, bool forW3c,
                            std::string_view reportingState) {
-    W3cTotals totals;
-    for (const formkit::RecordView* record : returns) {
-        if (record->Flag("Void")) continue;
-        if (forW3c && !record->Flag("Summary")) continue;
-        if (!reportingState.empty()) {
-            bool named = false;
-            for (char side : kSidePrefix)
-                for (int line = 1; line <= 2; ++line) named = named || LineIsState(*record, side, line, reportingState);
-            if (!named) continue;
-        }
-        const int32_t year = YearOf(*record);
-        if (totals.formsTallied == 0)
-            totals.year = year;
-        else if (year != totals.year)
-            throw platform::Exception(std::string(kW3cMixedYears));
-
-        totals.ssnHash += formkit::TinHashValue(record->Text("SSN"));
-        for (std::size_t side = 0; side < 2; ++side) {
-            const char prefix = kSidePrefix[side];
-            auto sum = [&](W3cSum which) -> int64_t& {
-                return totals.sums[static_cast<std::size_t>(which) * 2 + side];
-            };
-            for (std::size_t i = 0; i <= static_cast<std::size_t>(W3cSum::B12Amt4); ++i)
-                Add(sum(static_cast<W3cSum>(i)), record->Amount(Column(prefix, kSummedColumns[i])));
-            for (int slot = 1; slot <= 4; ++slot) {
-                const std::string number = std::to_string(slot);
-                if (IsDeferredCompensationCode(record->Text(Column(prefix, "B12Code" + number))))
-                    Add(sum(W3cSum::Deferred), record->Amount(Column(prefix, "B12Amt" + number)));
-            }
-            for (int line = 1; line <= 2; ++line) {
-                if (!reportingState.empty() && !LineIsState(*record, prefix, line, reportingState)) continue;
-                const auto first = static_cast<std::size_t>(line == 1 ? W3cSum::State1Wages : W3cSum::State2Wages);
-                for (std::size_t i = first; i < first + 4; ++i)
-                    Add(sum(static_cast<W3cSum>(i)), record->Amount(Column(prefix, kSummedColumns[i])));
-            }
-        }
-        ++totals.formsTallied;
-    }
-    return totals;
+    W3cTally tally(forW3c, reportingState);
+    for (const formkit::RecordView* record : returns) tally.Add(*record);
+    return tally.Totals();
 }
 
 } // namespace forms::w2

@@ -55,6 +55,21 @@ inline constexpr std::string_view kW3cMixedYears =
 // "G", "H", "S", "Y", "AA", "BB", "EE", blanks around it ignored).
 bool IsDeferredCompensationCode(std::string_view code);
 
+// The sums of returns handed in one at a time (Add), as ComputeW3cTotals
+// makes them over a span; for a walk over a table's own cursor.
+class W3cTally {
+public:
+    W3cTally(bool forW3c, std::string_view reportingState) : forW3c_(forW3c), reportingState_(reportingState) {}
+    // Adds `record` when it counts (see ComputeW3cTotals); raises as it does.
+    void Add(const formkit::RecordView& record);
+    const W3cTotals& Totals() const noexcept { return totals_; }
+
+private:
+    bool forW3c_;
+    std::string_view reportingState_;
+    W3cTotals totals_;
+};
+
 // Adds up `returns`: void returns are skipped; `forW3c` skips the returns
 // without their W-3c indicator (Summary); a non-empty `reportingState`
 // skips a return none of whose four state lines names it and then adds

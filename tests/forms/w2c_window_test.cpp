@@ -10,6 +10,7 @@
 #include "forms/w2/w2c_commands.h"
 #include "forms/w2/w2c_description.h"
 #include "forms/w2/w2c_hooks.h"
+#include "forms/w2/w3c_totals.h"
 #include "platform/dataset/field.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -282,6 +283,45 @@ TEST_F(W2cWindowTest, TwoSwapsChangeNothingButTheStamps) {
     }
     swap();
     EXPECT_EQ(Stored(columns), before);
+}
+
+TEST_F(W2cWindowTest, TotalsCountsTheReturnsOfOneYearAndRefusesTwo) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    dialogs_.Verify();
+
+    // F9: the two returns, the hash of their SSNs; no row added.
+    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each box before "
+                              "clicking OK.",
+                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::No);
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(Stored({"SSN"}).size(), 2U);
+
+    // A correction of another year: the run stops with nothing shown.
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.Last();
+    returns.Edit();
+    returns.FieldByName("Year").SetAsString("2023");
+    returns.Post();
+    dialogs_.ExpectMessageBox(std::string(forms::w2::kW3cMixedYears) + ".", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(Stored({"SSN"}).size(), 2U);
+    EXPECT_FALSE(form.Busy().Totalling);
 }
 
 } // namespace
