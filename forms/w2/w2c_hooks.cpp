@@ -6,7 +6,9 @@
 #include "datamodel/program_values.h"
 #include "engine/access/database.h"
 #include "engine/access/table.h"
+#include "formkit/form_host.h"
 #include "formkit/tax_child_services.h"
+#include "formkit/w3c_options_dialog.h"
 #include "forms/w2/w2c_commands.h"
 #include "forms/w2/w3c_totals.h"
 #include "platform/dataset/data_set.h"
@@ -22,8 +24,16 @@ namespace {
 
 using formkit::FormMenu;
 
+// File > W-3c Additional Information: the client's W-3c figures.
+void EditW3cOptions(const formkit::FormCommandContext& context) {
+    formkit::TfmW3COptions dialog(context.services.DataModule, context.services.Desktop.dialogs,
+                                  context.services.Program.ActiveClientID, context.services.MainWindow.DialogParent());
+    dialog.exec();
+}
+
 constexpr formkit::FormMenuItem kW2cMenuItems[] = {
     {FormMenu::File, "Import Original W-2 Forms...", "muMainFileImportOriginalW2Forms", ImportOriginalW2Forms},
+    {FormMenu::File, formkit::kW3cOptionsCaption, "muMainFileW3cOptions", EditW3cOptions},
     {FormMenu::Tools, "Swap Previous <-> Corrected...", "muMainToolsSwap", SwapPreviousAndCorrected},
 };
 

@@ -11,11 +11,16 @@
 #include "forms/w2/w2c_description.h"
 #include "forms/w2/w2c_hooks.h"
 #include "forms/w2/w3c_totals.h"
+#include "formkit/w3c_options_dialog.h"
 #include "platform/dataset/field.h"
 #include "tests/shell/window_screenshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -322,6 +327,53 @@ TEST_F(W2cWindowTest, TotalsCountsTheReturnsOfOneYearAndRefusesTwo) {
     dialogs_.Verify();
     EXPECT_EQ(Stored({"SSN"}).size(), 2U);
     EXPECT_FALSE(form.Busy().Totalling);
+}
+
+TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    const auto rows = [] {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("TW3C");
+        table.Open();
+        std::vector<std::pair<std::string, std::string>> found;
+        for (table.First(); !table.Eof(); table.Next())
+            found.emplace_back(table.FieldByName("Id").AsString(), table.FieldByName("IncorrectEIN").AsString());
+        return found;
+    };
+    // The first showing makes the client's row; what is typed is kept on OK.
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TfmW3COptions*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no W-3c options dialog";
+            return;
+        }
+        looked = true;
+        EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), "W-3c Additional Information");
+        EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{kClient, ""}}));
+        auto* ein = dialog->findChild<QLineEdit*>(QStringLiteral("edIncorrectEIN"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbEmployerEIN"));
+        ASSERT_NE(ein, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(platform::ui::FromQString(label->text()), "27-1234567");
+        auto* states = dialog->findChild<QComboBox*>(QStringLiteral("coReportingStates"));
+        ASSERT_NE(states, nullptr);
+        const std::string listed[] = {"CA", "NV"};
+        dialog->SetReportingStates(listed);
+        states->setCurrentIndex(1);
+        EXPECT_EQ(dialog->ReportingStateText(), "CA/123-4567-8");
+        ein->setFocus();
+        QTest::keyClicks(ein, QStringLiteral("27-7654321"));
+        shell::testing::ExpectWindowLooksRight(*dialog, "w3c_options");
+        dialog->accept();
+    });
+    Item(form, "muMainFileW3cOptions").trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{kClient, "27-7654321"}}));
 }
 
 } // namespace
