@@ -28,6 +28,8 @@
 //   NewRecord          a return inserted, after its start values
 //                      (tax_child_entry.cpp)
 //   BeforeTotals       before Totals walks the returns (tax_child_totals.cpp)
+//   BoxLeft            the focus left a box of the return being typed
+//                      (tax_child_boxes.cpp)
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -158,6 +160,11 @@ public:
     // `forSummary` for the transmittal's run. An exception stops the run
     // with nothing shown.
     virtual void BeforeTotals(const FormCommandContext& /*context*/, bool /*forSummary*/) const {}
+
+    // ---- Leaving a box.
+    // The focus left the editor of `field` while the user types into the
+    // return `context.returns` (edited or inserted, no run busy).
+    virtual void BoxLeft(const FormCommandContext& /*context*/, std::string_view /*field*/) const {}
 };
 
 } // namespace formkit

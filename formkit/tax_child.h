@@ -617,6 +617,9 @@ public:
 private:
     // The container button and the File item, the first container in front.
     void BuildContainers();
+    // Whether the user types into the return (edited or inserted, no run
+    // busy), when the form's step on leaving a box runs.
+    bool EntryEditingReturn() const;
     uint8_t frontContainer_ = 0;
     QPushButton* containerButton_ = nullptr;
 };

@@ -104,6 +104,21 @@ void W2cHooks::BeforeTotals(const formkit::FormCommandContext& context, bool for
     }
 }
 
+void W2cHooks::BoxLeft(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (field != "PState1" && field != "PState2" && field != "CState1" && field != "CState2") return;
+    platform::TDataSet& record = context.returns;
+    platform::TField& id = record.FieldByName(std::string(field) + "ID");
+    const std::string state = platform::TrimStr(record.FieldByName(field).AsString());
+    if (state.empty()) {
+        if (!platform::TrimStr(id.AsString()).empty()) id.SetAsString("");
+        return;
+    }
+    if (!platform::TrimStr(id.AsString()).empty()) return;
+    const std::string clientId =
+        ClientStateId(context.services.DataModule, context.services.Program.ActiveClientID, state);
+    if (!clientId.empty()) id.SetAsString(clientId);
+}
+
 const W2cHooks kW2cHooks;
 
 } // namespace forms::w2

@@ -1,7 +1,7 @@
 // What the W-2c does that its description cannot say: its File and Tools
 // items (the import of the filed W-2s, the swap of the previously reported
 // and corrected columns), a new return's year and first-return hint, and
-// the one-year check of Totals.
+// the one-year check of Totals, the state ids of the state lines.
 //
 // Constant; user-interface thread only, as the hooks' callers.
 #pragma once
@@ -25,6 +25,10 @@ public:
     void NewRecord(const formkit::FormCommandContext& context) const override;
     // Refuses returns that correct more than one year (kW3cMixedYears).
     void BeforeTotals(const formkit::FormCommandContext& context, bool forSummary) const override;
+    // Leaving a state of a state line: a blank state empties its state id;
+    // an empty state id takes the client's id for the state, when it has
+    // one. A state id already typed is kept.
+    void BoxLeft(const formkit::FormCommandContext& context, std::string_view field) const override;
 };
 
 extern const W2cHooks kW2cHooks;

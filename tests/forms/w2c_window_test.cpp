@@ -13,6 +13,7 @@
 #include "forms/w2/w3c_totals.h"
 #include "formkit/w3c_options_dialog.h"
 #include "platform/dataset/field.h"
+#include "platform/text/trim.h"
 #include "tests/shell/window_screenshot.h"
 
 #include <QApplication>
@@ -327,6 +328,53 @@ TEST_F(W2cWindowTest, TotalsCountsTheReturnsOfOneYearAndRefusesTwo) {
     dialogs_.Verify();
     EXPECT_EQ(Stored({"SSN"}).size(), 2U);
     EXPECT_FALSE(form.Busy().Totalling);
+}
+
+TEST_F(W2cWindowTest, AStateTypedTakesTheClientsStateIdAndAnUnlistedOneIsRefused) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(form.EditorOf("Year"), Qt::Key_F6);
+    QApplication::processEvents();
+    platform::TDataSet& returns = form.GetDataSet();
+    QWidget* state = form.EditorOf("PState1");
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->hasFocus());
+    QTest::keyClicks(state, QStringLiteral("CA"));
+    QTest::keyClick(state, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("PState1").AsString(), "CA");
+    EXPECT_EQ(returns.FieldByName("PState1ID").AsString(), "123-4567-8");
+
+    // A state id typed stays; a blank state empties it.
+    QWidget* corrected = form.EditorOf("CState1");
+    ASSERT_NE(corrected, nullptr);
+    returns.FieldByName("CState1ID").SetAsString("OWN-ID");
+    corrected->setFocus();
+    QTest::keyClicks(corrected, QStringLiteral("CA"));
+    QTest::keyClick(corrected, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("CState1ID").AsString(), "OWN-ID");
+    returns.FieldByName("PState1").SetAsString("");
+    state->setFocus();
+    QTest::keyClick(state, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("PState1ID").AsString(), "");
+
+    // A state outside the list: a beep, and nothing kept.
+    QWidget* second = form.EditorOf("CState2");
+    ASSERT_NE(second, nullptr);
+    second->setFocus();
+    const std::size_t beeps = dialogs_.Beeps().size();
+    QTest::keyClicks(second, QStringLiteral("ZZ"));
+    QTest::keyClick(second, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_GT(dialogs_.Beeps().size(), beeps);
+    EXPECT_EQ(platform::TrimStr(returns.FieldByName("CState2").AsString()), "");
+    EXPECT_EQ(returns.FieldByName("CState2ID").AsString(), "");
+    returns.Cancel();
 }
 
 TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
