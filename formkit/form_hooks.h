@@ -30,6 +30,7 @@
 //   BeforeTotals       before Totals walks the returns (tax_child_totals.cpp)
 //   BoxLeft            the focus left a box of the return being typed
 //                      (tax_child_boxes.cpp)
+//   BoxDoubleClicked   a double click on a box's editor (tax_child_boxes.cpp)
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -165,6 +166,11 @@ public:
     // The focus left the editor of `field` while the user types into the
     // return `context.returns` (edited or inserted, no run busy).
     virtual void BoxLeft(const FormCommandContext& /*context*/, std::string_view /*field*/) const {}
+    // A double click on the editor of `field`; true: the form answered it
+    // (the window's own double click does not run).
+    virtual bool BoxDoubleClicked(const FormCommandContext& /*context*/, std::string_view /*field*/) const {
+        return false;
+    }
 };
 
 } // namespace formkit

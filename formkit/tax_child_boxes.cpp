@@ -570,6 +570,18 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         return false;
     }
     case QEvent::MouseButtonDblClick:
+        // The form's own double click on a box's editor.
+        if (form_.hooks != nullptr)
+            for (const Box& box : form_.boxes) {
+                const QWidget* editor = box.field.empty() ? nullptr : EditorOf(box.field);
+                if (editor == nullptr || (editor != &widget && !editor->isAncestorOf(&widget))) continue;
+                if (form_.hooks->BoxDoubleClicked(FormCommandContext{*returns_, form_, services_, &busy_.Importing},
+                                                  box.field)) {
+                    UpdateNavButtons();
+                    return true;
+                }
+                break;
+            }
         // A double click on the ZIP edit or its box: Tools > "Lookup a Zip Code".
         if (&widget == EditorOf("Zip") || (isBox && widget.objectName() == QStringLiteral("bxZip"))) {
             if (menus_ != nullptr)

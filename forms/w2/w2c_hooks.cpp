@@ -10,6 +10,7 @@
 #include "formkit/tax_child_services.h"
 #include "formkit/w3c_options_dialog.h"
 #include "forms/w2/w2c_commands.h"
+#include "forms/w2/w2c_fetch.h"
 #include "forms/w2/w3c_totals.h"
 #include "platform/dataset/data_set.h"
 #include "platform/base/exception.h"
@@ -117,6 +118,12 @@ void W2cHooks::BoxLeft(const formkit::FormCommandContext& context, std::string_v
     const std::string clientId =
         ClientStateId(context.services.DataModule, context.services.Program.ActiveClientID, state);
     if (!clientId.empty()) id.SetAsString(clientId);
+}
+
+bool W2cHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (!FetchesW2(field)) return false;
+    FetchOriginalW2(context);
+    return true;
 }
 
 const W2cHooks kW2cHooks;

@@ -29,6 +29,9 @@ public:
     // an empty state id takes the client's id for the state, when it has
     // one. A state id already typed is kept.
     void BoxLeft(const formkit::FormCommandContext& context, std::string_view field) const override;
+    // A double click in the employee's name or address: the fetch of a
+    // filed W-2 (w2c_fetch.h).
+    bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
 };
 
 extern const W2cHooks kW2cHooks;

@@ -11,7 +11,9 @@
 #include "forms/w2/w2c_description.h"
 #include "forms/w2/w2c_hooks.h"
 #include "forms/w2/w3c_totals.h"
+#include "formkit/fetch_dialog.h"
 #include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w2c_fetch.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
 #include "tests/shell/window_screenshot.h"
@@ -374,6 +376,49 @@ TEST_F(W2cWindowTest, AStateTypedTakesTheClientsStateIdAndAnUnlistedOneIsRefused
     EXPECT_GT(dialogs_.Beeps().size(), beeps);
     EXPECT_EQ(platform::TrimStr(returns.FieldByName("CState2").AsString()), "");
     EXPECT_EQ(returns.FieldByName("CState2ID").AsString(), "");
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, ADoubleClickOnTheNameFetchesAFiledW2WithoutItsWages) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no fetch dialog";
+            return;
+        }
+        chose = true;
+        EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), forms::w2::kFetchCaption);
+        dialog->Search("DOE");
+        dialog->OkButton().click();
+    });
+    dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::No);
+    QWidget* first = form.EditorOf("FirstName");
+    ASSERT_NE(first, nullptr);
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_TRUE(chose);
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(returns.FieldByName("FirstName").AsString(), "JANE");
+    EXPECT_EQ(returns.FieldByName("LastName").AsString(), "DOE");
+    EXPECT_EQ(returns.FieldByName("SSN").AsString(), "412345678");
+    EXPECT_EQ(returns.FieldByName("Street").AsString(), std::string(kLongStreet).substr(0, 34));
+    EXPECT_TRUE(returns.FieldByName("PRET").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("CRET").AsBoolean());
+    EXPECT_EQ(returns.FieldByName("PWages").AsCurrency(), 0);
+    EXPECT_EQ(platform::TrimStr(returns.FieldByName("PState1").AsString()), "");
+    EXPECT_TRUE(Stored({"SSN"}).empty());
     returns.Cancel();
 }
 
