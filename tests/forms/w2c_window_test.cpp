@@ -422,6 +422,40 @@ TEST_F(W2cWindowTest, ADoubleClickOnTheNameFetchesAFiledW2WithoutItsWages) {
     returns.Cancel();
 }
 
+TEST_F(W2cWindowTest, AYearOutsideTheSupportedYearsAndTypedBox12CodesAreRefused) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    platform::TDataSet& returns = form.GetDataSet();
+    QWidget* year = form.EditorOf("Year");
+    ASSERT_NE(year, nullptr);
+    for (const char* typed : {"1979", "2025"}) {
+        SCOPED_TRACE(typed);
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year, QString::fromLatin1(typed));
+        dialogs_.ExpectMessageBox("Value must be between 1980 and 2024", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
+        QTest::keyClick(year, Qt::Key_Tab);
+        QApplication::processEvents();
+        dialogs_.Verify();
+        EXPECT_EQ(returns.FieldByName("Year").AsString(), "2024");
+    }
+    // The box 12 codes are chosen from their list only.
+    auto* code = qobject_cast<QComboBox*>(form.EditorOf("PB12Code1"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(code->isEditable());
+    EXPECT_EQ(code->count(), 32);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("QQ"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(platform::TrimStr(returns.FieldByName("PB12Code1").AsString()), "QQ");
+    returns.Cancel();
+}
+
 TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
     Start();
     SetUpClient();
