@@ -101,6 +101,9 @@ struct FormMenuItem {
     // The item's object name ("muMainTools...").
     std::string_view name = {};
     void (*run)(const FormCommandContext& context) = nullptr;
+    // Whether the item can be chosen now, asked each time its menu's state
+    // is worked out; nullptr: always.
+    bool (*enabled)(const FormCommandContext& context) = nullptr;
 };
 
 class FormHooks {

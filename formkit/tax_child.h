@@ -75,6 +75,8 @@ class TqlProgress;
 
 namespace formkit {
 
+enum class FormMenu : uint8_t;
+
 // The state of the window's parts (tax_child_frame.h, tax_child_entry.h,
 // tax_child_menus.h).
 struct TaxChildFrame;
@@ -620,6 +622,8 @@ private:
     // Whether the user types into the return (edited or inserted, no run
     // busy), when the form's step on leaving a box runs.
     bool EntryEditingReturn() const;
+    // The form's own items of `menu` enabled by their rules.
+    void FormItemsOpened(FormMenu menu);
     uint8_t frontContainer_ = 0;
     QPushButton* containerButton_ = nullptr;
 };

@@ -683,11 +683,14 @@ void TTaxChild::BuildMenus() {
                 SetNavRecordCount(RecordCount());
                 ShowRecordStatus();
                 UpdateNavButtons();
+                FileMenuOpened();
+                ToolsMenuOpened();
             });
             if (own.menu == FormMenu::File) {
                 menu.removeAction(item);
                 menu.insertAction(menus.FileAction(FileItem::Exit), item);
             }
+            menus.FormItems.emplace_back(item, &own);
         }
     }
 
@@ -761,6 +764,14 @@ void TTaxChild::FileMenuOpened() {
             imported->setEnabled(importing && returns.State() == platform::dsBrowse && !correction &&
                                  MenusImportOffered(form_, platform::ui::FromQString(name)));
     }
+    FormItemsOpened(FormMenu::File);
+}
+
+void TTaxChild::FormItemsOpened(FormMenu menu) {
+    for (const auto& [item, own] : menus_->FormItems)
+        if (own->menu == menu)
+            item->setEnabled(own->enabled == nullptr ||
+                             own->enabled(FormCommandContext{*returns_, form_, services_, &busy_.Importing}));
 }
 
 void TTaxChild::OrderByMenuOpened() {
@@ -813,6 +824,7 @@ void TTaxChild::ToolsMenuOpened() {
             }
         }
     }
+    FormItemsOpened(FormMenu::Tools);
 }
 
 void TTaxChild::ExitForm() {

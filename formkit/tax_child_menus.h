@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,8 @@ class QMenu;
 class QObject;
 
 namespace formkit {
+
+struct FormMenuItem;
 
 class FormPasswords;
 class IndicatorCommands;
@@ -86,6 +89,8 @@ struct TaxChildMenus {
     // "indicatorCommand"), and the rest by name.
     std::vector<QAction*> IndicatorItems;
     std::vector<QAction*> ToolItems;
+    // The form's own items (form_hooks.h), each with its row.
+    std::vector<std::pair<QAction*, const FormMenuItem*>> FormItems;
 
     // The services of the Security and Tools commands, made when first
     // used.

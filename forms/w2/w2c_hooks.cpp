@@ -25,6 +25,23 @@ namespace {
 
 using formkit::FormMenu;
 
+// Whether the window browses its returns with no run busy.
+bool Browsing(const formkit::FormCommandContext& context) {
+    const platform::TDataSet& returns = context.returns;
+    return returns.Active() && returns.State() == platform::dsBrowse &&
+           (context.importing == nullptr || !*context.importing);
+}
+
+// Import Original W-2 Forms: browsing an empty W-2c table of a client with
+// W-2s.
+bool CanImportOriginals(const formkit::FormCommandContext& context);
+
+// Swap: browsing a modifiable table with returns.
+bool CanSwap(const formkit::FormCommandContext& context) {
+    platform::TDataSet& returns = context.returns;
+    return Browsing(context) && returns.CanModify() && !returns.IsEmpty();
+}
+
 // File > W-3c Additional Information: the client's W-3c figures.
 void EditW3cOptions(const formkit::FormCommandContext& context) {
     formkit::TfmW3COptions dialog(context.services.DataModule, context.services.Desktop.dialogs,
@@ -33,9 +50,10 @@ void EditW3cOptions(const formkit::FormCommandContext& context) {
 }
 
 constexpr formkit::FormMenuItem kW2cMenuItems[] = {
-    {FormMenu::File, "Import Original W-2 Forms...", "muMainFileImportOriginalW2Forms", ImportOriginalW2Forms},
+    {FormMenu::File, "Import Original W-2 Forms...", "muMainFileImportOriginalW2Forms", ImportOriginalW2Forms,
+     CanImportOriginals},
     {FormMenu::File, formkit::kW3cOptionsCaption, "muMainFileW3cOptions", EditW3cOptions},
-    {FormMenu::Tools, "Swap Previous <-> Corrected...", "muMainToolsSwap", SwapPreviousAndCorrected},
+    {FormMenu::Tools, "Swap Previous <-> Corrected...", "muMainToolsSwap", SwapPreviousAndCorrected, CanSwap},
 };
 
 // The client's table named `prefix` + client id, read only; nullptr when
@@ -50,6 +68,17 @@ std::unique_ptr<zod::TZODTable> OpenClientTable(datamodel::TQLDM& module, std::s
     table->SetReadOnly(true);
     table->Open();
     return table;
+}
+
+bool CanImportOriginals(const formkit::FormCommandContext& context) {
+    if (!Browsing(context) || !context.returns.IsEmpty() || !context.returns.CanModify()) return false;
+    try {
+        const std::unique_ptr<zod::TZODTable> w2s =
+            OpenClientTable(context.services.DataModule, "T0W2", context.services.Program.ActiveClientID);
+        return w2s != nullptr && !w2s->IsEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace

@@ -99,9 +99,16 @@ protected:
         return *form;
     }
 
+    // The menu item `name`, its menu opened and closed first as a person
+    // opens it before choosing (which works out what it offers).
     QAction& Item(TTaxChild& form, const char* name) {
         auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
         if (item == nullptr) throw std::logic_error(std::string("no item ") + name);
+        if (auto* menu = qobject_cast<QMenu*>(item->parent())) {
+            menu->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            menu->hide();
+        }
         return *item;
     }
 
@@ -135,6 +142,9 @@ TEST_F(W2cWindowTest, SwapContainersBringsTheStateAndLocalBoxesAndBack) {
     Start();
     SetUpClient();
     TTaxChild& form = OpenW2c();
+    // Without W-2s or returns: no import, no swap.
+    EXPECT_FALSE(Item(form, "muMainFileImportOriginalW2Forms").isEnabled());
+    EXPECT_FALSE(Item(form, "muMainToolsSwap").isEnabled());
     EXPECT_TRUE(Shows(form, "bxPWages"));
     EXPECT_TRUE(Shows(form, "bxCWages"));
     EXPECT_FALSE(Shows(form, "bxPState1"));
@@ -228,6 +238,9 @@ TEST_F(W2cWindowTest, ImportOriginalW2FormsAddsEveryNonVoidW2InOneGo) {
     QApplication::processEvents();
     dialogs_.Verify();
     EXPECT_FALSE(form.Busy().Importing);
+    // A W-2c table with returns takes no second import.
+    EXPECT_FALSE(Item(form, "muMainFileImportOriginalW2Forms").isEnabled());
+    EXPECT_TRUE(Item(form, "muMainToolsSwap").isEnabled());
     const std::vector<const char*> columns = {"SSN", "FirstName", "Street", "Year", "PState1", "PState1ID"};
     std::vector<std::vector<std::string>> stored = Stored(columns);
     ASSERT_EQ(stored.size(), 2U);
@@ -471,6 +484,7 @@ TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
         return found;
     };
     // The first showing makes the client's row; what is typed is kept on OK.
+    QAction& options = Item(form, "muMainFileW3cOptions");
     bool looked = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<TfmW3COptions*>(QApplication::activeModalWidget());
@@ -497,7 +511,7 @@ TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
         shell::testing::ExpectWindowLooksRight(*dialog, "w3c_options");
         dialog->accept();
     });
-    Item(form, "muMainFileW3cOptions").trigger();
+    options.trigger();
     QApplication::processEvents();
     EXPECT_TRUE(looked);
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{kClient, "27-7654321"}}));
