@@ -15,6 +15,7 @@
 // Constant data; any thread.
 #pragma once
 
+#include "formkit/box_containers.h"
 #include "formkit/efile_kind.h"
 #include "formkit/form_rules.h"
 #include "shell/client_page_requests.h"
@@ -168,6 +169,10 @@ struct Box {
     // ---- Dated returns: what the caption's first line gains while the
     // box's editor has the focus (" (F1 for Codes)").
     std::string_view focusCaption = {};
+
+    // ---- Containers (box_containers.h): the container the box belongs
+    // to, 1 for the first; 0: the box is always shown.
+    uint8_t container = 0;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -683,6 +688,13 @@ struct FormDescription {
     // shell/pdf_naming_choices.h).
     FilingChoices filing = {};
     shell::PdfNamingChoices pdfNaming = {};
+
+    // ---- Containers of boxes (box_containers.h); nullptr: every box of
+    // the form is shown at once.
+    const BoxContainers* containers = nullptr;
+    // The column of the return's TIN, whose values Totals hashes (the W-2c
+    // keeps the employee's in SSN).
+    std::string_view tinColumn = "TIN";
 };
 
 // The columns of the form's state lines, top to bottom; none for a form
@@ -691,8 +703,10 @@ constexpr std::span<const StateLineColumns> StateLineColumnsOf(const FormDescrip
     return form.frame.stateLines != nullptr ? form.frame.stateLines->columns : std::span<const StateLineColumns>{};
 }
 
-// Whether two boxes share some pixels of the panel in some tax year.
+// Whether two boxes share some pixels of the panel in some tax year, both
+// shown at once (boxes of two different containers never are).
 constexpr bool CellsOverlap(const Box& a, const Box& b) {
+    if (a.container != 0 && b.container != 0 && a.container != b.container) return false;
     const bool sameYears = a.fromYear <= b.toYear && b.fromYear <= a.toYear;
     const bool rows = a.at.row < b.at.row + b.at.rows && b.at.row < a.at.row + a.at.rows;
     const bool cols = a.at.x < b.at.x + b.at.width && b.at.x < a.at.x + a.at.width;

@@ -35,6 +35,10 @@
 //                      (tax_child_entry.cpp)
 //   SaveStartsNext     Save of a new return with PrefAutoInsert set
 //                      (tax_child_record_commands.cpp)
+//   BeforeTotals       before Totals walks the returns (tax_child_totals.cpp)
+//   BoxLeft            the focus left a box of the return being typed
+//                      (tax_child_boxes.cpp)
+//   BoxDoubleClicked   a double click on a box's editor (tax_child_boxes.cpp)
 //
 // The window hooks (the last five) are the only ones handed the window: a
 // form's own controls and the state they keep between returns live there.
@@ -206,6 +210,23 @@ public:
     // Whether saving the new return of `window` starts a further one when
     // the user's PrefAutoInsert asks for it.
     virtual bool SaveStartsNext(const TTaxChild& /*window*/) const { return true; }
+
+    // ---- Totals.
+    // Before Totals adds up the returns: `context.returns` is the run's own
+    // cursor over them (the walk starts again from the first after it);
+    // `forSummary` for the transmittal's run. An exception stops the run
+    // with nothing shown.
+    virtual void BeforeTotals(const FormCommandContext& /*context*/, bool /*forSummary*/) const {}
+
+    // ---- Leaving a box.
+    // The focus left the editor of `field` while the user types into the
+    // return `context.returns` (edited or inserted, no run busy).
+    virtual void BoxLeft(const FormCommandContext& /*context*/, std::string_view /*field*/) const {}
+    // A double click on the editor of `field`; true: the form answered it
+    // (the window's own double click does not run).
+    virtual bool BoxDoubleClicked(const FormCommandContext& /*context*/, std::string_view /*field*/) const {
+        return false;
+    }
 };
 
 } // namespace formkit

@@ -15,8 +15,9 @@
 
 namespace formkit {
 
-TableReturnSource::TableReturnSource(zod::TZODTable& table, std::string_view voidColumn, std::function<void()> step)
-    : table_(table), voidColumn_(voidColumn), step_(std::move(step)) {}
+TableReturnSource::TableReturnSource(zod::TZODTable& table, std::string_view voidColumn, std::function<void()> step,
+                                     std::string_view tinColumn)
+    : table_(table), voidColumn_(voidColumn), tinColumn_(tinColumn), step_(std::move(step)) {}
 
 TableReturnSource::~TableReturnSource() {
     if (controlsDisabled_) table_.EnableControls();
@@ -25,7 +26,7 @@ TableReturnSource::~TableReturnSource() {
 void TableReturnSource::Begin(std::span<const std::string_view> amountFields) {
     void_ = voidColumn_.empty() ? nullptr : &table_.FieldByName(voidColumn_);
     summary_ = &table_.FieldByName("Summary");
-    tin_ = &table_.FieldByName("TIN");
+    tin_ = &table_.FieldByName(tinColumn_);
     counter_ = table_.FindField("Counter");
     amounts_.clear();
     amounts_.reserve(amountFields.size());

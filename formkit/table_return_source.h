@@ -35,8 +35,10 @@ class TableReturnSource final : public VerifyReturnSource {
 public:
     // `table` must be open and outlive the source; `voidColumn` is the
     // form's void role (empty: the form has none, and no return is void);
-    // `step`, when set, runs each time Next reaches a record.
-    TableReturnSource(zod::TZODTable& table, std::string_view voidColumn, std::function<void()> step = {});
+    // `step`, when set, runs each time Next reaches a record; `tinColumn` is
+    // the column Tin reads.
+    TableReturnSource(zod::TZODTable& table, std::string_view voidColumn, std::function<void()> step = {},
+                      std::string_view tinColumn = "TIN");
     ~TableReturnSource() override;
     TableReturnSource(const TableReturnSource&) = delete;
     TableReturnSource& operator=(const TableReturnSource&) = delete;
@@ -59,6 +61,7 @@ public:
 private:
     zod::TZODTable& table_;
     std::string voidColumn_;
+    std::string tinColumn_;
     std::function<void()> step_;
     bool controlsDisabled_ = false;
     bool started_ = false;

@@ -89,6 +89,7 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     BuildBoxes();
     BuildFrame();
     BuildMenus();
+    BuildContainers();
     InstallEntryControls();
     WatchActivation();
     WatchRecordKeys();

@@ -56,6 +56,7 @@
 #include <vector>
 
 class QAction;
+class QPushButton;
 class QKeyEvent;
 class QMdiSubWindow;
 
@@ -73,6 +74,8 @@ class TqlProgress;
 } // namespace shell
 
 namespace formkit {
+
+enum class FormMenu : uint8_t;
 
 // The state of the window's parts (tax_child_frame.h, tax_child_entry.h,
 // tax_child_menus.h).
@@ -609,6 +612,26 @@ private:
     // when the form has them.
     void DeleteCurrentReturn();
     std::unique_ptr<TDetailGrid> detailGrid_;
+
+    // ---- Containers of boxes (tax_child_containers.cpp).
+public:
+    // The container in front, 1 for the first; 0: the form has none.
+    uint8_t FrontContainer() const noexcept { return frontContainer_; }
+    // Brings `container` (1-based) to the front: its boxes shown, the
+    // other containers' hidden, the button and File > Swap Containers
+    // naming the next one; with `focus`, its first box takes the focus.
+    void ShowContainer(uint8_t container, bool focus);
+    // F6: the next container to the front, focused.
+    void SwapContainers();
+
+private:
+    // The container button and the File item, the first container in front.
+    void BuildContainers();
+    // Whether the user types into the return (edited or inserted, no run
+    // busy), when the form's step on leaving a box runs.
+    bool EntryEditingReturn() const;
+    uint8_t frontContainer_ = 0;
+    QPushButton* containerButton_ = nullptr;
 };
 
 } // namespace formkit

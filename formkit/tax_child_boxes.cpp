@@ -11,6 +11,7 @@
 #include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_box.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/tax_child_frame.h"
 #include "formkit/tax_child_menus.h"
@@ -122,6 +123,12 @@ bool BoxesReadOnly(BoxKind kind) {
 }
 
 } // namespace
+
+bool TTaxChild::EntryEditingReturn() const {
+    const platform::TDataSetState state = returns_->State();
+    return (state == platform::dsEdit || state == platform::dsInsert) && !busy_.Importing && !busy_.Updating &&
+           !busy_.Printing && !locating_;
+}
 
 QRect BoxRect(const FormDescription& form, const Box& box) {
     const std::span<const Row> rows = form.frame.rows;
@@ -590,6 +597,18 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         return false;
     }
     case QEvent::MouseButtonDblClick:
+        // The form's own double click on a box's editor.
+        if (form_.hooks != nullptr)
+            for (const Box& box : form_.boxes) {
+                const QWidget* editor = box.field.empty() ? nullptr : EditorOf(box.field);
+                if (editor == nullptr || (editor != &widget && !editor->isAncestorOf(&widget))) continue;
+                if (form_.hooks->BoxDoubleClicked(FormCommandContext{*returns_, form_, services_, &busy_.Importing},
+                                                  box.field)) {
+                    UpdateNavButtons();
+                    return true;
+                }
+                break;
+            }
         // A double click on the ZIP edit or its box: Tools > "Lookup a Zip Code".
         if (&widget == EditorOf("Zip") || (isBox && widget.objectName() == QStringLiteral("bxZip"))) {
             if (menus_ != nullptr)
@@ -620,6 +639,26 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         return false;
     case QEvent::FocusOut:
         if (&widget == frame_->Memo) ShowClientHeader();
+        // The form's own step on leaving a box of the return being typed,
+        // once the editor has written what it holds.
+        if (form_.hooks != nullptr && EntryEditingReturn())
+            for (const Box& box : form_.boxes) {
+                const QWidget* editor = box.field.empty() ? nullptr : EditorOf(box.field);
+                if (editor == nullptr || (editor != &widget && !editor->isAncestorOf(&widget))) continue;
+                const std::string_view field = box.field;
+                QMetaObject::invokeMethod(
+                    this,
+                    platform::ui::GuardedHandler(services_.Desktop.dialogs,
+                                                 [this, field] {
+                                                     if (!destroyed_ && EntryEditingReturn())
+                                                         form_.hooks->BoxLeft(FormCommandContext{*returns_, form_,
+                                                                                                 services_,
+                                                                                                 &busy_.Importing},
+                                                                              field);
+                                                 }),
+                    Qt::QueuedConnection);
+                break;
+            }
         return false;
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F6 && &widget == EditorOf("City")) {

@@ -522,7 +522,9 @@ void TTaxChild::InstallEntryEvents() {
             if (platform::TField* field = dataSet.FindField(name)) field->SetAsDateTime(0);
         // 10. The remembered boxes start with the last values posted.
         if (!busy_.Importing && !busy_.Totalling) StartRememberedValues();
-        // 11. The form's own start values.
+        // 11. A form of containers starts each new return on the first;
+        // then the form's own start values.
+        if (frontContainer_ > 1) ShowContainer(1, false);
         if (form_.hooks != nullptr && !busy_.Totalling) form_.hooks->NewRecord(*this, dataSet);
     };
     returns.BeforePost = [this](platform::TDataSet& dataSet) { EntryBeforePost(*this, dataSet); };

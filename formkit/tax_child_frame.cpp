@@ -377,7 +377,8 @@ bool TTaxChild::ShowClientHeader() {
                 label->setText(platform::ui::ToQString(text(box.clientColumn)));
         if (box.fromYear == 0 && box.toYear == 9999 && box.shownWhenClient.empty()) continue;
         boxes_[index]->setVisible(year >= box.fromYear && year <= box.toYear &&
-                                  (box.shownWhenClient.empty() || flag(box.shownWhenClient)));
+                                  (box.shownWhenClient.empty() || flag(box.shownWhenClient)) &&
+                                  (box.container == 0 || box.container == frontContainer_));
     }
     // 3.
     if (found) setWindowTitle(platform::ui::ToQString(formName_ + " - " + text("Id")));

@@ -680,6 +680,12 @@ void TTaxChild::BuildMenus() {
             QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
                 if (run != nullptr) run(OwnCommandContext());
+                // The command may have added or changed returns.
+                SetNavRecordCount(RecordCount());
+                ShowRecordStatus();
+                UpdateNavButtons();
+                FileMenuOpened();
+                ToolsMenuOpened();
             });
             if (!own.shortcut.empty())
                 item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,8 @@ class QMenu;
 class QObject;
 
 namespace formkit {
+
+struct FormMenuItem;
 
 class FormPasswords;
 class IndicatorCommands;

@@ -99,10 +99,16 @@ void TTaxChild::TotalsCommand() {
                                                  platform::ui::FromQString(windowTitle()));
             int32_t read = 0;
             if (!progress.Step(0, records)) throw platform::EAbort();
-            TableReturnSource source(*rows, form_.roles.voided, [&progress, &read, records] {
-                ++read;
-                if (!progress.Step(read, records)) throw platform::EAbort();
-            });
+            // The form's own check of the returns first, on the same cursor.
+            if (form_.hooks != nullptr)
+                form_.hooks->BeforeTotals(FormCommandContext{*rows, form_, services_, &busy_.Importing}, silent);
+            TableReturnSource source(
+                *rows, form_.roles.voided,
+                [&progress, &read, records] {
+                    ++read;
+                    if (!progress.Step(read, records)) throw platform::EAbort();
+                },
+                form_.tinColumn);
             computed = ComputeTotals(form_, source, silent);
         }
         const FormTotals& totals = *computed;

@@ -109,10 +109,13 @@ void TTaxChild::VerifyCommand() {
             const VerifyClient client = VerifyClientFrom(services_.DataModule.Client());
             const std::vector<std::string> columns = VerifyCurrencyColumns(*table);
             const std::vector<std::string_view> columnViews(columns.begin(), columns.end());
-            TableReturnSource returns(*table, form_.roles.voided, [&progress, &read, total] {
-                ++read;
-                if (!progress.Step(read, total)) throw platform::EAbort();
-            });
+            TableReturnSource returns(
+                *table, form_.roles.voided,
+                [&progress, &read, total] {
+                    ++read;
+                    if (!progress.Step(read, total)) throw platform::EAbort();
+                },
+                form_.tinColumn);
             VerifyAll(form_, client, returns, columnViews, [&log](std::string_view line) { log.AddWarning(line); });
         } catch (const platform::EAbort&) {
             cancelled = true;

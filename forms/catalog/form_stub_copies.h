@@ -35,7 +35,6 @@ extern const formkit::GdiFormCopies k5498GdiCopies;
 extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
-extern const formkit::GdiFormCopies kW2cGdiCopies;
 extern const formkit::GdiFormCopies k1095BGdiCopies;
 extern const formkit::GdiFormCopies k1095CGdiCopies;
 
@@ -60,7 +59,6 @@ extern const formkit::LaserFormCopies k5498LaserCopies;
 extern const formkit::LaserFormCopies k5498EsaLaserCopies;
 extern const formkit::LaserFormCopies k5498SaLaserCopies;
 extern const formkit::LaserFormCopies kRLaserCopies;
-extern const formkit::LaserFormCopies kW2cLaserCopies;
 extern const formkit::LaserFormCopies kW2gLaserCopies;
 
 } // namespace forms::catalog

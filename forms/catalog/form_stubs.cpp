@@ -161,7 +161,6 @@ constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PART
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 constexpr auto kEmployeeTinBoxes = PersonFrameBoxes("EMPLOYEE'S TIN", "TIN");
-constexpr auto kEmployeeSsnBoxes = PersonFrameBoxes("EMPLOYEE'S SSN", "SSN");
 constexpr auto kResponsibleIndividualBoxes = PersonFrameBoxes("RESPONSIBLE INDIVIDUAL'S TIN", "TIN");
 
 constexpr std::string_view kDivTitle[] = {"Dividends and", "Distributions"};
@@ -190,7 +189,6 @@ constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Throug
 constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
-constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
 constexpr std::string_view k1095CTitle[] = {"Employer-Provided Health", "Insurance Offer and", "Coverage"};
@@ -284,15 +282,6 @@ constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondT
 constexpr formkit::FormDescription k5498SaStub =
     WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
     kParticipantBoxes, k5498SaTitle);
-constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
-    formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
-    form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};
-    form.filing = {.efileKind = formkit::EfileKind::SsaEfw2c, .summaryCaption = "&W-3C"};
-    // Its files are named by the employee's SSN.
-    form.pdfNaming = {.tinField = "SSN"};
-    return form;
-}(), kW2cGdiCopies, &kW2cLaserCopies),
-    kEmployeeSsnBoxes, kW2cTitle);
 constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
 constexpr formkit::FormDescription k1095BStub =

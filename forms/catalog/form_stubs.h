@@ -33,7 +33,6 @@ extern const formkit::FormDescription k3922Stub;
 extern const formkit::FormDescription k5498Stub;
 extern const formkit::FormDescription k5498EsaStub;
 extern const formkit::FormDescription k5498SaStub;
-extern const formkit::FormDescription kW2cStub;
 extern const formkit::FormDescription kW2gStub;
 extern const formkit::FormDescription k1095BStub;
 extern const formkit::FormDescription k1095CStub;

@@ -5,6 +5,7 @@
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/w2/w2_description.h"
+#include "forms/w2/w2c_description.h"
 
 #include <array>
 
@@ -43,7 +44,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &k5498EsaStub,
     &k5498SaStub,
     &w2::kW2Description,
-    &kW2cStub,
+    &w2::kW2cDescription,
     &kW2gStub,
     &k1095BStub,
     &k1095CStub,

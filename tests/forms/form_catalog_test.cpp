@@ -234,6 +234,20 @@ TEST(FormCatalog, TheCellCheckFindsOverlappingBoxes) {
     }
 }
 
+TEST(FormCatalog, BoxesOfTwoContainersMayShareAPlace) {
+    // The containers of two boxes in the same place: 0 is always shown.
+    struct Case {
+        uint8_t a, b;
+        bool overlap;
+    };
+    const Case cases[] = {{1, 2, false}, {1, 1, true}, {0, 1, true}, {2, 0, true}, {0, 0, true}};
+    for (const Case& c : cases) {
+        const Box boxes[] = {{.caption = "a", .at = {9, 1, 0, 187}, .container = c.a},
+                             {.caption = "b", .at = {9, 1, 100, 187}, .container = c.b}};
+        EXPECT_EQ(CellsAreDistinct(boxes), !c.overlap) << int(c.a) << " / " << int(c.b);
+    }
+}
+
 
 // ---- The FIRE payee record of each form ------------------------------------------
 

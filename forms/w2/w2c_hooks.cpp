@@ -1,0 +1,169 @@
+// The W-2c's hooks (see w2c_hooks.h).
+#include "forms/w2/w2c_hooks.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "engine/access/database.h"
+#include "engine/access/table.h"
+#include "formkit/form_host.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_services.h"
+#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w2c_commands.h"
+#include "forms/w2/w2c_fetch.h"
+#include "forms/w2/w3c_totals.h"
+#include "platform/dataset/data_set.h"
+#include "platform/base/exception.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+
+#include <string>
+
+namespace forms::w2 {
+namespace {
+
+using formkit::FormMenu;
+
+// Whether the window browses its returns with no run busy.
+bool Browsing(const formkit::FormCommandContext& context) {
+    const platform::TDataSet& returns = context.returns;
+    return returns.Active() && returns.State() == platform::dsBrowse &&
+           (context.importing == nullptr || !*context.importing);
+}
+
+// Import Original W-2 Forms: browsing an empty W-2c table of a client with
+// W-2s.
+bool CanImportOriginals(const formkit::FormCommandContext& context);
+
+// Swap: browsing a modifiable table with returns.
+bool CanSwap(const formkit::FormCommandContext& context) {
+    platform::TDataSet& returns = context.returns;
+    return Browsing(context) && returns.CanModify() && !returns.IsEmpty();
+}
+
+// File > W-3c Additional Information: the client's W-3c figures.
+void EditW3cOptions(const formkit::FormCommandContext& context) {
+    formkit::TfmW3COptions dialog(context.services.DataModule, context.services.Desktop.dialogs,
+                                  context.services.Program.ActiveClientID, context.services.MainWindow.DialogParent());
+    dialog.exec();
+}
+
+constexpr formkit::FormMenuItem kW2cMenuItems[] = {
+    {.menu = FormMenu::File,
+     .caption = "Import Original W-2 Forms...",
+     .name = "muMainFileImportOriginalW2Forms",
+     .run = ImportOriginalW2Forms,
+     .enabled = CanImportOriginals},
+    {.menu = FormMenu::File, .caption = formkit::kW3cOptionsCaption, .name = "muMainFileW3cOptions", .run = EditW3cOptions},
+    {.menu = FormMenu::Tools,
+     .caption = "Swap Previous <-> Corrected...",
+     .name = "muMainToolsSwap",
+     .run = SwapPreviousAndCorrected,
+     .enabled = CanSwap},
+};
+
+// The client's table named `prefix` + client id, read only; nullptr when
+// it does not exist.
+std::unique_ptr<zod::TZODTable> OpenClientTable(datamodel::TQLDM& module, std::string_view prefix,
+                                                std::string_view clientId) {
+    const std::string name = std::string(prefix) + std::string(platform::TrimView(clientId));
+    if (!module.ZEVIRezuZaduBase().TableExists(name)) return nullptr;
+    auto table = std::make_unique<zod::TZODTable>();
+    table->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    table->SetTableName(name);
+    table->SetReadOnly(true);
+    table->Open();
+    return table;
+}
+
+bool CanImportOriginals(const formkit::FormCommandContext& context) {
+    if (!Browsing(context) || !context.returns.IsEmpty() || !context.returns.CanModify()) return false;
+    try {
+        const std::unique_ptr<zod::TZODTable> w2s =
+            OpenClientTable(context.services.DataModule, "T0W2", context.services.Program.ActiveClientID);
+        return w2s != nullptr && !w2s->IsEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::span<const formkit::FormMenuItem> W2cHooks::MenuItems() const { return kW2cMenuItems; }
+
+void W2cHooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const {
+    const formkit::FormCommandContext context = window.OwnCommandContext();
+    datamodel::TQLDM& module = context.services.DataModule;
+    const std::string& clientId = context.services.Program.ActiveClientID;
+    const bool importing = context.importing != nullptr && *context.importing;
+    std::string year;
+    std::unique_ptr<zod::TZODTable> w2cs = OpenClientTable(module, "TW2C", clientId);
+    const bool empty = w2cs == nullptr || w2cs->IsEmpty();
+    if (!empty) {
+        w2cs->Last();
+        year = platform::TrimStr(w2cs->FieldByName("Year").AsString());
+    }
+    w2cs.reset();
+    if (year.empty() || year == "0") {
+        zod::TZODTable& client = module.Client();
+        if (const platform::TField* taxYear = client.Active() ? client.FindField("TaxYear") : nullptr)
+            year = platform::TrimStr(taxYear->AsString());
+    }
+    if (!year.empty()) record.FieldByName("Year").SetAsString(year);
+    if (importing || !empty) return;
+    // The hint, when the client filed W-2s; a W-2 table that cannot be
+    // read gives none.
+    bool hasW2s = false;
+    try {
+        const std::unique_ptr<zod::TZODTable> w2s = OpenClientTable(module, "T0W2", clientId);
+        hasW2s = w2s != nullptr && !w2s->IsEmpty();
+    } catch (const std::exception&) {
+        hasW2s = false;
+    }
+    if (!hasW2s) return;
+    platform::ui::MessageBoxRequest request = platform::ui::MessageDialog(
+        platform::ui::DialogType::Information, std::string(kW2cFetchHint), platform::ui::DialogButtons::Ok);
+    request.Caption = std::string(kW2cFetchHintCaption);
+    context.services.Desktop.dialogs.ShowMessageBox(request);
+}
+
+void W2cHooks::BeforeTotals(const formkit::FormCommandContext& context, bool forSummary) const {
+    platform::TDataSet& returns = context.returns;
+    W3cTally tally(forSummary, {});
+    for (returns.First(); !returns.Eof(); returns.Next()) {
+        try {
+            tally.Add(formkit::DataSetRecordView(returns));
+        } catch (const platform::Exception& error) {
+            // Shown with its final period; the run ends silently.
+            if (error.Message() != kW3cMixedYears) throw;
+            datamodel::ErrorAbort(context.services.Desktop.dialogs, kW3cMixedYears);
+        }
+    }
+}
+
+void W2cHooks::BoxLeft(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (field != "PState1" && field != "PState2" && field != "CState1" && field != "CState2") return;
+    platform::TDataSet& record = context.returns;
+    platform::TField& id = record.FieldByName(std::string(field) + "ID");
+    const std::string state = platform::TrimStr(record.FieldByName(field).AsString());
+    if (state.empty()) {
+        if (!platform::TrimStr(id.AsString()).empty()) id.SetAsString("");
+        return;
+    }
+    if (!platform::TrimStr(id.AsString()).empty()) return;
+    const std::string clientId =
+        ClientStateId(context.services.DataModule, context.services.Program.ActiveClientID, state);
+    if (!clientId.empty()) id.SetAsString(clientId);
+}
+
+bool W2cHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (!FetchesW2(field)) return false;
+    FetchOriginalW2(context);
+    return true;
+}
+
+const W2cHooks kW2cHooks;
+
+} // namespace forms::w2

@@ -1,0 +1,39 @@
+// What the W-2c does that its description cannot say: its File and Tools
+// items (the import of the filed W-2s, the swap of the previously reported
+// and corrected columns), a new return's year and first-return hint, and
+// the one-year check of Totals, the state ids of the state lines.
+//
+// Constant; user-interface thread only, as the hooks' callers.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+#include <string_view>
+
+namespace forms::w2 {
+
+inline constexpr std::string_view kW2cFetchHint =
+    "You can retrieve an employee's W-2 by double clicking in the name or address area!";
+inline constexpr std::string_view kW2cFetchHintCaption = "Did you know?";
+
+class W2cHooks final : public formkit::FormHooks {
+public:
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+    // Year: the year of the last W-2c of the table, or the client's tax
+    // year in an empty table, where (outside imports) the hint tells how
+    // to start from a filed W-2 when the client has W-2s.
+    void NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const override;
+    // Refuses returns that correct more than one year (kW3cMixedYears).
+    void BeforeTotals(const formkit::FormCommandContext& context, bool forSummary) const override;
+    // Leaving a state of a state line: a blank state empties its state id;
+    // an empty state id takes the client's id for the state, when it has
+    // one. A state id already typed is kept.
+    void BoxLeft(const formkit::FormCommandContext& context, std::string_view field) const override;
+    // A double click in the employee's name or address: the fetch of a
+    // filed W-2 (w2c_fetch.h).
+    bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+};
+
+extern const W2cHooks kW2cHooks;
+
+} // namespace forms::w2

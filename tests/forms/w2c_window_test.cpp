@@ -1,0 +1,521 @@
+// The catalog's W-2c in its window, driven as a person does over client
+// ACME (EIN 271234567, tax year 2024, a California state id): the federal
+// and the state and local containers swapped by File > Swap Containers and
+// F6, a first return's year and hint, the two boxes its post requires,
+// File > Import Original W-2 Forms... over the client's filed W-2s and
+// Tools > Swap Previous <-> Corrected... twice; every prompt scripted.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/table_schema.h"
+#include "forms/w2/w2c_commands.h"
+#include "forms/w2/w2c_description.h"
+#include "forms/w2/w2c_hooks.h"
+#include "forms/w2/w3c_totals.h"
+#include "formkit/fetch_dialog.h"
+#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w2c_fetch.h"
+#include "platform/dataset/field.h"
+#include "platform/text/trim.h"
+#include "tests/shell/window_screenshot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr int kFormW2c = 28;
+constexpr const char* kLongStreet = "1234 WEST LONG MEADOW ROAD APARTMENT"; // 37 characters
+
+class W2cWindowTest : public TaxChildTest {
+protected:
+    // The client's EIN and tax year, and its California state id.
+    void SetUpClient() {
+        OpenStateLists();
+        zod::TZODTable& client = dm_->Client();
+        client.First();
+        client.Edit();
+        client.FieldByName("TIN").SetAsString("271234567");
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.Post();
+        datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& ids = dm_->Csid();
+        ids.Open();
+        ids.Append();
+        ids.FieldByName("ClientID").SetAsString(kClient);
+        ids.FieldByName("State").SetAsString("CA");
+        ids.FieldByName("StateID").SetAsString("123-4567-8");
+        ids.Post();
+    }
+
+    // The client's filed W-2s: JANE DOE (box 11 in two parts, California,
+    // a long street), JOHN ROE (Nevada) and a void one.
+    void FileW2s() {
+        const datamodel::TableSchema* schema = datamodel::FindTableSchema("T0W2");
+        ASSERT_NE(schema, nullptr);
+        datamodel::CreateTableFromSchema(*schema, datamodel::kCurrentYearDatabaseName, kClient);
+        zod::TZODTable w2s;
+        w2s.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        w2s.SetTableName("T0W2" + std::string(kClient));
+        w2s.Open();
+        const auto add = [&](const char* first, const char* last, const char* tin, const char* state,
+                             const char* wages, bool isVoid) {
+            w2s.Append();
+            w2s.FieldByName("Id").SetAsString(kClient);
+            w2s.FieldByName("Void").SetAsBoolean(isVoid);
+            w2s.FieldByName("TIN").SetAsString(tin);
+            w2s.FieldByName("FirstName").SetAsString(first);
+            w2s.FieldByName("LastName").SetAsString(last);
+            w2s.FieldByName("Street").SetAsString(kLongStreet);
+            w2s.FieldByName("State1").SetAsString(state);
+            w2s.FieldByName("Wages").SetAsString(wages);
+            w2s.FieldByName("Nonqual").SetAsString("400.25");
+            w2s.FieldByName("NonqualNot457").SetAsString("100.50");
+            w2s.FieldByName("RetirementPlan").SetAsBoolean(true);
+            w2s.Post();
+        };
+        add("JANE", "DOE", "412345678", "CA", "50000.00", false);
+        add("JOHN", "ROE", "512345679", "NV", "1234.50", false);
+        add("VOID", "ONE", "999999999", "CA", "1.00", true);
+        w2s.Close();
+    }
+
+    TTaxChild& OpenW2c() {
+        TTaxChild* form = Open(kFormW2c);
+        if (form == nullptr) throw std::logic_error("no W-2c window");
+        QApplication::processEvents();
+        return *form;
+    }
+
+    // The menu item `name`, its menu opened and closed first as a person
+    // opens it before choosing (which works out what it offers).
+    QAction& Item(TTaxChild& form, const char* name) {
+        auto* item = form.findChild<QAction*>(QString::fromLatin1(name));
+        if (item == nullptr) throw std::logic_error(std::string("no item ") + name);
+        if (auto* menu = qobject_cast<QMenu*>(item->parent())) {
+            menu->popup(QPoint(0, 0));
+            QApplication::processEvents();
+            menu->hide();
+        }
+        return *item;
+    }
+
+    static bool Shows(TTaxChild& form, const char* box) {
+        auto* panel = form.findChild<QWidget*>(QString::fromLatin1(box));
+        return panel != nullptr && panel->isVisible();
+    }
+
+    static std::string ButtonText(TTaxChild& form) {
+        auto* button = form.findChild<QPushButton*>(QStringLiteral("bContainerSwap"));
+        return button != nullptr ? platform::ui::FromQString(button->text()) : std::string();
+    }
+
+    // The W-2c returns stored, as a table read apart from the window.
+    std::vector<std::vector<std::string>> Stored(const std::vector<const char*>& columns) {
+        zod::TZODTable stored;
+        stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        stored.SetTableName("TW2C" + std::string(kClient));
+        stored.Open();
+        std::vector<std::vector<std::string>> rows;
+        for (stored.First(); !stored.Eof(); stored.Next()) {
+            std::vector<std::string> row;
+            for (const char* column : columns) row.push_back(stored.FieldByName(column).AsString());
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+};
+
+TEST_F(W2cWindowTest, SwapContainersBringsTheStateAndLocalBoxesAndBack) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    // Without W-2s or returns: no import, no swap.
+    EXPECT_FALSE(Item(form, "muMainFileImportOriginalW2Forms").isEnabled());
+    EXPECT_FALSE(Item(form, "muMainToolsSwap").isEnabled());
+    EXPECT_TRUE(Shows(form, "bxPWages"));
+    EXPECT_TRUE(Shows(form, "bxCWages"));
+    EXPECT_FALSE(Shows(form, "bxPState1"));
+    EXPECT_EQ(ButtonText(form), "State / Local Information (F6)");
+    EXPECT_EQ(platform::ui::FromQString(Item(form, "muMainFileSwapContainers").text()), "State / Local Information");
+    EXPECT_EQ(Item(form, "muMainFileSwapContainers").shortcut(), QKeySequence(Qt::Key_F6));
+    shell::testing::ExpectWindowLooksRight(*window_, "w2c_federal");
+
+    Item(form, "muMainFileSwapContainers").trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Shows(form, "bxPWages"));
+    EXPECT_TRUE(Shows(form, "bxPState1"));
+    EXPECT_TRUE(Shows(form, "bxCLocal2"));
+    EXPECT_EQ(ButtonText(form), "Federal Information (F6)");
+    EXPECT_EQ(form.FrontContainer(), 2);
+    shell::testing::ExpectWindowLooksRight(*window_, "w2c_state_local");
+
+    // F6 on the window's year box: the federal boxes again.
+    QWidget* year = form.EditorOf("Year");
+    ASSERT_NE(year, nullptr);
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_F6);
+    QApplication::processEvents();
+    EXPECT_TRUE(Shows(form, "bxPWages"));
+    EXPECT_FALSE(Shows(form, "bxPState1"));
+    EXPECT_EQ(form.FrontContainer(), 1);
+}
+
+TEST_F(W2cWindowTest, AFirstReturnGetsTheTaxYearAndTheHintAndNeedsSsnAndYear) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(returns.FieldByName("Year").AsString(), "2024");
+    EXPECT_TRUE(returns.FieldByName("Summary").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("Mag").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("PAdvEIC").IsNull());
+    EXPECT_EQ(returns.FieldByName("CWages").AsCurrency(), 0);
+
+    // Typed as a person does: the name, then the post without an SSN.
+    QWidget* first = form.EditorOf("FirstName");
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("JANE"));
+    dialogs_.ExpectMessageBox("Field \"Employee's correct SSN\" requires input.", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+
+    QWidget* ssn = form.EditorOf("SSN");
+    ASSERT_NE(ssn, nullptr);
+    ssn->setFocus();
+    QTest::keyClicks(ssn, QStringLiteral("412345678"));
+    returns.FieldByName("Year").Clear();
+    dialogs_.ExpectMessageBox("Field \"Year Corrected\" requires input.", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_TRUE(Stored({"SSN"}).empty());
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, ImportOriginalW2FormsAddsEveryNonVoidW2InOneGo) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    // No: nothing changes.
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::No);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    dialogs_.Verify();
+    EXPECT_TRUE(Stored({"SSN"}).empty());
+
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_FALSE(form.Busy().Importing);
+    // A W-2c table with returns takes no second import.
+    EXPECT_FALSE(Item(form, "muMainFileImportOriginalW2Forms").isEnabled());
+    EXPECT_TRUE(Item(form, "muMainToolsSwap").isEnabled());
+    const std::vector<const char*> columns = {"SSN", "FirstName", "Street", "Year", "PState1", "PState1ID"};
+    std::vector<std::vector<std::string>> stored = Stored(columns);
+    ASSERT_EQ(stored.size(), 2U);
+    // The street cut to the W-2c's 34 characters; the state id from the
+    // client's rows, none for a state without one.
+    EXPECT_EQ(stored[0][2], std::string(kLongStreet).substr(0, 34));
+    EXPECT_EQ(stored[0][0], "412345678");
+    EXPECT_EQ(stored[1][0], "512345679");
+    EXPECT_EQ(stored[0][3], "2024");
+    EXPECT_EQ(stored[0][4], "CA");
+    EXPECT_EQ(stored[0][5], "123-4567-8");
+    EXPECT_EQ(stored[1][4], "NV");
+    EXPECT_EQ(stored[1][5], "");
+    zod::TZODTable check;
+    check.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    check.SetTableName("TW2C" + std::string(kClient));
+    check.Open();
+    check.First();
+    EXPECT_EQ(check.FieldByName("PNonqual").AsCurrency(), 5007500);
+    EXPECT_EQ(check.FieldByName("PWages").AsCurrency(), 500000000);
+    EXPECT_EQ(check.FieldByName("CWages").AsCurrency(), 0);
+    EXPECT_TRUE(check.FieldByName("PRET").AsBoolean());
+    EXPECT_TRUE(check.FieldByName("CRET").AsBoolean());
+    check.Close();
+}
+
+TEST_F(W2cWindowTest, TwoSwapsChangeNothingButTheStamps) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    const std::vector<const char*> columns = {"SSN",     "FirstName", "PWages", "CWages", "PState1",
+                                              "CState1", "PState1ID", "CState1ID", "PRET", "CRET", "PAdvEIC"};
+    const std::vector<std::vector<std::string>> before = Stored(columns);
+
+    const auto swap = [&] {
+        dialogs_.ExpectMessageBox(forms::w2::kSwapQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectMessageBox(forms::w2::kSwapDone, forms::w2::kSwapCaption, DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        Item(form, "muMainToolsSwap").trigger();
+        QApplication::processEvents();
+        dialogs_.Verify();
+    };
+    swap();
+    const std::vector<std::vector<std::string>> swapped = Stored(columns);
+    ASSERT_EQ(swapped.size(), before.size());
+    for (std::size_t row = 0; row < before.size(); ++row) {
+        EXPECT_EQ(swapped[row][0], before[row][0]);
+        EXPECT_EQ(swapped[row][2], before[row][3]);
+        EXPECT_EQ(swapped[row][3], before[row][2]);
+        EXPECT_EQ(swapped[row][5], before[row][4]);
+        EXPECT_EQ(swapped[row][7], before[row][6]);
+        EXPECT_EQ(swapped[row][10], before[row][10]);
+    }
+    swap();
+    EXPECT_EQ(Stored(columns), before);
+}
+
+TEST_F(W2cWindowTest, TotalsCountsTheReturnsOfOneYearAndRefusesTwo) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    Item(form, "muMainFileImportOriginalW2Forms").trigger();
+    QApplication::processEvents();
+    dialogs_.Verify();
+
+    // F9: the two returns, the hash of their SSNs; no row added.
+    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each box before "
+                              "clicking OK.",
+                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::No);
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(Stored({"SSN"}).size(), 2U);
+
+    // A correction of another year: the run stops with nothing shown.
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.Last();
+    returns.Edit();
+    returns.FieldByName("Year").SetAsString("2023");
+    returns.Post();
+    dialogs_.ExpectMessageBox(std::string(forms::w2::kW3cMixedYears) + ".", "Error", DialogButtons::Ok,
+                              DialogIcon::Error, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbTotals"), Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_EQ(Stored({"SSN"}).size(), 2U);
+    EXPECT_FALSE(form.Busy().Totalling);
+}
+
+TEST_F(W2cWindowTest, AStateTypedTakesTheClientsStateIdAndAnUnlistedOneIsRefused) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(form.EditorOf("Year"), Qt::Key_F6);
+    QApplication::processEvents();
+    platform::TDataSet& returns = form.GetDataSet();
+    QWidget* state = form.EditorOf("PState1");
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->hasFocus());
+    QTest::keyClicks(state, QStringLiteral("CA"));
+    QTest::keyClick(state, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("PState1").AsString(), "CA");
+    EXPECT_EQ(returns.FieldByName("PState1ID").AsString(), "123-4567-8");
+
+    // A state id typed stays; a blank state empties it.
+    QWidget* corrected = form.EditorOf("CState1");
+    ASSERT_NE(corrected, nullptr);
+    returns.FieldByName("CState1ID").SetAsString("OWN-ID");
+    corrected->setFocus();
+    QTest::keyClicks(corrected, QStringLiteral("CA"));
+    QTest::keyClick(corrected, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("CState1ID").AsString(), "OWN-ID");
+    returns.FieldByName("PState1").SetAsString("");
+    state->setFocus();
+    QTest::keyClick(state, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(returns.FieldByName("PState1ID").AsString(), "");
+
+    // A state outside the list: a beep, and nothing kept.
+    QWidget* second = form.EditorOf("CState2");
+    ASSERT_NE(second, nullptr);
+    second->setFocus();
+    const std::size_t beeps = dialogs_.Beeps().size();
+    QTest::keyClicks(second, QStringLiteral("ZZ"));
+    QTest::keyClick(second, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_GT(dialogs_.Beeps().size(), beeps);
+    EXPECT_EQ(platform::TrimStr(returns.FieldByName("CState2").AsString()), "");
+    EXPECT_EQ(returns.FieldByName("CState2ID").AsString(), "");
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, ADoubleClickOnTheNameFetchesAFiledW2WithoutItsWages) {
+    Start();
+    SetUpClient();
+    FileW2s();
+    TTaxChild& form = OpenW2c();
+    dialogs_.ExpectMessageBox(forms::w2::kW2cFetchHint, forms::w2::kW2cFetchHintCaption, DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TFetchDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no fetch dialog";
+            return;
+        }
+        chose = true;
+        EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), forms::w2::kFetchCaption);
+        dialog->Search("DOE");
+        dialog->OkButton().click();
+    });
+    dialogs_.ExpectMessageBox(forms::w2::kFetchWagesQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                              DialogResult::No);
+    QWidget* first = form.EditorOf("FirstName");
+    ASSERT_NE(first, nullptr);
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QApplication::processEvents();
+    dialogs_.Verify();
+    EXPECT_TRUE(chose);
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.State(), platform::dsInsert);
+    EXPECT_EQ(returns.FieldByName("FirstName").AsString(), "JANE");
+    EXPECT_EQ(returns.FieldByName("LastName").AsString(), "DOE");
+    EXPECT_EQ(returns.FieldByName("SSN").AsString(), "412345678");
+    EXPECT_EQ(returns.FieldByName("Street").AsString(), std::string(kLongStreet).substr(0, 34));
+    EXPECT_TRUE(returns.FieldByName("PRET").AsBoolean());
+    EXPECT_TRUE(returns.FieldByName("CRET").AsBoolean());
+    EXPECT_EQ(returns.FieldByName("PWages").AsCurrency(), 0);
+    EXPECT_EQ(platform::TrimStr(returns.FieldByName("PState1").AsString()), "");
+    EXPECT_TRUE(Stored({"SSN"}).empty());
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, AYearOutsideTheSupportedYearsAndTypedBox12CodesAreRefused) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    QTest::mouseClick(&Button("sbNewRecipient"), Qt::LeftButton);
+    QApplication::processEvents();
+    platform::TDataSet& returns = form.GetDataSet();
+    QWidget* year = form.EditorOf("Year");
+    ASSERT_NE(year, nullptr);
+    for (const char* typed : {"1979", "2025"}) {
+        SCOPED_TRACE(typed);
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year, QString::fromLatin1(typed));
+        dialogs_.ExpectMessageBox("Value must be between 1980 and 2024", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
+        QTest::keyClick(year, Qt::Key_Tab);
+        QApplication::processEvents();
+        dialogs_.Verify();
+        EXPECT_EQ(returns.FieldByName("Year").AsString(), "2024");
+    }
+    // The box 12 codes are chosen from their list only.
+    auto* code = qobject_cast<QComboBox*>(form.EditorOf("PB12Code1"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(code->isEditable());
+    EXPECT_EQ(code->count(), 32);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("QQ"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(platform::TrimStr(returns.FieldByName("PB12Code1").AsString()), "QQ");
+    returns.Cancel();
+}
+
+TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
+    Start();
+    SetUpClient();
+    TTaxChild& form = OpenW2c();
+    const auto rows = [] {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("TW3C");
+        table.Open();
+        std::vector<std::pair<std::string, std::string>> found;
+        for (table.First(); !table.Eof(); table.Next())
+            found.emplace_back(table.FieldByName("Id").AsString(), table.FieldByName("IncorrectEIN").AsString());
+        return found;
+    };
+    // The first showing makes the client's row; what is typed is kept on OK.
+    QAction& options = Item(form, "muMainFileW3cOptions");
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TfmW3COptions*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no W-3c options dialog";
+            return;
+        }
+        looked = true;
+        EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), "W-3c Additional Information");
+        EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{kClient, ""}}));
+        auto* ein = dialog->findChild<QLineEdit*>(QStringLiteral("edIncorrectEIN"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbEmployerEIN"));
+        ASSERT_NE(ein, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(platform::ui::FromQString(label->text()), "27-1234567");
+        auto* states = dialog->findChild<QComboBox*>(QStringLiteral("coReportingStates"));
+        ASSERT_NE(states, nullptr);
+        const std::string listed[] = {"CA", "NV"};
+        dialog->SetReportingStates(listed);
+        states->setCurrentIndex(1);
+        EXPECT_EQ(dialog->ReportingStateText(), "CA/123-4567-8");
+        ein->setFocus();
+        QTest::keyClicks(ein, QStringLiteral("27-7654321"));
+        shell::testing::ExpectWindowLooksRight(*dialog, "w3c_options");
+        dialog->accept();
+    });
+    options.trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{kClient, "27-7654321"}}));
+}
+
+} // namespace
+} // namespace formkit::testing
