@@ -8,6 +8,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/w2/w2c_hooks.h"
 #include "forms/w2/w2c_print_copies.h"
+#include "quillory/tax_year.h"
 
 namespace forms::w2 {
 namespace {
@@ -46,7 +47,9 @@ constexpr Box Heading(uint8_t container, std::string_view caption, uint16_t x, u
 
 constexpr std::string_view kBox12Codes =
     "|A|B|C|D|E|F|G|H|J|K|L|M|N|P|Q|R|S|T|V|W|Y|Z|AA|BB|CC|DD|EE|FF|GG|HH|II";
-constexpr std::string_view kYearHint = "Reporting years supported: 1980 - 2024|";
+constexpr std::string_view kYearHintHead = "Reporting years supported: 1980 - ";
+constexpr std::string_view kYearHintTail = "|";
+constexpr std::string_view kYearHint = quillory::kJoined<kYearHintHead, quillory::kTaxYear, kYearHintTail>;
 
 // A box 12 slot on `row`: the code list and the amount of each side.
 constexpr std::array<Box, 4> Box12(uint8_t row, std::string_view slot, std::string_view pCode,
@@ -76,7 +79,7 @@ constexpr Box kW2cBoxes[] = {
      .releasable = false},
     {.caption = "", .kind = Omb, .at = {0, 2, 378, 185}, .tabStop = false, .releasable = false},
     {.caption = "Year Corrected", .field = "Year", .kind = YearRange, .at = {0, 1, 563, 185}, .hint = kYearHint,
-     .releasable = false, .low = 1980 - 2024, .high = 0},
+     .releasable = false, .low = 1980 - quillory::kTaxYearNumber, .high = 0},
     {.caption = "Employee's correct SSN", .field = "SSN", .kind = Masked, .at = {1, 1, 563, 185},
      .hint = "Find all filers who issued a return to this employee|", .accept = "000000000", .releasable = false},
     {.caption = "Employer's EIN", .kind = PayerTin, .at = {2, 1, 378, 185}, .tabStop = false, .releasable = false},

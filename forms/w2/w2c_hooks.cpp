@@ -9,7 +9,7 @@
 #include "formkit/form_host.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
-#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w3c_options_dialog.h"
 #include "forms/w2/w2c_commands.h"
 #include "forms/w2/w2c_fetch.h"
 #include "forms/w2/w3c_totals.h"
@@ -45,7 +45,7 @@ bool CanSwap(const formkit::FormCommandContext& context) {
 
 // File > W-3c Additional Information: the client's W-3c figures.
 void EditW3cOptions(const formkit::FormCommandContext& context) {
-    formkit::TfmW3COptions dialog(context.services.DataModule, context.services.Desktop.dialogs,
+    TfmW3COptions dialog(context.services.DataModule, context.services.Desktop.dialogs,
                                   context.services.Program.ActiveClientID, context.services.MainWindow.DialogParent());
     dialog.exec();
 }
@@ -56,7 +56,7 @@ constexpr formkit::FormMenuItem kW2cMenuItems[] = {
      .name = "muMainFileImportOriginalW2Forms",
      .run = ImportOriginalW2Forms,
      .enabled = CanImportOriginals},
-    {.menu = FormMenu::File, .caption = formkit::kW3cOptionsCaption, .name = "muMainFileW3cOptions", .run = EditW3cOptions},
+    {.menu = FormMenu::File, .caption = kW3cOptionsCaption, .name = "muMainFileW3cOptions", .run = EditW3cOptions},
     {.menu = FormMenu::Tools,
      .caption = "Swap Previous <-> Corrected...",
      .name = "muMainToolsSwap",

@@ -12,7 +12,7 @@
 #include "forms/w2/w2c_hooks.h"
 #include "forms/w2/w3c_totals.h"
 #include "formkit/fetch_dialog.h"
-#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w3c_options_dialog.h"
 #include "forms/w2/w2c_fetch.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
@@ -487,7 +487,7 @@ TEST_F(W2cWindowTest, W3cAdditionalInformationKeepsTheClientsRow) {
     QAction& options = Item(form, "muMainFileW3cOptions");
     bool looked = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TfmW3COptions*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<forms::w2::TfmW3COptions*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
             ADD_FAILURE() << "no W-3c options dialog";
             return;

@@ -1,10 +1,10 @@
 // How the W-3c options dialog answers the engine's conflicts on its row:
 // each lock, deletion and change code with its message and what follows.
-#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w3c_options_dialog.h"
 
 #include <gtest/gtest.h>
 
-namespace formkit {
+namespace forms::w2 {
 namespace {
 
 TEST(W3cOptionsConflictTest, EachEngineCodeHasItsAnswer) {
@@ -34,4 +34,4 @@ TEST(W3cOptionsConflictTest, EachEngineCodeHasItsAnswer) {
 }
 
 } // namespace
-} // namespace formkit
+} // namespace forms::w2

@@ -1,5 +1,5 @@
 // The W-3c options dialog (see w3c_options_dialog.h).
-#include "formkit/w3c_options_dialog.h"
+#include "forms/w2/w3c_options_dialog.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/tin_routines.h"
@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace formkit {
+namespace forms::w2 {
 namespace {
 
 using platform::ui::FromQString;
@@ -324,4 +324,4 @@ void TfmW3COptions::EditError(platform::TDataSet& dataSet, platform::TDataAction
     }
 }
 
-} // namespace formkit
+} // namespace forms::w2

@@ -44,7 +44,7 @@ namespace zod {
 class TZODTable;
 } // namespace zod
 
-namespace formkit {
+namespace forms::w2 {
 
 inline constexpr std::string_view kW3cOptionsCaption = "W-3c Additional Information";
 
@@ -116,4 +116,4 @@ private:
     QLabel* status_ = nullptr;
 };
 
-} // namespace formkit
+} // namespace forms::w2
