@@ -102,6 +102,9 @@ enum class Computation : uint8_t {
     FlagCode,
     // The trimmed texts of from[0] and from[1], joined by a blank.
     Joined,
+    // ---- Computed by the form's hooks (FormHooks::ComputedText), for the
+    // texts derived from other tables (a 1095-B's plan sponsor).
+    Hook,
 };
 
 struct Box {

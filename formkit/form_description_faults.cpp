@@ -110,6 +110,8 @@ void CheckBoxExtras(const FormDescription& form, ColumnFaults& faults) {
         if (box.kind == BoxKind::Computed) {
             if (box.compute == Computation::None || box.from[0].empty())
                 faults.Add(where + ": a computed box without its computation");
+            if (box.compute == Computation::Hook && form.hooks == nullptr)
+                faults.Add(where + ": a box computed by the form's hooks on a form without hooks");
             for (const std::string_view from : box.from) faults.Expect(faults.Returns(), where, from);
         }
         if (box.kind == BoxKind::ClientColumn) {

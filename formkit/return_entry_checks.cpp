@@ -78,6 +78,9 @@ std::string ComputedText(const Box& box, const EntryRecordView& record, bool tru
         if (!joined.empty() && !second.empty()) joined += ' ';
         return joined + second;
     }
+    case Computation::Hook:
+        // The window asks the form's hooks (FormHooks::ComputedText).
+        return {};
     }
     return {};
 }

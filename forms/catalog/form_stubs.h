@@ -39,7 +39,5 @@ extern const formkit::FormDescription k5498SaStub;
 extern const formkit::FormDescription kW2Stub;
 extern const formkit::FormDescription kW2cStub;
 extern const formkit::FormDescription kW2gStub;
-extern const formkit::FormDescription k1095BStub;
-extern const formkit::FormDescription k1095CStub;
 
 } // namespace forms::catalog
