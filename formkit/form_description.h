@@ -604,6 +604,12 @@ struct FormDescription {
     // shell/pdf_naming_choices.h).
     FilingChoices filing = {};
     shell::PdfNamingChoices pdfNaming = {};
+
+    // ---- A return marked corrected by a flag of its own (the ACA forms,
+    // which have no CORR (G) and (C) roles): the Boolean column the frame
+    // shows as "&CORRECTED" where CORR (G) and (C) stand on other forms;
+    // empty: none.
+    std::string_view correctedIndicator = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

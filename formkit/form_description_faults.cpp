@@ -82,6 +82,8 @@ void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
 }
 
 void CheckSecondAddress(const FormDescription& form, ColumnFaults& faults) {
+    // The frame's own corrected flag is a Boolean column of the returns.
+    faults.Expect(faults.Returns(), "corrected indicator", form.correctedIndicator, datamodel::ColumnType::Boolean);
     if (form.secondAddress == nullptr) return;
     const AddressBlock& block = *form.secondAddress;
     for (const std::string_view column :

@@ -99,6 +99,7 @@ const formkit::FormDescription k1095BDescription{
     .printAndMail = {.plainTelephone = true, .returnLineBeforeDetails = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true},
+    .correctedIndicator = "Corrected",
 };
 
 } // namespace forms::aca

@@ -132,6 +132,7 @@ const formkit::FormDescription k1095CDescription{
     .printAndMail = {.plainTelephone = true},
     .filing = kAcaFiling,
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},
+    .correctedIndicator = "Corrected",
 };
 
 } // namespace forms::aca

@@ -151,7 +151,9 @@ TfmSponsors::~TfmSponsors() {
 }
 
 void TfmSponsors::Reload() {
-    model_->Refresh();
+    // A sponsor being added or edited stays as it is until it is posted.
+    const zod::TZODTable& sponsors = module_.Sponsors();
+    if (!sponsors.Active() || sponsors.State() == platform::dsBrowse) model_->Refresh();
     UpdateState();
 }
 

@@ -14,7 +14,9 @@
 #include "formkit/detail_grid.h"
 #include "platform/dataset/field.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/platform/files/temp_dir.h"
 #include "tests/support/other_user_table.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,8 +297,11 @@ TEST_F(AcaWindowTest, ACorrectedEmployeeAsksItsUniqueRecordIdAtEveryPost) {
     Click("sbNewRecipient");
     TypeJane(form);
     Type(form, "JTDC", "1A");
-    // Marked corrected (the frame's indicator).
-    form.GetDataSet().FieldByName("Corrected").SetAsBoolean(true);
+    auto* corrected = form.findChild<QAbstractButton*>(QStringLiteral("chCorrected"));
+    ASSERT_NE(corrected, nullptr);
+    EXPECT_EQ(corrected->text(), QStringLiteral("&CORRECTED"));
+    QTest::mouseClick(corrected, Qt::LeftButton);
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Corrected").AsBoolean());
     dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "", std::string("1095c-a b1"));
     Click("sbOK");
     ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
@@ -535,6 +542,116 @@ TEST_F(AcaWindowTest, AResponsibleIndividualsCoveredIndividualTakesHerMonths) {
     TypeCell(grid, "DOB", "03/04/2010");
     grid.PostPending();
     EXPECT_EQ(Rows("T5BD"), 1);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, SponsorManagementImportsExportsAndReadsItsOwnExportBack) {
+    platform::testing::TempDir files;
+    const std::string folder = files.Path().string();
+    const std::string good = files.File("SPONSORS.txt");
+    std::ofstream(good, std::ios::binary)
+        << "S1,12-3456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,,916-555-0100\r\n"
+        << "s2,987654321,BETA LLC,,2 ELM ST,,FRESNO,ca,93650,,,,,,\r\n";
+    const std::string refused = files.File("REFUSED.txt");
+    std::ofstream(refused, std::ios::binary) << "S-1,123456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,,\r\n";
+    const std::string shortLines = files.File("SHORT.txt");
+    std::ofstream(shortLines, std::ios::binary) << "S1,123456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,\r\n";
+    constexpr std::string_view kFilter =
+        "Text files (*.TXT)|*.TXT|Comma separated files (*.CSV)|*.CSV|All files (*.*)|*.*";
+    constexpr std::string_view kErase = "Do you want to erase existing sponsors prior to importing?";
+
+    Start();
+    OpenStateLists();
+    datamodel::CreateSponsorTable(datamodel::kCurrentYearDatabaseName);
+    program_.ExportFolder = folder;
+    program_.PrefImportFolder = folder;
+    TTaxChild* opened = Open(kAcaForm1095B);
+    ASSERT_NE(opened, nullptr);
+    zod::TZODTable& sponsors = dm_->Sponsors();
+    bool answered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        answered = true;
+        // Whatever fails below, the window goes.
+        struct Closing {
+            QWidget* window;
+            ~Closing() { window->hide(); }
+        } closing{modal};
+        ASSERT_EQ(modal->objectName(), QStringLiteral("fmSponsors"));
+        const auto click = [modal](const char* name) {
+            auto* button = modal->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->isEnabled()) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        const auto ids = [&sponsors] {
+            std::vector<std::string> values;
+            for (sponsors.First(); !sponsors.Eof(); sponsors.Next()) values.push_back(sponsors.FieldByName("Id").AsString());
+            return values;
+        };
+        // A refused ID: nothing changes, not even with the erase asked for.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, refused);
+        ExpectError("Sponsor ID \"S-1\" on record 1 contains unacceptable characters.");
+        click("btImport");
+        // A first line of 14 fields is no sponsor file.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, shortLines);
+        dialogs_.ExpectMessageBox("File specification\r\r" + shortLines + "\r\ris not a valid \"Sponsor\" import file!",
+                                  "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        click("btImport");
+        EXPECT_TRUE(ids().empty());
+        // The good file.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, good);
+        ExpectConfirm("\"SPONSORS.txt\" contains 2 record(s).\r\n\r\nOkay to import?");
+        click("btImport");
+        EXPECT_EQ(ids(), (std::vector<std::string>{"S1", "S2"}));
+        EXPECT_EQ(modal->findChild<QLabel*>(QStringLiteral("TotalSponsors"))->text(), QStringLiteral("Sponsors = 2"));
+        shell::testing::ExpectWindowLooksRight(*modal, "aca_sponsor_management");
+        // The export, then the export read back after the erase.
+        const std::string exported = files.File("SPONSORS.csv");
+        ExpectConfirm("Sponsors will be exported to \r\n\r\n" + exported + "\r\n\r\nOkay to proceed?");
+        dialogs_.ExpectMessageBox("File: SPONSORS.csv\r\n\r\nPath: " + folder, "Export successful", DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        click("btExport");
+        std::ostringstream bytes;
+        bytes << std::ifstream(exported, std::ios::binary).rdbuf();
+        EXPECT_EQ(bytes.str().substr(bytes.str().find("\r\n") + 2),
+                  "S1,\"\"\"123456789\"\"\",\"ACME INC\",,\"1 MAIN ST\",,SACRAMENTO,CA,\"\"\"95814\"\"\",\"\"\"\"\"\",,,,,"
+                  "916-555-0100\r\n"
+                  "S2,\"\"\"987654321\"\"\",\"BETA LLC\",,\"2 ELM ST\",,FRESNO,CA,\"\"\"93650\"\"\",\"\"\"\"\"\",,,,,"
+                  "999-999-9999\r\n");
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, exported);
+        ExpectConfirm("\"SPONSORS.csv\" contains 3 record(s).\r\n\r\nOkay to import?");
+        click("btImport");
+        EXPECT_EQ(ids(), (std::vector<std::string>{"S1", "S2"}));
+        // A known ID is logged and skipped.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, good);
+        ExpectConfirm("\"SPONSORS.txt\" contains 2 record(s).\r\n\r\nOkay to import?");
+        dialogs_.ExpectMessageBox("Sponsor ID \"S1\" is already on file\r\nSponsor ID \"S2\" is already on file\r\n",
+                                  "SPONSORS.txt: Warning Log", DialogButtons::Ok, DialogIcon::Information,
+                                  DialogResult::Ok);
+        click("btImport");
+        // Closing while a sponsor is being added is refused.
+        click("nbInsert");
+        dialogs_.ExpectMessageBox("Save or Cancel changes before closing.", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
+        modal->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(modal->isVisible());
+        click("nbCancel");
+        click("btClose");
+    });
+    Choose("muMainFileSponsorManagement");
+    EXPECT_TRUE(answered);
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
