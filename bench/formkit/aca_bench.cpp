@@ -15,9 +15,8 @@
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/detail_rows.h"
-#include "formkit/form_hooks.h"
 #include "forms/aca/aca_codes.h"
-#include "forms/aca/aca_hooks.h"
+#include "forms/aca/offer_grid_columns.h"
 #include "platform/dataset/field.h"
 
 #include <benchmark/benchmark.h>
@@ -113,9 +112,9 @@ void BM_AcaLoadOfferAndCoverageBesideBareScan(benchmark::State& state) {
     qy_bench::TimeBesidePeer(
         state, kAcaEmployees,
         [&] {
-            const formkit::DataSetRecordView view(employees);
+            const forms::aca::OfferGridColumns grid(employees);
             for (employees.First(); !employees.Eof(); employees.Next()) {
-                const forms::aca::OfferAndCoverageRows rows = forms::aca::LoadOfferAndCoverage(view);
+                const forms::aca::OfferAndCoverageRows rows = grid.Load();
                 benchmark::DoNotOptimize(rows.data());
             }
         },

@@ -6,7 +6,9 @@
 #include "forms/aca/aca_codes.h"
 #include "platform/text/trim.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace forms::aca {
 namespace {
@@ -28,9 +30,10 @@ std::string GridDollarText(int64_t amount) {
 
 std::string GridZeroCostText(std::string_view code) { return IsIn(kContributionCodes, code) ? "0.00" : std::string(); }
 
-// The cost text of one row after the distribution rules.
+// The cost text of one row after the distribution rules; `rowCost` is
+// the row's own text, handed over.
 std::string GridMonthlyEmployeeCost(std::size_t row, bool anyMonthlyCost, std::string_view annualCode,
-                                std::string_view annualCost, std::string_view rowCode, std::string_view rowCost) {
+                                    std::string_view annualCost, std::string_view rowCode, std::string rowCost) {
     if (row == 0) {
         if (!annualCode.empty() && annualCost.empty() && !anyMonthlyCost) return {};
         if (annualCost.empty() && !anyMonthlyCost) return GridZeroCostText(annualCode);
@@ -38,7 +41,7 @@ std::string GridMonthlyEmployeeCost(std::size_t row, bool anyMonthlyCost, std::s
     }
     if (!anyMonthlyCost && !annualCost.empty()) return {};
     const std::string_view code = annualCode.empty() ? rowCode : annualCode;
-    std::string result(anyMonthlyCost ? rowCost : annualCost);
+    std::string result = anyMonthlyCost ? std::move(rowCost) : std::string(annualCost);
     return result.empty() ? GridZeroCostText(code) : result;
 }
 
@@ -115,25 +118,37 @@ std::optional<GridFailure> FirstGridFailure(const OfferGrid& grid, std::string_v
 
 std::string EmployeeCostText(int64_t cost) {
     if (cost == 0) return {};
-    const int64_t cents = (std::llabs(cost) + 50) / 100;
-    const int64_t fraction = cents % 100;
-    std::string text = std::to_string(cents / 100) + "." + (fraction < 10 ? "0" : "") + std::to_string(fraction);
-    return cost < 0 ? "(" + text + ")" : text;
+    const long long cents = static_cast<long long>((std::llabs(cost) + 50) / 100);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, cost < 0 ? "(%lld.%02lld)" : "%lld.%02lld", cents / 100,
+                                     cents % 100);
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
-OfferAndCoverageRows LoadOfferAndCoverage(const OfferGrid& grid, std::string_view employeeName) {
+OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict) {
     OfferAndCoverageRows rows;
     for (std::size_t row = 0; row < grid.size(); ++row)
-        rows[row] = {grid[row].Code, EmployeeCostText(grid[row].Cost), grid[row].SafeHarbor, grid[row].Zip};
+        rows[row] = {std::move(grid[row].Code), EmployeeCostText(grid[row].Cost), std::move(grid[row].SafeHarbor),
+                     std::move(grid[row].Zip)};
     const std::string annualCode = rows[0].OfferCode;
     const std::string annualCost = rows[0].EmployeeCost;
     bool anyMonthlyCost = false;
     for (std::size_t row = 1; row < rows.size(); ++row) anyMonthlyCost = anyMonthlyCost || !rows[row].EmployeeCost.empty();
     for (std::size_t row = 0; row < rows.size(); ++row)
-        rows[row].EmployeeCost = GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost, rows[row].OfferCode,
-                                                     rows[row].EmployeeCost);
-    if (anyMonthlyCost && !annualCost.empty())
-        throw EOfferConflict(std::string(employeeName) + "\r\n\r\nEmployee Cost:" + std::string(kConflict));
+        rows[row].EmployeeCost = GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost,
+                                                         rows[row].OfferCode, std::move(rows[row].EmployeeCost));
+    conflict = anyMonthlyCost && !annualCost.empty();
+    return rows;
+}
+
+std::string OfferConflictText(std::string_view employeeName) {
+    return std::string(employeeName) + "\r\n\r\nEmployee Cost:" + std::string(kConflict);
+}
+
+OfferAndCoverageRows LoadOfferAndCoverage(const OfferGrid& grid, std::string_view employeeName) {
+    bool conflict = false;
+    OfferAndCoverageRows rows = DistributeOfferAndCoverage(grid, conflict);
+    if (conflict) throw EOfferConflict(OfferConflictText(employeeName));
     return rows;
 }
 

@@ -92,5 +92,10 @@ std::string EmployeeCostText(int64_t cost);
 // there is one). Raises EOfferConflict when both a 12-month and a monthly
 // cost are given.
 OfferAndCoverageRows LoadOfferAndCoverage(const OfferGrid& grid, std::string_view employeeName);
+// The same rows without the check: `conflict` tells whether both a
+// 12-month and a monthly cost are given.
+OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict);
+// The message of that conflict for the employee named `employeeName`.
+std::string OfferConflictText(std::string_view employeeName);
 
 } // namespace forms::aca
