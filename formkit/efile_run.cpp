@@ -101,7 +101,9 @@ FireFileChoices EfileRunChoices(const TfmSelectDrive& options) {
         .EfileState = options.EfileState(),
         .Folder = options.GetDestinationFolder(),
         .FileType = options.IsCorrectedGFile() ? 1 : options.IsCorrectedCFile() ? 2 : 0,
-        .IsExcluded = [&options](std::string_view state, bool foreign) { return options.IsExcluded(state, foreign); },
+        .IsExcluded = [exclusions = options.Exclusions()](std::string_view state, bool foreign) {
+            return exclusions.IsExcluded(state, foreign);
+        },
     };
 }
 

@@ -19,4 +19,12 @@ std::string FilerStateNumber(platform::TDataSet& stateIds, std::string_view clie
     return value.IsNull() ? std::string() : platform::VarToText(value);
 }
 
+bool FilerStateTaxable(platform::TDataSet& stateIds, std::string_view clientId, std::string_view state) {
+    const std::string code = platform::AnsiUpperCase(platform::TrimStr(state));
+    if (code.empty() || !stateIds.Active()) return false;
+    const std::array key{platform::Variant::FromString(std::string(clientId)), platform::Variant::FromString(code)};
+    const platform::Variant value = stateIds.Lookup("ClientID;State", key, "StateIndicator");
+    return !value.IsNull() && platform::VarToBool(value);
+}
+
 } // namespace formkit

@@ -21,4 +21,8 @@ namespace formkit {
 // the table's errors through (a table without those columns raises).
 std::string FilerStateNumber(platform::TDataSet& stateIds, std::string_view clientId, std::string_view state);
 
+// Whether that row is marked taxable (its StateIndicator); false when the
+// state is blank, the table is not open or it has no such row.
+bool FilerStateTaxable(platform::TDataSet& stateIds, std::string_view clientId, std::string_view state);
+
 } // namespace formkit

@@ -48,6 +48,7 @@ bool FireSlotTakes(const efile::FireWriterSlot& slot, const FireField& field) no
 
 const FireField* FireFieldWithoutPlace(std::span<const FireField> fields, const efile::FireFormWriterMade& made) {
     for (const FireField& field : fields) {
+        if (field.importOnly) continue;
         const efile::FireWriterSlot* slot = made.SlotAt(field.at, field.when == FireWhen::Foreign);
         if (slot == nullptr || !FireSlotTakes(*slot, field)) return &field;
     }
@@ -59,6 +60,9 @@ FireFieldBinding::FireFieldBinding(std::span<const FireField> fields, std::strin
     if (const FireField* lost = FireFieldWithoutPlace(fields, made))
         throw std::logic_error(platform::Format(kFireFieldWithoutPlace, returnTypeCode, static_cast<int>(lost->at)));
     for (const FireField& field : fields) {
+        // Read back by the import only: the writer writes the place as part
+        // of the field before.
+        if (field.importOnly) continue;
         Bound bound{&field, {}, made.SlotAt(field.at, field.when == FireWhen::Foreign)};
         for (std::size_t i = 0; i < field.columns.size(); ++i)
             if (!field.columns[i].empty()) bound.columns[i] = returns.FindField(field.columns[i]);

@@ -105,6 +105,9 @@ enum class Computation : uint8_t {
     // ---- Computed by the form's hooks (FormHooks::ComputedText), for the
     // texts derived from other tables (a 1095-B's plan sponsor).
     Hook,
+    // The amounts of from[0] and from[1] added whole, as "1,234.50" (a
+    // box that shows two stored parts as one).
+    AmountSum,
 };
 
 struct Box {
@@ -164,6 +167,10 @@ struct Box {
     // The box is shown only while this Boolean column of the client row is
     // set; empty: always.
     std::string_view shownWhenClient = {};
+
+    // ---- Dated returns: what the caption's first line gains while the
+    // box's editor has the focus (" (F1 for Codes)").
+    std::string_view focusCaption = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -189,6 +196,12 @@ struct StateLineColumns {
     std::string_view locality = {};
     std::string_view localTax = {};
     std::string_view localIncome = {};
+    // The locality's type, chosen from `StateLines::localityTypes`.
+    std::string_view localityType = {};
+    // A calculated Boolean of the window's data set: the client's state-id
+    // row for the line's state is marked taxable (its StateIndicator);
+    // false while there is none.
+    std::string_view taxable = {};
 };
 
 // The state lines at the bottom of a form: per line a state combo over
@@ -218,10 +231,30 @@ struct StateLines {
     uint16_t localTaxX = 0, localTaxWidth = 0;
     uint16_t localIncomeX = 0, localIncomeWidth = 0;
     uint16_t localityX = 0, localityWidth = 0;
+    // The locality type's caption, place and list ("C|D|E|F"), and the
+    // type a new return's lines start with.
+    std::string_view localityTypeBox = {};
+    uint16_t localityTypeX = 0, localityTypeWidth = 0;
+    std::string_view localityTypes = {};
+    std::string_view startLocalityType = {};
+    // A pseudo state of the state list whose payer state ID number is shown
+    // behind a prefix (the plan number of a state's private plan, "99"
+    // shown as "FLI PP# " + the number); empty: none.
+    std::string_view pseudoState = {};
+    std::string_view pseudoStatePrefix = {};
+    // A new return's first line starts with the client's own state when the
+    // client's state-id row for it is taxable (see `taxable`).
+    bool startWithTaxableClientState = false;
 };
 
 // The size of the payer's state ID number field of a state line.
 inline constexpr int kPayerStateIdSize = 15;
+
+// A code of a client column and the caption it shows.
+struct CodeCaption {
+    std::string_view code;
+    std::string_view caption;
+};
 
 // What the window shows around the boxes.
 struct FormFrame {
@@ -239,23 +272,36 @@ struct FormFrame {
     std::span<const Row> rows = {};
     // The state lines; nullptr: none.
     const StateLines* stateLines = nullptr;
+    // The form box reads the tax year and the form's name on one line
+    // ("2024 - Form W-2") in place of the year beside the name.
+    bool yearBeforeFormName = false;
+    // The payer's TIN is followed by a caption chosen by a client column
+    // (the kind of payer): the column, and the caption of each code; a code
+    // the list lacks shows none.
+    std::string_view payerKindColumn = {};
+    std::span<const CodeCaption> payerKindCaptions = {};
 };
 
 // A text the post requires (`caption` names it in the message); with
-// `domesticOnly`, only for a return whose address is not foreign.
+// `domesticOnly`, only for a return whose address is not foreign; with
+// `unlessClientFlag`, not while that Boolean column of the client row is
+// set (a third-party sick pay payer posts returns without names).
 struct RequiredText {
     std::string_view field;
     std::string_view caption;
     bool domesticOnly = false;
+    std::string_view unlessClientFlag = {};
 };
 
 // The value a column of a new return starts with, beyond what every return
 // starts with (its client, indicators, TIN type, GUID, TIN-matching id and
 // B-notice dates, which the window sets): a closed set, not a script.
-enum class StartValue : uint8_t { Zero, False, True, DateZero };
+// ClientFlag copies the client row's Boolean column `from`.
+enum class StartValue : uint8_t { Zero, False, True, DateZero, ClientFlag };
 struct FieldDefault {
     std::string_view field;
     StartValue value = StartValue::Zero;
+    std::string_view from = {};
 };
 
 // ---- Room for what the output and import code adds to a form. Each is a
@@ -290,6 +336,11 @@ struct FireAmount {
     std::string_view field;
     int16_t fromYear = 0;
     int16_t toYear = 0;
+    // ---- Dated returns: the RIRIDE import reads the amount only from a
+    // payee record whose own payment year (2-5) is the program's tax year or
+    // the year before; an older record's amount is left as the new return
+    // has it.
+    bool recentYearsOnly = false;
 };
 // What a form's own field of the payee record (positions 544-748) holds.
 enum class FireFieldKind : uint8_t {
@@ -325,6 +376,12 @@ struct FireField {
     std::span<const FireChoice> choices = {};
     FireWhen when = FireWhen::Always;
     bool withAmounts = false;
+    // ---- Dated returns: a text the import keeps as read, trailing blanks
+    // and all; and a place the import reads although the writer writes it
+    // as part of the field before (one long description the import splits
+    // into two columns), so that the writer is handed no field there.
+    bool untrimmed = false;
+    bool importOnly = false;
 };
 // The characters of the common indicators: "1" or "2" when the one column
 // is set.
@@ -385,6 +442,14 @@ struct LocateGrid {
     bool cfsp = false;
 };
 
+// An item of the Order By menu: its caption, object name and the index of
+// the return table it sets.
+struct OrderByItem {
+    std::string_view caption;
+    std::string_view name;
+    std::string_view index;
+};
+
 // What a form's register listing (register_report.h) changes of the
 // information returns' listing. Captions carry the blanks they are
 // centred in (the column header is underlined across them).
@@ -406,6 +471,10 @@ struct RegisterListingTexts {
 struct RollForwardColumns {
     std::span<const std::string_view> own = {};
     std::span<const std::string_view> amounts = {};
+    // ---- Dated returns: the date columns a new return starts at January 1
+    // of the program's tax year, before the carried fields (the amounts, when
+    // carried, bring the prior-year date over it).
+    std::span<const std::string_view> startOfYear = {};
 };
 
 // A second name and address block of the form: its columns. With the
@@ -551,6 +620,11 @@ struct FormDescription {
     // ---- Rules and further blocks.
     // The rules the post and Verify run (form_rules.h), in their order.
     std::span<const FormRule> rules = k1099Rules;
+    // The column the city box edits while the return's address is foreign:
+    // the foreign address line; a form whose foreign address keeps its city
+    // (and has boxes of its own for the province, postal code and country)
+    // names "City".
+    std::string_view foreignCityField = "Street3";
     // A second name and address block (an insured's, a lender's); nullptr:
     // none.
     const AddressBlock* secondAddress = nullptr;
@@ -572,6 +646,9 @@ struct FormDescription {
     // window opens as it would.
     std::optional<shell::ClientPage> customizePage = {};
     LocateGrid locateGrid = {};
+    // The Order By items of a form whose table has indexes of its own;
+    // empty: the shared items and the record noun's name item.
+    std::span<const OrderByItem> orderBy = {};
     RegisterListingTexts registerListing = {};
     RollForwardColumns rollForward = {};
     // How the computer-drawn copies lie on a sheet (form_sheet_layout.h);
@@ -586,6 +663,11 @@ struct FormDescription {
     // The PCL print dialog's copies (laser_copy_layouts.h); nullptr: the
     // form has no PCL path.
     const LaserFormCopies* laserCopies = nullptr;
+
+    // The taxpayer master the window's posts copy the person to and the
+    // taxpayer lookup fills from: the employee master (keyed by SSN) in
+    // place of the recipient master.
+    bool employeeMaster = false;
 
     // ---- Detail rows (form_detail.h): the rows of a second table that
     // belong to each return; nullptr: the form's returns have none.

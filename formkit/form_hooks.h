@@ -11,6 +11,7 @@
 //                      (tax_child_entry.cpp): the post, the imports and
 //                      printing's stamps-only pass
 //   FieldChanged       a column of the return edited (tax_child.cpp)
+//   FieldBalloon       right after FieldChanged (tax_child.cpp)
 //   RecordShown        the window moved to another return (tax_child.cpp)
 //   VerifyExtra        after the Verify lines of a return (form_verify.cpp)
 //   TokenValue         a print token the form's list lacks
@@ -20,6 +21,7 @@
 //   FileCommandOffered each time the File menu's state is worked out
 //                      (tax_child_menus.cpp)
 //   MenuItems          when the window's menus are built (tax_child_menus.cpp)
+//   TotalsShown        Totals shows its sums on a record (tax_child_totals.cpp)
 //   RollForwardRecord  each return a roll forward adds (roll_forward_run.cpp)
 //   ReportHeader       when a listing's page header is made (the register
 //                      listings, the control report and the state income
@@ -30,7 +32,18 @@
 //                      (tax_child_entry.cpp): the user's post only
 //   ComputedText       a Computed box of Computation::Hook, at every record
 //                      fetch (tax_child_entry.cpp)
-// and DetailHooks, the detail rows' own (detail_grid.cpp).
+//   Created            the form window made, its table open (tax_child.cpp)
+//   WindowStateChanged the window's data source changed state (tax_child.cpp)
+//   NewRecord          a return inserted in the window got its start values
+//                      (tax_child_entry.cpp)
+//   Posted             the window posted a return the user entered
+//                      (tax_child_entry.cpp)
+//   SaveStartsNext     Save of a new return with PrefAutoInsert set
+//                      (tax_child_record_commands.cpp)
+//
+// The window hooks (the last five) are the only ones handed the window: a
+// form's own controls and the state they keep between returns live there.
+// DetailHooks are the detail rows' own (detail_grid.cpp).
 //
 // User-interface thread only, as their callers.
 #pragma once
@@ -39,6 +52,7 @@
 #include "formkit/return_entry_checks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +72,7 @@ class TMagBase;
 
 namespace formkit {
 
+class TTaxChild;
 struct FormDescription;
 struct TaxChildServices;
 
@@ -90,6 +105,18 @@ struct FormCommandContext {
     platform::TDataSet& returns;
     const FormDescription& form;
     const TaxChildServices& services;
+    // The window's Importing flag: a command that adds or rewrites returns
+    // sets it for its run, which suspends the entry checks and the
+    // new-return prompts; nullptr: no window.
+    bool* importing = nullptr;
+    // The window's caption ("W-2 - C001").
+    std::string caption = {};
+    // Keeps the TIN-change warning quiet for the edit that begins next (a
+    // command that puts the return into edit itself).
+    std::function<void()> quietEdit = {};
+    // Sets or clears the window's updating state, under which a bulk
+    // update's posts skip the entry checks and the after-post steps.
+    std::function<void(bool on)> updating = {};
 };
 
 // A menu item the form adds to the window's File menu (above Exit) or to
@@ -101,6 +128,17 @@ struct FormMenuItem {
     // The item's object name ("muMainTools...").
     std::string_view name = {};
     void (*run)(const FormCommandContext& context) = nullptr;
+    // The item's key as a key sequence's text ("F6"); empty: none.
+    std::string_view shortcut = {};
+    // Whether the item is enabled each time its menu's state is worked out;
+    // nullptr: always.
+    bool (*enabled)(const FormCommandContext& context) = nullptr;
+};
+
+// A tray balloon's title and text.
+struct FormBalloon {
+    std::string title;
+    std::string text;
 };
 
 class FormHooks {
@@ -116,6 +154,13 @@ public:
     // The user changed `field` of `record`, which is being edited.
     virtual void FieldChanged(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                               std::string_view /*field*/) const {}
+    // After FieldChanged: the tray balloon the window shows for the change
+    // of `field`; std::nullopt: none, one with empty texts hides the balloon
+    // shown.
+    virtual std::optional<FormBalloon> FieldBalloon(const RecordView& /*record*/, const FormDescription& /*form*/,
+                                                    std::string_view /*field*/) const {
+        return std::nullopt;
+    }
     // The window shows `record`, another return than before.
     virtual void RecordShown(const RecordView& /*record*/, const FormDescription& /*form*/) const {}
     // Verify's own lines of `record` (a return that is not void), after the
@@ -140,6 +185,12 @@ public:
     virtual void ReportHeader(const FormDescription& /*form*/, std::vector<std::string>& /*lines*/) const {}
     // The form's own File and Tools items.
     virtual std::span<const FormMenuItem> MenuItems() const { return {}; }
+    // Totals put its sums on `record` (inserted, never posted); `returns` is
+    // a cursor of its own on the return table's first row: the form writes
+    // the totals its summed amounts cannot hold (text boxes read as
+    // numbers, columns the new return filled in).
+    virtual void TotalsShown(platform::TDataSet& /*returns*/, platform::TDataSet& /*record*/,
+                             const FormDescription& /*form*/) const {}
     // A roll forward copied `prior` (the prior year's return) into
     // `record`, not yet posted: the form's own carrying step.
     virtual void RollForwardRecord(const RecordView& /*prior*/, platform::TDataSet& /*record*/,
@@ -148,6 +199,23 @@ public:
     // `fields` (the line's fields, in the layout's column order).
     virtual void ImportLine(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
                             std::span<const std::string> /*fields*/) const {}
+
+    // ---- The window hooks.
+    // `window` was made and its table opened: the form adds its own
+    // controls (children of the window, which keep the form's state).
+    virtual void Created(TTaxChild& /*window*/) const {}
+    // The data source of `window` changed state (browse, edit, insert) or
+    // the table was opened again.
+    virtual void WindowStateChanged(TTaxChild& /*window*/) const {}
+    // `record`, inserted in `window`, holds the shared and described start
+    // values: the form's own (not while Totals sums the returns).
+    virtual void NewRecord(TTaxChild& /*window*/, platform::TDataSet& /*record*/) const {}
+    // `window` posted `record`, a return the user entered or edited (not an
+    // import's, printing's or indicator update's post).
+    virtual void Posted(TTaxChild& /*window*/, const RecordView& /*record*/) const {}
+    // Whether saving the new return of `window` starts a further one when
+    // the user's PrefAutoInsert asks for it.
+    virtual bool SaveStartsNext(const TTaxChild& /*window*/) const { return true; }
 
     // ---- Checks the post runs after the entry checks, and texts the form
     // computes.

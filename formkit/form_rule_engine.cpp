@@ -74,6 +74,9 @@ bool RuleFails(const FormRule& rule, const RuleRecord& record, bool correctionCl
         return !(rule.domesticOnly && record.Flag("Foreign")) && !record.HasDate(rule.columns[0]);
     case RuleKind::DetailNotAboveTotal:
         return record.Amount(rule.columns[0]) > record.Amount(rule.columns[1]);
+    case RuleKind::RequiredAnyText:
+        return std::all_of(rule.among.begin(), rule.among.end(),
+                           [&record](std::string_view column) { return RuleBlank(record.Text(column)); });
     default:
         return false;
     }
@@ -101,10 +104,13 @@ EntryCheckFailure RuleTaxpayerIdFailure(EntryCheck check, const FormRule& rule, 
     return failure;
 }
 
-std::optional<EntryCheckFailure> RuleRequiredTexts(const FormDescription& form, const RuleRecord& record) {
+std::optional<EntryCheckFailure> RuleRequiredTexts(const FormDescription& form, const RuleRecord& record,
+                                                   const EntryCheckContext& context) {
     const bool foreign = record.Flag("Foreign");
     for (const RequiredText& required : form.required) {
         if (required.domesticOnly && foreign) continue;
+        if (!required.unlessClientFlag.empty() && context.ClientFlag && context.ClientFlag(required.unlessClientFlag))
+            continue;
         if (!platform::TrimStr(record.Text(required.field)).empty()) continue;
         EntryCheckFailure failure;
         failure.Check = EntryCheck::RequiredText;
@@ -140,7 +146,7 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     }
     case RuleKind::RequiredTexts:
         if (context.CorrectionClient) return std::nullopt;
-        return RuleRequiredTexts(form, record);
+        return RuleRequiredTexts(form, record, context);
     case RuleKind::RequiredText:
         if (context.CorrectionClient || !RuleFails(rule, record, false, form.roles)) return std::nullopt;
         return RuleFailure(EntryCheck::RequiredText, rule, rule.columns[0]);
@@ -150,6 +156,10 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     case RuleKind::DetailNotAboveTotal:
         if (!RuleFails(rule, record, false, form.roles)) return std::nullopt;
         return RuleFailure(EntryCheck::DetailAboveTotal, rule, rule.columns[0]);
+    case RuleKind::RequiredAnyText:
+        if (context.CorrectionClient || rule.among.empty() || !RuleFails(rule, record, false, form.roles))
+            return std::nullopt;
+        return RuleFailure(EntryCheck::RequiredText, rule, rule.among.front());
     case RuleKind::CfspCode:
     case RuleKind::NegativeAmounts:
         return std::nullopt;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -56,6 +57,9 @@ enum class RuleKind : uint8_t {
     // The amount of `columns[0]` (a detail box) above that of `columns[1]`
     // (its total); equal amounts pass, negative ones compare as they are.
     DetailNotAboveTotal,
+    // Every column of `among` blank (the lines of a description); at the
+    // post not for a correction client.
+    RequiredAnyText,
 };
 
 // Where a rule runs: at the post, in Verify, or both.
@@ -75,6 +79,8 @@ struct FormRule {
     std::string_view verifyText = {};
     // Only for a return whose address is not foreign.
     bool domesticOnly = false;
+    // RequiredAnyText: the columns of which one must hold a text.
+    std::span<const std::string_view> among = {};
 };
 
 // Our own text for a TIN of fewer than nine digits.

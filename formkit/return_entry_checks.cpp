@@ -2,6 +2,7 @@
 // (see return_entry_checks.h).
 #include "formkit/return_entry_checks.h"
 
+#include "formkit/form_amounts.h"
 #include "formkit/form_rule_engine.h"
 
 #include "datamodel/string_resources.h"
@@ -11,6 +12,9 @@
 #include "platform/text/trim.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
 
 namespace formkit {
 namespace {
@@ -77,6 +81,19 @@ std::string ComputedText(const Box& box, const EntryRecordView& record, bool tru
         const std::string second = EntryChecksTrimmed(EntryChecksText(record, box.from[1]));
         if (!joined.empty() && !second.empty()) joined += ' ';
         return joined + second;
+    }
+    case Computation::AmountSum: {
+        const auto amount = [&record](std::string_view field) -> int64_t {
+            if (field.empty()) return 0;
+            if (record.Amount) return record.Amount(field);
+            try {
+                return static_cast<int64_t>(std::llround(std::stod(EntryChecksText(record, field)) * 10000.0));
+            } catch (const std::exception&) {
+                return 0;
+            }
+        };
+        return FormatAmountPicture("#,##0.00;-#,##0.00",
+                                   platform::Currency::FromScaled(amount(box.from[0]) + amount(box.from[1])));
     }
     case Computation::Hook:
         // The window asks the form's hooks (FormHooks::ComputedText).

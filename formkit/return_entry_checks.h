@@ -43,6 +43,8 @@ struct EntryCheckContext {
     std::string_view TinTypeText = {};
     // The client's CorrectedReturns.
     bool CorrectionClient = false;
+    // A Boolean column of the client row; none: every column reads false.
+    std::function<bool(std::string_view column)> ClientFlag = {};
     // The record is being inserted (not edited).
     bool Inserting = false;
     // The busy flags of the window and the open search dialog.

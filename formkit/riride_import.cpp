@@ -56,17 +56,21 @@ char At(std::string_view record, int position) {
                : ' ';
 }
 
-// The date "YYYYMMDD" at `from`; 0 for blanks or no date.
+// The date "YYYYMMDD" at `from`; 0 for blanks (the writer leaves a return
+// without a date blank there). Anything else that is no date raises
+// platform::EConvertError, which rolls the import back.
 platform::TDateTime DateAt(std::string_view record, int from) {
     const std::string text = Field(record, from, from + kDateWidth - 1);
+    if (datamodel::TrimStr(text).empty()) return 0;
     int year = 0, month = 0, day = 0;
     const char* begin = text.data();
+    platform::TDateTime date = 0;
     if (std::from_chars(begin, begin + 4, year).ptr != begin + 4 ||
         std::from_chars(begin + 4, begin + 6, month).ptr != begin + 6 ||
-        std::from_chars(begin + 6, begin + 8, day).ptr != begin + 8)
-        return 0;
-    platform::TDateTime date = 0;
-    return platform::TryEncodeDate(year, month, day, date) ? date : 0;
+        std::from_chars(begin + 6, begin + 8, day).ptr != begin + 8 ||
+        !platform::TryEncodeDate(year, month, day, date))
+        throw platform::EConvertError(platform::Format(kRirideBadDate, text));
+    return date;
 }
 
 // The zero-filled number at `from`, `width` long; 0 when it is none.
@@ -85,7 +89,7 @@ void ReadField(std::string_view record, const FireField& field, RiridePayee& pay
     const int to = field.at + field.width - 1;
     switch (field.kind) {
     case FireFieldKind::Text:
-        payee.Texts.push_back({field.columns[0], Trimmed(record, from, to)});
+        payee.Texts.push_back({field.columns[0], field.untrimmed ? Field(record, from, to) : Trimmed(record, from, to)});
         break;
     case FireFieldKind::Date:
         payee.Dates.push_back({field.columns[0], DateAt(record, from)});
@@ -263,9 +267,12 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         riride_import::ReadField(record, field, payee);
     }
     if (includeAmounts) {
+        // An amount of the recent years only from a record of those years.
+        const std::string paymentYear = riride_import::Field(record, 2, 5);
+        const bool recentYear = paymentYear == quillory::kTaxYear || paymentYear == quillory::kPriorTaxYear;
         for (const FireAmount& amount : form.fireAmounts) {
             const std::size_t slot = FireAmountSlot(amount.code);
-            if (slot == 0) continue;
+            if (slot == 0 || (amount.recentYearsOnly && !recentYear)) continue;
             const int at = riride_import::kFirstAmountAt + riride_import::kAmountWidth * static_cast<int>(slot - 1);
             payee.Amounts.push_back({amount.field, datamodel::CopyAmount(record, at, riride_import::kAmountWidth)});
         }
@@ -337,7 +344,9 @@ void Run(TTaxChild& window) {
                                                         if (!progress.Step(++imported, payees))
                                                             throw platform::EAbort();
                                                     }});
-    run.Commit();
+    // The commit writes the whole file's returns at once: it runs aside,
+    // the window answering meanwhile, and cannot be cancelled half way.
+    progress.RunAside([&run] { run.Commit(); });
 }
 
 } // namespace

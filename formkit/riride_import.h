@@ -52,6 +52,8 @@ inline constexpr std::string_view kRirideOpenTitle = "Locate the IRS Transmittal
 inline constexpr int32_t kRirideOpenFilterIndex = 1;
 inline constexpr std::string_view kRirideNoReturns =
     "File specification\r\r%s\r\rdoes not contain any %s returns for this filer";
+// A payee record's date that is neither blank nor "YYYYMMDD".
+inline constexpr std::string_view kRirideBadDate = "'%s' is not a valid date";
 inline constexpr std::string_view kRirideReadingTitle = "Reading...Do NOT Interrupt";
 inline constexpr std::string_view kRirideImportingTitle = "Importing...";
 inline constexpr int32_t kRirideReadingThreshold = 500;
@@ -201,7 +203,11 @@ constexpr StateLineColumns RirideStateLine(const FormDescription& form) {
 // form's payment amounts by amount code (FormDescription::fireAmounts) and
 // the state and local tax (RirideStateLine); a field of the payment block (FireField::withAmounts,
 // 1099-MISC's direct sales) only with the amounts. An amount that is not
-// a number reads as 0.
+// a number reads as 0. An amount of the recent years only
+// (FireAmount::recentYearsOnly) is read only from a record whose payment
+// year (2-5) is the program's tax year or the year before. A blank date
+// is no date; any other text that is no "YYYYMMDD" date raises
+// platform::EConvertError (kRirideBadDate).
 RiridePayee ReadRiridePayee(std::string_view record, const FormDescription& form, bool includeAmounts);
 
 // The postal code of the state whose combined federal/state filing code is

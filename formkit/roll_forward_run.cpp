@@ -7,9 +7,12 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/datetime/date_time.h"
+#include "quillory/tax_year.h"
 
 #include <array>
 #include <exception>
+#include <string>
 
 namespace formkit {
 namespace {
@@ -58,6 +61,10 @@ void RollCopy(const RollPair& pair) {
     }
 }
 
+// The program's tax year, whose January 1 the description's startOfYear
+// dates take.
+int RollProgramYear() { return std::stoi(std::string(quillory::kTaxYear)); }
+
 } // namespace
 
 std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, const RollForwardChoices& choices) {
@@ -98,6 +105,11 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
         pairs.push_back({source.FindField(name), to, name == "CFSP"});
     }
     const platform::TField* voidField = FindRoleField(source, form.roles.voided);
+    // The dates that start the program's tax year.
+    std::vector<platform::TField*> startOfYear;
+    for (std::string_view name : form.rollForward.startOfYear)
+        if (platform::TField* date = target.FindField(name)) startOfYear.push_back(date);
+    const platform::TDateTime yearStart = platform::EncodeDate(RollProgramYear(), 1, 1);
 
     RollForwardCounts counts;
     int32_t read = 0;
@@ -109,6 +121,7 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
             try {
                 target.Append();
                 if (hooks.OnNewRecord) hooks.OnNewRecord(target);
+                for (platform::TField* date : startOfYear) date->SetAsDateTime(yearStart);
                 for (const RollPair& pair : pairs) {
                     if (pair.Cfsp) {
                         // Only a code of the program comes along; the new

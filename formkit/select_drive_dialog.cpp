@@ -181,16 +181,31 @@ int TfmSelectDrive::CheckedStateCount() const {
     return checked;
 }
 
-bool TfmSelectDrive::IsExcluded(std::string_view state, bool foreign) const {
-    if (foreign) return cbExcludeForeign_->isChecked();
-    if (CheckedStateCount() == 0) return false;
+bool StateExclusions::IsExcluded(std::string_view state, bool foreign) const {
+    if (foreign) return excludeForeign;
+    if (!anyChecked) return false;
     const std::string wanted = platform::AnsiUpperCase(platform::TrimStr(state));
     if (wanted.empty()) return true;
+    for (const auto& [code, checked] : states)
+        if (code == wanted) return checked;
+    return false;
+}
+
+StateExclusions TfmSelectDrive::Exclusions() const {
+    StateExclusions exclusions;
+    exclusions.excludeForeign = cbExcludeForeign_->isChecked();
+    exclusions.states.reserve(static_cast<size_t>(StateList_->count()));
     for (int row = 0; row < StateList_->count(); ++row) {
         const QListWidgetItem& item = *StateList_->item(row);
-        if (SdItemText(item).substr(0, 2) == wanted) return item.checkState() == Qt::Checked;
+        const bool checked = item.checkState() == Qt::Checked;
+        exclusions.anyChecked = exclusions.anyChecked || checked;
+        exclusions.states.emplace_back(SdItemText(item).substr(0, 2), checked);
     }
-    return false;
+    return exclusions;
+}
+
+bool TfmSelectDrive::IsExcluded(std::string_view state, bool foreign) const {
+    return Exclusions().IsExcluded(state, foreign);
 }
 
 void TfmSelectDrive::UpdateEFileState() {

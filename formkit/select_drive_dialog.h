@@ -35,6 +35,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -60,6 +62,19 @@ namespace platform::ui {
 class FormKeyPreview;
 } // namespace platform::ui
 namespace formkit {
+
+// The dialog's exclusions as they stood when taken: a run reads them once
+// per return, so it asks a copy rather than the dialog's list.
+struct StateExclusions {
+    bool excludeForeign = false;
+    // Whether any state is checked; with none, only foreign returns may
+    // be left out.
+    bool anyChecked = false;
+    // The two-letter codes of the list, each with its checked state.
+    std::vector<std::pair<std::string, bool>> states;
+    // As TfmSelectDrive::IsExcluded below.
+    bool IsExcluded(std::string_view state, bool foreign) const;
+};
 
 class TfmSelectDrive : public QDialog {
 public:
@@ -139,6 +154,8 @@ public:
     // checked nothing else; otherwise a return without a state, and one
     // whose state's item is checked (a state not in the list never).
     bool IsExcluded(std::string_view state, bool foreign) const;
+    // The exclusions as they stand now, for a run that asks them per return.
+    StateExclusions Exclusions() const;
     // The state of a state-only file (the one state left unchecked when 61
     // are checked), empty for the federal file; as the last
     // UpdateEFileState set it.

@@ -96,6 +96,8 @@ TTaxChild::TTaxChild(TaxChildServices services, const FormDescription& form, std
     // keys aimed at it (Escape, Enter, F8 on a row being typed) before the
     // window's own handling does.
     BuildDetailGrid();
+    // The form's own controls, once the window and its table are there.
+    if (form_.hooks != nullptr) form_.hooks->Created(*this);
 }
 
 TTaxChild::~TTaxChild() {
@@ -348,6 +350,7 @@ void TTaxChild::DataSourceStateChanged() {
     EntryStateChanged();
     FrameStateChanged();
     if (detailGrid_) detailGrid_->Follow();
+    if (form_.hooks != nullptr) form_.hooks->WindowStateChanged(*this);
 }
 
 void TTaxChild::DataSourceDataChanged(const platform::TField* field) {
@@ -357,7 +360,12 @@ void TTaxChild::DataSourceDataChanged(const platform::TField* field) {
         const platform::TDataSetState state = returns_->State();
         if (form_.hooks != nullptr && (state == platform::dsEdit || state == platform::dsInsert) &&
             !busy_.Importing && !busy_.Updating && !busy_.Totalling && EditorOf(field->FieldName()) != nullptr)
+        {
             form_.hooks->FieldChanged(*returns_, form_, field->FieldName());
+            if (const std::optional<FormBalloon> balloon =
+                    form_.hooks->FieldBalloon(DataSetRecordView(*returns_), form_, field->FieldName()))
+                services_.MainWindow.ShowTrayMessage(balloon->title, balloon->text);
+        }
         return;
     }
     SetNavRecordCount(RecordCount());

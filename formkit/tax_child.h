@@ -79,6 +79,7 @@ namespace formkit {
 struct TaxChildFrame;
 struct TaxChildEntry;
 struct TaxChildMenus;
+struct FormCommandContext;
 class FormPrinter;
 class TDetailGrid;
 class TGDIDlg;
@@ -454,6 +455,11 @@ public:
     void OrderByMenuOpened();
     void SecurityMenuOpened();
     void ToolsMenuOpened();
+    // The form's own File and Tools items enabled as their hooks say.
+    void OwnMenuItemsOpened();
+    // What the form's own items run on: this window's table, description,
+    // services, caption and quiet edit.
+    FormCommandContext OwnCommandContext();
     // File > Exit this Form (F10), Esc in browse state: closes the main
     // window's active form window.
     void ExitForm();

@@ -35,8 +35,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,29 @@ void TTaxChild::BuildBoxes() {
         }
     }
     BuildStateLines(previous);
+    // A box whose caption reads longer while its editor has the focus. The
+    // handler reads none of the window: it may run while the window goes.
+    struct FocusCaption {
+        QPointer<TTaxPanel> panel;
+        std::string shortCaption;
+        std::string focusedCaption;
+    };
+    auto focusCaptions = std::make_shared<std::vector<FocusCaption>>();
+    for (std::size_t index = 0; index < form_.boxes.size() && index < boxes_.size(); ++index) {
+        const Box& box = form_.boxes[index];
+        if (box.focusCaption.empty()) continue;
+        const std::string first(BoxesSplit(box.caption, '\n').front());
+        focusCaptions->push_back({static_cast<TTaxPanel*>(boxes_[index]), first, first + std::string(box.focusCaption)});
+    }
+    if (!focusCaptions->empty())
+        QObject::connect(qApp, &QApplication::focusChanged, this, [focusCaptions](QWidget*, QWidget* now) {
+            // Only a move of the focus to a widget: a window that closes
+            // takes the focus to none.
+            if (now == nullptr) return;
+            for (const FocusCaption& box : *focusCaptions)
+                if (!box.panel.isNull())
+                    box.panel->SetCaption(box.panel->isAncestorOf(now) ? box.focusedCaption : box.shortCaption);
+        });
     // A box that holds a check box is drawn in the button-face colour
     // while the focus is inside it.
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -427,6 +452,8 @@ void TTaxChild::BuildStateLines(QWidget*& previous) {
              .at = {row, 1, lines->localIncomeX, lines->localIncomeWidth}, .hint = localIncomeHint},
             {.caption = locality, .field = names.locality, .kind = BoxKind::Code,
              .at = {row, 1, lines->localityX, lines->localityWidth}},
+            {.caption = lines->localityTypeBox, .field = names.localityType, .kind = BoxKind::List,
+             .at = {row, 1, lines->localityTypeX, lines->localityTypeWidth}, .items = lines->localityTypes},
         };
         // Only the parts the line names.
         std::vector<Box> parts;

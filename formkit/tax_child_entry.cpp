@@ -196,6 +196,10 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     context.TinText = tinText;
     context.TinTypeText = tinTypeText;
     context.CorrectionClient = EntryIsCorrectionClient(window);
+    context.ClientFlag = [&window](std::string_view column) {
+        const platform::Variant value = EntryClientValue(window, column);
+        return !value.IsNull() && platform::VarToBool(value);
+    };
     context.Inserting = dataSet.State() == platform::dsInsert;
     context.Locating = window.Locating();
     context.Updating = busy.Updating;
@@ -330,10 +334,21 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
                      ComputedText(box, EntryViewOf(dataSet), fields.TruncateTINs, program.PrefSuppressDashes));
     }
     zod::TZODTable& csid = services.DataModule.Csid();
-    for (const StateLineColumns& line : StateLineColumnsOf(form))
-        if (!line.payerStateId.empty() && !line.state.empty())
-            EntrySetText(dataSet, line.payerStateId,
-                         FilerStateNumber(csid, fields.ClientId, EntryFieldText(dataSet, line.state)));
+    const StateLines* lines = form.frame.stateLines;
+    for (const StateLineColumns& line : StateLineColumnsOf(form)) {
+        if (line.state.empty()) continue;
+        const std::string state = platform::TrimStr(EntryFieldText(dataSet, line.state));
+        if (!line.payerStateId.empty()) {
+            std::string number = FilerStateNumber(csid, fields.ClientId, state);
+            // The pseudo state's number shows behind its prefix.
+            if (!number.empty() && !lines->pseudoState.empty() && state == lines->pseudoState)
+                number = std::string(lines->pseudoStatePrefix) + number;
+            EntrySetText(dataSet, line.payerStateId, number);
+        }
+        if (!line.taxable.empty())
+            if (platform::TField* taxable = dataSet.FindField(line.taxable))
+                taxable->SetAsBoolean(FilerStateTaxable(csid, fields.ClientId, state));
+    }
 }
 
 void EntryRememberLastReturn(TTaxChild& window, EntryAddressDefaults& address) {
@@ -424,6 +439,14 @@ void TTaxChild::InstallEntryEvents() {
         // The payer's state number of each state line that shows one.
         for (const StateLineColumns& line : StateLineColumnsOf(form_))
             if (!line.payerStateId.empty()) calculated.push_back({line.payerStateId, kPayerStateIdSize});
+        // Whether the client's state-id row of each line's state is taxable.
+        for (const StateLineColumns& line : StateLineColumnsOf(form_)) {
+            if (line.taxable.empty()) continue;
+            auto field = platform::CreateFieldForType(platform::ftBoolean, 0);
+            field->SetFieldName(std::string(line.taxable));
+            field->SetFieldKind(platform::fkCalculated);
+            fields.push_back(std::move(field));
+        }
         for (const EntryCalculatedField& named : calculated) {
             auto field = platform::CreateFieldForType(platform::ftString, named.size);
             field->SetFieldName(std::string(named.name));
@@ -491,6 +514,25 @@ void TTaxChild::InstallEntryEvents() {
             case StartValue::DateZero:
                 field->SetAsDateTime(0);
                 break;
+            case StartValue::ClientFlag: {
+                const platform::Variant value = EntryClientValue(*this, start.from);
+                field->SetAsBoolean(!value.IsNull() && platform::VarToBool(value));
+                break;
+            }
+            }
+        }
+        // The state lines: the locality type they start with, and the
+        // client's own state on the first when it is taxable there.
+        if (const StateLines* lines = form_.frame.stateLines) {
+            for (const StateLineColumns& line : lines->columns)
+                if (!line.localityType.empty()) EntrySetText(dataSet, line.localityType, lines->startLocalityType);
+            if (lines->startWithTaxableClientState && !lines->columns.empty()) {
+                const platform::Variant state = EntryClientValue(*this, "State");
+                const std::string code =
+                    state.IsNull() ? std::string() : platform::TrimStr(platform::VarToText(state));
+                const bool taxable =
+                    !code.empty() && FilerStateTaxable(services_.DataModule.Csid(), fields_.ClientId, code);
+                EntrySetText(dataSet, lines->columns.front().state, taxable ? code : std::string());
             }
         }
         // 9. The B-notice dates hold the date 0, not nothing.
@@ -498,12 +540,15 @@ void TTaxChild::InstallEntryEvents() {
             if (platform::TField* field = dataSet.FindField(name)) field->SetAsDateTime(0);
         // 10. The remembered boxes start with the last values posted.
         if (!busy_.Importing && !busy_.Totalling) StartRememberedValues();
+        // 11. The form's own start values.
+        if (form_.hooks != nullptr && !busy_.Totalling) form_.hooks->NewRecord(*this, dataSet);
     };
     returns.BeforePost = [this](platform::TDataSet& dataSet) { EntryBeforePost(*this, dataSet); };
     returns.AfterPost = [this](platform::TDataSet& dataSet) {
         if (busy_.Importing || busy_.Printing || busy_.Updating || Locating()) return;
         RememberAddressDefaults();
         StoreRememberedValues();
+        if (form_.hooks != nullptr) form_.hooks->Posted(*this, DataSetRecordView(dataSet));
         if (dataSet.State() == platform::dsBrowse) {
             // A combo shows the posted value once the focus comes back.
             QWidget* focused = focusWidget();
@@ -517,8 +562,12 @@ void TTaxChild::InstallEntryEvents() {
                 combo->setFocus();
             }
         }
-        if (const platform::TField* counter = dataSet.FindField("Counter"))
-            services_.DataModule.PostToRecipientMaster(dataSet, counter->AsInteger());
+        if (const platform::TField* counter = dataSet.FindField("Counter")) {
+            if (form_.employeeMaster)
+                services_.DataModule.PostToEmployeeMaster(dataSet, counter->AsInteger());
+            else
+                services_.DataModule.PostToRecipientMaster(dataSet, counter->AsInteger());
+        }
     };
     returns.OnCalcFields = [this](platform::TDataSet& dataSet) { EntryCalcFields(*this, dataSet); };
 
@@ -631,7 +680,10 @@ void TTaxChild::LocatorClick() {
 
 void TTaxChild::TaxpayerLookup() {
     platform::TDataSet& returns = *returns_;
-    services_.DataModule.FillFromRecipientLookup(returns);
+    if (form_.employeeMaster)
+        services_.DataModule.FillFromEmployeeLookup(returns);
+    else
+        services_.DataModule.FillFromRecipientLookup(returns);
     if (returns.State() == platform::dsInsert) fields_.TinMatchKey = TinMatchKey(EntryViewOf(returns));
 }
 

@@ -385,13 +385,26 @@ bool TTaxChild::ShowClientHeader() {
     // 3.
     if (found) setWindowTitle(platform::ui::ToQString(formName_ + " - " + text("Id")));
     // 4.
-    if (frame.PayerFederalId != nullptr)
-        frame.PayerFederalId->setText(platform::ui::ToQString(
-            datamodel::FormatTIN(text("TINType"), text("TIN"), services_.Program.PrefSuppressDashes)));
+    if (frame.PayerFederalId != nullptr) {
+        std::string tin = datamodel::FormatTIN(text("TINType"), text("TIN"), services_.Program.PrefSuppressDashes);
+        // The kind of payer's caption after the TIN.
+        if (!form_.frame.payerKindColumn.empty() && !platform::TrimStr(tin).empty()) {
+            const std::string kind = platform::TrimStr(text(form_.frame.payerKindColumn));
+            for (const CodeCaption& code : form_.frame.payerKindCaptions)
+                if (code.code == kind) tin += " " + std::string(code.caption);
+        }
+        frame.PayerFederalId->setText(platform::ui::ToQString(tin));
+    }
     // 5.
     if (frame.OmbBox != nullptr) {
         const bool prior = taxYear != quillory::kTaxYear;
-        frame.TaxYear->setText(platform::ui::ToQString(prior ? taxYear : std::string(quillory::kTaxYear)));
+        const std::string shownYear = prior ? taxYear : std::string(quillory::kTaxYear);
+        if (form_.frame.yearBeforeFormName) {
+            frame.FormType->setText(platform::ui::ToQString(shownYear + " - Form " + formName_));
+            frame.TaxYear->clear();
+        } else {
+            frame.TaxYear->setText(platform::ui::ToQString(shownYear));
+        }
         frame.OmbBox->SetColor(prior ? 0x0000FFFF : kColorWhite);
         shell::SetHint(*frame.OmbBox, prior ? kFramePriorYearHint : std::string_view());
     }
@@ -484,7 +497,7 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
     frame.Foreign = foreign;
     QWidget* cityBox = city->parentWidget();
     const QWidget* street = EditorOf("Street");
-    const std::string wanted = foreign ? "Street3" : "City";
+    const std::string wanted = foreign ? std::string(form_.foreignCityField) : "City";
     if (city->DataField() != wanted) {
         city->SetDataField(wanted);
         city->setObjectName(QStringLiteral("edCity"));

@@ -553,6 +553,11 @@ void TTaxChild::BuildMenus() {
     order.push_back({nameCaption, nameItem, kMenusNameIndex});
     std::sort(order.begin(), order.end(),
               [](const MenusOrderSpec& a, const MenusOrderSpec& b) { return a.caption < b.caption; });
+    // A form that names its own orders has those, in its order.
+    if (!form_.orderBy.empty()) {
+        order.clear();
+        for (const OrderByItem& own : form_.orderBy) order.push_back({own.caption, own.name, own.index});
+    }
     auto* orderGroup = new QActionGroup(menus.OrderBy);
     for (const MenusOrderSpec& spec : order) {
         const std::string index(spec.index);
@@ -678,8 +683,11 @@ void TTaxChild::BuildMenus() {
             const auto run = own.run;
             QMenu& menu = own.menu == FormMenu::File ? *menus.File : *menus.Tools;
             QAction* item = addItem(menu, own.caption, own.name, kMenusNoKey, [this, run] {
-                if (run != nullptr) run(FormCommandContext{*returns_, form_, services_});
+                if (run != nullptr) run(OwnCommandContext());
             });
+            if (!own.shortcut.empty())
+                item->setShortcut(QKeySequence::fromString(platform::ui::ToQString(own.shortcut)));
+            menus.OwnItems.push_back(item);
             if (own.menu == FormMenu::File) {
                 menu.removeAction(item);
                 menu.insertAction(menus.FileAction(FileItem::Exit), item);
@@ -744,6 +752,7 @@ void TTaxChild::FileMenuOpened() {
     menus_->FileAction(FileItem::Client)->setText(platform::ui::ToQString(state.clientCaption));
     for (const MenusSlotItem& bound : kMenusSlotItems)
         if (!ToolbarHandler(bound.slot)) menus_->FileAction(bound.item)->setEnabled(false);
+    OwnMenuItemsOpened();
     // The roll forward runs for a correction client too; the other
     // imports need a browsing table of a client that files originals.
     const bool importing = menus_->FileAction(FileItem::Import)->isEnabled();
@@ -809,6 +818,25 @@ void TTaxChild::ToolsMenuOpened() {
             }
         }
     }
+    OwnMenuItemsOpened();
+}
+
+void TTaxChild::OwnMenuItemsOpened() {
+    if (form_.hooks == nullptr) return;
+    const std::span<const FormMenuItem> own = form_.hooks->MenuItems();
+    for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
+        if (own[i].enabled != nullptr)
+            menus_->OwnItems[i]->setEnabled(own[i].enabled(OwnCommandContext()));
+}
+
+FormCommandContext TTaxChild::OwnCommandContext() {
+    return FormCommandContext{*returns_,
+                              form_,
+                              services_,
+                              &busy_.Importing,
+                              platform::ui::FromQString(windowTitle()),
+                              [this] { fields_.QuietEdit = true; },
+                              [this](bool on) { busy_.Updating = on; }};
 }
 
 void TTaxChild::ExitForm() {

@@ -86,6 +86,8 @@ struct TaxChildMenus {
     // "indicatorCommand"), and the rest by name.
     std::vector<QAction*> IndicatorItems;
     std::vector<QAction*> ToolItems;
+    // The form's own items (FormHooks::MenuItems), in the hooks' order.
+    std::vector<QAction*> OwnItems;
 
     // The services of the Security and Tools commands, made when first
     // used.

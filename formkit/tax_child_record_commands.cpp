@@ -13,6 +13,7 @@
 #include "formkit/control_report_run.h"
 #include "formkit/efile_run.h"
 #include "formkit/form_box.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_entry.h"
@@ -174,7 +175,7 @@ void TTaxChild::DefaultSaveRecord() {
         return;
     }
     if (returns.State() != platform::dsInsert) return;
-    if (!services_.Program.PrefAutoInsert) {
+    if (!services_.Program.PrefAutoInsert || (form_.hooks != nullptr && !form_.hooks->SaveStartsNext(*this))) {
         returns.Post();
         FocusEntryControl(*this, "TIN");
         return;

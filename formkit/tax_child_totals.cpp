@@ -15,6 +15,7 @@
 
 #include "datamodel/message_routines.h"
 #include "engine/access/table.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/form_totals.h"
 #include "formkit/job_cursor.h"
@@ -114,12 +115,20 @@ void TTaxChild::TotalsCommand() {
             // 7.1-7.4. The totals show also on a locked form, on a record
             // of a table opened afresh.
             TotalsShowWidget(*this, kTotalsRecordStatus, false);
+            // The form's own totals walk a cursor opened before the totals
+            // record is inserted.
+            std::unique_ptr<zod::TZODTable> hookRows = form_.hooks != nullptr ? OpenJobCursor(table) : nullptr;
             showing = true;
             table.Close();
             table.Open();
             table.SetReadOnly(false);
             table.Append();
             for (const BoxSum& sum : totals.sums) table.FieldByName(sum.field).SetAsCurrency(sum.tenThousandths);
+            if (hookRows) {
+                hookRows->First();
+                form_.hooks->TotalsShown(*hookRows, table, form_);
+                hookRows.reset();
+            }
             cursor.reset();
 
             // 7.5. Beside the recipient's name, when that fits the screen.

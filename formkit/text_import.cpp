@@ -88,6 +88,9 @@ bool CheckFile(TTaxChild& window, const std::string& fileName, TextImportCheck& 
         datamodel::MessageBoxResFmt(dialogs, datamodel::kStrBadImportData, datamodel::kStrImportFailed, kButtonsOk,
                                     kDefaultFirst, kIconError,
                                     {fileName, error.Message(), std::to_string(check.Lines)}, {});
+    } catch (const ETextImportDateTooLate& late) {
+        datamodel::ErrorAbortFmt(dialogs, kTextImportDateTooLate, late.Date, static_cast<int32_t>(check.Lines),
+                                 late.Latest);
     }
     return false;
 }

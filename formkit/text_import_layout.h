@@ -47,6 +47,10 @@ enum class TextImportKind : uint8_t {
     CodeToFlags, // `codes`: each code sets its own Boolean field, all of them
                  // cleared first; a code not listed refuses the line with
                  // `message` when there is one, else leaves all cleared
+    Code,        // one of `codes` (their `code`, compared without regard to
+                 // case), stored upper-cased; empty passes and stores
+                 // nothing; any other text refuses the line with `message`
+                 // followed by the text
 };
 
 // A bound of a year: `year` itself, or, with `fromTaxYear`, the tax year of
@@ -84,6 +88,10 @@ struct TextImportColumn {
     TextImportYears years = {};
     bool zeroPasses = false;
     std::span<const TextImportCode> codes = {};
+    // ---- Dated returns. Date: a date after December 31 of the year after
+    // the program's tax year (the latest the form's date box takes) stops
+    // the checking pass (ETextImportDateTooLate).
+    bool endsNextYear = false;
 };
 
 // What a line does with a return already on file (or imported earlier in

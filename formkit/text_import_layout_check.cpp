@@ -56,6 +56,9 @@ std::vector<std::string> TextImportLayoutFaults(const TextImportLayout& layout) 
             if (i + 1 != layout.columns.size()) faults.push_back(where + ": the client column is not the last");
             break;
         case TextImportKind::CodeToFlags: CheckCodes(column, where, faults); break;
+        case TextImportKind::Code:
+            if (column.codes.empty()) faults.push_back(where + ": a code column without codes");
+            break;
         default: break;
         }
         if (column.kind == TextImportKind::Client || column.kind == TextImportKind::CodeToFlags) {

@@ -12,8 +12,10 @@
 #include "platform/datetime/date_time_text.h"
 #include "platform/datetime/number_text.h"
 #include "platform/text/ansi_case.h"
+#include "quillory/tax_year.h"
 
 #include <algorithm>
+#include <string>
 
 namespace formkit {
 namespace text_import_line {
@@ -107,9 +109,15 @@ int32_t TextImportYearOf(TextImportYear bound, const TextImportContext& context)
 }
 
 const TextImportCode* TextImportCodeOf(const TextImportColumn& column, std::string_view text) {
+    const bool anyCase = column.kind == TextImportKind::Code;
+    const std::string upper = anyCase ? platform::AnsiUpperCase(text) : std::string();
     for (const TextImportCode& code : column.codes)
-        if (!text.empty() && code.code == text) return &code;
+        if (!text.empty() && (anyCase ? platform::AnsiUpperCase(code.code) == upper : code.code == text)) return &code;
     return nullptr;
+}
+
+platform::TDateTime TextImportLatestDate() {
+    return platform::EncodeDate(std::stoi(std::string(quillory::kTaxYear)) + 1, 12, 31);
 }
 
 void CheckTextImportColumn(const TextImportColumn& column, std::string_view text, const TextImportContext& context) {
@@ -125,6 +133,9 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
         }
         const std::optional<platform::TDateTime> date = TextImportDate(text);
         if (!date) Refuse(column.message, kTextImportBadDate, text);
+        if (column.endsNextYear && *date > TextImportLatestDate())
+            throw ETextImportDateTooLate(TextImportDateText(text),
+                                         platform::FormatDateTime("mm/dd/yyyy", TextImportLatestDate()));
         if (!column.years.bounded) return;
         int year = 0;
         int month = 0;
@@ -150,6 +161,10 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
     case TextImportKind::CodeToFlags:
         if (!column.message.empty() && !empty && TextImportCodeOf(column, text) == nullptr)
             Refuse(column.message, kTextImportBadCode, text);
+        return;
+    case TextImportKind::Code:
+        if (!empty && TextImportCodeOf(column, platform::TrimStr(text)) == nullptr)
+            throw datamodel::EBadImportData(std::string(column.message) + platform::TrimStr(text));
         return;
     default: return;
     }

@@ -15,6 +15,7 @@
 
 #include "formkit/text_import_layout.h"
 
+#include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formkit {
@@ -73,6 +75,24 @@ inline constexpr std::string_view kTextImportBadYear = "Invalid year (%s)";
 inline constexpr std::string_view kTextImportYearOutOfRange = "Year %s is out of range %d - %d";
 inline constexpr std::string_view kTextImportDateOutOfRange = "Date %s is not within the years %d - %d";
 inline constexpr std::string_view kTextImportBadCode = "Invalid code (%s)";
+// A date after the latest a date box takes (TextImportColumn::endsNextYear):
+// the date as rewritten, the line, the latest date "MM/DD/YYYY".
+inline constexpr std::string_view kTextImportDateTooLate = "Date %s on record %d exceeds maximum %s";
+
+// The checking pass met a date later than its column takes: the import
+// stops before anything is written, with kTextImportDateTooLate.
+class ETextImportDateTooLate : public platform::Exception {
+public:
+    ETextImportDateTooLate(std::string date, std::string latest)
+        : platform::Exception("Date " + date + " exceeds maximum " + latest), Date(std::move(date)),
+          Latest(std::move(latest)) {}
+    std::string Date;
+    std::string Latest;
+};
+
+// The latest date a date box or column of the program takes: December 31
+// of the year after the program's tax year.
+platform::TDateTime TextImportLatestDate();
 
 // A date column as the date format reads it: six digits MMDDYY become
 // "MM/DD/20YY", eight MMDDYYYY "MM/DD/YYYY", anything else (a date text
@@ -92,7 +112,8 @@ std::optional<double> TextImportFloat(std::string_view column);
 // The year a TextImportYear bound stands for in `context`.
 int32_t TextImportYearOf(TextImportYear bound, const TextImportContext& context);
 
-// The field a CodeToFlags column sets for `column`; nullptr for a code the
+// The field a CodeToFlags column sets for `column`, or the code a Code
+// column stores (compared without regard to case); nullptr for a code the
 // column does not list (the empty code included).
 const TextImportCode* TextImportCodeOf(const TextImportColumn& column, std::string_view text);
 

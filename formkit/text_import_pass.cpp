@@ -11,6 +11,7 @@
 #include "formkit/import_row_cancel.h"
 #include "formkit/text_import_line.h"
 #include "platform/base/currency.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/variant_values.h"
@@ -120,6 +121,10 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
         case TextImportKind::Integer:
         case TextImportKind::Float:
         case TextImportKind::YearRange: StoreRead(column, text); break;
+        case TextImportKind::Code:
+            // The list shows its codes in upper case only.
+            if (!platform::TrimStr(text).empty()) column.field->SetAsString(platform::AnsiUpperCase(platform::TrimStr(text)));
+            break;
         case TextImportKind::Amount:
         case TextImportKind::Client:
         case TextImportKind::CodeToFlags: break;

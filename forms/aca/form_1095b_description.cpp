@@ -88,6 +88,7 @@ const formkit::FormDescription k1095BDescription{
               .rows = std::span<const formkit::Row>(kAcaRows).first(11)},
     .defaults = k1095BDefaults,
     .rules = {},
+    .foreignCityField = "ForeignCity",
     .hooks = &k1095BHooks,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .sheetLayout = &kAcaSheet,

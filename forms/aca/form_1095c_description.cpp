@@ -121,6 +121,7 @@ const formkit::FormDescription k1095CDescription{
               .filerTinCaption = "FILER'S EIN", .rows = kAcaRows},
     .defaults = k1095CDefaults,
     .rules = {},
+    .foreignCityField = "ForeignCity",
     .hooks = &k1095CHooks,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .sheetLayout = &kAcaSheet,

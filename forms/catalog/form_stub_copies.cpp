@@ -62,12 +62,6 @@ const GdiFormCopies kPatrGdiCopies{
     .PressureSeal = {{}, "PATI,PATB,LTRPSEAL", false, {.pressureSealImages = 3}},
 };
 
-const GdiFormCopies kAGdiCopies{
-    .B = {"Copy &B for Borrower", "AB", true},
-    .BInstructions = {{}, "AI"},
-    .C = {"Copy &C for Lender", "AC"},
-    .PressureSeal = {{}, "AI,AB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies kBGdiCopies{
     .B = {"Copy &B for Recipient", "BB", true},
@@ -79,12 +73,6 @@ const GdiFormCopies kBGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies kCGdiCopies{
-    .B = {"Copy &B for Debtor", "CB", true},
-    .BInstructions = {{}, "CI"},
-    .C = {"Copy &C for Creditor", "CC"},
-    .PressureSeal = {{}, "CI,CB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies kCapGdiCopies{
     .A = {{}, "CAPA", false, {.strip = "CAPADNC"}},
@@ -149,12 +137,6 @@ const GdiFormCopies kRGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies kSGdiCopies{
-    .B = {"Copy &B for Transferor", "SB", true},
-    .BInstructions = {{}, "SI"},
-    .C = {"Copy &C for Filer", "SC"},
-    .PressureSeal = {{}, "SI,SB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
 
 const GdiFormCopies k1098GdiCopies{
     .B = {"Copy &B for Payer", "T98B", true},
@@ -254,34 +236,6 @@ const GdiFormCopies kW2gGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies kW2GdiCopies{
-    // Copy A's list comes with SSA Approved; on its last sheet an empty
-    // form fills the half a single form leaves.
-    .A = {{}, {}, false, {.trailingBlank = true}},
-    .B = {"Copy &B for Employee's Federal Return", "W2B,W2BBOT"},
-    .BInstructions = {formkit::kGdiInstructionsCaption, "W2BI"},
-    .C = {"Copy &C for Employee's records", "W2C,W2CBOT"},
-    .CInstructions = {formkit::kGdiInstructionsCaption, "W2CI"},
-    .D = {"Copy &D for Employer's records", "W2D,W2DBOT"},
-    .One = {"Copy &1 for State, City, or Local", "W21,W21BOT"},
-    .Two = {"Copy &2 for State, City, or Local Return", "W22,W22BOT"},
-    .TwoInstructions = {formkit::kGdiInstructionsCaption, "W22I"},
-    .FourUp = {"&4-UP (B-C-2-2)", "W24UPB,W24UP2,W24UPC,W24UP2", true, {.images = SheetImages::TwoByTwo}},
-    .PressureSeal = {"Pressure Seal", "W24UPC,W24UPB,W24UP2,W24UP2,W2PSEAL", false, {.pressureSealImages = 5}},
-    .Variant = GdiCopyVariant::WageStatement,
-    .OffersIncludeId = true,
-    .Summary = {"&Summary W-3"},
-    .SuppressTinCaption = "&Truncate Social Security Numbers",
-    .FourUpHorizontal = {"&4-UP (B-C-2-2)", "W24UPBH,W24UP2H,W24UP2H,W24UPCH", true,
-                         {.images = SheetImages::TwoByTwo}},
-    .PressureSealHorizontal = {"Pressure Seal", "W24UPBH,W24UPCH,W24UP2H,W24UP2H,W2PSEAL", false,
-                               {.pressureSealImages = 5}},
-    .TagOnCopyC = {"Tag on Copy C", "W2CTAG"},
-    .SsaCopyA = {"Copy &A for SSA", "W2A,W2ATOPM,W2A,W2ABOTM"},
-    .SsaSummaryList = "W3TOP,W3MID,W3BOT",
-    .PreprintedCopyA = "Preprinted &W-2",
-    .Territory = {"W2", {"W-3SS (Copy 1)", "W3SSTOP,W3SSMID,W3SSBOT"}},
-};
 
 const GdiFormCopies kW2cGdiCopies{
     .A = {"Copy &A W-2c for SSA", "W2CATOPM,W2CA,W2CABOTM"},
@@ -339,12 +293,6 @@ const LaserFormCopies kPatrLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kALaserCopies{
-    .B = {"Copy &B for Borrower", "AB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "ABI.OVR"},
-    .C = {"Copy &C for Lender", "AC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies kBLaserCopies{
     .B = {"Copy &B for Recipient", "BB.OVR"},
@@ -355,12 +303,6 @@ const LaserFormCopies kBLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kCLaserCopies{
-    .B = {"Copy &B for Debtor", "CB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "CBI.OVR"},
-    .C = {"Copy &C for Creditor", "CC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies kCapLaserCopies{
     .B = {"Copy &B for Shareholder", "CAPB.OVR"},
@@ -400,12 +342,6 @@ const LaserFormCopies kQLaserCopies{
     .InstructionsAvailable = true,
 };
 
-const LaserFormCopies kSLaserCopies{
-    .B = {"Copy &B for Transferor", "SB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "SBI.OVR"},
-    .C = {"Copy &C for Filer", "SC.OVR"},
-    .InstructionsAvailable = true,
-};
 
 const LaserFormCopies k1098LaserCopies{
     .B = {"Copy &B for Payer", "1098B.OVR"},
@@ -482,18 +418,6 @@ const LaserFormCopies kRLaserCopies{
     .NoPreprintedFourUp = true,
 };
 
-const LaserFormCopies kW2LaserCopies{
-    .A = {"Copy &A W-2 for SSA", {}},
-    .B = {"Copy &B for Employee's Federal Return", "W2B.OVR"},
-    .C = {"Copy &C for Employee's records", "W2C.OVR"},
-    .D = {"Copy &D for Employer's records", "W2D.OVR"},
-    .One = {"Copy &1 for State, City, or Local Tax Department", "W21.OVR"},
-    .Two = {"Copy &2 for Employee's State, City or Local Return", "W22.OVR"},
-    .FourUp = {"&4-UP (Copies B-C-2-2)", "W24UP.OVR"},
-    .Summary = {"&Summary W-3", {}},
-    .FedCopyAHidden = true,
-    .SuppressTinCaption = "&Truncate Social Security Numbers",
-};
 
 const LaserFormCopies kW2cLaserCopies{
     .A = {"Copy &A W-2c for SSA", "W2CA.OVR"},

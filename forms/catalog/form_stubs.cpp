@@ -20,28 +20,6 @@ constexpr formkit::RoleColumns kFormWithoutCorrectionsRoles{.printed = "Printed"
 
 // Until a form's family library lays out its copies: two to a sheet.
 constexpr formkit::FormSheetLayout kStubSheet{};
-// The three-to-a-sheet layouts of the real-estate and debt forms.
-constexpr formkit::FormSheetLayout kASheet{.SlotsPerPage = 3,
-                                           .First = {0.5, 0.35, 7.3, 3.2},
-                                           .Second = {0.5, 0.35, 7.5, 2.9791},
-                                           .PressureSeal = {{{0.625, 0.35, 7.5, 2.9791},
-                                                             {0.625, 3.8, 7.3, 3.2},
-                                                             {0.5, 7.375, 7.3, 3.2}}},
-                                           .TypeBoxColumn = 42.0F};
-constexpr formkit::FormSheetLayout kCSheet{.SlotsPerPage = 3,
-                                           .First = {0.5, 0.35, 7.3, 3.2},
-                                           .Second = {0.5, 0.25, 7.5, 3.3},
-                                           .PressureSeal = {{{0.5625, 0.3, 7.5, 3.3},
-                                                             {0.625, 3.8, 7.3, 3.2},
-                                                             {0.5, 7.375, 7.3, 3.2}}},
-                                           .TypeBoxColumn = 51.0F};
-constexpr formkit::FormSheetLayout kSSheet{.SlotsPerPage = 3,
-                                           .First = {0.5, 0.35, 7.3, 3.2},
-                                           .Second = {0.5, 0.35, 7.5, 2.9756},
-                                           .PressureSeal = {{{0.625, 0.5, 7.5, 2.9756},
-                                                             {0.625, 3.8, 7.3, 3.2},
-                                                             {0.5, 7.375, 7.3, 3.2}}},
-                                           .TypeBoxColumn = 46.5F};
 
 // The locate grid of a form whose names are the recipient's.
 constexpr LocateGrid kRecipientGrid{.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15};
@@ -150,9 +128,7 @@ namespace {
 constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
 constexpr auto kPayeeBoxes = Form1099FrameBoxes("PAYEE'S TIN", "PAYEE'S name");
 constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
-constexpr auto kDebtorBoxes = Form1099FrameBoxes("DEBTOR'S TIN", "DEBTOR'S name");
 constexpr auto kShareholderBoxes = Form1099FrameBoxes("SHAREHOLDER'S TIN", "SHAREHOLDER'S name");
-constexpr auto kTransferorBoxes = Form1099FrameBoxes("TRANSFEROR'S TIN", "TRANSFEROR'S name");
 constexpr auto kPolicyholderBoxes = Form1099FrameBoxes("POLICYHOLDER'S TIN", "POLICYHOLDER'S name");
 constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
@@ -169,9 +145,7 @@ constexpr std::string_view kIntTitle[] = {"Interest Income"};
 constexpr std::string_view kKTitle[] = {"Payment Card and", "Third Party Network", "Transactions"};
 constexpr std::string_view kOidTitle[] = {"Original Issue", "Discount"};
 constexpr std::string_view kPatrTitle[] = {"Taxable Distributions", "Received From", "Cooperatives"};
-constexpr std::string_view kATitle[] = {"Acquisition or", "Abandonment of", "Secured Property"};
 constexpr std::string_view kBTitle[] = {"Proceeds From", "Broker and", "Barter Exchange", "Transactions"};
-constexpr std::string_view kCTitle[] = {"Cancellation", "of Debt"};
 constexpr std::string_view kCapTitle[] = {"Changes in Corporate", "Control and", "Capital Structure"};
 constexpr std::string_view kGTitle[] = {"Certain", "Government", "Payments"};
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
@@ -179,7 +153,6 @@ constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Pr
 constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
                                         "Retirement or Profit-Sharing Plans,",
                                         "IRAs, Insurance Contracts, etc."};
-constexpr std::string_view kSTitle[] = {"Proceeds From Real", "Estate Transactions"};
 constexpr std::string_view kLtcTitle[] = {"Long-Term Care and", "Accelerated Death", "Benefits"};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
@@ -193,7 +166,6 @@ constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Throug
 constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"};
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
-constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
 constexpr std::string_view kW2cTitle[] = {"Corrected Wage and", "Tax Statement"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
 
@@ -235,19 +207,6 @@ constexpr formkit::FormDescription kOidStub = WithFrame(WithCopies(CombinedFeder
     kRecipientBoxes, kOidTitle);
 constexpr formkit::FormDescription kPatrStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7"))), kPatrGdiCopies, &kPatrLaserCopies),
     kRecipientBoxes, kPatrTitle);
-const formkit::FormDescription kAStub{.formType = 7, .className = "TqlA", .recordNoun = "borrower", .returnTypeCode = "4",
-                                      .boxes = kBorrowerBoxes,
-                                      .roles = kForm1099Roles,
-                                      .frame = StubFrame(kATitle),
-                                      .fireAmounts = fire_lists::kForm1099AFire.amounts,
-                                      .fireFields = fire_lists::kForm1099AFire.fields,
-                                      .searchEditBox = "Acquired",
-                                      .locateGrid = {"Borrower's Name", 25, 20},
-                                      .sheetLayout = &kASheet,
-                                      .gdiCopies = &kAGdiCopies, .laserCopies = &kALaserCopies,
-                                      .dotMatrixChoices = kForm1099DotMatrix,
-                                      .rollForwardDialog = {.keepNumerics = true},
-                                      .filing = kForm1099Filing};
 const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recordNoun = "recipient", .returnTypeCode = "B",
                                       .boxes = kRecipientBoxes,
                                       .roles = kForm1099Roles,
@@ -260,8 +219,6 @@ const formkit::FormDescription kBStub{.formType = 8, .className = "TqlB", .recor
                                       .dotMatrixChoices = kForm1099DotMatrix,
                                       .rollForwardDialog = {.keepNumerics = true},
                                       .filing = kForm1099CombinedFiling};
-constexpr formkit::FormDescription kCStub = WithFrame(WithCopies(KeepingNumerics(Stub(9, "TqlC", "debtor", "5", {"Debtor's Name", 25, 15}, "Canceled", &kCSheet)), kCGdiCopies, &kCLaserCopies),
-    kDebtorBoxes, kCTitle);
 constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(KeepingNumerics(Stub(10, "TqlCAP", "shareholder", "P")), kCapGdiCopies, &kCapLaserCopies),
     kShareholderBoxes, kCapTitle);
 constexpr formkit::FormDescription kGStub = WithFrame(WithCopies(CombinedFederalState(Stub(11, "TqlG", "recipient", "F")), kGGdiCopies, &kGLaserCopies),
@@ -270,9 +227,6 @@ constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBox
     kRecipientBoxes, kQTitle);
 constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9"))), kRGdiCopies, &kRLaserCopies),
     kRecipientBoxes, kRTitle);
-constexpr formkit::FormDescription kSStub =
-    WithFrame(WithCopies(KeepingNumerics(OnSecondTypeBoxRow(Stub(14, "TqlS", "transferor", "S", {"Transferor's Name", 25, 20}, "Closing", &kSSheet))), kSGdiCopies, &kSLaserCopies),
-    kTransferorBoxes, kSTitle);
 constexpr formkit::FormDescription kLtcStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies),
     kPolicyholderBoxes, kLtcTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
@@ -304,15 +258,6 @@ constexpr formkit::FormDescription k5498EsaStub = WithFrame(WithCopies(OnSecondT
 constexpr formkit::FormDescription k5498SaStub =
     WithFrame(WithCopies(OnTypeBoxRow(Stub(26, "Tql5498MSA", "participant", "K"), formkit::TransmittalTypeBoxRow::Third), k5498SaGdiCopies, &k5498SaLaserCopies),
     kParticipantBoxes, k5498SaTitle);
-constexpr formkit::FormDescription kW2Stub = WithPersonFrame(WithCopies([] {
-    formkit::FormDescription form = WithRoles(Stub(27, "TqlW2", "employee", "W2"), kFormWithoutCorrectionsRoles);
-    form.dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true};
-    form.printAndMail = kPlainTelephoneMail;
-    form.filing = {.efileKind = formkit::EfileKind::SsaEfw2, .summaryCaption = "&W-3"};
-    form.pdfNaming = {.control = true, .kiosk = true, .drav = true};
-    return form;
-}(), kW2GdiCopies, &kW2LaserCopies),
-    kEmployeeTinBoxes, kW2Title);
 constexpr formkit::FormDescription kW2cStub = WithPersonFrame(WithCopies([] {
     formkit::FormDescription form = WithRoles(Stub(28, "TqlW2C", "employee", "W2C"), kFormWithoutCorrectionsRoles);
     form.dotMatrixChoices = {.formCaption = "&Form W-2c", .summaryCaption = "&Summary W-3c", .preprintedTaxYear = false};

@@ -2,8 +2,10 @@
 #include "forms/catalog/program_form_catalog.h"
 
 #include "forms/aca/aca_descriptions.h"
+#include "forms/acs/acs_descriptions.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/w2/w2_description.h"
 
 #include <array>
 
@@ -21,14 +23,14 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &kKStub,
     &kOidStub,
     &kPatrStub,
-    &kAStub,
+    &acs::kADescription,
     &kBStub,
-    &kCStub,
+    &acs::kCDescription,
     &kCapStub,
     &kGStub,
     &kQStub,
     &kRStub,
-    &kSStub,
+    &acs::kSDescription,
     &kLtcStub,
     &kSaStub,
     &k1098Stub,
@@ -41,7 +43,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &k5498Stub,
     &k5498EsaStub,
     &k5498SaStub,
-    &kW2Stub,
+    &w2::kW2Description,
     &kW2cStub,
     &kW2gStub,
     &aca::k1095BDescription,

@@ -17,8 +17,6 @@ struct FireList {
     std::span<const formkit::FireField> fields;
 };
 
-// 1099-A, type of return "4".
-extern const FireList kForm1099AFire;
 // 1099-B, type of return "B".
 extern const FireList kForm1099BFire;
 

@@ -15,9 +15,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <limits>
 
 namespace platform::ui {
+
+namespace {
+
+// How long RunAside leaves the events waiting at most while its work runs.
+constexpr int kRunAsideWaitMilliseconds = 10;
+
+} // namespace
 
 // The window: Cancel, Escape and a close request all cancel the run; the
 // window closes only when its scope ends.
@@ -121,6 +130,28 @@ void LongOperation::Draw() {
 void LongOperation::SetText(std::string_view text) {
     window_->text_->setText(ToQString(text));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void LongOperation::RunAside(const std::function<void()>& work) {
+    ProgressWindow& window = *window_;
+    const bool wasCancelled = window.cancelled_;
+    window.cancel_->setEnabled(false);
+    // Leaving, also through an exception: Cancel back as it was. The
+    // future's end waits for the thread, so the work never outlives this.
+    struct Restore {
+        ProgressWindow& window;
+        bool cancelled;
+        ~Restore() {
+            window.cancelled_ = cancelled;
+            window.cancel_->setEnabled(true);
+        }
+    } restore{window, wasCancelled};
+    std::future<void> done = std::async(std::launch::async, work);
+    while (done.wait_for(std::chrono::milliseconds(kRunAsideWaitMilliseconds)) != std::future_status::ready) {
+        const InputGate gate(window);
+        QCoreApplication::processEvents();
+    }
+    done.get();
 }
 
 bool LongOperation::Cancelled() const noexcept { return window_->cancelled_; }

@@ -19,11 +19,18 @@
 //       ... one record
 //   }
 //
+// A step that cannot stop half way and holds no window (the commit of the
+// run's transaction) runs aside, on a thread of its own, while the window
+// stays drawn and the events go on, input still held:
+//
+//   progress.RunAside([&] { database.Commit(true); });
+//
 // Qt's user-interface thread only; a QApplication must exist, and the
 // parent and the clock must outlive the scope.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -63,6 +70,15 @@ public:
     bool Step() { return Step(done_ + 1, total_); }
     // The text line (Windows-1252); drawn at once.
     void SetText(std::string_view text);
+
+    // Runs `work` on a thread of its own and waits for its end, the pending
+    // events running (behind the same gate as Step's) every few
+    // milliseconds meanwhile. Cancel is off while it runs: `work` is one
+    // step that cannot stop half way, and a Cancel, Escape or close request
+    // meanwhile is not kept. What `work` raises passes on once it ended.
+    // `work` touches no window: only what it alone uses, or what a lock of
+    // its own guards.
+    void RunAside(const std::function<void()>& work);
 
     // Whether the user cancelled the run.
     bool Cancelled() const noexcept;

@@ -279,7 +279,8 @@ std::map<std::string, Variant> ReadBack(const std::string& record, const FormDes
 }
 
 // `values` as the import gives them back: every column of the form's list
-// and amounts, clear, empty or zero where `values` has none.
+// and amounts, clear, empty or zero where `values` has none; a text kept as
+// written blank-filled to its width.
 std::map<std::string, Variant> AsReadBack(const FormDescription& form, const BridgeReturn& values, bool foreign) {
     std::map<std::string, Variant> expected;
     for (const FireField& field : form.fireFields) {
@@ -293,7 +294,14 @@ std::map<std::string, Variant> AsReadBack(const FormDescription& form, const Bri
                 expected[column] = found != values.end() ? found->second : Variant::FromBoolean(false);
                 break;
             case FireFieldKind::Text:
-                expected[column] = found != values.end() ? found->second : Variant::FromString("");
+                if (field.untrimmed) {
+                    // Read as written: the text blank-filled to its place's width.
+                    std::string text = found != values.end() ? found->second.String() : std::string();
+                    text.resize(field.width, ' ');
+                    expected[column] = Variant::FromString(text);
+                } else {
+                    expected[column] = found != values.end() ? found->second : Variant::FromString("");
+                }
                 break;
             case FireFieldKind::Date:
                 expected[column] = found != values.end() ? found->second : Variant::FromDate(0);

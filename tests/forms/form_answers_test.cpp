@@ -10,7 +10,7 @@
 
 #include "datamodel/form_registry.h"
 #include "datamodel/table_schema.h"
-#include "forms/catalog/form_stubs.h"
+#include "forms/acs/acs_descriptions.h"
 #include "forms/catalog/program_form_catalog.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
                                    .sheetLayout = &kSheet};
     // Copies enough: no Summary indicator caption.
     FormDescription noSummaryCaption = noCopies;
-    noSummaryCaption.gdiCopies = forms::catalog::kAStub.gdiCopies;
+    noSummaryCaption.gdiCopies = forms::acs::kADescription.gdiCopies;
     const std::vector<FormTable> lackingC = {
         {"copies", [](std::string_view) { return true; }},
         {"test rows", [](std::string_view name) { return name != "1099-C"; }},
@@ -108,7 +108,7 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
         const char* message;
     };
     const Case cases[] = {
-        {"a table without the form's row", {&forms::catalog::kAStub, &forms::catalog::kCStub}, lackingC,
+        {"a table without the form's row", {&forms::acs::kADescription, &forms::acs::kCDescription}, lackingC,
          "The form table \"test rows\" has no row for form 1099-C"},
         {"the program's tables, a description without a sheet layout", {&noSheet}, {},
          "The description of form 1099-INT has no sheet layout"},
@@ -131,7 +131,7 @@ TEST(FormAnswers, AFormLeftUnansweredStopsTheStartCheckWithItsName) {
         }
     }
     // The forms every table lists pass.
-    EXPECT_NO_THROW(CheckFormCatalog(CaseCatalog({&forms::catalog::kAStub}), lackingC));
+    EXPECT_NO_THROW(CheckFormCatalog(CaseCatalog({&forms::acs::kADescription}), lackingC));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // The W-2 window, whose table has no correction columns G and C, no
 // account and no W-9 date, opened from the Forms menu as a person opens
 // it: it opens empty without an error, with the VOID and Printed check
-// boxes its roles name and no CORR (G) or CORR (C) box. Its minimal
-// catalog entry gives no frame size and no boxes yet, so the window has no
-// area to picture until the W-2 description is written.
+// boxes its roles name and no CORR (G) or CORR (C) box. (The W-2 window's
+// own tests, w2_window_test.cpp, picture its frame and boxes.)
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/form_registry.h"

@@ -14,6 +14,7 @@
 #include "engine/access/table.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/w2/w2_description.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
@@ -209,7 +210,7 @@ TEST(RollForwardCarriedFieldsTest, RolesAreCarriedByTheFormsNames) {
         {"renamed roles", renamed,
          {"CorrG", "CorrC", "WasPrinted", "AcctNo", "W9Received"},
          {"CorrectedG", "CorrectedC", "Printed", "Account", "W9Date", "Voided"}},
-        {"no correction, account or W-9 role", forms::catalog::kW2Stub.roles, {"Printed"},
+        {"no correction, account or W-9 role", forms::w2::kW2Description.roles, {"Printed"},
          {"CorrectedG", "CorrectedC", "Account", "W9Date", ""}},
     };
     for (const Case& c : cases) {
@@ -237,7 +238,7 @@ TEST(RollForwardCarriedFieldsTest, ListsFollowTheChoicesInOrder) {
     for (const char* never : {"Id", "Counter", "Void", "Summary", "Mag", "RGuid", "CreateDate"})
         EXPECT_EQ(std::count(misc.begin(), misc.end(), never), 0) << never;
     // A form without columns of its own still carries the recipient.
-    const Texts other = RollForwardCarriedFields(forms::catalog::kAStub, {.ZeroNumerics = false});
+    const Texts other = RollForwardCarriedFields(forms::catalog::kBStub, {.ZeroNumerics = false});
     EXPECT_EQ(other.front(), "CorrectedG");
     EXPECT_EQ(std::count(other.begin(), other.end(), "TIN"), 1);
     EXPECT_EQ(other.back(), "Notes");

@@ -12,13 +12,14 @@ void TZODDiskReadBatch::Clear() {
 }
 
 void TZODDiskReadBatch::Begin(const void* cursor, int32_t sessionID, uint64_t epoch, const CommitStamp& stamp,
-                              const TZODRecordID& after, int32_t recordSize) {
+                              const TZODRecordID& after, int32_t indexID, int32_t recordSize) {
     Clear();
     cursor_ = cursor;
     sessionID_ = sessionID;
     epoch_ = epoch;
     stamp_ = stamp;
     position_ = after;
+    indexID_ = indexID;
     recordSize_ = recordSize;
     active_ = recordSize > 0;
 }
@@ -33,9 +34,10 @@ bool TZODDiskReadBatch::Full() const {
            static_cast<int64_t>(bytes_.size()) + recordSize_ > kMaxBytes;
 }
 
-bool TZODDiskReadBatch::Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const {
+bool TZODDiskReadBatch::Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at,
+                               int32_t indexID) const {
     return active_ && next_ < ids_.size() && cursor == cursor_ && sessionID == sessionID_ && epoch == epoch_ &&
-           at == position_;
+           at == position_ && indexID == indexID_;
 }
 
 bool TZODDiskReadBatch::ServesCurrent(const void* cursor, int32_t sessionID, uint64_t epoch,

@@ -1,14 +1,15 @@
-// TZODDiskReadBatch: the records that follow a cursor's record in physical
-// order, copied in their disk form while a multi-user step holds the
-// table's read lock, so that the cursor's next steps forward can be served
-// without taking the lock and re-reading the table header again. After a
-// search by key the batch holds the record found instead, for the read of
-// the current record that follows it.
+// TZODDiskReadBatch: the records that follow a cursor's record in its
+// order (physical order, or the order of the index it walks), copied in
+// their disk form while a multi-user step holds the table's read lock, so
+// that the cursor's next steps forward can be served without taking the
+// lock and re-reading the table header again. After a search by key the
+// batch holds the record found instead, for the read of the current record
+// that follows it.
 //
 // A batch answers only while all of these hold (else the step takes the
 // locked path, which starts a new batch):
-//   - the same cursor and session step forward from the record the batch
-//     last served (or began after);
+//   - the same cursor and session step forward, in the order the batch was
+//     filled in, from the record the batch last served (or began after);
 //   - the record manager's read epoch is the one of the fill: any other
 //     read under the lock, any change of this process, any header re-read
 //     moves it;
@@ -44,19 +45,23 @@ public:
     // Forgets every record; Serves answers false until the next Begin.
     void Clear();
     // Starts an empty batch for the owner (`cursor`, `sessionID`) positioned
-    // at `after`, taken at `epoch` under `stamp`, of records of
-    // `recordSize` bytes.
+    // at `after` in the order of index `indexID` (-1: physical order), taken
+    // at `epoch` under `stamp`, of records of `recordSize` bytes.
     void Begin(const void* cursor, int32_t sessionID, uint64_t epoch, const CommitStamp& stamp,
-               const TZODRecordID& after, int32_t recordSize);
+               const TZODRecordID& after, int32_t indexID, int32_t recordSize);
     // Appends the record `id` (recordSize bytes at `bytes`).
     void Add(const TZODRecordID& id, const uint8_t* bytes);
     // Whether no further record may be added.
     bool Full() const;
     bool Empty() const { return ids_.empty(); }
+    // How many records it holds (served ones included).
+    size_t Size() const { return ids_.size(); }
 
     // Whether the batch may serve the step forward of this owner from `at`
-    // at `epoch` (the commit stamp is checked by the caller, see Stamp).
-    bool Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const;
+    // along index `indexID` (-1: physical order) at `epoch` (the commit
+    // stamp is checked by the caller, see Stamp).
+    bool Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at,
+                int32_t indexID) const;
     // Whether its next record is `at` itself, for a read of the current
     // record of this owner at `epoch`.
     bool ServesCurrent(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const;
@@ -70,6 +75,7 @@ private:
     int32_t sessionID_ = 0;
     uint64_t epoch_ = 0;
     CommitStamp stamp_{};
+    int32_t indexID_ = -1;
     int32_t recordSize_ = 0;
     bool active_ = false;
     TZODRecordID position_; // the record served last (or the one the batch began after)

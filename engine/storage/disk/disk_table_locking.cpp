@@ -1,16 +1,17 @@
 // TZODDiskTableData: table and record locks through the database's table
 // lock manager, the read lock every multi-user read runs under, and the
 // reads it wraps (navigation, record numbers, the record count). A
-// multi-user step forward in record order also copies the records that
-// follow under the same lock (disk_read_batch.h), and the next steps take
-// them from there for as long as the file shows that no commit ended since;
-// a search by key copies the record it found for the read of the current
-// record that follows, on the same terms. A search by key that follows a
+// multi-user step forward (in record order or along an index) also copies
+// the records that follow under the same lock (disk_read_batch.h), and the
+// next steps take them from there for as long as the file shows that no
+// commit ended since; a search by key copies the record it found for the
+// read of the current record that follows, on the same terms. A search by key that follows a
 // locked one with nothing changed since runs on that one's lease, without
 // the read lock (disk_read_lease.h, TZODDiskLeasedRead).
 // See disk_table_data.h.
 #include "engine/storage/disk/disk_table_data.h"
 
+#include "engine/foundation/arrays/index_position_cache.h"
 #include "engine/foundation/core/ezod_exception.h"
 #include "engine/storage/disk/disk_database_data.h"
 #include "engine/storage/disk/disk_page_manager.h"
@@ -21,7 +22,11 @@
 #include "engine/storage/disk/table_lock_manager.h"
 #include "engine/storage/disk/table_locks_file.h"
 #include "engine/storage/format/file_format_constants.h"
+#include "engine/storage/table/index_manager.h"
+#include "engine/storage/table/record_manager.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
+
+#include <algorithm>
 
 namespace zod {
 
@@ -189,13 +194,13 @@ namespace {
 
 [[noreturn]] void RaiseNotOpen() { throw EZODException(kErrDiskTableNoHeaderFile, "Pointer is nil"); }
 
-// Whether a step of `cursor` may use a read batch: forward in record order,
-// nothing that hides records or skips them, outside transactions and
-// auto-commit batches (whose changes a rollback could take back without a
-// header re-read), from a record.
+// Whether a step of `cursor` may use a read batch: forward in record order
+// or along an index, nothing that hides records or skips them, outside
+// transactions and auto-commit batches (whose changes a rollback could take
+// back without a header re-read), from a record.
 bool DiskReadBatchFits(const TZODCursor& cursor) {
-    return cursor.IndexID == -1 && !cursor.IsRestricted() && cursor.RecordBuffer != nullptr && !cursor.IsBOF &&
-           !cursor.IsEOF && !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
+    return !cursor.IsRestricted() && cursor.RecordBuffer != nullptr && !cursor.IsBOF && !cursor.IsEOF &&
+           !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
 }
 
 // Whether a read of the current record of `cursor` may use the record its
@@ -218,7 +223,8 @@ bool StepFromDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, bool cu
     TZODDiskReadBatch& batch = records->ReadBatch();
     const int32_t sessionID = CursorSessionID(&cursor);
     const bool serves = current ? batch.ServesCurrent(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID)
-                                : batch.Serves(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID);
+                                : batch.Serves(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID,
+                                               cursor.IndexID);
     if (!serves) return false;
     const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
     if (!stamp || *stamp != batch.Stamp()) {
@@ -234,9 +240,49 @@ bool StepFromDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, bool cu
     return true;
 }
 
+// The records that follow the current record of `cursor` along its index,
+// into `batch` until it is full or the index ends: the index is stepped as
+// the cursor's own next steps would step it, on a position and a record
+// buffer of their own, so that the cursor keeps its place. Under the read
+// lock of the caller.
+void CollectFollowingByIndex(TZODDiskTableData& table, TZODCursor& cursor, int32_t sessionID,
+                             TZODDiskRecordManager& records, TZODDiskReadBatch& batch) {
+    if (!table.IndexManager || !table.RecordManager || cursor.RecordBufferSize <= 0) return;
+    struct Scratch {
+        TZODCursor& cursor;
+        uint8_t* buffer;
+        ~Scratch() { cursor.FreeRecordBuffer(buffer); }
+    } scratch{cursor, cursor.AllocRecordBuffer()};
+    // The step from the current record searches the index by its key (or
+    // continues from where the cursor's last step ended).
+    std::copy_n(cursor.RecordBuffer, cursor.RecordBufferSize, scratch.buffer);
+    TZODIndexPositionCache position;
+    const TZODIndexPositionCache& own = cursor.PositionCache;
+    if (own.IndexID != -1) {
+        position.KeyPath->Assign(*own.KeyPath);
+        position.IndexID = own.IndexID;
+        position.RecordID = own.RecordID;
+        position.ChangeCounter = own.ChangeCounter;
+    }
+    TZODNavigation step;
+    step.IndexID = cursor.IndexID;
+    step.RecordID = cursor.RecordID;
+    step.Buffer = scratch.buffer;
+    while (!batch.Full()) {
+        step.Mode = nmNext;
+        step.IsBOF = false;
+        step.IsEOF = false;
+        table.IndexManager->GetRecordByIndex(sessionID, step, &position, table.RecordManager->ChangeCounter);
+        if (step.Result != nrFound) return;
+        const size_t before = batch.Size();
+        records.CollectRecord(sessionID, step.RecordID, batch);
+        if (batch.Size() == before) return; // not where the index says: the locked steps find out
+    }
+}
+
 // After a locked step forward that found a record: the records that follow
-// it go into the read batch, under the same lock. Any failure only leaves
-// the batch empty.
+// it (in record order, or along the cursor's index) go into the read batch,
+// under the same lock. Any failure only leaves the batch empty.
 void FillDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, int32_t sessionID) {
     TZODDiskRecordManager* records = table.DiskRecords();
     TZODDiskPageManager* pages = table.DiskDatabase().DiskPages();
@@ -249,8 +295,12 @@ void FillDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, int32_t ses
     const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
     if (!stamp || (*stamp)[4] != kStateConsistent) return;
     try {
-        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, records->DiskRecordSize());
-        records->CollectFollowing(sessionID, cursor.RecordID, batch);
+        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, cursor.IndexID,
+                    records->DiskRecordSize());
+        if (cursor.IndexID == -1)
+            records->CollectFollowing(sessionID, cursor.RecordID, batch);
+        else
+            CollectFollowingByIndex(table, cursor, sessionID, *records, batch);
     } catch (...) {
         batch.Clear();
     }
@@ -269,7 +319,8 @@ void KeepFoundDiskRecord(TZODDiskTableData& table, TZODCursor& cursor, int32_t s
     const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
     if (!stamp || (*stamp)[4] != kStateConsistent) return;
     try {
-        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, records->DiskRecordSize());
+        batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, cursor.IndexID,
+                    records->DiskRecordSize());
         records->CollectRecord(sessionID, cursor.RecordID, batch);
     } catch (...) {
         batch.Clear();

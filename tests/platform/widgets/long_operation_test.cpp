@@ -2,7 +2,9 @@
 // pace of the clock, lets no click or key of the user's reach another
 // window while the run lets events through (neither through the window
 // system nor sent straight to a widget), stops the run on Cancel, Escape
-// or a close request, and leaves with its scope, also through an error.
+// or a close request, and leaves with its scope, also through an error. A
+// step run aside (on a thread of its own) keeps the events going with the
+// same gate, cannot be cancelled half way, and passes its error on.
 #include "platform/widgets/long_operation.h"
 
 #include "platform/clock/clock.h"
@@ -18,7 +20,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace platform::ui {
 namespace long_operation_test {
@@ -119,6 +124,49 @@ TEST_F(LongOperationTest, TheWindowEndsWithItsScopeAlsoThroughAnError) {
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(window, nullptr);
+}
+
+// The work aside waits for a timer of the user-interface thread: it ends
+// only because the events go on while it runs. The timer meanwhile tries a
+// click on another window and on Cancel.
+TEST_F(LongOperationTest, WorkRunAsideKeepsTheEventsGoingWithInputHeldAndNoCancel) {
+    QPushButton other(QStringLiteral("Close"));
+    int clicked = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&clicked] { ++clicked; });
+    other.resize(120, 40);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    LongOperation run(nullptr, clock_, "Importing");
+    EXPECT_TRUE(run.Step(0, 1));
+    std::atomic<bool> pinged{false};
+    bool cancelEnabled = true;
+    QTimer::singleShot(0, &other, [&] {
+        QTest::mouseClick(&other, Qt::LeftButton, Qt::NoModifier, other.rect().center());
+        cancelEnabled = run.CancelButton().isEnabled();
+        QTest::mouseClick(&run.CancelButton(), Qt::LeftButton);
+        QTest::keyClick(&run.Window(), Qt::Key_Escape);
+        pinged = true;
+    });
+    bool sawPing = false;
+    run.RunAside([&pinged, &sawPing] {
+        // A bound, so that a fault ends the test instead of hanging it.
+        for (int wait = 0; wait < 1000 && !pinged; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawPing = pinged;
+    });
+    EXPECT_TRUE(sawPing) << "no event ran while the work ran aside";
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_FALSE(run.Cancelled()) << "a step run aside cannot be cancelled half way";
+    EXPECT_TRUE(run.CancelButton().isEnabled());
+    clock_.Advance(kLongOperationPaceMilliseconds);
+    EXPECT_TRUE(run.Step(1, 1));
+}
+
+TEST_F(LongOperationTest, AnErrorOfWorkRunAsidePassesOn) {
+    LongOperation run(nullptr, clock_, "Importing");
+    EXPECT_THROW(run.RunAside([] { throw std::runtime_error("the commit failed"); }), std::runtime_error);
+    EXPECT_TRUE(run.Window().isVisible());
+    EXPECT_TRUE(run.CancelButton().isEnabled());
 }
 
 } // namespace

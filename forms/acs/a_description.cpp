@@ -1,0 +1,123 @@
+// The 1099-A description: the lender's form of a borrower's secured
+// property acquired or abandoned. Its identity, boxes in tab order, the
+// date the post requires, the start values of a new return, what Totals
+// adds up (the 1096 asks no total of it), the FIRE payee fields, the text
+// import, the roll forward and the backup columns.
+#include "forms/acs/acs_descriptions.h"
+
+#include "forms/acs/acs_backup_columns.h"
+#include "forms/acs/acs_frame.h"
+#include "forms/acs/acs_print_layouts.h"
+#include "forms/acs/acs_text_import.h"
+#include "forms/common/form1099_roles.h"
+
+namespace forms::acs {
+namespace a_description {
+namespace {
+
+constexpr std::string_view kTitle[] = {"Acquisition or", "Abandonment", "of Secured", "Property"};
+
+constexpr auto kRecipient = AcsRecipientBoxes(
+    "LENDER'S name, street address, city, state, ZIP code, and telephone number", "LENDER'S TIN",
+    "BORROWER'S TIN", "BORROWER'S name", "Account number");
+
+constexpr auto kBoxes = [] {
+    std::array<Box, kRecipient.size() + 8> boxes{};
+    std::size_t at = 0;
+    for (const Box& box : kRecipient) boxes[at++] = box;
+    boxes[at++] = kAcsOmbBox;
+    boxes[at++] = AcsDateBox("1 Date of lender's acquisition", "Acquired", {0, 1, kRightColumnA, kRightColumnWidth});
+    boxes[at++] = {.caption = "2 Balance of principal out...", .field = "Balance", .kind = Amount,
+                   .at = {1, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "3", .kind = Empty, .at = {2, 1, kRightColumnA, kRightColumnWidth}, .tabStop = false,
+                   .releasable = false, .color = formkit::kBoxLightRed};
+    boxes[at++] = {.caption = "4 Fair market value ", .field = "FairMarket", .kind = Amount,
+                   .at = {3, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "5 Was borrower personally liable for repayment\n"
+                              "of the debt?  Yes (if no, do not check)",
+                   .field = "Responsible", .kind = Flag, .at = {4, 1, kRightColumnA, kRightWidth}};
+    boxes[at++] = {.caption = "6 Description of property", .field = "Description1", .kind = Code,
+                   .at = {5, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
+    boxes[at++] = kEmailBox;
+    return boxes;
+}();
+static_assert(formkit::CellsAreDistinct(kBoxes));
+
+constexpr formkit::FieldDefault kDefaults[] = {
+    {"Responsible", formkit::StartValue::False}, {"Balance"}, {"FairMarket"}};
+
+constexpr std::string_view kDescriptions[] = {"Description1", "Description2"};
+
+// The post asks for the date right after the correction indicator, of a
+// correction client too; Verify reports the date and the description.
+using formkit::FormRule;
+using formkit::RuleKind;
+using formkit::RuleRuns;
+constexpr FormRule kDatePosted[] = {
+    {.kind = RuleKind::RequiredDate, .runs = RuleRuns::Post, .columns = {"Acquired"},
+     .postText = "Date of lender's acquisition or knowledge of abandonment required"}};
+constexpr FormRule kVerified[] = {
+    {.kind = RuleKind::RequiredDate, .runs = RuleRuns::Verify, .columns = {"Acquired"},
+     .verifyText = "Date is required"},
+    {.kind = RuleKind::RequiredAnyText, .runs = RuleRuns::Verify, .verifyText = "A description should be supplied",
+     .among = kDescriptions},
+};
+constexpr auto kRules = formkit::JoinRules(formkit::k1099CorrectionRules, kDatePosted, formkit::k1099PayeeRules,
+                                           kVerified);
+
+// Totals: boxes 2 and 4; the 1096 asks no total of the form.
+constexpr std::string_view kSummed[] = {"Balance", "FairMarket"};
+
+// The FIRE payee record: the amounts of the recent payment years only;
+// the description the writer writes as one 39-character field is read
+// back into its two lines as written.
+constexpr formkit::FireAmount kFireAmounts[] = {{.code = '2', .field = "Balance", .recentYearsOnly = true},
+                                                {.code = '4', .field = "FairMarket", .recentYearsOnly = true}};
+constexpr formkit::FireField kFireFields[] = {
+    formkit::FireIndicator(547, "Responsible"),
+    {.kind = formkit::FireFieldKind::Date, .at = 548, .width = 8, .columns = {"Acquired"}},
+    {.kind = formkit::FireFieldKind::Text, .at = 556, .width = 26, .columns = {"Description1"}, .untrimmed = true},
+    {.kind = formkit::FireFieldKind::Text, .at = 582, .width = 13, .columns = {"Description2"}, .untrimmed = true,
+     .importOnly = true},
+};
+
+// The roll forward: the indicator, amounts, date and descriptions unless
+// the year is initialized, when the date starts the new year.
+constexpr std::string_view kRollAmounts[] = {"Acquired",   "Responsible",  "Balance",
+                                             "FairMarket", "Description1", "Description2"};
+constexpr std::string_view kRollDates[] = {"Acquired"};
+
+} // namespace
+} // namespace a_description
+
+const formkit::FormDescription kADescription{
+    .formType = 7,
+    .className = "TqlA",
+    .recordNoun = "borrower",
+    .returnTypeCode = "4",
+    .boxes = a_description::kBoxes,
+    .roles = kForm1099Roles,
+    .frame = {.width = kAcsWidth, .height = kAcsHeight, .ombCaption = "OMB No. 1545-0877",
+              .revision = "(Rev. 1-2022)", .title = a_description::kTitle, .filerTinCaption = "LENDER'S TIN",
+              .rows = kAcsRows},
+    .required = kAcsRequired,
+    .defaults = a_description::kDefaults,
+    .fireAmounts = a_description::kFireAmounts,
+    .fireFields = a_description::kFireFields,
+    .backupColumns = kABackupColumns,
+    .summedAmounts = a_description::kSummed,
+    .rules = a_description::kRules,
+    .textImport = &kATextImport,
+
+    .searchEditBox = "Acquired",
+    .locateGrid = {"Borrower's Name", 25, 20},
+    .rollForward = {.amounts = a_description::kRollAmounts, .startOfYear = a_description::kRollDates},
+    .sheetLayout = &kASheet,
+    .gdiCopies = &kAGdiCopies,
+    .laserCopies = &kALaserCopies,
+    .dotMatrixChoices = kForm1099DotMatrix,
+    .rollForwardDialog = {.keepNumerics = true},
+    .filing = kForm1099Filing,
+};
+
+} // namespace forms::acs

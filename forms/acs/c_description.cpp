@@ -1,0 +1,130 @@
+// The 1099-C description: the creditor's form of a debtor's cancelled
+// debt. Its identity, boxes in tab order (the event code a list of the
+// codes the IRS instructions define), the date the post requires, the
+// start values of a new return, what Totals adds up, the FIRE payee
+// fields, the text import, the roll forward and the backup columns.
+#include "forms/acs/acs_descriptions.h"
+
+#include "forms/acs/acs_backup_columns.h"
+#include "forms/acs/acs_frame.h"
+#include "forms/acs/acs_print_layouts.h"
+#include "forms/acs/acs_text_import.h"
+#include "forms/common/form1099_roles.h"
+
+namespace forms::acs {
+namespace c_description {
+namespace {
+
+constexpr std::string_view kTitle[] = {"Cancellation", "of Debt"};
+
+constexpr auto kRecipient = AcsRecipientBoxes(
+    "CREDITOR'S name, street address, city, state, ZIP code, and telephone number", "CREDITOR'S TIN",
+    "DEBTOR'S TIN", "DEBTOR'S name", "Account number");
+
+constexpr auto kBoxes = [] {
+    std::array<Box, kRecipient.size() + 10> boxes{};
+    std::size_t at = 0;
+    for (const Box& box : kRecipient) boxes[at++] = box;
+    boxes[at++] = kAcsOmbBox;
+    boxes[at++] = AcsDateBox("1 Date of identifiable event", "Canceled", {0, 1, kRightColumnA, kRightColumnWidth});
+    boxes[at++] = {.caption = "2 Amount of debt discharged", .field = "Amount", .kind = Amount,
+                   .at = {1, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "3 Interest, if included in box 2", .field = "Interest", .kind = Amount,
+                   .at = {2, 1, kRightColumnA, kRightColumnWidth}};
+    boxes[at++] = {.caption = "4 Debt description", .field = "Description1", .kind = Code,
+                   .at = {3, 2, kRightColumnA, kRightWidth}, .field2 = "Description2"};
+    boxes[at++] = {.caption = "4 Debt description (continued)", .field = "Description3", .kind = Code,
+                   .at = {5, 1, kRightColumnA, kRightWidth}};
+    boxes[at++] = {.caption = "5 Was the debtor personally liable for repayment\n"
+                              "of the debt?  If yes, check this box",
+                   .field = "Liable", .kind = Flag, .at = {6, 1, kRightColumnA, kRightWidth}};
+    boxes[at++] = {.caption = "6 Event code", .field = "ECode", .kind = List,
+                   .at = {7, 1, kRightColumnA, kRightColumnWidth}, .items = "|A|B|C|D|E|F|G|H",
+                   .focusCaption = " (F1 for Codes)"};
+    boxes[at++] = {.caption = "7 Fair market value", .field = "FairMarket", .kind = Amount,
+                   .at = {7, 1, kRightColumnB, kRightColumnWidth}};
+    boxes[at++] = kEmailBox;
+    return boxes;
+}();
+static_assert(formkit::CellsAreDistinct(kBoxes));
+
+constexpr formkit::FieldDefault kDefaults[] = {
+    {"Liable", formkit::StartValue::False}, {"Amount"}, {"Interest"}, {"FairMarket"}};
+
+constexpr std::string_view kDescriptions[] = {"Description1", "Description2", "Description3"};
+
+// The post asks for the date right after the correction indicator, of a
+// correction client too; the event code only Verify asks for.
+using formkit::FormRule;
+using formkit::RuleKind;
+using formkit::RuleRuns;
+constexpr FormRule kDatePosted[] = {{.kind = RuleKind::RequiredDate, .runs = RuleRuns::Post,
+                                     .columns = {"Canceled"},
+                                     .postText = "You must supply the date of the identifiable event"}};
+constexpr FormRule kVerified[] = {
+    {.kind = RuleKind::RequiredDate, .runs = RuleRuns::Verify, .columns = {"Canceled"},
+     .verifyText = "Date is required"},
+    {.kind = RuleKind::RequiredText, .runs = RuleRuns::Verify, .columns = {"ECode"},
+     .verifyText = "An identifiable event code is required"},
+    {.kind = RuleKind::RequiredAnyText, .runs = RuleRuns::Verify, .verifyText = "A description should be supplied",
+     .among = kDescriptions},
+};
+constexpr auto kRules = formkit::JoinRules(formkit::k1099CorrectionRules, kDatePosted, formkit::k1099PayeeRules,
+                                           kVerified);
+
+// Totals: boxes 2, 3 and 7; the 1096 reports box 2.
+constexpr std::string_view kSummed[] = {"Amount", "Interest", "FairMarket"};
+constexpr std::string_view kReported1096[] = {"Amount"};
+
+// The FIRE payee record: everything but the amounts' record is the
+// payment block; the description is read back into two lines, trimmed.
+using formkit::FireFieldKind;
+constexpr formkit::FireAmount kFireAmounts[] = {{'2', "Amount"}, {'3', "Interest"}, {'7', "FairMarket"}};
+constexpr formkit::FireField kFireFields[] = {
+    {.kind = FireFieldKind::Text, .at = 547, .width = 1, .columns = {"ECode"}, .withAmounts = true},
+    {.kind = FireFieldKind::Date, .at = 548, .width = 8, .columns = {"Canceled"}, .withAmounts = true},
+    {.kind = FireFieldKind::Text, .at = 556, .width = 26, .columns = {"Description1"}, .withAmounts = true},
+    {.kind = FireFieldKind::Text, .at = 582, .width = 13, .columns = {"Description2"}, .withAmounts = true,
+     .importOnly = true},
+    formkit::FireIndicator(595, "Liable", formkit::kFireSetIs1, true),
+};
+
+constexpr std::string_view kRollAmounts[] = {"Canceled", "ECode",      "Liable",       "Amount",       "Interest",
+                                             "FairMarket", "Description1", "Description2", "Description3"};
+constexpr std::string_view kRollDates[] = {"Canceled"};
+
+} // namespace
+} // namespace c_description
+
+const formkit::FormDescription kCDescription{
+    .formType = 9,
+    .className = "TqlC",
+    .recordNoun = "debtor",
+    .returnTypeCode = "5",
+    .boxes = c_description::kBoxes,
+    .roles = kForm1099Roles,
+    .frame = {.width = kAcsWidth, .height = kAcsHeight, .ombCaption = "OMB No. 1545-2281",
+              .revision = "(Rev. 1-2022)", .title = c_description::kTitle, .filerTinCaption = "CREDITOR'S TIN",
+              .rows = kAcsRows},
+    .required = kAcsRequired,
+    .defaults = c_description::kDefaults,
+    .fireAmounts = c_description::kFireAmounts,
+    .fireFields = c_description::kFireFields,
+    .backupColumns = kCBackupColumns,
+    .summedAmounts = c_description::kSummed,
+    .reported1096 = c_description::kReported1096,
+    .rules = c_description::kRules,
+    .textImport = &kCTextImport,
+
+    .searchEditBox = "Canceled",
+    .locateGrid = {"Debtor's Name", 25, 15},
+    .rollForward = {.amounts = c_description::kRollAmounts, .startOfYear = c_description::kRollDates},
+    .sheetLayout = &kCSheet,
+    .gdiCopies = &kCGdiCopies,
+    .laserCopies = &kCLaserCopies,
+    .dotMatrixChoices = kForm1099DotMatrix,
+    .rollForwardDialog = {.keepNumerics = true},
+    .filing = kForm1099Filing,
+};
+
+} // namespace forms::acs

@@ -1,0 +1,238 @@
+// The W-2 description: the employee's return of the W-2 table, its boxes
+// in tab order on the paper form's rows, the two state and local lines,
+// the start values of a new return, what the post requires and the orders
+// of the Order By menu.
+#include "forms/w2/w2_description.h"
+
+#include "formkit/form_sheet_layout.h"
+#include "forms/w2/w2_copies.h"
+#include "forms/w2/w2_hooks.h"
+
+namespace forms::w2 {
+namespace {
+
+using formkit::Box;
+using formkit::Cell;
+using enum formkit::BoxKind;
+
+// The rows of the window: the OMB box and the employee's SSN on top, the
+// employer's block beside boxes 1 to 6, the employee's name and address
+// beside boxes 7 to 14, the two state lines last.
+constexpr formkit::Row kW2Rows[] = {
+    {44, 36},  {80, 36},  {116, 36}, {152, 36}, {188, 36}, {224, 36}, {260, 36},
+    {296, 54}, {350, 36}, {386, 36}, {422, 36}, {458, 36}, {494, 36},
+};
+constexpr uint16_t kW2Width = 748;
+constexpr uint16_t kW2Height = 534;
+// The left half holds the people, the right half two columns of boxes.
+constexpr uint16_t kLeftWidth = 378;
+constexpr uint16_t kColumnA = 378;
+constexpr uint16_t kColumnB = 563;
+constexpr uint16_t kColumnWidth = 185;
+
+constexpr std::string_view kW2Title[] = {"Wage and Tax", "Statement"};
+
+// Box 12's list: a blank and the IRS codes.
+constexpr std::string_view kBox12CodeList =
+    " |A|B|C|D|E|F|G|H|J|K|L|M|N|P|Q|R|S|T|V|W|Y|Z|AA|BB|DD|EE|FF|GG|HH|II";
+constexpr std::string_view kBox12Hint = "Box 12 code (Depress F1 for codes)|";
+
+constexpr Box kW2Boxes[] = {
+    // The top row: the employee's SSN and marks, the form's name and year.
+    {.caption = "a Employee's social security number", .field = "TIN", .kind = Masked, .at = {0, 1, 0, 178},
+     .hint = "Double-click for \"Taxpayer Lookup\" dialog", .accept = "000000000", .releasable = false},
+    {.caption = "Applied", .field = "AppliedFor", .kind = Flag, .at = {0, 1, 178, 60}},
+    {.caption = "NSF", .field = "NSF", .kind = Flag, .at = {0, 1, 238, 50},
+     .hint = "Not subject to FICA|"},
+    {.caption = "Entity / Dept.", .field = "PaymentEntity", .kind = Code, .at = {0, 1, 288, 90}},
+    {.caption = "", .kind = Omb, .at = {0, 2, kColumnA, 370}, .tabStop = false, .releasable = false},
+    // The employer.
+    {.caption = "b Employer identification number (EIN)", .kind = PayerTin, .at = {1, 1, 0, kLeftWidth},
+     .tabStop = false, .releasable = false},
+    {.caption = "c Employer's name, address, and ZIP code", .kind = Payer, .at = {2, 3, 0, kLeftWidth},
+     .tabStop = false, .releasable = false},
+    // Boxes 1 to 6.
+    {.caption = "1 Wages, tips, other compensation", .field = "Wages", .kind = Amount,
+     .at = {2, 1, kColumnA, kColumnWidth}},
+    {.caption = "2 Federal income tax withheld", .field = "Federal", .kind = Amount,
+     .at = {2, 1, kColumnB, kColumnWidth}},
+    {.caption = "3 Social security wages", .field = "SSWages", .kind = Amount,
+     .at = {3, 1, kColumnA, kColumnWidth}},
+    {.caption = "4 Social security tax withheld", .field = "SSTax", .kind = Amount,
+     .at = {3, 1, kColumnB, kColumnWidth}},
+    {.caption = "5 Medicare wages and tips", .field = "MDWages", .kind = Amount,
+     .at = {4, 1, kColumnA, kColumnWidth}},
+    {.caption = "6 Medicare tax withheld", .field = "MDTax", .kind = Amount, .at = {4, 1, kColumnB, kColumnWidth}},
+    // The control number and the employee.
+    {.caption = "d Control number", .field = "Control", .kind = Code, .at = {5, 1, 0, 190}},
+    {.caption = "Employee ID", .field = "EmployeeId", .kind = Code, .at = {5, 1, 190, 188}},
+    {.caption = "7 Social security tips", .field = "SSTips", .kind = Amount, .at = {5, 1, kColumnA, kColumnWidth}},
+    {.caption = "8 Allocated tips", .field = "AllTips", .kind = Amount, .at = {5, 1, kColumnB, kColumnWidth}},
+    {.caption = "e First name", .field = "FirstName", .kind = Name, .at = {6, 1, 0, 130}, .releasable = false},
+    {.caption = "M.I.", .field = "MiddleInitial", .kind = Code, .at = {6, 1, 130, 40}},
+    {.caption = "Last name", .field = "LastName", .kind = Name, .at = {6, 1, 170, 150}, .releasable = false},
+    {.caption = "Suff.", .field = "Suffix", .kind = Code, .at = {6, 1, 320, 58}},
+    {.caption = "9", .kind = Empty, .at = {6, 1, kColumnA, kColumnWidth}, .tabStop = false, .releasable = false,
+     .color = formkit::kBoxLightRed},
+    {.caption = "10 Dependent care benefits", .field = "DepCare", .kind = Amount,
+     .at = {6, 1, kColumnB, kColumnWidth}},
+    {.caption = "f Employee's address and ZIP code", .field = "Street", .kind = Name, .at = {7, 1, 0, kLeftWidth},
+     .field2 = "Street2", .releasable = false},
+    // Box 11 shows both of its stored parts added up, whole.
+    {.caption = "11 Nonqualified plans", .field = "NQPlans", .kind = Computed, .at = {7, 1, kColumnA, kColumnWidth},
+     .tabStop = false, .compute = formkit::Computation::AmountSum, .from = {"Nonqual", "NonqualNot457"}},
+    {.caption = "12a", .field = "B12Code1", .kind = List, .at = {7, 1, kColumnB, 60}, .hint = kBox12Hint,
+     .items = kBox12CodeList},
+    {.caption = "Depress F1 for codes", .field = "B12Amt1", .kind = Amount, .at = {7, 1, 623, 125}},
+    {.caption = "City", .field = "City", .kind = Name, .at = {8, 1, 0, 190}, .releasable = false},
+    {.caption = "State", .field = "State", .kind = State, .at = {8, 1, 190, 50}, .items = "States",
+     .releasable = false},
+    {.caption = "Zip Code", .field = "Zip", .kind = Code, .at = {8, 1, 240, 78},
+     .hint = "Double-click to lookup a  Zip Code", .releasable = false},
+    {.caption = "Zip Ext.", .field = "ZipExt", .kind = Code, .at = {8, 1, 318, 60}},
+    {.caption = "13 (STA)", .field = "StatutoryEmployee", .kind = Flag, .at = {8, 1, kColumnA, 62},
+     .hint = "Statutory employee|"},
+    {.caption = "(RET)", .field = "RetirementPlan", .kind = Flag, .at = {8, 1, 440, 62},
+     .hint = "Retirement plan|"},
+    {.caption = "(3rd-Party)", .field = "ThirdPartySickPay", .kind = Flag, .at = {8, 1, 502, 61},
+     .hint = "Third-party sick pay|"},
+    {.caption = "12b", .field = "B12Code2", .kind = List, .at = {8, 1, kColumnB, 60}, .hint = kBox12Hint,
+     .items = kBox12CodeList},
+    {.caption = "Depress F1 for codes", .field = "B12Amt2", .kind = Amount, .at = {8, 1, 623, 125}},
+    {.caption = "Foreign", .field = "Foreign", .kind = Flag, .at = {9, 1, 0, 70}, .help = 390},
+    {.caption = "USPS DP", .field = "DeliveryPoint", .kind = Masked, .at = {9, 1, 70, 60}, .help = 893,
+     .hint = "US Postal Service Delivery Point~(see \"Address Verification\" on the Tools menu)|", .accept = "00"},
+    {.caption = "Reissue", .field = "Reissue", .kind = Flag, .at = {9, 1, 130, 90}, .hint = "Reissued statement|"},
+    {.caption = "Corrected", .field = "Corrected", .kind = Flag, .at = {9, 1, 220, 158},
+     .hint = "Corrected statement|"},
+    {.caption = "14 Other  A)", .field = "B14Line1", .kind = Code, .at = {9, 1, kColumnA, 92}},
+    {.caption = "B)", .field = "B14Line2", .kind = Code, .at = {9, 1, 470, 93}},
+    {.caption = "12c", .field = "B12Code3", .kind = List, .at = {9, 1, kColumnB, 60}, .hint = kBox12Hint,
+     .items = kBox12CodeList},
+    {.caption = "Depress F1 for codes", .field = "B12Amt3", .kind = Amount, .at = {9, 1, 623, 125}},
+    {.caption = "State/Province", .field = "ForeignState", .kind = Name, .at = {10, 1, 0, 130},
+     .hint = "Foreign state or province|"},
+    {.caption = "Postal Code", .field = "ForeignPostalCode", .kind = Code, .at = {10, 1, 130, 90},
+     .hint = "Foreign postal code|"},
+    {.caption = "Country", .field = "CountryCode", .kind = Code, .at = {10, 1, 220, 60},
+     .hint = "Country code|"},
+    {.caption = "E-Mail:", .field = "Email", .kind = Text, .at = {10, 1, 280, 98}},
+    {.caption = "C)", .field = "B14Line3", .kind = Code, .at = {10, 1, kColumnA, 92}},
+    {.caption = "D)", .field = "B14Line4", .kind = Code, .at = {10, 1, 470, 93}},
+    {.caption = "12d", .field = "B12Code4", .kind = List, .at = {10, 1, kColumnB, 60}, .hint = kBox12Hint,
+     .items = kBox12CodeList},
+    {.caption = "Depress F1 for codes", .field = "B12Amt4", .kind = Amount, .at = {10, 1, 623, 125}},
+};
+static_assert(formkit::CellsAreDistinct(kW2Boxes));
+
+// The two state and local lines: 15 state and the employer's state id,
+// 16 and 17 the state wages and tax, 18 and 19 the local wages and tax,
+// 20 the locality and its type.
+constexpr formkit::StateLineColumns kW2StateLineColumns[] = {
+    {.state = "State1", .withheld = "State1Tax", .payerStateId = "PayerState1Number", .income = "State1Wages",
+     .locality = "Local1", .localTax = "Local1Tax", .localIncome = "Local1Wages", .localityType = "Local1Type",
+     .taxable = "State1Taxable"},
+    {.state = "State2", .withheld = "State2Tax", .payerStateId = "PayerState2Number", .income = "State2Wages",
+     .locality = "Local2", .localTax = "Local2Tax", .localIncome = "Local2Wages", .localityType = "Local2Type",
+     .taxable = "State2Taxable"},
+};
+constexpr formkit::StateLines kW2StateLines{
+    .withheldBox = "17", .idBox = "15", .incomeBox = "16", .row = 11,
+    .stateX = 0, .stateWidth = 50, .withheldX = 270, .withheldWidth = 100,
+    .idX = 50, .idWidth = 120, .incomeX = 170, .incomeWidth = 100,
+    .columns = kW2StateLineColumns,
+    .localTaxBox = "19", .localIncomeBox = "18", .localityBox = "20",
+    .localTaxX = 470, .localTaxWidth = 100,
+    .localIncomeX = 370, .localIncomeWidth = 100,
+    .localityX = 570, .localityWidth = 110,
+    .localityTypeBox = "Type", .localityTypeX = 680, .localityTypeWidth = 68, .localityTypes = "C|D|E|F",
+    .startLocalityType = "D",
+    .pseudoState = "99", .pseudoStatePrefix = "FLI PP# ",
+    .startWithTaxableClientState = true,
+};
+
+// The caption after the employer's EIN for each kind of payer.
+constexpr formkit::CodeCaption kKindOfPayerCaptions[] = {
+    {"R", "( 941 )"}, {"F", "( 944 )"}, {"A", "( 943 )"}, {"H", "(Sch H)"},
+    {"M", "(Milit)"}, {"Q", "( MQGE )"}, {"X", "( CT-1 )"},
+};
+
+// A third-party sick pay payer posts W-2s without the employee's name and
+// street.
+constexpr formkit::RequiredText kW2Required[] = {
+    {.field = "FirstName", .caption = "First name", .unlessClientFlag = "W3ThirdPartySickPayPayer"},
+    {.field = "LastName", .caption = "Last name", .unlessClientFlag = "W3ThirdPartySickPayPayer"},
+    {.field = "Street", .caption = "Street Address", .unlessClientFlag = "W3ThirdPartySickPayPayer"},
+};
+// The post checks the required texts only: the W-2 has no TIN type to
+// check the SSN against.
+constexpr formkit::FormRule kW2Rules[] = {
+    {.kind = formkit::RuleKind::RequiredTexts, .runs = formkit::RuleRuns::Post},
+};
+
+using formkit::StartValue;
+constexpr formkit::FieldDefault kW2Defaults[] = {
+    {"AppliedFor", StartValue::False}, {"Reissue", StartValue::False}, {"Corrected", StartValue::False},
+    {"NSF", StartValue::False},
+    {"Wages"}, {"Federal"}, {"SSWages"}, {"SSTax"}, {"MDWages"}, {"MDTax"}, {"SSTips"}, {"AllTips"}, {"DepCare"},
+    {"Nonqual"}, {"NonqualNot457"}, {"B12Amt1"}, {"B12Amt2"}, {"B12Amt3"}, {"B12Amt4"},
+    {"StatutoryEmployee", StartValue::False}, {"RetirementPlan", StartValue::False},
+    {"ThirdPartySickPay", StartValue::ClientFlag, "W3ThirdPartySickPayPayer"},
+    {"State1Wages"}, {"State1Tax"}, {"Local1Wages"}, {"Local1Tax"},
+    {"State2Wages"}, {"State2Tax"}, {"Local2Wages"}, {"Local2Tax"},
+};
+
+// Totals adds up every amount box.
+constexpr std::string_view kW2Summed[] = {
+    "Wages",   "Federal", "SSWages",     "SSTax",     "MDWages",     "MDTax",     "SSTips",      "AllTips",
+    "DepCare", "Nonqual", "NonqualNot457", "B12Amt1", "B12Amt2",     "B12Amt3",   "B12Amt4",     "State1Wages",
+    "State1Tax", "Local1Wages", "Local1Tax", "State2Wages", "State2Tax", "Local2Wages", "Local2Tax"};
+
+constexpr formkit::OrderByItem kW2OrderBy[] = {
+    {"Control Number", "muMainOrderByControl", "IX_CONTROL"},
+    {"Employee ID ", "muMainOrderByEmployeeId", "IX_EMPID"},
+    {"Employee Name", "muMainOrderByEmployeeName", "IX_NAME"},
+    {"Natural Order", "muMainOrderBySequence", "IX_DEFAULT"},
+    {"Pay Entity", "muMainOrderByEntity", "IX_ENTITY"},
+    {"Pay Entity + Control", "muMainOrderByEntityControl", "IX_ENTITYC"},
+    {"State", "muMainOrderByState", "IX_STATE"},
+    {"Locality", "muMainOrderByLocality", "IX_LOCAL1"},
+    {"Taxpayer ID (SSN)", "muMainOrderByTaxpayerID", "IX_TIN"},
+    {"Zip Code", "muMainOrderByZip", "IX_ZIP"},
+};
+
+// Two copies to a sheet.
+constexpr formkit::FormSheetLayout kW2Sheet{};
+
+} // namespace
+
+const formkit::FormDescription kW2Description{
+    .formType = 27,
+    .className = "TqlW2",
+    .recordNoun = "employee",
+    .returnTypeCode = "W2",
+    .boxes = kW2Boxes,
+    .roles = {.printed = "Printed", .voided = "Void"},
+    .frame = {.width = kW2Width, .height = kW2Height, .ombCaption = "OMB No. 1545-0008", .title = kW2Title,
+              .filerTinCaption = "EMPLOYER'S TIN", .rows = kW2Rows, .stateLines = &kW2StateLines,
+              .yearBeforeFormName = true, .payerKindColumn = "W2TypeOfEmployer",
+              .payerKindCaptions = kKindOfPayerCaptions},
+    .required = kW2Required,
+    .defaults = kW2Defaults,
+    .summedAmounts = kW2Summed,
+    .rules = kW2Rules,
+    .foreignCityField = "City",
+    .hooks = &kW2Hooks,
+    .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
+    .orderBy = kW2OrderBy,
+    .sheetLayout = &kW2Sheet,
+    .gdiCopies = &kW2GdiCopies,
+    .laserCopies = &kW2LaserCopies,
+    .employeeMaster = true,
+    .dotMatrixChoices = {.summaryCaption = "&Summary W-3", .w2ColumnOffset = true},
+    .printAndMail = {.plainTelephone = true},
+    .filing = {.efileKind = formkit::EfileKind::SsaEfw2, .summaryCaption = "&W-3"},
+    .pdfNaming = {.control = true, .kiosk = true, .drav = true},
+};
+
+} // namespace forms::w2

@@ -1,0 +1,42 @@
+// What the W-2 does that its description cannot say: the box 12 rules at
+// the post and while a return is edited, the New Jersey box 14 defaults,
+// box 1 copied into box 16, a cleared state line's amounts, and the
+// Compute FICA items of the File and Tools menus.
+//
+// Constant; user-interface thread only, as the hooks' callers.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+#include <optional>
+#include <string_view>
+
+namespace forms::w2 {
+
+class W2Hooks final : public formkit::FormHooks {
+public:
+    // Refuses duplicate box 12 codes (kDuplicateBox12Codes) at a post of
+    // the user's.
+    void BeforePost(platform::TDataSet& record, const formkit::FormDescription& form,
+                    bool stampsOnly) const override;
+    // A box 12 code cleared zeroes its amount and an amount of 0 empties its
+    // code; the address state "NJ" fills box 14; box 1 goes into the box 16
+    // of the only state line; a state line cleared has its amounts cleared.
+    void FieldChanged(platform::TDataSet& record, const formkit::FormDescription& form,
+                      std::string_view field) const override;
+    // The retirement plan reminder: a box 12 amount above 0 of a code that
+    // needs the RET box while it is clear; RET ticked hides it.
+    std::optional<formkit::FormBalloon> FieldBalloon(const formkit::RecordView& record,
+                                                     const formkit::FormDescription& form,
+                                                     std::string_view field) const override;
+    // Totals' record: the box 14 lines' totals as currency text, and no
+    // state on the first line.
+    void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                     const formkit::FormDescription& form) const override;
+    // File > Compute FICA (F6) and Tools > Compute FICA for All Employees...
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+};
+
+extern const W2Hooks kW2Hooks;
+
+} // namespace forms::w2
