@@ -5,11 +5,13 @@
 #include "datamodel/string_resources.h"
 #include "engine/access/table.h"
 #include "formkit/form_description.h"
+#include "formkit/form_hooks.h"
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/field_type.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/trim.h"
 #include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/form_widget_routines.h"
@@ -29,6 +31,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +60,37 @@ private:
     std::function<bool(int key)> pressed_;
 };
 
+// A copy of a row's columns, read after the data set moved on.
+class DetailRowCopy final : public RecordView {
+public:
+    explicit DetailRowCopy(const platform::TDataSet& row) {
+        for (int at = 0; at < row.FieldCount(); ++at) {
+            const platform::TField& field = row.Fields()[at];
+            Column& column = columns_[platform::AnsiUpperCase(field.FieldName())];
+            if (field.IsNull()) continue;
+            column.Text = field.AsString();
+            if (field.DataType() == platform::ftBoolean) column.Flag = field.AsBoolean();
+            if (field.DataType() == platform::ftCurrency) column.Amount = field.AsCurrency();
+        }
+    }
+    std::string Text(std::string_view field) const override { return Find(field).Text; }
+    bool Flag(std::string_view field) const override { return Find(field).Flag; }
+    int64_t Amount(std::string_view field) const override { return Find(field).Amount; }
+
+private:
+    struct Column {
+        std::string Text;
+        bool Flag = false;
+        int64_t Amount = 0;
+    };
+    const Column& Find(std::string_view field) const {
+        static const Column none;
+        const auto found = columns_.find(platform::AnsiUpperCase(field));
+        return found != columns_.end() ? found->second : none;
+    }
+    std::map<std::string, Column> columns_;
+};
+
 } // namespace
 
 TDetailGrid::TDetailGrid(const DetailBlock& detail, zod::TZODTable& returns, platform::TDataSource& source,
@@ -69,7 +103,11 @@ TDetailGrid::TDetailGrid(const DetailBlock& detail, zod::TZODTable& returns, pla
     table_->SetIndexName(detail.index);
     table_->SetMasterSource(&source);
     table_->SetMasterFields(std::string(detail.masterKey));
-    table_->BeforePost = [this](platform::TDataSet&) { CheckRequiredTexts(); };
+    table_->BeforePost = [this](platform::TDataSet& row) {
+        if (detail_.hooks != nullptr) detail_.hooks->BeforePost(row);
+        CheckRequiredTexts();
+        CheckHooks();
+    };
 
     panel_ = new QWidget(&parent);
     panel_->setObjectName(QStringLiteral("DetailPanel"));
@@ -197,7 +235,7 @@ void TDetailGrid::InsertRow() {
     // The new record takes the return's key in its link as a default
     // (the table follows the window's data source), so that a row nothing
     // is typed into counts as untouched.
-    table_->Append();
+    StartNewRow();
     const int row = model_->ShowNewRecord();
     UpdateButtons();
     if (row < 0) return;
@@ -239,7 +277,7 @@ void TDetailGrid::CancelPending() {
 
 bool TDetailGrid::DropUntypedRow() {
     if (!table_->Active() || table_->State() != platform::dsInsert) return false;
-    if (table_->Modified() && !RowIsBlank()) return false;
+    if (table_->Modified() && !RowIsBlank() && !RowAsStarted()) return false;
     CancelPending();
     return true;
 }
@@ -269,6 +307,54 @@ bool TDetailGrid::GridKeyPressed(int key) {
     default:
         return false;
     }
+}
+
+void TDetailGrid::StartNewRow() {
+    std::unique_ptr<DetailRowCopy> latest;
+    if (detail_.hooks != nullptr) {
+        // The return's most recently added row: the highest Counter.
+        int64_t highest = -1;
+        for (table_->First(); !table_->Eof(); table_->Next()) {
+            const platform::TField* counter = table_->FindField("Counter");
+            const int64_t value = counter != nullptr && !counter->IsNull() ? counter->AsInteger() : 0;
+            if (value > highest) {
+                highest = value;
+                latest = std::make_unique<DetailRowCopy>(*table_);
+            }
+        }
+    }
+    table_->Append();
+    startTexts_.clear();
+    if (detail_.hooks == nullptr) return;
+    detail_.hooks->NewRow(*table_, DataSetRecordView(returns_), latest.get());
+    startTexts_ = ColumnTexts();
+}
+
+std::vector<std::string> TDetailGrid::ColumnTexts() const {
+    std::vector<std::string> texts;
+    for (const DetailColumn& column : detail_.columns) {
+        const platform::TField* field = table_->FindField(column.field);
+        texts.push_back(field != nullptr && !field->IsNull() ? field->AsString() : std::string());
+    }
+    return texts;
+}
+
+bool TDetailGrid::RowAsStarted() const { return !startTexts_.empty() && ColumnTexts() == startTexts_; }
+
+void TDetailGrid::CheckHooks() {
+    if (detail_.hooks == nullptr) return;
+    const std::optional<DetailCheckFailure> failure = detail_.hooks->Check(DataSetRecordView(*table_));
+    if (!failure) return;
+    if (model_) {
+        for (std::size_t at = 0; at < detail_.columns.size(); ++at) {
+            if (!platform::AnsiSameText(detail_.columns[at].field, failure->FocusField)) continue;
+            const QModelIndex current = grid_->currentIndex();
+            const int row = current.isValid() ? current.row() : model_->CurrentRow();
+            if (row >= 0) grid_->setCurrentIndex(model_->index(row, static_cast<int>(at)));
+            grid_->setFocus();
+        }
+    }
+    datamodel::ErrorAbort(dialogs_, failure->Text);
 }
 
 void TDetailGrid::CheckRequiredTexts() {

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPushButton;
 class QTableView;
@@ -94,6 +95,14 @@ private:
     // left blank); answers whether it did.
     bool DropUntypedRow();
     bool RowIsBlank() const;
+    // Whether the new row still holds the start values its hooks gave it.
+    bool RowAsStarted() const;
+    // The texts of the grid's columns in the current row.
+    std::vector<std::string> ColumnTexts() const;
+    // The block's hooks' checks of the row being posted (DetailHooks).
+    void CheckHooks();
+    // Gives a new row its start values (DetailHooks::NewRow).
+    void StartNewRow();
     // A key the grid got with no cell being edited: Escape drops the row
     // being typed, Enter and F8 post it. Answers whether it took the key.
     bool GridKeyPressed(int key);
@@ -112,6 +121,8 @@ private:
     QPushButton* delete_ = nullptr;
     // The key whose rows the grid shows.
     std::string shownKey_;
+    // The column texts of the new row after its start values.
+    std::vector<std::string> startTexts_;
 };
 
 } // namespace formkit

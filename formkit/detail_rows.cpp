@@ -4,6 +4,7 @@
 
 #include "clients/client_text_import_lines.h"
 #include "datamodel/data_module.h"
+#include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_description.h"
 #include "formkit/return_field_copy.h"
@@ -127,9 +128,11 @@ int32_t DeleteDetailRows(const DetailBlock& detail, const std::string& tableName
 }
 
 void EmptyDetailRows(const std::string& tableName) {
-    detail_rows::OwnCursor rows(datamodel::kCurrentYearDatabaseName, tableName);
-    rows->First();
-    while (!rows->Eof()) rows->Delete();
+    // One statement over the whole table, inside the caller's transaction.
+    zod::TZODQuery statement;
+    statement.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    statement.SetSQL("DELETE FROM " + tableName);
+    statement.ExecSQL();
 }
 
 void DeleteReturnWithDetails(const DetailBlock& detail, platform::TDataSet& returns, const std::string& tableName,

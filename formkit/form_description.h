@@ -103,6 +103,9 @@ enum class Computation : uint8_t {
     FlagCode,
     // The trimmed texts of from[0] and from[1], joined by a blank.
     Joined,
+    // ---- Computed by the form's hooks (FormHooks::ComputedText), for the
+    // texts derived from other tables (a 1095-B's plan sponsor).
+    Hook,
     // The amounts of from[0] and from[1] added whole, as "1,234.50" (a
     // box that shows two stored parts as one).
     AmountSum,
@@ -695,6 +698,12 @@ struct FormDescription {
     // The column of the return's TIN, whose values Totals hashes (the W-2c
     // keeps the employee's in SSN).
     std::string_view tinColumn = "TIN";
+
+    // ---- A return marked corrected by a flag of its own (the ACA forms,
+    // which have no CORR (G) and (C) roles): the Boolean column the frame
+    // shows as "&CORRECTED" where CORR (G) and (C) stand on other forms;
+    // empty: none.
+    std::string_view correctedIndicator = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

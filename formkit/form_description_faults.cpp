@@ -82,6 +82,8 @@ void CheckTextImport(const FormDescription& form, ColumnFaults& faults) {
 }
 
 void CheckSecondAddress(const FormDescription& form, ColumnFaults& faults) {
+    // The frame's own corrected flag is a Boolean column of the returns.
+    faults.Expect(faults.Returns(), "corrected indicator", form.correctedIndicator, datamodel::ColumnType::Boolean);
     if (form.secondAddress == nullptr) return;
     const AddressBlock& block = *form.secondAddress;
     for (const std::string_view column :
@@ -110,6 +112,8 @@ void CheckBoxExtras(const FormDescription& form, ColumnFaults& faults) {
         if (box.kind == BoxKind::Computed) {
             if (box.compute == Computation::None || box.from[0].empty())
                 faults.Add(where + ": a computed box without its computation");
+            if (box.compute == Computation::Hook && form.hooks == nullptr)
+                faults.Add(where + ": a box computed by the form's hooks on a form without hooks");
             for (const std::string_view from : box.from) faults.Expect(faults.Returns(), where, from);
         }
         if (box.kind == BoxKind::ClientColumn) {

@@ -21,6 +21,7 @@
 namespace formkit {
 
 struct RequiredText;
+class DetailHooks;
 
 // A column of the detail grid: the detail table's field, the column's
 // title and its width in characters.
@@ -49,6 +50,10 @@ struct DetailBlock {
     // The extension of the detail backup beside the returns' backup
     // ("5CD"); every block names one (the start check fails on none).
     std::string_view backupExtension = {};
+
+    // ---- The rows' own start values, normalising and checks
+    // (form_hooks.h); nullptr: none beyond the required texts.
+    const DetailHooks* hooks = nullptr;
 };
 
 } // namespace formkit

@@ -27,6 +27,11 @@
 //                      listings, the control report and the state income
 //                      report alike; form_report_header.cpp)
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
+//   CheckPost          the return table's before-post step, after the entry
+//                      checks passed and before the duplicate-TIN question
+//                      (tax_child_entry.cpp): the user's post only
+//   ComputedText       a Computed box of Computation::Hook, at every record
+//                      fetch (tax_child_entry.cpp)
 //   Created            the form window made, its table open (tax_child.cpp)
 //   WindowStateChanged the window's data source changed state (tax_child.cpp)
 //   NewRecord          a return inserted in the window got its start values
@@ -42,11 +47,13 @@
 //
 // The window hooks (the last five) are the only ones handed the window: a
 // form's own controls and the state they keep between returns live there.
+// DetailHooks are the detail rows' own (detail_grid.cpp).
 //
 // User-interface thread only, as their callers.
 #pragma once
 
 #include "formkit/file_menu_rules.h"
+#include "formkit/return_entry_checks.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +66,9 @@
 namespace platform {
 class TDataSet;
 } // namespace platform
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
 
 namespace efile {
 class TMagBase;
@@ -227,6 +237,47 @@ public:
     virtual bool BoxDoubleClicked(const FormCommandContext& /*context*/, std::string_view /*field*/) const {
         return false;
     }
+
+    // ---- Checks the post runs after the entry checks, and texts the form
+    // computes.
+    // The user posts `record` (inserted or edited) and it passed the
+    // entry checks: the form's own checks in their order, answering the
+    // first that fails (shown, focused and ending the post as the entry
+    // checks' failures are). May ask through `context.Dialogs` and set
+    // columns on the way.
+    virtual std::optional<EntryCheckFailure> CheckPost(platform::TDataSet& /*record*/,
+                                                       const FormDescription& /*form*/,
+                                                       const PostCheckContext& /*context*/) const {
+        return std::nullopt;
+    }
+    // The text of the Computed box whose column is `field` and whose
+    // computation is Computation::Hook, for `record`.
+    virtual std::string ComputedText(const RecordView& /*record*/, const FormDescription& /*form*/,
+                                     std::string_view /*field*/) const {
+        return {};
+    }
+};
+
+// ---- The detail rows' hooks (form_detail.h): what a form's detail rows do
+// that the block cannot say. Called by the detail grid (detail_grid.cpp).
+// The first check a detail row fails: the message as shown (the error box
+// adds the final period) and the column whose cell takes the focus.
+struct DetailCheckFailure {
+    std::string Text;
+    std::string FocusField;
+};
+class DetailHooks {
+public:
+    virtual ~DetailHooks() = default;
+    // A new row of the return `master`, just appended: its start values
+    // beyond the link. `latest` is the return's most recently added row
+    // (the highest Counter), nullptr when it has none yet.
+    virtual void NewRow(platform::TDataSet& /*row*/, const RecordView& /*master*/,
+                        const RecordView* /*latest*/) const {}
+    // Before every post of a row: may set columns.
+    virtual void BeforePost(platform::TDataSet& /*row*/) const {}
+    // The row's checks, after the block's required texts.
+    virtual std::optional<DetailCheckFailure> Check(const RecordView& /*row*/) const { return std::nullopt; }
 };
 
 } // namespace formkit

@@ -95,6 +95,9 @@ std::string ComputedText(const Box& box, const EntryRecordView& record, bool tru
         return FormatAmountPicture("#,##0.00;-#,##0.00",
                                    platform::Currency::FromScaled(amount(box.from[0]) + amount(box.from[1])));
     }
+    case Computation::Hook:
+        // The window asks the form's hooks (FormHooks::ComputedText).
+        return {};
     }
     return {};
 }

@@ -17,6 +17,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::ui {
+class Dialogs;
+} // namespace platform::ui
+
 namespace formkit {
 
 // What the checks read of the record being posted: a column's text as
@@ -86,6 +90,13 @@ struct EntryCheckFailure {
     std::string FocusField;
     // Whether that control's list drops down.
     bool DropDown = false;
+};
+
+// What a form's own post checks (FormHooks::CheckPost) may use: the
+// dialogs to ask through and the client's tax year.
+struct PostCheckContext {
+    platform::ui::Dialogs& Dialogs;
+    std::string_view TaxYear = {};
 };
 
 // The first check of the before-post pipeline that `record` fails, after

@@ -250,6 +250,18 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
         FocusEntryControl(window, failure->FocusField);
         datamodel::ErrorAbort(dialogs, failure->Text);
     }
+    // The form's own checks, told as the entry checks' are.
+    if (const FormHooks* hooks = window.Description().hooks) {
+        const platform::Variant taxYear = EntryClientValue(window, "TaxYear");
+        const std::string year = taxYear.IsNull() ? std::string() : platform::TrimStr(platform::VarToText(taxYear));
+        const PostCheckContext checkContext{.Dialogs = dialogs, .TaxYear = year};
+        if (const std::optional<EntryCheckFailure> failure =
+                hooks->CheckPost(dataSet, window.Description(), checkContext)) {
+            if (failure->Check == EntryCheck::RequiredText) dialogs.Beep(platform::ui::DialogBeep::Default);
+            FocusEntryControl(window, failure->FocusField);
+            datamodel::ErrorAbort(dialogs, failure->Text);
+        }
+    }
 
     // 10. A changed TIN, TIN type or name drops the TIN-matching result.
     if (TinMatchKey(record) != fields.TinMatchKey) EntrySetText(dataSet, "BulkTinResult", "");
@@ -311,10 +323,16 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
                  TaxpayerIdText(EntryFieldText(dataSet, "TINType"), EntryFieldText(dataSet, "TIN"),
                                 fields.TruncateTINs, program.PrefSuppressDashes));
     EntrySetText(dataSet, "ZipCode", EntryFieldText(dataSet, "Zip") + EntryFieldText(dataSet, "ZipExt"));
-    for (const Box& box : window.Description().boxes)
-        if (box.kind == BoxKind::Computed)
-            EntrySetText(dataSet, box.field,
-                         ComputedText(box, EntryViewOf(dataSet), fields.TruncateTINs, program.PrefSuppressDashes));
+    for (const Box& box : window.Description().boxes) {
+        if (box.kind != BoxKind::Computed) continue;
+        if (box.compute == Computation::Hook) {
+            if (const FormHooks* hooks = form.hooks)
+                EntrySetText(dataSet, box.field, hooks->ComputedText(DataSetRecordView(dataSet), form, box.field));
+            continue;
+        }
+        EntrySetText(dataSet, box.field,
+                     ComputedText(box, EntryViewOf(dataSet), fields.TruncateTINs, program.PrefSuppressDashes));
+    }
     zod::TZODTable& csid = services.DataModule.Csid();
     const StateLines* lines = form.frame.stateLines;
     for (const StateLineColumns& line : StateLineColumnsOf(form)) {

@@ -165,6 +165,9 @@ void TTaxChild::BuildFrame() {
         FrameRoleIndicator(*this, source_, "CorrectedG", roles.correctedG, "CORR (&G)", 294, 72, dialogs);
     frame.CorrectedC =
         FrameRoleIndicator(*this, source_, "CorrectedC", roles.correctedC, "CORR (&C)", 368, 72, dialogs);
+    // A form's own corrected flag stands where the correction roles do.
+    if (!form_.correctedIndicator.empty() && frame.CorrectedG == nullptr && frame.CorrectedC == nullptr)
+        FrameIndicator(*this, source_, form_.correctedIndicator, "&CORRECTED", 294, 110, dialogs);
     frame.Mag = FrameIndicator(*this, source_, "Mag", "&Efile", 442, 54, dialogs);
     frame.Summary = FrameIndicator(*this, source_, "Summary", form_.filing.summaryCaption, 498, 54, dialogs);
     frame.Printed = FrameRoleIndicator(*this, source_, "Printed", roles.printed, "&Printed", 554, 66, dialogs);

@@ -236,35 +236,6 @@ const GdiFormCopies kW2gGdiCopies{
     .OffersIncludeId = true,
 };
 
-
-const GdiFormCopies k1095BGdiCopies{
-    .A = {"Copy for IRS", "*"},
-    .B = {"Copy for Responsible Individual", "*,*"},
-    .BInstructions = {"Force Part IV", {}},
-    .C = {"Copy for Issuer", "*,*,*"},
-    .PressureSeal = {"Pressure Seal", "*,*,*,*,*"},
-    .Variant = GdiCopyVariant::Coverage,
-    .LabelsFromCaptions = true,
-    .OffersIncludeId = true,
-    .Summary = {"Transmittal 1094-B"},
-    .BInstructionsHelp = formkit::kGdiForcePartIVHelpContext,
-    .PdfPrinterD = {"Save to PDF", "*,*,*,*", true},
-};
-
-const GdiFormCopies k1095CGdiCopies{
-    .A = {"Copy for IRS", "*"},
-    .B = {"Copy for Employee", "*,*"},
-    .BInstructions = {"Force Part III", {}},
-    .C = {"Copy for Employer", "*,*,*"},
-    .PressureSeal = {"Pressure Seal", "*,*,*,*,*"},
-    .Variant = GdiCopyVariant::Coverage,
-    .LabelsFromCaptions = true,
-    .OffersIncludeId = true,
-    .Summary = {"Transmittal 1094-C"},
-    .BInstructionsHelp = formkit::kGdiForcePartIIIHelpContext,
-    .PdfPrinterD = {"Save to PDF", "*,*,*,*", true},
-};
-
 // ---- The PCL print dialog.
 
 const LaserFormCopies kDivLaserCopies{

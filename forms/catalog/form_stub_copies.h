@@ -35,8 +35,6 @@ extern const formkit::GdiFormCopies k5498GdiCopies;
 extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
-extern const formkit::GdiFormCopies k1095BGdiCopies;
-extern const formkit::GdiFormCopies k1095CGdiCopies;
 
 extern const formkit::LaserFormCopies kDivLaserCopies;
 extern const formkit::LaserFormCopies kIntLaserCopies;

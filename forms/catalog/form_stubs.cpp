@@ -5,7 +5,6 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/catalog/form_stub_copies.h"
-#include "forms/catalog/form_stub_details.h"
 #include "forms/fire_lists/fire_lists.h"
 #include "forms/common/form1099_roles.h"
 
@@ -13,12 +12,6 @@ namespace forms::catalog {
 namespace {
 
 using formkit::LocateGrid;
-
-// The roles of the W-2, W-2c and 1095 tables: the printed and VOID
-// indicators; no correction columns G and C (a W-2c is a form of its
-// own, a 1095 carries a Corrected flag of its own), no account and no W-9
-// date.
-constexpr formkit::RoleColumns kFormWithoutCorrectionsRoles{.printed = "Printed", .voided = "Void"};
 
 // Until a form's family library lays out its copies: two to a sheet.
 constexpr formkit::FormSheetLayout kStubSheet{};
@@ -85,19 +78,6 @@ constexpr formkit::FormDescription WithOtherBox(formkit::FormDescription form) {
     return form;
 }
 
-// The ACA forms: no void returns to roll forward, the rollup of File >
-// Import locked; the 1095-C rolls its transmittal forward.
-constexpr formkit::FormDescription AcaForm(formkit::FormDescription form, bool transmittal) {
-    form.rollForwardDialog = {.withoutVoids = true, .transmittalOption = transmittal};
-    return WithRollupLocked(form);
-}
-
-// `form` whose returns own the rows of `detail`.
-constexpr formkit::FormDescription WithDetail(formkit::FormDescription form, const formkit::DetailBlock& detail) {
-    form.detail = &detail;
-    return form;
-}
-
 // `form` whose print-and-mail lines carry `choices`.
 constexpr formkit::FormDescription WithPrintAndMail(formkit::FormDescription form,
                                                     const formkit::PrintAndMailChoices& choices) {
@@ -122,14 +102,6 @@ constexpr formkit::FormDescription AskingW9s(formkit::FormDescription form) {
     return form;
 }
 
-// The ACA forms: filed through AIR, summarised on the 1094.
-constexpr formkit::FilingChoices kAcaFiling{.efileKind = formkit::EfileKind::IrsAir, .summaryCaption = "&1094"};
-
-// `form` offering the PDF namings `naming`.
-constexpr formkit::FormDescription WithPdfNaming(formkit::FormDescription form, const shell::PdfNamingChoices& naming) {
-    form.pdfNaming = naming;
-    return form;
-}
 
 // The client's values the print-and-mail lines of some forms carry.
 constexpr formkit::PrintAndMailClientColumn kIntMailColumns[] = {{.header = "PayerRTN", .column = "RTN"}};
@@ -160,8 +132,6 @@ constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
-constexpr auto kEmployeeTinBoxes = PersonFrameBoxes("EMPLOYEE'S TIN", "TIN");
-constexpr auto kResponsibleIndividualBoxes = PersonFrameBoxes("RESPONSIBLE INDIVIDUAL'S TIN", "TIN");
 
 constexpr std::string_view kDivTitle[] = {"Dividends and", "Distributions"};
 constexpr std::string_view kIntTitle[] = {"Interest Income"};
@@ -190,8 +160,6 @@ constexpr std::string_view k5498Title[] = {"IRA", "Contribution", "Information"}
 constexpr std::string_view k5498EsaTitle[] = {"Coverdell ESA", "Contribution", "Information"};
 constexpr std::string_view k5498SaTitle[] = {"HSA, Archer MSA, or", "Medicare Advantage", "MSA Information"};
 constexpr std::string_view kW2gTitle[] = {"Certain", "Gambling", "Winnings"};
-constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
-constexpr std::string_view k1095CTitle[] = {"Employer-Provided Health", "Insurance Offer and", "Coverage"};
 
 // The frame of a stub whose title lines are `title`.
 constexpr formkit::FormFrame StubFrame(std::span<const std::string_view> title) {
@@ -203,16 +171,6 @@ constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std:
                                              std::span<const std::string_view> title) {
     form.boxes = boxes;
     form.frame = StubFrame(title);
-    return form;
-}
-
-// `form` with the frame of a wage or health form's stub. The 1099 rules
-// read the 1099 frame's columns (Name1, the TIN type), which these tables
-// name otherwise; the forms' own rules come with their family library.
-constexpr formkit::FormDescription WithPersonFrame(formkit::FormDescription form, std::span<const formkit::Box> boxes,
-                                                   std::span<const std::string_view> title) {
-    form = WithFrame(form, boxes, title);
-    form.rules = {};
     return form;
 }
 
@@ -284,16 +242,4 @@ constexpr formkit::FormDescription k5498SaStub =
     kParticipantBoxes, k5498SaTitle);
 constexpr formkit::FormDescription kW2gStub = WithFrame(WithCopies(KeepingNumerics(WithPrintAndMail(Stub(29, "TqlW2G", "winner", "W"), kPlainTelephoneMail)), kW2gGdiCopies, &kW2gLaserCopies),
     kWinnerBoxes, kW2gTitle);
-constexpr formkit::FormDescription k1095BStub =
-    WithPersonFrame(WithDetail(WithCopies(WithPrintAndMail(AcaForm(WithRoles(WithPdfNaming(WithFiling(Stub(32, "Tql1095B", "responsible individual", "5BM"), kAcaFiling), {.control = true}),
-                                       kFormWithoutCorrectionsRoles), false),
-                     {.plainTelephone = true, .returnLineBeforeDetails = true}), k1095BGdiCopies, nullptr),
-                               k1095BCoveredIndividuals),
-    kResponsibleIndividualBoxes, k1095BTitle);
-constexpr formkit::FormDescription k1095CStub =
-    WithPersonFrame(WithDetail(WithCopies(WithPrintAndMail(AcaForm(WithRoles(WithPdfNaming(WithFiling(Stub(33, "Tql1095C", "employee", "5CM"), kAcaFiling), {.control = true, .kiosk = true, .drav = true}), kFormWithoutCorrectionsRoles), true),
-                     kPlainTelephoneMail), k1095CGdiCopies, nullptr),
-                               k1095CCoveredIndividuals),
-    kEmployeeTinBoxes, k1095CTitle);
-
 } // namespace forms::catalog

@@ -34,7 +34,5 @@ extern const formkit::FormDescription k5498Stub;
 extern const formkit::FormDescription k5498EsaStub;
 extern const formkit::FormDescription k5498SaStub;
 extern const formkit::FormDescription kW2gStub;
-extern const formkit::FormDescription k1095BStub;
-extern const formkit::FormDescription k1095CStub;
 
 } // namespace forms::catalog

@@ -1,6 +1,7 @@
 // The program's catalog of forms (see program_form_catalog.h).
 #include "forms/catalog/program_form_catalog.h"
 
+#include "forms/aca/aca_descriptions.h"
 #include "forms/acs/acs_descriptions.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
@@ -46,8 +47,8 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &w2::kW2Description,
     &w2::kW2cDescription,
     &kW2gStub,
-    &k1095BStub,
-    &k1095CStub,
+    &aca::k1095BDescription,
+    &aca::k1095CDescription,
 };
 
 class ProgramCatalog final : public formkit::FormCatalog {

@@ -50,29 +50,4 @@ constexpr std::array<Box, 15> Form1099FrameBoxes(std::string_view tinCaption, st
                 .hint = kAccountHint}};
 }
 
-// The boxes of a stub of a wage or health form, whose person is named by
-// first name, middle initial, last name and suffix: the person's TIN in
-// `tinField` captioned `tinCaption`, the name parts and the address.
-constexpr std::array<Box, 14> PersonFrameBoxes(std::string_view tinCaption, std::string_view tinField) {
-    Box tin = kTinBox;
-    tin.caption = tinCaption;
-    tin.field = tinField;
-    tin.at = {3, 1, 126, 252};
-    return {kStubFilerBox,
-            kStubTitleBox,
-            kStubFilerTinBox,
-            tin,
-            Box{.caption = "First name", .field = "FirstName", .kind = Name, .at = {4, 1, 0, 160}, .releasable = false},
-            Box{.caption = "M.I.", .field = "MiddleInitial", .kind = Code, .at = {4, 1, 160, 40}},
-            Box{.caption = "Last name", .field = "LastName", .kind = Name, .at = {4, 1, 200, 128}, .releasable = false},
-            Box{.caption = "Suffix", .field = "Suffix", .kind = Code, .at = {4, 1, 328, 50}},
-            Box{.caption = "Street address", .field = "Street", .kind = Name, .at = {5, 1, 0, 378}, .field2 = "Street2",
-                .releasable = false},
-            kCityBox,
-            kStateBox,
-            kZipBox,
-            kZipExtBox,
-            kForeignBox};
-}
-
 } // namespace forms::catalog

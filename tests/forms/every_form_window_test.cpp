@@ -19,6 +19,7 @@
 #include <QLineEdit>
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,14 @@ const std::map<std::string_view, std::string_view, std::less<>> kTypedByColumn =
     {"Name1", "JANE DOE"},  {"FirstName", "JANE"}, {"LastName", "DOE"}, {"MiddleInitial", "Q"},
     {"Suffix", "JR"},       {"NameControl", "DOE"}, {"Street", "1 MAIN ST"}, {"City", "SACRAMENTO"},
     {"State", "CA"},        {"Zip", "95814"},      {"ZipExt", "1234"},   {"TINType", "EIN"},
+    // A 1095-C grid fills its months only: a value for all 12 months too
+    // would be a distribution conflict.
+    {"JTDC", ""},           {"JTDP", ""},          {"JTDH", ""},         {"JTDZ", ""},
 };
+// The check boxes left clear: the test's address is domestic, and the
+// months of coverage keep "ALL" and December clear, since twelve months
+// ticked are stored as "ALL".
+const std::set<std::string_view, std::less<>> kLeftClear = {"Foreign", "JTD", "Dec"};
 
 // A value of `box`'s kind as a person types it.
 std::string ValueOfKind(const Box& box) {
@@ -108,8 +116,7 @@ protected:
         const auto byColumn = kTypedByColumn.find(field);
         const std::string value = byColumn != kTypedByColumn.end() ? std::string(byColumn->second) : ValueOfKind(box);
         if (auto* check = qobject_cast<QCheckBox*>(editor)) {
-            // The test's address is domestic: the Foreign box stays clear.
-            if (field != "Foreign") QTest::keyClick(check, Qt::Key_Space);
+            if (!kLeftClear.contains(field)) QTest::keyClick(check, Qt::Key_Space);
             return;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

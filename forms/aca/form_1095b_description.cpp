@@ -1,0 +1,106 @@
+// The 1095-B description: the responsible individual (SSN or date of
+// birth, name by parts, address, control number, e-mail), the origin of
+// coverage chosen from its list and the plan sponsor's ID, the months of
+// coverage (ALL and each month), and Part II, the sponsor's name, address
+// and EIN derived from the sponsor row for the origin codes A, B and D;
+// the covered individuals in the grid under the form.
+#include "forms/aca/aca_descriptions.h"
+#include "forms/aca/aca_frame.h"
+#include "forms/aca/aca_hooks.h"
+#include "forms/common/form1099_roles.h"
+
+namespace forms::aca {
+namespace {
+
+constexpr std::string_view k1095BTitle[] = {"Health Coverage"};
+
+constexpr auto kResponsiblePerson = AcaPersonBoxes("Social Security No.");
+
+using formkit::Computation;
+constexpr std::array<std::string_view, 2> kSponsorInputs = {"SponsorID", "OriginOfPolicy"};
+
+constexpr Box k1095BBoxes[] = {
+    kAcaFilerBox,
+    kAcaTitleBox,
+    kAcaFilerTinBox,
+    kResponsiblePerson[0],
+    {.caption = "Date of Birth", .field = "BirthDate", .kind = Date, .at = {3, 1, 563, 185}, .firstYearBack = 120},
+    kResponsiblePerson[1],
+    kResponsiblePerson[2],
+    kResponsiblePerson[3],
+    kResponsiblePerson[4],
+    kResponsiblePerson[5],
+    kResponsiblePerson[6],
+    kResponsiblePerson[7],
+    kResponsiblePerson[8],
+    kResponsiblePerson[9],
+    kResponsiblePerson[10],
+    {.caption = "Control Number", .field = "Control", .kind = Code, .at = {3, 1, 378, 185}},
+    {.caption = "Email", .field = "Email", .kind = Text, .at = {4, 1, 378, 370}},
+    {.caption = "Origin of Coverage Code", .field = "OriginOfPolicy", .kind = List, .at = {5, 1, 378, 185},
+     .items = "A|B|C|D|E|F|G|"},
+    {.caption = "Sponsor ID", .field = "SponsorID", .kind = Code, .at = {5, 1, 563, 185}},
+    {.caption = "Name Ctrl", .field = "NameControl", .kind = Code, .at = {7, 1, 60, 80}, .help = 193},
+    {.caption = "ALL", .field = "JTD", .kind = Flag, .at = {8, 1, 0, 57}},
+    {.caption = "Jan", .field = "Jan", .kind = Flag, .at = {8, 1, 57, 57}},
+    {.caption = "Feb", .field = "Feb", .kind = Flag, .at = {8, 1, 114, 57}},
+    {.caption = "Mar", .field = "Mar", .kind = Flag, .at = {8, 1, 171, 57}},
+    {.caption = "Apr", .field = "Apr", .kind = Flag, .at = {8, 1, 228, 57}},
+    {.caption = "May", .field = "May", .kind = Flag, .at = {8, 1, 285, 57}},
+    {.caption = "Jun", .field = "Jun", .kind = Flag, .at = {8, 1, 342, 57}},
+    {.caption = "Jul", .field = "Jul", .kind = Flag, .at = {8, 1, 399, 57}},
+    {.caption = "Aug", .field = "Aug", .kind = Flag, .at = {8, 1, 456, 57}},
+    {.caption = "Sep", .field = "Sep", .kind = Flag, .at = {8, 1, 513, 57}},
+    {.caption = "Oct", .field = "Oct", .kind = Flag, .at = {8, 1, 570, 57}},
+    {.caption = "Nov", .field = "Nov", .kind = Flag, .at = {8, 1, 627, 57}},
+    {.caption = "Dec", .field = "Dec", .kind = Flag, .at = {8, 1, 684, 57}},
+    {.caption = "Part II: Sponsor's Name", .field = "SponsorName", .kind = Computed, .at = {9, 1, 0, 378},
+     .tabStop = false, .releasable = false, .compute = Computation::Hook, .from = kSponsorInputs},
+    {.caption = "Sponsor's EIN", .field = "SponsorEIN", .kind = Computed, .at = {9, 1, 378, 370}, .tabStop = false,
+     .releasable = false, .compute = Computation::Hook, .from = kSponsorInputs},
+    {.caption = "Street", .field = "SponsorStreet", .kind = Computed, .at = {10, 1, 0, 378}, .tabStop = false,
+     .releasable = false, .compute = Computation::Hook, .from = kSponsorInputs},
+    {.caption = "City, State, ZIP Code", .field = "SponsorCityLine", .kind = Computed, .at = {10, 1, 378, 370},
+     .tabStop = false, .releasable = false, .compute = Computation::Hook, .from = kSponsorInputs},
+};
+static_assert(formkit::CellsAreDistinct(k1095BBoxes));
+
+using formkit::StartValue;
+constexpr formkit::FieldDefault k1095BDefaults[] = {
+    {"Corrected", StartValue::False}, {"JTD", StartValue::False}, {"Jan", StartValue::False},
+    {"Feb", StartValue::False},       {"Mar", StartValue::False}, {"Apr", StartValue::False},
+    {"May", StartValue::False},       {"Jun", StartValue::False}, {"Jul", StartValue::False},
+    {"Aug", StartValue::False},       {"Sep", StartValue::False}, {"Oct", StartValue::False},
+    {"Nov", StartValue::False},       {"Dec", StartValue::False},
+};
+
+} // namespace
+
+const formkit::FormDescription k1095BDescription{
+    .formType = 32,
+    .className = "Tql1095B",
+    .recordNoun = "responsible individual",
+    .returnTypeCode = "5BM",
+    .boxes = k1095BBoxes,
+    .roles = kAcaRoles,
+    .frame = {.width = kAcaWidth, .height = 478, .ombCaption = "OMB No. 1545-2252", .title = k1095BTitle,
+              .filerTinCaption = "FILER'S EIN",
+              .rows = std::span<const formkit::Row>(kAcaRows).first(11)},
+    .defaults = k1095BDefaults,
+    .rules = {},
+    .foreignCityField = "ForeignCity",
+    .hooks = &k1095BHooks,
+    .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
+    .sheetLayout = &kAcaSheet,
+    .gdiCopies = &k1095BGdiCopies,
+    .detail = &k1095BCoveredIndividuals,
+    .dotMatrixChoices = forms::kForm1099DotMatrix,
+    .importRollup = {.rollupLocked = true},
+    .rollForwardDialog = {.withoutVoids = true},
+    .printAndMail = {.plainTelephone = true, .returnLineBeforeDetails = true},
+    .filing = kAcaFiling,
+    .pdfNaming = {.control = true},
+    .correctedIndicator = "Corrected",
+};
+
+} // namespace forms::aca

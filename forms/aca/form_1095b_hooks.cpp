@@ -1,0 +1,146 @@
+// The 1095-B responsible individual's hooks (see aca_hooks.h): the months
+// of coverage as stored, the post's refusals in their order (the SSN or
+// date of birth, the origin of coverage, the sponsor of origin A, the
+// required texts, then the unique record ID of a corrected return), and
+// the Part II texts derived from the sponsor row.
+#include "forms/aca/aca_hooks.h"
+
+#include "datamodel/data_module.h"
+#include "datamodel/string_resources.h"
+#include "datamodel/text_routines.h"
+#include "engine/access/table.h"
+#include "forms/aca/aca_codes.h"
+#include "forms/aca/coverage_months.h"
+#include "forms/aca/sponsor_part_two.h"
+#include "forms/aca/sponsors_dialog.h"
+#include "platform/base/format.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/variant/variant.h"
+#include "platform/text/ansi_case.h"
+#include "platform/text/trim.h"
+#include "platform/ui/dialogs.h"
+
+#include <array>
+
+namespace forms::aca {
+namespace {
+
+using formkit::EntryCheck;
+using formkit::EntryCheckFailure;
+
+// What the Part II boxes show for an origin code Part II does not apply to.
+constexpr std::string_view kPartTwoElsewhere = "Applies to Origin of Coverage Codes A, B, D";
+
+struct PersonRequiredColumn {
+    std::string_view field;
+    std::string_view caption;
+    bool domesticOnly = false;
+};
+constexpr PersonRequiredColumn kPersonRequired[] = {
+    {"FirstName", "First name"}, {"LastName", "Last name"}, {"Street", "Street Address"},
+    {"City", "City", true},      {"State", "State", true},  {"Zip", "Zip Code", true},
+};
+
+std::string PersonTrimmed(std::string_view text) { return platform::TrimStr(std::string(text)); }
+
+EntryCheckFailure PersonRequiredFailure(std::string_view field, std::string_view caption) {
+    EntryCheckFailure failure;
+    failure.Check = EntryCheck::RequiredText;
+    failure.Resource = datamodel::kStrFieldRequiresInput;
+    failure.Text = platform::Format(datamodel::LoadStr(failure.Resource), caption);
+    failure.FocusField = std::string(field);
+    return failure;
+}
+
+// The sponsor row `id` names in table Sponsor of the year database;
+// std::nullopt when there is none (or no table).
+std::optional<SponsorRow> FindSponsor(std::string_view id) {
+    const std::string key = PersonTrimmed(id);
+    if (key.empty()) return std::nullopt;
+    try {
+        zod::TZODTable sponsors;
+        sponsors.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        sponsors.SetTableName("Sponsor");
+        sponsors.SetIndexName("SPONSOR");
+        sponsors.SetReadOnly(true);
+        sponsors.Open();
+        const std::array value{platform::Variant::FromString(key)};
+        if (!sponsors.FindKey(value)) return std::nullopt;
+        return SponsorRowOf(sponsors);
+    } catch (const platform::Exception&) {
+        return std::nullopt;
+    }
+}
+
+constexpr formkit::FormMenuItem kPersonMenuItems[] = {
+    {.menu = formkit::FormMenu::File, .caption = "Sponsor Management...", .name = "muMainFileSponsorManagement",
+     .run = &RunSponsorManagement},
+};
+
+class Form1095BHooks final : public formkit::FormHooks {
+public:
+    std::span<const formkit::FormMenuItem> MenuItems() const override { return kPersonMenuItems; }
+
+    void BeforePost(platform::TDataSet& record, const formkit::FormDescription&, bool) const override {
+        SetMonths(record, StoredMonths(MonthsOf(record)));
+    }
+
+    std::optional<EntryCheckFailure> CheckPost(platform::TDataSet& record, const formkit::FormDescription&,
+                                               const formkit::PostCheckContext& context) const override {
+        const formkit::DataSetRecordView view(record);
+        if (std::optional<EntryCheckFailure> failure = ResponsibleIndividualFailure(view)) return failure;
+        if (view.Flag("Corrected")) {
+            const std::optional<std::string> answer = context.Dialogs.AskText(
+                {"Correction Record Identification", "Unique Record ID (URID)", PersonTrimmed(view.Text("CorrectedRecordID"))});
+            if (answer)
+                if (platform::TField* field = record.FindField("CorrectedRecordID"))
+                    field->SetAsString(platform::AnsiUpperCase(datamodel::StripBlanks(*answer)));
+        }
+        return std::nullopt;
+    }
+
+    std::string ComputedText(const formkit::RecordView& record, const formkit::FormDescription&,
+                             std::string_view field) const override {
+        const std::string origin = PersonTrimmed(record.Text("OriginOfPolicy"));
+        if (!PartTwoApplies(origin)) return field == "SponsorName" ? std::string(kPartTwoElsewhere) : std::string();
+        const std::optional<SponsorRow> sponsor = FindSponsor(record.Text("SponsorID"));
+        const PartTwo part = PartTwoOf(sponsor ? &*sponsor : nullptr, origin, false);
+        if (field == "SponsorName") return part.Name;
+        if (field == "SponsorStreet") return part.Street;
+        if (field == "SponsorCityLine") return datamodel::FormatCityStateZip40(part.City, part.State, part.Zip, "");
+        if (field == "SponsorEIN") return part.Ein.empty() ? std::string() : "EIN: " + part.Ein;
+        return {};
+    }
+};
+
+const Form1095BHooks kPersonHooks;
+
+} // namespace
+
+const formkit::FormHooks& k1095BHooks = kPersonHooks;
+
+std::string TextIfSponsorApplies(const formkit::RecordView& record, std::string_view text) {
+    const std::optional<SponsorRow> sponsor = FindSponsor(record.Text("SponsorID"));
+    return TextIfSponsorApplies(text, sponsor.has_value(), record.Text("OriginOfPolicy"));
+}
+
+std::optional<EntryCheckFailure> ResponsibleIndividualFailure(const formkit::RecordView& record) {
+    if (PersonTrimmed(record.Text("TIN")).empty() && PersonTrimmed(record.Text("BirthDate")).empty()) {
+        EntryCheckFailure failure;
+        failure.Check = EntryCheck::TinMissing;
+        failure.Text = "SSN or Date of Birth required";
+        failure.FocusField = "TIN";
+        return failure;
+    }
+    const std::string origin = PersonTrimmed(record.Text("OriginOfPolicy"));
+    if (origin.empty()) return PersonRequiredFailure("OriginOfPolicy", "Origin of Health Coverage");
+    if (origin == "A" && PersonTrimmed(record.Text("SponsorID")).empty()) return PersonRequiredFailure("SponsorID", "Sponsor ID");
+    const bool foreign = record.Flag("Foreign");
+    for (const PersonRequiredColumn& required : kPersonRequired)
+        if (!(required.domesticOnly && foreign) && PersonTrimmed(record.Text(required.field)).empty())
+            return PersonRequiredFailure(required.field, required.caption);
+    return std::nullopt;
+}
+
+} // namespace forms::aca

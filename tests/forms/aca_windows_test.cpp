@@ -1,0 +1,659 @@
+// The 1095-C and 1095-B windows driven as a person does: the employee
+// typed box by box, each post refused in turn with its message and the
+// box that takes the focus while nothing is stored, then posted with its
+// monthly grid; covered individuals added through the grid under the form
+// with their start values, months and checks; an employee deleted with
+// its own covered individuals only; the self-insured indicators adjusted
+// by count without touching the stamps; the 1095-B responsible individual
+// with a date of birth and no SSN, its origin code, sponsor and Part II;
+// Kill This File over both tables, also while another user holds the
+// covered individuals.
+#include "tests/formkit/tax_child_fixture.h"
+
+#include "datamodel/message_routines.h"
+#include "formkit/detail_grid.h"
+#include "platform/dataset/field.h"
+#include "tests/shell/window_screenshot.h"
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/other_user_table.h"
+#include "tests/support/qt_modal_answer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr int kAcaForm1095B = 32;
+constexpr int kAcaForm1095C = 33;
+constexpr std::string_view kKillQuestion =
+    "You are requesting to DELETE all of the selected client's returns!\r\n\r\nAre you sure?";
+
+class AcaWindowTest : public TaxChildTest {
+protected:
+    TTaxChild& OpenForm(int formType) {
+        Start();
+        OpenStateLists();
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("TaxYear").SetAsString("2024");
+        client.FieldByName("Name1").SetAsString("C001 EMPLOYER INC");
+        client.Post();
+        TTaxChild* form = Open(formType);
+        if (form == nullptr) throw std::logic_error("no ACA window");
+        QApplication::processEvents();
+        return *form;
+    }
+
+    void Click(std::string_view button) {
+        QTest::mouseClick(&Button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Chooses the menu item `name` as a person does: its menu opened
+    // first (which works out what is enabled), then the item clicked.
+    void Choose(const char* name) {
+        QAction* item = window_->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        for (QObject* owner : item->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner)) {
+                menu->popup(QPoint(0, 0));
+                QApplication::processEvents();
+                menu->hide();
+            }
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+        QApplication::processEvents();
+    }
+    void ExpectError(std::string_view text) {
+        dialogs_.ExpectMessageBox(text, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    }
+    void ExpectConfirm(std::string_view text, DialogButtons buttons = DialogButtons::YesNo) {
+        dialogs_.ExpectMessageBox(text, "Confirm", buttons, DialogIcon::Question, DialogResult::Yes);
+    }
+
+    // Types `text` into the box of `field`: an edit from its start, a
+    // list walked by the arrow keys to the item, a check box clicked when
+    // `text` asks for the other state.
+    static void Type(TTaxChild& form, std::string_view field, std::string_view text) {
+        QWidget* editor = form.EditorOf(field);
+        ASSERT_NE(editor, nullptr) << field;
+        editor->setFocus();
+        if (auto* check = qobject_cast<QAbstractButton*>(editor)) {
+            if (check->isChecked() != (text == "True")) QTest::mouseClick(check, Qt::LeftButton);
+            return;
+        }
+        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
+            const int target = list->findText(platform::ui::ToQString(text));
+            ASSERT_GE(target, 0) << text;
+            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
+            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setCursorPosition(0);
+            if (!edit->text().isEmpty()) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                edit->setCursorPosition(0);
+            }
+        }
+        QTest::keyClicks(editor, platform::ui::ToQString(text));
+    }
+    static void Leave(TTaxChild& form, std::string_view field) {
+        if (QWidget* other = form.EditorOf(field == "Control" ? "TIN" : "Control")) other->setFocus();
+    }
+    static bool Focused(TTaxChild& form, std::string_view field) {
+        return form.EditorOf(field) != nullptr && form.focusWidget() == form.EditorOf(field);
+    }
+    static std::string Text(TTaxChild& form, std::string_view field) {
+        return form.GetDataSet().FieldByName(field).AsString();
+    }
+
+    // The rows of the year database's table `prefix` + client.
+    int32_t Rows(std::string_view prefix) {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(std::string(prefix) + kClient);
+        table.Open();
+        return table.RecordCount();
+    }
+
+    // A label of the window showing `text`.
+    static bool ShowsLabel(TTaxChild& form, std::string_view text) {
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->text().contains(platform::ui::ToQString(text))) return true;
+        return false;
+    }
+
+    // Jane's boxes up to her grid.
+    void TypeJane(TTaxChild& form) {
+        for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"TIN", "412345678"}, {"FirstName", "JANE"}, {"LastName", "DOE"}, {"Street", "1 MAIN ST"},
+                 {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}, {"Age", "45"}})
+            Type(form, field, text);
+    }
+
+    // Posts `form`'s record expecting the refusal `message` with the focus
+    // on `focus`; nothing is stored.
+    void ExpectRefusal(TTaxChild& form, std::string_view message, std::string_view focus, std::string_view table) {
+        ExpectError(message);
+        Click("sbOK");
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsInsert) << message;
+        EXPECT_TRUE(Focused(form, focus)) << message << " focus on " << focus;
+        EXPECT_EQ(Rows(table), 0) << message;
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    TDetailGrid& Grid(TTaxChild& form) {
+        TDetailGrid* grid = form.DetailGrid();
+        if (grid == nullptr) throw std::logic_error("no covered individuals grid");
+        return *grid;
+    }
+    // The grid's Insert button.
+    static void InsertRow(TDetailGrid& grid) {
+        auto* insert = grid.Panel().findChild<QPushButton*>(QStringLiteral("bDetailInsert"));
+        ASSERT_NE(insert, nullptr);
+        ASSERT_TRUE(insert->isEnabled());
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The column of the grid showing `title`.
+    static int Column(TDetailGrid& grid, const char* title) {
+        QAbstractItemModel* model = grid.Grid().model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString() == QString::fromLatin1(title)) return column;
+        return -1;
+    }
+    // Types `text` into the cell of the new (last) row under `title`.
+    static void TypeCell(TDetailGrid& grid, const char* title, const char* text) {
+        QTableView& view = grid.Grid();
+        const int row = view.model()->rowCount() - 1;
+        const QModelIndex cell = view.model()->index(row, Column(grid, title));
+        view.setCurrentIndex(cell);
+        view.setFocus();
+        view.edit(cell);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Ticks the cell of the new row under `title` with the space bar.
+    static void TickCell(TDetailGrid& grid, const char* title) {
+        QTableView& view = grid.Grid();
+        const int row = view.model()->rowCount() - 1;
+        view.setCurrentIndex(view.model()->index(row, Column(grid, title)));
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Space);
+        QApplication::processEvents();
+    }
+};
+
+// ---- 1095-C
+
+TEST_F(AcaWindowTest, TheEmployeeIsRefusedRuleByRuleThenPostsWithItsGrid) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("1095-C - ACME"));
+    EXPECT_TRUE(ShowsLabel(form, "OMB No. 1545-2251"));
+    EXPECT_TRUE(ShowsLabel(form, "File is empty"));
+    Click("sbNewRecipient");
+    platform::TDataSet& employees = form.GetDataSet();
+    ASSERT_EQ(employees.State(), platform::dsInsert);
+    EXPECT_EQ(Text(form, "RGuid").size(), 32u);
+    EXPECT_TRUE(employees.FieldByName("Summary").AsBoolean());
+    EXPECT_TRUE(employees.FieldByName("Mag").AsBoolean());
+
+    struct Step {
+        const char* field;
+        const char* text;
+        const char* message;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "SSN is required.", "TIN"},
+        {"TIN", "412345678", "Field \"First name\" requires input.", "FirstName"},
+        {"FirstName", "JANE", "Field \"Last name\" requires input.", "LastName"},
+        {"LastName", "DOE", "Field \"Street Address\" requires input.", "Street"},
+        {"Street", "1 MAIN ST", "Field \"City\" requires input.", "City"},
+        {"City", "SACRAMENTO", "Field \"State\" requires input.", "State"},
+        {"State", "CA", "Field \"Zip Code\" requires input.", "Zip"},
+        {"Zip", "95814", "An Offer of Coverage Code is required.", "JanC"},
+        {"JTDC", "1B", nullptr, nullptr},
+        {"MarC", "1A", "Offer of Coverage Code:\r\n12 month distribution conflict.", "JTDC"},
+        {"MarC", "", nullptr, nullptr},
+        {"JTDP", "3500.01", "Employee cost exceeds the maximum allowed for 2024 ($3,500.00).", "JTDP"},
+    };
+    for (const Step& step : steps) {
+        if (step.field != nullptr) {
+            Type(form, step.field, step.text);
+            Leave(form, step.field);
+        }
+        if (step.message != nullptr) ExpectRefusal(form, step.message, step.focus, "T5CM");
+    }
+    Type(form, "JTDP", "3500.00");
+    Leave(form, "JTDP");
+    Click("sbOK");
+    ASSERT_EQ(employees.State(), platform::dsBrowse);
+    EXPECT_EQ(Rows("T5CM"), 1);
+    EXPECT_EQ(Text(form, "PlanStart"), "00");
+    EXPECT_EQ(Text(form, "JTDC"), "1B");
+    EXPECT_EQ(employees.FieldByName("JTDP").AsCurrency(), 3500'0000);
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kAcaForm1095C), "aca_1095C_jane");
+}
+
+TEST_F(AcaWindowTest, TheOfferListsTakeNoCodeOutsideThem) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    auto* offer = qobject_cast<QComboBox*>(form.EditorOf("JanC"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->findText(QStringLiteral("1I")), -1);
+    EXPECT_EQ(offer->findText(QStringLiteral("1")), -1);
+    auto* zip = qobject_cast<QLineEdit*>(form.EditorOf("AprZ"));
+    ASSERT_NE(zip, nullptr);
+    zip->setFocus();
+    QTest::keyClicks(zip, QStringLiteral("9A5B8"));
+    EXPECT_EQ(zip->text().remove(QLatin1Char(' ')), QStringLiteral("958"));
+}
+
+TEST_F(AcaWindowTest, AZipCodeAndAnAgeAreAskedForAnHraCode) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "Age", "");
+    for (const char* month : {"JanC", "FebC", "MarC", "AprC", "MayC", "JunC", "JulC", "AugC", "SepC", "OctC", "NovC",
+                              "DecC"})
+        Type(form, month, std::string_view(month) == "AprC" ? "1L" : "1A");
+    Leave(form, "DecC");
+    ExpectRefusal(form, "A Zip Code is required for Offer of Coverage Code \"1L\".", "AprZ", "T5CM");
+    Type(form, "AprZ", "123");
+    Leave(form, "AprZ");
+    ExpectRefusal(form, "Employee Age Jan 1 is required for Offer of Coverage Code \"1L\".", "Age", "T5CM");
+    Type(form, "Age", "45");
+    Leave(form, "Age");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(Text(form, "AprZ"), "00123");
+}
+
+TEST_F(AcaWindowTest, ACorrectedEmployeeAsksItsUniqueRecordIdAtEveryPost) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "JTDC", "1A");
+    auto* corrected = form.findChild<QAbstractButton*>(QStringLiteral("chCorrected"));
+    ASSERT_NE(corrected, nullptr);
+    EXPECT_EQ(corrected->text(), QStringLiteral("&CORRECTED"));
+    QTest::mouseClick(corrected, Qt::LeftButton);
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Corrected").AsBoolean());
+    dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "", std::string("1095c-a b1"));
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(Text(form, "CorrectedRecordID"), "1095C-AB1");
+    Leave(form, "TIN");
+    form.GetDataSet().Edit();
+    dialogs_.ExpectText("Correction Record Identification", "Unique Record ID (URID)", "1095C-AB1", std::nullopt);
+    Click("sbOK");
+    EXPECT_EQ(Text(form, "CorrectedRecordID"), "1095C-AB1");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, CoveredIndividualsStartFromTheEmployeeAndAreCheckedAtTheirPost) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "JTDC", "1E");
+    Type(form, "SelfInsured", "True");
+    Leave(form, "SelfInsured");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    TDetailGrid& grid = Grid(form);
+    EXPECT_EQ(grid.Grid().model()->columnCount(), 19);
+
+    // The self-insured employee's first covered individual is the employee.
+    InsertRow(grid);
+    zod::TZODTable& rows = grid.Table();
+    EXPECT_EQ(rows.FieldByName("FirstName").AsString(), "JANE");
+    EXPECT_EQ(rows.FieldByName("LastName").AsString(), "DOE");
+    EXPECT_EQ(rows.FieldByName("TIN").AsString(), "412345678");
+    // Left as it started, the row is dropped; with a box typed, its months
+    // are asked for.
+    TypeCell(grid, "MI", "Q");
+    ExpectError("Months of Coverage not specified.");
+    EXPECT_THROW(grid.PostPending(), platform::EAbort);
+    EXPECT_EQ(grid.Grid().currentIndex().column(), Column(grid, "All"));
+    // Twelve months ticked one by one are stored as ALL.
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        TickCell(grid, month);
+    grid.PostPending();
+    EXPECT_EQ(Rows("T5CD"), 1);
+    rows.Last();
+    EXPECT_TRUE(rows.FieldByName("JTD").AsBoolean());
+    EXPECT_FALSE(rows.FieldByName("Jan").AsBoolean());
+
+    // The second takes the last one's months and only the last name.
+    InsertRow(grid);
+    EXPECT_EQ(rows.FieldByName("FirstName").AsString(), "");
+    EXPECT_EQ(rows.FieldByName("LastName").AsString(), "DOE");
+    EXPECT_TRUE(rows.FieldByName("JTD").AsBoolean());
+    TypeCell(grid, "First name", "JOHN");
+    ExpectError("SSN or Date of Birth required.");
+    EXPECT_THROW(grid.PostPending(), platform::EAbort);
+    EXPECT_EQ(grid.Grid().currentIndex().column(), Column(grid, "SSN"));
+    TypeCell(grid, "SSN", "512345678");
+    grid.PostPending();
+    EXPECT_EQ(Rows("T5CD"), 2);
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kAcaForm1095C), "aca_1095C_covered_individuals");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, DeletingAnEmployeeDeletesItsOwnCoveredIndividualsOnly) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    for (const char* name : {"JANE", "MARY"}) {
+        Click("sbNewRecipient");
+        TypeJane(form);
+        Type(form, "FirstName", name);
+        Type(form, "TIN", std::string_view(name) == "JANE" ? "412345678" : "412345679");
+        Type(form, "JTDC", "1A");
+        Leave(form, "JTDC");
+        Click("sbOK");
+        ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+        TDetailGrid& grid = Grid(form);
+        InsertRow(grid);
+        TypeCell(grid, "First name", name);
+        TypeCell(grid, "SSN", "512345678");
+        TickCell(grid, "All");
+        grid.PostPending();
+    }
+    EXPECT_EQ(Rows("T5CD"), 2);
+    // Mary is the current employee: Jane stays with her row.
+    ExpectConfirm("Okay to delete\r\nthis employee?");
+    Click("sbDeleteRecipient");
+    EXPECT_EQ(Rows("T5CM"), 1);
+    EXPECT_EQ(Rows("T5CD"), 1);
+    zod::TZODTable left;
+    left.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    left.SetTableName("T5CD" + std::string(kClient));
+    left.Open();
+    left.First();
+    EXPECT_EQ(left.FieldByName("FirstName").AsString(), "JANE");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, SelfInsuredIndicatorsFollowTheCoveredIndividualCount) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    for (const char* tin : {"412345678", "412345679"}) {
+        Click("sbNewRecipient");
+        TypeJane(form);
+        Type(form, "TIN", tin);
+        Type(form, "JTDC", "1A");
+        Type(form, "SelfInsured", std::string_view(tin) == "412345678" ? "False" : "True");
+        Leave(form, "JTDC");
+        Click("sbOK");
+    }
+    // The first employee gets a covered individual, the second none.
+    form.GetDataSet().First();
+    QApplication::processEvents();
+    TDetailGrid& grid = Grid(form);
+    grid.Follow();
+    InsertRow(grid);
+    TypeCell(grid, "First name", "JOHN");
+    TypeCell(grid, "SSN", "512345678");
+    TickCell(grid, "All");
+    grid.PostPending();
+    const double stamp = form.GetDataSet().FieldByName("UpdateDate").AsDateTime();
+
+    ExpectConfirm("Self-insured indicators will be set based on Covered Individual count.\r\n\r\nOkay to proceed?");
+    Choose("muMainToolsAdjustSelfInsured");
+    zod::TZODTable employees;
+    employees.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    employees.SetTableName("T5CM" + std::string(kClient));
+    employees.Open();
+    employees.First();
+    EXPECT_TRUE(employees.FieldByName("SelfInsured").AsBoolean());
+    EXPECT_EQ(employees.FieldByName("UpdateDate").AsDateTime(), stamp);
+    employees.Next();
+    EXPECT_FALSE(employees.FieldByName("SelfInsured").AsBoolean());
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, KillThisFileEmptiesBothTablesUnlessAnotherUserHoldsThem) {
+    TTaxChild& form = OpenForm(kAcaForm1095C);
+    Click("sbNewRecipient");
+    TypeJane(form);
+    Type(form, "JTDC", "1A");
+    Leave(form, "JTDC");
+    Click("sbOK");
+    TDetailGrid& grid = Grid(form);
+    InsertRow(grid);
+    TypeCell(grid, "First name", "JOHN");
+    TypeCell(grid, "SSN", "512345678");
+    TickCell(grid, "All");
+    grid.PostPending();
+    {
+        zod::testing::OtherUserTable other(DefaultDatabase(), "T5CD" + std::string(kClient),
+                                           datamodel::kCurrentYearPassword);
+        other->Edit();
+        ExpectConfirm(kKillQuestion);
+        ExpectError("Unable to erase existing records. Table may be in use by another user.");
+        Choose("muMainToolsKillThisFile");
+        EXPECT_EQ(Rows("T5CM"), 1);
+        EXPECT_EQ(Rows("T5CD"), 1);
+    }
+    ExpectConfirm(kKillQuestion);
+    Choose("muMainToolsKillThisFile");
+    EXPECT_EQ(Rows("T5CM"), 0);
+    EXPECT_EQ(Rows("T5CD"), 0);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// ---- 1095-B
+
+TEST_F(AcaWindowTest, MaryIsPostedWithADateOfBirthAnOriginAndHerSponsor) {
+    TTaxChild& form = [this]() -> TTaxChild& {
+        Start();
+        OpenStateLists();
+        datamodel::CreateSponsorTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& sponsors = dm_->Sponsors();
+        sponsors.Open();
+        sponsors.Append();
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"Id", "S1"}, {"EIN", "123456789"}, {"Name1", "ACME INC"}, {"Street1", "9 OAK AVE"},
+                 {"City", "FRESNO"}, {"State", "CA"}, {"Zip", "93650"}})
+            sponsors.FieldByName(field).SetAsString(value);
+        sponsors.Post();
+        TTaxChild* opened = Open(kAcaForm1095B);
+        if (opened == nullptr) throw std::logic_error("no 1095-B window");
+        return *opened;
+    }();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("1095-B - ACME"));
+    EXPECT_TRUE(ShowsLabel(form, "OMB No. 1545-2252"));
+    Click("sbNewRecipient");
+    ExpectRefusal(form, "SSN or Date of Birth required.", "TIN", "T5BM");
+    form.GetDataSet().FieldByName("BirthDate").SetAsDateTime(platform::EncodeDate(1980, 1, 2));
+    ExpectRefusal(form, "Field \"Origin of Health Coverage\" requires input.", "OriginOfPolicy", "T5BM");
+    Type(form, "OriginOfPolicy", "A");
+    ExpectRefusal(form, "Field \"Sponsor ID\" requires input.", "SponsorID", "T5BM");
+    Type(form, "SponsorID", "S1");
+    Leave(form, "SponsorID");
+    for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+             {"FirstName", "MARY"}, {"LastName", "ROE"}, {"Street", "2 ELM ST"}, {"City", "SACRAMENTO"},
+             {"State", "CA"}, {"Zip", "95814"}})
+        Type(form, field, text);
+    Leave(form, "Zip");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(Rows("T5BM"), 1);
+    EXPECT_EQ(Text(form, "TIN"), "");
+    EXPECT_EQ(Text(form, "SponsorName"), "ACME INC");
+    EXPECT_EQ(Text(form, "SponsorEIN"), "EIN: 12-3456789");
+    EXPECT_EQ(Text(form, "SponsorCityLine"), "FRESNO CA 93650");
+    EXPECT_FALSE(form.GetDataSet().FieldByName("JTD").AsBoolean());
+    shell::testing::ExpectWindowLooksRight(*window_->FormWindow(kAcaForm1095B), "aca_1095B_mary");
+    // Another origin code keeps no Part II.
+    form.GetDataSet().Edit();
+    Type(form, "OriginOfPolicy", "C");
+    Leave(form, "OriginOfPolicy");
+    Click("sbOK");
+    EXPECT_EQ(Text(form, "SponsorName"), "Applies to Origin of Coverage Codes A, B, D");
+    EXPECT_EQ(Text(form, "SponsorEIN"), "");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, AResponsibleIndividualsCoveredIndividualTakesHerMonths) {
+    TTaxChild& form = OpenForm(kAcaForm1095B);
+    Click("sbNewRecipient");
+    for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+             {"TIN", "412345678"}, {"OriginOfPolicy", "C"}, {"FirstName", "MARY"}, {"LastName", "ROE"},
+             {"Street", "2 ELM ST"}, {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}, {"Mar", "True"},
+             {"Apr", "True"}})
+        Type(form, field, text);
+    Leave(form, "Zip");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    TDetailGrid& grid = Grid(form);
+    InsertRow(grid);
+    zod::TZODTable& rows = grid.Table();
+    EXPECT_EQ(rows.FieldByName("LastName").AsString(), "ROE");
+    EXPECT_TRUE(rows.FieldByName("Mar").AsBoolean());
+    EXPECT_TRUE(rows.FieldByName("Apr").AsBoolean());
+    EXPECT_FALSE(rows.FieldByName("JTD").AsBoolean());
+    TypeCell(grid, "MI", "T");
+    ExpectError("First name is required.");
+    EXPECT_THROW(grid.PostPending(), platform::EAbort);
+    EXPECT_EQ(grid.Grid().currentIndex().column(), Column(grid, "First name"));
+    TypeCell(grid, "First name", "TOM");
+    TypeCell(grid, "DOB", "03/04/2010");
+    grid.PostPending();
+    EXPECT_EQ(Rows("T5BD"), 1);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(AcaWindowTest, SponsorManagementImportsExportsAndReadsItsOwnExportBack) {
+    platform::testing::TempDir files;
+    const std::string folder = files.Path().string();
+    const std::string good = files.File("SPONSORS.txt");
+    std::ofstream(good, std::ios::binary)
+        << "S1,12-3456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,,916-555-0100\r\n"
+        << "s2,987654321,BETA LLC,,2 ELM ST,,FRESNO,ca,93650,,,,,,\r\n";
+    const std::string refused = files.File("REFUSED.txt");
+    std::ofstream(refused, std::ios::binary) << "S-1,123456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,,\r\n";
+    const std::string shortLines = files.File("SHORT.txt");
+    std::ofstream(shortLines, std::ios::binary) << "S1,123456789,ACME INC,,1 MAIN ST,,SACRAMENTO,CA,95814,,,,,\r\n";
+    constexpr std::string_view kFilter =
+        "Text files (*.TXT)|*.TXT|Comma separated files (*.CSV)|*.CSV|All files (*.*)|*.*";
+    constexpr std::string_view kErase = "Do you want to erase existing sponsors prior to importing?";
+
+    Start();
+    OpenStateLists();
+    datamodel::CreateSponsorTable(datamodel::kCurrentYearDatabaseName);
+    program_.ExportFolder = folder;
+    program_.PrefImportFolder = folder;
+    TTaxChild* opened = Open(kAcaForm1095B);
+    ASSERT_NE(opened, nullptr);
+    zod::TZODTable& sponsors = dm_->Sponsors();
+    bool answered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        answered = true;
+        // Whatever fails below, the window goes.
+        struct Closing {
+            QWidget* window;
+            ~Closing() { window->hide(); }
+        } closing{modal};
+        ASSERT_EQ(modal->objectName(), QStringLiteral("fmSponsors"));
+        const auto click = [modal](const char* name) {
+            auto* button = modal->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->isEnabled()) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        const auto ids = [&sponsors] {
+            std::vector<std::string> values;
+            for (sponsors.First(); !sponsors.Eof(); sponsors.Next()) values.push_back(sponsors.FieldByName("Id").AsString());
+            return values;
+        };
+        // A refused ID: nothing changes, not even with the erase asked for.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, refused);
+        ExpectError("Sponsor ID \"S-1\" on record 1 contains unacceptable characters.");
+        click("btImport");
+        // A first line of 14 fields is no sponsor file.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, shortLines);
+        dialogs_.ExpectMessageBox("File specification\r\r" + shortLines + "\r\ris not a valid \"Sponsor\" import file!",
+                                  "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        click("btImport");
+        EXPECT_TRUE(ids().empty());
+        // The good file.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, good);
+        ExpectConfirm("\"SPONSORS.txt\" contains 2 record(s).\r\n\r\nOkay to import?");
+        click("btImport");
+        EXPECT_EQ(ids(), (std::vector<std::string>{"S1", "S2"}));
+        EXPECT_EQ(modal->findChild<QLabel*>(QStringLiteral("TotalSponsors"))->text(), QStringLiteral("Sponsors = 2"));
+        shell::testing::ExpectWindowLooksRight(*modal, "aca_sponsor_management");
+        // The export, then the export read back after the erase.
+        const std::string exported = files.File("SPONSORS.csv");
+        ExpectConfirm("Sponsors will be exported to \r\n\r\n" + exported + "\r\n\r\nOkay to proceed?");
+        dialogs_.ExpectMessageBox("File: SPONSORS.csv\r\n\r\nPath: " + folder, "Export successful", DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        click("btExport");
+        std::ostringstream bytes;
+        bytes << std::ifstream(exported, std::ios::binary).rdbuf();
+        EXPECT_EQ(bytes.str().substr(bytes.str().find("\r\n") + 2),
+                  "S1,\"\"\"123456789\"\"\",\"ACME INC\",,\"1 MAIN ST\",,SACRAMENTO,CA,\"\"\"95814\"\"\",\"\"\"\"\"\",,,,,"
+                  "916-555-0100\r\n"
+                  "S2,\"\"\"987654321\"\"\",\"BETA LLC\",,\"2 ELM ST\",,FRESNO,CA,\"\"\"93650\"\"\",\"\"\"\"\"\",,,,,"
+                  "999-999-9999\r\n");
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, exported);
+        ExpectConfirm("\"SPONSORS.csv\" contains 3 record(s).\r\n\r\nOkay to import?");
+        click("btImport");
+        EXPECT_EQ(ids(), (std::vector<std::string>{"S1", "S2"}));
+        // A known ID is logged and skipped.
+        dialogs_.ExpectMessageBox(kErase, "Import Sponsors", DialogButtons::YesNoCancel, DialogIcon::Question,
+                                  DialogResult::No);
+        dialogs_.ExpectOpenFile("Import Sponsors", folder, "", kFilter, good);
+        ExpectConfirm("\"SPONSORS.txt\" contains 2 record(s).\r\n\r\nOkay to import?");
+        dialogs_.ExpectMessageBox("Sponsor ID \"S1\" is already on file\r\nSponsor ID \"S2\" is already on file\r\n",
+                                  "SPONSORS.txt: Warning Log", DialogButtons::Ok, DialogIcon::Information,
+                                  DialogResult::Ok);
+        click("btImport");
+        // Closing while a sponsor is being added is refused.
+        click("nbInsert");
+        dialogs_.ExpectMessageBox("Save or Cancel changes before closing.", "Error", DialogButtons::Ok,
+                                  DialogIcon::Error, DialogResult::Ok);
+        modal->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(modal->isVisible());
+        click("nbCancel");
+        click("btClose");
+    });
+    Choose("muMainFileSponsorManagement");
+    EXPECT_TRUE(answered);
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+} // namespace
+} // namespace formkit::testing
