@@ -8,7 +8,9 @@
 // a season's work is for: the filer with its TIN and address, the
 // transmitter typed into its window, two returns (one with a state line),
 // copy B printed into the PDF printer, the federal e-file written, the
-// control report printed, and a text file imported. The form windows'
+// control report printed, and a text file imported. The third walks the
+// wage forms: W-2s typed with their FICA computed and totalled, then
+// corrected on W-2cs from the filed W-2s. The form windows'
 // long-lived dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
@@ -39,7 +41,10 @@
 #include "formkit/user_info_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
 #include "forms/catalog/program_form_catalog.h"
+#include "forms/w2/w2c_commands.h"
+#include "forms/w2/w3c_options_dialog.h"
 #include "platform/variant/variant.h"
+#include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_combo_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_single_instance.h"
@@ -62,6 +67,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -178,19 +184,21 @@ protected:
     }
 
     // Forms > 1099-NEC, as a person picks it; the window that opened.
-    static TTaxChild* OpenNec(shell::TqlMain& main) {
+    static TTaxChild* OpenNec(shell::TqlMain& main) { return OpenForm(main, kForm1099NEC); }
+    // Forms > the form of `formIndex`, as a person picks it.
+    static TTaxChild* OpenForm(shell::TqlMain& main, int formIndex) {
         QMenu& menu = main.FormsMenu();
         menu.popup(QPoint(0, 0));
         QCoreApplication::processEvents();
         QAction* item = nullptr;
         for (QAction* action : menu.actions())
-            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == kForm1099NEC)
+            if (action->property("formIndex").isValid() && action->property("formIndex").toInt() == formIndex)
                 item = action;
         menu.hide();
         if (item == nullptr || !item->isEnabled()) return nullptr;
         item->trigger();
         QCoreApplication::processEvents();
-        QMdiSubWindow* sub = main.FormWindow(kForm1099NEC);
+        QMdiSubWindow* sub = main.FormWindow(formIndex);
         return sub != nullptr ? dynamic_cast<TTaxChild*>(sub->widget()) : nullptr;
     }
 
@@ -397,7 +405,8 @@ protected:
 
     // Module > Client Management, New... with the filer window filled in
     // (C001, its EIN, address and telephone, of 2024) and OK, Select.
-    void MakeAndSelectFiler(shell::TqlMain& main, clients::TqlLocateClient& clients) {
+    void MakeAndSelectFiler(shell::TqlMain& main, clients::TqlLocateClient& clients,
+                            const std::function<void(clients::FilerPages&)>& more = {}) {
         Child<QAction>(main, "muMainModuleClientManagement").trigger();
         bool filled = false;
         qytest::AnswerNextModal([&](QWidget* modal) {
@@ -418,6 +427,7 @@ protected:
             shell::testing::ExpectWindowLooksRight(*filer, "ProgramWholePathFiler");
             pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
             TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
+            if (more) more(pages);
             dialogs_.ExpectMessageBox("Client \"C001\" has been recorded.\r\nDo you want to add another?", "Confirm",
                                       DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
             QTest::mouseClick(pages.bOK, Qt::LeftButton);
@@ -771,6 +781,202 @@ TEST_F(ProgramWholePathTest, AFilersReturnsArePrintedFiledReportedAndImported) {
     auto walk = [&](shell::ApplicationForms& forms) {
         ran = true;
         WalkTheWholePath(forms);
+        return 0;
+    };
+    EXPECT_EQ(shell::RunProgram(Services(), WalkOptions(walk)), 0);
+    EXPECT_TRUE(ran);
+    platform::ui::ReleaseHeldInstanceLock();
+}
+
+
+// The wage forms' path through the real program start: an employer made in
+// client management with Compute FICA on, Forms > W-2 with Jane and John
+// typed, F6 and Compute FICA for all, Totals answered, then Forms > W-2C
+// with the filed W-2s imported, the pairs swapped and the W-3c's
+// additional information kept.
+class ProgramWagePathTest : public ProgramWholePathTest {
+protected:
+    static constexpr int kFormW2 = 27;
+    static constexpr int kFormW2c = 28;
+    static constexpr int64_t kDollar = 10000;
+
+    // One of the form's own items, as its menu shows it once opened.
+    static QAction& OwnItem(TTaxChild& form, const char* name) {
+        form.FileMenuOpened();
+        form.ToolsMenuOpened();
+        for (QMenu* menu : {form.Menus().File, form.Menus().Tools})
+            if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) return *item;
+        throw std::logic_error(std::string("no item ") + name);
+    }
+    // Types `text` into the box of `field`: an edit typed over, a list
+    // walked to the item with the arrow keys.
+    static void TypeBox(TTaxChild& form, std::string_view field, const QString& text) {
+        QWidget* editor = form.EditorOf(field);
+        ASSERT_NE(editor, nullptr) << field;
+        editor->setFocus();
+        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
+            const int target = list->findText(text);
+            ASSERT_GE(target, 0) << field;
+            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
+            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->setCursorPosition(0);
+            if (!edit->text().isEmpty()) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                edit->setCursorPosition(0);
+            }
+        }
+        QTest::keyClicks(editor, text);
+    }
+    // New, an employee typed, Save.
+    void AddEmployee(shell::TqlMain& main, TTaxChild& form, const QString& ssn, const QString& first,
+                     const QString& last, const QString& state, const QString& wages, bool computeFica) {
+        // The person works in the form's window: it is the active one.
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        Click(main, "sbNewRecipient");
+        ASSERT_EQ(form.EditState(), kEditStateInsert);
+        TypeBox(form, "TIN", ssn);
+        TypeBox(form, "FirstName", first);
+        TypeBox(form, "LastName", last);
+        TypeBox(form, "Street", QStringLiteral("1 MAIN ST"));
+        TypeBox(form, "City", QStringLiteral("SACRAMENTO"));
+        TypeState(form, "State", state);
+        TypeBox(form, "Zip", QStringLiteral("95814"));
+        TypeState(form, "State1", state);
+        TypeBox(form, "Wages", wages);
+        form.EditorOf("Control")->setFocus();
+        EXPECT_EQ(form.GetDataSet().FieldByName("State1").AsString(), platform::ui::FromQString(state));
+        if (computeFica) {
+            QAction& f6 = OwnItem(form, "muMainFileComputeFICA");
+            EXPECT_EQ(f6.shortcut(), QKeySequence(Qt::Key_F6));
+            ASSERT_TRUE(f6.isEnabled());
+            f6.trigger();
+        }
+        Click(main, "sbOK");
+        EXPECT_EQ(form.EditState(), kEditStateBrowse);
+    }
+    static int64_t Money(TTaxChild& form, std::string_view field) {
+        return form.GetDataSet().FieldByName(field).AsCurrency();
+    }
+    // The stored W-2c rows' previously reported and corrected wages.
+    static std::vector<std::string> StoredCorrections() {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName("TW2CC001");
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next())
+            rows.push_back(table.FieldByName("SSN").AsString() + "|" + table.FieldByName("Year").AsString() + "|" +
+                           std::to_string(table.FieldByName("PWages").AsCurrency()) + "|" +
+                           std::to_string(table.FieldByName("CWages").AsCurrency()));
+        table.Close();
+        return rows;
+    }
+
+    void WalkTheWagePath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+
+        // 1. The employer; a new filer computes FICA (its W-2 page).
+        MakeAndSelectFiler(*main, *clients, [](clients::FilerPages& pages) {
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::W2Setup));
+            EXPECT_TRUE(pages.cbComputeFICA->isChecked());
+        });
+
+        // 2. Forms > W-2: Jane with F6, John without, then FICA for all.
+        TTaxChild* w2 = OpenForm(*main, kFormW2);
+        ASSERT_NE(w2, nullptr) << "Forms > W-2 opened no form window";
+        EXPECT_EQ(w2->ReturnTable().GetTableName(), "T0W2C001");
+        EXPECT_EQ(FromQString(w2->findChild<QLabel*>(QStringLiteral("lbRecNo"))->text()), "File is empty");
+        AddEmployee(*main, *w2, QStringLiteral("412345678"), QStringLiteral("JANE"), QStringLiteral("DOE"),
+                    QStringLiteral("CA"), QStringLiteral("50000.00"), true);
+        EXPECT_EQ(Money(*w2, "SSTax"), 3100 * kDollar);
+        EXPECT_EQ(Money(*w2, "MDTax"), 725 * kDollar);
+        EXPECT_EQ(Money(*w2, "State1Wages"), 50000 * kDollar);
+        AddEmployee(*main, *w2, QStringLiteral("512345679"), QStringLiteral("JOHN"), QStringLiteral("ROE"),
+                    QStringLiteral("NV"), QStringLiteral("1234.50"), false);
+        EXPECT_EQ(Money(*w2, "SSTax"), 0);
+        EXPECT_EQ(w2->ReturnTable().RecordCount(), 2);
+        dialogs_.ExpectMessageBox("IMPORTANT:\r\n\r\nYou are requesting Quillory to compute FICA Wages and "
+                                  "Withholding for each employee in this employer's file (process cannot be "
+                                  "reversed).\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        OwnItem(*w2, "muMainToolsComputeFICA").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        zod::TZODTable& stored = w2->ReturnTable();
+        ASSERT_TRUE(stored.Locate("TIN", platform::Variant::FromString("512345679"), {}));
+        EXPECT_EQ(stored.FieldByName("SSTax").AsCurrency(), 765400); // 6.2 % of 1,234.50 is 76.539
+
+        // 3. Totals: the two forms, their SSN hash; no screen print.
+        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
+                                  "box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(*main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(w2->ReturnTable().RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormW2), "ProgramWagePathW2");
+
+        // 4. Forms > W-2C: the filed W-2s imported, swapped, the W-3c kept.
+        TTaxChild* w2c = OpenForm(*main, kFormW2c);
+        ASSERT_NE(w2c, nullptr) << "Forms > W-2C opened no form window";
+        EXPECT_EQ(w2c->ReturnTable().GetTableName(), "TW2CC001");
+        dialogs_.ExpectMessageBox(forms::w2::ImportOriginalsQuestion("2024", 2), "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox(forms::w2::kImportOriginalsDone, forms::w2::kImportOriginalsCaption,
+                                  DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        OwnItem(*w2c, "muMainFileImportOriginalW2Forms").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(StoredCorrections(), (std::vector<std::string>{"412345678|2024|500000000|0",
+                                                                 "512345679|2024|12345000|0"}));
+        dialogs_.ExpectMessageBox(forms::w2::kSwapQuestion, "Confirm", DialogButtons::YesNo, DialogIcon::Question,
+                                  DialogResult::Yes);
+        dialogs_.ExpectMessageBox(forms::w2::kSwapDone, forms::w2::kSwapCaption, DialogButtons::Ok,
+                                  DialogIcon::Information, DialogResult::Ok);
+        OwnItem(*w2c, "muMainToolsSwap").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(StoredCorrections(), (std::vector<std::string>{"412345678|2024|0|500000000",
+                                                                 "512345679|2024|0|12345000"}));
+        bool optionsShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<forms::w2::TfmW3COptions*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no W-3c options dialog";
+                return;
+            }
+            optionsShown = true;
+            shell::testing::ExpectWindowLooksRight(*dialog, "ProgramWagePathW3c");
+            dialog->accept();
+        });
+        OwnItem(*w2c, "muMainFileW3cOptions").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormW2c), "ProgramWagePathW2c");
+
+        // The exit: with two form windows open the backup is not offered.
+        EXPECT_EQ(main->FormWindowCount(), 2);
+        main->Program().PrefOkayToExit = false;
+        EXPECT_TRUE(main->close());
+    }
+};
+
+TEST_F(ProgramWagePathTest, AnEmployersW2sAreComputedTotalledAndCorrectedOnW2cs) {
+    bool ran = false;
+    auto walk = [&](shell::ApplicationForms& forms) {
+        ran = true;
+        WalkTheWagePath(forms);
         return 0;
     };
     EXPECT_EQ(shell::RunProgram(Services(), WalkOptions(walk)), 0);
