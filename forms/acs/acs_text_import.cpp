@@ -4,6 +4,8 @@
 // date box takes; the 1099-S date may be empty, the others may not.
 #include "forms/acs/acs_text_import.h"
 
+#include "forms/common/recipient_import_columns.h"
+
 #include <array>
 #include <cstddef>
 
@@ -16,31 +18,7 @@ namespace {
 using enum formkit::TextImportKind;
 using Column = formkit::TextImportColumn;
 
-// Columns 1 to 14 of every layout.
-constexpr std::array<Column, 14> kRecipientColumns = {{
-    {"Name1", Text},
-    {"Name2", Text},
-    {"Street", Text},
-    {"Street2", Text},
-    {"City", Text},
-    {"State", Text},
-    {"Zip", Zip},
-    {"DeliveryPoint", Text},
-    {"Foreign", Flag},
-    {"Street3", Text},
-    {"TINType", TinType},
-    {"TIN", Tin},
-    {"NameControl", Text},
-    {"Account", Text},
-}};
-
-template <std::size_t N>
-constexpr std::array<Column, kRecipientColumns.size() + N> AfterRecipient(const std::array<Column, N>& own) {
-    std::array<Column, kRecipientColumns.size() + N> all{};
-    for (std::size_t i = 0; i < kRecipientColumns.size(); ++i) all[i] = kRecipientColumns[i];
-    for (std::size_t i = 0; i < N; ++i) all[kRecipientColumns.size() + i] = own[i];
-    return all;
-}
+using forms::common::AfterRecipientColumns;
 
 // The date column of `field`.
 constexpr Column DateColumn(std::string_view field, bool required) {
@@ -50,7 +28,7 @@ constexpr Column DateColumn(std::string_view field, bool required) {
 // The event codes of the 1099-C's box 6.
 constexpr formkit::TextImportCode kEventCodes[] = {{"A"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}, {"G"}, {"H"}};
 
-constexpr auto kAColumns = AfterRecipient(std::array<Column, 9>{{
+constexpr auto kAColumns = AfterRecipientColumns(std::array<Column, 9>{{
     DateColumn("Acquired", true),
     {"Responsible", Flag},
     {"Description1", Text},
@@ -62,7 +40,7 @@ constexpr auto kAColumns = AfterRecipient(std::array<Column, 9>{{
     {"", Client},
 }});
 
-constexpr auto kCColumns = AfterRecipient(std::array<Column, 12>{{
+constexpr auto kCColumns = AfterRecipientColumns(std::array<Column, 12>{{
     DateColumn("Canceled", true),
     {"Amount", Amount},
     {"Interest", Amount},
@@ -77,7 +55,7 @@ constexpr auto kCColumns = AfterRecipient(std::array<Column, 12>{{
     {"", Client},
 }});
 
-constexpr auto kSColumns = AfterRecipient(std::array<Column, 12>{{
+constexpr auto kSColumns = AfterRecipientColumns(std::array<Column, 12>{{
     DateColumn("Closing", false),
     {"Receive", Flag},
     {"Description1", Text},

@@ -4,6 +4,8 @@
 // id.
 #include "forms/misc_nec/misc_nec_text_import.h"
 
+#include "forms/common/recipient_import_columns.h"
+
 #include <array>
 #include <cstddef>
 
@@ -16,34 +18,9 @@ namespace {
 using enum formkit::TextImportKind;
 using Column = formkit::TextImportColumn;
 
-// Columns 1 to 14 of every layout.
-constexpr std::array<Column, 14> kRecipientColumns = {{
-    {"Name1", Text},
-    {"Name2", Text},
-    {"Street", Text},
-    {"Street2", Text},
-    {"City", Text},
-    {"State", Text},
-    {"Zip", Zip},
-    {"DeliveryPoint", Text},
-    {"Foreign", Flag},
-    {"Street3", Text},
-    {"TINType", TinType},
-    {"TIN", Tin},
-    {"NameControl", Text},
-    {"Account", Text},
-}};
+using forms::common::AfterRecipientColumns;
 
-// The recipient columns followed by the form's own.
-template <std::size_t N>
-constexpr std::array<Column, kRecipientColumns.size() + N> AfterRecipient(const std::array<Column, N>& own) {
-    std::array<Column, kRecipientColumns.size() + N> all{};
-    for (std::size_t i = 0; i < kRecipientColumns.size(); ++i) all[i] = kRecipientColumns[i];
-    for (std::size_t i = 0; i < N; ++i) all[kRecipientColumns.size() + i] = own[i];
-    return all;
-}
-
-constexpr auto kMiscColumns = AfterRecipient(std::array<Column, 26>{{
+constexpr auto kMiscColumns = AfterRecipientColumns(std::array<Column, 26>{{
     {"CFSP", Cfsp},
     {"SecondTINNotice", Flag},
     {"FATCA", Flag},
@@ -72,7 +49,7 @@ constexpr auto kMiscColumns = AfterRecipient(std::array<Column, 26>{{
     {"", Client},
 }});
 
-constexpr auto kNecColumns = AfterRecipient(std::array<Column, 14>{{
+constexpr auto kNecColumns = AfterRecipientColumns(std::array<Column, 14>{{
     {"CFSP", Cfsp},
     {"SecondTINNotice", Flag},
     {"Nonemployee", Amount},
