@@ -8,6 +8,7 @@
 // with a date of birth and no SSN, its origin code, sponsor and Part II;
 // Kill This File over both tables, also while another user holds the
 // covered individuals.
+#include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/message_routines.h"
@@ -89,31 +90,7 @@ protected:
     // Types `text` into the box of `field`: an edit from its start, a
     // list walked by the arrow keys to the item, a check box clicked when
     // `text` asks for the other state.
-    static void Type(TTaxChild& form, std::string_view field, std::string_view text) {
-        QWidget* editor = form.EditorOf(field);
-        ASSERT_NE(editor, nullptr) << field;
-        editor->setFocus();
-        if (auto* check = qobject_cast<QAbstractButton*>(editor)) {
-            if (check->isChecked() != (text == "True")) QTest::mouseClick(check, Qt::LeftButton);
-            return;
-        }
-        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
-            const int target = list->findText(platform::ui::ToQString(text));
-            ASSERT_GE(target, 0) << text;
-            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
-            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            edit->setCursorPosition(0);
-            if (!edit->text().isEmpty()) {
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                edit->setCursorPosition(0);
-            }
-        }
-        QTest::keyClicks(editor, platform::ui::ToQString(text));
-    }
+    static void Type(TTaxChild& form, std::string_view field, std::string_view text) { TypeIntoBox(form, field, text); }
     static void Leave(TTaxChild& form, std::string_view field) {
         if (QWidget* other = form.EditorOf(field == "Control" ? "TIN" : "Control")) other->setFocus();
     }

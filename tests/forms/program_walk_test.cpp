@@ -52,6 +52,7 @@
 #include "shell/printer_choice.h"
 #include "shell/program_start.h"
 #include "shell/transmitter_information_window.h"
+#include "tests/formkit/box_typing.h"
 #include "tests/formkit/print_fonts_notice.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 #include "tests/platform/files/temp_dir.h"
@@ -808,29 +809,8 @@ protected:
             if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) return *item;
         throw std::logic_error(std::string("no item ") + name);
     }
-    // Types `text` into the box of `field`: an edit typed over, a list
-    // walked to the item with the arrow keys.
-    static void TypeBox(TTaxChild& form, std::string_view field, const QString& text) {
-        QWidget* editor = form.EditorOf(field);
-        ASSERT_NE(editor, nullptr) << field;
-        editor->setFocus();
-        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
-            const int target = list->findText(text);
-            ASSERT_GE(target, 0) << field;
-            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
-            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            edit->setCursorPosition(0);
-            if (!edit->text().isEmpty()) {
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                edit->setCursorPosition(0);
-            }
-        }
-        QTest::keyClicks(editor, text);
-    }
+    // Types `text` into the box of `field` (box_typing.h).
+    static void TypeBox(TTaxChild& form, std::string_view field, const QString& text) { testing::TypeIntoBox(form, field, FromQString(text)); }
     // New, an employee typed, Save.
     void AddEmployee(shell::TqlMain& main, TTaxChild& form, const QString& ssn, const QString& first,
                      const QString& last, const QString& state, const QString& wages, bool computeFica) {

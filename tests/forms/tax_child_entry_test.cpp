@@ -10,6 +10,7 @@
 // the TIN-change warning, the repeated address after a foreign return, a
 // correction client, the taxpayer lookup and its TIN-matching result, the
 // amount entry and the made-up form without code of its own.
+#include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/main_window_services.h"
@@ -103,30 +104,7 @@ protected:
             returns.FieldByName(field).SetAsString(std::string(text));
             return;
         }
-        editor->setFocus();
-        if (auto* check = qobject_cast<QAbstractButton*>(editor)) {
-            if (check->isChecked() != (text == "True")) QTest::mouseClick(check, Qt::LeftButton);
-            return;
-        }
-        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
-            // The arrow keys walk the list to the item.
-            const int target = list->findText(platform::ui::ToQString(text));
-            ASSERT_GE(target, 0) << text;
-            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
-            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            // Selected as by the mouse (Home is the window's First key); a
-            // masked box takes its digits from its start.
-            edit->setCursorPosition(0);
-            if (!edit->text().isEmpty()) {
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                edit->setCursorPosition(0);
-            }
-        }
-        QTest::keyClicks(editor, platform::ui::ToQString(text));
+        TypeIntoBox(form, field, text);
     }
 
     // The box of `field` leaves the focus, which writes what was typed.

@@ -7,6 +7,7 @@
 // box 1 copied into box 16, the pseudo state's id, a third-party sick pay
 // payer, Compute FICA for all employees, a locked file and Totals.
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/formkit/box_typing.h"
 
 #include "datamodel/program_values.h"
 #include "engine/access/table.h"
@@ -101,31 +102,7 @@ protected:
 
     // Types `text` into the box of `field` from its start: an edit, a list
     // (walked to the item with the arrow keys) or a check box.
-    static void Type(TTaxChild& form, std::string_view field, std::string_view text) {
-        QWidget* editor = form.EditorOf(field);
-        ASSERT_NE(editor, nullptr) << field;
-        editor->setFocus();
-        if (auto* check = qobject_cast<QAbstractButton*>(editor)) {
-            if (check->isChecked() != (text == "True")) QTest::mouseClick(check, Qt::LeftButton);
-            return;
-        }
-        if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && !list->isEditable()) {
-            const int target = list->findText(platform::ui::ToQString(text));
-            ASSERT_GE(target, 0) << text;
-            while (list->currentIndex() < target) QTest::keyClick(list, Qt::Key_Down);
-            while (list->currentIndex() > target) QTest::keyClick(list, Qt::Key_Up);
-            return;
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            edit->setCursorPosition(0);
-            if (!edit->text().isEmpty()) {
-                edit->selectAll();
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                edit->setCursorPosition(0);
-            }
-        }
-        QTest::keyClicks(editor, platform::ui::ToQString(text));
-    }
+    static void Type(TTaxChild& form, std::string_view field, std::string_view text) { TypeIntoBox(form, field, text); }
     // The box of `field` leaves the focus, which writes what was typed.
     static void Leave(TTaxChild& form, std::string_view field) {
         if (QWidget* other = form.EditorOf(field == "TIN" ? "Control" : "TIN")) other->setFocus();
