@@ -76,7 +76,8 @@ function(qy_qt_test_pch target)
     set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
     return()
   endif()
-  qy_qt_pch_anchor(qy_qt_test_pch "${QY_TEST_OPT}" "GTest::gtest;GTest::gmock;Qt6::Widgets"
+  qy_qt_pch_anchor(qy_qt_test_pch "" "GTest::gtest;GTest::gmock;Qt6::Widgets"
     "${QY_PCH_TEST_HEADERS};${QY_PCH_STANDARD_HEADERS};${QY_QT_PCH_HEADERS}")
+  qy_test_code_options(qy_qt_test_pch)
   target_precompile_headers(${target} REUSE_FROM qy_qt_test_pch)
 endfunction()

@@ -14,8 +14,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(qy_options INTERFACE -Wno-restrict)
 endif()
 if(QY_SANITIZE)
-  target_compile_options(qy_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # UBSan instruments every target but the tests' own code, which marks
+  # itself with QY_TEST_CODE (see qy_test_code_options). A -fno-sanitize
+  # given by the target itself would not do: these interface options come
+  # after the target's own on the command line and would turn it back on.
+  target_compile_options(qy_options INTERFACE -fsanitize=address -fno-omit-frame-pointer
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:QY_TEST_CODE>>>:-fsanitize=undefined;-fno-sanitize-recover=undefined>")
   target_link_options(qy_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(qy_options INTERFACE ${PROJECT_SOURCE_DIR})
@@ -82,8 +86,16 @@ endfunction()
 # executables link the UBSan runtime through their libraries.
 set(QY_TEST_OPT -O0)
 if(QY_SANITIZE)
-  list(APPEND QY_TEST_OPT -fno-sanitize-address-use-after-scope -fno-sanitize=undefined)
+  list(APPEND QY_TEST_OPT -fno-sanitize-address-use-after-scope)
 endif()
+
+# qy_test_code_options(<target>)
+# Compiles <target> as test code: QY_TEST_OPT, and no UBSan instrumentation
+# of its own sources (see qy_options).
+function(qy_test_code_options target)
+  target_compile_options(${target} PRIVATE ${QY_TEST_OPT})
+  set_target_properties(${target} PROPERTIES QY_TEST_CODE ON)
+endfunction()
 
 # Every test executable compiles GoogleTest, GoogleMock and the common
 # standard headers once, through the precompiled header of qy_test_pch.
@@ -95,7 +107,7 @@ function(qy_test_pch_target)
   file(WRITE ${source} "// Anchor of the tests' precompiled header.\n")
   add_library(qy_test_pch STATIC ${source})
   target_link_libraries(qy_test_pch PRIVATE qy_options GTest::gtest GTest::gmock)
-  target_compile_options(qy_test_pch PRIVATE ${QY_TEST_OPT})
+  qy_test_code_options(qy_test_pch)
   target_precompile_headers(qy_test_pch PRIVATE ${QY_PCH_TEST_HEADERS} ${QY_PCH_STANDARD_HEADERS})
 endfunction()
 
@@ -132,7 +144,8 @@ function(qy_test name)
     target_precompile_headers(${name} REUSE_FROM qy_test_pch)
   endif()
   get_target_property(pch_target ${name} PRECOMPILE_HEADERS_REUSE_FROM)
-  target_compile_options(${name} PRIVATE -Winvalid-pch ${QY_TEST_OPT})
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
+  qy_test_code_options(${name})
   if(QY_UNITY AND NOT ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QY_TEST_UNITY_BATCH})
   endif()
