@@ -5,7 +5,7 @@
 // earlier form-data file and cross-reference file of a choice, Cancel,
 // the choice kept over a reload, a client id the query must bind, the
 // earlier payer read from the chosen file, and a picture of the dialog.
-#include "forms/aca/receipt_id_dialog.h"
+#include "formkit/receipt_id_dialog.h"
 
 #include "tests/forms/aca/aca_dialog_fixture.h"
 #include "tests/shell/window_screenshot.h"
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms::aca {
+namespace formkit {
 namespace {
 
 using platform::ui::FromQString;
@@ -43,7 +43,7 @@ const LoggedTransmission kLog[] = {
     {"C\"1", "2024", "1094/1095C", "/air/", "quoted.xml", "P", "A", "1094C-24-00000090"},
 };
 
-class ReceiptIdDialogTest : public testing::AcaDialogTest<TfmReceiptID> {
+class ReceiptIdDialogTest : public forms::aca::testing::AcaDialogTest<TfmReceiptID> {
 protected:
     std::unique_ptr<TfmReceiptID> MakeDialog(shell::TqlMain&) override {
         return std::make_unique<TfmReceiptID>(*dm_, program_, dialogs_);
@@ -65,7 +65,7 @@ protected:
             table.Post();
         }
         table.Close();
-        PositionClient(testing::kAcaClient);
+        PositionClient(forms::aca::testing::kAcaClient);
     }
     void Open(std::string_view formType = "1094/1095C") {
         dialog_->SetFormType(formType);
@@ -100,7 +100,7 @@ TEST_F(ReceiptIdDialogTest, OffersTheClientsAcceptedProductionTransmissionsOfThe
 
     // A client id the statement could not hold as text of its own.
     program_.ActiveClientID = "C\"1";
-    auto values = testing::kAcaClientRow;
+    auto values = forms::aca::testing::kAcaClientRow;
     values["Id"] = "C\"1";
     AddClient(values);
     Open();
@@ -182,4 +182,4 @@ TEST_F(ReceiptIdDialogTest, TheEarlierPayerIsReadFromTheChosenFile) {
 }
 
 } // namespace
-} // namespace forms::aca
+} // namespace formkit

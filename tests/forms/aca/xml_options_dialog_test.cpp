@@ -5,7 +5,7 @@
 // jurat edits bound to the 1094-B or 1094-C columns after the form, their
 // changes stored by OK and Save and dropped by Cancel, the sign box
 // unchecked at every show, Find and Help, and a picture of the dialog.
-#include "forms/aca/xml_options_dialog.h"
+#include "formkit/xml_output_options_dialog.h"
 
 #include "platform/settings/reg_ini_file.h"
 #include "platform/widgets/db_edit.h"
@@ -26,20 +26,24 @@
 #include <string>
 #include <string_view>
 
-namespace forms::aca {
+namespace formkit {
 namespace {
 
 using platform::ui::FromQString;
 
-class XmlOptionsDialogTest : public testing::AcaDialogTest<TfmXMLOptionsDlg> {
+class XmlOptionsDialogTest : public forms::aca::testing::AcaDialogTest<TfmXMLOptionsDlg> {
 protected:
     std::unique_ptr<TfmXMLOptionsDlg> MakeDialog(shell::TqlMain& main) override {
         return std::make_unique<TfmXMLOptionsDlg>(main, *dm_, Services());
     }
-    // What the run does before it shows the dialog.
+    // What the run does before it shows the dialog: the form's name and
+    // jurat columns.
     void Open(std::string_view formName, int count = 2) {
-        PositionClient(testing::kAcaClient);
-        dialog_->SetupForForm(formName, count);
+        PositionClient(forms::aca::testing::kAcaClient);
+        const AirJuratColumns jurat = formName == "1095-B"   ? AirJuratColumns{"A94BJuratPIN", "A94BJuratTitle"}
+                                      : formName == "1095-C" ? AirJuratColumns{"A94CJuratPIN", "A94CJuratTitle"}
+                                                             : AirJuratColumns{};
+        dialog_->SetupForForm(formName, count, jurat);
         Show();
     }
     std::string Text(std::string_view name) {
@@ -82,13 +86,13 @@ TEST_F(XmlOptionsDialogTest, ShowsTheFilerTheFormAndTheCount) {
 }
 
 TEST_F(XmlOptionsDialogTest, AClientOfAnotherYearShowsItsYearOnYellow) {
-    auto values = testing::kAcaClientRow;
+    auto values = forms::aca::testing::kAcaClientRow;
     values["Id"] = "C002";
     values["TaxYear"] = "2023";
     AddClient(values);
     program_.ActiveClientID = "C002";
     PositionClient("C002");
-    dialog_->SetupForForm("1095-B", 1);
+    dialog_->SetupForForm("1095-B", 1, {"A94BJuratPIN", "A94BJuratTitle"});
     Show();
     EXPECT_EQ(Text("rzTaxYear"), "Tax Year: 2023");
     EXPECT_EQ(Child<QLabel>("rzTaxYear").palette().color(QPalette::Window), QColor(Qt::yellow));
@@ -190,7 +194,7 @@ TEST_F(XmlOptionsDialogTest, TheJuratEditsFollowTheFormAndOnlyOkOrSaveStoreThem)
         Click("bCancel");
         EXPECT_EQ(ClientValue(c.titleColumn), "Owner");
     }
-    // Another form name keeps the binding it had.
+    // A form without jurat columns keeps the binding it had.
     Open("1099-MISC");
     EXPECT_EQ(Child<platform::ui::TDBEdit>("edPIN").DataField(), "A94CJuratPIN");
     Click("bCancel");
@@ -214,4 +218,4 @@ TEST_F(XmlOptionsDialogTest, EveryShowStartsUnsignedAndHelpOpensItsTopic) {
 }
 
 } // namespace
-} // namespace forms::aca
+} // namespace formkit

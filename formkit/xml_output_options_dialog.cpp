@@ -2,7 +2,7 @@
 // xml_options_dialog.h): the filer's texts, the destination folder kept in
 // the settings store, the jurat PIN and title of the client row, and the
 // sign check box.
-#include "forms/aca/xml_options_dialog.h"
+#include "formkit/xml_output_options_dialog.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
@@ -38,7 +38,7 @@
 
 #include <cctype>
 
-namespace forms::aca {
+namespace formkit {
 namespace {
 
 using platform::ui::FromQString;
@@ -65,17 +65,6 @@ QString CapitalizedWords(const QString& text) {
     return result;
 }
 
-// The two jurat columns of each filing form.
-struct JuratColumns {
-    std::string_view FormName;
-    std::string_view Pin;
-    std::string_view Title;
-};
-constexpr JuratColumns kJuratColumns[] = {
-    {"1095-B", "A94BJuratPIN", "A94BJuratTitle"},
-    {"1095-C", "A94CJuratPIN", "A94CJuratTitle"},
-};
-
 } // namespace
 
 // Follows the client row's state for the Edit/Save button.
@@ -91,7 +80,7 @@ private:
     TfmXMLOptionsDlg& dialog_;
 };
 
-TfmXMLOptionsDlg::TfmXMLOptionsDlg(formkit::FormHost& mainWindow, datamodel::TQLDM& dataModule,
+TfmXMLOptionsDlg::TfmXMLOptionsDlg(FormHost& mainWindow, datamodel::TQLDM& dataModule,
                                    const platform::ui::Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
@@ -226,17 +215,15 @@ void TfmXMLOptionsDlg::BuildControls() {
 
 // ---- What the run sets and reads ----------------------------------------------------
 
-void TfmXMLOptionsDlg::SetupForForm(std::string_view formName, int returnCount) {
+void TfmXMLOptionsDlg::SetupForForm(std::string_view formName, int returnCount, const AirJuratColumns& jurat) {
     CancelClientEdit();
     rzForm_->setText(ToQString(formName));
     rzTotalForms_->setText(ToQString(std::to_string(returnCount) + " Return(s)"));
-    for (const JuratColumns& columns : kJuratColumns) {
-        if (columns.FormName != formName) continue;
-        edPIN_->SetDataSource(&dataModule_.ClientDS());
-        edPIN_->SetDataField(columns.Pin);
-        edTitle_->SetDataSource(&dataModule_.ClientDS());
-        edTitle_->SetDataField(columns.Title);
-    }
+    if (jurat.Pin.empty() || jurat.Title.empty()) return;
+    edPIN_->SetDataSource(&dataModule_.ClientDS());
+    edPIN_->SetDataField(jurat.Pin);
+    edTitle_->SetDataSource(&dataModule_.ClientDS());
+    edTitle_->SetDataField(jurat.Title);
 }
 
 std::string TfmXMLOptionsDlg::Destination() const {
@@ -274,7 +261,7 @@ void TfmXMLOptionsDlg::edDestinationButtonClick() {
 }
 
 void TfmXMLOptionsDlg::edDestinationAltBtnClick() {
-    const formkit::WaitCursor wait;
+    const WaitCursor wait;
     services_.launcher.ExploreFolder(Destination());
 }
 
@@ -350,4 +337,4 @@ void TfmXMLOptionsDlg::showEvent(QShowEvent* event) {
     cbSign_->setChecked(false);
 }
 
-} // namespace forms::aca
+} // namespace formkit

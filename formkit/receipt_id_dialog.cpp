@@ -1,6 +1,6 @@
 // The "Receipt ID" dialog of ACA corrections (see receipt_id_dialog.h): the
 // list of accepted production transmissions, Select and Cancel.
-#include "forms/aca/receipt_id_dialog.h"
+#include "formkit/receipt_id_dialog.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <array>
 
-namespace forms::aca {
+namespace formkit {
 namespace {
 
 using platform::ui::FromQString;
@@ -189,4 +189,4 @@ efile::TCorrectedSubmissionInfoGrp TfmReceiptID::ReadCorrectedSubmissionInfo() c
     return efile::ReadCorrectedSubmissionInfo(dialogs_, receiptFile_);
 }
 
-} // namespace forms::aca
+} // namespace formkit

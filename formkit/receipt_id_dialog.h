@@ -30,7 +30,7 @@ namespace platform::ui {
 class Dialogs;
 } // namespace platform::ui
 
-namespace forms::aca {
+namespace formkit {
 
 // One accepted transmission: its receipt ID and its form-data file (folder
 // and file name as logged).
@@ -100,4 +100,4 @@ private:
     QToolButton* btnCancel_ = nullptr;
 };
 
-} // namespace forms::aca
+} // namespace formkit

@@ -4,9 +4,9 @@
 // and id), the form and how many returns will be written; it keeps the
 // destination folder in the settings store ("AIRTAXDIR" of
 // "Efile\RA2024", the AIR folder when none is kept or the kept one is
-// gone); it edits the jurat signer's PIN and title of the client row (of
-// 1094-B or 1094-C after the form); and it asks whether the transmittal is
-// signed and dated, unchecked at every show.
+// gone); it edits the jurat signer's PIN and title of the client row (the
+// columns of the form's transmittal); and it asks whether the transmittal
+// is signed and dated, unchecked at every show.
 //
 // Jurat changes are posted by OK (and by the Edit/Save button) and
 // dropped by every other way out. Made once by the program start and kept
@@ -35,14 +35,20 @@ namespace datamodel {
 class TQLDM;
 struct ProgramValues;
 } // namespace datamodel
-namespace formkit {
-class FormHost;
-} // namespace formkit
 namespace platform::ui {
 class TDBEdit;
 } // namespace platform::ui
 
-namespace forms::aca {
+namespace formkit {
+
+class FormHost;
+
+// The client columns that keep the jurat signer's PIN and title of a
+// form's transmittal (the form's AIR filing data).
+struct AirJuratColumns {
+    std::string_view Pin;
+    std::string_view Title;
+};
 
 class TfmXMLOptionsDlg : public QDialog {
 public:
@@ -54,15 +60,14 @@ public:
     static constexpr std::string_view kFolderDialogTitle = "Browse for folder";
     static constexpr int kHelpContext = 4180;
 
-    TfmXMLOptionsDlg(formkit::FormHost& mainWindow, datamodel::TQLDM& dataModule,
+    TfmXMLOptionsDlg(FormHost& mainWindow, datamodel::TQLDM& dataModule,
                      const platform::ui::Services& services, QWidget* parent = nullptr);
     ~TfmXMLOptionsDlg() override;
 
     // Drops a pending edit of the client row, shows the form and
-    // "<count> Return(s)", and binds the jurat edits to the 1094-B
-    // columns for "1095-B", the 1094-C ones for "1095-C" (any other name
-    // keeps the binding).
-    void SetupForForm(std::string_view formName, int returnCount);
+    // "<count> Return(s)", and binds the jurat edits to `jurat`'s columns
+    // (empty columns keep the binding).
+    void SetupForForm(std::string_view formName, int returnCount, const AirJuratColumns& jurat);
 
     // The folder of the edit, trimmed.
     std::string Destination() const;
@@ -97,7 +102,7 @@ private:
     void UpdateJuratButton();
     void CancelClientEdit();
 
-    formkit::FormHost& mainWindow_;
+    FormHost& mainWindow_;
     datamodel::TQLDM& dataModule_;
     datamodel::ProgramValues& program_;
     platform::ui::Services services_;
@@ -126,4 +131,4 @@ private:
     QPushButton* bHelp_ = nullptr;
 };
 
-} // namespace forms::aca
+} // namespace formkit
