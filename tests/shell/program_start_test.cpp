@@ -81,7 +81,7 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
             EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), form.Caption);
             EXPECT_FALSE(dialog->isVisible());
         }
-        EXPECT_EQ(platform::ui::FromQString(forms.Find<StandInDialog>("fmXMLOptionsDlg")->windowTitle()), "XML Output Options ");
+        EXPECT_EQ(platform::ui::FromQString(forms.Find<QWidget>("fmXMLOptionsDlg")->windowTitle()), "XML Output Options ");
 
         forms.SetFreeObserver([&freed](const std::string& name) { freed.push_back(name); });
         main->Program().PrefOkayToExit = false;
@@ -140,7 +140,8 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
                                                    "TfmW2REPORT", "TfmTwoPass", "TfmParse", "TfmASCImportDialog",
                                                    "TfmFilterDialog", "TfmSelectDriveW2c", "TfmUserInfo", "Tmw508",
                                                    "TIDW2", "TWVW2", "TfmSelectRangeDlg", "TfmLocateFilers",
-                                                   "TfmRecipientMasterOptions", "TfmBNotice"}));
+                                                   "TfmRecipientMasterOptions", "TfmBNotice", "TfmXMLOptionsDlg",
+                                                   "TfmReceiptID"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name : {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog",
                                  "fmUserInfo", "mw508", "IDW2", "WVW2", "fmSelectRangeDlg"}) {
