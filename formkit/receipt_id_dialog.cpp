@@ -8,9 +8,9 @@
 #include "efile/air_correction.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
+#include "formkit/active_client_text.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
-#include "platform/variant/variant.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
 #include "shell/hint_text.h"
@@ -46,16 +46,6 @@ struct ReceiptQueryReset {
         }
     }
 };
-
-// The active client's tax year as the client table holds it.
-std::string ActiveClientTaxYear(datamodel::TQLDM& dataModule, const std::string& clientId) {
-    zod::TZODTable& client = dataModule.Client();
-    if (clientId.empty() || !client.Active() || client.IsEmpty()) return {};
-    if (client.FieldByName("Id").AsString() != clientId &&
-        !client.Locate("Id", platform::Variant::FromString(clientId), {}))
-        return {};
-    return platform::TrimStr(client.FieldByName("TaxYear").AsString());
-}
 
 } // namespace
 
@@ -143,7 +133,7 @@ void TfmReceiptID::LoadReceiptIds() {
     cbReceiptID_->clear();
     receiptList_.clear();
     const std::vector<AcaReceiptRow> rows = AcceptedAcaReceipts(
-        dataModule_, program_.ActiveClientID, formType_, ActiveClientTaxYear(dataModule_, program_.ActiveClientID));
+        dataModule_, program_.ActiveClientID, formType_, ActiveClientText(dataModule_.Client(), program_.ActiveClientID, "TaxYear"));
     std::vector<std::string> ids;
     for (const AcaReceiptRow& row : rows) {
         ids.push_back(row.ReceiptId);

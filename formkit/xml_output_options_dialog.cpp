@@ -8,6 +8,7 @@
 #include "datamodel/program_values.h"
 #include "datamodel/system_routines.h"
 #include "engine/access/table.h"
+#include "formkit/active_client_text.h"
 #include "formkit/form_host.h"
 #include "formkit/wait_cursor.h"
 #include "platform/dataset/data_link.h"
@@ -15,7 +16,6 @@
 #include "platform/launcher/launcher.h"
 #include "platform/text/trim.h"
 #include "platform/ui/dialogs.h"
-#include "platform/variant/variant.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_application.h"
 #include "platform/widgets/qt_text.h"
@@ -306,14 +306,8 @@ void TfmXMLOptionsDlg::UpdateJuratButton() {
 }
 
 void TfmXMLOptionsDlg::RefreshClientTexts() {
-    zod::TZODTable& client = dataModule_.Client();
-    const bool positioned = !program_.ActiveClientID.empty() && client.Active() && !client.IsEmpty() &&
-                            (client.FieldByName("Id").AsString() == program_.ActiveClientID ||
-                             client.Locate("Id", platform::Variant::FromString(program_.ActiveClientID), {}));
-    const auto text = [&](std::string_view column) {
-        if (!positioned) return std::string();
-        const platform::TField* field = client.FindField(column);
-        return field != nullptr && !field->IsNull() ? platform::TrimStr(field->AsString()) : std::string();
+    const auto text = [this](std::string_view column) {
+        return ActiveClientText(dataModule_.Client(), program_.ActiveClientID, column);
     };
     for (const ClientText& shown : clientTexts_)
         shown.Label->setText(ToQString(std::string(shown.Prefix) + text(shown.Column)));

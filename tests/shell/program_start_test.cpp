@@ -81,7 +81,7 @@ TEST_F(ProgramStartTest, CreatesTheThirtyFiveFormsInOrderAndFreesThemInReverse) 
             EXPECT_EQ(platform::ui::FromQString(dialog->windowTitle()), form.Caption);
             EXPECT_FALSE(dialog->isVisible());
         }
-        EXPECT_EQ(platform::ui::FromQString(forms.Find<QWidget>("fmXMLOptionsDlg")->windowTitle()), "XML Output Options ");
+        EXPECT_EQ(platform::ui::FromQString(forms.Find<StandInDialog>("fmXMLOptionsDlg")->windowTitle()), "XML Output Options ");
 
         forms.SetFreeObserver([&freed](const std::string& name) { freed.push_back(name); });
         main->Program().PrefOkayToExit = false;
