@@ -10,6 +10,7 @@
 #include "formkit/filter_dialog.h"
 #include "formkit/idaho_reconciliation_window.h"
 #include "formkit/maryland_reconciliation_window.h"
+#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_drive_w2_dialog.h"
@@ -17,6 +18,7 @@
 #include "formkit/two_pass_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
 #include "formkit/west_virginia_window.h"
+#include "formkit/xml_output_options_dialog.h"
 
 #include <memory>
 #include <utility>
@@ -39,6 +41,8 @@ FormDialogs FormDialogsByName(std::function<QWidget*(std::string_view objectName
         .SelectDrive = Typed<TfmSelectDrive>(shared, TfmSelectDrive::kObjectName),
         .SelectDriveW2 = Typed<TfmSelectDriveW2>(shared, TfmSelectDriveW2::kObjectName),
         .SelectDriveW2c = Typed<TfmSelectDriveW2c>(shared, TfmSelectDriveW2c::kObjectName),
+        .XmlOptions = Typed<TfmXMLOptionsDlg>(shared, TfmXMLOptionsDlg::kObjectName),
+        .ReceiptId = Typed<TfmReceiptID>(shared, TfmReceiptID::kObjectName),
         .WestVirginia = Typed<TWVW2>(shared, TWVW2::kObjectName),
         .Maryland = Typed<Tmw508>(shared, Tmw508::kObjectName),
         .Idaho = Typed<TIDW2>(shared, TIDW2::kObjectName),

@@ -30,6 +30,7 @@ class TfmASCImportDialog;
 class TfmBNotice;
 class TfmControlReportDlg;
 class TfmFilterDialog;
+class TfmReceiptID;
 class TfmRIRIDE;
 class TfmSelectDrive;
 class TfmSelectDriveW2;
@@ -39,12 +40,17 @@ class TfmW2REPORT;
 class TIDW2;
 class Tmw508;
 class TWVW2;
+class TfmXMLOptionsDlg;
 
 struct FormDialogs {
     // The e-file options of the IRS file, of the W-2 and of the W-2c file.
     std::function<TfmSelectDrive*()> SelectDrive = {};
     std::function<TfmSelectDriveW2*()> SelectDriveW2 = {};
     std::function<TfmSelectDriveW2c*()> SelectDriveW2c = {};
+    // The output options of the ACA AIR file and the receipt ID of the
+    // transmission an ACA correction refers to.
+    std::function<TfmXMLOptionsDlg*()> XmlOptions = {};
+    std::function<TfmReceiptID*()> ReceiptId = {};
     // The state reconciliation windows the W-2 files ask at each employer.
     std::function<TWVW2*()> WestVirginia = {};
     std::function<Tmw508*()> Maryland = {};

@@ -19,6 +19,7 @@
 #include "formkit/import_dialog_parts.h"
 #include "formkit/maryland_reconciliation_window.h"
 #include "formkit/name_parse_dialog.h"
+#include "formkit/receipt_id_dialog.h"
 #include "formkit/riride_import_dialog.h"
 #include "formkit/select_drive_dialog.h"
 #include "formkit/select_drive_w2_dialog.h"
@@ -28,6 +29,7 @@
 #include "formkit/two_pass_dialog.h"
 #include "formkit/user_info_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
+#include "formkit/xml_output_options_dialog.h"
 #include "formkit/west_virginia_window.h"
 #include "shell/application_forms.h"
 #include "shell/stand_in_dialogs.h"
@@ -102,6 +104,13 @@ std::unique_ptr<QWidget> MakeFormWindowDialog(const shell::AutoCreatedForm& form
         FormHost& main = program_form_windows::MainWindowOf(context);
         if (name == "TfmSelectDriveW2") return std::make_unique<TfmSelectDriveW2>(main, *module, context.Desktop);
         return std::make_unique<TfmSelectDriveW2c>(main, *module, context.Desktop);
+    }
+    if (name == "TfmXMLOptionsDlg" || name == "TfmReceiptID") {
+        datamodel::TQLDM* module = context.DataModule ? context.DataModule() : nullptr;
+        if (module == nullptr) throw std::logic_error("the data module is made before the AIR filing dialogs");
+        FormHost& main = program_form_windows::MainWindowOf(context);
+        if (name == "TfmXMLOptionsDlg") return std::make_unique<TfmXMLOptionsDlg>(main, *module, context.Desktop);
+        return std::make_unique<TfmReceiptID>(*module, main.Program(), context.Desktop.dialogs);
     }
     if (name == "TfmControlReportDlg")
         return std::make_unique<TfmControlReportDlg>(context.Desktop.dialogs, context.Desktop.screen);

@@ -79,8 +79,8 @@ inline constexpr std::array<AutoCreatedForm, 35> kAutoCreatedForms = {{
     {"TfmOkayToExit", "Confirm", AutoFormKind::OkayToExit},
     {"TfmMsgWindow", "Message Window", AutoFormKind::MessageWindow},
     {"TfmBNotice", "B-Notice Information", AutoFormKind::FormWindowDialog},
-    {"TfmXMLOptionsDlg", "XML Output Options ", AutoFormKind::StandIn},
-    {"TfmReceiptID", "Receipt ID", AutoFormKind::StandIn},
+    {"TfmXMLOptionsDlg", "XML Output Options ", AutoFormKind::FormWindowDialog},
+    {"TfmReceiptID", "Receipt ID", AutoFormKind::FormWindowDialog},
 }};
 
 // The object name of a form of class `className`: the class name without

@@ -140,7 +140,8 @@ TEST_F(ProgramStartTest, TheFormLayerMakesItsDialogsAndItsFormWindowsThroughItsF
                                                    "TfmW2REPORT", "TfmTwoPass", "TfmParse", "TfmASCImportDialog",
                                                    "TfmFilterDialog", "TfmSelectDriveW2c", "TfmUserInfo", "Tmw508",
                                                    "TIDW2", "TWVW2", "TfmSelectRangeDlg", "TfmLocateFilers",
-                                                   "TfmRecipientMasterOptions", "TfmBNotice"}));
+                                                   "TfmRecipientMasterOptions", "TfmBNotice", "TfmXMLOptionsDlg",
+                                                   "TfmReceiptID"}));
         EXPECT_EQ(forms.Names(), ExpectedFormNames());
         for (const char* name : {"fmSelectDrive", "fmControlReportDlg", "fmCustomizeTabStops", "fmFilterDialog",
                                  "fmUserInfo", "mw508", "IDW2", "WVW2", "fmSelectRangeDlg"}) {
