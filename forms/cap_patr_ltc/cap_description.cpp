@@ -21,25 +21,25 @@ namespace {
 constexpr std::string_view kTitle[] = {"Changes in", "Corporate", "Control and", "Capital", "Structure"};
 
 // The tops of the boxes and the bottom of the last, left and right half.
-constexpr std::array<uint16_t, 9> kEdges = {24, 76, 92, 128, 180, 232, 265, 298, 332};
+constexpr std::array<uint16_t, 9> kEdges = {24, 71, 119, 153, 205, 257, 289, 321, 353};
 constexpr auto kRows = RowsOf(kEdges);
-constexpr LeftRows kLeft{.filer = 92, .tin = 128, .name = 180, .street = 232, .city = 265, .account = 298,
-                         .email = 332};
+constexpr LeftRows kLeft{.filer = 119, .tin = 153, .name = 205, .street = 257, .city = 289, .account = 321,
+                         .email = 353};
 constexpr Cell G(int left, int top, int width, int bottom) { return At(kEdges, left, top, width, bottom - top + 1); }
 
 // The right half: box 1 to 4 in the first column, the OMB box and the
 // empty box 5 in the second, the note on box 2 under both.
 constexpr std::array<Box, 7> kRight = {{
-    {.caption = "1 Date of sale or exchange", .field = "TransactionDate", .kind = Date, .at = G(382, 24, 179, 76),
+    {.caption = "1 Date of sale or exchange", .field = "TransactionDate", .kind = Date, .at = G(382, 24, 179, 71),
      .releasable = false, .firstYearBack = 1, .latest = formkit::LatestDate::EndOfNextYear, .yearEpoch = 1950},
-    {.caption = "2 Aggregate amount rec'd *", .field = "Receipts", .kind = Amount, .at = G(382, 76, 179, 128)},
-    {.caption = "3 No. of shares exchanged", .field = "Shares", .kind = Integer, .at = G(382, 128, 179, 180),
+    {.caption = "2 Aggregate amount rec'd *", .field = "Receipts", .kind = Amount, .at = G(382, 71, 179, 119)},
+    {.caption = "3 No. of shares exchanged", .field = "Shares", .kind = Integer, .at = G(382, 119, 179, 153),
      .maxLength = 8},
-    {.caption = "4 Classes of stock exchanged", .field = "Classes", .kind = Code, .at = G(382, 180, 179, 232)},
-    OmbBox(G(560, 24, 179, 180)),
-    {.caption = "5", .kind = Empty, .at = G(560, 180, 179, 232), .tabStop = false, .releasable = false},
+    {.caption = "4 Classes of stock exchanged", .field = "Classes", .kind = Code, .at = G(382, 153, 179, 205)},
+    OmbBox(G(560, 24, 179, 153)),
+    {.caption = "5", .kind = Empty, .at = G(560, 153, 179, 205), .tabStop = false, .releasable = false},
     {.caption = "* The shareholder cannot claim a loss based on the\namount in box 2.", .kind = Empty,
-     .at = G(382, 232, 357, 265), .tabStop = false, .releasable = false},
+     .at = G(382, 205, 357, 257), .tabStop = false, .releasable = false},
 }};
 
 constexpr LeftTexts kTexts{

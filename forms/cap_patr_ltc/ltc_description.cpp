@@ -21,11 +21,11 @@ namespace {
 
 constexpr std::string_view kTitle[] = {"Long-Term Care", "and Accelerated", "Death Benefits"};
 
-constexpr std::array<uint16_t, 18> kEdges = {24,  70,  92,  116, 128, 136, 158, 178, 180,
-                                             200, 232, 234, 265, 276, 298, 318, 332, 350};
+constexpr std::array<uint16_t, 18> kEdges = {24,  68,  112, 119, 132, 146, 153, 154, 180,
+                                             182, 205, 214, 257, 266, 289, 318, 321, 353};
 constexpr auto kRows = RowsOf(kEdges);
-constexpr LeftRows kLeft{.filer = 92, .tin = 128, .name = 180, .street = 232, .city = 265, .account = 298,
-                         .email = 332};
+constexpr LeftRows kLeft{.filer = 119, .tin = 153, .name = 205, .street = 257, .city = 289, .account = 321,
+                         .email = 353};
 constexpr Cell G(int left, int top, int width, int bottom) { return At(kEdges, left, top, width, bottom - top + 1); }
 
 constexpr int kA = 382;
@@ -44,28 +44,28 @@ constexpr Box CheckBox(std::string_view text, std::string_view field, Cell at, s
 
 // The right half: boxes 1 and 2 beside the OMB box, the check boxes of
 // boxes 3 to 5, the date certified, then the insured person.
-constexpr std::array<Box, 18> kRight = {{
-    {.caption = "1 Gross long-term care\nbenefits paid", .field = "Box1", .kind = Amount, .at = G(kA, 24, kW, 70)},
-    {.caption = "2 Accelerated death\nbenefits paid", .field = "Box2", .kind = Amount, .at = G(kA, 70, kW, 116)},
-    OmbBox(G(kB, 24, kW, 116)),
-    CaptionBox("3 Type of payment:", G(kA, 116, kW, 136)),
-    CaptionBox("4 Qualified Contract", G(kB, 116, kW, 136)),
-    CheckBox("Per diem", "PerDiem", G(kA, 136, kHalf, 158), "Reimbursed"),
-    CheckBox("Reimbursed", "Reimbursed", G(kA + kHalf - 1, 136, kW - kHalf + 1, 158), "PerDiem"),
-    CheckBox("(optional)", "Qualified", G(kB, 136, kW, 158)),
-    CaptionBox("5 Status of illness indicator (optional)", G(kA, 158, 2 * kW - 1, 178)),
-    CheckBox("Chronically ill", "Chronic", G(kA, 178, kW, 200), "Terminal"),
-    CheckBox("Terminally ill", "Terminal", G(kB, 178, kW, 200), "Chronic"),
-    {.caption = "Date certified", .field = "Certified", .kind = Date, .at = G(kA, 200, kW, 234), .firstYearBack = 10},
-    {.caption = "INSURED'S TIN", .field = "InsTIN", .kind = Masked, .at = G(kB, 200, kW, 234),
+constexpr std::array<Box, 17> kRight = {{
+    {.caption = "1 Gross long-term care\nbenefits paid", .field = "Box1", .kind = Amount, .at = G(kA, 24, kW, 68)},
+    OmbBox(G(kB, 24, kW, 112)),
+    {.caption = "2 Accelerated death\nbenefits paid", .field = "Box2", .kind = Amount, .at = G(kA, 68, kW, 112)},
+    CaptionBox("3 Type of payment:", G(kA, 112, kW, 132)),
+    CheckBox("Per diem", "PerDiem", G(kA, 132, kHalf, 154), "Reimbursed"),
+    CheckBox("Reimbursed", "Reimbursed", G(kA + kHalf - 1, 132, kW - kHalf + 1, 154), "PerDiem"),
+    CaptionBox("5 Status of illness indicator\n(optional)", G(kA, 154, kW, 182)),
+    CheckBox("Chronically ill", "Chronic", G(kA, 182, kHalf, 214), "Terminal"),
+    CheckBox("Terminally ill", "Terminal", G(kA + kHalf - 1, 182, kW - kHalf + 1, 214), "Chronic"),
+    {.caption = "INSURED'S TIN", .field = "InsTIN", .kind = Masked, .at = G(kB, 112, kW, 146),
      .accept = "000000000"},
-    {.caption = "INSURED'S name", .field = "InsName1", .kind = Name, .at = G(kA, 234, 2 * kW - 1, 276),
+    {.caption = "Date certified", .field = "Certified", .kind = Date, .at = G(kB, 146, kW, 180), .firstYearBack = 10},
+    {.caption = "4 Qualified Contract", .field = "Qualified", .kind = Flag, .at = G(kB, 180, kW, 214)},
+    {.caption = "INSURED'S name", .field = "InsName1", .kind = Name, .at = G(kA, 214, 2 * kW - 1, 266),
      .field2 = "InsName2"},
     {.caption = "INSURED'S street address (include apt. no)", .field = "InsStreet", .kind = Name,
-     .at = G(kA, 276, 2 * kW - 1, 318), .field2 = "InsStreet2"},
-    {.caption = "INSURED'S City", .field = "InsCity", .kind = Name, .at = G(kA, 318, kW, 350)},
-    {.caption = "State", .field = "InsState", .kind = State, .at = G(kB, 318, 50, 350), .items = "States"},
-    {.caption = "Zip Code (9 digit)", .field = "InsZip", .kind = Code, .at = G(kB + 49, 318, kW - 49, 350)},
+     .at = G(kA, 266, 2 * kW - 1, 318), .field2 = "InsStreet2"},
+    // The city line ends left of the B-notices pane in the corner.
+    {.caption = "INSURED'S City", .field = "InsCity", .kind = Name, .at = G(kA, 318, 120, 353)},
+    {.caption = "State", .field = "InsState", .kind = State, .at = G(kA + 119, 318, 50, 353), .items = "States"},
+    {.caption = "Zip Code (9 digit)", .field = "InsZip", .kind = Code, .at = G(kA + 168, 318, 93, 353)},
 }};
 
 constexpr LeftTexts kTexts{.filer = "PAYER'S name, street address, city, state, ZIP code, and telephone number",

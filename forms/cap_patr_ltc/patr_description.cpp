@@ -19,10 +19,10 @@ namespace {
 
 constexpr std::string_view kTitle[] = {"Taxable", "Distributions", "Received From", "Cooperatives"};
 
-constexpr std::array<uint16_t, 12> kEdges = {24, 60, 96, 132, 168, 182, 217, 232, 266, 302, 338, 359};
+constexpr std::array<uint16_t, 16> kEdges = {24, 60, 96, 119, 132, 155, 168, 207, 217, 259, 266, 292, 302, 325, 336, 359};
 constexpr auto kRows = RowsOf(kEdges);
-constexpr LeftRows kLeft{.filer = 96, .tin = 132, .name = 182, .street = 232, .city = 266, .account = 302,
-                         .email = 338};
+constexpr LeftRows kLeft{.filer = 119, .tin = 155, .name = 207, .street = 259, .city = 292, .account = 325,
+                         .email = 359};
 constexpr Cell G(int left, int top, int width, int bottom) { return At(kEdges, left, top, width, bottom - top + 1); }
 
 constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at) {
@@ -32,11 +32,11 @@ constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell a
 // The account line: account, CFSP, Foreign, delivery point, second TIN
 // notice.
 constexpr std::array<Box, 5> kAccountLine = {{
-    Placed(forms::investment::kAccountBox, G(1, 266, 199, 302)),
-    Placed(kCfspBox, G(199, 266, 44, 302)),
-    Placed(kForeignBox, G(242, 266, 44, 302)),
-    Placed(kDeliveryPointBox, G(285, 266, 55, 302)),
-    Placed(kSecondTinBox, G(339, 266, 44, 302)),
+    Placed(forms::investment::kAccountBox, G(1, 292, 199, 325)),
+    Placed(kCfspBox, G(199, 292, 44, 325)),
+    Placed(kForeignBox, G(242, 292, 44, 325)),
+    Placed(kDeliveryPointBox, G(285, 292, 55, 325)),
+    Placed(kSecondTinBox, G(339, 292, 44, 325)),
 }};
 
 // The right half: boxes 1 to 3 beside the OMB box, then two boxes a row,
@@ -57,9 +57,9 @@ constexpr std::array<Box, 15> kRight = {{
     AmountBox("9 SSTB items\n(Section 199A(a))", "SSTBItems", G(kB, 217, kW + 1, 266)),
     AmountBox("10 Investment credit", "InvestmentCredit", G(kA, 266, kW, 302)),
     AmountBox("11 Work opportunity credit", "WorkOpportunityCredit", G(kB, 266, kW + 1, 302)),
-    AmountBox("12 Other credits/deductions", "Box12", G(kA, 302, kW, 338)),
-    {.caption = "Type (F1 for List)", .field = "Box12Type", .kind = Code, .at = G(kB, 302, kW + 1, 338)},
-    {.caption = "13 Spec Coop", .field = "SpecCoop", .kind = Flag, .at = G(kA, 338, kW, 359), .checkText = true},
+    AmountBox("12 Other credits/deductions", "Box12", G(kA, 302, kW, 336)),
+    {.caption = "Type (F1 for List)", .field = "Box12Type", .kind = Code, .at = G(kB, 302, kW + 1, 336)},
+    {.caption = "13 Spec Coop", .field = "SpecCoop", .kind = Flag, .at = G(kA, 336, kW, 359), .checkText = true},
 }};
 
 constexpr LeftTexts kTexts{.filer = "PAYER'S name, street address, city, state, ZIP code, and telephone number",
