@@ -217,6 +217,9 @@ struct Box {
     // as it is typed, whatever the capitalisation preference; words part
     // at blanks and at . , ; : [ ] ( ).
     bool capitalizeWords = false;
+    // An edit of a box takes at most this many characters (a count of
+    // shares of eight digits); 0: as many as its column holds.
+    uint8_t maxLength = 0;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -589,6 +592,11 @@ struct RollForwardColumns {
 // A second name and address block of the form: its columns. With the
 // return's Foreign set, the city box edits `foreignLine` and the state and
 // ZIP boxes are hidden, as for the payee's own address.
+//
+// While foreign, the block's city box takes the caption and hint of the
+// payee's foreign line and the width of the block's street box; back to
+// domestic, it shows `cityCaption` again. F6 in either city box switches
+// the one Foreign flag of the return.
 struct AddressBlock {
     std::string_view name1 = {};
     std::string_view street = {};
@@ -596,6 +604,7 @@ struct AddressBlock {
     std::string_view state = {};
     std::string_view zip = {};
     std::string_view foreignLine = {};
+    std::string_view cityCaption = {};
 };
 
 // The three rows of type boxes on the preprinted 1096, top to bottom.
@@ -766,6 +775,9 @@ struct FormDescription {
     // A second name and address block (an insured's, a lender's); nullptr:
     // none.
     const AddressBlock* secondAddress = nullptr;
+    // Computed columns of the return that no box shows (Box::compute over
+    // Box::from into Box::field), kept for the form's printing and reports.
+    std::span<const Box> calculated = {};
     // What cannot be data; nullptr for a form that needs nothing of its own.
     const FormHooks* hooks = nullptr;
     // Makes the form's control report over `sources` (control_report.h);

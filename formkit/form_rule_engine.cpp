@@ -50,6 +50,13 @@ int64_t RuleAmountOfText(std::string_view text) {
     }
 }
 
+// Whether a whole-number column's text is a number below zero.
+bool RuleCountBelowZero(std::string_view text) {
+    const std::string trimmed = platform::TrimStr(text);
+    return trimmed.size() > 1 && trimmed[0] == '-' &&
+           std::any_of(trimmed.begin() + 1, trimmed.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
 RuleRecord RuleRecordOf(const EntryRecordView& view) {
     RuleRecord record;
     record.Text = [&view](std::string_view field) { return view.Text ? view.Text(field) : std::string(); };
@@ -198,6 +205,8 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     case RuleKind::CfspCode:
     case RuleKind::NegativeAmounts:
     case RuleKind::SumBalance:
+    case RuleKind::ClearTextForZeroAmount:
+    case RuleKind::NegativeCounts:
         return std::nullopt;
     }
     return std::nullopt;
@@ -213,6 +222,16 @@ std::optional<EntryCheckFailure> FirstFailingRule(const FormDescription& form, c
         if (std::optional<EntryCheckFailure> failure = RuleAtPost(form, rule, record, context)) return failure;
     }
     return std::nullopt;
+}
+
+std::vector<std::string_view> PostClearedTexts(const FormDescription& form, const EntryRecordView& view) {
+    const RuleRecord record = RuleRecordOf(view);
+    std::vector<std::string_view> cleared;
+    for (const FormRule& rule : form.rules)
+        if (rule.kind == RuleKind::ClearTextForZeroAmount && record.Amount(rule.columns[1]) == 0 &&
+            !record.Text(rule.columns[0]).empty())
+            cleared.push_back(rule.columns[0]);
+    return cleared;
 }
 
 void VerifyRuleLines(const FormDescription& form, const VerifyClient& client, const VerifyReturnSource& returns,
@@ -242,8 +261,14 @@ void VerifyRuleLines(const FormDescription& form, const VerifyClient& client, co
                 if (returns.Amount(i) < 0 && !RuleSignedAmount(form, currencyColumns[i]))
                     line(platform::Format(rule.verifyText, currencyColumns[i]));
             break;
+        case RuleKind::NegativeCounts:
+            for (const std::string_view column : rule.among)
+                if (RuleCountBelowZero(record.Text(column)))
+                    line(platform::Format(rule.verifyText, "\"" + std::string(column) + "\""));
+            break;
         case RuleKind::TinTypeNeeded:
         case RuleKind::RequiredTexts:
+        case RuleKind::ClearTextForZeroAmount:
             break;
         default:
             if (RuleFails(rule, record, client.CorrectedReturns, form.roles)) line(rule.verifyText);

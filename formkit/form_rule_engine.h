@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace formkit {
 
@@ -23,6 +24,12 @@ namespace formkit {
 // all pass. Runs whatever BeforePostWork says (the caller decides).
 std::optional<EntryCheckFailure> FirstFailingRule(const FormDescription& form, const EntryRecordView& record,
                                                   const EntryCheckContext& context);
+
+// The columns that the post of `record` empties (the rows of kind
+// ClearTextForZeroAmount whose amount is zero and whose text is not empty),
+// in the rows' order. The post runs them whenever it stamps the return,
+// under an import or printing too.
+std::vector<std::string_view> PostClearedTexts(const FormDescription& form, const EntryRecordView& record);
 
 // The lines (without "ID # %d: ") of the rows of `form.rules` that run in
 // Verify and that the current return of `returns` fails, in their order;

@@ -70,6 +70,14 @@ enum class RuleKind : uint8_t {
     // Verify: the amounts of `among` added up differ from the amount of
     // `columns[0]` by more than half a cent (the months of a yearly total).
     SumBalance,
+    // Post: `columns[0]` (a code kept with an amount) emptied while the
+    // amount of `columns[1]` is zero. It runs at every post that stamps the
+    // return, those of imports and printing included, so that a code never
+    // stays without its amount.
+    ClearTextForZeroAmount,
+    // Verify: each whole-number column of `among` below zero, named in the
+    // line ("%s" the column's name in double quotation marks).
+    NegativeCounts,
 };
 
 // Where a rule runs: at the post, in Verify, or both.

@@ -284,6 +284,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
             edit->SetNumber(BoxesProgramYear() + box.low, BoxesProgramYear() + box.high, 0);
         else
             edit->SetNumber(box.low, box.high, box.kind == BoxKind::Float ? box.decimals : 0);
+        if (box.maxLength > 0) edit->SetMaxCharacters(box.maxLength);
         return edit;
     }
     case BoxKind::ClientColumn: {
@@ -879,8 +880,10 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
             ShowBoxChoices(*choices);
             return true;
         }
-        if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F6 && &widget == EditorOf("City")) {
-            // F6 in the city edit: domestic and foreign trade places.
+        if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F6 &&
+            (&widget == EditorOf("City") ||
+             (form_.secondAddress != nullptr && &widget == EditorOf(form_.secondAddress->city)))) {
+            // F6 in a city edit: domestic and foreign trade places.
             platform::TDataSet& returns = *returns_;
             if (returns.State() == platform::dsBrowse) returns.Edit();
             platform::TField& foreign = returns.FieldByName("Foreign");

@@ -18,6 +18,7 @@
 #include "formkit/filer_state_number.h"
 #include "formkit/form_detail.h"
 #include "formkit/form_hooks.h"
+#include "formkit/form_rule_engine.h"
 #include "formkit/form_host.h"
 #include "formkit/original_returns.h"
 #include "formkit/return_entry_checks.h"
@@ -95,6 +96,14 @@ void EntrySetText(platform::TDataSet& returns, std::string_view name, std::strin
 
 void EntrySetFlag(platform::TDataSet& returns, std::string_view name, bool value) {
     if (platform::TField* field = returns.FindField(name)) field->SetAsBoolean(value);
+}
+
+// The form's computed boxes, those it shows and those it keeps unshown.
+std::vector<Box> ComputedBoxes(const FormDescription& form) {
+    std::vector<Box> computed(form.calculated.begin(), form.calculated.end());
+    for (const Box& box : form.boxes)
+        if (box.kind == BoxKind::Computed) computed.push_back(box);
+    return computed;
 }
 
 EntryRecordView EntryViewOf(const platform::TDataSet& returns) {
@@ -228,6 +237,10 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     stamp("UpdateDate", "UpdateUser", "UpdateDay");
     if (const FormHooks* hooks = window.Description().hooks)
         hooks->BeforePost(dataSet, window.Description(), work == PostWork::StampsOnly);
+    // 4. The codes that go with an amount of zero are emptied, also for
+    // the returns that imports and printing post.
+    for (const std::string_view column : PostClearedTexts(window.Description(), EntryViewOf(dataSet)))
+        EntrySetText(dataSet, column, "");
     if (work == PostWork::StampsOnly) return;
 
     // 5. The delivery point has two digits.
@@ -324,8 +337,7 @@ void EntryCalcFields(TTaxChild& window, platform::TDataSet& dataSet) {
                  TaxpayerIdText(EntryFieldText(dataSet, "TINType"), EntryFieldText(dataSet, "TIN"),
                                 fields.TruncateTINs, program.PrefSuppressDashes));
     EntrySetText(dataSet, "ZipCode", EntryFieldText(dataSet, "Zip") + EntryFieldText(dataSet, "ZipExt"));
-    for (const Box& box : window.Description().boxes) {
-        if (box.kind != BoxKind::Computed) continue;
+    for (const Box& box : ComputedBoxes(window.Description())) {
         if (box.compute == Computation::Hook) {
             if (const FormHooks* hooks = form.hooks)
                 EntrySetText(dataSet, box.field, hooks->ComputedText(DataSetRecordView(dataSet), form, box.field));
@@ -455,8 +467,8 @@ void TTaxChild::InstallEntryEvents() {
             fields.push_back(std::move(field));
         }
         // The columns of the form's computed boxes.
-        for (const Box& box : form_.boxes) {
-            if (box.kind != BoxKind::Computed || box.field.empty()) continue;
+        for (const Box& box : ComputedBoxes(form_)) {
+            if (box.field.empty()) continue;
             auto field = platform::CreateFieldForType(platform::ftString, kEntryComputedSize);
             field->SetFieldName(std::string(box.field));
             field->SetFieldKind(platform::fkCalculated);

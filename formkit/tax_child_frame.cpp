@@ -560,13 +560,23 @@ void TTaxChild::ShowForeignAddress(bool foreign) {
     }
     city->setProperty("capitalizeFirst", services_.Program.PrefCapitalizeFirst);
     if (const AddressBlock* second = form_.secondAddress) {
-        // The second block follows the one Foreign flag of the return.
+        // The second block follows the one Foreign flag of the return: its
+        // city box becomes the foreign line as wide as its street box.
         if (auto* secondCity = dynamic_cast<platform::ui::TDBEdit*>(EditorOf(second->city))) {
             const std::string_view field = foreign ? second->foreignLine : second->city;
             if (!field.empty() && secondCity->DataField() != field) {
                 secondCity->SetDataField(field);
                 secondCity->setObjectName(platform::ui::ToQString("ed" + std::string(second->city)));
             }
+            shell::SetHint(*secondCity, foreign ? kFrameForeignCityHint : std::string_view());
+            secondCity->setProperty("capitalizeFirst", services_.Program.PrefCapitalizeFirst);
+            QWidget* box = secondCity->parentWidget();
+            if (auto* panel = dynamic_cast<TTaxPanel*>(box); panel != nullptr && !second->cityCaption.empty())
+                panel->SetCaption(foreign ? kFrameForeignCityCaption : second->cityCaption);
+            if (frame.SecondCityBoxWidth == 0) frame.SecondCityBoxWidth = box->width();
+            const QWidget* street = EditorOf(second->street);
+            if (foreign && street != nullptr) box->resize(street->parentWidget()->width(), box->height());
+            else if (!foreign) box->resize(frame.SecondCityBoxWidth, box->height());
         }
         for (std::string_view field : {second->state, second->zip})
             if (QWidget* editor = field.empty() ? nullptr : EditorOf(field)) editor->parentWidget()->setVisible(!foreign);

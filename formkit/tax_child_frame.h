@@ -121,6 +121,8 @@ struct TaxChildFrame {
     // The widths of the city box and its edit at creation.
     int CityBoxWidth = 0;
     int CityEditWidth = 0;
+    // The width of the second address block's city box while domestic.
+    int SecondCityBoxWidth = 0;
     // The current foreign layout.
     bool Foreign = false;
     // The client is a correction client (the last client header).

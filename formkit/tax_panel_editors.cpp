@@ -456,6 +456,15 @@ void TBoxNumberEdit::SetNumber(int32_t low, int32_t high, int decimals) {
     }
 }
 
+void TBoxNumberEdit::SetMaxCharacters(int length) {
+    maxCharacters_ = length;
+    setMaxLength(MaxTextLength(Field()));
+}
+
+int TBoxNumberEdit::MaxTextLength(const platform::TField* field) const {
+    return maxCharacters_ > 0 ? maxCharacters_ : TDBEdit::MaxTextLength(field);
+}
+
 void TBoxNumberEdit::StoreText(platform::TField& field, std::string_view text) const {
     const platform::Variant before = field.AsVariant();
     TDBEdit::StoreText(field, text);

@@ -200,11 +200,15 @@ public:
 
     // `decimals` 0: whole numbers.
     void SetNumber(int32_t low, int32_t high, int decimals);
+    // At most `length` characters typed; 0: no limit beyond the column's.
+    void SetMaxCharacters(int length);
 
 protected:
     void StoreText(platform::TField& field, std::string_view text) const override;
+    int MaxTextLength(const platform::TField* field) const override;
 
 private:
+    int maxCharacters_ = 0;
     int32_t low_ = 0;
     int32_t high_ = 0;
     int decimals_ = 0;

@@ -95,6 +95,9 @@ struct TextImportColumn {
     // TinType: any text passes and is stored cut to the field's width; it
     // still decides whether the TIN may be empty ("N/A" only).
     bool anyTinType = false;
+    // TinType: "N/A" takes a TIN as well (which must then be one of nine
+    // digits, as with any other type) or none.
+    bool notAvailableTakesTin = false;
 };
 
 // What a line does with a return already on file (or imported earlier in

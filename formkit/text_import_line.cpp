@@ -190,10 +190,12 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
     std::string_view type;
     std::string tin;
     bool hasTin = false;
+    bool notAvailableTakesTin = false;
     for (size_t i = 0; i < fields.size(); ++i) {
         switch (layout.columns[i].kind) {
         case TextImportKind::TinType:
             type = fields[i];
+            notAvailableTakesTin = layout.columns[i].notAvailableTakesTin;
             if (!layout.columns[i].anyTinType && !IsKnownTinType(type))
                 throw datamodel::EBadImportData(
                     platform::Format(datamodel::LoadStr(datamodel::kStrUnknownTinType), fields[i]));
@@ -205,7 +207,9 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
         default: break;
         }
     }
-    if (hasTin && (type == kNoTinType ? !tin.empty() : !IsTextImportTin(tin)))
+    const bool tinRefused = type == kNoTinType ? !tin.empty() && !(notAvailableTakesTin && IsTextImportTin(tin))
+                                               : !IsTextImportTin(tin);
+    if (hasTin && tinRefused)
         throw datamodel::EBadImportData(
             platform::Format(datamodel::LoadStr(datamodel::kStrTinTypeMismatch), std::string(type), tin));
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -12,9 +12,6 @@
 
 namespace forms::catalog {
 
-extern const formkit::GdiFormCopies kPatrGdiCopies;
-extern const formkit::GdiFormCopies kCapGdiCopies;
-extern const formkit::GdiFormCopies kLtcGdiCopies;
 extern const formkit::GdiFormCopies kSaGdiCopies;
 extern const formkit::GdiFormCopies kQGdiCopies;
 extern const formkit::GdiFormCopies kRGdiCopies;
@@ -30,9 +27,6 @@ extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
 
-extern const formkit::LaserFormCopies kPatrLaserCopies;
-extern const formkit::LaserFormCopies kCapLaserCopies;
-extern const formkit::LaserFormCopies kLtcLaserCopies;
 extern const formkit::LaserFormCopies kSaLaserCopies;
 extern const formkit::LaserFormCopies kQLaserCopies;
 extern const formkit::LaserFormCopies k1098LaserCopies;

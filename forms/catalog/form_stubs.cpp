@@ -116,8 +116,6 @@ namespace {
 
 constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
 constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
-constexpr auto kShareholderBoxes = Form1099FrameBoxes("SHAREHOLDER'S TIN", "SHAREHOLDER'S name");
-constexpr auto kPolicyholderBoxes = Form1099FrameBoxes("POLICYHOLDER'S TIN", "POLICYHOLDER'S name");
 constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
 constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
@@ -126,14 +124,11 @@ constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PART
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
 constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name");
 
-constexpr std::string_view kPatrTitle[] = {"Taxable Distributions", "Received From", "Cooperatives"};
-constexpr std::string_view kCapTitle[] = {"Changes in Corporate", "Control and", "Capital Structure"};
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
                                         "(Under Sections 529 and 530)"};
 constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
                                         "Retirement or Profit-Sharing Plans,",
                                         "IRAs, Insurance Contracts, etc."};
-constexpr std::string_view kLtcTitle[] = {"Long-Term Care and", "Accelerated Death", "Benefits"};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
@@ -164,16 +159,10 @@ constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std:
 } // namespace
 // ---- End of the stubs' frames.
 
-constexpr formkit::FormDescription kPatrStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(6, "TqlPATR", "recipient", "7"))), kPatrGdiCopies, &kPatrLaserCopies),
-    kRecipientBoxes, kPatrTitle);
-constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(KeepingNumerics(Stub(10, "TqlCAP", "shareholder", "P")), kCapGdiCopies, &kCapLaserCopies),
-    kShareholderBoxes, kCapTitle);
 constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies),
     kRecipientBoxes, kQTitle);
 constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9"))), kRGdiCopies, &kRLaserCopies),
     kRecipientBoxes, kRTitle);
-constexpr formkit::FormDescription kLtcStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies),
-    kPolicyholderBoxes, kLtcTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
     kRecipientBoxes, kSaTitle);
 constexpr formkit::FormDescription k1098Stub = WithFrame(WithCopies(WithOtherBox(Stub(17, "TqlT98", "payer", "3")), k1098GdiCopies, &k1098LaserCopies),

@@ -3,6 +3,7 @@
 
 #include "forms/aca/aca_descriptions.h"
 #include "forms/acs/acs_descriptions.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
@@ -25,16 +26,16 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &investment::kIntDescription,
     &g_k::kKDescription,
     &investment::kOidDescription,
-    &kPatrStub,
+    &cap_patr_ltc::kPatrDescription,
     &acs::kADescription,
     &investment::kBDescription,
     &acs::kCDescription,
-    &kCapStub,
+    &cap_patr_ltc::kCapDescription,
     &g_k::kGDescription,
     &kQStub,
     &kRStub,
     &acs::kSDescription,
-    &kLtcStub,
+    &cap_patr_ltc::kLtcDescription,
     &kSaStub,
     &k1098Stub,
     &k1098CStub,

@@ -1,0 +1,122 @@
+// The 1099-PATR description: a cooperative's return of the distributions
+// one patron received. Its identity, boxes in tab order (box 12 with the
+// type code of its amount, which the post empties while the amount is
+// zero, also for the returns imports and printing post), the start values
+// of a new return, the text import, the roll forward and the backup
+// columns.
+#include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
+
+#include "formkit/form_sheet_layout.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
+#include "forms/common/form1099_roles.h"
+
+namespace forms::cap_patr_ltc {
+namespace patr_description {
+namespace {
+
+constexpr std::string_view kTitle[] = {"Taxable", "Distributions", "Received From", "Cooperatives"};
+
+constexpr std::array<uint16_t, 16> kEdges = {24, 60, 96, 119, 132, 155, 168, 207, 217, 259, 266, 292, 302, 325, 336, 359};
+constexpr auto kRows = RowsOf(kEdges);
+constexpr LeftRows kLeft{.filer = 119, .tin = 155, .name = 207, .street = 259, .city = 292, .account = 325,
+                         .email = 359};
+constexpr Cell G(int left, int top, int width, int bottom) { return At(kEdges, left, top, width, bottom - top + 1); }
+
+constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at) {
+    return {.caption = caption, .field = field, .kind = Amount, .at = at};
+}
+
+// The account line: account, CFSP, Foreign, delivery point, second TIN
+// notice.
+constexpr std::array<Box, 5> kAccountLine = {{
+    Placed(forms::investment::kAccountBox, G(1, 292, 199, 325)),
+    Placed(kCfspBox, G(199, 292, 44, 325)),
+    Placed(kForeignBox, G(242, 292, 44, 325)),
+    Placed(kDeliveryPointBox, G(285, 292, 55, 325)),
+    Placed(kSecondTinBox, G(339, 292, 44, 325)),
+}};
+
+// The right half: boxes 1 to 3 beside the OMB box, then two boxes a row,
+// box 13 at the bottom.
+constexpr int kA = 382;
+constexpr int kB = 565;
+constexpr int kW = 184;
+constexpr std::array<Box, 15> kRight = {{
+    AmountBox("1 Patronage dividends", "Patronage", G(kA, 24, kW, 60)),
+    AmountBox("2 Nonpatronage distributions", "NonPatronage", G(kA, 60, kW, 96)),
+    AmountBox("3 Per-unit retain allocations ", "PerUnitRetain", G(kA, 96, kW, 132)),
+    OmbBox(G(kB, 24, kW + 1, 132)),
+    AmountBox("4 Federal income tax withheld", "Federal", G(kA, 132, kW, 168)),
+    AmountBox("5 Redeemed nonqual. notices", "Redemption", G(kB, 132, kW + 1, 168)),
+    AmountBox("6 Section 199A(g) deduction", "DomesticDeduction", G(kA, 168, kW, 217)),
+    AmountBox("7 Qualified payments\n(Section 199A(b)(7))", "QualifiedPayments", G(kB, 168, kW + 1, 217)),
+    AmountBox("8 Qualified items\n(Section 199A(a))", "QualifiedItems", G(kA, 217, kW, 266)),
+    AmountBox("9 SSTB items\n(Section 199A(a))", "SSTBItems", G(kB, 217, kW + 1, 266)),
+    AmountBox("10 Investment credit", "InvestmentCredit", G(kA, 266, kW, 302)),
+    AmountBox("11 Work opportunity credit", "WorkOpportunityCredit", G(kB, 266, kW + 1, 302)),
+    AmountBox("12 Other credits/deductions", "Box12", G(kA, 302, kW, 336)),
+    {.caption = "Type (F1 for List)", .field = "Box12Type", .kind = Code, .at = G(kB, 302, kW + 1, 336)},
+    {.caption = "13 Spec Coop", .field = "SpecCoop", .kind = Flag, .at = G(kA, 336, kW, 359), .checkText = true},
+}};
+
+constexpr LeftTexts kTexts{.filer = "PAYER'S name, street address, city, state, ZIP code, and telephone number",
+                           .filerTin = "PAYER'S TIN",
+                           .tin = "RECIPIENT'S TIN",
+                           .name = "RECIPIENT'S name"};
+constexpr auto kBoxes = JoinBoxes(LeftHalf(kEdges, kLeft, kTexts), kAccountLine,
+                                  std::array<Box, 1>{EmailLine(kEdges, kLeft)}, kRight);
+static_assert(formkit::CellsAreDistinct(kBoxes));
+
+using formkit::StartValue;
+constexpr formkit::FieldDefault kDefaults[] = {
+    {"SpecCoop", StartValue::False}, {"SecondTINNotice", StartValue::False},
+    {"Patronage"}, {"NonPatronage"}, {"PerUnitRetain"}, {"Federal"}, {"Redemption"}, {"DomesticDeduction"},
+    {"QualifiedPayments"}, {"QualifiedItems"}, {"SSTBItems"}, {"InvestmentCredit"}, {"WorkOpportunityCredit"},
+    {"Box12"},
+};
+
+// The type code of box 12 never stays without its amount.
+constexpr formkit::FormRule kTypeCleared[] = {
+    {.kind = formkit::RuleKind::ClearTextForZeroAmount, .runs = formkit::RuleRuns::Post,
+     .columns = {"Box12Type", "Box12"}}};
+constexpr auto kRules = formkit::JoinRules(kTypeCleared, formkit::k1099Rules);
+
+constexpr std::string_view kRollAmounts[] = {
+    "Patronage",      "NonPatronage", "PerUnitRetain", "Federal",          "Redemption",
+    "DomesticDeduction", "QualifiedPayments", "QualifiedItems", "SSTBItems", "SpecCoop",
+    "InvestmentCredit", "WorkOpportunityCredit", "Box12", "Box12Type"};
+
+constexpr formkit::FormSheetLayout kSheet{};
+
+} // namespace
+} // namespace patr_description
+
+const formkit::FormDescription kPatrDescription{
+    .formType = 6,
+    .className = "TqlPATR",
+    .recordNoun = "recipient",
+    .returnTypeCode = "7",
+    .boxes = patr_description::kBoxes,
+    .roles = kForm1099Roles,
+    .frame = {.width = 749, .height = 384, .ombCaption = "OMB No. 1545-0118",
+              .revision = "(Rev. 1-2023)", .title = patr_description::kTitle, .filerTinCaption = "PAYER'S TIN",
+              .rows = patr_description::kRows},
+    .required = kCapPatrLtcRequired,
+    .defaults = patr_description::kDefaults,
+    .backupColumns = kPatrBackupColumns,
+    .rules = patr_description::kRules,
+    .textImport = &kPatrTextImport,
+    .locateGrid = kCapPatrLtcLocateGrid,
+    .rollForward = {.amounts = patr_description::kRollAmounts},
+    .sheetLayout = &patr_description::kSheet,
+    .gdiCopies = &kPatrGdiCopies,
+    .laserCopies = &kPatrLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
+    .filing = kForm1099CombinedFiling,
+};
+
+} // namespace forms::cap_patr_ltc
