@@ -238,7 +238,8 @@ void ShareAllocation(const formkit::FormCommandContext& context) {
         throw;
     }
     query.Close();
-    log->AddWarning("\r\nTotal Shares = " + GeneralNumber(total));
+    log->AddWarning("");
+    log->AddWarning("Total Shares = " + GeneralNumber(total));
     log->show();
 }
 
