@@ -152,7 +152,6 @@ void Apportion(const formkit::FormCommandContext& context) {
     } catch (...) {
         main.StartMessageTimer();
         services.DataModule.Rollback();
-        main.AnnounceLongOperation({}, {}, 0, 0);
         if (context.updating) context.updating(false);
         returns.EnableControls();
         main.SetBusyCursor(false);
@@ -161,7 +160,6 @@ void Apportion(const formkit::FormCommandContext& context) {
         throw;
     }
     main.StartMessageTimer();
-    main.AnnounceLongOperation({}, {}, 0, 0);
     if (context.updating) context.updating(false);
     returns.EnableControls();
     main.SetBusyCursor(false);

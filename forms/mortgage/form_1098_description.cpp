@@ -11,6 +11,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/mortgage_control_report.h"
 #include "forms/mortgage/mortgage_copies.h"
 
 #include <array>
@@ -25,13 +26,19 @@ namespace {
 constexpr std::string_view kTitle[] = {"Mortgage", "Interest", "Statement"};
 
 // The tops of the paper form's boxes, and the bottom of the last.
-constexpr std::array<uint16_t, 12> kEdges = {24, 72, 120, 158, 210, 262, 297, 332, 370, 410, 450, 488};
+constexpr std::array<uint16_t, 12> kEdges = {24, 72, 119, 156, 208, 260, 295, 330, 366, 409, 445, 488};
 constexpr auto kRows = RowsOf(kEdges);
-constexpr Cell M(int left, int top, int width, int height) { return At(kEdges, left, top, width, height); }
+// The cell from `left`, `width` pixels wide, over the rows `first` to
+// `last` (indexes of kEdges, the last one's bottom edge excluded).
+constexpr Cell M(int left, int width, std::size_t first, std::size_t last) {
+    return At(kEdges, left, kEdges[first], width, kEdges[last] - kEdges[first] + 1);
+}
 
 constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at) {
     return {.caption = caption, .field = field, .kind = Amount, .at = at};
 }
+// The further lines of box 8.
+constexpr std::string_view kBox8More = "8 (continued)";
 constexpr Box AddressLine(std::string_view caption, std::string_view field, Cell at) {
     return {.caption = caption, .field = field, .kind = Code, .at = at};
 }
@@ -54,65 +61,70 @@ constexpr Box Renamed(Box box, std::string_view caption) {
     return box;
 }
 
+// The client block: a click edits the lender.
+constexpr Box kLenderBox = [] {
+    Box box = Renamed(kPayerBox, "RECIPIENT'S name, street address, city, state, ZIP code, and telephone number");
+    box.hint = "Click here to edit LENDER information";
+    return box;
+}();
+
 constexpr Box kBoxes[] = {
-    Placed(Renamed(kPayerBox, "RECIPIENT'S name, street address, city, state, ZIP code, and telephone number"),
-           M(1, 24, 382, 97)),
-    Placed(Renamed(kPayerTinBox, "RECIPIENT'S/LENDER'S TIN"), M(1, 120, 150, 39)),
-    OmbBox(M(567, 24, 186, 97)),
-    Placed(kTinTypeBox, M(150, 120, 76, 39)),
-    Placed(Renamed(kTinBox, "PAYER'S/BORROWER'S TIN"), M(225, 120, 158, 39)),
-    Placed(Renamed(kNameBox, "PAYER'S/BORROWER'S name"), M(1, 158, 339, 53)),
-    Placed(kNameControlBox, M(339, 158, 44, 53)),
-    Placed(kStreetBox, M(1, 210, 339, 53)),
-    Placed(kApartmentBox, M(339, 210, 44, 53)),
-    Placed(kCityBox, M(1, 262, 242, 36)),
-    Placed(kStateBox, M(242, 262, 44, 36)),
-    Placed(kZipBox, M(285, 262, 55, 36)),
-    Placed(kZipExtBox, M(339, 262, 44, 36)),
-    Placed(kAccountBox, M(1, 297, 242, 36)),
-    Placed(kForeignBox, M(242, 297, 44, 36)),
-    Placed(kDeliveryPointBox, M(285, 297, 55, 36)),
-    Placed(kSecondTinBox, M(339, 297, 44, 36)),
-    Placed(kEmailBox, M(1, 332, 382, 39)),
-    AmountBox("1 Mortgage interest received", "Interest", M(382, 24, 186, 49)),
-    AmountBox("2 Outstanding mtge. principal", "Principal", M(382, 72, 186, 49)),
-    DateBox("3 Mortgage origination date", "Origination", M(382, 120, 186, 39), 29),
-    AmountBox("4 Refund of overpaid interest", "Refund", M(567, 120, 186, 39)),
-    AmountBox("5 Mortgage insurance premiums", "Insurance", M(382, 158, 186, 53)),
-    AmountBox("6 Points paid...", "PointsPaid", M(567, 158, 186, 53)),
+    Placed(kLenderBox, M(1, 382, 0, 2)),
+    Placed(Renamed(kPayerTinBox, "RECIPIENT'S/LENDER'S TIN"), M(1, 150, 2, 3)),
+    OmbBox(M(567, 186, 0, 2)),
+    Placed(kTinTypeBox, M(150, 76, 2, 3)),
+    Placed(Renamed(kTinBox, "PAYER'S/BORROWER'S TIN"), M(225, 158, 2, 3)),
+    Placed(Renamed(kNameBox, "PAYER'S/BORROWER'S name"), M(1, 339, 3, 4)),
+    Placed(kNameControlBox, M(339, 44, 3, 4)),
+    Placed(kStreetBox, M(1, 339, 4, 5)),
+    Placed(kApartmentBox, M(339, 44, 4, 5)),
+    Placed(kCityBox, M(1, 242, 5, 6)),
+    Placed(kStateBox, M(242, 44, 5, 6)),
+    Placed(kZipBox, M(285, 55, 5, 6)),
+    Placed(kZipExtBox, M(339, 44, 5, 6)),
+    Placed(kAccountBox, M(1, 242, 6, 7)),
+    Placed(kForeignBox, M(242, 44, 6, 7)),
+    Placed(kDeliveryPointBox, M(285, 98, 6, 7)),
+    Placed(kEmailBox, M(1, 382, 7, 8)),
+    AmountBox("1 Mortgage interest received", "Interest", M(382, 186, 0, 1)),
+    AmountBox("2 Outstanding mtge. principal", "Principal", M(382, 186, 1, 2)),
+    DateBox("3 Mortgage origination date", "Origination", M(382, 186, 2, 3), 29),
+    AmountBox("4 Refund of overpaid interest", "Refund", M(567, 186, 2, 3)),
+    AmountBox("5 Mortgage insurance premiums", "Insurance", M(382, 186, 3, 4)),
+    AmountBox("6 Points paid...", "PointsPaid", M(567, 186, 3, 4)),
     {.caption = "7 If the address of property securing mortgage is the\nsame as PAYER'S/BORROWER'S address, check\n"
                 "the box. Otherwise, complete box 8 below.",
-     .field = "PropertyIndicator", .kind = Flag, .at = M(382, 210, 371, 53)},
+     .field = "PropertyIndicator", .kind = Flag, .at = M(382, 371, 4, 5)},
     AddressLine("8 Address or description of property securing mortgage", "PropertyAddress1",
-                M(382, 262, 371, 36)),
-    AddressLine("", "PropertyAddress2", M(382, 297, 186, 36)),
-    AddressLine("", "PropertyAddress3", M(567, 297, 186, 36)),
-    AddressLine("", "PropertyAddress4", M(382, 332, 186, 39)),
-    AddressLine("", "PropertyAddress5", M(567, 332, 186, 39)),
+                M(382, 371, 5, 6)),
+    AddressLine(kBox8More, "PropertyAddress2", M(382, 186, 6, 7)),
+    AddressLine(kBox8More, "PropertyAddress3", M(567, 186, 6, 7)),
+    AddressLine(kBox8More, "PropertyAddress4", M(382, 186, 7, 8)),
+    AddressLine(kBox8More, "PropertyAddress5", M(567, 186, 7, 8)),
     {.caption = "9 No. of properties\nsecuring mortgage", .field = "NumProperties", .kind = Integer,
-     .at = M(382, 370, 186, 41)},
-    DateBox("11 Mortgage acquisition date", "Acquisition", M(567, 370, 186, 41)),
-    AddressLine("10 Other", "Desc1", M(382, 410, 186, 41)),
-    AddressLine("", "Desc2", M(567, 410, 186, 41)),
-    CoopBox(DateBox("Period Occupied\nFrom", "OwnedFrom", M(382, 450, 94, 39))),
-    CoopBox(DateBox("To", "OwnedTo", M(475, 450, 93, 39))),
-    CoopBox({.caption = "Shares", .field = "TotalShares", .kind = Float, .at = M(567, 450, 93, 39)}),
-    CoopBox({.caption = "%Mnt", .field = "MntPaidPct", .kind = Float, .at = M(659, 450, 94, 39), .decimals = 0}),
-    AmountBox("R/E Taxes", "RETax", M(1, 370, 128, 41)),
-    AmountBox("Amortization", "Amortization", M(128, 370, 128, 41)),
-    AmountBox("Capital Reserve", "CapitalReserve", M(255, 370, 128, 41)),
-    CoopTotal("Interest", "T98MortgageInterest", M(1, 410, 128, 41)),
-    CoopTotal("R/E Taxes", "T98RealEstateTaxes", M(128, 410, 128, 41)),
-    CoopTotal("Tot. Shares", "T98TotalShares", M(255, 410, 128, 41)),
-    CoopTotal("Amortization", "T98Amortization", M(1, 450, 128, 39)),
-    CoopTotal("Capital", "T98CapitalReserve", M(128, 450, 128, 39)),
-    CoopTotal("Principal", "T98Principal", M(255, 450, 128, 39)),
+     .at = M(382, 186, 8, 9)},
+    DateBox("11 Mortgage acquisition date", "Acquisition", M(567, 186, 8, 9)),
+    AddressLine("10 Other", "Desc1", M(382, 186, 9, 10)),
+    AddressLine("10 (continued)", "Desc2", M(567, 186, 9, 10)),
+    CoopBox(DateBox("Period Occupied\nFrom", "OwnedFrom", M(382, 108, 10, 11))),
+    CoopBox(DateBox("To", "OwnedTo", M(489, 108, 10, 11))),
+    CoopBox({.caption = "Shares", .field = "TotalShares", .kind = Float, .at = M(596, 79, 10, 11)}),
+    CoopBox({.caption = "%Mnt", .field = "MntPaidPct", .kind = Float, .at = M(674, 79, 10, 11), .decimals = 0}),
+    AmountBox("R/E Taxes", "RETax", M(1, 128, 8, 9)),
+    AmountBox("Amortization", "Amortization", M(128, 128, 8, 9)),
+    AmountBox("Capital Reserve", "CapitalReserve", M(255, 128, 8, 9)),
+    CoopTotal("Interest", "T98MortgageInterest", M(1, 128, 9, 10)),
+    CoopTotal("R/E Taxes", "T98RealEstateTaxes", M(128, 128, 9, 10)),
+    CoopTotal("Tot. Shares", "T98TotalShares", M(255, 128, 9, 10)),
+    CoopTotal("Amortization", "T98Amortization", M(1, 128, 10, 11)),
+    CoopTotal("Capital", "T98CapitalReserve", M(128, 128, 10, 11)),
+    CoopTotal("Principal", "T98Principal", M(255, 128, 10, 11)),
 };
 static_assert(formkit::CellsAreDistinct(kBoxes));
 
 using formkit::StartValue;
 constexpr formkit::FieldDefault kDefaults[] = {
-    {"SecondTINNotice", StartValue::False}, {"PropertyIndicator", StartValue::False},
+    {"PropertyIndicator", StartValue::False},
     {"Interest"}, {"Principal"}, {"Refund"}, {"Insurance"}, {"PointsPaid"}, {"RETax"}, {"Amortization"},
     {"CapitalReserve"}, {"TotalShares"},
 };
@@ -155,6 +167,7 @@ const formkit::FormDescription k1098Description{
     .summedAmounts = form_1098_description::kSummed,
     .reported1096 = form_1098_description::kReported,
     .hooks = &k1098Hooks,
+    .controlReport = &Make1098ControlReport,
     .searchEditBox = "Interest",
     .locateGrid = form_1098_description::kLocateGrid,
     .orderBy = form_1098_description::kOrderBy,

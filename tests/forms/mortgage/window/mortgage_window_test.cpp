@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(MortgageWindowTest, OnlyACoOperativeClientSeesTheCoOperativeBoxes) {
+TEST_F(MortgageWindowTest, APlainClientSeesNoCoOperativeBoxes) {
     Start();
     OpenStateLists();
     TTaxChild& plain = Choose1098();
@@ -114,14 +114,6 @@ TEST_F(MortgageWindowTest, OnlyACoOperativeClientSeesTheCoOperativeBoxes) {
         EXPECT_FALSE(Shown(plain, field)) << field;
     EXPECT_TRUE(Shown(plain, "Interest"));
     shell::testing::ExpectWindowLooksRight(plain, "mortgage_1098_plain");
-    plain.close();
-    QApplication::processEvents();
-
-    MakeCoOperative();
-    TTaxChild& coop = Choose1098();
-    for (const char* field : {"OwnedFrom", "OwnedTo", "TotalShares", "MntPaidPct"})
-        EXPECT_TRUE(Shown(coop, field)) << field;
-    shell::testing::ExpectWindowLooksRight(coop, "mortgage_1098_coop");
 }
 
 TEST_F(MortgageWindowTest, ACoOperativeReturnPostsOnlyWithAFittingPeriodSharesAndMaintenance) {
@@ -129,6 +121,9 @@ TEST_F(MortgageWindowTest, ACoOperativeReturnPostsOnlyWithAFittingPeriodSharesAn
     OpenStateLists();
     MakeCoOperative();
     TTaxChild& form = Choose1098();
+    for (const char* field : {"OwnedFrom", "OwnedTo", "TotalShares", "MntPaidPct"})
+        EXPECT_TRUE(Shown(form, field)) << field;
+    shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_coop");
     NewPayer(form, "412345678", "4B");
     TypeIntoBox(form, "Interest", "100.00");
     TypeIntoBox(form, "NumProperties", "0");
