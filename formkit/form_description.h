@@ -184,8 +184,8 @@ struct Box {
     // The last value typed (posted) becomes a new return's start value; it
     // is kept in the form's settings.
     bool remembered = false;
-    // The box is shown only while this Boolean column of the client row is
-    // set; empty: always.
+    // The box is shown only while this column of the client row holds: a
+    // Boolean column set, or a number column above zero; empty: always.
     std::string_view shownWhenClient = {};
 
     // ---- Dated returns: what the caption's first line gains while the

@@ -52,6 +52,19 @@ public:
             Add(std::string(where) + ": " + std::string(name) + " is a column of another type");
     }
 
+    // A client condition: a Boolean or number column of the client row.
+    void ExpectCondition(std::string_view where, std::string_view name) {
+        if (client_ == nullptr || name.empty()) return;
+        const datamodel::ColumnDef* column = client_->FindColumn(name);
+        using datamodel::ColumnType;
+        if (column == nullptr)
+            Add(std::string(where) + ": " + std::string(name) + " is no column of " + client_->Name);
+        else if (column->Type != ColumnType::Boolean && column->Type != ColumnType::SmallInt &&
+                 column->Type != ColumnType::Integer && column->Type != ColumnType::Float &&
+                 column->Type != ColumnType::Currency)
+            Add(std::string(where) + ": " + std::string(name) + " is a column of another type");
+    }
+
     std::vector<std::string> Take() { return std::move(faults_); }
 
 private:
@@ -122,7 +135,7 @@ void CheckBoxExtras(const FormDescription& form, ColumnFaults& faults) {
             if (box.clientColumn.empty()) faults.Add(where + ": a client-column box without its column");
             faults.Expect(faults.Client(), where, box.clientColumn);
         }
-        faults.Expect(faults.Client(), where, box.shownWhenClient, datamodel::ColumnType::Boolean);
+        faults.ExpectCondition(where, box.shownWhenClient);
     }
 }
 

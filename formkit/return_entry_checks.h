@@ -94,10 +94,12 @@ struct EntryCheckFailure {
 };
 
 // What a form's own post checks (FormHooks::CheckPost) may use: the
-// dialogs to ask through and the client's tax year.
+// dialogs to ask through, the client's tax year and any other column of
+// the client's row as text (empty for a column it lacks; none when empty).
 struct PostCheckContext {
     platform::ui::Dialogs& Dialogs;
     std::string_view TaxYear = {};
+    std::function<std::string(std::string_view column)> ClientText = {};
 };
 
 // The first check of the before-post pipeline that `record` fails, after

@@ -268,7 +268,11 @@ void EntryBeforePost(TTaxChild& window, platform::TDataSet& dataSet) {
     if (const FormHooks* hooks = window.Description().hooks) {
         const platform::Variant taxYear = EntryClientValue(window, "TaxYear");
         const std::string year = taxYear.IsNull() ? std::string() : platform::TrimStr(platform::VarToText(taxYear));
-        const PostCheckContext checkContext{.Dialogs = dialogs, .TaxYear = year};
+        const PostCheckContext checkContext{
+            .Dialogs = dialogs, .TaxYear = year, .ClientText = [&window](std::string_view column) {
+                const platform::Variant value = EntryClientValue(window, column);
+                return value.IsNull() ? std::string() : platform::VarToText(value);
+            }};
         if (const std::optional<EntryCheckFailure> failure =
                 hooks->CheckPost(dataSet, window.Description(), checkContext)) {
             if (failure->Check == EntryCheck::RequiredText) dialogs.Beep(platform::ui::DialogBeep::Default);

@@ -392,6 +392,13 @@ bool TTaxChild::ShowClientHeader() {
         const platform::TField* field = found ? client.FindField(name) : nullptr;
         return field != nullptr && !field->IsNull() && field->AsBoolean();
     };
+    // A box's client condition: a Boolean column set, or a number column
+    // above zero (the co-operative's total shares).
+    const auto condition = [&](std::string_view name) {
+        const platform::TField* field = found ? client.FindField(name) : nullptr;
+        if (field == nullptr || field->IsNull()) return false;
+        return field->DataType() == platform::ftBoolean ? field->AsBoolean() : field->AsFloat() > 0;
+    };
     // 1. The boxes of other tax years give way.
     const std::string taxYear = platform::TrimStr(text("TaxYear"));
     int year = 0;
@@ -410,7 +417,7 @@ bool TTaxChild::ShowClientHeader() {
                 label->setText(platform::ui::ToQString(text(box.clientColumn)));
         if (box.fromYear == 0 && box.toYear == 9999 && box.shownWhenClient.empty()) continue;
         boxes_[index]->setVisible(year >= box.fromYear && year <= box.toYear &&
-                                  (box.shownWhenClient.empty() || flag(box.shownWhenClient)) &&
+                                  (box.shownWhenClient.empty() || condition(box.shownWhenClient)) &&
                                   (box.container == 0 || box.container == frontContainer_));
     }
     // 3.

@@ -52,14 +52,6 @@ const GdiFormCopies kRGdiCopies{
     .OffersIncludeId = true,
 };
 
-const GdiFormCopies k1098GdiCopies{
-    .B = {"Copy &B for Payer", "T98B", true},
-    .BInstructions = {{}, "T98I"},
-    .C = {"Copy &C for Recipient", "T98C"},
-    .PressureSeal = {{}, "T98I,T98B,LEGPSEAL", false, {.paper = Paper::Legal, .pressureSealImages = 3}},
-    .OffersIncludeId = true,
-};
-
 const GdiFormCopies k1098CGdiCopies{
     .A = {{}, "T98CA"},
     .B = {"Copy &B for Donor's Federal Return", "T98CB"},
@@ -168,13 +160,6 @@ const LaserFormCopies kQLaserCopies{
     .B = {"Copy &B for Recipient", "QB.OVR"},
     .Instructions = {"INSTRUCTIONS", "QBI.OVR"},
     .C = {"Copy &C for Payer", "QC.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k1098LaserCopies{
-    .B = {"Copy &B for Payer", "1098B.OVR"},
-    .Instructions = {"INSTRUCTIONS", "1098BI.OVR"},
-    .C = {"Copy &C for Recipient", "1098C.OVR"},
     .InstructionsAvailable = true,
 };
 

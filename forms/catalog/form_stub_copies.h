@@ -15,7 +15,6 @@ namespace forms::catalog {
 extern const formkit::GdiFormCopies kSaGdiCopies;
 extern const formkit::GdiFormCopies kQGdiCopies;
 extern const formkit::GdiFormCopies kRGdiCopies;
-extern const formkit::GdiFormCopies k1098GdiCopies;
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k1098EGdiCopies;
 extern const formkit::GdiFormCopies k1098FGdiCopies;
@@ -29,7 +28,6 @@ extern const formkit::GdiFormCopies kW2gGdiCopies;
 
 extern const formkit::LaserFormCopies kSaLaserCopies;
 extern const formkit::LaserFormCopies kQLaserCopies;
-extern const formkit::LaserFormCopies k1098LaserCopies;
 extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k1098ELaserCopies;
 extern const formkit::LaserFormCopies k1098TLaserCopies;

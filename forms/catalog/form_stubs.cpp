@@ -130,7 +130,6 @@ constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,
                                         "Retirement or Profit-Sharing Plans,",
                                         "IRAs, Insurance Contracts, etc."};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
-constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
 constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
@@ -165,8 +164,6 @@ constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(CombinedFederal
     kRecipientBoxes, kRTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
     kRecipientBoxes, kSaTitle);
-constexpr formkit::FormDescription k1098Stub = WithFrame(WithCopies(WithOtherBox(Stub(17, "TqlT98", "payer", "3")), k1098GdiCopies, &k1098LaserCopies),
-    kPayerBoxes, k1098Title);
 constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     formkit::FormDescription form = Stub(18, "TqlT98C", "donor", "X");
     form.importRollup.vinOptions = true;

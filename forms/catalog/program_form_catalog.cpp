@@ -8,6 +8,7 @@
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2c_description.h"
 
@@ -37,7 +38,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &acs::kSDescription,
     &cap_patr_ltc::kLtcDescription,
     &kSaStub,
-    &k1098Stub,
+    &mortgage::k1098Description,
     &k1098CStub,
     &k1098EStub,
     &k1098FStub,

@@ -1,0 +1,115 @@
+// The 1098 window's hooks (see form_1098_hooks.h).
+#include "forms/mortgage/form_1098_hooks.h"
+
+#include "forms/mortgage/coop_commands.h"
+#include "forms/mortgage/coop_entry_checks.h"
+#include "forms/mortgage/coop_share.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
+#include "platform/text/trim.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace forms::mortgage {
+namespace {
+
+std::optional<double> PeriodDate(const platform::TDataSet& record, const char* field) {
+    const platform::TField& value = record.FieldByName(field);
+    if (value.IsNull() || value.AsDateTime() == 0) return std::nullopt;
+    return value.AsDateTime();
+}
+
+// The first and last day of the tax year `taxYear` ("2024"); nullopt when
+// it is no year.
+std::optional<std::pair<double, double>> YearDays(std::string_view taxYear) {
+    try {
+        const int year = std::stoi(platform::TrimStr(taxYear));
+        return std::pair{platform::EncodeDate(year, 1, 1), platform::EncodeDate(year, 12, 31)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A return's apportioned shares: shares x days occupied / days of the
+// year x percentage / 100 (the year the period starts in).
+double ApportionedShares(const platform::TDataSet& row) {
+    const platform::TField& voided = row.FieldByName("Void");
+    if (!voided.IsNull() && voided.AsBoolean()) return 0;
+    const std::optional<double> from = PeriodDate(row, "OwnedFrom");
+    const std::optional<double> to = PeriodDate(row, "OwnedTo");
+    if (!from || !to) return 0;
+    int year = 0, month = 0, day = 0;
+    platform::DecodeDate(*from, year, month, day);
+    const double daysInYear = platform::IsLeapYear(year) ? 366 : 365;
+    const platform::TField& shares = row.FieldByName("TotalShares");
+    const platform::TField& percent = row.FieldByName("MntPaidPct");
+    return DaysOccupied(*from, *to, false) / daysInYear * (shares.IsNull() ? 0 : shares.AsFloat()) *
+           (percent.IsNull() ? 0 : percent.AsFloat()) / 100;
+}
+
+} // namespace
+
+const Form1098Hooks k1098Hooks;
+
+void Form1098Hooks::BeforePost(platform::TDataSet& record, const formkit::FormDescription& /*form*/,
+                               bool /*stampsOnly*/) const {
+    platform::TField& count = record.FieldByName("NumProperties");
+    const int32_t typed = count.IsNull() ? 0 : count.AsInteger();
+    if (count.IsNull() || StoredNumProperties(typed) != typed) count.SetAsInteger(StoredNumProperties(typed));
+}
+
+std::optional<formkit::EntryCheckFailure> Form1098Hooks::CheckPost(platform::TDataSet& record,
+                                                                   const formkit::FormDescription& /*form*/,
+                                                                   const formkit::PostCheckContext& context) const {
+    const double totalShares = context.ClientText ? CoopNumber(context.ClientText("T98TotalShares")) : 0;
+    if (!(totalShares > 0)) return std::nullopt;
+    const std::optional<std::pair<double, double>> year = YearDays(context.TaxYear);
+    if (!year) return std::nullopt;
+    const auto text = [&record](const char* field) {
+        const platform::TField& value = record.FieldByName(field);
+        return value.IsNull() ? std::string("0") : value.AsString();
+    };
+    const CoopEntry entry{.from = PeriodDate(record, "OwnedFrom"), .to = PeriodDate(record, "OwnedTo"),
+                          .shares = text("TotalShares"), .maintenance = text("MntPaidPct")};
+    // A text that is no number is stored as 0.
+    if (CoopNumber(entry.shares) == 0) record.FieldByName("TotalShares").SetAsFloat(0);
+    if (CoopNumber(entry.maintenance) == 0) record.FieldByName("MntPaidPct").SetAsFloat(0);
+    const std::optional<CoopRefusal> refusal =
+        FirstCoopRefusal(entry, {.yearStart = year->first, .yearEnd = year->second, .totalShares = totalShares});
+    if (!refusal) return std::nullopt;
+    formkit::EntryCheckFailure failure;
+    failure.Text = refusal->message;
+    failure.FocusField = refusal->field;
+    return failure;
+}
+
+void Form1098Hooks::VerifyExtra(const formkit::RecordView& record, const formkit::FormDescription& /*form*/,
+                                std::vector<std::string>& lines) const {
+    if (record.Flag("PropertyIndicator")) return;
+    for (const char* field : {"PropertyAddress1", "PropertyAddress2", "PropertyAddress3", "PropertyAddress4",
+                              "PropertyAddress5"})
+        if (!platform::TrimStr(record.Text(field)).empty()) return;
+    std::string line(kPropertyNotSpecified);
+    line.replace(line.find("%d"), 2, platform::TrimStr(record.Text("Counter")));
+    lines.push_back(std::move(line));
+}
+
+std::span<const formkit::FormMenuItem> Form1098Hooks::MenuItems() const { return CoopMenuItems(); }
+
+void Form1098Hooks::TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                                const formkit::FormDescription& /*form*/) const {
+    double shares = 0;
+    for (; !returns.Eof(); returns.Next()) shares += ApportionedShares(returns);
+    record.FieldByName("TotalShares").SetAsFloat(std::round(shares * 100) / 100);
+}
+
+void Form1098Hooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const {
+    ApplyOwnerStartValues(window, record);
+}
+
+bool Form1098Hooks::SaveStartsNext(const formkit::TTaxChild& window) const { return !AddingOwnerRecord(window); }
+
+} // namespace forms::mortgage

@@ -1,0 +1,38 @@
+// What the 1098 window does beyond its description: the number of
+// properties kept within 1 to 9,999 at every post; the co-operative's
+// checks of the period occupied, shares and percentage of maintenance for
+// a co-operative client; a new return's period (the whole tax year), its
+// 100 % maintenance and one property, or the values of the apartment's
+// owner when Add An Additional Owner started it (whose Save then starts no
+// further return); Verify's check that the property securing the mortgage
+// is given; the co-operative's apportioned share total on the Totals
+// record; and the File items Apportion..., Share Allocation and Add An
+// Additional Owner (coop_commands.h).
+//
+// Constant object; the user-interface thread.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+namespace forms::mortgage {
+
+inline constexpr std::string_view kPropertyNotSpecified = "ID # %d: Property securing mortgage not specified";
+
+class Form1098Hooks final : public formkit::FormHooks {
+public:
+    void BeforePost(platform::TDataSet& record, const formkit::FormDescription& form, bool stampsOnly) const override;
+    std::optional<formkit::EntryCheckFailure> CheckPost(platform::TDataSet& record,
+                                                        const formkit::FormDescription& form,
+                                                        const formkit::PostCheckContext& context) const override;
+    void VerifyExtra(const formkit::RecordView& record, const formkit::FormDescription& form,
+                     std::vector<std::string>& lines) const override;
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+    void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                     const formkit::FormDescription& form) const override;
+    void NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const override;
+    bool SaveStartsNext(const formkit::TTaxChild& window) const override;
+};
+
+extern const Form1098Hooks k1098Hooks;
+
+} // namespace forms::mortgage

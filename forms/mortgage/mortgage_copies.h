@@ -1,0 +1,16 @@
+// The copies of the 1098's print dialogs: the rows its description names
+// as its GDI and PCL copies (formkit/gdi_copy_layouts.h,
+// formkit/laser_copy_layouts.h).
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/gdi_copy_layouts.h"
+#include "formkit/laser_copy_layouts.h"
+
+namespace forms::mortgage {
+
+extern const formkit::GdiFormCopies k1098GdiCopies;
+extern const formkit::LaserFormCopies k1098LaserCopies;
+
+} // namespace forms::mortgage

@@ -1,0 +1,13 @@
+// The description of Form 1098, the mortgage interest statement, which the
+// shared form window runs from its data and its hooks (form_1098_hooks.h).
+//
+// Constant data; any thread.
+#pragma once
+
+#include "formkit/form_description.h"
+
+namespace forms::mortgage {
+
+extern const formkit::FormDescription k1098Description;
+
+} // namespace forms::mortgage

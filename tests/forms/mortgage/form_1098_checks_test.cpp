@@ -1,0 +1,74 @@
+// Tests of what the 1098 description and hooks add to Verify and Totals:
+// the property securing the mortgage named unless box 7 is checked, boxes 1
+// and 6 as the 1096's amount reported with nothing withheld, and the
+// number of properties kept within 1 to 9,999 at every post.
+#include "formkit/form_hooks.h"
+#include "formkit/form_totals.h"
+#include "forms/mortgage/form_1098_hooks.h"
+#include "forms/mortgage/mortgage_descriptions.h"
+#include "tests/formkit/map_return_source.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace forms::mortgage::testing::form_1098_checks_test {
+namespace {
+
+// A return as Verify's hooks read it: texts by column, "True" flags.
+class MapRecord final : public formkit::RecordView {
+public:
+    explicit MapRecord(std::map<std::string, std::string, std::less<>> values) : values_(std::move(values)) {}
+    std::string Text(std::string_view field) const override {
+        const auto found = values_.find(field);
+        return found == values_.end() ? std::string() : found->second;
+    }
+    bool Flag(std::string_view field) const override { return Text(field) == "True"; }
+    int64_t Amount(std::string_view) const override { return 0; }
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+};
+
+TEST(Form1098Verify, NamesAReturnWithoutThePropertySecuringItsMortgage) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string, std::less<>> values;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nothing given", {{"Counter", "7"}}, {"ID # 7: Property securing mortgage not specified"}},
+        {"blank lines", {{"Counter", "12"}, {"PropertyAddress1", "   "}},
+         {"ID # 12: Property securing mortgage not specified"}},
+        {"box 7 checked", {{"Counter", "7"}, {"PropertyIndicator", "True"}}, {}},
+        {"the last line given", {{"Counter", "7"}, {"PropertyAddress5", "LOT 4"}}, {}},
+        {"the first line given", {{"Counter", "7"}, {"PropertyAddress1", "12 ELM ST"}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        k1098Hooks.VerifyExtra(MapRecord(c.values), k1098Description, lines);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
+TEST(Form1098Totals, ReportsBoxesOneAndSixAndWithholdsNothing) {
+    formkit::testing::MapReturnSource returns({
+        {{"TIN", "111111111"}, {"Interest", "1000.00"}, {"PointsPaid", "250.00"}, {"Refund", "5.00"},
+         {"Insurance", "40.00"}, {"RETax", "300.00"}},
+        {{"TIN", "222222222"}, {"Interest", "1000.00"}, {"PointsPaid", "250.00"}, {"Principal", "90000.00"}},
+        {{"TIN", "333333333"}, {"Interest", "999.00"}, {"Void", "True"}},
+    });
+    const formkit::FormTotals totals = formkit::ComputeTotals(k1098Description, returns, false);
+    EXPECT_EQ(totals.formCount, 2);
+    EXPECT_EQ(totals.totalReported, 25000000);
+    EXPECT_EQ(totals.taxWithheld, 0);
+    EXPECT_EQ(totals.SumOf("Interest"), 20000000);
+    EXPECT_EQ(totals.SumOf("Refund"), 50000);
+    EXPECT_EQ(totals.SumOf("Principal"), 900000000);
+    EXPECT_EQ(totals.tinHash, 111111111 + 222222222);
+}
+
+} // namespace
+} // namespace forms::mortgage::testing::form_1098_checks_test

@@ -1,0 +1,240 @@
+// The 1098 window driven as a person does: chosen from the Forms menu for a
+// plain client (no co-operative boxes) and for a housing co-operative
+// (1,000 shares; interest 10,000.00, principal 0.10, the other totals
+// 1,000.00), whose returns are refused until the period, shares and
+// percentage of maintenance fit, keep their number of properties within 1
+// to 9,999, are apportioned from File > Apportion... (box 7 left alone),
+// take an additional owner of an apartment (refused while a return is
+// typed), and list their shares per apartment. Pictures of each window
+// are kept.
+#include "formkit/tax_child_frame.h"
+#include "forms/mortgage/coop_commands.h"
+#include "forms/mortgage/coop_entry_checks.h"
+#include "platform/datetime/date_time.h"
+#include "platform/widgets/qt_text.h"
+#include "shell/warning_log_window.h"
+#include "tests/formkit/box_typing.h"
+#include "tests/formkit/tax_child_fixture.h"
+#include "tests/shell/window_screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formkit::testing {
+namespace {
+
+using platform::ui::DialogButtons;
+using platform::ui::DialogIcon;
+using platform::ui::DialogResult;
+
+constexpr int kForm1098 = 17;
+constexpr int64_t Usd(int64_t dollars, int64_t cents = 0) { return dollars * 10000 + cents * 100; }
+
+class MortgageWindowTest : public TaxChildTest {
+protected:
+    TTaxChild& Choose1098() {
+        TTaxChild* form = Open(kForm1098);
+        if (form == nullptr) throw std::logic_error("the window did not open");
+        QApplication::processEvents();
+        return *form;
+    }
+    void Click(std::string_view button) {
+        QTest::mouseClick(&Button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Chooses the menu item `name` as a person does: its menu opened first
+    // (which works out what is enabled), then the item clicked.
+    void ChooseItem(const char* name) {
+        QAction* item = window_->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        for (QObject* owner : item->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner)) {
+                menu->popup(QPoint(0, 0));
+                QApplication::processEvents();
+                menu->hide();
+            }
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+        QApplication::processEvents();
+    }
+    // The client of a housing co-operative.
+    void MakeCoOperative() {
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        client.FieldByName("T98TotalShares").SetAsFloat(1000);
+        client.FieldByName("T98MortgageInterest").SetAsCurrency(Usd(10000));
+        client.FieldByName("T98Principal").SetAsCurrency(Usd(0, 10));
+        client.FieldByName("T98Amortization").SetAsCurrency(Usd(1000));
+        client.FieldByName("T98RealEstateTaxes").SetAsCurrency(Usd(1000));
+        client.FieldByName("T98CapitalReserve").SetAsCurrency(Usd(1000));
+        client.FieldByName("T98PropertyIndicator").SetAsBoolean(true);
+        client.Post();
+    }
+    // A new return with the payer of a complete domestic return.
+    void NewPayer(TTaxChild& form, std::string_view tin, std::string_view apartment) {
+        Click("sbNewRecipient");
+        TypeIntoBox(form, "TIN", tin);
+        TypeIntoBox(form, "Name1", "JANE DOE");
+        TypeIntoBox(form, "Street", "1 MAIN ST");
+        TypeIntoBox(form, "Apartment", apartment);
+        TypeIntoBox(form, "City", "ALBANY");
+        TypeIntoBox(form, "State", "NY");
+        TypeIntoBox(form, "Zip", "12207");
+    }
+    void ExpectError(std::string_view text) {
+        dialogs_.ExpectMessageBox(text, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    }
+    static bool Shown(TTaxChild& form, std::string_view field) {
+        QWidget* editor = form.EditorOf(field);
+        return editor != nullptr && editor->isVisibleTo(&form);
+    }
+    // The stored interest of each return by TIN.
+    static std::map<std::string, int64_t> Interest(TTaxChild& form) {
+        std::map<std::string, int64_t> amounts;
+        platform::TDataSet& returns = form.GetDataSet();
+        for (returns.First(); !returns.Eof(); returns.Next())
+            amounts[returns.FieldByName("TIN").AsString()] = returns.FieldByName("Interest").AsCurrency();
+        return amounts;
+    }
+};
+
+TEST_F(MortgageWindowTest, APlainClientSeesNoCoOperativeBoxes) {
+    Start();
+    OpenStateLists();
+    TTaxChild& plain = Choose1098();
+    EXPECT_EQ(platform::ui::FromQString(plain.windowTitle()), std::string("1098 - ") + kClient);
+    for (const char* field : {"OwnedFrom", "OwnedTo", "TotalShares", "MntPaidPct"})
+        EXPECT_FALSE(Shown(plain, field)) << field;
+    EXPECT_TRUE(Shown(plain, "Interest"));
+    shell::testing::ExpectWindowLooksRight(plain, "mortgage_1098_plain");
+}
+
+TEST_F(MortgageWindowTest, ACoOperativeReturnPostsOnlyWithAFittingPeriodSharesAndMaintenance) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    for (const char* field : {"OwnedFrom", "OwnedTo", "TotalShares", "MntPaidPct"})
+        EXPECT_TRUE(Shown(form, field)) << field;
+    shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_coop");
+    NewPayer(form, "412345678", "4B");
+    TypeIntoBox(form, "Interest", "100.00");
+    TypeIntoBox(form, "NumProperties", "0");
+    // A period ending before it starts.
+    form.GetDataSet().FieldByName("OwnedTo").SetAsDateTime(platform::EncodeDate(2024, 6, 30));
+    form.GetDataSet().FieldByName("OwnedFrom").SetAsDateTime(platform::EncodeDate(2024, 7, 1));
+    ExpectError(std::string(forms::mortgage::kPeriodRefused) + ".");
+    Click("sbOK");
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 0);
+    form.GetDataSet().FieldByName("OwnedTo").SetAsDateTime(platform::EncodeDate(2024, 12, 31));
+
+    struct Typed {
+        const char* shares;
+        const char* maintenance;
+        std::string_view refusal;
+        const char* focus;
+    };
+    for (const Typed& typed : {Typed{"1001", "100", forms::mortgage::kSharesRefused, "TotalShares"},
+                               Typed{"1000", "101", forms::mortgage::kMaintenanceRefused, "MntPaidPct"}}) {
+        SCOPED_TRACE(typed.shares);
+        TypeIntoBox(form, "TotalShares", typed.shares);
+        TypeIntoBox(form, "MntPaidPct", typed.maintenance);
+        ExpectError(std::string(typed.refusal) + ".");
+        Click("sbOK");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.GetDataSet().RecordCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), form.EditorOf(typed.focus));
+    }
+    shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_refused");
+    TypeIntoBox(form, "MntPaidPct", "100");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(form.GetDataSet().FieldByName("TotalShares").AsFloat(), 1000);
+    EXPECT_EQ(form.GetDataSet().FieldByName("NumProperties").AsInteger(), 1);
+    EXPECT_EQ(form.GetDataSet().FieldByName("OwnedFrom").AsDateTime(), platform::EncodeDate(2024, 7, 1));
+}
+
+TEST_F(MortgageWindowTest, ApportionAddAnOwnerAndListTheShares) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    // Three owners: a tenth for the whole year, a tenth for its second
+    // half, and a void return.
+    struct Owner {
+        const char* tin;
+        const char* apartment;
+        double from;
+        bool isVoid;
+    };
+    for (const Owner& owner : {Owner{"111111111", "1A", platform::EncodeDate(2024, 1, 1), false},
+                               Owner{"222222222", "2B", platform::EncodeDate(2024, 7, 1), false},
+                               Owner{"333333333", "3C", platform::EncodeDate(2024, 1, 1), true}}) {
+        NewPayer(form, owner.tin, owner.apartment);
+        TypeIntoBox(form, "TotalShares", "100");
+        form.GetDataSet().FieldByName("OwnedFrom").SetAsDateTime(owner.from);
+        form.GetDataSet().FieldByName("Void").SetAsBoolean(owner.isVoid);
+        Click("sbOK");
+        EXPECT_NO_THROW(dialogs_.Verify()) << owner.tin;
+    }
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 3);
+
+    dialogs_.ExpectMessageBox(std::string(forms::mortgage::kApportionQuestion) + "\r\n\r\nOkay to proceed?",
+                              "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    dialogs_.ExpectMessageBox("The \"Property Securing Mortgage Indicator\" = CHECKED\r\n\r\nShould \"Box 7\" of "
+                              "each 1098 be set to this value?",
+                              "Confirm", DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+    dialogs_.ExpectMessageBox(forms::mortgage::kApportionDone, "Information", DialogButtons::Ok,
+                              DialogIcon::Information, DialogResult::Ok);
+    ChooseItem("muMainFileApportion");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(Interest(form), (std::map<std::string, int64_t>{
+                                  {"111111111", Usd(1000)}, {"222222222", Usd(502, 73)}, {"333333333", 0}}));
+
+    // The void owner takes no further owner; the first does.
+    form.GetDataSet().First();
+    form.GetDataSet().Next();
+    form.GetDataSet().Next();
+    dialogs_.ExpectMessageBox(forms::mortgage::kOwnerVoid, forms::mortgage::kOwnerRefusalCaption,
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    ChooseItem("muMainFileAddOwner");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    form.GetDataSet().First();
+    ChooseItem("muMainFileAddOwner");
+    ASSERT_EQ(form.GetDataSet().State(), platform::dsInsert);
+    EXPECT_EQ(form.GetDataSet().FieldByName("Apartment").AsString(), "1A");
+    EXPECT_EQ(form.GetDataSet().FieldByName("Street").AsString(), "1 MAIN ST");
+    EXPECT_EQ(form.GetDataSet().FieldByName("TotalShares").AsFloat(), 100);
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Name1").AsString().empty());
+    // While the owner is typed, a further owner is refused.
+    dialogs_.ExpectMessageBox(forms::mortgage::kOwnerNotBrowsing, forms::mortgage::kOwnerRefusalCaption,
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    ChooseItem("muMainFileAddOwner");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    TypeIntoBox(form, "TIN", "444444444");
+    TypeIntoBox(form, "Name1", "JOHN DOE");
+    Click("sbOK");
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 4);
+
+    ChooseItem("muMainFileSharesAllocation");
+    auto* log = form.findChild<shell::TfmErrorLog*>(QStringLiteral("ShareAllocationLog"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Caption(), "Share Allocation for " + dm_->Client().FieldByName("Name1").AsString());
+    const std::vector<std::string> lines = log->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "UNIT 1A   :   100"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "UNIT 2B   :   100"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "UNIT 3C   :   100"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Shares = 200"), lines.end());
+    shell::testing::ExpectWindowLooksRight(*log, "mortgage_share_allocation");
+}
+
+} // namespace
+} // namespace formkit::testing
