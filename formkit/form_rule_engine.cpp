@@ -106,6 +106,10 @@ bool RuleFails(const FormRule& rule, const RuleRecord& record, bool correctionCl
         const int64_t difference = sum - record.Amount(rule.columns[0]);
         return difference > kRuleBalanceTolerance || difference < -kRuleBalanceTolerance;
     }
+    case RuleKind::CodeInList: {
+        const std::string code = platform::TrimStr(record.Text(rule.columns[0]));
+        return !code.empty() && std::find(rule.among.begin(), rule.among.end(), code) == rule.among.end();
+    }
     default:
         return false;
     }
@@ -198,6 +202,7 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     case RuleKind::CfspCode:
     case RuleKind::NegativeAmounts:
     case RuleKind::SumBalance:
+    case RuleKind::CodeInList:
         return std::nullopt;
     }
     return std::nullopt;
@@ -241,6 +246,10 @@ void VerifyRuleLines(const FormDescription& form, const VerifyClient& client, co
             for (std::size_t i = 0; i < currencyColumns.size(); ++i)
                 if (returns.Amount(i) < 0 && !RuleSignedAmount(form, currencyColumns[i]))
                     line(platform::Format(rule.verifyText, currencyColumns[i]));
+            break;
+        case RuleKind::CodeInList:
+            if (RuleFails(rule, record, client.CorrectedReturns, form.roles))
+                line(platform::Format(rule.verifyText, platform::TrimStr(returns.Text(rule.columns[0]))));
             break;
         case RuleKind::TinTypeNeeded:
         case RuleKind::RequiredTexts:

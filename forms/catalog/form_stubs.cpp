@@ -130,9 +130,6 @@ constexpr std::string_view kPatrTitle[] = {"Taxable Distributions", "Received Fr
 constexpr std::string_view kCapTitle[] = {"Changes in Corporate", "Control and", "Capital Structure"};
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
                                         "(Under Sections 529 and 530)"};
-constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
-                                        "Retirement or Profit-Sharing Plans,",
-                                        "IRAs, Insurance Contracts, etc."};
 constexpr std::string_view kLtcTitle[] = {"Long-Term Care and", "Accelerated Death", "Benefits"};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098Title[] = {"Mortgage", "Interest", "Statement"};
@@ -170,8 +167,6 @@ constexpr formkit::FormDescription kCapStub = WithFrame(WithCopies(KeepingNumeri
     kShareholderBoxes, kCapTitle);
 constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies),
     kRecipientBoxes, kQTitle);
-constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9"))), kRGdiCopies, &kRLaserCopies),
-    kRecipientBoxes, kRTitle);
 constexpr formkit::FormDescription kLtcStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(15, "TqlLTC", "policyholder", "T")), kLtcGdiCopies, &kLtcLaserCopies),
     kPolicyholderBoxes, kLtcTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),

@@ -14,7 +14,6 @@ namespace forms::catalog {
 extern const formkit::FormDescription kPatrStub;
 extern const formkit::FormDescription kCapStub;
 extern const formkit::FormDescription kQStub;
-extern const formkit::FormDescription kRStub;
 extern const formkit::FormDescription kLtcStub;
 extern const formkit::FormDescription kSaStub;
 extern const formkit::FormDescription k1098Stub;

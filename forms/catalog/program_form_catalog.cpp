@@ -7,6 +7,7 @@
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/investment/investment_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/retirement/retirement_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2c_description.h"
 
@@ -32,7 +33,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &kCapStub,
     &g_k::kGDescription,
     &kQStub,
-    &kRStub,
+    &retirement::kRDescription,
     &acs::kSDescription,
     &kLtcStub,
     &kSaStub,
