@@ -31,7 +31,7 @@ constexpr std::string_view kTitle[] = {"Distributions From", "Pensions, Annuitie
 // block and box 1 to 2b, the TIN row, the name (boxes 5 and 6 reach into
 // the street's first part), box 7's row, the city line, the account line,
 // the two state lines and the e-mail line.
-constexpr std::array<uint16_t, 13> kEdges = {24, 72, 120, 154, 192, 240, 258, 292, 326, 360, 396, 432, 468};
+constexpr std::array<uint16_t, 13> kEdges = {24, 76, 128, 166, 200, 252, 268, 304, 337, 370, 403, 436, 468};
 constexpr auto kRows = RowsOf(kEdges);
 
 // A box from `left` `width` pixels wide on `rows` rows from `row`: boxes
@@ -73,8 +73,8 @@ constexpr Box kBoxes[] = {
     AmountBox("1 Gross distribution", "Gross", R(377, 134, 0)),
     AmountBox("2a Taxable amount", "Taxable", R(377, 134, 1)),
     {.caption = "2b Taxable amount\nnot determined", .field = "TaxableNotDetermined", .kind = Flag,
-     .at = R(377, 134, 2), .checkText = true},
-    {.caption = "Total\ndistribution", .field = "TotalDist", .kind = Flag, .at = R(510, 134, 2), .checkText = true},
+     .at = R(377, 134, 2)},
+    {.caption = "Total\ndistribution", .field = "TotalDist", .kind = Flag, .at = R(510, 134, 2)},
     BlankBox(R(643, 130, 2)),
     AmountBox("3 Capital gain (incl in box 2a)", "Capital", R(377, 134, 3)),
     AmountBox("4 Federal income tax withheld", "Federal", R(510, 134, 3)),
