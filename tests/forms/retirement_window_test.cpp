@@ -7,8 +7,9 @@
 // shown; box 7 taking only its codes as they are typed, the percentage and
 // box 11 refused out of their bounds, the delivery point padded; a code
 // stored by an import marked on box 7 and the next return plain again;
-// Totals for the 1096 over two returns and a void one. Pictures of the
-// window are kept.
+// Totals for the 1096 over two returns and a void one; Order By "Recipient
+// Name"; box 10's caption opening its IRS notice; File > Print Recipient Instructions reporting a missing file and
+// opening one in place. Pictures of the window are kept.
 #include "formkit/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
@@ -18,13 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formkit::testing {
 namespace {
@@ -242,6 +247,49 @@ TEST_F(RetirementWindowTest, ACodeStoredByAnImportIsMarkedUntilAnotherReturnShow
     EXPECT_EQ(code->font().pointSize(), 10);
     EXPECT_FALSE(code->font().bold());
     EXPECT_FALSE(code->font().strikeOut());
+}
+
+TEST_F(RetirementWindowTest, OrderByRecipientNameAndTheRecipientInstructions) {
+    TTaxChild& form = OpenR();
+    form.OrderByMenuOpened();
+    QAction* byName = nullptr;
+    for (QAction* item : form.Menus().OrderByItems)
+        if (item->text() == QStringLiteral("Recipient Name")) byName = item;
+    ASSERT_NE(byName, nullptr);
+    byName->trigger();
+    EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_NAME1");
+
+    // A double click on box 10's caption opens IRS Notice 2010-84.
+    launcher_.Clear();
+    TTaxPanel& box10 = PanelOf(form, "InRothRollover");
+    QTest::mouseDClick(&box10, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(launcher_.Requests().size(), 1u);
+    EXPECT_TRUE(launcher_.Requests().front().starts_with("OpenUrl(")) << launcher_.Requests().front();
+    EXPECT_TRUE(launcher_.Requests().front().ends_with("www.irs.gov/pub/irs-drop/n-10-84.pdf)"))
+        << launcher_.Requests().front();
+
+    // File > Print Recipient Instructions: a missing file is reported and
+    // nothing is opened.
+    QAction* instructions = nullptr;
+    for (QAction* item : form.Menus().OwnItems)
+        if (item->objectName() == QStringLiteral("muMainFilePrintInstructions")) instructions = item;
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_EQ(instructions->text(), QStringLiteral("Print Recipient Instructions..."));
+    const std::string path = program_.AppFolder + "/FORMS/2024/RI2024.PDF";
+    std::filesystem::remove(path);
+    launcher_.Clear();
+    ExpectError("1099-R instruction file\r\n\r\n" + path + "\r\n\r\nnot found.");
+    instructions->trigger();
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(launcher_.Requests().empty());
+    // With the file in place it is opened.
+    std::filesystem::create_directories(program_.AppFolder + "/FORMS/2024");
+    { std::ofstream(path) << "%PDF-1.4\n"; }
+    instructions->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(launcher_.Requests(), (std::vector<std::string>{"OpenDocument(" + path + ")"}));
 }
 
 } // namespace
