@@ -202,6 +202,10 @@ struct Box {
     // ---- Code: the texts its drop-down offers (Alt+Down shows it); the
     // box stays free text.
     BoxChoices choices = BoxChoices::None;
+    // Code: the only codes the box takes (upper case, compared exactly);
+    // the editor refuses a key that leads to none of them and a text left
+    // short of one. Empty: any text.
+    std::span<const std::string_view> codes = {};
 
     // ---- Codes and client columns.
     // Computed with CodeText: the text of each code of from[0].

@@ -43,9 +43,12 @@
 //   BeforeTotals       before Totals walks the returns (tax_child_totals.cpp)
 //   BoxLeft            the focus left a box of the return being typed
 //                      (tax_child_boxes.cpp)
-//   BoxDoubleClicked   a double click on a box's editor (tax_child_boxes.cpp)
+//   BoxDoubleClicked   a double click on a box's editor or its caption
+//                      (tax_child_boxes.cpp)
+//   RecordChanged      the window's data source shows another return, or
+//                      the same one afresh (tax_child.cpp)
 //
-// The window hooks (the last five) are the only ones handed the window: a
+// The window hooks (Created to SaveStartsNext, and RecordChanged) are the only ones handed the window: a
 // form's own controls and the state they keep between returns live there.
 // DetailHooks are the detail rows' own (detail_grid.cpp).
 //
@@ -235,6 +238,10 @@ public:
     // `window` posted `record`, a return the user entered or edited (not an
     // import's, printing's or indicator update's post).
     virtual void Posted(TTaxChild& /*window*/, const RecordView& /*record*/) const {}
+    // The data source of `window` shows `record`: another return, a new
+    // one, or the same return after a post or a cancel (not for a change
+    // of one column). The form marks its boxes after the return's values.
+    virtual void RecordChanged(TTaxChild& /*window*/, const RecordView& /*record*/) const {}
     // Whether saving the new return of `window` starts a further one when
     // the user's PrefAutoInsert asks for it.
     virtual bool SaveStartsNext(const TTaxChild& /*window*/) const { return true; }
@@ -267,8 +274,9 @@ public:
     // The focus left the editor of `field` while the user types into the
     // return `context.returns` (edited or inserted, no run busy).
     virtual void BoxLeft(const FormCommandContext& /*context*/, std::string_view /*field*/) const {}
-    // A double click on the editor of `field`; true: the form answered it
-    // (the window's own double click does not run).
+    // A double click on the editor of `field` or on its box's caption;
+    // true: the form answered it (the window's own double click does not
+    // run).
     virtual bool BoxDoubleClicked(const FormCommandContext& /*context*/, std::string_view /*field*/) const {
         return false;
     }

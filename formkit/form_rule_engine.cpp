@@ -113,6 +113,10 @@ bool RuleFails(const FormRule& rule, const RuleRecord& record, bool correctionCl
         const int64_t difference = sum - record.Amount(rule.columns[0]);
         return difference > kRuleBalanceTolerance || difference < -kRuleBalanceTolerance;
     }
+    case RuleKind::CodeInList: {
+        const std::string code = platform::TrimStr(record.Text(rule.columns[0]));
+        return !code.empty() && std::find(rule.among.begin(), rule.among.end(), code) == rule.among.end();
+    }
     default:
         return false;
     }
@@ -207,6 +211,7 @@ std::optional<EntryCheckFailure> RuleAtPost(const FormDescription& form, const F
     case RuleKind::SumBalance:
     case RuleKind::ClearTextForZeroAmount:
     case RuleKind::NegativeCounts:
+    case RuleKind::CodeInList:
         return std::nullopt;
     }
     return std::nullopt;
@@ -265,6 +270,10 @@ void VerifyRuleLines(const FormDescription& form, const VerifyClient& client, co
             for (const std::string_view column : rule.among)
                 if (RuleCountBelowZero(record.Text(column)))
                     line(platform::Format(rule.verifyText, "\"" + std::string(column) + "\""));
+            break;
+        case RuleKind::CodeInList:
+            if (RuleFails(rule, record, client.CorrectedReturns, form.roles))
+                line(platform::Format(rule.verifyText, platform::TrimStr(returns.Text(rule.columns[0]))));
             break;
         case RuleKind::TinTypeNeeded:
         case RuleKind::RequiredTexts:

@@ -78,6 +78,10 @@ enum class RuleKind : uint8_t {
     // Verify: each whole-number column of `among` below zero, named in the
     // line ("%s" the column's name in double quotation marks).
     NegativeCounts,
+    // Verify: `columns[0]` holds a code (trimmed, not blank) that is not
+    // one of `among`, named in the line ("%s"); a blank code passes. The
+    // post leaves it to the box, whose editor takes only the listed codes.
+    CodeInList,
 };
 
 // Where a rule runs: at the post, in Verify, or both.
@@ -99,7 +103,7 @@ struct FormRule {
     bool domesticOnly = false;
     // RequiredAnyText: the columns of which one must hold a text;
     // DistinctTexts: the columns whose texts differ; SumBalance: the
-    // columns added up.
+    // columns added up; CodeInList: the codes allowed.
     std::span<const std::string_view> among = {};
 };
 

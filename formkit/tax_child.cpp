@@ -371,6 +371,7 @@ void TTaxChild::DataSourceDataChanged(const platform::TField* field) {
     }
     SetNavRecordCount(RecordCount());
     if (frame_) ShowRecordStatus();
+    if (form_.hooks != nullptr && returns_->Active()) form_.hooks->RecordChanged(*this, DataSetRecordView(*returns_));
     if (detailGrid_) detailGrid_->Follow();
 }
 

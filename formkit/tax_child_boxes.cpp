@@ -214,7 +214,12 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
     case BoxKind::Code:
     case BoxKind::Text:
     case BoxKind::Masked: {
-        auto* edit = editor(box.kind == BoxKind::Name ? new TBoxNameEdit(&panel) : new platform::ui::TDBEdit(&panel));
+        platform::ui::TDBEdit* made = nullptr;
+        if (box.kind == BoxKind::Name) made = new TBoxNameEdit(&panel);
+        else if (box.kind == BoxKind::Code && !box.codes.empty()) made = new TBoxCodeListEdit(box.codes, &panel);
+        else if (box.kind == BoxKind::Masked) made = new TBoxMaskedEdit(&panel);
+        else made = new platform::ui::TDBEdit(&panel);
+        auto* edit = editor(made);
         if (box.kind == BoxKind::Name && box.capitalizeWords && field == box.field)
             edit->setProperty(kCapitalizeWordsProperty, true);
         if (box.kind == BoxKind::Code) edit->SetCharCase(platform::ui::TEditCharCase::Upper);
@@ -774,7 +779,9 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         if (form_.hooks != nullptr)
             for (const Box& box : form_.boxes) {
                 const QWidget* editor = box.field.empty() ? nullptr : EditorOf(box.field);
-                if (editor == nullptr || (editor != &widget && !editor->isAncestorOf(&widget))) continue;
+                if (editor == nullptr ||
+                    (editor != &widget && !editor->isAncestorOf(&widget) && editor->parentWidget() != &widget))
+                    continue;
                 if (form_.hooks->BoxDoubleClicked(FormCommandContext{*returns_, form_, services_, &busy_.Importing},
                                                   box.field)) {
                     UpdateNavButtons();
@@ -849,7 +856,9 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
         if (form_.hooks != nullptr && EntryEditingReturn())
             for (const Box& box : form_.boxes) {
                 const QWidget* editor = box.field.empty() ? nullptr : EditorOf(box.field);
-                if (editor == nullptr || (editor != &widget && !editor->isAncestorOf(&widget))) continue;
+                if (editor == nullptr ||
+                    (editor != &widget && !editor->isAncestorOf(&widget) && editor->parentWidget() != &widget))
+                    continue;
                 const std::string_view field = box.field;
                 QMetaObject::invokeMethod(
                     this,

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QValidator>
 
 namespace formkit {
 namespace {
@@ -473,6 +474,56 @@ void TBoxNumberEdit::StoreText(platform::TField& field, std::string_view text) c
     if (value >= low_ && value <= high_) return;
     field.SetAsVariant(before);
     throw platform::EConvertError(platform::Format("Value must be between %d and %d", low_, high_));
+}
+
+// ---- TBoxCodeListEdit -----------------------------------------------------
+
+namespace {
+
+// Accepts a text that is one of the codes, and, while it is typed, one
+// that begins one; upper-cases what is typed.
+class CodeListValidator final : public QValidator {
+public:
+    CodeListValidator(std::span<const std::string_view> codes, QObject* parent) : QValidator(parent), codes_(codes) {}
+    State validate(QString& input, int& /*position*/) const override {
+        input = input.toUpper();
+        const std::string text = platform::ui::FromQString(input);
+        if (text.empty()) return Acceptable;
+        bool begins = false;
+        for (const std::string_view code : codes_) {
+            if (code == text) return Acceptable;
+            begins = begins || code.starts_with(text);
+        }
+        return begins ? Intermediate : Invalid;
+    }
+
+private:
+    std::span<const std::string_view> codes_;
+};
+
+} // namespace
+
+TBoxCodeListEdit::TBoxCodeListEdit(std::span<const std::string_view> codes, QWidget* parent)
+    : TDBEdit(parent), codes_(codes) {
+    SetCharCase(platform::ui::TEditCharCase::Upper);
+    setValidator(new CodeListValidator(codes, this));
+}
+
+void TBoxCodeListEdit::StoreText(platform::TField& field, std::string_view text) const {
+    const std::string code = platform::AnsiUpperCase(text);
+    if (!code.empty() && std::find(codes_.begin(), codes_.end(), code) == codes_.end())
+        throw platform::EConvertError(platform::Format("\"%s\" is not one of the box's codes", code));
+    TDBEdit::StoreText(field, code);
+}
+
+// ---- TBoxMaskedEdit -------------------------------------------------------
+
+TBoxMaskedEdit::TBoxMaskedEdit(QWidget* parent) : TDBEdit(parent) {}
+
+void TBoxMaskedEdit::StoreText(platform::TField& field, std::string_view text) const {
+    if (!text.empty() && !hasAcceptableInput())
+        throw platform::EConvertError(platform::Format("\"%s\" does not fill the box", std::string(text)));
+    TDBEdit::StoreText(field, text);
 }
 
 } // namespace formkit

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -212,6 +213,34 @@ private:
     int32_t low_ = 0;
     int32_t high_ = 0;
     int decimals_ = 0;
+};
+
+// An upper-case code edit that takes only the codes of its list: a key
+// that leads to none of them is refused as it is typed, and a text that
+// stops short of one (a code's first letter alone) is refused when it is
+// written (EConvertError naming it). An empty text clears the column; a
+// code stored outside the list (by an import) is shown as it is.
+class TBoxCodeListEdit : public platform::ui::TDBEdit {
+public:
+    explicit TBoxCodeListEdit(std::span<const std::string_view> codes, QWidget* parent = nullptr);
+
+protected:
+    void StoreText(platform::TField& field, std::string_view text) const override;
+
+private:
+    std::span<const std::string_view> codes_;
+};
+
+// An edit typed through a picture mask (Qt's input-mask letters) that
+// refuses, when it is written, a text that leaves a required position of
+// the mask empty (EConvertError naming it); an empty text clears the
+// column.
+class TBoxMaskedEdit : public platform::ui::TDBEdit {
+public:
+    explicit TBoxMaskedEdit(QWidget* parent = nullptr);
+
+protected:
+    void StoreText(platform::TField& field, std::string_view text) const override;
 };
 
 } // namespace formkit

@@ -38,17 +38,6 @@ const GdiFormCopies kQGdiCopies{
     .DrawnCopyA = true,
 };
 
-const GdiFormCopies kRGdiCopies{
-    .B = {"Copy &B for Recipient's Federal Return", "RB"},
-    .BInstructions = {{}, "RBI"},
-    .C = {"Copy &C for Recipient", "RC"},
-    .CInstructions = {{}, "RCI"},
-    .D = {"Copy &D for Payer", "RD"},
-    .One = {"Copy &1 for State, City, or Local", "R1"},
-    .Two = {"Copy &2 for State, City, or Local Return", "R2"},
-    .TwoInstructions = {{}, "R2I"},
-    .FourUp = {"&4-UP (B-C-2-2)", "R4UP2,R4UP2,R4UPC,R4UPB", true, {.images = SheetImages::TwoByTwo}},
-    .PressureSeal = {{}, "R4UPC,R4UPB,R4UP2,R4UP2,RPSEAL", false, {.pressureSealImages = 5}},
     .OffersIncludeId = true,
 };
 
@@ -219,16 +208,6 @@ const LaserFormCopies k5498SaLaserCopies{
     .Instructions = {"INSTRUCTIONS", "5498SBI.OVR"},
     .C = {"Copy &C for Trustee", "5498SC.OVR"},
     .InstructionsAvailable = true,
-};
-
-const LaserFormCopies kRLaserCopies{
-    .B = {"Copy &B for Recipient's Federal Return", "RB.OVR"},
-    .C = {"Copy &C for Recipient", "RC.OVR"},
-    .D = {"Copy &D for Payer", "RD.OVR"},
-    .One = {"Copy &1 for State, City, or Local Tax Department", "R1.OVR"},
-    .Two = {"Copy &2 to be filed with State, City or Local Tax Department", "R2.OVR"},
-    .FourUp = {"&4-UP (Copies B-C-2-2)", "R4UP.OVR"},
-    .NoPreprintedFourUp = true,
 };
 
 const LaserFormCopies kW2gLaserCopies{

@@ -14,7 +14,6 @@ namespace forms::catalog {
 
 extern const formkit::GdiFormCopies kSaGdiCopies;
 extern const formkit::GdiFormCopies kQGdiCopies;
-extern const formkit::GdiFormCopies kRGdiCopies;
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k1098EGdiCopies;
 extern const formkit::GdiFormCopies k1098FGdiCopies;
@@ -36,7 +35,6 @@ extern const formkit::LaserFormCopies k3922LaserCopies;
 extern const formkit::LaserFormCopies k5498LaserCopies;
 extern const formkit::LaserFormCopies k5498EsaLaserCopies;
 extern const formkit::LaserFormCopies k5498SaLaserCopies;
-extern const formkit::LaserFormCopies kRLaserCopies;
 extern const formkit::LaserFormCopies kW2gLaserCopies;
 
 } // namespace forms::catalog

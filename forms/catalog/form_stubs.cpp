@@ -126,9 +126,6 @@ constexpr auto kWinnerBoxes = Form1099FrameBoxes("WINNER'S TIN", "WINNER'S name"
 
 constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Programs",
                                         "(Under Sections 529 and 530)"};
-constexpr std::string_view kRTitle[] = {"Distributions From Pensions, Annuities,",
-                                        "Retirement or Profit-Sharing Plans,",
-                                        "IRAs, Insurance Contracts, etc."};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
 constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
@@ -160,8 +157,6 @@ constexpr formkit::FormDescription WithFrame(formkit::FormDescription form, std:
 
 constexpr formkit::FormDescription kQStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(12, "TqlQ", "recipient", "Q")), kQGdiCopies, &kQLaserCopies),
     kRecipientBoxes, kQTitle);
-constexpr formkit::FormDescription kRStub = WithFrame(WithCopies(CombinedFederalState(OnSecondTypeBoxRow(Stub(13, "TqlR", "recipient", "9"))), kRGdiCopies, &kRLaserCopies),
-    kRecipientBoxes, kRTitle);
 constexpr formkit::FormDescription kSaStub = WithFrame(WithCopies(OnSecondTypeBoxRow(Stub(16, "TqlMSA", "recipient", "M")), kSaGdiCopies, &kSaLaserCopies),
     kRecipientBoxes, kSaTitle);
 constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {

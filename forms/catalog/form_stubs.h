@@ -12,7 +12,6 @@
 namespace forms::catalog {
 
 extern const formkit::FormDescription kQStub;
-extern const formkit::FormDescription kRStub;
 extern const formkit::FormDescription kSaStub;
 extern const formkit::FormDescription k1098CStub;
 extern const formkit::FormDescription k1098EStub;

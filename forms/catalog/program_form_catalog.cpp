@@ -9,6 +9,7 @@
 #include "forms/investment/investment_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/mortgage/mortgage_descriptions.h"
+#include "forms/retirement/retirement_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "forms/w2/w2c_description.h"
 
@@ -34,7 +35,7 @@ constexpr std::array<const formkit::FormDescription*, 32> kProgramForms = {
     &cap_patr_ltc::kCapDescription,
     &g_k::kGDescription,
     &kQStub,
-    &kRStub,
+    &retirement::kRDescription,
     &acs::kSDescription,
     &cap_patr_ltc::kLtcDescription,
     &kSaStub,

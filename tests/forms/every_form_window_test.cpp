@@ -60,7 +60,8 @@ std::string ValueOfKind(const Box& box) {
     switch (box.kind) {
     case BoxKind::Amount: return "123.45";
     case BoxKind::Name: return "ALEX ROE";
-    case BoxKind::Code: return "AB12";
+    // A box of listed codes takes its first.
+    case BoxKind::Code: return box.codes.empty() ? "AB12" : std::string(box.codes.front());
     case BoxKind::Text: return "NOTE";
     case BoxKind::Masked: {
         std::string digits;

@@ -11,6 +11,7 @@
 #include "formkit/form_detail.h"
 #include "formkit/form_file_commands.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
+#include "forms/retirement/retirement_descriptions.h"
 
 #include "clients/roll_forward_avi.h"
 #include "datamodel/data_module.h"
@@ -170,6 +171,7 @@ protected:
                     text = field.AsBoolean() ? "True" : "False";
                     break;
                 case platform::ftInteger:
+                case platform::ftSmallint:
                     text = std::to_string(field.AsInteger());
                     break;
                 case platform::ftCurrency:
@@ -509,6 +511,60 @@ TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
     same.EmptyFirst = true;
     EXPECT_EQ(Restore(same).Restored, 2);
     EXPECT_EQ(Rows(kTable), expected);
+}
+
+// The 1099-R backup: its 68 columns in the file's order, and a restore
+// into another client bringing every column of the two returns that are
+// not void back, row for row.
+TEST_F(FormBackupTest, TheRetirementBackupWritesItsColumnsAndRestoresRowForRow) {
+    datamodel::CreateT009Table(datamodel::kCurrentYearDatabaseName, "C001");
+    datamodel::CreateT009Table(datamodel::kCurrentYearDatabaseName, "C003");
+    zod::TZODTable& returns = Table("T009C001");
+    returns.Open();
+    const std::vector<std::vector<std::pair<std::string, std::string>>> stored = {
+        {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "1 MAIN ST"},
+         {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}, {"ZipExt", "1234"}, {"CFSP", "CA"},
+         {"Gross", "10000.00"}, {"Taxable", "8000.00"}, {"Federal", "1600.00"}, {"DistCode", "7"},
+         {"State1", "CA"}, {"State1Tax", "400.00"}, {"State1Dist", "8000.00"}, {"Local1", "SACRAMENTO CY"},
+         {"Local1Tax", "12.50"}, {"Local2Dist", "3.00"}, {"OtherPct", "50"}, {"RothDate", "2019"},
+         {"FATCA", "True"}, {"DateOfPayment", "03/05/2024"}, {"Notes", "first\r\nsecond"}},
+        {{"TINType", "SSN"}, {"TIN", "512345679"}, {"Name1", "JOHN ROE"}, {"City", "DAVIS"},
+         {"Gross", "1000.00"}, {"DistCode", "G"}, {"IRASEP", "True"}, {"TaxableNotDetermined", "True"}},
+        {{"TINType", "EIN"}, {"TIN", "999999999"}, {"Name1", "VOID ONE"}, {"Void", "True"}},
+    };
+    for (const auto& values : stored) {
+        returns.Append();
+        returns.FieldByName("Id").SetAsString("C001");
+        for (const auto& [column, text] : values) {
+            platform::TField& field = returns.FieldByName(column);
+            if (field.DataType() == platform::ftBoolean) field.SetAsBoolean(text == "True");
+            else field.SetAsString(text);
+        }
+        returns.Post();
+    }
+    returns.First();
+    const std::vector<Texts> before = Rows("T009C001");
+    const std::string file = backupFolder_ + "/RA2024_C001_1099-R.009";
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::retirement::kRDescription.backupColumns), kVoid,
+                    dialogs_);
+    returns.Close();
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
+              "ID,CORRECTEDG,CORRECTEDC,VOID,PRINTED,SUMMARY,MAG,FOREIGN,CFSP,TINTYPE,TIN,NAME1,NAME2,NAMECONTROL,"
+              "STREET,STREET2,STREET3,APARTMENT,CITY,STATE,ZIP,ZIPEXT,DELIVERYPOINT,ACCOUNT,ROTHDATE,GROSS,TAXABLE,"
+              "TAXABLENOTDETERMINED,TOTALDIST,CAPITAL,FEDERAL,EMPLOYEE,NETUNREAL,DISTCODE,IRASEP,OTHER,OTHERPCT,"
+              "YOURPCT,TOTALEMPLOYEE,STATE1,STATE1TAX,STATE1DIST,LOCAL1,LOCAL1TAX,LOCAL1DIST,STATE2,STATE2TAX,"
+              "STATE2DIST,LOCAL2,LOCAL2TAX,LOCAL2DIST,CREATEDATE,CREATEUSER,UPDATEDATE,UPDATEUSER,BULKTINRESULT,"
+              "BULKTINID,INROTHROLLOVER,EMAIL,W9DATE,NOTES,CREATEDAY,UPDATEDAY,RGUID,B1DATE,B2DATE,FATCA,"
+              "DATEOFPAYMENT");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 3);
+
+    EXPECT_EQ(Restore(Request(file, "T009C003", "C003")).Restored, 2);
+    const std::vector<Texts> after = Rows("T009C003");
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t row = 0; row < after.size(); ++row)
+        for (std::size_t column = 0; column < after[row].size(); ++column)
+            EXPECT_EQ(after[row][column], before[row].at(column)) << "return " << row + 1;
 }
 
 } // namespace

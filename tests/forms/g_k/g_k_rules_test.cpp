@@ -9,7 +9,7 @@
 #include "formkit/form_verify.h"
 #include "formkit/return_entry_checks.h"
 #include "forms/g_k/g_k_descriptions.h"
-#include "tests/formkit/map_return_source.h"
+#include "tests/formkit/map_verify_source.h"
 
 #include <gtest/gtest.h>
 
@@ -139,39 +139,6 @@ TEST(GkRules, ThePostAsksTheYearOfABoxTwoAmountAboveZero) {
     }
 }
 
-// Returns held in memory for Verify.
-class GkVerifySource final : public VerifyReturnSource {
-public:
-    explicit GkVerifySource(std::vector<ReturnValues> returns) : returns_(std::move(returns)) {}
-    void Begin(std::span<const std::string_view> amountFields) override {
-        fields_.assign(amountFields.begin(), amountFields.end());
-        next_ = 0;
-    }
-    bool Next() override { return next_ < returns_.size() && ++next_ > 0; }
-    bool IsVoid() const override { return Flag("Void"); }
-    bool IsSummary() const override { return Flag("Summary"); }
-    std::string Tin() const override { return Text("TIN"); }
-    int64_t Amount(std::size_t index) const override {
-        const std::string text = Text(fields_.at(index));
-        return text.empty() ? 0 : TenThousandthsOf(text);
-    }
-    int64_t AmountOf(std::string_view field) const override {
-        const std::string text = Text(field);
-        return text.empty() ? 0 : TenThousandthsOf(text);
-    }
-    int32_t Counter() const override { return static_cast<int32_t>(next_); }
-    bool Flag(std::string_view field) const override { return Text(field) == "True"; }
-    std::string Text(std::string_view field) const override {
-        const ReturnValues& current = returns_.at(next_ - 1);
-        const auto found = current.find(field);
-        return found == current.end() ? std::string() : found->second;
-    }
-
-private:
-    std::vector<ReturnValues> returns_;
-    std::vector<std::string_view> fields_;
-    std::size_t next_ = 0;
-};
 
 // The stored currency columns of each table, in its column order.
 constexpr std::string_view kGCurrency[] = {"Box1", "Box2", "Box4", "Box5", "Box6", "Box7", "Box9", "BlankBox",
@@ -190,7 +157,7 @@ std::vector<std::string> VerifyLinesOf(const FormDescription& form, std::vector<
     client.State = "NY";
     client.Zip = "12207";
     client.CFSP = true;
-    GkVerifySource source(std::move(returns));
+    MapVerifySource source(std::move(returns));
     std::vector<std::string> lines;
     VerifyAll(form, client, source, &form == &kGDescription ? std::span<const std::string_view>(kGCurrency)
                                                      : std::span<const std::string_view>(kKCurrency),

@@ -1,0 +1,221 @@
+// The 1099-R description: a payer's return of the distributions paid to one
+// recipient from a pension, annuity, retirement or profit-sharing plan, IRA
+// or insurance contract. Its identity, boxes in tab order on the paper
+// form's places, its two state lines each with a local line, the start
+// values of a new return, its rules (box 7 required and one of its codes,
+// the taxable amount not above the gross distribution), what Totals adds
+// up (box 1 reported on the 1096, box 4 as tax withheld) and the columns
+// of its backup file.
+#include "forms/retirement/retirement_descriptions.h"
+
+#include "formkit/form_sheet_layout.h"
+#include "forms/common/form1099_roles.h"
+#include "forms/investment/investment_frame.h"
+#include "forms/retirement/distribution_codes.h"
+#include "forms/retirement/r_copies.h"
+#include "forms/retirement/r_hooks.h"
+
+#include <array>
+
+namespace forms::retirement {
+
+using namespace forms::investment;
+
+namespace r_description {
+namespace {
+
+constexpr std::string_view kTitle[] = {"Distributions From", "Pensions, Annuities", "Retirement or",
+                                       "Profit-Sharing Plans", "IRAs, etc."};
+
+// The tops of the window's rows and the bottom of the last: the payer's
+// block and box 1 to 2b, the TIN row, the name (boxes 5 and 6 reach into
+// the street's first part), box 7's row, the city line, the account line,
+// the two state lines and the e-mail line.
+constexpr std::array<uint16_t, 13> kEdges = {24, 76, 128, 166, 200, 252, 268, 304, 337, 370, 403, 436, 468};
+constexpr auto kRows = RowsOf(kEdges);
+
+// A box from `left` `width` pixels wide on `rows` rows from `row`: boxes
+// share their border pixel.
+constexpr Cell R(int left, int width, int row, int rows = 1) {
+    return {static_cast<uint8_t>(row), static_cast<uint8_t>(rows), static_cast<uint16_t>(left - 1),
+            static_cast<uint16_t>(width - 1)};
+}
+
+constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell at, uint16_t help = 0,
+                        std::string_view hint = {}) {
+    return {.caption = caption, .field = field, .kind = Amount, .at = at, .help = help, .hint = hint};
+}
+
+constexpr Box Percentage(std::string_view caption, std::string_view field, Cell at, uint16_t help = 0) {
+    return {.caption = caption, .field = field, .kind = Integer, .at = at, .help = help, .low = 0, .high = 100};
+}
+
+constexpr Box kBoxes[] = {
+    Placed(kPayerBox, R(1, 377, 0, 3)),
+    Placed(kPayerTinBox, R(1, 150, 3)),
+    OmbBox(R(510, 263, 0, 2)),
+    Placed(kTinTypeBox, R(150, 92, 3)),
+    Placed(kTinBox, R(241, 137, 3)),
+    Placed(kNameBox, R(1, 338, 4)),
+    Placed(kNameControlBox, R(338, 40, 4)),
+    Placed(kStreetBox, R(1, 338, 5, 2)),
+    Placed(kApartmentBox, R(338, 40, 5, 2)),
+    Placed(kCityBox, R(1, 241, 7)),
+    Placed(kStateBox, R(241, 44, 7)),
+    Placed(kZipBox, R(284, 55, 7)),
+    Placed(kZipExtBox, R(338, 40, 7)),
+    Placed(kAccountBox, R(1, 187, 8)),
+    {.caption = "12 FATCA", .field = "FATCA", .kind = Flag, .at = R(187, 55, 8), .help = 3900,
+     .hint = "FATCA filing requirement indicator|"},
+    Placed(kCfspBox, R(241, 44, 8)),
+    Placed(kDeliveryPointBox, R(284, 55, 8)),
+    Placed(kForeignBox, R(338, 40, 8)),
+    AmountBox("1 Gross distribution", "Gross", R(377, 134, 0)),
+    AmountBox("2a Taxable amount", "Taxable", R(377, 134, 1)),
+    {.caption = "2b Taxable amount\nnot determined", .field = "TaxableNotDetermined", .kind = Flag,
+     .at = R(377, 134, 2)},
+    {.caption = "Total\ndistribution", .field = "TotalDist", .kind = Flag, .at = R(510, 134, 2)},
+    BlankBox(R(643, 130, 2)),
+    AmountBox("3 Capital gain (incl in box 2a)", "Capital", R(377, 134, 3)),
+    AmountBox("4 Federal income tax withheld", "Federal", R(510, 134, 3)),
+    AmountBox("5 Employee contrib./Desig.\nRoth contributions or\ninsurance premiums", "Employee",
+              R(377, 134, 4, 2)),
+    AmountBox("6 Net unrealized\nappreciation in\nemployer's securities", "NetUnreal", R(510, 134, 4, 2)),
+    {.caption = "7 Distrib. code(s)", .field = "DistCode", .kind = Code, .at = R(377, 84, 6), .help = 264,
+     .hint = "Double-click for distribution codes", .codes = kDistributionCodes},
+    {.caption = "IRA/\nSEP", .field = "IRASEP", .kind = Flag, .at = R(460, 51, 6), .help = 265},
+    AmountBox("8 Other", "Other", R(510, 98, 6), 669),
+    Percentage("%", "OtherPct", R(607, 37, 6), 669),
+    Percentage("9a Your % of total distrib.", "YourPct", R(377, 134, 7)),
+    AmountBox("9b Total employee contrib.", "TotalEmployee", R(510, 134, 7)),
+    AmountBox("10 Amount allocable to IRR", "InRothRollover", R(377, 134, 8), 3550,
+              "For guidance on determining amounts allocable to an In-Plan Roth Rollover, see IRS Notice 2010-84, "
+              "Q/A-13.~Double-click box 10's caption for IRS Notice 2010-84|"),
+    {.caption = "11 1st year desig. Roth cont.", .field = "RothDate", .kind = Masked, .at = R(510, 134, 8),
+     .help = 2560, .hint = "First year of designated Roth contribution|", .accept = "9999"},
+    {.caption = "13 Date of payment", .field = "DateOfPayment", .kind = Date, .at = R(643, 118, 8), .help = 4610,
+     .firstYearBack = 5},
+    Placed(kEmailBox, R(1, 380, 11)),
+};
+static_assert(formkit::CellsAreDistinct(kBoxes));
+
+// Each state line: state (box 15's state), box 14 the state tax, box 15
+// the payer's state number, box 16 the state distribution, and its local
+// line beside it: box 17 the local tax, box 18 the locality, box 19 the
+// local distribution.
+constexpr formkit::StateLineColumns kStateLineColumns[] = {
+    {.state = "State1", .withheld = "State1Tax", .payerStateId = "PayerState1Number", .income = "State1Dist",
+     .locality = "Local1", .localTax = "Local1Tax", .localIncome = "Local1Dist"},
+    {.state = "State2", .withheld = "State2Tax", .payerStateId = "PayerState2Number", .income = "State2Dist",
+     .locality = "Local2", .localTax = "Local2Tax", .localIncome = "Local2Dist"},
+};
+constexpr Cell kState = R(1, 44, 9);
+constexpr Cell kTax = R(44, 108, 9);
+constexpr Cell kId = R(151, 134, 9);
+constexpr Cell kDist = R(284, 130, 9);
+constexpr Cell kLocalTax = R(413, 110, 9);
+constexpr Cell kLocality = R(522, 110, 9);
+constexpr Cell kLocalDist = R(631, 142, 9);
+constexpr formkit::StateLines kStateLines{
+    .row = kState.row, .stateX = kState.x, .stateWidth = kState.width, .withheldX = kTax.x,
+    .withheldWidth = kTax.width, .idX = kId.x, .idWidth = kId.width, .incomeX = kDist.x,
+    .incomeWidth = kDist.width, .columns = kStateLineColumns, .localTaxX = kLocalTax.x,
+    .localTaxWidth = kLocalTax.width, .localIncomeX = kLocalDist.x, .localIncomeWidth = kLocalDist.width,
+    .localityX = kLocality.x, .localityWidth = kLocality.width,
+    .captions = {.state = "State {n}", .withheld = "14 State tax withheld", .payerStateId = "15 State ID number",
+                 .income = "16 State distribution", .localTax = "17 Local tax withheld",
+                 .localIncome = "19 Local distribution", .locality = "18 Name of locality"}};
+
+using formkit::StartValue;
+constexpr formkit::FieldDefault kDefaults[] = {
+    {"FATCA", StartValue::False}, {"IRASEP", StartValue::False}, {"TaxableNotDetermined", StartValue::False},
+    {"TotalDist", StartValue::False}, {"Gross"}, {"Taxable"}, {"Capital"}, {"Federal"}, {"Employee"},
+    {"NetUnreal"}, {"Other"}, {"TotalEmployee"}, {"InRothRollover"}, {"OtherPct"}, {"YourPct"},
+    {"State1Tax"}, {"State1Dist"}, {"Local1Tax"}, {"Local1Dist"}, {"State2Tax"}, {"State2Dist"},
+    {"Local2Tax"}, {"Local2Dist"},
+};
+
+// The post requires the recipient's name, street and (for a domestic
+// address) state, and box 7.
+constexpr formkit::RequiredText kRequired[] = {
+    {"Name1", "Name Line 1"},
+    {"Street", "Street Address"},
+    {"State", "State", true},
+    {"DistCode", "Distribution Code"},
+};
+
+// Totals: the 17 amounts; the 1096 reports box 1, and box 4 as tax
+// withheld.
+constexpr std::string_view kSummed[] = {"Gross",     "Taxable",    "Capital",   "Federal",    "Employee",
+                                        "NetUnreal", "Other",      "TotalEmployee", "InRothRollover",
+                                        "State1Tax", "State1Dist", "Local1Tax", "Local1Dist", "State2Tax",
+                                        "State2Dist", "Local2Tax", "Local2Dist"};
+constexpr std::string_view kReported1096[] = {"Gross"};
+
+// After the shared rows: box 7 blank or not one of its codes, and the
+// taxable amount above the gross distribution.
+constexpr formkit::FormRule kOwnRules[] = {
+    {.kind = formkit::RuleKind::RequiredText, .runs = formkit::RuleRuns::Verify, .columns = {"DistCode"},
+     .verifyText = "Bad or missing distribution code"},
+    {.kind = formkit::RuleKind::CodeInList, .runs = formkit::RuleRuns::Verify, .columns = {"DistCode"},
+     .verifyText = "Bad or missing distribution code \"%s\"", .among = kDistributionCodes},
+    {.kind = formkit::RuleKind::DetailNotAboveTotal, .columns = {"Taxable", "Gross"},
+     .postText = "The taxable amount cannot exceed the gross distribution",
+     .verifyText = "Taxable amount exceeds gross"},
+};
+constexpr auto kRules = formkit::JoinRules(formkit::k1099Rules, kOwnRules);
+
+// The backup file's columns, in file order.
+constexpr std::string_view kBackupColumns[] = {
+    "Id",          "CorrectedG",     "CorrectedC", "Void",          "Printed",     "Summary",
+    "Mag",         "Foreign",        "CFSP",       "TINType",       "TIN",         "Name1",
+    "Name2",       "NameControl",    "Street",     "Street2",       "Street3",     "Apartment",
+    "City",        "State",          "Zip",        "ZipExt",        "DeliveryPoint", "Account",
+    "RothDate",    "Gross",          "Taxable",    "TaxableNotDetermined", "TotalDist", "Capital",
+    "Federal",     "Employee",       "NetUnreal",  "DistCode",      "IRASEP",      "Other",
+    "OtherPct",    "YourPct",        "TotalEmployee", "State1",     "State1Tax",   "State1Dist",
+    "Local1",      "Local1Tax",      "Local1Dist", "State2",        "State2Tax",   "State2Dist",
+    "Local2",      "Local2Tax",      "Local2Dist", "CreateDate",    "CreateUser",  "UpdateDate",
+    "UpdateUser",  "BulkTinResult",  "BulkTinId",  "InRothRollover", "Email",      "W9Date",
+    "Notes",       "CreateDay",      "UpdateDay",  "RGuid",         "B1Date",      "B2Date",
+    "FATCA",       "DateOfPayment",
+};
+static_assert(std::size(kBackupColumns) == 68);
+
+constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,
+                                          .cfsp = true};
+
+constexpr formkit::FormSheetLayout kSheet{};
+
+} // namespace
+} // namespace r_description
+
+const formkit::FormDescription kRDescription{
+    .formType = 13,
+    .className = "TqlR",
+    .recordNoun = "recipient",
+    .returnTypeCode = "9",
+    .boxes = r_description::kBoxes,
+    .roles = kForm1099Roles,
+    .frame = {.width = 772, .height = HeightOf(r_description::kEdges), .ombCaption = "OMB No. 1545-0119",
+              .title = r_description::kTitle, .filerTinCaption = "PAYER'S TIN", .rows = r_description::kRows,
+              .stateLines = &r_description::kStateLines},
+    .required = r_description::kRequired,
+    .defaults = r_description::kDefaults,
+    .backupColumns = r_description::kBackupColumns,
+    .summedAmounts = r_description::kSummed,
+    .reported1096 = r_description::kReported1096,
+    .withheld1096 = "Federal",
+    .rules = r_description::kRules,
+    .hooks = &kRHooks,
+    .searchEditBox = "Gross",
+    .locateGrid = r_description::kLocateGrid,
+    .sheetLayout = &r_description::kSheet,
+    .gdiCopies = &kRGdiCopies,
+    .laserCopies = &kRLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
+    .dotMatrixChoices = kForm1099DotMatrix,
+    .filing = kForm1099CombinedFiling,
+};
+
+} // namespace forms::retirement

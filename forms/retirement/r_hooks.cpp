@@ -1,0 +1,126 @@
+// The 1099-R window's hooks (see r_hooks.h).
+#include "forms/retirement/r_hooks.h"
+
+#include "datamodel/message_routines.h"
+#include "datamodel/program_values.h"
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_services.h"
+#include "formkit/tax_panel.h"
+#include "forms/retirement/distribution_codes.h"
+#include "platform/files/case_insensitive_path.h"
+#include "platform/launcher/launcher.h"
+#include "platform/widgets/qt_text.h"
+#include "quillory/tax_year.h"
+#include "shell/help_web_pages.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+#include <filesystem>
+#include <system_error>
+
+namespace forms::retirement {
+namespace {
+
+// A cent in ten-thousandths.
+constexpr int64_t kOneCent = 100;
+
+// Box 7's colours (0x00BBGGRR) and type sizes, plain and marked.
+constexpr int32_t kCodeWhite = 0x00FFFFFF;
+constexpr int32_t kCodeYellow = 0x0000FFFF;
+constexpr int kCodePoints = 10;
+constexpr int kMarkedCodePoints = 11;
+
+// IRS Notice 2010-84, on amounts allocable to an in-plan Roth rollover.
+constexpr std::string_view kRothRolloverNotice = "www.irs.gov/pub/irs-drop/n-10-84.pdf";
+
+constexpr std::string_view kNotDeterminedText =
+    "The \"Taxable amount not determined\" indicator cannot be checked\r\nif the taxable amount of the gross "
+    "distribution is specified, unless\r\nthe distribution is from a traditional IRA, SEP IRA, or SIMPLE IRA";
+
+void PrintInstructions(const formkit::FormCommandContext& context) {
+    const std::string path = RecipientInstructionsPath(context.services.Program.AppFolder);
+    const std::string found = platform::ResolvePathIgnoringCase(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(found, error))
+        datamodel::ErrorAbort(context.services.Desktop.dialogs,
+                              "1099-R instruction file\r\n\r\n" + path + "\r\n\r\nnot found");
+    context.services.Desktop.launcher.OpenDocument(found);
+}
+
+constexpr formkit::FormMenuItem kMenuItems[] = {
+    {.menu = formkit::FormMenu::File, .caption = "Print Recipient Instructions...",
+     .name = "muMainFilePrintInstructions", .run = &PrintInstructions},
+};
+
+// Box 7's editor and its box in `window`.
+QWidget* CodeEditor(const formkit::TTaxChild& window) { return window.EditorOf("DistCode"); }
+formkit::TTaxPanel* CodePanel(const formkit::TTaxChild& window) {
+    QWidget* editor = CodeEditor(window);
+    return editor != nullptr ? dynamic_cast<formkit::TTaxPanel*>(editor->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+const RHooks kRHooks;
+
+std::optional<formkit::EntryCheckFailure> NotDeterminedFailure(const formkit::RecordView& record) {
+    if (record.Amount("Taxable") < kOneCent || !record.Flag("TaxableNotDetermined") || record.Flag("IRASEP"))
+        return std::nullopt;
+    formkit::EntryCheckFailure failure;
+    failure.Text = std::string(kNotDeterminedText);
+    failure.FocusField = "TaxableNotDetermined";
+    return failure;
+}
+
+std::string RecipientInstructionsPath(std::string_view appFolder) {
+    return std::string(appFolder) + "/FORMS/" + std::string(quillory::kTaxYear) + "/RI" +
+           std::string(quillory::kTaxYear) + ".PDF";
+}
+
+bool DistributionCodeMarked(const formkit::RecordView& record) {
+    return IsBadDistributionCode(record.Text("DistCode"));
+}
+
+std::optional<formkit::EntryCheckFailure> RHooks::CheckPost(platform::TDataSet& record,
+                                                            const formkit::FormDescription& /*form*/,
+                                                            const formkit::PostCheckContext& /*context*/) const {
+    return NotDeterminedFailure(formkit::DataSetRecordView(record));
+}
+
+void RHooks::Created(formkit::TTaxChild& window) const {
+    // Box 7 keeps its own type: the box's caption size is not handed to it.
+    if (formkit::TTaxPanel* panel = CodePanel(window)) panel->SetBroadcastFontSize(false);
+    if (QWidget* editor = CodeEditor(window)) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(kCodePoints);
+        editor->setFont(font);
+    }
+}
+
+void RHooks::RecordChanged(formkit::TTaxChild& window, const formkit::RecordView& record) const {
+    QWidget* editor = CodeEditor(window);
+    formkit::TTaxPanel* panel = CodePanel(window);
+    if (editor == nullptr || panel == nullptr) return;
+    const bool marked = DistributionCodeMarked(record);
+    panel->SetColor(marked ? kCodeYellow : kCodeWhite);
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, marked ? QColor(Qt::yellow) : QColor(Qt::white));
+    editor->setPalette(palette);
+    QFont font = editor->font();
+    font.setPointSize(marked ? kMarkedCodePoints : kCodePoints);
+    font.setBold(marked);
+    font.setStrikeOut(marked);
+    editor->setFont(font);
+}
+
+bool RHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (field != "InRothRollover") return false;
+    context.services.Desktop.launcher.OpenUrl(shell::WebPageAddress(kRothRolloverNotice));
+    return true;
+}
+
+std::span<const formkit::FormMenuItem> RHooks::MenuItems() const { return kMenuItems; }
+
+} // namespace forms::retirement

@@ -1,0 +1,44 @@
+// What the 1099-R window does beyond its description: box 7 in Courier
+// New, yellow, larger, bold and struck out while the return shows a code
+// box 7 refuses (one stored by an import); the post's refusal of a taxable
+// amount with "not determined" checked unless the distribution is from an
+// IRA, SEP or SIMPLE; box 10's caption opening IRS Notice 2010-84; and
+// File > "Print Recipient Instructions..." opening the recipient
+// instructions' PDF.
+//
+// Constant object; the user-interface thread.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+#include <optional>
+#include <string>
+
+namespace forms::retirement {
+
+// The post's "not determined" check of `record`: a taxable amount of 0.01
+// or more with "not determined" checked and IRA/SEP not checked fails,
+// focusing the "not determined" box.
+std::optional<formkit::EntryCheckFailure> NotDeterminedFailure(const formkit::RecordView& record);
+
+// The recipient instructions' file under the program folder `appFolder`.
+std::string RecipientInstructionsPath(std::string_view appFolder);
+
+// Whether box 7 of the shown return is marked: its code is one box 7
+// refuses.
+bool DistributionCodeMarked(const formkit::RecordView& record);
+
+class RHooks final : public formkit::FormHooks {
+public:
+    std::optional<formkit::EntryCheckFailure> CheckPost(platform::TDataSet& record,
+                                                        const formkit::FormDescription& form,
+                                                        const formkit::PostCheckContext& context) const override;
+    void Created(formkit::TTaxChild& window) const override;
+    void RecordChanged(formkit::TTaxChild& window, const formkit::RecordView& record) const override;
+    bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+    std::span<const formkit::FormMenuItem> MenuItems() const override;
+};
+
+extern const RHooks kRHooks;
+
+} // namespace forms::retirement
