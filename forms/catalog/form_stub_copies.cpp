@@ -38,9 +38,6 @@ const GdiFormCopies kQGdiCopies{
     .DrawnCopyA = true,
 };
 
-    .OffersIncludeId = true,
-};
-
 const GdiFormCopies k1098CGdiCopies{
     .A = {{}, "T98CA"},
     .B = {"Copy &B for Donor's Federal Return", "T98CB"},
