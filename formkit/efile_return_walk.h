@@ -99,6 +99,9 @@ struct EfileWalkSettings {
     // The CF/SF code of a state (the CFSPPS table), 0 when it has none;
     // empty: every state 0.
     std::function<int32_t(std::string_view state)> CfsfCode;
+    // The client's row, for the payee fields of the filer's own
+    // (FireField::ofClient); nullptr: they read as clear.
+    const platform::TDataSet* Client = nullptr;
 };
 
 class EfileReturnWalk {
@@ -149,6 +152,10 @@ private:
     void CheckCorrectionMarks();
     // Refuses the current return when an amount it reports is negative.
     void CheckNegativeAmounts() const;
+    // Stops the run at the current return when the state of a state-only
+    // file requires a count (efile::FireRequiredCount) the return leaves
+    // at 0: platform::Exception naming the return and the state's rule.
+    void CheckRequiredCount() const;
 
     const FormDescription& form_;
     platform::TDataSet& returns_;

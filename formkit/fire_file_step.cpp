@@ -218,6 +218,7 @@ void FireFileRun::Write() {
     settings.CfsfCode = [codes = cfspCodes_.get()](std::string_view state) {
         return FireFileNumber(codes->Lookup(state));
     };
+    settings.Client = &client;
     EfileReturnWalk walk(form, inputs_.Returns, *made_, inputs_.Dialogs, std::move(settings));
     std::vector<std::string> paLines;
     PaCsvPayer paPayer = pennsylvania_ ? FillPaPayer(client) : PaCsvPayer{};

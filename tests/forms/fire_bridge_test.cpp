@@ -9,6 +9,7 @@
 // writer lacks is refused. The investment forms: their own fields and
 // every amount at its code, the 1099-B's indicators from its check boxes,
 // the sign kept only where the record carries one, both state lines.
+#include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"
 #include "formkit/fire_fields.h"
@@ -46,6 +47,8 @@ constexpr int kBridgeFormS = 14;
 constexpr int kBridgeFormDiv = 2;
 constexpr int kBridgeFormInt = 3;
 constexpr int kBridgeFormOid = 5;
+constexpr int kBridgeFormK = 4;
+constexpr int kBridgeFormG = 11;
 constexpr std::size_t kBridgeFirstOwn = 544;
 constexpr std::size_t kBridgeOwnLength = 748 - 544 + 1;
 
@@ -112,6 +115,27 @@ constexpr PubField kPubInt[] = {
     {735, 12, "local income tax withheld"},
     {747, 2, "combined federal/state code"},
 };
+constexpr PubField kPubG[] = {
+    {544, 1, "second TIN notice"},
+    {547, 1, "trade or business indicator"},
+    {548, 4, "tax year of refund"},
+    {663, 60, "special data entries"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+    {747, 2, "combined federal/state code"},
+};
+constexpr PubField kPubK[] = {
+    {544, 1, "second TIN notice"},
+    {547, 1, "type of filer indicator"},
+    {548, 1, "type of payment indicator"},
+    {549, 13, "number of payment transactions"},
+    {565, 40, "payment settlement entity's name and phone number"},
+    {605, 4, "merchant category code"},
+    {663, 60, "special data entries"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+    {747, 2, "combined federal/state code"},
+};
 constexpr PubField kPubOid[] = {
     {544, 1, "second TIN notice"},
     {547, 39, "description"},
@@ -171,7 +195,8 @@ platform::TFieldType ColumnTypeOf(FireFieldKind kind) {
 // lines, "Mag" and "Foreign", holding `returns` (each e-filed).
 std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
     std::vector<ColumnSpec> columns = {
-        {"Mag", platform::ftBoolean}, {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2}};
+        {"Mag", platform::ftBoolean},  {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2},
+        {"Counter", platform::ftInteger}, {"Name1", platform::ftString, 40}};
     std::set<std::string_view> named;
     for (const FireField& field : form.fireFields) {
         for (const std::string_view name : field.columns)
@@ -206,7 +231,8 @@ protected:
     // out a return whose state lines are all `excluded`.
     std::vector<std::string> Records(const FormDescription& form, const std::vector<BridgeReturn>& returns,
                                      std::function<bool(std::string_view, bool)> excluded = {},
-                                     const std::string& efileState = {}) {
+                                     const std::string& efileState = {},
+                                     const platform::TDataSet* client = nullptr) {
         const std::unique_ptr<VectorDataSet> table = BridgeTable(form, returns);
         const std::unique_ptr<FireFormWriter> made =
             FireFormWriter::Make(form.returnTypeCode, efile::MagServices{dialogs_, mainWindow_});
@@ -218,6 +244,7 @@ protected:
         settings.TaxYear = "2024";
         settings.TaxYearNumber = 2024;
         settings.IsExcluded = std::move(excluded);
+        settings.Client = client;
         EfileReturnWalk walk(form, *table, *made, dialogs_, std::move(settings));
         std::vector<std::string> records;
         walk.Run({}, [&] {
@@ -484,6 +511,12 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
          {{'1', "Original"}, {'2', "Other"}, {'3', "Early"}, {'4', "Federal"}, {'5', "BondPremium"},
           {'6', "OriginalUS"}, {'7', "Investment"}, {'A', "MarketDiscount"}, {'B', "AcquisitionPremium"},
           {'C', "TaxExemptOID"}}},
+        {"1099-G", kBridgeFormG,
+         {{'1', "Box1"}, {'2', "Box2"}, {'4', "Box4"}, {'5', "Box5"}, {'6', "Box6"}, {'7', "Box7"}, {'9', "Box9"}}},
+        {"1099-K", kBridgeFormK,
+         {{'1', "Gross"}, {'2', "CardNotPresent"}, {'4', "Federal"}, {'5', "Jan"}, {'6', "Feb"}, {'7', "Mar"},
+          {'8', "Apr"}, {'9', "May"}, {'A', "Jun"}, {'B', "Jul"}, {'C', "Aug"}, {'D', "Sep"}, {'E', "Oct"},
+          {'F', "Nov"}, {'G', "Dec"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,6 +537,129 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
                 << "amount code " << field.code;
         }
     }
+}
+
+// The amount codes the payer record announces are the codes the 1099-G
+// and 1099-K descriptions fill.
+TEST_F(FireBridgeTest, GAndKPayerRecordsAnnounceTheCodesTheirReturnsFill) {
+    const struct {
+        int formType;
+        const char* announced;
+    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}};
+    for (const auto& c : cases) {
+        const FormDescription& form = *forms::ProgramFormCatalog().ByType(c.formType);
+        std::string filled;
+        for (const FireAmount& amount : form.fireAmounts) filled += amount.code;
+        EXPECT_EQ(filled, c.announced);
+        EXPECT_EQ(efile::FireAmountCodes(form.returnTypeCode, "2024"), c.announced);
+    }
+}
+
+TEST_F(FireBridgeTest, Form1099GFieldsComeFromTheirColumns) {
+    const std::string zeroTax = PubAmount(0);
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"SecondTINNotice", Set()}, {"Box8", Set()}, {"Box3", Text("2023")}},
+         {{"second TIN notice", "2"},
+          {"trade or business indicator", "1"},
+          {"tax year of refund", "2023"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+        {"nothing", {}, {{"state income tax withheld", zeroTax}, {"local income tax withheld", zeroTax}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeFormG), returns), cases, kPubG);
+}
+
+// A client row holding the 1099-K filer's roles.
+std::unique_ptr<VectorDataSet> KFiler(bool pse, bool epf, bool tpp) {
+    auto client = std::make_unique<VectorDataSet>(std::vector<ColumnSpec>{
+        {"T99KPSE", platform::ftBoolean}, {"T99KEPF", platform::ftBoolean}, {"T99KTPP", platform::ftBoolean}});
+    client->Load({{Variant::FromBoolean(pse), Variant::FromBoolean(epf), Variant::FromBoolean(tpp)}});
+    client->First();
+    return client;
+}
+
+// The filer type from the client's roles, the payment type, the count, the
+// PSE's name (cut to 29) and telephone digits and the merchant code, for a
+// PSE, an EPF and a TPP filer.
+TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
+    const std::string zeroTax = PubAmount(0);
+    struct Case {
+        const char* name;
+        bool pse, epf, tpp;
+        BridgeCase record;
+    };
+    const std::vector<Case> cases = {
+        {"PSE filer, card payments", true, false, false,
+         {"", {{"TypePC", Set()}, {"NumTrx", Variant::FromInteger(1234)}, {"MCC", Text("5411")}},
+          {{"type of filer indicator", "1"},
+           {"type of payment indicator", "1"},
+           {"number of payment transactions", "0000000001234"},
+           {"merchant category code", "5411"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"EPF filer, network payments, a long PSE name", false, true, false,
+         {"",
+          {{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(7)},
+           {"PSENameToUse", Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678")}, {"PSEPhoneToUse", Text("(555) 123-4567")},
+           {"MCC", Text("742")}},
+          {{"second TIN notice", "2"},
+           {"type of filer indicator", "2"},
+           {"type of payment indicator", "2"},
+           {"number of payment transactions", "0000000000007"},
+           {"payment settlement entity's name and phone number", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012 5551234567"},
+           {"merchant category code", "0742"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"PSE and TPP filer, no kind, no count", true, false, true,
+         {"",
+          {{"PSENameToUse", Text("Pay Co")}, {"PSEPhoneToUse", Text("555-000-1111")}},
+          {{"type of filer indicator", "2"},
+           {"number of payment transactions", "0000000000000"},
+           {"payment settlement entity's name and phone number", Padded("PAY CO 5550001111", 40)},
+           {"merchant category code", "0000"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"TPP filer, both kinds", false, false, true,
+         {"", {{"TypePC", Set()}, {"TypeTP", Set()}},
+          {{"type of filer indicator", "2"},
+           {"type of payment indicator", "2"},
+           {"number of payment transactions", "0000000000000"},
+           {"merchant category code", "0000"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+    };
+    const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<VectorDataSet> client = KFiler(c.pse, c.epf, c.tpp);
+        CheckTails(Records(form, {c.record.values}, {}, {}, client.get()), {c.record}, kPubK);
+    }
+}
+
+// An Illinois file stops at a 1099-K return without transactions, naming
+// it; the federal file takes the same return with a count of 0.
+TEST_F(FireBridgeTest, AnIllinoisFileRequiresTheNumberOfTransactions) {
+    const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    const std::unique_ptr<VectorDataSet> client = KFiler(false, true, false);
+    const BridgeReturn counted = {{"Name1", Text("ANN LEE")}, {"NumTrx", Variant::FromInteger(3)},
+                                  {"State1", Text("IL")}};
+    const BridgeReturn none = {{"Counter", Variant::FromInteger(2)}, {"Name1", Text("BOB ROE")}, {"State1", Text("IL")}};
+    const auto onlyIllinois = [](std::string_view state, bool) { return state != "IL"; };
+    try {
+        Records(form, {counted, none}, onlyIllinois, "IL", client.get());
+        ADD_FAILURE() << "no refusal";
+    } catch (const platform::Exception& refused) {
+        EXPECT_EQ(refused.Message(), "Record ID = 2\r\nRecipient = BOB ROE\r\n\r\n"
+                                     "Illinois requires the number of payment transactions");
+    }
+    const std::vector<std::string> federal = Records(form, {counted, none}, {}, {}, client.get());
+    ASSERT_EQ(federal.size(), 2u);
+    EXPECT_EQ(federal[1].substr(548, 13), "0000000000000");
+    // Another state's file takes it too.
+    EXPECT_EQ(Records(form, {none}, {}, "NY", client.get()).size(), 1u);
 }
 
 // Positions 545 to 547 of the 1099-B from its check boxes.
