@@ -41,6 +41,9 @@ constexpr std::string_view kEfileWalkBothCorrections =
     "ID # %d: the return of %s (TIN %s) is marked both CORR (G) and CORR (C).\r\n\r\n"
     "Clear one of them and run Electronic Reporting again.";
 
+constexpr std::string_view kEfileWalkNoCfsf =
+    "ID # %d: the Combined Federal/State Filing state \"%s\" has no code.\r\n\r\n"
+    "Choose another state for the return, or clear it, and run Electronic Reporting again.";
 constexpr std::string_view kEfileWalkRequiredCount = "Record ID = %d\r\nRecipient = %s\r\n\r\n%s";
 
 std::string EfileWalkText(const platform::TField* field) {
@@ -290,6 +293,10 @@ void EfileReturnWalk::HandOver() {
     if (!foreign && settings_.CombinedFederalState && settings_.CfsfCode) {
         const std::string code = platform::TrimStr(EfileWalkText(c.cfsp));
         if (!code.empty()) w.CfsfCode = settings_.CfsfCode(code);
+        if (w.CfsfCode == kEfileWalkNoCfsfCode) {
+            const int32_t counter = c.counter != nullptr ? c.counter->AsInteger() : 0;
+            datamodel::ErrorAbortFmt(dialogs_, kEfileWalkNoCfsf, counter, code);
+        }
     }
 
     // The payee.

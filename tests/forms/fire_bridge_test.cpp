@@ -196,7 +196,7 @@ platform::TFieldType ColumnTypeOf(FireFieldKind kind) {
 std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
     std::vector<ColumnSpec> columns = {
         {"Mag", platform::ftBoolean},  {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2},
-        {"Counter", platform::ftInteger}, {"Name1", platform::ftString, 40}};
+        {"Counter", platform::ftInteger}, {"Name1", platform::ftString, 40}, {"CFSP", platform::ftString, 2}};
     std::set<std::string_view> named;
     for (const FireField& field : form.fireFields) {
         for (const std::string_view name : field.columns)
@@ -240,11 +240,14 @@ protected:
         efile::TMagBase& writer = made->Writer();
         writer.RecordBuffer.assign(efile::kFireRecordLength, ' ');
         writer.EfileState = efileState;
+        writer.CombinedFederalState = static_cast<bool>(cfsfCodes_);
         EfileWalkSettings settings;
         settings.TaxYear = "2024";
         settings.TaxYearNumber = 2024;
         settings.IsExcluded = std::move(excluded);
         settings.Client = client;
+        settings.CombinedFederalState = static_cast<bool>(cfsfCodes_);
+        settings.CfsfCode = cfsfCodes_;
         EfileReturnWalk walk(form, *table, *made, dialogs_, std::move(settings));
         std::vector<std::string> records;
         walk.Run({}, [&] {
@@ -256,6 +259,9 @@ protected:
 
     platform::ui::ScriptedDialogs dialogs_;
     datamodel::RecordingMainWindow mainWindow_;
+    // The CF/SF codes of a combined federal/state filer's run; empty: the
+    // client files federal only.
+    std::function<int32_t(std::string_view)> cfsfCodes_;
 };
 
 struct BridgeCase {
@@ -759,7 +765,7 @@ TEST_F(FireBridgeTest, InvestmentFormsStateOnlyFileTakesTheLineOfItsState) {
     const BridgeReturn twoStates = {{"State1", Text("CA")}, {"State1Tax", Money(1500)}, {"State2", Text("NY")},
                                     {"State2Tax", Money(275)}};
     const BridgeReturn californiaOnly = {{"State1", Text("CA")}, {"State1Tax", Money(900)}};
-    for (const int formType : {kBridgeFormB, kBridgeFormDiv, kBridgeFormInt, kBridgeFormOid}) {
+    for (const int formType : {kBridgeFormB, kBridgeFormDiv, kBridgeFormInt, kBridgeFormOid, kBridgeFormG, kBridgeFormK}) {
         SCOPED_TRACE(formType);
         const FormDescription& form = *forms::ProgramFormCatalog().ByType(formType);
         std::vector<std::string> stateTaxes;
@@ -915,6 +921,90 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
             }
         }
     }
+}
+
+// A combined federal/state filer's return of a state whose row of the
+// combined filing states holds no code stops the run naming the return and
+// the state; a state with its code writes it, one outside the program 0.
+TEST_F(FireBridgeTest, ACombinedFilingStateWithoutItsCodeStopsTheRunNamingTheReturn) {
+    cfsfCodes_ = [](std::string_view state) {
+        if (state == "CA") return 6;
+        return state == "ZZ" ? kEfileWalkNoCfsfCode : 0;
+    };
+    const FormDescription& g = *forms::ProgramFormCatalog().ByType(kBridgeFormG);
+    const std::vector<std::string> written =
+        Records(g, {{{"CFSP", Text("CA")}}, {{"CFSP", Text("TX")}}, {{"CFSP", Text("CA")}, {"Foreign", Set()}}});
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].substr(746, 2), "06");
+    EXPECT_EQ(written[1].substr(746, 2), "  ");
+    EXPECT_EQ(written[2].substr(746, 2), "  ");
+    dialogs_.ExpectMessageBox("ID # 12: the Combined Federal/State Filing state \"ZZ\" has no code.\r\n\r\n"
+                              "Choose another state for the return, or clear it, and run Electronic Reporting again.",
+                              "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error,
+                              platform::ui::DialogResult::Ok);
+    EXPECT_THROW(Records(g, {{{"CFSP", Text("CA")}}, {{"Counter", Variant::FromInteger(12)}, {"CFSP", Text("ZZ")}}}),
+                 platform::EAbort);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
+// The 1099-G and 1099-K records read back: the 1099-K's kind of payments,
+// count, PSE place (name and telephone as written) and merchant code, never
+// the filer's role; the payment block only with the amounts; a count of
+// letters leaves the return's own.
+TEST_F(FireBridgeTest, GAndKRecordsReadBackWithoutTheFilersRole) {
+    const std::unique_ptr<VectorDataSet> client = KFiler(false, true, false);
+    const FormDescription& k = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    const std::vector<std::string> kRecords =
+        Records(k,
+                {{{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(40)},
+                  {"PSENameToUse", Text("PAY CO")}, {"PSEPhoneToUse", Text("555-000-1111")}, {"MCC", Text("5411")},
+                  {"Gross", Money(98765)}, {"Dec", Money(98765)}}},
+                {}, {}, client.get());
+    ASSERT_EQ(kRecords.size(), 1u);
+    const std::map<std::string, Variant> read = ReadBack(kRecords[0], k);
+    const std::map<std::string, Variant> expected = {
+        {"SecondTINNotice", Set()},
+        {"TypePC", Variant::FromBoolean(false)},
+        {"TypeTP", Set()},
+        {"NumTrx", Variant::FromInteger(40)},
+        {"PSEName", Text("PAY CO 5550001111")},
+        {"MCC", Text("5411")},
+    };
+    for (const auto& [column, value] : expected) {
+        ASSERT_TRUE(read.contains(column)) << column;
+        EXPECT_TRUE(read.at(column) == value) << column;
+    }
+    EXPECT_TRUE(read.at("Gross") == Money(98765));
+    EXPECT_TRUE(read.at("Dec") == Money(98765));
+    for (const char* role : {"T99KPSE", "T99KEPF", "T99KTPP", "PSENameToUse", "PSEPhoneToUse"})
+        EXPECT_FALSE(read.contains(role)) << role;
+
+    // Letters in the count: the return keeps its own.
+    std::string letters = kRecords[0];
+    letters.replace(548, 13, "ABCDEFGHIJKLM");
+    EXPECT_FALSE(ReadBack(letters, k).contains("NumTrx"));
+    // Without the amounts: the payee's identity and codes only.
+    const RiridePayee identity = ReadRiridePayee(kRecords[0], k, false);
+    std::set<std::string> columns;
+    for (const auto& flag : identity.Flags) columns.insert(std::string(flag.Field));
+    for (const auto& text : identity.Texts) columns.insert(std::string(text.Field));
+    EXPECT_TRUE(identity.Counts.empty());
+    EXPECT_TRUE(identity.Amounts.empty());
+    EXPECT_EQ(columns, (std::set<std::string>{"SecondTINNotice", "PSEName", "MCC"}));
+
+    const FormDescription& g = *forms::ProgramFormCatalog().ByType(kBridgeFormG);
+    const std::vector<std::string> gRecords =
+        Records(g, {{{"Box8", Set()}, {"Box3", Text("2023")}, {"Box1", Money(98765)}, {"Box9", Money(1)}}});
+    ASSERT_EQ(gRecords.size(), 1u);
+    const std::map<std::string, Variant> gRead = ReadBack(gRecords[0], g);
+    EXPECT_TRUE(gRead.at("Box8") == Set());
+    EXPECT_TRUE(gRead.at("Box3") == Text("2023"));
+    EXPECT_TRUE(gRead.at("Box1") == Money(98765));
+    EXPECT_TRUE(gRead.at("Box9") == Money(1));
+    const RiridePayee gIdentity = ReadRiridePayee(gRecords[0], g, false);
+    EXPECT_TRUE(gIdentity.Texts.empty());
+    ASSERT_EQ(gIdentity.Flags.size(), 1u);
+    EXPECT_EQ(gIdentity.Flags[0].Field, "SecondTINNotice");
 }
 
 // A form of one state line, and one of three four-part lines: every line's
