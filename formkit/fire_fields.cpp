@@ -68,16 +68,26 @@ int32_t FireCountValue(const platform::TField* column) {
     }
 }
 
+// The return's own text, or the client's default when the return's is
+// blank; trimmed when `trimmed`.
+std::string FireOwnOrDefault(const platform::TField* own, const platform::TField* fallback, bool trimmed) {
+    for (const platform::TField* column : {own, fallback}) {
+        if (column == nullptr) continue;
+        std::string text = column->AsString();
+        if (platform::TrimStr(text).empty()) continue;
+        return trimmed ? platform::TrimStr(text) : text;
+    }
+    return std::string();
+}
+
 // The first `width` characters of the name, a blank and the telephone's
 // digits.
-std::string FireNameAndPhone(const platform::TField* name, const platform::TField* phone, std::size_t width) {
-    std::string text = name != nullptr ? name->AsString() : std::string();
-    if (text.size() > width) text.resize(width);
-    text += ' ';
-    if (phone != nullptr)
-        for (const char c : phone->AsString())
-            if (c >= '0' && c <= '9') text += c;
-    return text;
+std::string FireNameAndPhone(std::string name, std::string_view phone, std::size_t width) {
+    if (name.size() > width) name.resize(width);
+    name += ' ';
+    for (const char c : phone)
+        if (c >= '0' && c <= '9') name += c;
+    return name;
 }
 
 } // namespace
@@ -126,6 +136,11 @@ FireFieldBinding::FireFieldBinding(std::span<const FireField> fields, std::strin
         for (std::size_t i = 0; i < field.columns.size(); ++i)
             if (!field.columns[i].empty() && source != nullptr) bound.columns[i] = source->FindField(field.columns[i]);
         for (const std::string_view line : field.joined) bound.lines.push_back(returns.FindField(line));
+        if (client != nullptr) {
+            for (std::size_t i = 0; i < field.clientDefaults.size(); ++i)
+                if (!field.clientDefaults[i].empty()) bound.clientDefaults[i] = client->FindField(field.clientDefaults[i]);
+            if (!field.noneWhenClient.empty()) bound.noneWhen = client->FindField(field.noneWhenClient);
+        }
         bound_.push_back(std::move(bound));
     }
 }
@@ -145,7 +160,11 @@ void FireFieldBinding::Fill() const {
                 break;
             }
             if (bound.field->nameWidth != 0) {
-                *slot.text = FireNameAndPhone(column, bound.columns[1], bound.field->nameWidth);
+                *slot.text = FireColumnFlag(bound.noneWhen)
+                                 ? std::string()
+                                 : FireNameAndPhone(FireOwnOrDefault(column, bound.clientDefaults[0], true),
+                                                    FireOwnOrDefault(bound.columns[1], bound.clientDefaults[1], false),
+                                                    bound.field->nameWidth);
                 break;
             }
             if (slot.count != nullptr) {

@@ -57,6 +57,10 @@ private:
         const efile::FireWriterSlot* slot = nullptr;
         // The description lines of a joined text (FireField::joined).
         std::vector<const platform::TField*> lines;
+        // The client's columns of FireField::clientDefaults and
+        // noneWhenClient.
+        std::array<const platform::TField*, 2> clientDefaults{};
+        const platform::TField* noneWhen = nullptr;
     };
     std::vector<Bound> bound_;
 };

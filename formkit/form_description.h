@@ -495,9 +495,13 @@ struct FireField {
     bool ofClient = false;
     // Text: the first `nameWidth` characters of the first column, a blank
     // and the digits of the second (a name and its telephone); the import
-    // reads the whole place, trimmed, into `readInto`.
+    // reads the whole place, trimmed, into the first column.
     uint8_t nameWidth = 0;
-    std::string_view readInto = {};
+    // The client's columns that stand for the return's blank ones (the
+    // name trimmed, the telephone as stored), and the client's flag under
+    // which the field is written empty (the filer is that entity itself).
+    std::array<std::string_view, 2> clientDefaults = {};
+    std::string_view noneWhenClient = {};
     // Count: a place that holds no number leaves the column as the new
     // return has it (instead of 0).
     bool numberOnly = false;

@@ -93,8 +93,7 @@ void ReadField(std::string_view record, const FireField& field, RiridePayee& pay
     const int to = field.at + field.width - 1;
     switch (field.kind) {
     case FireFieldKind::Text:
-        payee.Texts.push_back({field.readInto.empty() ? field.columns[0] : field.readInto,
-                               field.untrimmed ? Field(record, from, to) : Trimmed(record, from, to)});
+        payee.Texts.push_back({field.columns[0], field.untrimmed ? Field(record, from, to) : Trimmed(record, from, to)});
         break;
     case FireFieldKind::Date:
         payee.Dates.push_back({field.columns[0], DateAt(record, from)});

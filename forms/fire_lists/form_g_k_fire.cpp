@@ -42,9 +42,11 @@ constexpr FireField kKFields[] = {
      .choices = kKPaymentTypes, .withAmounts = true},
     {.kind = FireFieldKind::Count, .at = 549, .width = 13, .columns = {"NumTrx"}, .withAmounts = true,
      .numberOnly = true},
-    // The PSE's name cut to 29, a blank and its telephone's digits.
-    {.kind = FireFieldKind::Text, .at = 565, .width = 40, .columns = {"PSENameToUse", "PSEPhoneToUse"},
-     .nameWidth = 29, .readInto = "PSEName"},
+    // The PSE's name cut to 29, a blank and its telephone's digits: the
+    // return's own, else the client's default PSE; none when the filer is
+    // the PSE.
+    {.kind = FireFieldKind::Text, .at = 565, .width = 40, .columns = {"PSEName", "PSEPhone"}, .nameWidth = 29,
+     .clientDefaults = {"T99KPSEName", "T99KPSEPhone"}, .noneWhenClient = "T99KPSE"},
     {.kind = FireFieldKind::Text, .at = 605, .width = 4, .columns = {"MCC"}, .untrimmed = true},
 };
 

@@ -578,11 +578,16 @@ TEST_F(FireBridgeTest, Form1099GFieldsComeFromTheirColumns) {
     CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeFormG), returns), cases, kPubG);
 }
 
-// A client row holding the 1099-K filer's roles.
-std::unique_ptr<VectorDataSet> KFiler(bool pse, bool epf, bool tpp) {
-    auto client = std::make_unique<VectorDataSet>(std::vector<ColumnSpec>{
-        {"T99KPSE", platform::ftBoolean}, {"T99KEPF", platform::ftBoolean}, {"T99KTPP", platform::ftBoolean}});
-    client->Load({{Variant::FromBoolean(pse), Variant::FromBoolean(epf), Variant::FromBoolean(tpp)}});
+// A client row holding the 1099-K filer's roles and its default PSE.
+std::unique_ptr<VectorDataSet> KFiler(bool pse, bool epf, bool tpp, const char* pseName = "",
+                                      const char* psePhone = "") {
+    auto client = std::make_unique<VectorDataSet>(std::vector<ColumnSpec>{{"T99KPSE", platform::ftBoolean},
+                                                                          {"T99KEPF", platform::ftBoolean},
+                                                                          {"T99KTPP", platform::ftBoolean},
+                                                                          {"T99KPSEName", platform::ftString, 40},
+                                                                          {"T99KPSEPhone", platform::ftString, 15}});
+    client->Load({{Variant::FromBoolean(pse), Variant::FromBoolean(epf), Variant::FromBoolean(tpp), Text(pseName),
+                   Text(psePhone)}});
     client->First();
     return client;
 }
@@ -598,8 +603,10 @@ TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
         BridgeCase record;
     };
     const std::vector<Case> cases = {
-        {"PSE filer, card payments", true, false, false,
-         {"", {{"TypePC", Set()}, {"NumTrx", Variant::FromInteger(1234)}, {"MCC", Text("5411")}},
+        {"PSE filer, card payments, a PSE of the return's own", true, false, false,
+         {"",
+          {{"TypePC", Set()}, {"NumTrx", Variant::FromInteger(1234)}, {"MCC", Text("5411")},
+           {"PSEName", Text("OTHER PSE")}, {"PSEPhone", Text("555-999-8888")}},
           {{"type of filer indicator", "1"},
            {"type of payment indicator", "1"},
            {"number of payment transactions", "0000000001234"},
@@ -609,7 +616,7 @@ TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
         {"EPF filer, network payments, a long PSE name", false, true, false,
          {"",
           {{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(7)},
-           {"PSENameToUse", Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678")}, {"PSEPhoneToUse", Text("(555) 123-4567")},
+           {"PSEName", Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678")}, {"PSEPhone", Text("(555) 123-4567")},
            {"MCC", Text("742")}},
           {{"second TIN notice", "2"},
            {"type of filer indicator", "2"},
@@ -619,17 +626,17 @@ TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
            {"merchant category code", "0742"},
            {"state income tax withheld", zeroTax},
            {"local income tax withheld", zeroTax}}}},
-        {"PSE and TPP filer, no kind, no count", true, false, true,
+        {"TPP filer, no kind, no count, the client's default PSE", false, false, true,
          {"",
-          {{"PSENameToUse", Text("Pay Co")}, {"PSEPhoneToUse", Text("555-000-1111")}},
+          {{"PSEName", Text("  ")}},
           {{"type of filer indicator", "2"},
            {"number of payment transactions", "0000000000000"},
            {"payment settlement entity's name and phone number", Padded("PAY CO 5550001111", 40)},
            {"merchant category code", "0000"},
            {"state income tax withheld", zeroTax},
            {"local income tax withheld", zeroTax}}}},
-        {"TPP filer, both kinds", false, false, true,
-         {"", {{"TypePC", Set()}, {"TypeTP", Set()}},
+        {"PSE and TPP filer, both kinds", true, false, true,
+         {"", {{"TypePC", Set()}, {"TypeTP", Set()}, {"PSEName", Text("OTHER PSE")}},
           {{"type of filer indicator", "2"},
            {"type of payment indicator", "2"},
            {"number of payment transactions", "0000000000000"},
@@ -640,7 +647,7 @@ TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
     const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<VectorDataSet> client = KFiler(c.pse, c.epf, c.tpp);
+        const std::unique_ptr<VectorDataSet> client = KFiler(c.pse, c.epf, c.tpp, " Pay Co ", "555-000-1111");
         CheckTails(Records(form, {c.record.values}, {}, {}, client.get()), {c.record}, kPubK);
     }
 }
@@ -957,7 +964,7 @@ TEST_F(FireBridgeTest, GAndKRecordsReadBackWithoutTheFilersRole) {
     const std::vector<std::string> kRecords =
         Records(k,
                 {{{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(40)},
-                  {"PSENameToUse", Text("PAY CO")}, {"PSEPhoneToUse", Text("555-000-1111")}, {"MCC", Text("5411")},
+                  {"PSEName", Text("PAY CO")}, {"PSEPhone", Text("555-000-1111")}, {"MCC", Text("5411")},
                   {"Gross", Money(98765)}, {"Dec", Money(98765)}}},
                 {}, {}, client.get());
     ASSERT_EQ(kRecords.size(), 1u);
@@ -976,7 +983,7 @@ TEST_F(FireBridgeTest, GAndKRecordsReadBackWithoutTheFilersRole) {
     }
     EXPECT_TRUE(read.at("Gross") == Money(98765));
     EXPECT_TRUE(read.at("Dec") == Money(98765));
-    for (const char* role : {"T99KPSE", "T99KEPF", "T99KTPP", "PSENameToUse", "PSEPhoneToUse"})
+    for (const char* role : {"T99KPSE", "T99KEPF", "T99KTPP", "PSEPhone", "T99KPSEName"})
         EXPECT_FALSE(read.contains(role)) << role;
 
     // Letters in the count: the return keeps its own.
