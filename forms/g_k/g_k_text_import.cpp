@@ -16,6 +16,9 @@ using enum formkit::TextImportKind;
 using Column = formkit::TextImportColumn;
 
 using forms::common::AfterRecipientColumns;
+using forms::common::JoinedColumns;
+using forms::common::kStateLinesToClientColumns;
+using forms::common::WithAnyTinType;
 
 // Box 3: the tax year of the box 2 refund, one of the ten years before the
 // import's (0 passes); a new return with a box 2 amount and no year takes
@@ -28,32 +31,26 @@ constexpr Column kRefundYear{.field = "Box3",
                              .zeroPasses = true,
                              .defaultAfter = "Box2"};
 
-constexpr auto kGColumns = AfterRecipientColumns(std::array<Column, 18>{{
-    {"CFSP", Cfsp},
-    {"SecondTINNotice", Flag},
-    {"Box1", Amount},
-    {"Box2", Amount},
-    kRefundYear,
-    {"Box4", Amount},
-    {"Box5", Amount},
-    {"Box6", Amount},
-    {"Box7", Amount},
-    {"Box8", Flag},
-    {"Box9", Amount},
-    {"State1", Text},
-    {"State1Tax", Amount},
-    {"State2", Text},
-    {"State2Tax", Amount},
-    {"Printed", Flag},
-    {"Email", Email},
-    {"", Client},
-}});
+constexpr auto kGColumns = AfterRecipientColumns(JoinedColumns(std::array<Column, 11>{{
+                                                                    {"CFSP", Cfsp},
+                                                                    {"SecondTINNotice", Flag},
+                                                                    {"Box1", Amount},
+                                                                    {"Box2", Amount},
+                                                                    kRefundYear,
+                                                                    {"Box4", Amount},
+                                                                    {"Box5", Amount},
+                                                                    {"Box6", Amount},
+                                                                    {"Box7", Amount},
+                                                                    {"Box8", Flag},
+                                                                    {"Box9", Amount},
+                                                                }},
+                                                                kStateLinesToClientColumns));
 
 constexpr std::string_view kKindConflict = "Payment card <-> Third party conflict";
 
-// The 1099-K's recipient columns: its TIN type unchecked.
-constexpr auto KColumns() {
-    auto columns = AfterRecipientColumns(std::array<Column, 30>{{
+// The 1099-K's TIN type is stored as written.
+constexpr auto kKColumns = WithAnyTinType(AfterRecipientColumns(JoinedColumns(
+    std::array<Column, 23>{{
         {"CFSP", Cfsp},
         {"SecondTINNotice", Flag},
         {.field = "PSEName", .kind = Text},
@@ -77,19 +74,8 @@ constexpr auto KColumns() {
         {"Nov", Amount},
         {"Dec", Amount},
         {"Federal", Amount},
-        {"State1", Text},
-        {"State1Tax", Amount},
-        {"State2", Text},
-        {"State2Tax", Amount},
-        {"Printed", Flag},
-        {"Email", Email},
-        {"", Client},
-    }});
-    for (Column& column : columns)
-        if (column.kind == TinType) column.anyTinType = true;
-    return columns;
-}
-constexpr auto kKColumns = KColumns();
+    }},
+    kStateLinesToClientColumns)));
 
 static_assert(kGColumns.size() == 32);
 static_assert(kKColumns.size() == 44);
