@@ -32,6 +32,16 @@ enum class FireFileNameKind {
     Oklahoma,      // "<form without dashes>_001_<TIN>_2024.txt"
 };
 
+// A count a state requires on every payee record of one type of return:
+// a record whose count at `At` is 0 stops the run with a message naming
+// the return ("Record ID = " its id, "Recipient = " its name) and then
+// `Message`. An empty TypeOfReturn: none.
+struct FireRequiredCount {
+    std::string_view TypeOfReturn;
+    int32_t At = 0;
+    std::string_view Message;
+};
+
 // What a state changes in the file; the federal file and a state without
 // an entry of its own take kFireFederalRules' shape.
 struct FireStateRules {
@@ -53,6 +63,9 @@ struct FireStateRules {
     bool ClientTinTypeInA = false;
     // C 508-748: the West Virginia IT-103 reconciliation block.
     bool WestVirginiaBlock = false;
+    // B: the count the state requires (IL: the 1099-K's number of payment
+    // transactions).
+    FireRequiredCount RequiredCount = {};
 };
 
 // The rules of the state-only file for `efileState` ("" = the federal

@@ -3,11 +3,14 @@
 #include "formkit/efile_return_walk.h"
 
 #include "datamodel/message_routines.h"
+#include "efile/fire_state_rules.h"
 #include "datamodel/text_routines.h"
 #include "formkit/fire_fields.h"
 #include "formkit/form_description.h"
 #include "formkit/form_hooks.h"
 #include "platform/base/currency.h"
+#include "platform/base/exception.h"
+#include "platform/base/format.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/ansi_case.h"
@@ -37,6 +40,11 @@ constexpr std::string_view kEfileWalkNegative =
 constexpr std::string_view kEfileWalkBothCorrections =
     "ID # %d: the return of %s (TIN %s) is marked both CORR (G) and CORR (C).\r\n\r\n"
     "Clear one of them and run Electronic Reporting again.";
+
+constexpr std::string_view kEfileWalkNoCfsf =
+    "ID # %d: the Combined Federal/State Filing state \"%s\" has no code.\r\n\r\n"
+    "Choose another state for the return, or clear it, and run Electronic Reporting again.";
+constexpr std::string_view kEfileWalkRequiredCount = "Record ID = %d\r\nRecipient = %s\r\n\r\n%s";
 
 std::string EfileWalkText(const platform::TField* field) {
     return field != nullptr ? field->AsString() : std::string();
@@ -110,7 +118,8 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
         if (slot == 0) continue;
         c.amounts.push_back({slot, field(amount.field), amount.field});
     }
-    c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made());
+    c.fields = std::make_unique<FireFieldBinding>(form.fireFields, form.returnTypeCode, returns, writer.Made(),
+                                                  settings_.Client);
     const std::span<const StateLineColumns> lines = StateLineColumnsOf(form);
     for (const StateLineColumns& names : lines)
         c.lines.push_back({field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
@@ -207,6 +216,18 @@ void EfileReturnWalk::CheckNegativeAmounts() const {
     }
 }
 
+void EfileReturnWalk::CheckRequiredCount() const {
+    const efile::TMagBase& w = writer_.Writer();
+    const efile::FireRequiredCount& required = efile::FireStateRulesFor(w.EfileState).RequiredCount;
+    if (required.TypeOfReturn.empty() || required.TypeOfReturn != w.TypeOfReturn) return;
+    const efile::FireWriterSlot* slot = writer_.Made().SlotAt(required.At);
+    if (slot == nullptr || slot->count == nullptr || *slot->count != 0) return;
+    const Columns& c = *columns_;
+    const int32_t counter = c.counter != nullptr ? c.counter->AsInteger() : 0;
+    throw platform::Exception(platform::Format(kEfileWalkRequiredCount, counter, EfileWalkText(c.name1),
+                                               required.Message));
+}
+
 void EfileReturnWalk::HandOver() {
     efile::TMagBase& w = writer_.Writer();
     // The forms whose record carries a sign keep it.
@@ -249,8 +270,10 @@ void EfileReturnWalk::HandOver() {
     }
     w.StateTaxWithheld = stateTax;
     w.LocalTaxWithheld = localTax;
-    // The form's own fields (a local tax of their own among them).
+    // The form's own fields (a local tax of their own among them), then the
+    // count the state of a state-only file requires.
     c.fields->Fill();
+    CheckRequiredCount();
     add(stateRunIncome_, stateIncome);
     paTax_ = paTax;
     paIncome_ = paIncome;
@@ -270,6 +293,10 @@ void EfileReturnWalk::HandOver() {
     if (!foreign && settings_.CombinedFederalState && settings_.CfsfCode) {
         const std::string code = platform::TrimStr(EfileWalkText(c.cfsp));
         if (!code.empty()) w.CfsfCode = settings_.CfsfCode(code);
+        if (w.CfsfCode == kEfileWalkNoCfsfCode) {
+            const int32_t counter = c.counter != nullptr ? c.counter->AsInteger() : 0;
+            datamodel::ErrorAbortFmt(dialogs_, kEfileWalkNoCfsf, counter, code);
+        }
     }
 
     // The payee.

@@ -12,6 +12,9 @@
 // carries a sign: 1099-B, 1099-OID, 1099-Q) before anything of it
 // reaches the writer: the error box names the return ("ID # n", its
 // Counter) and the box, then the silent platform::EAbort ends the run.
+// A return whose combined federal/state state has a row of the list of
+// combined filing states without a code stops the run the same way, the
+// box naming the return and the state.
 // A correction run refuses the same way, before it hands over any return,
 // when a return it would report is marked both CORR (G) and CORR (C): the
 // box names the return ("ID # n", its name and TIN).
@@ -78,6 +81,10 @@ private:
 // "J"); 0 for any other character.
 std::size_t FireAmountSlot(char code) noexcept;
 
+// The CF/SF code of a state whose row in the list of combined filing
+// states holds no code.
+inline constexpr int32_t kEfileWalkNoCfsfCode = -1;
+
 // What the run knows before its walk: the client's values, the options
 // the user chose and the look-ups of other tables.
 struct EfileWalkSettings {
@@ -96,9 +103,14 @@ struct EfileWalkSettings {
     // Whether a negative amount stops the run (the IRS records take none;
     // the Pennsylvania line writes it with its sign).
     bool RefuseNegativeAmounts = true;
-    // The CF/SF code of a state (the CFSPPS table), 0 when it has none;
-    // empty: every state 0.
+    // The CF/SF code of a state (the CFSPPS table), 0 when it has none,
+    // kEfileWalkNoCfsfCode when the table's row of the state holds no code
+    // (the walk then stops at the return naming the state); empty: every
+    // state 0.
     std::function<int32_t(std::string_view state)> CfsfCode;
+    // The client's row, for the payee fields of the filer's own
+    // (FireField::ofClient); nullptr: they read as clear.
+    const platform::TDataSet* Client = nullptr;
 };
 
 class EfileReturnWalk {
@@ -149,6 +161,10 @@ private:
     void CheckCorrectionMarks();
     // Refuses the current return when an amount it reports is negative.
     void CheckNegativeAmounts() const;
+    // Stops the run at the current return when the state of a state-only
+    // file requires a count (efile::FireRequiredCount) the return leaves
+    // at 0: platform::Exception naming the return and the state's rule.
+    void CheckRequiredCount() const;
 
     const FormDescription& form_;
     platform::TDataSet& returns_;

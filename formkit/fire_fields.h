@@ -40,8 +40,11 @@ public:
     // A field the writer has no place for is a fault of the program's
     // tables: std::logic_error naming the type of return and the
     // position. Columns the table lacks read as clear, empty and zero.
+    // The columns of a field of the client (FireField::ofClient) are bound
+    // to `client`'s, or read as clear without one.
     FireFieldBinding(std::span<const FireField> fields, std::string_view returnTypeCode,
-                     const platform::TDataSet& returns, const efile::FireFormWriterMade& made);
+                     const platform::TDataSet& returns, const efile::FireFormWriterMade& made,
+                     const platform::TDataSet* client = nullptr);
 
     // The writer's fields := the current return's values; a joined text
     // gets the return's description lines joined (description_join.h).
@@ -54,6 +57,10 @@ private:
         const efile::FireWriterSlot* slot = nullptr;
         // The description lines of a joined text (FireField::joined).
         std::vector<const platform::TField*> lines;
+        // The client's columns of FireField::clientDefaults and
+        // noneWhenClient.
+        std::array<const platform::TField*, 2> clientDefaults{};
+        const platform::TField* noneWhen = nullptr;
     };
     std::vector<Bound> bound_;
 };

@@ -123,7 +123,16 @@ public:
     StateList(const zod::TZODTable& shared, std::string_view column) : shared_(shared), column_(column) {}
 
     // The column's text for `state`; empty when the list has no such state.
-    const std::string& Lookup(std::string_view state) {
+    const std::string& Lookup(std::string_view state) { return Answer(state).text; }
+    // Whether the list has a row for `state`.
+    bool Found(std::string_view state) { return Answer(state).found; }
+
+private:
+    struct Answered {
+        bool found = false;
+        std::string text;
+    };
+    const Answered& Answer(std::string_view state) {
         const std::string key(state);
         if (const auto found = answers_.find(key); found != answers_.end()) return found->second;
         if (!cursor_) {
@@ -135,17 +144,18 @@ public:
             cursor->Open();
             cursor_ = std::move(cursor);
         }
-        std::string value;
-        if (cursor_->Locate("Id", platform::Variant::FromString(key), {}))
-            value = platform::TrimStr(cursor_->FieldByName(column_).AsString());
-        return answers_.emplace(key, std::move(value)).first->second;
+        Answered answer;
+        if (cursor_->Locate("Id", platform::Variant::FromString(key), {})) {
+            answer.found = true;
+            answer.text = platform::TrimStr(cursor_->FieldByName(column_).AsString());
+        }
+        return answers_.emplace(key, std::move(answer)).first->second;
     }
 
-private:
     const zod::TZODTable& shared_;
     std::string_view column_;
     std::unique_ptr<zod::TZODTable> cursor_;
-    std::map<std::string, std::string> answers_;
+    std::map<std::string, Answered> answers_;
 };
 
 EFireFileNotFiled::EFireFileNotFiled(std::string_view formName)
@@ -216,8 +226,11 @@ void FireFileRun::Write() {
     settings.FileType = inputs_.Choices.FileType;
     settings.IsExcluded = inputs_.Choices.IsExcluded;
     settings.CfsfCode = [codes = cfspCodes_.get()](std::string_view state) {
+        // A row of the combined filing states without its code.
+        if (codes->Found(state) && codes->Lookup(state).empty()) return kEfileWalkNoCfsfCode;
         return FireFileNumber(codes->Lookup(state));
     };
+    settings.Client = &client;
     EfileReturnWalk walk(form, inputs_.Returns, *made_, inputs_.Dialogs, std::move(settings));
     std::vector<std::string> paLines;
     PaCsvPayer paPayer = pennsylvania_ ? FillPaPayer(client) : PaCsvPayer{};

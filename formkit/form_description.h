@@ -452,7 +452,8 @@ struct FireAmount {
 // What a form's own field of the payee record (positions 544-748) holds.
 enum class FireFieldKind : uint8_t {
     Text,      // a string column, upper case, cut to `width` (the writer
-               // may right-justify or blank-fill it)
+               // may right-justify or blank-fill it); a writer field that
+               // is a number takes the column's digits (0 for none)
     Date,      // a date column, "YYYYMMDD", blank for none
     Count,     // a number column, zero-filled to `width`
     Indicator, // one to three Boolean columns: one character of `choices`
@@ -493,6 +494,24 @@ struct FireField {
     // into one (description_join.h) instead of `columns`' first; the import
     // still reads the record back by `columns`. Empty: the first column.
     std::span<const std::string_view> joined = {};
+    // ---- Fields of the filer and of a payment settlement entity.
+    // The columns are the client row's (the filer's role): the writer is
+    // handed them; the import never reads the field back (a client
+    // setting). An indicator whose writer field is a text receives the
+    // character, or nothing when no choice names the columns set.
+    bool ofClient = false;
+    // Text: the first `nameWidth` characters of the first column, a blank
+    // and the digits of the second (a name and its telephone); the import
+    // reads the whole place, trimmed, into the first column.
+    uint8_t nameWidth = 0;
+    // The client's columns that stand for the return's blank ones (the
+    // name trimmed, the telephone as stored), and the client's flag under
+    // which the field is written empty (the filer is that entity itself).
+    std::array<std::string_view, 2> clientDefaults = {};
+    std::string_view noneWhenClient = {};
+    // Count: a place that holds no number leaves the column as the new
+    // return has it (instead of 0).
+    bool numberOnly = false;
 };
 // The characters of the common indicators: "1" or "2" when the one column
 // is set.

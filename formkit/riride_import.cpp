@@ -30,6 +30,7 @@
 #include <QLabel>
 
 #include <charconv>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -73,13 +74,16 @@ platform::TDateTime DateAt(std::string_view record, int from) {
     return date;
 }
 
-// The zero-filled number at `from`, `width` long; 0 when it is none.
-int64_t CountAt(std::string_view record, int from, int width) {
+// The zero-filled number at `from`, `width` long; std::nullopt when it is
+// none.
+std::optional<int64_t> NumberAt(std::string_view record, int from, int width) {
     const std::string text = Trimmed(record, from, from + width - 1);
     int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
+int64_t CountAt(std::string_view record, int from, int width) { return NumberAt(record, from, width).value_or(0); }
 
 // Reads the form's own field `field` of a prepared record into `payee`:
 // an indicator's columns set as its character names them (all clear for
@@ -95,6 +99,7 @@ void ReadField(std::string_view record, const FireField& field, RiridePayee& pay
         payee.Dates.push_back({field.columns[0], DateAt(record, from)});
         break;
     case FireFieldKind::Count:
+        if (field.numberOnly && !NumberAt(record, from, field.width)) break;
         payee.Counts.push_back({field.columns[0], CountAt(record, from, field.width)});
         break;
     case FireFieldKind::Amount:
@@ -261,6 +266,8 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         if (std::string state = RirideCfspState(code); !state.empty()) payee.CFSP = std::move(state);
     }
     for (const FireField& field : form.fireFields) {
+        // The filer's own fields are the client's settings, not the payee's.
+        if (field.ofClient) continue;
         if (!includeAmounts && (field.withAmounts || field.kind == FireFieldKind::Amount)) continue;
         if (field.when == FireWhen::Domestic && payee.Foreign) continue;
         if (field.when == FireWhen::Foreign && !payee.Foreign) continue;

@@ -155,6 +155,7 @@ void ImportTextFile(TTaxChild& window) {
                             .FormName = window.FormName(),
                             .ClientId = services.Program.ActiveClientID,
                             .ClientLinesOnly = clientLinesOnly,
+                            .TaxYear = TaxYearOf(window),
                             .Rollup = rollup->Rollup(),
                             .EraseExisting = rollup->EraseExisting,
                             .IsCfspState =

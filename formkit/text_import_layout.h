@@ -51,6 +51,9 @@ enum class TextImportKind : uint8_t {
                  // case), stored upper-cased; empty passes and stores
                  // nothing; any other text refuses the line with `message`
                  // followed by the text
+    Digits,      // at most `width` digits, or empty; any other text refuses
+                 // the line with `message` followed by the text; set on a
+                 // new return, replaces a different one on rollup
 };
 
 // A bound of a year: `year` itself, or, with `fromTaxYear`, the tax year of
@@ -98,6 +101,19 @@ struct TextImportColumn {
     // TinType: "N/A" takes a TIN as well (which must then be one of nine
     // digits, as with any other type) or none.
     bool notAvailableTakesTin = false;
+    // ---- Columns of kinds of payment.
+    // Digits: the most digits the column holds.
+    uint8_t width = 0;
+    // Flag: the field of another Flag column; both "X" refuses the line
+    // with `message`.
+    std::string_view exclusiveWith = {};
+    // Integer: a text that is no whole number passes and leaves the field
+    // as the new return has it.
+    bool ignoreBad = false;
+    // YearRange: the amount field that asks for the year: a new return
+    // whose `defaultAfter` is not zero once the line's amounts are added and
+    // whose year is still blank takes the range's last year.
+    std::string_view defaultAfter = {};
 };
 
 // What a line does with a return already on file (or imported earlier in

@@ -145,7 +145,12 @@ void CheckTextImportColumn(const TextImportColumn& column, std::string_view text
         return;
     }
     case TextImportKind::Integer:
+        if (column.ignoreBad) return;
         if (empty ? column.required : !TextImportInteger(text)) Refuse(column.message, kTextImportBadInteger, text);
+        return;
+    case TextImportKind::Digits:
+        if (text.size() > column.width || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            throw datamodel::EBadImportData(std::string(column.message) + std::string(text));
         return;
     case TextImportKind::Float:
         if (empty ? column.required : !TextImportFloat(text)) Refuse(column.message, kTextImportBadFloat, text);
@@ -221,6 +226,14 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
         }
     }
     for (size_t i = 0; i < fields.size(); ++i) CheckTextImportColumn(layout.columns[i], fields[i], context);
+    // Flags that exclude each other.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TextImportColumn& column = layout.columns[i];
+        if (column.kind != TextImportKind::Flag || column.exclusiveWith.empty() || !TextImportFlag(fields[i])) continue;
+        for (size_t j = 0; j < fields.size(); ++j)
+            if (j != i && layout.columns[j].field == column.exclusiveWith && TextImportFlag(fields[j]))
+                throw datamodel::EBadImportData(std::string(column.message));
+    }
 }
 
 void CheckTextImportFile(const std::string& fileName, const TextImportLayout& layout, std::string_view clientId,

@@ -105,7 +105,8 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
         case TextImportKind::Text:
         case TextImportKind::TinType:
         case TextImportKind::State:
-        case TextImportKind::Email: column.field->SetAsString(text); break;
+        case TextImportKind::Email:
+        case TextImportKind::Digits: column.field->SetAsString(text); break;
         case TextImportKind::Tin: column.field->SetAsString(tin); break;
         case TextImportKind::Flag: column.field->SetAsBoolean(TextImportFlag(text)); break;
         case TextImportKind::Zip: {
@@ -244,10 +245,24 @@ void AddAmounts(const platform::TDataSet& target, const std::vector<BoundColumn>
                 throw overflow();
             }
             column.field->SetAsCurrency(sum.Scaled());
-        } else if (column.kind == TextImportKind::Email) {
+        } else if (column.kind == TextImportKind::Email || column.kind == TextImportKind::Digits) {
             const std::string& text = fields[i];
             if (!text.empty() && text != platform::TrimStr(column.field->AsString())) column.field->SetAsString(text);
         }
+    }
+}
+
+// The years a new return's amounts ask for: a blank year whose amount is
+// not zero takes the range's last year.
+void DefaultYears(const platform::TDataSet& target, const std::vector<BoundColumn>& columns, int32_t taxYear) {
+    for (const BoundColumn& column : columns) {
+        if (column.field == nullptr || column.kind != TextImportKind::YearRange || column.column->defaultAfter.empty())
+            continue;
+        const platform::TField* amount = target.FindField(column.column->defaultAfter);
+        if (amount == nullptr || amount->AsCurrency() == 0 || !platform::TrimStr(column.field->AsString()).empty())
+            continue;
+        const TextImportYear last = column.column->years.last;
+        StoreYear(*column.field, std::to_string(last.fromTaxYear ? taxYear + last.year : last.year));
     }
 }
 
@@ -284,6 +299,7 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
                 StoreNewReturn(target, columns, fields, tin, foreign, options.Roles, hooks);
             }
             AddAmounts(target, columns, fields, lineNumber);
+            if (!found) DefaultYears(target, columns, options.TaxYear);
             if (hooks.Form != nullptr && hooks.Form->hooks != nullptr)
                 hooks.Form->hooks->ImportLine(target, *hooks.Form, fields);
             target.Post();

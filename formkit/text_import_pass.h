@@ -55,6 +55,9 @@ struct TextImportOptions {
     // The form's columns by role: a new return starts with its correction
     // and void roles cleared (a role the form lacks is left alone).
     RoleColumns Roles = {};
+    // The tax year the layout's years count from (a year a new return's
+    // amount asks for, TextImportColumn::defaultAfter).
+    int32_t TaxYear = 0;
 };
 
 struct TextImportHooks {

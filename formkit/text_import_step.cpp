@@ -61,7 +61,8 @@ TextImportCounts StoreTextImport(const std::string& fileName, const TextImportSt
                              TextImportOptions{.Rollup = inputs.Rollup,
                                                .ClientLinesOnly = inputs.ClientLinesOnly,
                                                .ClientId = inputs.ClientId,
-                                               .Roles = inputs.Form.roles},
+                                               .Roles = inputs.Form.roles,
+                                               .TaxYear = inputs.TaxYear},
                              hooks);
 }
 

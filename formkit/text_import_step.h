@@ -55,6 +55,8 @@ struct TextImportStepInputs {
     // ClientLinesOnly.
     std::string ClientId;
     bool ClientLinesOnly = false;
+    // The tax year the layout's years count from.
+    int32_t TaxYear = 0;
     // The rollup option's choices.
     bool Rollup = false;
     bool EraseExisting = false;

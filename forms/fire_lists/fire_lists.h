@@ -23,5 +23,8 @@ extern const FireList kForm1099BFire;
 extern const FireList kForm1099DivFire;
 extern const FireList kForm1099IntFire;
 extern const FireList kForm1099OidFire;
+// 1099-G "F" and 1099-K "MC".
+extern const FireList kForm1099GFire;
+extern const FireList kForm1099KFire;
 
 } // namespace forms::fire_lists

@@ -8,7 +8,11 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
+#include "forms/fire_lists/fire_lists.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_file_lists.h"
+#include "forms/g_k/g_k_text_import.h"
 #include "forms/investment/investment_frame.h"
 #include "quillory/tax_year.h"
 
@@ -133,15 +137,24 @@ const formkit::FormDescription kGDescription{
               .rows = g_description::kRows, .stateLines = &g_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = g_description::kDefaults,
+    .fireAmounts = fire_lists::kForm1099GFire.amounts,
+    .fireFields = fire_lists::kForm1099GFire.fields,
+    .backupColumns = kGBackupColumns,
+    .printAndMailColumns = kGPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = kGExportAvailable,
     .summedAmounts = g_description::kSummed,
     .withheld1096 = "Box4",
     .rules = g_description::kRules,
+    .textImport = &kGTextImport,
     .searchEditBox = "Box1",
     .locateGrid = kInvestmentLocateGrid,
+    .rollForward = {.amounts = kGRollBoxes},
     .sheetLayout = &g_description::kSheet,
     .gdiCopies = &kGGdiCopies,
     .laserCopies = &kGLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,
+    .printAndMail = {.programYearOnly = true},
     .filing = kForm1099CombinedFiling,
 };
 

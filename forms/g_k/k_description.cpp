@@ -9,7 +9,11 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
+#include "forms/fire_lists/fire_lists.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_file_lists.h"
+#include "forms/g_k/g_k_text_import.h"
 #include "forms/g_k/k_hooks.h"
 #include "forms/investment/investment_frame.h"
 
@@ -171,18 +175,26 @@ const formkit::FormDescription kKDescription{
               .rows = k_description::kRows, .stateLines = &k_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = k_description::kDefaults,
+    .fireAmounts = fire_lists::kForm1099KFire.amounts,
+    .fireFields = fire_lists::kForm1099KFire.fields,
+    .backupColumns = kKBackupColumns,
+    .printAndMailColumns = kKPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = kKExportAvailable,
     .summedAmounts = k_description::kSummed,
     .reported1096 = k_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = k_description::kRules,
     .hooks = &kKHooks,
+    .textImport = &kKTextImport,
     .searchEditBox = "Gross",
     .locateGrid = k_description::kLocateGrid,
+    .rollForward = {.own = kKRollOwn, .amounts = kKRollBoxes},
     .sheetLayout = &k_description::kSheet,
     .gdiCopies = &kKGdiCopies,
     .laserCopies = &kKLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,
-    .printAndMail = {.clientColumns = k_description::kMailColumns},
+    .printAndMail = {.clientColumns = k_description::kMailColumns, .programYearOnly = true},
     .filing = kForm1099CombinedFiling,
     .summedCounts = k_description::kCounted,
 };

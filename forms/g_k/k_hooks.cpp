@@ -7,6 +7,7 @@
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/g_k/k_check_sum.h"
 #include "forms/g_k/k_filer_role.h"
+#include "platform/datetime/number_text.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
@@ -14,11 +15,15 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <string>
 
 namespace forms::g_k {
 namespace {
@@ -34,6 +39,31 @@ formkit::TTaxPanel* KBoxPanel(const formkit::TTaxChild& window, std::string_view
             return dynamic_cast<formkit::TTaxPanel*>(window.BoxWidget(index));
     return nullptr;
 }
+
+// The window's return as its boxes show it: box 1a and the months as typed
+// in their boxes while the user types them (an edit reaches its column
+// only when the box is left), every other value as stored.
+class KTypedView final : public formkit::RecordView {
+public:
+    explicit KTypedView(const formkit::TTaxChild& window) : window_(window), row_(window.GetDataSet()) {}
+    std::string Text(std::string_view field) const override { return row_.Text(field); }
+    bool Flag(std::string_view field) const override { return row_.Flag(field); }
+    int64_t Amount(std::string_view field) const override {
+        const auto* edit = qobject_cast<const QLineEdit*>(window_.EditorOf(field));
+        if (edit == nullptr || !edit->isModified()) return row_.Amount(field);
+        std::string text = platform::ui::FromQString(edit->text());
+        std::erase_if(text, [](char c) { return c == ',' || c == ' '; });
+        if (text.empty()) return 0;
+        long double value = 0;
+        if (!platform::TryStrToFloat(text, value, '.')) return row_.Amount(field);
+        return static_cast<int64_t>(std::llround(value * kKTypedScale));
+    }
+
+private:
+    static constexpr long double kKTypedScale = 10000;
+    const formkit::TTaxChild& window_;
+    formkit::DataSetRecordView row_;
+};
 
 // Colours the months' sum of the window's return red while it is out of
 // balance with box 1a, black otherwise, each time the label is painted.
@@ -59,7 +89,7 @@ private:
         platform::TDataSet& returns = window_.GetDataSet();
         if (!returns.Active() || (returns.State() == platform::dsBrowse && returns.RecordCount() == 0)) return false;
         try {
-            return KCheckSumOf(formkit::DataSetRecordView(returns)).outOfBalance;
+            return KCheckSumOf(KTypedView(window_)).outOfBalance;
         } catch (const std::exception&) {
             return false;
         }
@@ -103,8 +133,20 @@ std::string KHooks::ComputedText(const formkit::RecordView& record, const formki
 }
 
 void KHooks::Created(formkit::TTaxChild& window) const {
-    if (auto* label = window.findChild<QLabel*>(QStringLiteral("lbCheckSum")))
-        label->installEventFilter(new KCheckSumColour(window, *label));
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lbCheckSum"));
+    if (label == nullptr) return;
+    label->installEventFilter(new KCheckSumColour(window, *label));
+    // The sum follows box 1a and the months as they are typed.
+    const auto typed = [&window, label] {
+        label->setText(platform::ui::ToQString(KCheckSumOf(KTypedView(window)).text));
+        label->update();
+    };
+    const auto follow = [&window, &typed, label](std::string_view field) {
+        if (auto* edit = qobject_cast<QLineEdit*>(window.EditorOf(field)))
+            QObject::connect(edit, &QLineEdit::textEdited, label, typed);
+    };
+    follow("Gross");
+    for (const std::string_view month : kKMonths) follow(month);
 }
 
 void KHooks::ClientHeader(formkit::TTaxChild& window, const formkit::RecordView& client,

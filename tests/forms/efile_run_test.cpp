@@ -72,6 +72,7 @@ constexpr int kRunForm1099INT = 3;
 constexpr int kRunForm1099OID = 5;
 constexpr int kRunForm1099C = 9;
 constexpr int kRunForm1099S = 14;
+constexpr int kRunForm1099K = 4;
 std::string RunTableOf(int formType) {
     switch (formType) {
     case kFormMISC: return kRunMiscTable;
@@ -83,6 +84,7 @@ std::string RunTableOf(int formType) {
     case kRunForm1099DIV: return "T001ACME";
     case kRunForm1099INT: return "T006ACME";
     case kRunForm1099OID: return "T00DACME";
+    case kRunForm1099K: return "T0MCACME";
     default: throw std::logic_error("no table for form " + std::to_string(formType));
     }
 }
@@ -1268,6 +1270,50 @@ TEST_F(EfileRunTest, APennsylvaniaRunOfDatedReturnsWritesIrsRecordsByTheAddressS
     EXPECT_EQ(RunField(records[2], kRunPubName1), RunLeft("KEYSTONE DEBTOR", kRunPubName1));
     for (const auto& entry : std::filesystem::directory_iterator(program_.IrsFolder))
         EXPECT_NE(entry.path().extension(), ".csv") << entry.path();
+}
+
+// The 1099-K window of an EPF filer: the federal file announces its
+// fifteen amount codes and takes a return without transactions with a
+// count of 0; the Illinois file stops at that return, naming it, after the
+// Illinois return before it.
+TEST_F(EfileRunTest, AnIllinoisRunOfThe1099KStopsAtAReturnWithoutTransactions) {
+    const std::vector<ReturnValues> returns = {
+        RunReturn("COUNTED", {{"Gross", "100.00"}, {"Jan", "100.00"}, {"NumTrx", "5"}, {"TypeTP", "True"},
+                              {"State1", "IL"}, {"State1Tax", "10.00"}, {"PSEName", "Own Pse"}}),
+        RunReturn("UNCOUNTED", {{"Gross", "50.00"}, {"Dec", "50.00"}, {"NumTrx", "0"}, {"State1", "IL"}}),
+    };
+    TTaxChild& form = OpenForm(kRunForm1099K, returns, "2024",
+                               {{"T99KPSE", "False"}, {"T99KEPF", "True"}, {"T99KPSEName", "DEFAULT PSE"}, {"T99KPSEPhone", "555-111-2222"}});
+    MakeOptionsDialog();
+    ExpectInformation(FederalDone(form));
+    PressCtrlE(form);
+    const std::vector<std::string> federal = RunRecords(RunReadBytes(Riride()));
+    const std::vector<std::string> payer = RunOfType(federal, 'A');
+    ASSERT_EQ(payer.size(), 1u);
+    EXPECT_EQ(RunField(payer[0], kRunPubTypeOfReturn), "MC");
+    EXPECT_EQ(RunField(payer[0], kRunPubAmountCodes), RunLeft("12456789ABCDEFG", kRunPubAmountCodes));
+    const std::vector<std::string> payees = RunOfType(federal, 'B');
+    ASSERT_EQ(payees.size(), 2u);
+    const RunPubField filerType{"type of filer indicator", 547, 1};
+    const RunPubField paymentType{"type of payment indicator", 548, 1};
+    const RunPubField transactions{"number of payment transactions", 549, 13};
+    EXPECT_EQ(RunField(payees[0], filerType), "2");
+    EXPECT_EQ(RunField(payees[0], paymentType), "2");
+    EXPECT_EQ(RunField(payees[0], transactions), "0000000000005");
+    EXPECT_EQ(RunField(payees[0], RunPubAmount(1)), RunCents(10000));
+    EXPECT_EQ(RunField(payees[0], RunPubAmount(5)), RunCents(10000));
+    // The return's own PSE name with the client's telephone; the client's
+    // PSE for a return without one.
+    const RunPubField pse{"payment settlement entity's name and phone number", 565, 40};
+    EXPECT_EQ(RunField(payees[0], pse), RunLeft("OWN PSE 5551112222", pse));
+    EXPECT_EQ(RunField(payees[1], pse), RunLeft("DEFAULT PSE 5551112222", pse));
+    EXPECT_EQ(RunField(payees[1], transactions), "0000000000000");
+    EXPECT_EQ(RunField(payees[1], RunPubAmount(16)), RunCents(5000));
+
+    ExpectError("Record ID = " + std::to_string(CounterOf("UNCOUNTED")) +
+                "\r\nRecipient = UNCOUNTED\r\n\r\nIllinois requires the number of payment transactions");
+    PressCtrlE(form, [](TfmSelectDrive& dialog) { OnlyState(dialog, "IL"); });
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
 }
 
 } // namespace

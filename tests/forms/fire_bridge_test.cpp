@@ -9,6 +9,7 @@
 // writer lacks is refused. The investment forms: their own fields and
 // every amount at its code, the 1099-B's indicators from its check boxes,
 // the sign kept only where the record carries one, both state lines.
+#include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"
 #include "formkit/fire_fields.h"
@@ -46,6 +47,8 @@ constexpr int kBridgeFormS = 14;
 constexpr int kBridgeFormDiv = 2;
 constexpr int kBridgeFormInt = 3;
 constexpr int kBridgeFormOid = 5;
+constexpr int kBridgeFormK = 4;
+constexpr int kBridgeFormG = 11;
 constexpr std::size_t kBridgeFirstOwn = 544;
 constexpr std::size_t kBridgeOwnLength = 748 - 544 + 1;
 
@@ -112,6 +115,27 @@ constexpr PubField kPubInt[] = {
     {735, 12, "local income tax withheld"},
     {747, 2, "combined federal/state code"},
 };
+constexpr PubField kPubG[] = {
+    {544, 1, "second TIN notice"},
+    {547, 1, "trade or business indicator"},
+    {548, 4, "tax year of refund"},
+    {663, 60, "special data entries"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+    {747, 2, "combined federal/state code"},
+};
+constexpr PubField kPubK[] = {
+    {544, 1, "second TIN notice"},
+    {547, 1, "type of filer indicator"},
+    {548, 1, "type of payment indicator"},
+    {549, 13, "number of payment transactions"},
+    {565, 40, "payment settlement entity's name and phone number"},
+    {605, 4, "merchant category code"},
+    {663, 60, "special data entries"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+    {747, 2, "combined federal/state code"},
+};
 constexpr PubField kPubOid[] = {
     {544, 1, "second TIN notice"},
     {547, 39, "description"},
@@ -171,7 +195,8 @@ platform::TFieldType ColumnTypeOf(FireFieldKind kind) {
 // lines, "Mag" and "Foreign", holding `returns` (each e-filed).
 std::unique_ptr<VectorDataSet> BridgeTable(const FormDescription& form, const std::vector<BridgeReturn>& returns) {
     std::vector<ColumnSpec> columns = {
-        {"Mag", platform::ftBoolean}, {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2}};
+        {"Mag", platform::ftBoolean},  {"Foreign", platform::ftBoolean}, {"State", platform::ftString, 2},
+        {"Counter", platform::ftInteger}, {"Name1", platform::ftString, 40}, {"CFSP", platform::ftString, 2}};
     std::set<std::string_view> named;
     for (const FireField& field : form.fireFields) {
         for (const std::string_view name : field.columns)
@@ -206,7 +231,8 @@ protected:
     // out a return whose state lines are all `excluded`.
     std::vector<std::string> Records(const FormDescription& form, const std::vector<BridgeReturn>& returns,
                                      std::function<bool(std::string_view, bool)> excluded = {},
-                                     const std::string& efileState = {}) {
+                                     const std::string& efileState = {},
+                                     const platform::TDataSet* client = nullptr) {
         const std::unique_ptr<VectorDataSet> table = BridgeTable(form, returns);
         const std::unique_ptr<FireFormWriter> made =
             FireFormWriter::Make(form.returnTypeCode, efile::MagServices{dialogs_, mainWindow_});
@@ -214,10 +240,14 @@ protected:
         efile::TMagBase& writer = made->Writer();
         writer.RecordBuffer.assign(efile::kFireRecordLength, ' ');
         writer.EfileState = efileState;
+        writer.CombinedFederalState = static_cast<bool>(cfsfCodes_);
         EfileWalkSettings settings;
         settings.TaxYear = "2024";
         settings.TaxYearNumber = 2024;
         settings.IsExcluded = std::move(excluded);
+        settings.Client = client;
+        settings.CombinedFederalState = static_cast<bool>(cfsfCodes_);
+        settings.CfsfCode = cfsfCodes_;
         EfileReturnWalk walk(form, *table, *made, dialogs_, std::move(settings));
         std::vector<std::string> records;
         walk.Run({}, [&] {
@@ -229,6 +259,9 @@ protected:
 
     platform::ui::ScriptedDialogs dialogs_;
     datamodel::RecordingMainWindow mainWindow_;
+    // The CF/SF codes of a combined federal/state filer's run; empty: the
+    // client files federal only.
+    std::function<int32_t(std::string_view)> cfsfCodes_;
 };
 
 struct BridgeCase {
@@ -484,6 +517,12 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
          {{'1', "Original"}, {'2', "Other"}, {'3', "Early"}, {'4', "Federal"}, {'5', "BondPremium"},
           {'6', "OriginalUS"}, {'7', "Investment"}, {'A', "MarketDiscount"}, {'B', "AcquisitionPremium"},
           {'C', "TaxExemptOID"}}},
+        {"1099-G", kBridgeFormG,
+         {{'1', "Box1"}, {'2', "Box2"}, {'4', "Box4"}, {'5', "Box5"}, {'6', "Box6"}, {'7', "Box7"}, {'9', "Box9"}}},
+        {"1099-K", kBridgeFormK,
+         {{'1', "Gross"}, {'2', "CardNotPresent"}, {'4', "Federal"}, {'5', "Jan"}, {'6', "Feb"}, {'7', "Mar"},
+          {'8', "Apr"}, {'9', "May"}, {'A', "Jun"}, {'B', "Jul"}, {'C', "Aug"}, {'D', "Sep"}, {'E', "Oct"},
+          {'F', "Nov"}, {'G', "Dec"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,6 +543,136 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
                 << "amount code " << field.code;
         }
     }
+}
+
+// The amount codes the payer record announces are the codes the 1099-G
+// and 1099-K descriptions fill.
+TEST_F(FireBridgeTest, GAndKPayerRecordsAnnounceTheCodesTheirReturnsFill) {
+    const struct {
+        int formType;
+        const char* announced;
+    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}};
+    for (const auto& c : cases) {
+        const FormDescription& form = *forms::ProgramFormCatalog().ByType(c.formType);
+        std::string filled;
+        for (const FireAmount& amount : form.fireAmounts) filled += amount.code;
+        EXPECT_EQ(filled, c.announced);
+        EXPECT_EQ(efile::FireAmountCodes(form.returnTypeCode, "2024"), c.announced);
+    }
+}
+
+TEST_F(FireBridgeTest, Form1099GFieldsComeFromTheirColumns) {
+    const std::string zeroTax = PubAmount(0);
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"SecondTINNotice", Set()}, {"Box8", Set()}, {"Box3", Text("2023")}},
+         {{"second TIN notice", "2"},
+          {"trade or business indicator", "1"},
+          {"tax year of refund", "2023"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax}}},
+        {"nothing", {}, {{"state income tax withheld", zeroTax}, {"local income tax withheld", zeroTax}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeFormG), returns), cases, kPubG);
+}
+
+// A client row holding the 1099-K filer's roles and its default PSE.
+std::unique_ptr<VectorDataSet> KFiler(bool pse, bool epf, bool tpp, const char* pseName = "",
+                                      const char* psePhone = "") {
+    auto client = std::make_unique<VectorDataSet>(std::vector<ColumnSpec>{{"T99KPSE", platform::ftBoolean},
+                                                                          {"T99KEPF", platform::ftBoolean},
+                                                                          {"T99KTPP", platform::ftBoolean},
+                                                                          {"T99KPSEName", platform::ftString, 40},
+                                                                          {"T99KPSEPhone", platform::ftString, 15}});
+    client->Load({{Variant::FromBoolean(pse), Variant::FromBoolean(epf), Variant::FromBoolean(tpp), Text(pseName),
+                   Text(psePhone)}});
+    client->First();
+    return client;
+}
+
+// The filer type from the client's roles, the payment type, the count, the
+// PSE's name (cut to 29) and telephone digits and the merchant code, for a
+// PSE, an EPF and a TPP filer.
+TEST_F(FireBridgeTest, Form1099KFieldsComeFromTheReturnAndTheFilersRole) {
+    const std::string zeroTax = PubAmount(0);
+    struct Case {
+        const char* name;
+        bool pse, epf, tpp;
+        BridgeCase record;
+    };
+    const std::vector<Case> cases = {
+        {"PSE filer, card payments, a PSE of the return's own", true, false, false,
+         {"",
+          {{"TypePC", Set()}, {"NumTrx", Variant::FromInteger(1234)}, {"MCC", Text("5411")},
+           {"PSEName", Text("OTHER PSE")}, {"PSEPhone", Text("555-999-8888")}},
+          {{"type of filer indicator", "1"},
+           {"type of payment indicator", "1"},
+           {"number of payment transactions", "0000000001234"},
+           {"merchant category code", "5411"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"EPF filer, network payments, a long PSE name", false, true, false,
+         {"",
+          {{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(7)},
+           {"PSEName", Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678")}, {"PSEPhone", Text("(555) 123-4567")},
+           {"MCC", Text("742")}},
+          {{"second TIN notice", "2"},
+           {"type of filer indicator", "2"},
+           {"type of payment indicator", "2"},
+           {"number of payment transactions", "0000000000007"},
+           {"payment settlement entity's name and phone number", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012 5551234567"},
+           {"merchant category code", "0742"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"TPP filer, no kind, no count, the client's default PSE", false, false, true,
+         {"",
+          {{"PSEName", Text("  ")}},
+          {{"type of filer indicator", "2"},
+           {"number of payment transactions", "0000000000000"},
+           {"payment settlement entity's name and phone number", Padded("PAY CO 5550001111", 40)},
+           {"merchant category code", "0000"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+        {"PSE and TPP filer, both kinds", true, false, true,
+         {"", {{"TypePC", Set()}, {"TypeTP", Set()}, {"PSEName", Text("OTHER PSE")}},
+          {{"type of filer indicator", "2"},
+           {"type of payment indicator", "2"},
+           {"number of payment transactions", "0000000000000"},
+           {"merchant category code", "0000"},
+           {"state income tax withheld", zeroTax},
+           {"local income tax withheld", zeroTax}}}},
+    };
+    const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<VectorDataSet> client = KFiler(c.pse, c.epf, c.tpp, " Pay Co ", "555-000-1111");
+        CheckTails(Records(form, {c.record.values}, {}, {}, client.get()), {c.record}, kPubK);
+    }
+}
+
+// An Illinois file stops at a 1099-K return without transactions, naming
+// it; the federal file takes the same return with a count of 0.
+TEST_F(FireBridgeTest, AnIllinoisFileRequiresTheNumberOfTransactions) {
+    const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    const std::unique_ptr<VectorDataSet> client = KFiler(false, true, false);
+    const BridgeReturn counted = {{"Name1", Text("ANN LEE")}, {"NumTrx", Variant::FromInteger(3)},
+                                  {"State1", Text("IL")}};
+    const BridgeReturn none = {{"Counter", Variant::FromInteger(2)}, {"Name1", Text("BOB ROE")}, {"State1", Text("IL")}};
+    const auto onlyIllinois = [](std::string_view state, bool) { return state != "IL"; };
+    try {
+        Records(form, {counted, none}, onlyIllinois, "IL", client.get());
+        ADD_FAILURE() << "no refusal";
+    } catch (const platform::Exception& refused) {
+        EXPECT_EQ(refused.Message(), "Record ID = 2\r\nRecipient = BOB ROE\r\n\r\n"
+                                     "Illinois requires the number of payment transactions");
+    }
+    const std::vector<std::string> federal = Records(form, {counted, none}, {}, {}, client.get());
+    ASSERT_EQ(federal.size(), 2u);
+    EXPECT_EQ(federal[1].substr(548, 13), "0000000000000");
+    // Another state's file takes it too.
+    EXPECT_EQ(Records(form, {none}, {}, "NY", client.get()).size(), 1u);
 }
 
 // Positions 545 to 547 of the 1099-B from its check boxes.
@@ -603,7 +772,7 @@ TEST_F(FireBridgeTest, InvestmentFormsStateOnlyFileTakesTheLineOfItsState) {
     const BridgeReturn twoStates = {{"State1", Text("CA")}, {"State1Tax", Money(1500)}, {"State2", Text("NY")},
                                     {"State2Tax", Money(275)}};
     const BridgeReturn californiaOnly = {{"State1", Text("CA")}, {"State1Tax", Money(900)}};
-    for (const int formType : {kBridgeFormB, kBridgeFormDiv, kBridgeFormInt, kBridgeFormOid}) {
+    for (const int formType : {kBridgeFormB, kBridgeFormDiv, kBridgeFormInt, kBridgeFormOid, kBridgeFormG, kBridgeFormK}) {
         SCOPED_TRACE(formType);
         const FormDescription& form = *forms::ProgramFormCatalog().ByType(formType);
         std::vector<std::string> stateTaxes;
@@ -759,6 +928,90 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
             }
         }
     }
+}
+
+// A combined federal/state filer's return of a state whose row of the
+// combined filing states holds no code stops the run naming the return and
+// the state; a state with its code writes it, one outside the program 0.
+TEST_F(FireBridgeTest, ACombinedFilingStateWithoutItsCodeStopsTheRunNamingTheReturn) {
+    cfsfCodes_ = [](std::string_view state) {
+        if (state == "CA") return 6;
+        return state == "ZZ" ? kEfileWalkNoCfsfCode : 0;
+    };
+    const FormDescription& g = *forms::ProgramFormCatalog().ByType(kBridgeFormG);
+    const std::vector<std::string> written =
+        Records(g, {{{"CFSP", Text("CA")}}, {{"CFSP", Text("TX")}}, {{"CFSP", Text("CA")}, {"Foreign", Set()}}});
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].substr(746, 2), "06");
+    EXPECT_EQ(written[1].substr(746, 2), "  ");
+    EXPECT_EQ(written[2].substr(746, 2), "  ");
+    dialogs_.ExpectMessageBox("ID # 12: the Combined Federal/State Filing state \"ZZ\" has no code.\r\n\r\n"
+                              "Choose another state for the return, or clear it, and run Electronic Reporting again.",
+                              "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error,
+                              platform::ui::DialogResult::Ok);
+    EXPECT_THROW(Records(g, {{{"CFSP", Text("CA")}}, {{"Counter", Variant::FromInteger(12)}, {"CFSP", Text("ZZ")}}}),
+                 platform::EAbort);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
+// The 1099-G and 1099-K records read back: the 1099-K's kind of payments,
+// count, PSE place (name and telephone as written) and merchant code, never
+// the filer's role; the payment block only with the amounts; a count of
+// letters leaves the return's own.
+TEST_F(FireBridgeTest, GAndKRecordsReadBackWithoutTheFilersRole) {
+    const std::unique_ptr<VectorDataSet> client = KFiler(false, true, false);
+    const FormDescription& k = *forms::ProgramFormCatalog().ByType(kBridgeFormK);
+    const std::vector<std::string> kRecords =
+        Records(k,
+                {{{"SecondTINNotice", Set()}, {"TypeTP", Set()}, {"NumTrx", Variant::FromInteger(40)},
+                  {"PSEName", Text("PAY CO")}, {"PSEPhone", Text("555-000-1111")}, {"MCC", Text("5411")},
+                  {"Gross", Money(98765)}, {"Dec", Money(98765)}}},
+                {}, {}, client.get());
+    ASSERT_EQ(kRecords.size(), 1u);
+    const std::map<std::string, Variant> read = ReadBack(kRecords[0], k);
+    const std::map<std::string, Variant> expected = {
+        {"SecondTINNotice", Set()},
+        {"TypePC", Variant::FromBoolean(false)},
+        {"TypeTP", Set()},
+        {"NumTrx", Variant::FromInteger(40)},
+        {"PSEName", Text("PAY CO 5550001111")},
+        {"MCC", Text("5411")},
+    };
+    for (const auto& [column, value] : expected) {
+        ASSERT_TRUE(read.contains(column)) << column;
+        EXPECT_TRUE(read.at(column) == value) << column;
+    }
+    EXPECT_TRUE(read.at("Gross") == Money(98765));
+    EXPECT_TRUE(read.at("Dec") == Money(98765));
+    for (const char* role : {"T99KPSE", "T99KEPF", "T99KTPP", "PSEPhone", "T99KPSEName"})
+        EXPECT_FALSE(read.contains(role)) << role;
+
+    // Letters in the count: the return keeps its own.
+    std::string letters = kRecords[0];
+    letters.replace(548, 13, "ABCDEFGHIJKLM");
+    EXPECT_FALSE(ReadBack(letters, k).contains("NumTrx"));
+    // Without the amounts: the payee's identity and codes only.
+    const RiridePayee identity = ReadRiridePayee(kRecords[0], k, false);
+    std::set<std::string> columns;
+    for (const auto& flag : identity.Flags) columns.insert(std::string(flag.Field));
+    for (const auto& text : identity.Texts) columns.insert(std::string(text.Field));
+    EXPECT_TRUE(identity.Counts.empty());
+    EXPECT_TRUE(identity.Amounts.empty());
+    EXPECT_EQ(columns, (std::set<std::string>{"SecondTINNotice", "PSEName", "MCC"}));
+
+    const FormDescription& g = *forms::ProgramFormCatalog().ByType(kBridgeFormG);
+    const std::vector<std::string> gRecords =
+        Records(g, {{{"Box8", Set()}, {"Box3", Text("2023")}, {"Box1", Money(98765)}, {"Box9", Money(1)}}});
+    ASSERT_EQ(gRecords.size(), 1u);
+    const std::map<std::string, Variant> gRead = ReadBack(gRecords[0], g);
+    EXPECT_TRUE(gRead.at("Box8") == Set());
+    EXPECT_TRUE(gRead.at("Box3") == Text("2023"));
+    EXPECT_TRUE(gRead.at("Box1") == Money(98765));
+    EXPECT_TRUE(gRead.at("Box9") == Money(1));
+    const RiridePayee gIdentity = ReadRiridePayee(gRecords[0], g, false);
+    EXPECT_TRUE(gIdentity.Texts.empty());
+    ASSERT_EQ(gIdentity.Flags.size(), 1u);
+    EXPECT_EQ(gIdentity.Flags[0].Field, "SecondTINNotice");
 }
 
 // A form of one state line, and one of three four-part lines: every line's

@@ -341,13 +341,25 @@ TEST(FormCatalog, EveryFireFieldIsAColumnInAPlaceOfItsOwnThatTheFormsWriterHas) 
         EXPECT_EQ(lost, nullptr) << (lost != nullptr ? lost->at : 0);
         const datamodel::TableSchema* table = datamodel::FindTableSchema(info->TablePrefix);
         ASSERT_NE(table, nullptr);
-        for (const FireField& field : form->fireFields)
+        const datamodel::TableSchema* client = datamodel::FindTableSchema("Client");
+        ASSERT_NE(client, nullptr);
+        for (const FireField& field : form->fireFields) {
+            // A field of the filer's own reads the client's columns.
+            const datamodel::TableSchema* source = field.ofClient ? client : table;
             for (const std::string_view name : field.columns) {
                 if (name.empty()) continue;
-                const datamodel::ColumnDef* column = table->FindColumn(name);
+                const datamodel::ColumnDef* column = source->FindColumn(name);
                 ASSERT_NE(column, nullptr) << name;
                 EXPECT_TRUE(CatalogFireKindFits(field.kind, column->Type)) << name;
             }
+            for (const std::string_view name : field.clientDefaults) {
+                if (name.empty()) continue;
+                EXPECT_NE(client->FindColumn(name), nullptr) << name;
+            }
+            if (!field.noneWhenClient.empty()) {
+                EXPECT_NE(client->FindColumn(field.noneWhenClient), nullptr) << field.noneWhenClient;
+            }
+        }
         for (const FireAmount& amount : form->fireAmounts) {
             const datamodel::ColumnDef* column = table->FindColumn(amount.field);
             ASSERT_NE(column, nullptr) << amount.field;

@@ -10,6 +10,7 @@
 // the last code and kind, and a double click on the code offering the
 // bulletin of the codes. Pictures of each window are kept.
 #include "formkit/tax_child_frame.h"
+#include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -109,7 +111,7 @@ TEST_F(GkWindowsTest, AGovernmentPaymentsReturnNeedsTheYearOfItsBoxTwoAmount) {
     shell::testing::ExpectWindowLooksRight(form, "g_k_1099g_return");
 }
 
-TEST_F(GkWindowsTest, DISABLED_AFilerWithoutARoleEntersReturnsButCannotPrintReportOrFileThem) {
+TEST_F(GkWindowsTest, AFilerWithoutARoleEntersReturnsButCannotPrintReportOrFileThem) {
     Start();
     OpenStateLists();
     SetRoles(false, false, false);
@@ -121,19 +123,28 @@ TEST_F(GkWindowsTest, DISABLED_AFilerWithoutARoleEntersReturnsButCannotPrintRepo
     ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
     const std::string refusal = "You must identify the Filer as either a PSE, EPF, or TPP.\r\n\r\nSee Edit Filer \"" +
                                 std::string(kClient) + "\" on the 'File' menu.";
-    // Print Forms (Ctrl+F), the control report (Ctrl+P) and Electronic
-    // Reporting (Ctrl+E), pressed in the window's name box.
-    for (const Qt::Key key : {Qt::Key_F, Qt::Key_P, Qt::Key_E}) {
+    // Print Forms (Ctrl+F) and Electronic Reporting (Ctrl+E), pressed in
+    // the window's name box. (The control report's Ctrl+P joins them with
+    // the form's control report.)
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_E}) {
         SCOPED_TRACE(key);
         dialogs_.ExpectMessageBox(refusal, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         PressCtrl(form, key);
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_EQ(form.GetDataSet().RecordCount(), 1);
     }
+    // Print and Mail, chosen from the File menu, before its first question.
+    dialogs_.ExpectMessageBox(refusal, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    form.FileMenuOpened();
+    QAction* printAndMail = form.Menus().FileAction(FileItem::PrintAndMail);
+    ASSERT_NE(printAndMail, nullptr);
+    printAndMail->trigger();
+    QApplication::processEvents();
+    EXPECT_NO_THROW(dialogs_.Verify());
     EXPECT_EQ(PayerTin(form).find('('), std::string::npos);
 }
 
-TEST_F(GkWindowsTest, DISABLED_TheFilersRoleShowsAfterItsTinAndOnThePseBoxes) {
+TEST_F(GkWindowsTest, TheFilersRoleShowsAfterItsTinAndOnThePseBoxes) {
     Start();
     OpenStateLists();
     SetRoles(true, false, true);
@@ -161,7 +172,7 @@ TEST_F(GkWindowsTest, DISABLED_TheFilersRoleShowsAfterItsTinAndOnThePseBoxes) {
     EXPECT_TRUE(PayerTin(form).ends_with(" (PSE)")) << PayerTin(form);
 }
 
-TEST_F(GkWindowsTest, DISABLED_TheMonthsBalanceBoxOneAAndTheNextReturnTakesTheLastCodeAndKind) {
+TEST_F(GkWindowsTest, TheMonthsBalanceBoxOneAAndTheNextReturnTakesTheLastCodeAndKind) {
     Start();
     OpenStateLists();
     SetRoles(false, false, true);
