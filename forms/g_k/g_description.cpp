@@ -9,6 +9,8 @@
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_print_layouts.h"
+#include "forms/g_k/g_k_register_listings.h"
 #include "forms/investment/investment_frame.h"
 #include "quillory/tax_year.h"
 
@@ -116,8 +118,6 @@ constexpr formkit::FormRule kYearRule[] = {
 };
 constexpr auto kRules = formkit::JoinRules(formkit::k1099Rules, kYearRule);
 
-constexpr formkit::FormSheetLayout kSheet{};
-
 } // namespace
 } // namespace g_description
 
@@ -133,14 +133,17 @@ const formkit::FormDescription kGDescription{
               .rows = g_description::kRows, .stateLines = &g_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = g_description::kDefaults,
+    .tokens = kGTokens,
     .summedAmounts = g_description::kSummed,
     .withheld1096 = "Box4",
     .rules = g_description::kRules,
     .searchEditBox = "Box1",
     .locateGrid = kInvestmentLocateGrid,
-    .sheetLayout = &g_description::kSheet,
+    .registerListing = kGRegisterListing,
+    .sheetLayout = &kGSheet,
     .gdiCopies = &kGGdiCopies,
     .laserCopies = &kGLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .filing = kForm1099CombinedFiling,
 };

@@ -10,6 +10,8 @@
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
 #include "forms/g_k/g_k_copies.h"
+#include "forms/g_k/g_k_print_layouts.h"
+#include "forms/g_k/g_k_register_listings.h"
 #include "forms/g_k/k_hooks.h"
 #include "forms/investment/investment_frame.h"
 
@@ -154,8 +156,6 @@ constexpr formkit::PrintAndMailClientColumn kMailColumns[] = {
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payee's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
-constexpr formkit::FormSheetLayout kSheet{};
-
 } // namespace
 } // namespace k_description
 
@@ -171,6 +171,7 @@ const formkit::FormDescription kKDescription{
               .rows = k_description::kRows, .stateLines = &k_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = k_description::kDefaults,
+    .tokens = kKTokens,
     .summedAmounts = k_description::kSummed,
     .reported1096 = k_description::kReported1096,
     .withheld1096 = "Federal",
@@ -178,9 +179,11 @@ const formkit::FormDescription kKDescription{
     .hooks = &kKHooks,
     .searchEditBox = "Gross",
     .locateGrid = k_description::kLocateGrid,
-    .sheetLayout = &k_description::kSheet,
+    .registerListing = kKRegisterListing,
+    .sheetLayout = &kKSheet,
     .gdiCopies = &kKGdiCopies,
     .laserCopies = &kKLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .printAndMail = {.clientColumns = k_description::kMailColumns},
     .filing = kForm1099CombinedFiling,
