@@ -71,17 +71,7 @@ TEST_F(GkFormImagesTest, EveryImageACopyPlaysIsShippedForAPanelItIsPlayedAt) {
         std::set<std::string> ids;
         for (const auto& [id, sizes] : played) ids.insert(id);
         EXPECT_EQ(ids, expected);
-        for (const auto& [id, sizes] : played) {
-            SCOPED_TRACE(id);
-            const ImagesSize frame = ImagesFrame(Load(id));
-            bool exact = false;
-            for (const auto& [width, height] : sizes) {
-                exact = exact || (std::abs(frame.first - width) < 0.001 && std::abs(frame.second - height) < 0.001);
-                EXPECT_LT(std::abs(frame.first / width - 1), 0.05) << width << " x " << height;
-                EXPECT_LT(std::abs(frame.second / height - 1), 0.05) << width << " x " << height;
-            }
-            EXPECT_TRUE(exact) << frame.first << " x " << frame.second;
-        }
+        ExpectImagesFitTheirPanels(played, [this](const std::string& id) { return Load(id); });
         const SheetPanel& second = FormSheetLayoutOf(form.Description).Second;
         const ImagesSize instructions = ImagesFrame(Load(form.Instructions));
         EXPECT_NEAR(instructions.first, second.Width, 0.001);

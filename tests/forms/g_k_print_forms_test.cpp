@@ -35,14 +35,12 @@ constexpr double kKSlotTops[] = {0.3, 5.8};
 constexpr double kLetterHeight = 11 * kPrintFormsPointsPerInch;
 constexpr double kLegalHeight = 14 * kPrintFormsPointsPerInch;
 
-using GkReturns = std::vector<std::pair<std::string, std::map<std::string, std::string>>>;
-
 class GkPrintFormsTest : public PrintFormsTest {
 protected:
     // The window of `formType` with one return for each of `returns`; a
     // 1099-K filer is an electronic payment facilitator with a default PSE.
-    TTaxChild& OpenForm(int formType, const GkReturns& returns) {
-        TTaxChild& form = OpenPrintingForm(formType);
+    TTaxChild& OpenForm(int formType, const NamedReturns& returns) {
+        TTaxChild& form = OpenFormWithReturns(formType, returns);
         zod::TZODTable& client = dm_->Client();
         client.Edit();
         client.FieldByName("T99KPSE").SetAsBoolean(false);
@@ -50,17 +48,6 @@ protected:
         client.FieldByName("T99KPSEName").SetAsString("CLEARING CO");
         client.FieldByName("T99KPSEPhone").SetAsString("312-555-0100");
         client.Post();
-        form.Busy().Importing = true;
-        for (const auto& [name, values] : returns) {
-            AddReturn(form, name);
-            platform::TDataSet& data = form.GetDataSet();
-            data.Last();
-            data.Edit();
-            for (const auto& [field, text] : values) data.FieldByName(field).SetAsString(text);
-            data.Post();
-        }
-        form.Busy().Importing = false;
-        form.GetDataSet().First();
         return form;
     }
 
@@ -79,14 +66,6 @@ protected:
         });
     }
 };
-
-// Every word of `page` that starts with "~": a token left as it stands.
-std::vector<std::string> GkTokensLeft(const test_pdf::Page& page) {
-    std::vector<std::string> left;
-    for (const test_pdf::Word& word : page.Words)
-        if (!word.Text.empty() && word.Text.front() == '~') left.push_back(word.Text);
-    return left;
-}
 
 TEST_F(GkPrintFormsTest, GCopyCOfFiveReturnsPrintsThreeFormsToASheetAtTheirSlots) {
     TTaxChild& form = OpenForm(kGkPrintG, {{"FIRST", {{"Box1", "1234.5"}, {"BlankBox", "12.5"}}},
@@ -119,7 +98,7 @@ TEST_F(GkPrintFormsTest, GCopyCOfFiveReturnsPrintsThreeFormsToASheetAtTheirSlots
     EXPECT_NE(test_pdf::FindWord(pages[1].Words, "77.25"), nullptr);
     for (const test_pdf::Page& page : pages) {
         EXPECT_NEAR(page.Height, kLetterHeight, 0.5);
-        EXPECT_EQ(GkTokensLeft(page), std::vector<std::string>{});
+        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }
 }
 
@@ -149,7 +128,7 @@ TEST_F(GkPrintFormsTest, GCopyBWithInstructionsPutsEachReturnOnASheetWithTheInst
         EXPECT_GT(instructions, 11.0 / 3 + 0.35);
         EXPECT_LT(instructions, 11.0 / 3 + 0.35 + 0.3);
         for (const test_pdf::Word& word : page.Words) EXPECT_LT(word.YMin / 72.0, 7.5) << word.Text;
-        EXPECT_EQ(GkTokensLeft(page), std::vector<std::string>{});
+        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "FIRST"), nullptr);
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "2023"), nullptr);
@@ -175,7 +154,7 @@ TEST_F(GkPrintFormsTest, GPressureSealPlaysTheInstructionsTheFormAndTheLetterMai
     const double id = PrintedTopOf(page, "~ID");
     EXPECT_GT(id, 7.375);
     EXPECT_LT(id, 7.375 + 3.2);
-    EXPECT_EQ(GkTokensLeft(page), std::vector<std::string>{"~ID"});
+    EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{"~ID"});
     EXPECT_NE(test_pdf::FindWord(page.Words, "2500.00"), nullptr);
 }
 
@@ -209,7 +188,7 @@ TEST_F(GkPrintFormsTest, KCopyBOfThreeReturnsPrintsTwoFormsToASheet) {
     EXPECT_GT(PrintedTopOf(pages[0], "CLEARING"), kKSlotTops[1]);
     for (const test_pdf::Page& page : pages) {
         EXPECT_NEAR(page.Height, kLetterHeight, 0.5);
-        EXPECT_EQ(GkTokensLeft(page), std::vector<std::string>{});
+        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }
 }
 
@@ -243,7 +222,7 @@ TEST_F(GkPrintFormsTest, KPressureSealPrintsOnLegalPaperAndTheNextCopyOnLetterAg
     for (const test_pdf::Word& word : seal[0].Words)
         if (word.Text == "FIRST") lowest = std::max(lowest, word.YMin / 72.0);
     EXPECT_GT(lowest, 11.0);
-    EXPECT_EQ(GkTokensLeft(seal[0]), std::vector<std::string>{});
+    EXPECT_EQ(PrintedTokensLeft(seal[0]), std::vector<std::string>{});
     const std::vector<test_pdf::Page> copyC = test_pdf::Pages(CopyPdf(form, "C"));
     ASSERT_EQ(copyC.size(), 1U);
     EXPECT_NEAR(copyC[0].Height, kLetterHeight, 0.5);
