@@ -418,11 +418,22 @@ struct FieldDefault {
 // (description_join.h). Blank: a place of the image the form leaves empty
 // whatever the return holds (`field` empty). AsWritten: a token the form
 // does not fill although other forms do; the image shows it as written.
-enum class TokenFormat : uint8_t { Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten };
+// Count: a number column in decimal, empty while it is 0. AmountIfAny: an
+// amount in the 8-digit picture, empty while it is 0 whatever the zero
+// rules say (a box the form prints only when used). TitleIfAny: `text`
+// while the amount column `field` is not 0, else empty (the caption of
+// such a box). Hook: the form's hooks give the value
+// (FormHooks::TokenValue), from the return and the client.
+enum class TokenFormat : uint8_t {
+    Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten,
+    Count, AmountIfAny, TitleIfAny, Hook
+};
 struct Token {
     std::string_view name;
     std::string_view field;
     TokenFormat format = TokenFormat::Text;
+    // The caption a TitleIfAny token prints.
+    std::string_view text = {};
 };
 // A copy of the printed form and its image id.
 struct CopyLayout {
@@ -597,6 +608,11 @@ struct RegisterListingTexts {
     // The subtitle under the index IX_NAME1; empty: the shared
     // "Sorted by Recipient Name".
     std::string_view NameSubtitle = {};
+    // A code column the last column shows in place of the account, zero
+    // filled on the left to four characters and right-aligned (the
+    // merchant category code); the delivery point then goes under "Apt.".
+    // Empty: the account.
+    std::string_view CodeColumn = {};
 };
 
 // The form's own columns a roll forward carries (roll_forward_run.h)

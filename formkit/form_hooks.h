@@ -181,9 +181,11 @@ public:
     // rules' lines; each line goes to `lines`.
     virtual void VerifyExtra(const RecordView& /*record*/, const FormDescription& /*form*/,
                              std::vector<std::string>& /*lines*/) const {}
-    // The value of the print token `token` of `record` that the form's
-    // token list does not name; std::nullopt: not the form's.
-    virtual std::optional<std::string> TokenValue(const RecordView& /*record*/, const FormDescription& /*form*/,
+    // The value of the print token `token` of `record` (of the active
+    // client `client`) that the form's token list does not name or names
+    // as a Hook token; std::nullopt: not the form's.
+    virtual std::optional<std::string> TokenValue(const RecordView& /*record*/, const RecordView& /*client*/,
+                                                  const FormDescription& /*form*/,
                                                   std::string_view /*token*/) const {
         return std::nullopt;
     }

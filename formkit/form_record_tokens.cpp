@@ -25,7 +25,8 @@ bool ReturnFlag(const platform::TDataSet& dataSet, std::string_view field) {
 }
 
 std::optional<std::string> FormOwnTokenValue(TTaxChild& window, std::string_view token) {
-    return ReturnOwnTokenValue(window.GetDataSet(), window.Description(), window.Services().Program, token);
+    return ReturnOwnTokenValue(window.GetDataSet(), window.Services().DataModule.Client(), window.Description(),
+                               window.Services().Program, token);
 }
 
 TokenValues FormRecordTokens(TTaxChild& window, const TGDIDlg& dialog) {

@@ -253,7 +253,8 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
     FindElement(definition_, "lbTotalRecords")->Text = std::string(texts_.TotalCaption);
     report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
     columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptHeader));
-    if (!roles_.account.empty())
+    const bool codeColumn = !texts_.CodeColumn.empty();
+    if (codeColumn || !roles_.account.empty())
         columns.Elements.push_back(HeaderLabel("lbAccount", texts_.AccountCaption, kAccountHeader));
 
     report::ReportBand& detail = *FindBand(definition_, "DetailBand1");
@@ -262,8 +263,18 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
         return true;
     };
     detail.Elements.push_back(TrimmedField("AptNo", kAptColumn, "Apartment"));
-    if (!roles_.account.empty())
+    if (codeColumn) {
+        report::ReportElement code = LineText(
+            "AccountNo", kAccountColumn, [column = std::string(texts_.CodeColumn)](report::ReportContext& context) {
+                std::string text = platform::TrimStr(ReportFieldText(context, column));
+                if (!text.empty() && text.size() < 4) text.insert(0, 4 - text.size(), '0');
+                return text;
+            });
+        code.Alignment = report::TextAlign::Right;
+        detail.Elements.push_back(std::move(code));
+    } else if (!roles_.account.empty()) {
         detail.Elements.push_back(TrimmedField("AccountNo", kAccountColumn, std::string(roles_.account)));
+    }
 
     report::ReportBand& second = *FindBand(definition_, "ChildBand1");
     second.BeforePrint = [this](report::ReportContext&) { return !missingTin_; };
@@ -272,7 +283,8 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
         return TinMatchingText(tinMatchingError_, ReportFieldText(context, "BulkTinResult"),
                                FieldFlag(context, "SecondTINNotice"), texts_);
     }));
-    second.Elements.push_back(LineText("DeliveryPoint", kAccountColumn, [](report::ReportContext& context) {
+    second.Elements.push_back(LineText("DeliveryPoint", codeColumn ? kAptColumn : kAccountColumn,
+                                       [](report::ReportContext& context) {
         const std::string point = platform::TrimStr(ReportFieldText(context, "DeliveryPoint"));
         return point.empty() ? point : "DP " + point;
     }));

@@ -105,11 +105,18 @@ std::vector<std::string> EntryOverlays(const GdiCopyEntry& entry) {
 
 } // namespace
 
-std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns, const FormDescription& form,
-                                               const datamodel::ProgramValues& program, std::string_view token) {
+std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns, const platform::TDataSet& client,
+                                               const FormDescription& form, const datamodel::ProgramValues& program,
+                                               std::string_view token) {
+    const auto hookValue = [&]() -> std::optional<std::string> {
+        if (form.hooks == nullptr) return std::nullopt;
+        return form.hooks->TokenValue(DataSetRecordView(returns), DataSetRecordView(client), form, token);
+    };
     for (const Token& own : form.tokens) {
         if (own.name != token) continue;
         switch (own.format) {
+        case TokenFormat::Hook:
+            return hookValue().value_or(std::string());
         case TokenFormat::StateId:
             return StateIdText(StateLineNumbered(StateLineColumnsOf(form), own.field),
                                [&returns](std::string_view column) { return ReturnText(returns, column); });
@@ -138,22 +145,29 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return platform::TrimStr(column->AsString());
         case TokenFormat::Date:
             return BoxDateText(ReturnDate(returns, own.field));
+        case TokenFormat::Count:
+            return column->IsNull() || column->AsInteger() == 0 ? std::string() : std::to_string(column->AsInteger());
+        case TokenFormat::AmountIfAny:
+            return column->IsNull() || column->AsCurrency() == 0 ? std::string()
+                                                                  : FormatAmount(program, kRecordAmountFormat, amount());
+        case TokenFormat::TitleIfAny:
+            return column->IsNull() || column->AsCurrency() == 0 ? std::string() : std::string(own.text);
         case TokenFormat::StateId:
         case TokenFormat::Blank:
         case TokenFormat::AsWritten:
         case TokenFormat::Joined:
+        case TokenFormat::Hook:
             break;
         }
     }
-    if (form.hooks != nullptr) return form.hooks->TokenValue(DataSetRecordView(returns), form, token);
-    return std::nullopt;
+    return hookValue();
 }
 
 TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
     auto common = std::make_shared<const CommonTokenValues>(RecordCommonValues(inputs));
-    return [&returns = inputs.Returns, &form = inputs.Form, &program = inputs.Program,
-            common](std::string_view token) -> std::optional<std::string> {
-        if (std::optional<std::string> own = ReturnOwnTokenValue(returns, form, program, token)) return own;
+    return [&returns = inputs.Returns, &client = inputs.Module.Client(), &form = inputs.Form,
+            &program = inputs.Program, common](std::string_view token) -> std::optional<std::string> {
+        if (std::optional<std::string> own = ReturnOwnTokenValue(returns, client, form, program, token)) return own;
         return CommonTokenValue(*common, token);
     };
 }

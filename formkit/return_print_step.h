@@ -60,10 +60,11 @@ struct ReturnTokenInputs {
 };
 
 // The value of one of the form's own tokens for the current return of
-// `returns` (the description's list, then FormHooks::TokenValue);
-// std::nullopt for a token the form does not know.
-std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns, const FormDescription& form,
-                                               const datamodel::ProgramValues& program, std::string_view token);
+// `returns` of the active client `client` (the description's list, then
+// FormHooks::TokenValue); std::nullopt for a token the form does not know.
+std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns, const platform::TDataSet& client,
+                                               const FormDescription& form, const datamodel::ProgramValues& program,
+                                               std::string_view token);
 
 // The fill of the current return: its own tokens, then the common ones.
 // The common values are read once, when this is called; the own tokens

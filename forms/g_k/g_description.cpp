@@ -13,6 +13,8 @@
 #include "forms/g_k/g_k_copies.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
+#include "forms/g_k/g_k_print_layouts.h"
+#include "forms/g_k/g_k_register_listings.h"
 #include "forms/investment/investment_frame.h"
 #include "quillory/tax_year.h"
 
@@ -120,8 +122,6 @@ constexpr formkit::FormRule kYearRule[] = {
 };
 constexpr auto kRules = formkit::JoinRules(formkit::k1099Rules, kYearRule);
 
-constexpr formkit::FormSheetLayout kSheet{};
-
 } // namespace
 } // namespace g_description
 
@@ -137,6 +137,7 @@ const formkit::FormDescription kGDescription{
               .rows = g_description::kRows, .stateLines = &g_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = g_description::kDefaults,
+    .tokens = kGTokens,
     .fireAmounts = fire_lists::kForm1099GFire.amounts,
     .fireFields = fire_lists::kForm1099GFire.fields,
     .backupColumns = kGBackupColumns,
@@ -149,10 +150,12 @@ const formkit::FormDescription kGDescription{
     .textImport = &kGTextImport,
     .searchEditBox = "Box1",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kGRegisterListing,
     .rollForward = {.amounts = kGRollBoxes},
-    .sheetLayout = &g_description::kSheet,
+    .sheetLayout = &kGSheet,
     .gdiCopies = &kGGdiCopies,
     .laserCopies = &kGLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .printAndMail = {.programYearOnly = true},
     .filing = kForm1099CombinedFiling,

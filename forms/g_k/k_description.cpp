@@ -14,6 +14,8 @@
 #include "forms/g_k/g_k_copies.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
+#include "forms/g_k/g_k_print_layouts.h"
+#include "forms/g_k/g_k_register_listings.h"
 #include "forms/g_k/k_hooks.h"
 #include "forms/investment/investment_frame.h"
 
@@ -158,8 +160,6 @@ constexpr formkit::PrintAndMailClientColumn kMailColumns[] = {
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payee's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
-constexpr formkit::FormSheetLayout kSheet{};
-
 } // namespace
 } // namespace k_description
 
@@ -175,6 +175,7 @@ const formkit::FormDescription kKDescription{
               .rows = k_description::kRows, .stateLines = &k_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = k_description::kDefaults,
+    .tokens = kKTokens,
     .fireAmounts = fire_lists::kForm1099KFire.amounts,
     .fireFields = fire_lists::kForm1099KFire.fields,
     .backupColumns = kKBackupColumns,
@@ -189,10 +190,12 @@ const formkit::FormDescription kKDescription{
     .textImport = &kKTextImport,
     .searchEditBox = "Gross",
     .locateGrid = k_description::kLocateGrid,
+    .registerListing = kKRegisterListing,
     .rollForward = {.own = kKRollOwn, .amounts = kKRollBoxes},
-    .sheetLayout = &k_description::kSheet,
+    .sheetLayout = &kKSheet,
     .gdiCopies = &kKGdiCopies,
     .laserCopies = &kKLaserCopies,
+    .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .printAndMail = {.clientColumns = k_description::kMailColumns, .programYearOnly = true},
     .filing = kForm1099CombinedFiling,

@@ -26,6 +26,11 @@ public:
     void NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const override;
     void Posted(formkit::TTaxChild& window, const formkit::RecordView& record) const override;
     bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+    // The form-image tokens of the filer's role and the PSE
+    // (k_print_tokens.cpp).
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
 };
 
 extern const KHooks kKHooks;

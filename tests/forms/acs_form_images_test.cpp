@@ -68,19 +68,7 @@ TEST_F(AcsFormImagesTest, EveryImageACopyPlaysIsShippedAtTheSizeOfItsPanels) {
         EXPECT_EQ(played.size(), 4U);
         for (const std::string_view id : {form.B, form.Instructions, form.C, form.Mail})
             EXPECT_TRUE(played.contains(std::string(id))) << id;
-        for (const auto& [id, sizes] : played) {
-            SCOPED_TRACE(id);
-            const ImagesSize frame = ImagesFrame(Load(id));
-            // Made for one of its panels, stretched by no more than a
-            // twentieth where it is played at another.
-            bool exact = false;
-            for (const auto& [width, height] : sizes) {
-                exact = exact || (std::abs(frame.first - width) < 0.001 && std::abs(frame.second - height) < 0.001);
-                EXPECT_LT(std::abs(frame.first / width - 1), 0.05) << width << " x " << height;
-                EXPECT_LT(std::abs(frame.second / height - 1), 0.05) << width << " x " << height;
-            }
-            EXPECT_TRUE(exact) << frame.first << " x " << frame.second;
-        }
+        ExpectImagesFitTheirPanels(played, [this](const std::string& id) { return Load(id); });
         // The instructions are made for the form's own second panel.
         const SheetPanel& second = FormSheetLayoutOf(form.Description).Second;
         const ImagesSize instructions = ImagesFrame(Load(std::string(form.Instructions)));

@@ -170,7 +170,7 @@ TEST_F(AcsFormTokensTest, AJoinedDescriptionTokenJoinsTheLinesItNames) {
     joined.tokens = kJoined;
     PostReturn(form, {{"Description1", " CREDIT CARD "}, {"Description2", ""}, {"Description3", "ACCT 9"}});
     const auto value = [&](std::string_view token) {
-        return ReturnOwnTokenValue(form.GetDataSet(), joined, program_, token);
+        return ReturnOwnTokenValue(form.GetDataSet(), form.Services().DataModule.Client(), joined, program_, token);
     };
     EXPECT_EQ(value("~DJ"), "CREDIT CARD  ACCT 9" + std::string(20, ' '));
     EXPECT_EQ(value("~DJ31"), "ACCT 9 CREDIT CARD" + std::string(21, ' '));

@@ -31,26 +31,6 @@ constexpr double kAcsSlotTops[] = {0.35, 4.0167, 7.6833};
 
 class AcsPrintFormsTest : public PrintFormsTest {
 protected:
-    // The window of `formType` with one return for each of `returns`: its
-    // name and its columns (column -> text), posted as an import posts
-    // them (a return may lack its date).
-    TTaxChild& OpenForm(int formType,
-                        const std::vector<std::pair<std::string, std::map<std::string, std::string>>>& returns) {
-        TTaxChild& form = OpenPrintingForm(formType);
-        form.Busy().Importing = true;
-        for (const auto& [name, values] : returns) {
-            AddReturn(form, name);
-            platform::TDataSet& data = form.GetDataSet();
-            data.Last();
-            data.Edit();
-            for (const auto& [field, text] : values) data.FieldByName(field).SetAsString(text);
-            data.Post();
-        }
-        form.Busy().Importing = false;
-        form.GetDataSet().First();
-        return form;
-    }
-
     // Prints the copies of `boxes` and answers the PDF notice of `label`.
     void PrintCopy(TTaxChild& form, std::string_view label, std::initializer_list<GdiBox> boxes,
                    std::string* caption = nullptr) {
@@ -64,16 +44,8 @@ protected:
     }
 };
 
-// Every word of `page` that starts with "~": a token left as it stands.
-std::vector<std::string> AcsTokensLeft(const test_pdf::Page& page) {
-    std::vector<std::string> left;
-    for (const test_pdf::Word& word : page.Words)
-        if (!word.Text.empty() && word.Text.front() == '~') left.push_back(word.Text);
-    return left;
-}
-
 TEST_F(AcsPrintFormsTest, CopyBOfFourReturnsPrintsThreeFormsToASheetAtTheirSlots) {
-    TTaxChild& form = OpenForm(kAcsPrintS, {{"FIRST", {{"Gross", "350000"}, {"Closing", "01/02/2024"}}},
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintS, {{"FIRST", {{"Gross", "350000"}, {"Closing", "01/02/2024"}}},
                                             {"SECOND", {}},
                                             {"THIRD", {}},
                                             {"FOURTH", {{"Tax", "1234.56"}}}});
@@ -96,11 +68,11 @@ TEST_F(AcsPrintFormsTest, CopyBOfFourReturnsPrintsThreeFormsToASheetAtTheirSlots
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "350000.00"), nullptr);
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "01/02/2024"), nullptr);
     EXPECT_NE(test_pdf::FindWord(pages[1].Words, "1234.56"), nullptr);
-    for (const test_pdf::Page& page : pages) EXPECT_EQ(AcsTokensLeft(page), std::vector<std::string>{});
+    for (const test_pdf::Page& page : pages) EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
 }
 
 TEST_F(AcsPrintFormsTest, CopyBWithInstructionsPutsEachReturnOnASheetWithTheInstructionsBelowTheCut) {
-    TTaxChild& form = OpenForm(kAcsPrintA, {{"FIRST", {{"Balance", "1234.5"}, {"Acquired", "03/15/2024"}}},
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintA, {{"FIRST", {{"Balance", "1234.5"}, {"Acquired", "03/15/2024"}}},
                                             {"SECOND", {}}});
     // An office printer: into the PDF printer the recipient's copy with its
     // instructions asks how to split it into files.
@@ -126,7 +98,7 @@ TEST_F(AcsPrintFormsTest, CopyBWithInstructionsPutsEachReturnOnASheetWithTheInst
         EXPECT_GT(instructions, 4.0167);
         EXPECT_LT(instructions, 4.0167 + 0.4);
         for (const test_pdf::Word& word : page.Words) EXPECT_LT(word.YMin / 72.0, 7.6) << word.Text;
-        EXPECT_EQ(AcsTokensLeft(page), std::vector<std::string>{});
+        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{});
     }
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "FIRST"), nullptr);
     EXPECT_NE(test_pdf::FindWord(pages[1].Words, "SECOND"), nullptr);
@@ -136,7 +108,7 @@ TEST_F(AcsPrintFormsTest, CopyBWithInstructionsPutsEachReturnOnASheetWithTheInst
 }
 
 TEST_F(AcsPrintFormsTest, PressureSealPlaysTheInstructionsTheFormAndTheMailer) {
-    TTaxChild& form = OpenForm(kAcsPrintC, {{"FIRST", {{"Amount", "2500"}, {"ECode", "F"}}}, {"SECOND", {}}});
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintC, {{"FIRST", {{"Amount", "2500"}, {"ECode", "F"}}}, {"SECOND", {}}});
     PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
     ASSERT_EQ(pages.size(), 2U);
@@ -152,13 +124,13 @@ TEST_F(AcsPrintFormsTest, PressureSealPlaysTheInstructionsTheFormAndTheMailer) {
         const double id = PrintedTopOf(page, "~ID");
         EXPECT_GT(id, 7.375);
         EXPECT_LT(id, 7.375 + 3.2);
-        EXPECT_EQ(AcsTokensLeft(page), std::vector<std::string>{"~ID"});
+        EXPECT_EQ(PrintedTokensLeft(page), std::vector<std::string>{"~ID"});
     }
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "2500.00"), nullptr);
 }
 
 TEST_F(AcsPrintFormsTest, CopyCOfACorrectedReturnPrintsItsZeroInterest) {
-    TTaxChild& form = OpenForm(kAcsPrintC, {{"FIRST",
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintC, {{"FIRST",
                                              {{"Canceled", "03/15/2024"},
                                               {"Amount", "2500"},
                                               {"Interest", "0"},
@@ -182,7 +154,7 @@ TEST_F(AcsPrintFormsTest, CopyCOfACorrectedReturnPrintsItsZeroInterest) {
     EXPECT_EQ(zeros, 2);
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "CREDIT"), nullptr);
     EXPECT_NE(test_pdf::FindWord(pages[0].Words, "03/15/2024"), nullptr);
-    EXPECT_EQ(AcsTokensLeft(pages[0]), std::vector<std::string>{});
+    EXPECT_EQ(PrintedTokensLeft(pages[0]), std::vector<std::string>{});
 }
 
 } // namespace

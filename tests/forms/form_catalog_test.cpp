@@ -187,7 +187,12 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
                     from = comma + 1;
                 }
             } else if (token.format != TokenFormat::StateId) {
-                expectColumn("token", token.field);
+                // A state line's filer state number is calculated from the
+                // client's state IDs, not stored.
+                const bool stateNumber = std::ranges::any_of(
+                    StateLineColumnsOf(*form),
+                    [&token](const StateLineColumns& line) { return line.payerStateId == token.field; });
+                if (!stateNumber) expectColumn("token", token.field);
             }
         }
         for (const PrintPosition& position : form->positions) expectColumn("position", position.field);

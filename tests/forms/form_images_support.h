@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -127,6 +128,24 @@ inline std::vector<std::string> ImagesLines(std::string_view prefix, int count) 
     std::vector<std::string> names;
     for (int k = 1; k <= count; ++k) names.push_back(std::string(prefix) + std::to_string(k));
     return names;
+}
+
+// Each image of `played` (loaded by `load`) is made for one of the panels
+// it is played at, and stretched by no more than a twentieth where it is
+// played at another.
+template <typename Load>
+void ExpectImagesFitTheirPanels(const std::map<std::string, std::set<ImagesSize>>& played, Load load) {
+    for (const auto& [id, sizes] : played) {
+        SCOPED_TRACE(id);
+        const ImagesSize frame = ImagesFrame(load(id));
+        bool exact = false;
+        for (const auto& [width, height] : sizes) {
+            exact = exact || (std::abs(frame.first - width) < 0.001 && std::abs(frame.second - height) < 0.001);
+            EXPECT_LT(std::abs(frame.first / width - 1), 0.05) << width << " x " << height;
+            EXPECT_LT(std::abs(frame.second / height - 1), 0.05) << width << " x " << height;
+        }
+        EXPECT_TRUE(exact) << frame.first << " x " << frame.second;
+    }
 }
 
 } // namespace formkit::testing

@@ -22,9 +22,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace formkit::testing {
 
@@ -53,6 +56,26 @@ protected:
         program_.PrefPdfOutputFolder = jobs_.Path().string();
         program_.PrefSuppressZero = true;
         return *form;
+    }
+
+    // The window of `formType` with one return for each of `returns`: its
+    // name and its columns (column -> text), posted as an import posts
+    // them (a return may lack its date).
+    using NamedReturns = std::vector<std::pair<std::string, std::map<std::string, std::string>>>;
+    TTaxChild& OpenFormWithReturns(int formType, const NamedReturns& returns) {
+        TTaxChild& form = OpenPrintingForm(formType);
+        form.Busy().Importing = true;
+        for (const auto& [name, values] : returns) {
+            AddReturn(form, name);
+            platform::TDataSet& data = form.GetDataSet();
+            data.Last();
+            data.Edit();
+            for (const auto& [field, text] : values) data.FieldByName(field).SetAsString(text);
+            data.Post();
+        }
+        form.Busy().Importing = false;
+        form.GetDataSet().First();
+        return form;
     }
 
     // The printer setup, answered with the default printer (the PDF
@@ -108,6 +131,14 @@ protected:
 
     platform::testing::TempDir jobs_;
 };
+
+// Every word of `page` that starts with "~": a token left as it stands.
+inline std::vector<std::string> PrintedTokensLeft(const test_pdf::Page& page) {
+    std::vector<std::string> left;
+    for (const test_pdf::Word& word : page.Words)
+        if (!word.Text.empty() && word.Text.front() == '~') left.push_back(word.Text);
+    return left;
+}
 
 // The top of the word `text` on `page`, in inches; fails when absent.
 inline double PrintedTopOf(const test_pdf::Page& page, const std::string& text) {

@@ -60,7 +60,8 @@ public:
         Add("VerifyExtra", Name(record), {});
         lines.emplace_back(kVerifyLine);
     }
-    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::FormDescription&,
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView&,
+                                          const formkit::FormDescription&,
                                           std::string_view token) const override {
         if (token != kToken) return std::nullopt;
         Add("TokenValue", Name(record), std::string(token));
