@@ -411,11 +411,17 @@ struct FieldDefault {
 // (description_join.h). Blank: a place of the image the form leaves empty
 // whatever the return holds (`field` empty). AsWritten: a token the form
 // does not fill although other forms do; the image shows it as written.
-enum class TokenFormat : uint8_t { Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten };
+// ClientColumn: the active client's column `field` as stored (trimmed);
+// ClientYear: the last two characters of it (the form carries its year).
+enum class TokenFormat : uint8_t {
+    Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten, ClientColumn, ClientYear
+};
 struct Token {
     std::string_view name;
     std::string_view field;
     TokenFormat format = TokenFormat::Text;
+    // A Text token prints no more than this many characters (0: whole).
+    uint8_t maxLength = 0;
 };
 // A copy of the printed form and its image id.
 struct CopyLayout {
@@ -849,6 +855,9 @@ struct FormDescription {
     // for "State Income/Withholding Report", which the File menu then
     // leaves out.
     bool ownStateReport = false;
+    // The form carries its tax year (a ClientYear token), so Print Forms
+    // prints it for a client of another tax year too.
+    bool printsAnyTaxYear = false;
 
     // ---- Signed amounts: the currency columns Verify lets be negative (the
     // profit or loss boxes); every other stored amount below zero is named.

@@ -29,40 +29,7 @@ constexpr int kAcsPrintS = 14;
 // The tops of the three slots of a sheet of one-id copies, in inches.
 constexpr double kAcsSlotTops[] = {0.35, 4.0167, 7.6833};
 
-class AcsPrintFormsTest : public PrintFormsTest {
-protected:
-    // The window of `formType` with one return for each of `returns`: its
-    // name and its columns (column -> text), posted as an import posts
-    // them (a return may lack its date).
-    TTaxChild& OpenForm(int formType,
-                        const std::vector<std::pair<std::string, std::map<std::string, std::string>>>& returns) {
-        TTaxChild& form = OpenPrintingForm(formType);
-        form.Busy().Importing = true;
-        for (const auto& [name, values] : returns) {
-            AddReturn(form, name);
-            platform::TDataSet& data = form.GetDataSet();
-            data.Last();
-            data.Edit();
-            for (const auto& [field, text] : values) data.FieldByName(field).SetAsString(text);
-            data.Post();
-        }
-        form.Busy().Importing = false;
-        form.GetDataSet().First();
-        return form;
-    }
-
-    // Prints the copies of `boxes` and answers the PDF notice of `label`.
-    void PrintCopy(TTaxChild& form, std::string_view label, std::initializer_list<GdiBox> boxes,
-                   std::string* caption = nullptr) {
-        ExpectPrinterSetup();
-        ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, label)});
-        PrintForms(form, [&](TGDIDlg& dialog) {
-            if (caption != nullptr) *caption = platform::ui::FromQString(dialog.Box(*boxes.begin()).text());
-            for (const GdiBox box : boxes) dialog.Box(box).click();
-            dialog.PrintButton().click();
-        });
-    }
-};
+using AcsPrintFormsTest = PrintFormsTest;
 
 // Every word of `page` that starts with "~": a token left as it stands.
 std::vector<std::string> AcsTokensLeft(const test_pdf::Page& page) {
@@ -73,7 +40,7 @@ std::vector<std::string> AcsTokensLeft(const test_pdf::Page& page) {
 }
 
 TEST_F(AcsPrintFormsTest, CopyBOfFourReturnsPrintsThreeFormsToASheetAtTheirSlots) {
-    TTaxChild& form = OpenForm(kAcsPrintS, {{"FIRST", {{"Gross", "350000"}, {"Closing", "01/02/2024"}}},
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintS, {{"FIRST", {{"Gross", "350000"}, {"Closing", "01/02/2024"}}},
                                             {"SECOND", {}},
                                             {"THIRD", {}},
                                             {"FOURTH", {{"Tax", "1234.56"}}}});
@@ -100,7 +67,7 @@ TEST_F(AcsPrintFormsTest, CopyBOfFourReturnsPrintsThreeFormsToASheetAtTheirSlots
 }
 
 TEST_F(AcsPrintFormsTest, CopyBWithInstructionsPutsEachReturnOnASheetWithTheInstructionsBelowTheCut) {
-    TTaxChild& form = OpenForm(kAcsPrintA, {{"FIRST", {{"Balance", "1234.5"}, {"Acquired", "03/15/2024"}}},
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintA, {{"FIRST", {{"Balance", "1234.5"}, {"Acquired", "03/15/2024"}}},
                                             {"SECOND", {}}});
     // An office printer: into the PDF printer the recipient's copy with its
     // instructions asks how to split it into files.
@@ -136,7 +103,7 @@ TEST_F(AcsPrintFormsTest, CopyBWithInstructionsPutsEachReturnOnASheetWithTheInst
 }
 
 TEST_F(AcsPrintFormsTest, PressureSealPlaysTheInstructionsTheFormAndTheMailer) {
-    TTaxChild& form = OpenForm(kAcsPrintC, {{"FIRST", {{"Amount", "2500"}, {"ECode", "F"}}}, {"SECOND", {}}});
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintC, {{"FIRST", {{"Amount", "2500"}, {"ECode", "F"}}}, {"SECOND", {}}});
     PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
     ASSERT_EQ(pages.size(), 2U);
@@ -158,7 +125,7 @@ TEST_F(AcsPrintFormsTest, PressureSealPlaysTheInstructionsTheFormAndTheMailer) {
 }
 
 TEST_F(AcsPrintFormsTest, CopyCOfACorrectedReturnPrintsItsZeroInterest) {
-    TTaxChild& form = OpenForm(kAcsPrintC, {{"FIRST",
+    TTaxChild& form = OpenFormWithReturns(kAcsPrintC, {{"FIRST",
                                              {{"Canceled", "03/15/2024"},
                                               {"Amount", "2500"},
                                               {"Interest", "0"},

@@ -17,14 +17,21 @@
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace formkit::testing {
 
@@ -53,6 +60,41 @@ protected:
         program_.PrefPdfOutputFolder = jobs_.Path().string();
         program_.PrefSuppressZero = true;
         return *form;
+    }
+
+    // One return to print: its name and its columns (column -> text).
+    using PrintedReturn = std::pair<std::string, std::map<std::string, std::string>>;
+
+    // The window of `formType` as OpenPrintingForm makes it, with one return
+    // for each of `returns`, posted as an import posts them (a return may
+    // lack what the entry rules ask), the first one current.
+    TTaxChild& OpenFormWithReturns(int formType, const std::vector<PrintedReturn>& returns) {
+        TTaxChild& form = OpenPrintingForm(formType);
+        form.Busy().Importing = true;
+        for (const auto& [name, values] : returns) {
+            AddReturn(form, name);
+            platform::TDataSet& data = form.GetDataSet();
+            data.Last();
+            data.Edit();
+            for (const auto& [field, text] : values) data.FieldByName(field).SetAsString(text);
+            data.Post();
+        }
+        form.Busy().Importing = false;
+        form.GetDataSet().First();
+        return form;
+    }
+
+    // Prints the copies of `boxes` into the PDF printer and answers the PDF
+    // notice of `label`; `caption` gets the first box's caption.
+    void PrintCopy(TTaxChild& form, std::string_view label, std::initializer_list<GdiBox> boxes,
+                   std::string* caption = nullptr) {
+        ExpectPrinterSetup();
+        ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, label)});
+        PrintForms(form, [&](TGDIDlg& dialog) {
+            if (caption != nullptr) *caption = platform::ui::FromQString(dialog.Box(*boxes.begin()).text());
+            for (const GdiBox box : boxes) dialog.Box(box).click();
+            dialog.PrintButton().click();
+        });
     }
 
     // The printer setup, answered with the default printer (the PDF
