@@ -15,6 +15,7 @@
 #include "forms/investment/investment_descriptions.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/support/pdf_inspection.h"
+#include "tests/shell/window_screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,9 +143,10 @@ TEST_F(InvestmentPrintFormsTest, CopyBWithInstructionsPutsTheInstructionsBelowTh
     const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "B"));
     ASSERT_EQ(pages.size(), 2U);
     for (const test_pdf::Page& page : pages) {
-        // The form in the upper half; the instructions from 5.75 in, below
-        // the cut line at 5.5 in.
-        ExpectTopBelow(page, "Interest", 0.3, 0.4);
+        // The form in the upper half (its CORRECTED legend, the image's
+        // first line, just below the slot's top at 0.3 in); the
+        // instructions from 5.75 in, below the cut line at 5.5 in.
+        ExpectTopBelow(page, "CORRECTED", 0.3, 0.2);
         ExpectTopBelow(page, "Instructions", 5.75, 0.3);
         EXPECT_EQ(InvestmentTokensLeft(page), std::vector<std::string>{});
     }
@@ -172,18 +174,24 @@ TEST_F(InvestmentPrintFormsTest, PressureSealPrintsInstructionsFormAndMailerOnLe
     EXPECT_NE(pages[1].Find("SECOND"), nullptr);
 }
 
+// Copies B and C asked where every return is void or printed: copy B
+// prints nothing and is unchecked as done, the run ends there and copy C
+// stays checked for a later press of Print.
 TEST_F(InvestmentPrintFormsTest, ACopyWithNoReturnToPrintSaysSo) {
     TTaxChild& form = OpenInterest({{"FIRST", {{"Void", "True"}}}, {"SECOND", {{"Printed", "True"}}}});
     ExpectPrinterSetup();
     std::string message;
     PrintForms(form, [&](TGDIDlg& dialog) {
         dialog.Box(GdiBox::B).click();
+        dialog.Box(GdiBox::C).click();
         dialog.PrintButton().click();
         message = platform::ui::FromQString(dialog.MessageLabel().text());
-        EXPECT_TRUE(dialog.Box(GdiBox::B).isChecked());
+        EXPECT_FALSE(dialog.Box(GdiBox::B).isChecked());
+        EXPECT_TRUE(dialog.Box(GdiBox::C).isChecked());
     });
     EXPECT_EQ(message, "Nothing to print?");
     EXPECT_FALSE(std::filesystem::exists(CopyPdf(form, "B")));
+    EXPECT_FALSE(std::filesystem::exists(CopyPdf(form, "C")));
 }
 
 // The 1099-B, 1099-DIV and 1099-INT forms print for the program's tax year
@@ -197,6 +205,8 @@ TEST_F(InvestmentPrintFormsTest, OnlyTheDiscountFormPrintsForAClientOfAnotherYea
     for (const int formType : {8, 2, kInvestmentPrintInt}) {
         TTaxChild* form = Open(formType);
         ASSERT_NE(form, nullptr);
+        // Print Forms is offered while the window has returns.
+        AddPrintedReturns(*form, {{"ONE", {}}});
         SCOPED_TRACE(form->Description().className);
         dialogs_.ExpectMessageBox("You need to use Quillory for 2023.", "Unable to print 2023 forms!",
                                   platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Warning,
@@ -209,10 +219,41 @@ TEST_F(InvestmentPrintFormsTest, OnlyTheDiscountFormPrintsForAClientOfAnotherYea
     }
     TTaxChild* discount = Open(5);
     ASSERT_NE(discount, nullptr);
+    AddPrintedReturns(*discount, {{"ONE", {}}});
     ExpectPrinterSetup();
     bool shown = false;
     PrintForms(*discount, [&](TGDIDlg&) { shown = true; });
     EXPECT_TRUE(shown);
+}
+
+// Each form's "GDI Print Options": the recipient copy's caption, the
+// preprinted copy named after the form, and a picture of the dialog.
+TEST_F(InvestmentPrintFormsTest, EachFormsPrintDialogNamesItsCopies) {
+    OpenPrintingForm(kInvestmentPrintInt);
+    const struct {
+        int formType;
+        const char* name;
+    } forms[] = {{8, "1099-B"}, {2, "1099-DIV"}, {kInvestmentPrintInt, "1099-INT"}, {5, "1099-OID"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        TTaxChild* form = Open(f.formType);
+        ASSERT_NE(form, nullptr);
+        AddPrintedReturns(*form, {{"ONE", {}}});
+        // Back in the main window after the previous form's dialog, as a
+        // person clicks into it.
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ExpectPrinterSetup();
+        bool shown = false;
+        PrintForms(*form, [&](TGDIDlg& dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("GDI Print Options"));
+            EXPECT_EQ(platform::ui::FromQString(dialog.Box(GdiBox::B).text()), "Copy &B for Recipient");
+            EXPECT_NE(platform::ui::FromQString(dialog.Box(GdiBox::A).text()).find(f.name), std::string::npos);
+            shell::testing::ExpectWindowLooksRight(dialog, std::string("gdi_print_options_") + f.name);
+        });
+        EXPECT_TRUE(shown);
+    }
 }
 
 } // namespace

@@ -70,6 +70,13 @@ protected:
     // lack what the entry rules ask), the first one current.
     TTaxChild& OpenFormWithReturns(int formType, const std::vector<PrintedReturn>& returns) {
         TTaxChild& form = OpenPrintingForm(formType);
+        AddPrintedReturns(form, returns);
+        return form;
+    }
+
+    // One return for each of `returns` added to `form` as
+    // OpenFormWithReturns adds them, the first one current.
+    static void AddPrintedReturns(TTaxChild& form, const std::vector<PrintedReturn>& returns) {
         form.Busy().Importing = true;
         for (const auto& [name, values] : returns) {
             AddReturn(form, name);
@@ -81,7 +88,6 @@ protected:
         }
         form.Busy().Importing = false;
         form.GetDataSet().First();
-        return form;
     }
 
     // Prints the copies of `boxes` into the PDF printer and answers the PDF
