@@ -10,10 +10,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 #include "quillory/tax_year.h"
@@ -235,14 +238,17 @@ const formkit::FormDescription kBDescription{
     .printAndMailColumns = kBPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kBExportAvailable,
+    .dotMatrix = &kBDotMatrix,
     .preprinted = &kBPreprinted,
     .summedAmounts = b_description::kSummed,
     .reported1096 = b_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = b_description::kRules,
+    .controlReport = MakeBControlReport,
     .textImport = &kBTextImport,
     .searchEditBox = "CB8949",
     .locateGrid = b_description::kLocate,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kBRollBoxes},
     .sheetLayout = &kBSheet,
     .gdiCopies = &kBGdiCopies,

@@ -10,10 +10,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -203,14 +206,17 @@ const formkit::FormDescription kDivDescription{
     .printAndMailColumns = kDivPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kDivExportAvailable,
+    .dotMatrix = &kDivDotMatrix,
     .preprinted = &kDivPreprinted,
     .summedAmounts = div_description::kSummed,
     .reported1096 = div_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = div_description::kRules,
+    .controlReport = MakeDivControlReport,
     .textImport = &kDivTextImport,
     .searchEditBox = "Ordinary",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kDivRollBoxes},
     .sheetLayout = &kDivSheet,
     .gdiCopies = &kDivGdiCopies,

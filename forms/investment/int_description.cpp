@@ -8,10 +8,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -154,13 +157,16 @@ const formkit::FormDescription kIntDescription{
     .printAndMailColumns = kIntPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kIntExportAvailable,
+    .dotMatrix = &kIntDotMatrix,
     .preprinted = &kIntPreprinted,
     .summedAmounts = int_description::kSummed,
     .reported1096 = int_description::kReported1096,
     .withheld1096 = "Federal",
+    .controlReport = MakeIntControlReport,
     .textImport = &kIntTextImport,
     .searchEditBox = "InterestIncome",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kIntRollIdentity, .amounts = kIntRollBoxes},
     .sheetLayout = &kIntSheet,
     .gdiCopies = &kIntGdiCopies,

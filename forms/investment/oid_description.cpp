@@ -9,10 +9,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -141,13 +144,16 @@ const formkit::FormDescription kOidDescription{
     .printAndMailColumns = kOidPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kOidExportAvailable,
+    .dotMatrix = &kOidDotMatrix,
     .preprinted = &kOidPreprinted,
     .summedAmounts = oid_description::kSummed,
     .reported1096 = oid_description::kReported1096,
     .withheld1096 = "Federal",
+    .controlReport = MakeOidControlReport,
     .textImport = &kOidTextImport,
     .searchEditBox = "Original",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kOidRollBoxes},
     .sheetLayout = &kOidSheet,
     .gdiCopies = &kOidGdiCopies,
