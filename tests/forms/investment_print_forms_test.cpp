@@ -227,34 +227,32 @@ TEST_F(InvestmentPrintFormsTest, OnlyTheDiscountFormPrintsForAClientOfAnotherYea
 }
 
 // Each form's "GDI Print Options": the recipient copy's caption, the
-// preprinted copy named after the form, and a picture of the dialog.
-TEST_F(InvestmentPrintFormsTest, EachFormsPrintDialogNamesItsCopies) {
-    OpenPrintingForm(kInvestmentPrintInt);
-    const struct {
-        int formType;
-        const char* name;
-    } forms[] = {{8, "1099-B"}, {2, "1099-DIV"}, {kInvestmentPrintInt, "1099-INT"}, {5, "1099-OID"}};
-    for (const auto& f : forms) {
-        SCOPED_TRACE(f.name);
-        TTaxChild* form = Open(f.formType);
-        ASSERT_NE(form, nullptr);
-        AddPrintedReturns(*form, {{"ONE", {}}});
-        // Back in the main window after the previous form's dialog, as a
-        // person clicks into it.
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        ExpectPrinterSetup();
-        bool shown = false;
-        PrintForms(*form, [&](TGDIDlg& dialog) {
-            shown = true;
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("GDI Print Options"));
-            EXPECT_EQ(platform::ui::FromQString(dialog.Box(GdiBox::B).text()), "Copy &B for Recipient");
-            EXPECT_NE(platform::ui::FromQString(dialog.Box(GdiBox::A).text()).find(f.name), std::string::npos);
-            shell::testing::ExpectWindowLooksRight(dialog, std::string("gdi_print_options_") + f.name);
-        });
-        EXPECT_TRUE(shown);
-    }
+// preprinted copy named after the form, and a picture of the dialog (one
+// window per test).
+struct DialogForm {
+    int formType;
+    const char* name;
+};
+class InvestmentPrintDialogTest : public InvestmentPrintFormsTest, public ::testing::WithParamInterface<DialogForm> {};
+
+TEST_P(InvestmentPrintDialogTest, TheDialogNamesTheFormsCopies) {
+    const DialogForm& f = GetParam();
+    TTaxChild& form = OpenFormWithReturns(f.formType, {{"ONE", {}}});
+    ExpectPrinterSetup();
+    bool shown = false;
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("GDI Print Options"));
+        EXPECT_EQ(platform::ui::FromQString(dialog.Box(GdiBox::B).text()), "Copy &B for Recipient");
+        EXPECT_NE(platform::ui::FromQString(dialog.Box(GdiBox::A).text()).find(f.name), std::string::npos);
+        shell::testing::ExpectWindowLooksRight(dialog, std::string("gdi_print_options_") + f.name);
+    });
+    EXPECT_TRUE(shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(InvestmentForms, InvestmentPrintDialogTest,
+                         ::testing::Values(DialogForm{8, "1099-B"}, DialogForm{2, "1099-DIV"},
+                                           DialogForm{kInvestmentPrintInt, "1099-INT"}, DialogForm{5, "1099-OID"}));
 
 } // namespace
 } // namespace formkit::testing
