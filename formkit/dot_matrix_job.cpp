@@ -87,6 +87,13 @@ std::string DotMatrixItemText(const DotMatrixItem& item, const DotMatrixReturn& 
         return DotCut(StateIdText(StateLineNumbered(values.StateLines, item.field), values.Text), item.width);
     case DotValue::Date:
         return values.Date ? BoxDateText(values.Date(item.field)) : std::string();
+    case DotValue::RightText: {
+        const std::string text = values.Text(item.field);
+        if (text.size() >= item.width) return text.substr(text.size() - item.width);
+        return std::string(item.width - text.size(), ' ') + text;
+    }
+    case DotValue::ClientText:
+        return values.ClientText ? values.ClientText(item.field) : std::string();
     }
     return {};
 }
@@ -156,9 +163,9 @@ void PrintDotMatrixTransmittal(TGenericPrinter& printer, const DotMatrixForm& fo
             DotPrint(printer, 35, platform::TrimStr(values.Fax));
             break;
         case 13:
-            DotPrint(printer, values.TINType == "EIN" ? 7 : 20, tin);
+            DotPrint(printer, values.TINType == "EIN" ? form.einTinColumn : form.otherTinColumn, tin);
             printer.PrintAt(38, std::to_string(values.FormCount));
-            if (form.withheldOn1096) printer.PrintAmountAt(46, kDotWithheldFormat, values.TaxWithheld);
+            if (form.withheldOn1096) printer.PrintAmountAt(form.withheldColumn, kDotWithheldFormat, values.TaxWithheld);
             printer.PrintAmountAt(63, kDotReportedFormat, values.TotalReported);
             break;
         default: break;

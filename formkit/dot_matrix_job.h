@@ -47,6 +47,8 @@ struct DotMatrixReturn {
     std::function<bool(std::string_view field)> Flag;
     // The date columns (0: no date); unset on a form without Date items.
     std::function<platform::TDateTime(std::string_view field)> Date;
+    // The client's text columns; unset on a form without ClientText items.
+    std::function<std::string(std::string_view field)> ClientText;
     // The filer's block (lines 1 to 5), telephone line and formatted TIN.
     std::array<std::string, 5> Filer;
     std::string FilerPhone;

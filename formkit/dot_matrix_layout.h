@@ -35,6 +35,9 @@ enum class DotValue : uint8_t {
                   // while the state is blank
     Date,         // the date of column `field`, "mm/dd/yyyy", nothing
                   // without a date
+    RightText,    // the text of column `field` right-aligned in `width`
+                  // columns (its last `width` characters when longer)
+    ClientText,   // the text of the client's column `field`
 };
 
 struct DotMatrixItem {
@@ -73,6 +76,11 @@ struct DotMatrixForm {
     uint16_t typeBoxLine = 0;
     uint16_t typeBoxColumn = 0;
     bool withheldOn1096 = false;
+    // The 1096 page's line 13: the column of the tax withheld, and of the
+    // filer's TIN for an EIN and for any other TIN type.
+    uint16_t withheldColumn = 46;
+    uint16_t einTinColumn = 7;
+    uint16_t otherTinColumn = 20;
 };
 
 } // namespace formkit

@@ -423,10 +423,12 @@ struct FieldDefault {
 // rules say (a box the form prints only when used). TitleIfAny: `text`
 // while the amount column `field` is not 0, else empty (the caption of
 // such a box). Hook: the form's hooks give the value
-// (FormHooks::TokenValue), from the return and the client.
+// (FormHooks::TokenValue), from the return and the client. ClientColumn:
+// the active client's column `field` as stored (trimmed); ClientYear: the
+// last two characters of it (the form carries its year).
 enum class TokenFormat : uint8_t {
     Amount, Amount9, Amount10, CheckBox, Text, StateId, Date, Joined, Blank, AsWritten,
-    Count, AmountIfAny, TitleIfAny, Hook
+    Count, AmountIfAny, TitleIfAny, Hook, ClientColumn, ClientYear
 };
 struct Token {
     std::string_view name;
@@ -434,6 +436,8 @@ struct Token {
     TokenFormat format = TokenFormat::Text;
     // The caption a TitleIfAny token prints.
     std::string_view text = {};
+    // A Text token prints no more than this many characters (0: whole).
+    uint8_t maxLength = 0;
 };
 // A copy of the printed form and its image id.
 struct CopyLayout {
@@ -900,6 +904,9 @@ struct FormDescription {
     // for "State Income/Withholding Report", which the File menu then
     // leaves out.
     bool ownStateReport = false;
+    // The form carries its tax year (a ClientYear token), so Print Forms
+    // prints it for a client of another tax year too.
+    bool printsAnyTaxYear = false;
 
     // ---- Signed amounts: the currency columns Verify lets be negative (the
     // profit or loss boxes); every other stored amount below zero is named.

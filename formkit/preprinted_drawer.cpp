@@ -118,6 +118,8 @@ std::string PreprintedItemText(const PreprintedItem& item, const PreprintedRetur
                            [&values](std::string_view column) { return values.Text(column); });
     case PreprintedValue::Date:
         return BoxDateText(values.Date(item.field));
+    case PreprintedValue::ClientText:
+        return context.ClientText ? context.ClientText(item.field) : std::string();
     }
     return {};
 }
@@ -133,11 +135,13 @@ std::vector<PreprintedPlacement> PreprintedPlacements(const PreprintedForm& form
         if (item.value == PreprintedValue::StateId && item.longIdColumn != 0 &&
             PreprintedStateIdLength(context.StateLines, item.field, values) == kPreprintedLongIdLength)
             column = item.longIdColumn;
+        int32_t fontSize = item.fontSize != 0 ? item.fontSize : form.fontSize;
+        if (item.longTextLength != 0 && text.size() > item.longTextLength) fontSize = item.longFontSize;
         placements.push_back(PreprintedPlacement{
             .Text = std::move(text),
             .Column = column,
             .Line = item.line,
-            .FontSize = item.fontSize != 0 ? item.fontSize : form.fontSize,
+            .FontSize = fontSize,
         });
     }
     return placements;
@@ -184,6 +188,7 @@ void DrawPreprintedReturn(TTaxChild& window, FormPrinter& printer, const TGDIDlg
     context.TaxYearText = dialog.TaxYearText();
     context.ZeroRules = ZeroRulesOf(program);
     context.StateLines = StateLineColumnsOf(window.Description());
+    context.ClientText = [&client](std::string_view column) { return ReturnText(client, column); };
 
     const DataSetPreprintedValues values(window.GetDataSet());
     const std::vector<PreprintedPlacement> placements = PreprintedPlacements(*form, values, context);

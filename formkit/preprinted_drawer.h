@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ struct PreprintedContext {
     AmountZeroRules ZeroRules;
     // The form's state lines, which StateId items name by number.
     std::span<const StateLineColumns> StateLines;
+    // The trimmed text of the active client's column (ClientText items);
+    // none: empty.
+    std::function<std::string(std::string_view)> ClientText;
 };
 
 // One text to draw: where (column, line of the form's slot) and in which

@@ -39,6 +39,7 @@ enum class PreprintedValue : uint8_t {
                    // state is blank
     Date,          // the date of column `field`, "mm/dd/yyyy", nothing
                    // without a date
+    ClientText,    // the trimmed text of the active client's column `field`
 };
 
 // On which copies A an item prints: the recipient's name and address go
@@ -67,6 +68,10 @@ struct PreprintedItem {
     // A StateId item whose payer state number is exactly 15 characters
     // long is drawn at this column; 0: at `column` like any other.
     float longIdColumn = 0;
+    // A Text item longer than this many characters is drawn in
+    // `longFontSize` points; 0: in the item's font whatever its length.
+    uint8_t longTextLength = 0;
+    uint8_t longFontSize = 0;
 };
 
 // How the filer's block is filled: the five-line block the computer-drawn
@@ -113,6 +118,21 @@ constexpr PreprintedItem PreprintedMark(float column, float line, std::string_vi
 constexpr PreprintedItem PreprintedOf(float column, float line, PreprintedValue value, uint8_t index = 0,
                                       PreprintedCopy copy = PreprintedCopy::Every) {
     return PreprintedItem{.column = column, .line = line, .value = value, .index = index, .copy = copy};
+}
+// A text that is drawn smaller when longer than `longLength` characters
+// (a payer state number in a narrow box).
+constexpr PreprintedItem PreprintedLongText(float column, float line, std::string_view field, uint8_t longLength,
+                                            uint8_t longFontSize) {
+    return PreprintedItem{.column = column,
+                          .line = line,
+                          .value = PreprintedValue::Text,
+                          .field = field,
+                          .longTextLength = longLength,
+                          .longFontSize = longFontSize};
+}
+// The text of the active client's column `field`.
+constexpr PreprintedItem PreprintedClientText(float column, float line, std::string_view field) {
+    return PreprintedItem{.column = column, .line = line, .value = PreprintedValue::ClientText, .field = field};
 }
 constexpr PreprintedItem PreprintedStateId(float column, float line, std::string_view stateLine, uint8_t fontSize = 0,
                                            float longIdColumn = 0) {

@@ -126,6 +126,11 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return std::string(own.name);
         case TokenFormat::Joined:
             return JoinedColumnsText(returns, own.field);
+        case TokenFormat::ClientColumn:
+        case TokenFormat::ClientYear:
+            // The client's values are read by the return's fill
+            // (ReturnRecordTokens), which has the client.
+            return std::nullopt;
         default:
             break;
         }
@@ -141,8 +146,11 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
             return FormatAmount(program, kRecordAmount10Format, amount());
         case TokenFormat::CheckBox:
             return CheckBoxText(!column->IsNull() && column->AsBoolean());
-        case TokenFormat::Text:
-            return platform::TrimStr(column->AsString());
+        case TokenFormat::Text: {
+            std::string text = platform::TrimStr(column->AsString());
+            if (own.maxLength > 0 && text.size() > own.maxLength) text.resize(own.maxLength);
+            return text;
+        }
         case TokenFormat::Date:
             return BoxDateText(ReturnDate(returns, own.field));
         case TokenFormat::Count:
@@ -157,16 +165,39 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
         case TokenFormat::AsWritten:
         case TokenFormat::Joined:
         case TokenFormat::Hook:
+        case TokenFormat::ClientColumn:
+        case TokenFormat::ClientYear:
             break;
         }
     }
     return hookValue();
 }
 
+namespace {
+
+// The values of the form's tokens of the active client's columns, read
+// when the fill is made.
+std::shared_ptr<const std::vector<std::pair<std::string_view, std::string>>>
+RecordClientTokens(const ReturnTokenInputs& inputs) {
+    auto values = std::make_shared<std::vector<std::pair<std::string_view, std::string>>>();
+    for (const Token& own : inputs.Form.tokens) {
+        if (own.format != TokenFormat::ClientColumn && own.format != TokenFormat::ClientYear) continue;
+        std::string text = ReturnText(inputs.Module.Client(), own.field);
+        if (own.format == TokenFormat::ClientYear && text.size() > 2) text.erase(0, text.size() - 2);
+        values->emplace_back(own.name, std::move(text));
+    }
+    return values;
+}
+
+} // namespace
+
 TokenValues ReturnRecordTokens(const ReturnTokenInputs& inputs) {
     auto common = std::make_shared<const CommonTokenValues>(RecordCommonValues(inputs));
+    auto clientTokens = RecordClientTokens(inputs);
     return [&returns = inputs.Returns, &client = inputs.Module.Client(), &form = inputs.Form,
-            &program = inputs.Program, common](std::string_view token) -> std::optional<std::string> {
+            &program = inputs.Program, common, clientTokens](std::string_view token) -> std::optional<std::string> {
+        for (const auto& [name, text] : *clientTokens)
+            if (name == token) return text;
         if (std::optional<std::string> own = ReturnOwnTokenValue(returns, client, form, program, token)) return own;
         return CommonTokenValue(*common, token);
     };

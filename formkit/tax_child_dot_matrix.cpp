@@ -93,6 +93,7 @@ void TTaxChild::PrintFormsDotMatrix() {
         values.Amount = [](std::string_view) { return platform::Currency(); };
         values.Flag = [](std::string_view) { return false; };
         values.Date = [](std::string_view) { return platform::TDateTime{0}; };
+        values.ClientText = [&client](std::string_view field) { return ReturnText(client, field); };
         return values;
     };
     shell::TfmErrorLog& log = ErrorLog();

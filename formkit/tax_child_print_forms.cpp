@@ -86,8 +86,9 @@ void TTaxChild::PrintFormsCommand() {
     FormHost& main = services_.MainWindow;
     zod::TZODTable& client = module.Client();
 
-    // 1. Only the program's own tax year prints.
-    if (RefusedOtherTaxYear(*this)) return;
+    // 1. Only the program's own tax year prints, unless the form carries
+    //    its year.
+    if (!form_.printsAnyTaxYear && RefusedOtherTaxYear(*this)) return;
     platform::TDataSet& returns = *returns_;
     std::optional<platform::TBookmark> current;
     if (returns.Active() && !returns.IsEmpty()) current = returns.GetBookmark();

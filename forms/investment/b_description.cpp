@@ -10,8 +10,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_preprinted.h"
+#include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 #include "quillory/tax_year.h"
@@ -150,6 +155,46 @@ constexpr formkit::FieldDefault kDefaults[] = {
     {"UnrealThisYear"}, {"Aggregate"}, {"Bartering"}, {"State1Tax"}, {"State2Tax"},
 };
 
+// The form-image tokens of the return's boxes, amounts in the 9-digit
+// picture; the Form 8949 texts of the return's code.
+using formkit::TokenFormat;
+constexpr formkit::Token kTokens[] = {
+    {"~CUSIP", "Cusip", TokenFormat::Text},
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~89A", "CB8949A", TokenFormat::Text},
+    {"~89B", "CB8949B", TokenFormat::Text},
+    {"~89C", "CB8949C", TokenFormat::Text},
+    {"~1A", "Description", TokenFormat::Text},
+    {"~1B", "Acquisition", TokenFormat::Date},
+    {"~1C", "Disposition", TokenFormat::Date},
+    {"~1D", "Proceeds", TokenFormat::Amount9},
+    {"~1E", "Cost", TokenFormat::Amount9},
+    {"~1F", "Accrued", TokenFormat::Amount9},
+    {"~1G", "WashSaleLoss", TokenFormat::Amount9},
+    {"~2S", "ShortTerm", TokenFormat::CheckBox},
+    {"~2L", "LongTerm", TokenFormat::CheckBox},
+    {"~2O", "Ordinary", TokenFormat::CheckBox},
+    {"~3.C", "Collectibles", TokenFormat::CheckBox},
+    {"~3.Q", "QOF", TokenFormat::CheckBox},
+    {"~4", "Federal", TokenFormat::Amount9},
+    {"~5", "Noncovered", TokenFormat::CheckBox},
+    {"~6A", "Gp", TokenFormat::CheckBox},
+    {"~6B", "Gplc", TokenFormat::CheckBox},
+    {"~7", "LossNotAllowed", TokenFormat::CheckBox},
+    {"~8", "Profit", TokenFormat::Amount9},
+    {"~9", "UnrealLastYear", TokenFormat::Amount9},
+    {"~10", "UnrealThisYear", TokenFormat::Amount9},
+    {"~11", "Aggregate", TokenFormat::Amount9},
+    {"~12", "BasisReported", TokenFormat::CheckBox},
+    {"~13", "Bartering", TokenFormat::Amount9},
+    {"~14A", "State1", TokenFormat::Text},
+    {"~15A", "PayerState1Number", TokenFormat::Text},
+    {"~16A", "State1Tax", TokenFormat::Amount9},
+    {"~14B", "State2", TokenFormat::Text},
+    {"~15B", "PayerState2Number", TokenFormat::Text},
+    {"~16B", "State2Tax", TokenFormat::Amount9},
+};
+
 // Totals: every amount; the 1096 reports proceeds and bartering.
 constexpr std::string_view kSummed[] = {"Proceeds", "Cost", "Accrued", "WashSaleLoss", "Federal",
                                         "Profit", "UnrealLastYear", "UnrealThisYear", "Aggregate",
@@ -168,7 +213,6 @@ constexpr FormRule kVerified[] = {{.kind = RuleKind::RequiredText, .runs = RuleR
                                    .columns = {"Description"}, .verifyText = "A description should be supplied"}};
 constexpr auto kRules = formkit::JoinRules(formkit::k1099Rules, kVerified);
 
-constexpr formkit::FormSheetLayout kSheet{};
 constexpr formkit::LocateGrid kLocate{.nameTitle = "Recipient's Name", .nameWidth = 20, .accountWidth = 20,
                                       .cfsp = true};
 
@@ -187,21 +231,26 @@ const formkit::FormDescription kBDescription{
               .stateLines = &b_description::kStateLines, .titleBeside = true},
     .required = kMiscNecRequired,
     .defaults = b_description::kDefaults,
+    .tokens = b_description::kTokens,
     .fireAmounts = fire_lists::kForm1099BFire.amounts,
     .fireFields = fire_lists::kForm1099BFire.fields,
     .backupColumns = kBBackupColumns,
     .printAndMailColumns = kBPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kBExportAvailable,
+    .dotMatrix = &kBDotMatrix,
+    .preprinted = &kBPreprinted,
     .summedAmounts = b_description::kSummed,
     .reported1096 = b_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = b_description::kRules,
+    .controlReport = MakeBControlReport,
     .textImport = &kBTextImport,
     .searchEditBox = "CB8949",
     .locateGrid = b_description::kLocate,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kBRollBoxes},
-    .sheetLayout = &b_description::kSheet,
+    .sheetLayout = &kBSheet,
     .gdiCopies = &kBGdiCopies,
     .laserCopies = &kBLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,

@@ -10,8 +10,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_preprinted.h"
+#include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -100,6 +105,38 @@ constexpr formkit::FieldDefault kDefaults[] = {
     {"NonCash"}, {"Exempt"}, {"Private"}, {"State1Tax"}, {"State2Tax"},
 };
 
+// The form-image tokens of the return's boxes, amounts in the 8-digit
+// picture (no box 11 token: the FATCA box is "~FFI"), and a payer's state
+// number prints no more than the 13 characters its box holds.
+using formkit::TokenFormat;
+constexpr formkit::Token kTokens[] = {
+    {"~1A", "Ordinary", TokenFormat::Amount},
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~1B", "QualifiedDividends", TokenFormat::Amount},
+    {"~2A", "Capital", TokenFormat::Amount},
+    {"~2B", "S1250", TokenFormat::Amount},
+    {"~2C", "S1202", TokenFormat::Amount},
+    {"~2D", "Collectibles", TokenFormat::Amount},
+    {"~2E", "S897ordinary", TokenFormat::Amount},
+    {"~2F", "S897capital", TokenFormat::Amount},
+    {"~3", "Nondividend", TokenFormat::Amount},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5", "S199A", TokenFormat::Amount},
+    {"~6", "Investment", TokenFormat::Amount},
+    {"~7", "ForeignTax", TokenFormat::Amount},
+    {"~8", "ForeignCountry", TokenFormat::Text},
+    {"~9", "Cash", TokenFormat::Amount},
+    {"~10", "NonCash", TokenFormat::Amount},
+    {"~12", "Exempt", TokenFormat::Amount},
+    {"~13", "Private", TokenFormat::Amount},
+    {"~14.A", "State1", TokenFormat::Text},
+    {"~14.B", "State2", TokenFormat::Text},
+    {"~15.A", "PayerState1Number", TokenFormat::Text, 13},
+    {"~15.B", "PayerState2Number", TokenFormat::Text, 13},
+    {"~16.A", "State1Tax", TokenFormat::Amount},
+    {"~16.B", "State2Tax", TokenFormat::Amount},
+};
+
 // Totals: every amount; the 1096 reports boxes 1a, 2a, 3, 9, 10 and 12.
 constexpr std::string_view kSummed[] = {"Ordinary", "QualifiedDividends", "Capital", "S1250", "S1202",
                                         "Collectibles", "S897ordinary", "S897capital", "Nondividend",
@@ -147,8 +184,6 @@ constexpr auto kPayeeEnd = [] {
 static_assert(kPayeeEnd[0].kind == RuleKind::CfspCode && kPayeeEnd[1].kind == RuleKind::NegativeAmounts);
 constexpr auto kRules = formkit::JoinRules(formkit::k1099CorrectionRules, kPayeeHead, kDetails, kPayeeEnd);
 
-constexpr formkit::FormSheetLayout kSheet{};
-
 } // namespace
 } // namespace div_description
 
@@ -164,21 +199,26 @@ const formkit::FormDescription kDivDescription{
               .stateLines = &div_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = div_description::kDefaults,
+    .tokens = div_description::kTokens,
     .fireAmounts = fire_lists::kForm1099DivFire.amounts,
     .fireFields = fire_lists::kForm1099DivFire.fields,
     .backupColumns = kDivBackupColumns,
     .printAndMailColumns = kDivPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kDivExportAvailable,
+    .dotMatrix = &kDivDotMatrix,
+    .preprinted = &kDivPreprinted,
     .summedAmounts = div_description::kSummed,
     .reported1096 = div_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = div_description::kRules,
+    .controlReport = MakeDivControlReport,
     .textImport = &kDivTextImport,
     .searchEditBox = "Ordinary",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kDivRollBoxes},
-    .sheetLayout = &div_description::kSheet,
+    .sheetLayout = &kDivSheet,
     .gdiCopies = &kDivGdiCopies,
     .laserCopies = &kDivLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,

@@ -8,8 +8,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_preprinted.h"
+#include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -99,10 +104,36 @@ constexpr std::string_view kSummed[] = {"InterestIncome", "Early", "InterestOnBo
 constexpr std::string_view kReported1096[] = {"InterestIncome", "InterestOnBonds", "TaxExempt",
                                               "MarketDiscount", "BondPremium", "BondPremiumOnExemptBond"};
 
+// The form-image tokens of the return's boxes, amounts in the 8-digit
+// picture; the payer's RTN from the client.
+using formkit::TokenFormat;
+constexpr formkit::Token kTokens[] = {
+    {"~RTN", "RTN", TokenFormat::ClientColumn},
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~1", "InterestIncome", TokenFormat::Amount},
+    {"~2", "Early", TokenFormat::Amount},
+    {"~3", "InterestOnBonds", TokenFormat::Amount},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5", "Investment", TokenFormat::Amount},
+    {"~6", "ForeignTax", TokenFormat::Amount},
+    {"~7", "ForeignCountry", TokenFormat::Text},
+    {"~8", "TaxExempt", TokenFormat::Amount},
+    {"~9", "PrivateActivity", TokenFormat::Amount},
+    {"~10", "MarketDiscount", TokenFormat::Amount},
+    {"~11", "BondPremium", TokenFormat::Amount},
+    {"~12", "BondPremiumOnTreasury", TokenFormat::Amount},
+    {"~13", "BondPremiumOnExemptBond", TokenFormat::Amount},
+    {"~14", "CUSIP", TokenFormat::Text},
+    {"~15A", "State1", TokenFormat::Text},
+    {"~16A", "PayerState1Number", TokenFormat::Text},
+    {"~17A", "State1Tax", TokenFormat::Amount},
+    {"~15B", "State2", TokenFormat::Text},
+    {"~16B", "PayerState2Number", TokenFormat::Text},
+    {"~17B", "State2Tax", TokenFormat::Amount},
+};
+
 // The payer's RTN on the print-and-mail lines.
 constexpr formkit::PrintAndMailClientColumn kMailColumns[] = {{.header = "PayerRTN", .column = "RTN"}};
-
-constexpr formkit::FormSheetLayout kSheet{};
 
 } // namespace
 } // namespace int_description
@@ -119,20 +150,25 @@ const formkit::FormDescription kIntDescription{
               .stateLines = &int_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = int_description::kDefaults,
+    .tokens = int_description::kTokens,
     .fireAmounts = fire_lists::kForm1099IntFire.amounts,
     .fireFields = fire_lists::kForm1099IntFire.fields,
     .backupColumns = kIntBackupColumns,
     .printAndMailColumns = kIntPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kIntExportAvailable,
+    .dotMatrix = &kIntDotMatrix,
+    .preprinted = &kIntPreprinted,
     .summedAmounts = int_description::kSummed,
     .reported1096 = int_description::kReported1096,
     .withheld1096 = "Federal",
+    .controlReport = MakeIntControlReport,
     .textImport = &kIntTextImport,
     .searchEditBox = "InterestIncome",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kIntRollIdentity, .amounts = kIntRollBoxes},
-    .sheetLayout = &int_description::kSheet,
+    .sheetLayout = &kIntSheet,
     .gdiCopies = &kIntGdiCopies,
     .laserCopies = &kIntLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,

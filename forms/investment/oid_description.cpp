@@ -9,8 +9,13 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/investment/investment_control_report.h"
 #include "forms/investment/investment_copies.h"
+#include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_preprinted.h"
+#include "forms/investment/investment_print_layouts.h"
+#include "forms/investment/investment_register_listing.h"
 #include "forms/investment/investment_text_import.h"
 #include "forms/investment/investment_frame.h"
 
@@ -87,10 +92,35 @@ constexpr std::string_view kSummed[] = {"Original", "Other", "Early", "Federal",
                                         "TaxExemptOID", "State1Tax", "State2Tax"};
 constexpr std::string_view kReported1096[] = {"Original", "Other", "MarketDiscount", "AcquisitionPremium",
                                               "OriginalUS"};
+// The form-image tokens of the return's boxes, amounts in the 8-digit
+// picture; the form carries its year, the last two digits of the client's.
+using formkit::TokenFormat;
+constexpr formkit::Token kTokens[] = {
+    {"~Y", "TaxYear", TokenFormat::ClientYear},
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~1", "Original", TokenFormat::Amount},
+    {"~2", "Other", TokenFormat::Amount},
+    {"~3", "Early", TokenFormat::Amount},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5", "MarketDiscount", TokenFormat::Amount},
+    {"~6", "AcquisitionPremium", TokenFormat::Amount},
+    {"~7.1", "Description1", TokenFormat::Text},
+    {"~7.2", "Description2", TokenFormat::Text},
+    {"~7.3", "Description3", TokenFormat::Text},
+    {"~8", "OriginalUS", TokenFormat::Amount},
+    {"~9", "Investment", TokenFormat::Amount},
+    {"~10", "BondPremium", TokenFormat::Amount},
+    {"~11", "TaxExemptOID", TokenFormat::Amount},
+    {"~12A", "State1", TokenFormat::Text},
+    {"~13A", "PayerState1Number", TokenFormat::Text},
+    {"~14A", "State1Tax", TokenFormat::Amount},
+    {"~12B", "State2", TokenFormat::Text},
+    {"~13B", "PayerState2Number", TokenFormat::Text},
+    {"~14B", "State2Tax", TokenFormat::Amount},
+};
+
 // The OID on Treasury obligations may be below zero.
 constexpr std::string_view kSigned[] = {"OriginalUS"};
-
-constexpr formkit::FormSheetLayout kSheet{};
 
 } // namespace
 } // namespace oid_description
@@ -107,25 +137,31 @@ const formkit::FormDescription kOidDescription{
               .stateLines = &oid_description::kStateLines},
     .required = kMiscNecRequired,
     .defaults = oid_description::kDefaults,
+    .tokens = oid_description::kTokens,
     .fireAmounts = fire_lists::kForm1099OidFire.amounts,
     .fireFields = fire_lists::kForm1099OidFire.fields,
     .backupColumns = kOidBackupColumns,
     .printAndMailColumns = kOidPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = kOidExportAvailable,
+    .dotMatrix = &kOidDotMatrix,
+    .preprinted = &kOidPreprinted,
     .summedAmounts = oid_description::kSummed,
     .reported1096 = oid_description::kReported1096,
     .withheld1096 = "Federal",
+    .controlReport = MakeOidControlReport,
     .textImport = &kOidTextImport,
     .searchEditBox = "Original",
     .locateGrid = kInvestmentLocateGrid,
+    .registerListing = kInvestmentRegisterListing,
     .rollForward = {.own = kRollIdentity, .amounts = kOidRollBoxes},
-    .sheetLayout = &oid_description::kSheet,
+    .sheetLayout = &kOidSheet,
     .gdiCopies = &kOidGdiCopies,
     .laserCopies = &kOidLaserCopies,
     .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .filing = kForm1099CombinedFiling,
+    .printsAnyTaxYear = true,
     .signedAmounts = oid_description::kSigned,
     .shiftHomeEndMoves = true,
 };

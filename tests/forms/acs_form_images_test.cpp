@@ -45,20 +45,7 @@ const std::vector<AcsImagesForm>& AcsImagesForms() {
     return forms;
 }
 
-class AcsFormImagesTest : public datamodel::testing::YearDatabaseTest {
-protected:
-    void SetUp() override {
-        YearDatabaseTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(QY_FORMS_OVERLAY_DATABASE)) << QY_FORMS_OVERLAY_DATABASE;
-        program_.AppFolder = ImagesAppFolder();
-    }
-
-    platform::print::TMetafile Load(const std::string& id) {
-        platform::print::TMetafile image;
-        EXPECT_TRUE(dm_->LoadFormOverlay(id, image)) << id;
-        return image;
-    }
-};
+using AcsFormImagesTest = FormImagesTest;
 
 TEST_F(AcsFormImagesTest, EveryImageACopyPlaysIsShippedAtTheSizeOfItsPanels) {
     for (const AcsImagesForm& form : AcsImagesForms()) {
@@ -83,13 +70,8 @@ TEST_F(AcsFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
     const std::set<std::string> commonSet(common.begin(), common.end());
     // What a form copy carries beyond the form's own boxes (no second TIN
     // notice on these forms), and what the mail panel carries.
-    std::vector<std::string> copyTokens = {"~C", "~FTIN", "~RTIN", "~OA", "~QUORVEX"};
-    for (const std::string& line : ImagesLines("~F.", 6)) copyTokens.push_back(line);
-    for (const std::string& line : ImagesLines("~R.", 6)) copyTokens.push_back(line);
-    std::vector<std::string> mailTokens = {"~ADFT", "~ID", "~QUORVEX", "~ASE", "~ASE.BELOW"};
-    for (const std::string& line : ImagesLines("~R.", 6)) mailTokens.push_back(line);
-    for (const std::string& line : ImagesLines("~F.", 5)) mailTokens.push_back(line);
-    for (const std::string& line : ImagesLines("~IND.", 5)) mailTokens.push_back(line);
+    const std::vector<std::string> copyTokens = ImagesCopyTokens();
+    const std::vector<std::string> mailTokens = ImagesMailTokens();
 
     for (const AcsImagesForm& form : AcsImagesForms()) {
         SCOPED_TRACE(form.Name);

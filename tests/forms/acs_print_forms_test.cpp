@@ -29,20 +29,7 @@ constexpr int kAcsPrintS = 14;
 // The tops of the three slots of a sheet of one-id copies, in inches.
 constexpr double kAcsSlotTops[] = {0.35, 4.0167, 7.6833};
 
-class AcsPrintFormsTest : public PrintFormsTest {
-protected:
-    // Prints the copies of `boxes` and answers the PDF notice of `label`.
-    void PrintCopy(TTaxChild& form, std::string_view label, std::initializer_list<GdiBox> boxes,
-                   std::string* caption = nullptr) {
-        ExpectPrinterSetup();
-        ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, label)});
-        PrintForms(form, [&](TGDIDlg& dialog) {
-            if (caption != nullptr) *caption = platform::ui::FromQString(dialog.Box(*boxes.begin()).text());
-            for (const GdiBox box : boxes) dialog.Box(box).click();
-            dialog.PrintButton().click();
-        });
-    }
-};
+using AcsPrintFormsTest = PrintFormsTest;
 
 TEST_F(AcsPrintFormsTest, CopyBOfFourReturnsPrintsThreeFormsToASheetAtTheirSlots) {
     TTaxChild& form = OpenFormWithReturns(kAcsPrintS, {{"FIRST", {{"Gross", "350000"}, {"Closing", "01/02/2024"}}},

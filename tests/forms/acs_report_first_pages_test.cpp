@@ -1,6 +1,8 @@
 // The first page of the 1099-A, 1099-C and 1099-S control reports and
-// register listings as a picture beside the window pictures
-// (AcsReportPage_<report>.png), each run from its form window and checked
+// register listings, and of the 1099-B, 1099-DIV, 1099-INT and 1099-OID
+// control reports and the 1099-INT listing, as a picture beside the window
+// pictures (AcsReportPage_<report>.png, InvestmentReportPage_<report>.png),
+// each run from its form window and checked
 // for its title and column heads where a person reads them and for a page
 // that is not blank.
 #include "tests/forms/control_report_fixture.h"
@@ -45,6 +47,22 @@ const std::vector<AcsPageCase>& AcsPageCases() {
         {14, "T00SACME", AcsReport::Register,
          {"AcsReportPage_1099S_RegisterListing", {"1099-S", "Register", "Listing"},
           {"Taxpayer", "Street", "Account/Escrow"}}},
+        // The investment forms' control reports and listings.
+        {8, "T00BACME", AcsReport::ControlReport,
+         {"InvestmentReportPage_1099B_ControlReport", {"1099-B", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Boxes", "1a", "1g,"}}},
+        {2, "T001ACME", AcsReport::ControlReport,
+         {"InvestmentReportPage_1099DIV_ControlReport", {"1099-DIV", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Boxes", "1a-1b,"}}},
+        {3, "T006ACME", AcsReport::ControlReport,
+         {"InvestmentReportPage_1099INT_ControlReport", {"1099-INT", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Boxes", "17"}}},
+        {5, "T00DACME", AcsReport::ControlReport,
+         {"InvestmentReportPage_1099OID_ControlReport", {"1099-OID", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Boxes", "Withholding"}}},
+        {3, "T006ACME", AcsReport::Register,
+         {"InvestmentReportPage_1099INT_RegisterListing", {"1099-INT", "Register", "Listing"},
+          {"Taxpayer", "Street", "Apt."}}},
     };
     return cases;
 }
@@ -90,7 +108,7 @@ TEST_P(AcsReportFirstPageTest, TheFirstPageShowsItsTitleAndColumnHeads) {
     test_report_page::ExpectFirstPage(pages, c.page, scratch.Path(), QY_SHELL_TEST_OUTPUT_DIR);
 }
 
-INSTANTIATE_TEST_SUITE_P(AcsReports, AcsReportFirstPageTest, ::testing::Values(0U, 1U, 2U, 3U, 4U, 5U));
+INSTANTIATE_TEST_SUITE_P(AcsReports, AcsReportFirstPageTest, ::testing::Range<std::size_t>(0U, 11U));
 
 } // namespace
 } // namespace formkit::testing::control_report_tests

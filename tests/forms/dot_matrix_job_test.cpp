@@ -23,6 +23,7 @@
 #include "tests/formkit/generic_printer_job_fixture.h"
 #include "tests/formkit/memory_raw_sink.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/forms/dot_matrix_test_lines.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
 #include "tests/support/qt_modal_answer.h"
@@ -51,53 +52,11 @@ namespace {
 
 using forms::misc_nec::kMiscDotMatrix;
 using forms::misc_nec::kNecDotMatrix;
-using Values = std::map<std::string, std::string, std::less<>>;
-
-// One printed line: each (column, text) put at its 1-based column with
-// blanks before it, then CR LF.
-std::string Line(std::initializer_list<std::pair<int, std::string_view>> parts = {}) {
-    std::string line;
-    for (const auto& [column, text] : parts) {
-        line.append(static_cast<std::size_t>(column - 1) - line.size(), ' ');
-        line.append(text);
-    }
-    return line + "\r\n";
-}
-
-std::string EmptyLines(int count) {
-    std::string lines;
-    for (int i = 0; i < count; ++i) lines += "\r\n";
-    return lines;
-}
-
-// A return as one form reads it; amounts are whole cents in text.
-DotMatrixReturn ReturnOf(Values texts, std::map<std::string, int64_t, std::less<>> cents = {},
-                         std::vector<std::string> flags = {}) {
-    DotMatrixReturn values;
-    values.Filer = {"ACME PAYER INC", "", "1 MAIN ST", "CHICAGO IL 60601", ""};
-    values.FilerPhone = "Telephone: 312-555-0100";
-    values.FilerTin = "36-1234567";
-    values.TaxYear = "2024";
-    values.Roles = forms::kForm1099Roles;
-    values.StateLines = forms::kForm1099StateLineColumns;
-    values.Text = [texts = std::move(texts)](std::string_view field) {
-        const auto found = texts.find(field);
-        return found != texts.end() ? found->second : std::string();
-    };
-    values.Amount = [cents = std::move(cents)](std::string_view field) {
-        const auto found = cents.find(field);
-        return platform::Currency::FromCents(found != cents.end() ? found->second : 0);
-    };
-    values.Flag = [flags = std::move(flags)](std::string_view field) {
-        return std::find(flags.begin(), flags.end(), field) != flags.end();
-    };
-    return values;
-}
 
 // A printer over a memory sink, with a job open.
 using DotMatrixPrinterTest = GenericPrinterJobTest;
 
-const Values kJane{
+const DotValues kJane{
     {"Name1", "JANE Q RECIPIENT"}, {"TINType", "SSN"}, {"TIN", "412345678"}, {"Street", "12 ELM ST"},
     {"Apartment", "4B"},           {"City", "SPRINGFIELD"}, {"State", "IL"}, {"Zip", "62701"},
     {"Account", "AC-1"},           {"State1", "CA"},     {"PayerState1Number", "123-4567-8"},
@@ -107,55 +66,55 @@ TEST_F(DotMatrixPrinterTest, OneMiscFormIsThirtyThreeLinesAtTheirColumns) {
     printer_->LinesPerPage = 33;
     printer_->FormsPerPage = 2;
     PrintDotMatrixForm(*printer_, kMiscDotMatrix,
-                       ReturnOf(kJane, {{"Rents", 500000}, {"Federal", 10000}, {"State1Income", 500000}},
+                       DotReturnOf(kJane, {{"Rents", 500000}, {"Federal", 10000}, {"State1Income", 500000}},
                                 {"SecondTINNotice"}));
     const std::string expected =
-        EmptyLines(3) +                                                        // 1-3
-        Line({{7, "ACME PAYER INC"}, {41, "    5000.00"}}) +                   // 4: filer 1, box 1
-        Line() +                                                               // 5: filer 2 empty
-        Line({{7, "1 MAIN ST"}}) +                                             // 6
-        Line({{7, "CHICAGO IL 60601"}, {57, "2024"}}) +                        // 7: box 2 zero
-        Line() +                                                               // 8
-        Line({{7, "Telephone: 312-555-0100"}, {55, "     100.00"}}) +          // 9: box 4
-        EmptyLines(3) +                                                        // 10-12
-        Line({{9, "36-1234567"}, {26, "412-34-5678"}}) +                       // 13
-        Line() +                                                               // 14
-        Line({{7, "JANE Q RECIPIENT"}}) +                                      // 15
-        Line() +                                                               // 16
-        Line() +                                                               // 17
-        Line({{7, "12 ELM ST #4B"}}) +                                         // 18
-        EmptyLines(3) +                                                        // 19-21
-        Line({{7, "SPRINGFIELD IL 62701"}}) +                                  // 22
-        EmptyLines(2) +                                                        // 23-24
-        Line({{7, "AC-1"}, {36, "XX"}}) +                                      // 25
-        Line() +                                                               // 26
-        Line({{55, "CA/123-4567-8"}, {69, "   5000.00"}}) +                    // 27
-        EmptyLines(6);                                                         // 28-33
+        DotEmptyLines(3) +                                                        // 1-3
+        DotLine({{7, "ACME PAYER INC"}, {41, "    5000.00"}}) +                   // 4: filer 1, box 1
+        DotLine() +                                                               // 5: filer 2 empty
+        DotLine({{7, "1 MAIN ST"}}) +                                             // 6
+        DotLine({{7, "CHICAGO IL 60601"}, {57, "2024"}}) +                        // 7: box 2 zero
+        DotLine() +                                                               // 8
+        DotLine({{7, "Telephone: 312-555-0100"}, {55, "     100.00"}}) +          // 9: box 4
+        DotEmptyLines(3) +                                                        // 10-12
+        DotLine({{9, "36-1234567"}, {26, "412-34-5678"}}) +                       // 13
+        DotLine() +                                                               // 14
+        DotLine({{7, "JANE Q RECIPIENT"}}) +                                      // 15
+        DotLine() +                                                               // 16
+        DotLine() +                                                               // 17
+        DotLine({{7, "12 ELM ST #4B"}}) +                                         // 18
+        DotEmptyLines(3) +                                                        // 19-21
+        DotLine({{7, "SPRINGFIELD IL 62701"}}) +                                  // 22
+        DotEmptyLines(2) +                                                        // 23-24
+        DotLine({{7, "AC-1"}, {36, "XX"}}) +                                      // 25
+        DotLine() +                                                               // 26
+        DotLine({{55, "CA/123-4567-8"}, {69, "   5000.00"}}) +                    // 27
+        DotEmptyLines(6);                                                         // 28-33
     EXPECT_EQ(Bytes(), expected);
 }
 
 TEST_F(DotMatrixPrinterTest, ACorrectedReturnPrintsItsZerosAndTheFlagsTheirMarks) {
     printer_->LinesPerPage = 22;
     printer_->FormsPerPage = 3;
-    Values texts = kJane;
+    DotValues texts = kJane;
     texts["Name1"] = "A NAME LONGER THAN THIRTY-TWO CHARACTERS";
     texts["Apartment"] = "";
     texts["State1"] = "";
     PrintDotMatrixForm(*printer_, kNecDotMatrix,
-                       ReturnOf(texts, {}, {"CorrectedG", "Void", "DirectSalesIndicator", "SecondTINNotice"}));
+                       DotReturnOf(texts, {}, {"CorrectedG", "Void", "DirectSalesIndicator", "SecondTINNotice"}));
     const std::string expected =
-        Line({{25, "X"}, {33, "X"}}) + Line() +                                          // 1-2
-        Line({{7, "ACME PAYER INC"}}) + Line() + Line({{7, "1 MAIN ST"}}) +              // 3-5
-        Line({{7, "CHICAGO IL 60601"}}) +                                                // 6
-        Line({{7, "Telephone: 312-555-0100"}, {57, "2024"}}) + Line() +                  // 7-8
-        Line({{9, "36-1234567"}, {26, "412-34-5678"}, {45, "           0.00"}}) + Line() + // 9-10
-        Line({{7, "A NAME LONGER THAN THIRTY-TWO CH"}, {66, "X"}}) + Line() + Line() +   // 11-13
-        Line({{7, "12 ELM ST"}}) +                                                       // 14
-        Line({{45, "           0.00"}}) +                                                // 15
-        Line({{7, "SPRINGFIELD IL 62701"}}) +                                            // 16
-        Line({{39, "       0.00"}, {69, "      0.00"}}) +                                // 17: no state id
-        Line({{7, "AC-1"}, {36, "X"}, {39, "       0.00"}, {69, "      0.00"}}) +        // 18
-        EmptyLines(4);                                                                   // 19-22
+        DotLine({{25, "X"}, {33, "X"}}) + DotLine() +                                          // 1-2
+        DotLine({{7, "ACME PAYER INC"}}) + DotLine() + DotLine({{7, "1 MAIN ST"}}) +              // 3-5
+        DotLine({{7, "CHICAGO IL 60601"}}) +                                                // 6
+        DotLine({{7, "Telephone: 312-555-0100"}, {57, "2024"}}) + DotLine() +                  // 7-8
+        DotLine({{9, "36-1234567"}, {26, "412-34-5678"}, {45, "           0.00"}}) + DotLine() + // 9-10
+        DotLine({{7, "A NAME LONGER THAN THIRTY-TWO CH"}, {66, "X"}}) + DotLine() + DotLine() +   // 11-13
+        DotLine({{7, "12 ELM ST"}}) +                                                       // 14
+        DotLine({{45, "           0.00"}}) +                                                // 15
+        DotLine({{7, "SPRINGFIELD IL 62701"}}) +                                            // 16
+        DotLine({{39, "       0.00"}, {69, "      0.00"}}) +                                // 17: no state id
+        DotLine({{7, "AC-1"}, {36, "X"}, {39, "       0.00"}, {69, "      0.00"}}) +        // 18
+        DotEmptyLines(4);                                                                   // 19-22
     EXPECT_EQ(Bytes(), expected);
     // The printer's own setting is back after the form.
     EXPECT_FALSE(printer_->PrintCorrected);
@@ -165,7 +124,7 @@ TEST(DotMatrixItemText, StateIdsAndStreetsFollowTheirRules) {
     struct Case {
         const char* name;
         DotMatrixItem item;
-        Values values;
+        DotValues values;
         std::string expected;
     };
     const Case cases[] = {
@@ -185,13 +144,13 @@ TEST(DotMatrixItemText, StateIdsAndStreetsFollowTheirRules) {
     for (const Case& c : cases) {
         std::vector<std::string> flags;
         if (c.values.contains("Foreign")) flags.emplace_back("Foreign");
-        EXPECT_EQ(DotMatrixItemText(c.item, ReturnOf(c.values, {}, flags)), c.expected) << c.name;
+        EXPECT_EQ(DotMatrixItemText(c.item, DotReturnOf(c.values, {}, flags)), c.expected) << c.name;
     }
 }
 
 TEST_F(DotMatrixPrinterTest, TheAlignmentSampleFillsEveryBoxWithXAndZeros) {
     printer_->SuppressZeros = false;
-    PrintDotMatrixForm(*printer_, kNecDotMatrix, DotMatrixAlignmentSample(kNecDotMatrix, ReturnOf({}), platform::TDateTime{0}));
+    PrintDotMatrixForm(*printer_, kNecDotMatrix, DotMatrixAlignmentSample(kNecDotMatrix, DotReturnOf({}), platform::TDateTime{0}));
     const std::string x32(32, 'X');
     std::istringstream lines(Bytes());
     std::vector<std::string> read;
@@ -229,14 +188,14 @@ TEST_F(DotMatrixPrinterTest, The1096PageOfAnEinFiler) {
     printer_->LinesPerPage = 66;
     printer_->FormsPerPage = 1;
     PrintDotMatrixTransmittal(*printer_, kMiscDotMatrix, Client("EIN"));
-    const std::string expected = Line({{8, "ACME PAYER INC"}}) + Line() + Line() + // 1-3
-                                 Line({{8, "1 MAIN ST"}}) + Line() + Line() +      // 4-6
-                                 Line({{8, "CHICAGO IL 60601"}}) + Line() +        // 7-8
-                                 Line({{8, "PAT DOE"}, {35, "312-555-0100"}}) + Line() +
-                                 Line({{6, "pat.doe@a-very-long-domain-"}}) + Line() + // 11-12
-                                 Line({{7, "36-1234567"}, {38, "2"}, {46, "     100.00"}, {63, "      6234.50"}}) +
-                                 EmptyLines(7) +                  // 14-20
-                                 Line({{16, "X"}}) + EmptyLines(45); // 21, then to the next page
+    const std::string expected = DotLine({{8, "ACME PAYER INC"}}) + DotLine() + DotLine() + // 1-3
+                                 DotLine({{8, "1 MAIN ST"}}) + DotLine() + DotLine() +      // 4-6
+                                 DotLine({{8, "CHICAGO IL 60601"}}) + DotLine() +        // 7-8
+                                 DotLine({{8, "PAT DOE"}, {35, "312-555-0100"}}) + DotLine() +
+                                 DotLine({{6, "pat.doe@a-very-long-domain-"}}) + DotLine() + // 11-12
+                                 DotLine({{7, "36-1234567"}, {38, "2"}, {46, "     100.00"}, {63, "      6234.50"}}) +
+                                 DotEmptyLines(7) +                  // 14-20
+                                 DotLine({{16, "X"}}) + DotEmptyLines(45); // 21, then to the next page
     EXPECT_EQ(Bytes(), expected);
     EXPECT_EQ(printer_->Line, 0);
 }
@@ -265,9 +224,9 @@ TEST_F(DotMatrixPrinterTest, The1096PutsAnSsnAtColumnTwentyAndPrintsZerosOnlyWhe
 
 // The 1099-A, 1099-C and 1099-S forms: 22 lines, dates "mm/dd/yyyy" or
 // nothing, the description lines the forms have room for.
-DotMatrixReturn DatedReturnOf(Values texts, std::map<std::string, int64_t, std::less<>> cents,
+DotMatrixReturn DatedReturnOf(DotValues texts, std::map<std::string, int64_t, std::less<>> cents,
                               std::vector<std::string> flags, std::string_view dateField, platform::TDateTime date) {
-    DotMatrixReturn values = ReturnOf(std::move(texts), std::move(cents), std::move(flags));
+    DotMatrixReturn values = DotReturnOf(std::move(texts), std::move(cents), std::move(flags));
     values.Date = [field = std::string(dateField), date](std::string_view asked) {
         return asked == field ? date : platform::TDateTime{0};
     };
@@ -278,14 +237,14 @@ TEST_F(DotMatrixPrinterTest, OneAcsFormOfEachIsTwentyTwoLinesAtTheirColumns) {
     printer_->LinesPerPage = 22;
     printer_->FormsPerPage = 3;
     const platform::TDateTime march15 = platform::EncodeDate(2024, 3, 15);
-    Values a = kJane;
+    DotValues a = kJane;
     a["Description1"] = "LOT 7 MAPLE ACRES";
     a["Description2"] = "COOK COUNTY";
-    Values c = kJane;
+    DotValues c = kJane;
     c["Description1"] = "CREDIT CARD";
     c["Description3"] = "ACCT 9";
     c["ECode"] = "F";
-    Values s = kJane;
+    DotValues s = kJane;
     s["Description1"] = "12 OAK ST";
     s["Description2"] = "SPRINGFIELD IL 62701";
     s["Description3"] = "LOT 4";
@@ -303,42 +262,42 @@ TEST_F(DotMatrixPrinterTest, OneAcsFormOfEachIsTwentyTwoLinesAtTheirColumns) {
         {"1099-A: the balance, no fair market value, liable",
          forms::acs::kADotMatrix,
          DatedReturnOf(a, {{"Balance", 123450}}, {"Responsible"}, "Acquired", march15),
-         EmptyLines(2) +                                                                  // 1-2
-             Line({{7, "ACME PAYER INC"}}) + Line() + Line({{7, "1 MAIN ST"}}) +          // 3-5
-             Line({{7, "CHICAGO IL 60601"}, {57, "2024"}}) +                              // 6
-             Line({{7, "Telephone: 312-555-0100"}}) + Line() +                            // 7-8
-             Line({{9, "36-1234567"}, {26, "412-34-5678"}, {42, "03/15/2024"}, {55, "    1234.50"}}) +
-             Line() + Line({{7, "JANE Q RECIPIENT"}}) + Line() + Line() +                 // 10-13
-             Line({{7, "12 ELM ST #4B"}, {66, "X"}}) + Line() +                           // 14-15
-             Line({{7, "SPRINGFIELD IL 62701"}, {41, "LOT 7 MAPLE ACRES"}}) +             // 16
-             Line({{41, "COOK COUNTY"}}) + Line({{7, "AC-1"}}) + EmptyLines(4)},           // 17-22
+         DotEmptyLines(2) +                                                                  // 1-2
+             DotLine({{7, "ACME PAYER INC"}}) + DotLine() + DotLine({{7, "1 MAIN ST"}}) +          // 3-5
+             DotLine({{7, "CHICAGO IL 60601"}, {57, "2024"}}) +                              // 6
+             DotLine({{7, "Telephone: 312-555-0100"}}) + DotLine() +                            // 7-8
+             DotLine({{9, "36-1234567"}, {26, "412-34-5678"}, {42, "03/15/2024"}, {55, "    1234.50"}}) +
+             DotLine() + DotLine({{7, "JANE Q RECIPIENT"}}) + DotLine() + DotLine() +                 // 10-13
+             DotLine({{7, "12 ELM ST #4B"}, {66, "X"}}) + DotLine() +                           // 14-15
+             DotLine({{7, "SPRINGFIELD IL 62701"}, {41, "LOT 7 MAPLE ACRES"}}) +             // 16
+             DotLine({{41, "COOK COUNTY"}}) + DotLine({{7, "AC-1"}}) + DotEmptyLines(4)},           // 17-22
         {"1099-C: a corrected return prints its zero fair market value",
          forms::acs::kCDotMatrix,
          DatedReturnOf(c, {{"Amount", 250000}, {"Interest", 10000}}, {"CorrectedG", "Liable"}, "Canceled",
                        march15),
-         Line({{33, "X"}}) + Line() +                                                      // 1-2
-             Line({{7, "ACME PAYER INC"}, {42, "03/15/2024"}}) + Line() +                 // 3-4
-             Line({{7, "1 MAIN ST"}, {41, "    2500.00"}}) +                              // 5
-             Line({{7, "CHICAGO IL 60601"}}) +                                            // 6
-             Line({{7, "Telephone: 312-555-0100"}, {41, "     100.00"}, {57, "2024"}}) + // 7
-             Line() + Line({{9, "36-1234567"}, {26, "412-34-5678"}}) +                    // 8-9
-             Line({{41, "CREDIT CARD"}}) + Line({{7, "JANE Q RECIPIENT"}}) +              // 10-11
-             Line({{41, "ACCT 9"}}) + Line() +                                            // 12-13
-             Line({{7, "12 ELM ST #4B"}, {65, "XX"}}) + Line() +                          // 14-15
-             Line({{7, "SPRINGFIELD IL 62701"}}) + Line() +                               // 16-17
-             Line({{7, "AC-1"}, {46, "F"}, {55, "       0.00"}}) + EmptyLines(4)},         // 18-22
+         DotLine({{33, "X"}}) + DotLine() +                                                      // 1-2
+             DotLine({{7, "ACME PAYER INC"}, {42, "03/15/2024"}}) + DotLine() +                 // 3-4
+             DotLine({{7, "1 MAIN ST"}, {41, "    2500.00"}}) +                              // 5
+             DotLine({{7, "CHICAGO IL 60601"}}) +                                            // 6
+             DotLine({{7, "Telephone: 312-555-0100"}, {41, "     100.00"}, {57, "2024"}}) + // 7
+             DotLine() + DotLine({{9, "36-1234567"}, {26, "412-34-5678"}}) +                    // 8-9
+             DotLine({{41, "CREDIT CARD"}}) + DotLine({{7, "JANE Q RECIPIENT"}}) +              // 10-11
+             DotLine({{41, "ACCT 9"}}) + DotLine() +                                            // 12-13
+             DotLine({{7, "12 ELM ST #4B"}, {65, "XX"}}) + DotLine() +                          // 14-15
+             DotLine({{7, "SPRINGFIELD IL 62701"}}) + DotLine() +                               // 16-17
+             DotLine({{7, "AC-1"}, {46, "F"}, {55, "       0.00"}}) + DotEmptyLines(4)},         // 18-22
         {"1099-S: a void return of a foreign transferor without a closing date",
          forms::acs::kSDotMatrix, threeLineFiler,
-         Line({{25, "X"}}) + EmptyLines(2) +                                               // 1-3
-             Line({{7, "ACME PAYER INC"}}) + Line({{7, "1 MAIN ST"}}) +                   // 4-5
-             Line({{7, "CHICAGO IL 60601"}}) +                                            // 6
-             Line({{7, "Telephone: 312-555-0100"}, {41, "   350000.00"}, {57, "2024"}}) + // 7
-             Line() + Line({{9, "36-1234567"}, {26, "412-34-5678"}, {41, "12 OAK ST"}}) + // 8-9
-             Line({{41, "SPRINGFIELD IL 62701"}}) +                                       // 10
-             Line({{7, "JANE Q RECIPIENT"}, {41, "LOT 4"}}) + Line() + Line() +           // 11-13
-             Line({{7, "12 ELM ST #4B"}}) + Line({{66, "X"}}) +                           // 14-15
-             Line({{7, "SPRINGFIELD IL 62701"}}) + Line() +                               // 16-17
-             Line({{7, "AC-1"}, {41, "     1234.56"}}) + EmptyLines(4)},                  // 18-22
+         DotLine({{25, "X"}}) + DotEmptyLines(2) +                                               // 1-3
+             DotLine({{7, "ACME PAYER INC"}}) + DotLine({{7, "1 MAIN ST"}}) +                   // 4-5
+             DotLine({{7, "CHICAGO IL 60601"}}) +                                            // 6
+             DotLine({{7, "Telephone: 312-555-0100"}, {41, "   350000.00"}, {57, "2024"}}) + // 7
+             DotLine() + DotLine({{9, "36-1234567"}, {26, "412-34-5678"}, {41, "12 OAK ST"}}) + // 8-9
+             DotLine({{41, "SPRINGFIELD IL 62701"}}) +                                       // 10
+             DotLine({{7, "JANE Q RECIPIENT"}, {41, "LOT 4"}}) + DotLine() + DotLine() +           // 11-13
+             DotLine({{7, "12 ELM ST #4B"}}) + DotLine({{66, "X"}}) +                           // 14-15
+             DotLine({{7, "SPRINGFIELD IL 62701"}}) + DotLine() +                               // 16-17
+             DotLine({{7, "AC-1"}, {41, "     1234.56"}}) + DotEmptyLines(4)},                  // 18-22
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -364,7 +323,7 @@ TEST_F(DotMatrixPrinterTest, TheAcsAlignmentSampleDatesItsDateBoxTodayAndSetsIts
     ASSERT_EQ(today, "01/31/2025");
     for (const SampleCase& c : cases) {
         printer_->StartJob("sample");
-        PrintDotMatrixForm(*printer_, c.Form, DotMatrixAlignmentSample(c.Form, ReturnOf({}), kSampleToday));
+        PrintDotMatrixForm(*printer_, c.Form, DotMatrixAlignmentSample(c.Form, DotReturnOf({}), kSampleToday));
         std::istringstream lines(Bytes());
         std::vector<std::string> read;
         for (std::string line; std::getline(lines, line);) read.push_back(line);
@@ -381,16 +340,16 @@ TEST_F(DotMatrixPrinterTest, TheAcsAlignmentSampleDatesItsDateBoxTodayAndSetsIts
 TEST_F(DotMatrixPrinterTest, TheAcs1096PagesMarkTheirTypeBoxWithoutTaxWithheld) {
     printer_->LinesPerPage = 66;
     printer_->FormsPerPage = 1;
-    const std::string top = Line({{8, "ACME PAYER INC"}}) + Line() + Line() +                // 1-3
-                            Line({{8, "1 MAIN ST"}}) + Line() + Line() +                     // 4-6
-                            Line({{8, "CHICAGO IL 60601"}}) + Line() +                       // 7-8
-                            Line({{8, "PAT DOE"}, {35, "312-555-0100"}}) + Line() +         // 9-10
-                            Line({{6, "pat.doe@a-very-long-domain-"}}) + Line() +            // 11-12
-                            Line({{7, "36-1234567"}, {38, "2"}, {63, "      6234.50"}});     // 13
+    const std::string top = DotLine({{8, "ACME PAYER INC"}}) + DotLine() + DotLine() +                // 1-3
+                            DotLine({{8, "1 MAIN ST"}}) + DotLine() + DotLine() +                     // 4-6
+                            DotLine({{8, "CHICAGO IL 60601"}}) + DotLine() +                       // 7-8
+                            DotLine({{8, "PAT DOE"}, {35, "312-555-0100"}}) + DotLine() +         // 9-10
+                            DotLine({{6, "pat.doe@a-very-long-domain-"}}) + DotLine() +            // 11-12
+                            DotLine({{7, "36-1234567"}, {38, "2"}, {63, "      6234.50"}});     // 13
     const std::vector<std::pair<const DotMatrixForm*, std::string>> cases = {
-        {&forms::acs::kADotMatrix, top + EmptyLines(3) + Line({{41, "X"}}) + EmptyLines(49)},
-        {&forms::acs::kCDotMatrix, top + EmptyLines(3) + Line({{50, "X"}}) + EmptyLines(49)},
-        {&forms::acs::kSDotMatrix, top + EmptyLines(7) + Line({{46, "X"}}) + EmptyLines(45)},
+        {&forms::acs::kADotMatrix, top + DotEmptyLines(3) + DotLine({{41, "X"}}) + DotEmptyLines(49)},
+        {&forms::acs::kCDotMatrix, top + DotEmptyLines(3) + DotLine({{50, "X"}}) + DotEmptyLines(49)},
+        {&forms::acs::kSDotMatrix, top + DotEmptyLines(7) + DotLine({{46, "X"}}) + DotEmptyLines(45)},
     };
     for (const auto& [form, expected] : cases) {
         printer_->StartJob("1096");
@@ -407,6 +366,13 @@ protected:
     // A printer "Dot Matrix" whose raw jobs go into jobs_, chosen for
     // dot-matrix forms; the 1099-NEC window with `names` as its returns.
     TTaxChild& OpenNec(std::initializer_list<std::string_view> names) {
+        return OpenDotMatrixForm(kFormNEC, names, "Nonemployee");
+    }
+
+    // The window of `formType` with `names` as its returns, each with
+    // 1000.50 in `amountColumn`.
+    TTaxChild& OpenDotMatrixForm(int formType, std::initializer_list<std::string_view> names,
+                                 std::string_view amountColumn) {
         Start();
         platform::settings::SettingsKey& key = store_->CreateKey("Printers\\Dot Matrix");
         key.SetValue("Port", platform::settings::SettingsValue::OfString("FILE:" + jobs_.Path().string()));
@@ -420,10 +386,17 @@ protected:
         client.FieldByName("TaxYear").SetAsString("2024");
         client.FieldByName("Name1").SetAsString("ACME WIDGETS");
         client.Post();
-        TTaxChild* form = Open(kFormNEC);
-        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
-        for (std::string_view name : names) AddReturn(*form, name, "1000.50");
-        form->GetDataSet().First();
+        TTaxChild* form = Open(formType);
+        if (form == nullptr) throw std::logic_error("no form window");
+        platform::TDataSet& returns = form->GetDataSet();
+        for (std::string_view name : names) {
+            AddReturn(*form, name);
+            returns.Last();
+            returns.Edit();
+            returns.FieldByName(amountColumn).SetAsString("1000.50");
+            returns.Post();
+        }
+        returns.First();
         return *form;
     }
 
@@ -534,8 +507,16 @@ TEST_F(DotMatrixWindowTest, TheAlignmentSampleStoresNothing) {
     EXPECT_EQ(lines[10].substr(6, 32), std::string(32, 'X'));
 }
 
-TEST_F(DotMatrixWindowTest, ACancelledJobLeavesNothingAndMarksNothing) {
-    TTaxChild& form = OpenNec({"FIRST", "SECOND"});
+// A cancelled job of the 1099-NEC and of the 1099-OID window (one window
+// per test).
+struct CancelledForm {
+    int formType;
+    const char* amountColumn;
+};
+class DotMatrixCancelTest : public DotMatrixWindowTest, public ::testing::WithParamInterface<CancelledForm> {};
+
+TEST_P(DotMatrixCancelTest, ACancelledJobLeavesNothingAndMarksNothing) {
+    TTaxChild& form = OpenDotMatrixForm(GetParam().formType, {"FIRST", "SECOND"}, GetParam().amountColumn);
     dialogs_.ExpectMessageBox("Operator interrupt acknowledged!\r\n\r\nOkay to abort?", "Confirm",
                               platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
                               platform::ui::DialogResult::Yes);
@@ -561,6 +542,9 @@ TEST_F(DotMatrixWindowTest, ACancelledJobLeavesNothingAndMarksNothing) {
     platform::TDataSet& returns = form.GetDataSet();
     for (returns.First(); !returns.Eof(); returns.Next()) EXPECT_FALSE(returns.FieldByName("Printed").AsBoolean());
 }
+
+INSTANTIATE_TEST_SUITE_P(NecAndDiscount, DotMatrixCancelTest,
+                         ::testing::Values(CancelledForm{kFormNEC, "Nonemployee"}, CancelledForm{5, "Original"}));
 
 // A click on "Mark as printed" while the forms print reaches nothing: only
 // the dialog's Cancel takes the user's input during the run, so every
@@ -601,6 +585,54 @@ TEST_F(DotMatrixWindowTest, APrinterThatCannotBeOpenedEndsTheCommandWithItsError
                               platform::ui::DialogResult::Ok);
     PressPrintForms(form);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The 1099-INT window: three returns are three 33-line forms and the
+// rest of the second page; the payer's RTN and the year where the form
+// has them; then the 1096 page with the EIN at column 8 and the type box
+// at column 72 of line 17.
+TEST_F(DotMatrixWindowTest, TheInterestFormsAndTheir1096PrintAtTheirColumns) {
+    constexpr int kDotFormInt = 3;
+    TTaxChild& form = OpenDotMatrixForm(kDotFormInt, {"FIRST", "SECOND", "THIRD"}, "InterestIncome");
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("RTN").SetAsString("021000021");
+    client.FieldByName("TINType").SetAsString("EIN");
+    client.FieldByName("TIN").SetAsString("361234567");
+    client.Post();
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        EXPECT_EQ(dialog.FormsBox().text(), QStringLiteral("&Form 1099-INT"));
+        dialog.FormsBox().click();
+        shell::testing::ExpectWindowLooksRight(dialog, "dot_matrix_print_options_1099_int");
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Total forms printed: 3"));
+    });
+    std::map<std::string, std::string> jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    std::vector<std::string> lines = Lines(jobs.begin()->second);
+    // An odd count: the last page is fed out by 33 lines.
+    ASSERT_EQ(lines.size(), 4U * 33U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t top = i * 33U;
+        EXPECT_EQ(platform::TrimStr(lines[top + 14].substr(6, 32)),
+                  (std::vector<std::string>{"FIRST", "SECOND", "THIRD"}[i]));
+        EXPECT_EQ(lines[top + 3].substr(42, 9), "021000021");
+        EXPECT_EQ(lines[top + 6].substr(40), "    1000.50       2024");
+    }
+    for (std::size_t line = 99; line < lines.size(); ++line) EXPECT_EQ(lines[line], "") << line;
+    std::filesystem::remove(std::filesystem::path(jobs_.Path()) / jobs.begin()->first);
+
+    RunDialog(form, [&](TDotMatrixDlg& dialog) {
+        dialog.SummaryBox().click();
+        dialog.PrintButton().click();
+        EXPECT_EQ(dialog.MessageLabel().text(), QStringLiteral("Transmittal 1096 is complete and is now printing"));
+    });
+    jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1U);
+    lines = Lines(jobs.begin()->second);
+    ASSERT_EQ(lines.size(), 66U);
+    EXPECT_EQ(lines[12].substr(0, 40), std::string(7, ' ') + "36-1234567" + std::string(20, ' ') + "3  ");
+    EXPECT_EQ(lines[16], std::string(71, ' ') + "X");
 }
 
 } // namespace

@@ -56,6 +56,16 @@ bool CatalogKindFits(BoxKind kind, datamodel::ColumnType type) {
     return false;
 }
 
+// Whether `field` is a column the window calculates rather than stores:
+// a state line's payer state ID number or a computed box.
+bool IsCalculatedColumn(const FormDescription& form, std::string_view field) {
+    for (const StateLineColumns& line : StateLineColumnsOf(form))
+        if (line.payerStateId == field) return true;
+    return std::any_of(form.boxes.begin(), form.boxes.end(), [field](const Box& box) {
+        return box.field == field && box.compute != Computation::None;
+    });
+}
+
 TEST(FormCatalog, EveryFormWindowHasItsDescription) {
     std::set<const FormDescription*> seen;
     for (const shell::FormWindowInfo& window : shell::kFormWindows) {
@@ -186,7 +196,11 @@ TEST(FormCatalog, EveryColumnADescriptionNamesIsAColumnOfItsTable) {
                     expectColumn("token", token.field.substr(from, comma - from));
                     from = comma + 1;
                 }
-            } else if (token.format != TokenFormat::StateId) {
+            } else if (token.format == TokenFormat::ClientColumn || token.format == TokenFormat::ClientYear) {
+                const datamodel::TableSchema* clients = datamodel::FindTableSchema("CLIENT");
+                ASSERT_NE(clients, nullptr);
+                EXPECT_NE(clients->FindColumn(token.field), nullptr) << info->FormName << " client " << token.field;
+            } else if (token.format != TokenFormat::StateId && !IsCalculatedColumn(*form, token.field)) {
                 // A state line's filer state number is calculated from the
                 // client's state IDs, not stored.
                 const bool stateNumber = std::ranges::any_of(

@@ -3,7 +3,9 @@
 // of the built forms-overlay database holds (its frame and its tokens).
 #pragma once
 
+#include "datamodel/data_module.h"
 #include "datamodel/form_registry.h"
+#include "datamodel/program_values.h"
 #include "formkit/form_catalog_checks.h"
 #include "formkit/form_description.h"
 #include "formkit/form_print_job.h"
@@ -12,6 +14,7 @@
 #include "forms/catalog/program_form_catalog.h"
 #include "platform/print/metafile.h"
 #include "platform/print/metafile_player.h"
+#include "tests/datamodel/year_database_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -147,5 +150,42 @@ void ExpectImagesFitTheirPanels(const std::map<std::string, std::set<ImagesSize>
         EXPECT_TRUE(exact) << frame.first << " x " << frame.second;
     }
 }
+
+// The tokens a form copy of a 1099 image carries beyond the form's own
+// boxes: the corrected box, the TINs, the account, the marker and the
+// filer's and recipient's lines.
+inline std::vector<std::string> ImagesCopyTokens() {
+    std::vector<std::string> tokens = {"~C", "~FTIN", "~RTIN", "~OA", "~QUORVEX"};
+    for (const std::string& line : ImagesLines("~F.", 6)) tokens.push_back(line);
+    for (const std::string& line : ImagesLines("~R.", 6)) tokens.push_back(line);
+    return tokens;
+}
+
+// The tokens of a pressure-seal mailer panel: barcode, ID place, marker,
+// endorsement, the recipient's and filer's lines and the indicia.
+inline std::vector<std::string> ImagesMailTokens() {
+    std::vector<std::string> tokens = {"~ADFT", "~ID", "~QUORVEX", "~ASE", "~ASE.BELOW"};
+    for (const std::string& line : ImagesLines("~R.", 6)) tokens.push_back(line);
+    for (const std::string& line : ImagesLines("~F.", 5)) tokens.push_back(line);
+    for (const std::string& line : ImagesLines("~IND.", 5)) tokens.push_back(line);
+    return tokens;
+}
+
+// A year database whose program reads the forms-overlay database the build
+// makes, and its images loaded by id.
+class FormImagesTest : public datamodel::testing::YearDatabaseTest {
+protected:
+    void SetUp() override {
+        YearDatabaseTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(QY_FORMS_OVERLAY_DATABASE)) << QY_FORMS_OVERLAY_DATABASE;
+        program_.AppFolder = ImagesAppFolder();
+    }
+
+    platform::print::TMetafile Load(const std::string& id) {
+        platform::print::TMetafile image;
+        EXPECT_TRUE(dm_->LoadFormOverlay(id, image)) << id;
+        return image;
+    }
+};
 
 } // namespace formkit::testing

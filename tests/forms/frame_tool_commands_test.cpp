@@ -244,8 +244,12 @@ TEST_F(FrameToolCommandsTest, OnlyTheMiscAndNecWindowsHaveTheBNoticesPane) {
     shell::testing::ExpectWindowLooksRight(form, "TqlMISC_BNotices");
 }
 
-TEST_F(FrameToolCommandsTest, TheSecondBNoticeIsRefusedWhereItMayNotPrint) {
-    TTaxChild& form = OpenWith(kFormNEC);
+// The second B-notice of the 1099-NEC window and of the four investment
+// windows (one window per test).
+class SecondBNoticeTest : public FrameToolCommandsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SecondBNoticeTest, TheSecondBNoticeIsRefusedWhereItMayNotPrint) {
+    TTaxChild& form = OpenWith(GetParam());
     struct Case {
         const char* name;
         const char* tin;
@@ -280,8 +284,8 @@ TEST_F(FrameToolCommandsTest, TheSecondBNoticeIsRefusedWhereItMayNotPrint) {
     }
 }
 
-TEST_F(FrameToolCommandsTest, TheSecondBNoticePrintsAndDatesTheReturn) {
-    TTaxChild& form = OpenWith(kFormNEC);
+TEST_P(SecondBNoticeTest, TheSecondBNoticePrintsAndDatesTheReturn) {
+    TTaxChild& form = OpenWith(GetParam());
     program_.AppFolder =
         std::filesystem::path(QY_FORMS_OVERLAY_DATABASE).parent_path().parent_path().parent_path().string();
     platform::testing::TempDir jobs;
@@ -304,7 +308,9 @@ TEST_F(FrameToolCommandsTest, TheSecondBNoticePrintsAndDatesTheReturn) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("B-Notice Information"));
         EXPECT_EQ(platform::ui::FromQString(dialog.B1DatePane().text()), "Printed Saturday, March 2, 2024");
         before = platform::ui::FromQString(dialog.B2DatePane().text());
-        shell::testing::ExpectWindowLooksRight(dialog, "fmBNotice_window");
+        shell::testing::ExpectWindowLooksRight(
+            dialog, GetParam() == kFormNEC ? std::string("fmBNotice_window")
+                                           : "fmBNotice_window_" + std::string(form.FormName()));
         dialog.PrintButton().click();
         after = platform::ui::FromQString(dialog.B2DatePane().text());
     });
@@ -325,6 +331,9 @@ TEST_F(FrameToolCommandsTest, TheSecondBNoticePrintsAndDatesTheReturn) {
     EXPECT_NE(pages[0].Find("JANE"), nullptr);
     EXPECT_NO_THROW(dialogs_.Verify());
 }
+
+// 1099-NEC, then 1099-INT, 1099-DIV, 1099-B and 1099-OID.
+INSTANTIATE_TEST_SUITE_P(NecAndInvestmentForms, SecondBNoticeTest, ::testing::Values(kFormNEC, 3, 2, 8, 5));
 
 TEST_F(FrameToolCommandsTest, ADoubleClickOnTheZipEditOrBoxLooksTheZipCodeUp) {
     TTaxChild& form = OpenWith(kFormNEC);

@@ -39,7 +39,7 @@ class GkPrintFormsTest : public PrintFormsTest {
 protected:
     // The window of `formType` with one return for each of `returns`; a
     // 1099-K filer is an electronic payment facilitator with a default PSE.
-    TTaxChild& OpenForm(int formType, const NamedReturns& returns) {
+    TTaxChild& OpenForm(int formType, const std::vector<PrintedReturn>& returns) {
         TTaxChild& form = OpenFormWithReturns(formType, returns);
         zod::TZODTable& client = dm_->Client();
         client.Edit();

@@ -1,4 +1,5 @@
-// The 1099-MISC and 1099-NEC register listings and their File menu
+// The register listings of the 1099-MISC, 1099-NEC and the four investment
+// forms (1099-B, 1099-DIV, 1099-INT, 1099-OID), and their File menu
 // commands. The listings: which stored returns each variant lists (Missing
 // TIN: empty, all-zero, ascending, descending and nine-equal-digit TINs;
 // TIN Matching Error: codes 1-4 and 6-8; CFSP Exception: no CFSP code),
@@ -61,6 +62,11 @@ struct ListingForm {
 constexpr ListingForm kListingForms[] = {
     {kFormMISC, kListingMiscTable, "1099-MISC"},
     {kFormNEC, kListingNecTable, "1099-NEC"},
+    // The investment forms list alike, "2nd Notice" included.
+    {8, "T00BACME", "1099-B"},
+    {2, "T001ACME", "1099-DIV"},
+    {3, "T006ACME", "1099-INT"},
+    {5, "T00DACME", "1099-OID"},
 };
 
 // One stored return of the variant table.

@@ -24,6 +24,8 @@
 #include "forms/acs/acs_descriptions.h"
 #include "forms/acs/acs_preprinted.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/investment/investment_descriptions.h"
+#include "forms/investment/investment_preprinted.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
 #include "forms/misc_nec/misc_nec_preprinted.h"
 #include "platform/datetime/date_time.h"
@@ -79,6 +81,10 @@ TEST(PreprintedFormsTest, TheFormsFillTheSheetsOfTheJobsLayouts) {
         {"1099-A", &forms::acs::kADescription, &forms::acs::kAPreprinted, 3.6666666666666665},
         {"1099-C", &forms::acs::kCDescription, &forms::acs::kCPreprinted, 3.6666666666666665},
         {"1099-S", &forms::acs::kSDescription, &forms::acs::kSPreprinted, 3.6666666666666665},
+        {"1099-B", &forms::investment::kBDescription, &forms::investment::kBPreprinted, 5.5},
+        {"1099-DIV", &forms::investment::kDivDescription, &forms::investment::kDivPreprinted, 5.5},
+        {"1099-INT", &forms::investment::kIntDescription, &forms::investment::kIntPreprinted, 5.5},
+        {"1099-OID", &forms::investment::kOidDescription, &forms::investment::kOidPreprinted, 5.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formName);
@@ -148,6 +154,7 @@ PreprintedContext ContextOf(unsigned options) {
     context.ZeroRules = AmountZeroRules{.SuppressZero = (options & kShowZero) == 0,
                                         .PrintCorrected = (options & kCorrected) != 0};
     context.StateLines = forms::kForm1099StateLineColumns;
+    context.ClientText = [](std::string_view column) { return std::string(column == "RTN" ? "021000021" : ""); };
     return context;
 }
 
@@ -365,6 +372,63 @@ TEST(PreprintedPlacementsTest, EachItemDrawsItsTextAtItsPlace) {
           {"LOT 4", 43, 12.9F, 10, 1260, 645},
           {"      1234.56", 41, 19.8F, 10, 1200, 990}},
          {"PARCEL 77", "/2024"}},
+        {"1099-B's 10-digit proceeds from column 41, its dates, marks and the 8949 texts",
+         &forms::investment::kBPreprinted,
+         with({{"Proceeds", "1234.5"}, {"Profit", "-1234.5"}, {"Acquisition", ""}, {"Disposition", "02/01/2024"},
+               {"LongTerm", "True"}, {"CB8949A", "E"}, {"CB8949B", "LONG-TERM"}, {"Cusip", "ABC123"},
+               {"FATCA", "True"}}),
+         kPlain,
+         {{"      1234.50", 41, 12.8F, 10, 1200, 640},
+          {"(     1234.50)", 41, 25.8F, 10, 1200, 1290},
+          {"02/01/2024", 56, 10.8F, 10, 1650, 540},
+          {"X", 51, 17, 10, 1500, 850},
+          {"E", 47.9F, 4.8F, 10, 1407, 240},
+          {"LONG-TERM", 40.9F, 5.8F, 10, 1197, 290},
+          {"ABC123", 7, 27.8F, 10, 180, 1390},
+          {"X", 36.6F, 27.9F, 10, 1068, 1395},
+          {"12-3456789", 10, 14, 10, 270, 700},
+          {"123-45-6789", 27, 14, 10, 780, 700}},
+         {}},
+        {"1099-B's federal copy: its TINs a line lower, the 8949 code higher and no term texts",
+         &forms::investment::kBPreprinted,
+         with({{"CB8949A", "E"}, {"CB8949B", "LONG-TERM"}}),
+         kFedCopyA,
+         {{"E", 47.9F, 5.6F, 10, 1407, 280},
+          {"12-3456789", 10, 15, 10, 270, 750},
+          {"JANE Q DOE", 6.5F, 16.9F, 10, 165, 845}},
+         {"LONG-TERM", "BLOCK NAME"}},
+        {"1099-DIV's 9-digit amounts and a 13-character state number in 8 points",
+         &forms::investment::kDivPreprinted,
+         with({{"Ordinary", "1234.5"}, {"State1", "CA"}, {"PayerState1Number", "1234567890123"},
+               {"State2", "NY"}, {"PayerState2Number", "123456789012"}, {"State1Tax", "5"}}),
+         kPlain,
+         {{"     1234.50", 42, 5.5F, 10, 1230, 275},
+          {"CA", 41, 29, 10, 1200, 1450},
+          {"1234567890123", 45, 29, 8, 1320, 1450},
+          {"123456789012", 45, 30, 10, 1320, 1500},
+          {"        5.00", 56, 29, 10, 1650, 1450}},
+         {}},
+        {"1099-INT's client RTN, tax year and 8-digit state tax",
+         &forms::investment::kIntPreprinted,
+         with({{"InterestIncome", "10"}, {"State1", "CA"}, {"State1Tax", "7"}, {"CUSIP", "ABC123"}}),
+         kPlain,
+         {{"021000021", 43, 5.3F, 10, 1260, 265},
+          {"       10.00", 42, 8.8F, 10, 1230, 440},
+          {"2024", 59, 8.8F, 10, 1740, 440},
+          {"       7.00", 69, 28.8F, 10, 2040, 1440},
+          {"ABC123", 41, 29.4F, 10, 1200, 1470},
+          {"BLOCK NAME", 6.5F, 17.8F, 10, 165, 890}},
+         {}},
+        {"1099-OID's year, descriptions and TINs",
+         &forms::investment::kOidPreprinted,
+         with({{"Original", "10"}, {"Description1", "XYZ 5% 2030"}, {"SecondTINNotice", "True"}}),
+         kPlain,
+         {{"2024", 57, 10.9F, 10, 1680, 545},
+          {"       10.00", 42, 6.1F, 10, 1230, 305},
+          {"XYZ 5% 2030", 43, 18.5F, 10, 1260, 925},
+          {"12-3456789", 10, 15.1F, 10, 270, 755},
+          {"X", 36, 29, 10, 1050, 1450}},
+         {}},
         {"1099-MISC's account and flags",
          &kMiscPreprinted,
          with({{"Account", "A-17"}, {"FATCA", "True"}, {"SecondTINNotice", "True"},

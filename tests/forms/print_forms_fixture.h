@@ -17,11 +17,15 @@
 #include "tests/platform/files/temp_dir.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/support/qt_modal_answer.h"
+#include "tests/formkit/printed_file_notice_expectation.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -58,12 +62,21 @@ protected:
         return *form;
     }
 
-    // The window of `formType` with one return for each of `returns`: its
-    // name and its columns (column -> text), posted as an import posts
-    // them (a return may lack its date).
-    using NamedReturns = std::vector<std::pair<std::string, std::map<std::string, std::string>>>;
-    TTaxChild& OpenFormWithReturns(int formType, const NamedReturns& returns) {
+    // One return to print: its name and its columns (column -> text).
+    using PrintedReturn = std::pair<std::string, std::map<std::string, std::string>>;
+
+    // The window of `formType` as OpenPrintingForm makes it, with one return
+    // for each of `returns`, posted as an import posts them (a return may
+    // lack what the entry rules ask), the first one current.
+    TTaxChild& OpenFormWithReturns(int formType, const std::vector<PrintedReturn>& returns) {
         TTaxChild& form = OpenPrintingForm(formType);
+        AddPrintedReturns(form, returns);
+        return form;
+    }
+
+    // One return for each of `returns` added to `form` as
+    // OpenFormWithReturns adds them, the first one current.
+    static void AddPrintedReturns(TTaxChild& form, const std::vector<PrintedReturn>& returns) {
         form.Busy().Importing = true;
         for (const auto& [name, values] : returns) {
             AddReturn(form, name);
@@ -75,7 +88,19 @@ protected:
         }
         form.Busy().Importing = false;
         form.GetDataSet().First();
-        return form;
+    }
+
+    // Prints the copies of `boxes` into the PDF printer and answers the PDF
+    // notice of `label`; `caption` gets the first box's caption.
+    void PrintCopy(TTaxChild& form, std::string_view label, std::initializer_list<GdiBox> boxes,
+                   std::string* caption = nullptr) {
+        ExpectPrinterSetup();
+        ExpectPrintedFileNotice(dialogs_, {CopyPdf(form, label)});
+        PrintForms(form, [&](TGDIDlg& dialog) {
+            if (caption != nullptr) *caption = platform::ui::FromQString(dialog.Box(*boxes.begin()).text());
+            for (const GdiBox box : boxes) dialog.Box(box).click();
+            dialog.PrintButton().click();
+        });
     }
 
     // The printer setup, answered with the default printer (the PDF

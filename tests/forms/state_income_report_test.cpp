@@ -49,7 +49,8 @@ std::vector<ReturnValues> StateReturns() {
 
 class StateIncomeReportTest : public TaxChildTest {
 protected:
-    TTaxChild& OpenWithReturns(const std::vector<ReturnValues>& returns) {
+    TTaxChild& OpenWithReturns(const std::vector<ReturnValues>& returns, int formType = kFormNEC,
+                               const char* table = kStateNecTable) {
         Start();
         zod::TZODTable& client = dm_->Client();
         client.Edit();
@@ -58,9 +59,9 @@ protected:
         client.FieldByName("TIN").SetAsString("987654321");
         client.FieldByName("TaxYear").SetAsString("2024");
         client.Post();
-        TTaxChild* form = Open(kFormNEC);
-        if (form == nullptr) throw std::logic_error("no 1099-NEC window");
-        InsertStoredReturns(kStateNecTable, kClient, returns);
+        TTaxChild* form = Open(formType);
+        if (form == nullptr) throw std::logic_error("no form window");
+        InsertStoredReturns(table, kClient, returns);
         form->ReturnTable().Refresh();
         form->ReturnTable().First();
         return *form;
@@ -121,6 +122,44 @@ TEST_F(StateIncomeReportTest, LinesPerStateWithTotals) {
         EXPECT_EQ(lines[index], expected[index]) << ::testing::PrintToString(lines);
     // The work table is back to its own table.
     EXPECT_NE(dm_->WorkTable().GetTableName().back(), 'I');
+}
+
+// The 1099-INT window: one row per filled state line (a state without tax,
+// tax without a state), none of a void return; the form has no state
+// income, so every income total prints as .00.
+TEST_F(StateIncomeReportTest, TheInterestFormReportsItsWithholdingByState) {
+    constexpr int kStateFormInt = 3;
+    const std::vector<ReturnValues> returns = {
+        {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "SAVER ONE"}, {"Account", "A-1"}, {"State1", "CA"},
+         {"State1Tax", "10.00"}, {"State2", "NY"}, {"State2Tax", "5.00"}},
+        {{"TINType", "SSN"}, {"TIN", "999887777"}, {"Name1", "VOIDED"}, {"Void", "True"}, {"State1", "CA"},
+         {"State1Tax", "999.00"}},
+        {{"TINType", "SSN"}, {"TIN", "555447777"}, {"Name1", "NO STATE"}, {"State1Tax", "3.00"}},
+        {{"TINType", "SSN"}, {"TIN", "555442222"}, {"Name1", "ZERO TAX"}, {"State1", "OR"}},
+        {{"TINType", "SSN"}, {"TIN", "111223333"}, {"Name1", "FEDERAL ONLY"}, {"InterestIncome", "700.00"}},
+    };
+    TTaxChild& form = OpenWithReturns(returns, kStateFormInt, "T006ACME");
+    ExpectSuppressQuestion(DialogResult::No);
+    const std::vector<std::string> lines = RunLines(form);
+    const std::vector<std::string> expected = {
+        "1099-INT State Income / Withholding Report (2024)",
+        "ACME PAYROLL (ACME)",
+        "Taxpayer ID 98-7654321",
+        "ST | TIN | State Income | State Tax | Recipient | Account",
+        "XXX-XX-7777 | 3.00 | NO STATE",
+        "TOTALS | .00 | 3.00",
+        "CA | XXX-XX-5678 | 10.00 | SAVER ONE | A-1",
+        "CA TOTALS | .00 | 10.00",
+        "NY | XXX-XX-5678 | 5.00 | SAVER ONE | A-1",
+        "NY TOTALS | .00 | 5.00",
+        "OR | XXX-XX-2222 | ZERO TAX",
+        "OR TOTALS | .00 | .00",
+        "GRAND TOTALS | .00 | 18.00",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(expected[0]), std::string::npos) << lines[0];
+    for (std::size_t index = 1; index < expected.size(); ++index)
+        EXPECT_EQ(lines[index], expected[index]) << ::testing::PrintToString(lines);
 }
 
 TEST_F(StateIncomeReportTest, SuppressedDetailsPrintOnlyTotals) {

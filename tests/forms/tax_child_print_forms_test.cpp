@@ -262,6 +262,13 @@ TEST_F(TaxChildPrintFormsTest, TheMissingInstructionsOfThe1099SStopTheRunWithThe
     PrintACopyWhoseImageIsMissing(DialogResult::No, kForm1099S, "SI", {GdiBox::PressureSeal});
 }
 
+// The legal mailer, the last image of the 1099-INT pressure-seal sheet,
+// stops the run the same way, named, once the images before it are drawn.
+TEST_F(TaxChildPrintFormsTest, TheMissingLegalMailerOfThe1099IntStopsTheRunWithItsName) {
+    constexpr int kForm1099Int = 3;
+    PrintACopyWhoseImageIsMissing(DialogResult::No, kForm1099Int, "LEGPSEAL", {GdiBox::PressureSeal});
+}
+
 // A fresh build used to lack the forms-overlay database, and the first
 // print ended the program, leaving a temporary file in the PDF folder. Now
 // the print is refused with the error, the program and the window go on,
