@@ -131,8 +131,8 @@ constexpr formkit::Token kTokens[] = {
     {"~13", "Private", TokenFormat::Amount},
     {"~14.A", "State1", TokenFormat::Text},
     {"~14.B", "State2", TokenFormat::Text},
-    {"~15.A", "PayerState1Number", TokenFormat::Text, 13},
-    {"~15.B", "PayerState2Number", TokenFormat::Text, 13},
+    {"~15.A", "PayerState1Number", TokenFormat::Text, {}, 13},
+    {"~15.B", "PayerState2Number", TokenFormat::Text, {}, 13},
     {"~16.A", "State1Tax", TokenFormat::Amount},
     {"~16.B", "State2Tax", TokenFormat::Amount},
 };
