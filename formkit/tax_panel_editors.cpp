@@ -179,16 +179,38 @@ QSize TStateCombo::minimumSizeHint() const {
 
 QSize TStateCombo::sizeHint() const { return minimumSizeHint(); }
 
+namespace {
+
+// The state lists some combo is walking (the interface thread's only). The
+// walk makes a list tell every link of a change once more; another combo of
+// the same list must not walk it again then, or each of the many combos of
+// a year's windows would start the others' walks over, without end.
+std::vector<const platform::TDataSet*>& StateListsWalked() {
+    static std::vector<const platform::TDataSet*> walked;
+    return walked;
+}
+
+} // namespace
+
 void TStateCombo::ReadList() {
-    // Walking the list makes it tell its links of a change once more.
     if (reading_) return;
     platform::TDataSet* list = listSource_.DataSet();
+    std::vector<const platform::TDataSet*>& walked = StateListsWalked();
+    if (list != nullptr && std::find(walked.begin(), walked.end(), list) != walked.end()) return;
     if (list != nullptr && list->Active() && list->State() != platform::dsBrowse) return;
     struct Reading {
         bool& flag;
-        explicit Reading(bool& f) : flag(f) { flag = true; }
-        ~Reading() { flag = false; }
-    } reading(reading_);
+        std::vector<const platform::TDataSet*>& walked;
+        explicit Reading(bool& f, std::vector<const platform::TDataSet*>& w, const platform::TDataSet* list)
+            : flag(f), walked(w) {
+            flag = true;
+            walked.push_back(list);
+        }
+        ~Reading() {
+            flag = false;
+            walked.pop_back();
+        }
+    } reading(reading_, walked, list);
     std::vector<std::string> codes;
     std::vector<std::string> names;
     if (list != nullptr && list->Active()) {

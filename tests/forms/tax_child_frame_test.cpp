@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,27 @@ TEST_F(TaxChildFrameTest, TheForeignSwitchFollowsTheCheckBoxAndF6) {
     expectForeign(false);
     form->GetDataSet().Cancel();
     expectForeign(true);
+}
+
+// A year's windows hold many state combos over the one list of states. A
+// combo's walk through the list tells every combo of a change; none may walk
+// it again then, or the combos would start each other's walks over without
+// end (twelve combos: twelve factorial walks).
+TEST_F(TaxChildFrameTest, ManyStateCombosOverOneListEachReadItOnce) {
+    Start();
+    OpenStateLists();
+    platform::TDataSet& states = dm_->States();
+    std::vector<std::unique_ptr<TStateCombo>> combos;
+    for (int i = 0; i < 12; ++i) {
+        combos.push_back(std::make_unique<TStateCombo>());
+        combos.back()->SetList(&states);
+    }
+    // A change of the list (a scroll with controls disabled) reaches them all.
+    states.DisableControls();
+    states.First();
+    states.Next();
+    states.EnableControls();
+    for (const auto& combo : combos) EXPECT_EQ(combo->Codes().size(), datamodel::kBuiltInStateCount);
 }
 
 TEST_F(TaxChildFrameTest, StateCombosRefuseCodesThatAreNotInTheirList) {
