@@ -44,6 +44,8 @@ ALLOWED = {
         "the update server's address, set once for the process (tests point it elsewhere)",
     ("shell/background_version_check.cpp", "static std::mutex mutex;"):
         "guards the update server's address against the checks' threads",
+    ("formkit/tax_panel_editors.cpp", "static std::vector<const platform::TDataSet*> walked;"):
+        "the state lists being walked by a combo at this moment: empty again when the walk returns",
 }
 
 CLOCK_READ = re.compile(r"\bCurrentClock\s*\(|\bSetCurrentClock\b|\bplatform::(?:Now|Date|Time)\s*\(\s*\)")
