@@ -6,7 +6,9 @@
 // (single-user), in the same run. The counters give both times per record
 // and their ratio (multi-user walk / single-user walk); a shared walk
 // should cost little more than a private one, since nothing changes under
-// it. A second pair walks in record order (no index).
+// it. A second pair walks in record order (no index), a third along the
+// index with a filter that keeps half of the records (as the program's runs
+// walk a filtered window's returns).
 //
 // The databases go under $QY_BENCH_DIR (default: the system's temporary
 // folder) and are made once per run. Run a Release build:
@@ -122,13 +124,17 @@ WalkDatabases& WalkShared() {
 }
 
 // RETURNS of `database`, read-only, along `index` (record order when
-// empty).
-std::unique_ptr<zod::TZODTable> OpenWalk(const char* database, const char* index) {
+// empty), filtered by `filter` when it is not empty.
+std::unique_ptr<zod::TZODTable> OpenWalk(const char* database, const char* index, const char* filter) {
     auto table = std::make_unique<zod::TZODTable>();
     table->SetDatabaseName(database);
     table->SetTableName(kWalkTable);
     table->SetReadOnly(true);
     if (*index != '\0') table->SetIndexName(index);
+    if (*filter != '\0') {
+        table->SetFilter(filter);
+        table->SetFiltered(true);
+    }
     table->Open();
     return table;
 }
@@ -147,10 +153,15 @@ int64_t Walk(zod::TZODTable& table) {
     return sum;
 }
 
-void WalkBesidePrivate(benchmark::State& state, const char* index) {
+void WalkBesidePrivate(benchmark::State& state, const char* index, const char* filter = "") {
     WalkShared();
-    const std::unique_ptr<zod::TZODTable> shared = OpenWalk(kSharedDatabase, index);
-    const std::unique_ptr<zod::TZODTable> alone = OpenWalk(kPrivateDatabase, index);
+    const std::unique_ptr<zod::TZODTable> shared = OpenWalk(kSharedDatabase, index, filter);
+    const std::unique_ptr<zod::TZODTable> alone = OpenWalk(kPrivateDatabase, index, filter);
+    // Both walks read the same records, or the comparison means nothing.
+    if (Walk(*shared) != Walk(*alone)) {
+        state.SkipWithError("the shared and the private walk read different records");
+        return;
+    }
     qy_bench::TimeBesidePeer(
         state, kWalkRecords, [&] { benchmark::DoNotOptimize(Walk(*shared)); },
         [&] { benchmark::DoNotOptimize(Walk(*alone)); });
@@ -161,5 +172,10 @@ BENCHMARK(BM_SharedYearIndexWalkBesidePrivate)->UseManualTime()->Unit(benchmark:
 
 void BM_SharedYearRecordWalkBesidePrivate(benchmark::State& state) { WalkBesidePrivate(state, ""); }
 BENCHMARK(BM_SharedYearRecordWalkBesidePrivate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SharedYearFilteredIndexWalkBesidePrivate(benchmark::State& state) {
+    WalkBesidePrivate(state, "IX_NAME", "Amount >= 25000");
+}
+BENCHMARK(BM_SharedYearFilteredIndexWalkBesidePrivate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

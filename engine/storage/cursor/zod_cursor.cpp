@@ -94,6 +94,7 @@ void TZODCursor::RestorePosition(const ZODBuffer& position) {
 }
 
 void TZODCursor::ClearBitmap() {
+    ++RestrictionChanges;
     if (RecordBitmap != nullptr) RecordBitmap->Clear();
     ScanState.reset();
 }

@@ -373,6 +373,10 @@ public:
     TZODIndexPositionCache PositionCache;
     // The table layer's kept scan (owned; see ClearBitmap), or nullptr.
     std::unique_ptr<TZODCursorScanState> ScanState;
+    // Counts ClearBitmap calls, so that whatever was worked out under the
+    // cursor's filter, range or index (a multi-user read batch) can tell
+    // that they may have changed since.
+    uint64_t RestrictionChanges = 0;
 
     bool AutoCommitPending = false;
     // Set by a caller that positions the cursor itself before its next use

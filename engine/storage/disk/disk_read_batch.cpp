@@ -7,13 +7,19 @@ void TZODDiskReadBatch::Clear() {
     active_ = false;
     cursor_ = nullptr;
     next_ = 0;
+    restriction_ = 0;
+    sieve_ = nullptr;
+    skipped_ = 0;
+    stopped_ = false;
     ids_.clear();
     bytes_.clear();
 }
 
 void TZODDiskReadBatch::Begin(const void* cursor, int32_t sessionID, uint64_t epoch, const CommitStamp& stamp,
-                              const TZODRecordID& after, int32_t indexID, int32_t recordSize) {
+                              const TZODRecordID& after, int32_t indexID, int32_t recordSize,
+                              uint64_t restriction) {
     Clear();
+    restriction_ = restriction;
     cursor_ = cursor;
     sessionID_ = sessionID;
     epoch_ = epoch;
@@ -25,19 +31,26 @@ void TZODDiskReadBatch::Begin(const void* cursor, int32_t sessionID, uint64_t ep
 }
 
 void TZODDiskReadBatch::Add(const TZODRecordID& id, const uint8_t* bytes) {
+    if (sieve_) {
+        switch (sieve_(bytes)) {
+        case Offer::Keep: break;
+        case Offer::Skip: ++skipped_; return;
+        case Offer::Stop: stopped_ = true; return;
+        }
+    }
     ids_.push_back(id);
     bytes_.insert(bytes_.end(), bytes, bytes + recordSize_);
 }
 
 bool TZODDiskReadBatch::Full() const {
-    return !active_ || static_cast<int32_t>(ids_.size()) >= kMaxRecords ||
+    return !active_ || stopped_ || skipped_ >= kMaxSkipped || static_cast<int32_t>(ids_.size()) >= kMaxRecords ||
            static_cast<int64_t>(bytes_.size()) + recordSize_ > kMaxBytes;
 }
 
 bool TZODDiskReadBatch::Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at,
-                               int32_t indexID) const {
+                               int32_t indexID, uint64_t restriction) const {
     return active_ && next_ < ids_.size() && cursor == cursor_ && sessionID == sessionID_ && epoch == epoch_ &&
-           at == position_ && indexID == indexID_;
+           at == position_ && indexID == indexID_ && restriction == restriction_;
 }
 
 bool TZODDiskReadBatch::ServesCurrent(const void* cursor, int32_t sessionID, uint64_t epoch,

@@ -21,6 +21,12 @@
 // manager as a locked read converts them, so a served record is the same
 // bytes, BLOB references included.
 //
+// A cursor restricted by a range or a filter expression fills its batch
+// through a sieve that sees every record offered in the walk's order and
+// keeps those the cursor's own steps would stop on, so that the batch
+// still holds exactly the cursor's next steps; such a batch serves only
+// while the cursor's restriction stays the one of the fill.
+//
 // One thread at a time: the disk table uses it under the database's
 // critical section.
 #pragma once
@@ -29,6 +35,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +46,15 @@ public:
     // At most this many records or bytes of records per batch.
     static constexpr int32_t kMaxRecords = 512;
     static constexpr int64_t kMaxBytes = 64 * 1024;
+    // At most this many records a sieve passes over per fill, so that a
+    // filter that keeps few records never reads far beyond what the next
+    // step needs.
+    static constexpr int32_t kMaxSkipped = 4 * kMaxRecords;
+
+    // What a sieve does with a record offered to the batch: keeps it,
+    // passes over it, or ends the fill (no later record can be kept).
+    enum class Offer : uint8_t { Keep, Skip, Stop };
+    using Sieve = std::function<Offer(const uint8_t* bytes)>;
 
     using CommitStamp = std::array<uint8_t, 5>;
 
@@ -47,9 +63,14 @@ public:
     // Starts an empty batch for the owner (`cursor`, `sessionID`) positioned
     // at `after` in the order of index `indexID` (-1: physical order), taken
     // at `epoch` under `stamp`, of records of `recordSize` bytes.
+    // `restriction` names the cursor's range and filter at the fill (0 for
+    // an unrestricted cursor).
     void Begin(const void* cursor, int32_t sessionID, uint64_t epoch, const CommitStamp& stamp,
-               const TZODRecordID& after, int32_t indexID, int32_t recordSize);
-    // Appends the record `id` (recordSize bytes at `bytes`).
+               const TZODRecordID& after, int32_t indexID, int32_t recordSize, uint64_t restriction = 0);
+    // From now on every record offered goes through `sieve` (until Clear).
+    void SetSieve(Sieve sieve) { sieve_ = std::move(sieve); }
+    // Offers the record `id` (recordSize bytes at `bytes`): appended unless
+    // the sieve passes over it or ends the fill.
     void Add(const TZODRecordID& id, const uint8_t* bytes);
     // Whether no further record may be added.
     bool Full() const;
@@ -60,8 +81,8 @@ public:
     // Whether the batch may serve the step forward of this owner from `at`
     // along index `indexID` (-1: physical order) at `epoch` (the commit
     // stamp is checked by the caller, see Stamp).
-    bool Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at,
-                int32_t indexID) const;
+    bool Serves(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at, int32_t indexID,
+                uint64_t restriction = 0) const;
     // Whether its next record is `at` itself, for a read of the current
     // record of this owner at `epoch`.
     bool ServesCurrent(const void* cursor, int32_t sessionID, uint64_t epoch, const TZODRecordID& at) const;
@@ -78,6 +99,10 @@ private:
     int32_t indexID_ = -1;
     int32_t recordSize_ = 0;
     bool active_ = false;
+    uint64_t restriction_ = 0;
+    Sieve sieve_;
+    int32_t skipped_ = 0;
+    bool stopped_ = false;
     TZODRecordID position_; // the record served last (or the one the batch began after)
     size_t next_ = 0;
     std::vector<TZODRecordID> ids_;

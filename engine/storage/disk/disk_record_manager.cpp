@@ -482,13 +482,16 @@ void TZODDiskRecordManager::CollectFollowing(int32_t sessionID, const TZODRecord
     }
 }
 
-void TZODDiskRecordManager::CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch) {
-    if (recordsPerPage_ == 0 || RecordCount == 0 || batch.Full()) return;
+bool TZODDiskRecordManager::CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch) {
+    if (recordsPerPage_ == 0 || RecordCount == 0 || batch.Full()) return false;
     PageHolder page(pageManager_,
                     pageManager_.GetPage(sessionID, recordID.PageNo(), true, TZODPageManager::AnyPageType));
-    if (!IsTableRecordPage(*page)) return;
+    if (!IsTableRecordPage(*page)) return false;
     const TZODSmallRecordPage records(*page, recordsPerPage_, diskRecordSize_);
-    if (const uint8_t* stored = records.RecordBytes(recordID)) batch.Add(recordID, stored);
+    const uint8_t* stored = records.RecordBytes(recordID);
+    if (stored == nullptr) return false;
+    batch.Add(recordID, stored);
+    return true;
 }
 
 int TZODDiskRecordManager::CompareRecordIDs(const TZODRecordID& a, const TZODRecordID& b) const {

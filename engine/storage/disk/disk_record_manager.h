@@ -150,10 +150,10 @@ public:
     // that is no record page of the table any more. Page-cache and index
     // errors pass through (the caller then drops the batch).
     void CollectFollowing(int32_t sessionID, const TZODRecordID& after, TZODDiskReadBatch& batch);
-    // Appends record `recordID` itself to `batch`; nothing when its slot is
-    // empty or its page is no record page of the table. Page-cache errors
-    // pass through.
-    void CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch);
+    // Offers record `recordID` itself to `batch`; nothing when its slot is
+    // empty or its page is no record page of the table (false: not found).
+    // Page-cache errors pass through.
+    bool CollectRecord(int32_t sessionID, const TZODRecordID& recordID, TZODDiskReadBatch& batch);
     // The read batch of the table's multi-user forward steps
     // (disk_read_batch.h) and the epoch it is valid for: the epoch moves,
     // and the batch is dropped, with every change, header state read,

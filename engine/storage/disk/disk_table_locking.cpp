@@ -2,9 +2,9 @@
 // lock manager, the read lock every multi-user read runs under, and the
 // reads it wraps (navigation, record numbers, the record count). A
 // multi-user step forward (in record order or along an index) also copies
-// the records that follow under the same lock (disk_read_batch.h), and the
-// next steps take them from there for as long as the file shows that no
-// commit ended since; a search by key copies the record it found for the
+// the records that follow under the same lock (disk_read_batch.h), those
+// within its range and filter when it has them, and the next steps take
+// them from there for as long as the file shows that no commit ended since; a search by key copies the record it found for the
 // read of the current record that follows, on the same terms. A search by key that follows a
 // locked one with nothing changed since runs on that one's lease, without
 // the read lock (disk_read_lease.h, TZODDiskLeasedRead).
@@ -24,6 +24,7 @@
 #include "engine/storage/format/file_format_constants.h"
 #include "engine/storage/table/index_manager.h"
 #include "engine/storage/table/record_manager.h"
+#include "engine/storage/table/scan_planner.h"
 #include "engine/storage/temporary/temporary_page_manager.h"
 
 #include <algorithm>
@@ -194,13 +195,33 @@ namespace {
 
 [[noreturn]] void RaiseNotOpen() { throw EZODException(kErrDiskTableNoHeaderFile, "Pointer is nil"); }
 
+// Whether the restriction of `cursor` can be decided on a copied record
+// while the batch is filled, in the order its own steps take: a range and
+// a filter expression along an index can. The caller's record filter (its
+// own code), a pushed-down condition (it may read an outer row), distinct
+// steps and restricted steps in record order (whose scans may keep the
+// nearest record by its identifier) cannot.
+bool SievableRestriction(const TZODCursor& cursor) {
+    return cursor.IndexID != -1 && cursor.OnFilterRecord == nullptr && cursor.WhereExpression == nullptr &&
+           cursor.DistinctFieldCount == 0;
+}
+
+// What names the restriction of `cursor` for its read batch: 0 when it has
+// none; else its count of restriction changes and its filter expression
+// (which a caller may replace without telling the cursor).
+uint64_t RestrictionOf(const TZODCursor& cursor) {
+    if (!cursor.IsRestricted()) return 0;
+    return ((cursor.RestrictionChanges + 1) * 0x9E3779B97F4A7C15ULL) ^
+           static_cast<uint64_t>(reinterpret_cast<uintptr_t>(cursor.FilterExpression.get()));
+}
+
 // Whether a step of `cursor` may use a read batch: forward in record order
-// or along an index, nothing that hides records or skips them, outside
-// transactions and auto-commit batches (whose changes a rollback could take
-// back without a header re-read), from a record.
+// or along an index, nothing that hides records unless the batch can sieve
+// them, outside transactions and auto-commit batches (whose changes a
+// rollback could take back without a header re-read), from a record.
 bool DiskReadBatchFits(const TZODCursor& cursor) {
-    return !cursor.IsRestricted() && cursor.RecordBuffer != nullptr && !cursor.IsBOF && !cursor.IsEOF &&
-           !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
+    return (!cursor.IsRestricted() || SievableRestriction(cursor)) && cursor.RecordBuffer != nullptr &&
+           !cursor.IsBOF && !cursor.IsEOF && !cursor.AutoCommitPending && !CursorInTransaction(&cursor);
 }
 
 // Whether a read of the current record of `cursor` may use the record its
@@ -224,7 +245,7 @@ bool StepFromDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, bool cu
     const int32_t sessionID = CursorSessionID(&cursor);
     const bool serves = current ? batch.ServesCurrent(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID)
                                 : batch.Serves(&cursor, sessionID, records->ReadEpoch(), cursor.RecordID,
-                                               cursor.IndexID);
+                                               cursor.IndexID, RestrictionOf(cursor));
     if (!serves) return false;
     const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
     if (!stamp || *stamp != batch.Stamp()) {
@@ -274,9 +295,8 @@ void CollectFollowingByIndex(TZODDiskTableData& table, TZODCursor& cursor, int32
         step.IsEOF = false;
         table.IndexManager->GetRecordByIndex(sessionID, step, &position, table.RecordManager->ChangeCounter);
         if (step.Result != nrFound) return;
-        const size_t before = batch.Size();
-        records.CollectRecord(sessionID, step.RecordID, batch);
-        if (batch.Size() == before) return; // not where the index says: the locked steps find out
+        // Not where the index says: the locked steps find out.
+        if (!records.CollectRecord(sessionID, step.RecordID, batch)) return;
     }
 }
 
@@ -294,9 +314,30 @@ void FillDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, int32_t ses
     // copied moves it, and the batch then never serves.
     const std::optional<TZODDiskReadBatch::CommitStamp> stamp = pages->CurrentCommitStamp();
     if (!stamp || (*stamp)[4] != kStateConsistent) return;
+    // A restricted cursor's batch keeps the records its steps would stop
+    // on: those within its range (along the range's own index, the first
+    // beyond it ends the fill) that its filter expression lets through.
+    struct Scratch {
+        TZODCursor& cursor;
+        uint8_t* buffer;
+        ~Scratch() {
+            if (buffer != nullptr) cursor.FreeRecordBuffer(buffer);
+        }
+    } scratch{cursor, cursor.IsRestricted() ? cursor.AllocRecordBuffer() : nullptr};
     try {
         batch.Begin(&cursor, sessionID, records->ReadEpoch(), *stamp, cursor.RecordID, cursor.IndexID,
-                    records->DiskRecordSize());
+                    records->DiskRecordSize(), RestrictionOf(cursor));
+        if (scratch.buffer != nullptr)
+            batch.SetSieve([&table, &cursor, records, buffer = scratch.buffer](const uint8_t* stored) {
+                records->DataToBuffer(stored, buffer);
+                if (!table.RecordInRange(cursor, buffer)) return TZODDiskReadBatch::Offer::Stop;
+                // As the scans do, a filter with nothing left to evaluate
+                // (no scan tree) keeps every record.
+                TZODStorageExpression* filter = cursor.FilterExpression.get();
+                if (filter != nullptr && filter->GetScanRoot() != nullptr && !ExpressionHolds(*filter, buffer))
+                    return TZODDiskReadBatch::Offer::Skip;
+                return TZODDiskReadBatch::Offer::Keep;
+            });
         if (cursor.IndexID == -1)
             records->CollectFollowing(sessionID, cursor.RecordID, batch);
         else
@@ -304,6 +345,8 @@ void FillDiskReadBatch(TZODDiskTableData& table, TZODCursor& cursor, int32_t ses
     } catch (...) {
         batch.Clear();
     }
+    // The sieve reads the scratch buffer, which goes now.
+    batch.SetSieve(nullptr);
 }
 
 // After a locked search by key that found a record: that record goes into

@@ -301,7 +301,10 @@ public:
     virtual int64_t GetRecNo(TZODCursor& cursor);
     int64_t GetRecordCount(TZODCursor& cursor);
     // The record in the cursor's buffer lies within its range.
-    bool RecordInRange(TZODCursor& cursor);
+    bool RecordInRange(TZODCursor& cursor) { return RecordInRange(cursor, cursor.RecordBuffer); }
+    // The record in `buffer` (of the cursor's layout) lies within the
+    // cursor's range.
+    bool RecordInRange(TZODCursor& cursor, const uint8_t* buffer);
     // The record in the cursor's buffer passes range, filter expression,
     // pushed-down condition and filter callback.
     bool RecordMatchesCursor(TZODCursor& cursor);

@@ -117,20 +117,20 @@ uint8_t TZODTableData::GetRecordInternal(TZODCursor& cursor, uint8_t mode, bool 
     return navigation.Result;
 }
 
-bool TZODTableData::RecordInRange(TZODCursor& cursor) {
+bool TZODTableData::RecordInRange(TZODCursor& cursor, const uint8_t* buffer) {
     if (!cursor.HasRange()) return true;
     TZODIndex* index = CursorIndex(cursor);
     if (index == nullptr) return true;
     const int32_t columns = index->IndexDef.GetColumnCount();
     auto count = [columns](int32_t fieldCount) { return fieldCount > 0 ? fieldCount : columns; };
     if (cursor.RangeStartKey != nullptr) {
-        const int rc = index->CompareRecordKeys(cursor.RecordBuffer, cursor.RangeStartKey,
+        const int rc = index->CompareRecordKeys(buffer, cursor.RangeStartKey,
                                                 count(cursor.RangeStartFieldCount));
         if (cursor.RangeStartExclusive ? rc <= 0 : rc < 0) return false;
     }
     if (cursor.RangeEndKey != nullptr) {
         const int rc =
-            index->CompareRecordKeys(cursor.RecordBuffer, cursor.RangeEndKey, count(cursor.RangeEndFieldCount));
+            index->CompareRecordKeys(buffer, cursor.RangeEndKey, count(cursor.RangeEndFieldCount));
         if (cursor.RangeEndExclusive ? rc >= 0 : rc > 0) return false;
     }
     return true;

@@ -6,14 +6,18 @@
 // or behind the walk in the index's order, deletes and inserts records, in
 // the middle of the walk; the walk's next steps then read exactly what the
 // committed index holds after the record it stands on, every record whole.
+// A walk restricted by a range or a filter expression copies only the
+// records its steps stop on, and follows a restriction changed mid-walk.
 #include "tests/engine/storage/disk/disk_fixture.h"
 
+#include "engine/sql/expressions/expression.h"
 #include "platform/files/fault_injecting_file_system.h"
 #include "platform/files/memory_file_system.h"
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,19 @@ std::string Named(char prefix, int32_t number) {
 }
 // Each name has its own amount, so that a record mixing two versions shows.
 int32_t AmountFor(const std::string& name) { return std::stoi(name.substr(1)) * 10 + (name[0] - 'a'); }
+// A filter expression of `cursor` keeping the names that end in one of
+// `digits` (none: no filter).
+TZODExpressionPtr LastDigitFilter(TZODCursor& cursor, const std::string& digits) {
+    if (digits.empty()) return nullptr;
+    std::string text;
+    for (const char digit : digits) text += std::string(text.empty() ? "" : " OR ") + "Name LIKE '%" + digit + "'";
+    auto filter = std::make_unique<TZODExpression>();
+    filter->ParseFilter(&cursor, text, false, false);
+    return filter;
+}
+bool EndsInOneOf(const std::string& name, const std::string& digits) {
+    return digits.empty() || digits.find(name.back()) != std::string::npos;
+}
 
 class DiskIndexWalk : public DiskTest {
 public:
@@ -176,6 +193,97 @@ TEST_P(DiskIndexWalk, CommitsDuringAWalkShowInItsNextSteps) {
     }
 }
 
+// A walk along ByName restricted to a range of names and a filter: it stops
+// after some records, the other connection commits changes around it, or
+// the walk's own range or filter changes; its next steps read exactly the
+// committed records after its record that the restriction then keeps.
+TEST_P(DiskIndexWalk, ARestrictedWalkReadsWhatItsRestrictionKeepsAfterCommits) {
+    struct Restriction {
+        std::string digits; // keep names ending in one of these ("": all)
+        int32_t first = 0;  // range start (0: none)
+        int32_t last = 0;   // range end (0: none)
+    };
+    struct Case {
+        const char* Name;
+        Restriction Before;
+        int32_t StopAfter;
+        std::function<void(DiskIndexWalk&, Restriction&)> Change;
+    };
+    const Case cases[] = {
+        {"a kept record ahead moves behind", {"13579", 0, 0}, 60,
+         [](DiskIndexWalk& t, Restriction&) { t.Rename(Named('n', 125), Named('a', 125)); }},
+        {"a record far ahead moves into the range's end", {"13579", 100, 1200}, 40,
+         [](DiskIndexWalk& t, Restriction&) { t.Rename(Named('n', 1400), Named('n', 1190) + "5"); }},
+        {"kept records ahead deleted, one inserted", {"36", 0, 0}, 15,
+         [](DiskIndexWalk& t, Restriction&) {
+             t.Remove(Named('n', 153));
+             t.Remove(Named('n', 156));
+             t.Add(Named('n', 160) + "3");
+         }},
+        {"the filter changes", {"13579", 0, 0}, 100, [](DiskIndexWalk&, Restriction& r) { r.digits = "05"; }},
+        {"the range ends sooner", {"", 10, 1400}, 100, [](DiskIndexWalk&, Restriction& r) { r.last = 300; }},
+        {"the filter goes", {"7", 0, 0}, 30, [](DiskIndexWalk&, Restriction& r) { r.digits.clear(); }},
+    };
+    std::vector<uint8_t> start;
+    std::vector<uint8_t> end;
+    // Puts `r` on the walker: the range on ByName's Name, the filter.
+    auto restrict = [&](const Restriction& r) {
+        start.assign(static_cast<size_t>(walker_->KeyBufferSize), 0);
+        end.assign(static_cast<size_t>(walker_->KeyBufferSize), 0);
+        walker_->InitKeyBuffer(start.data());
+        walker_->InitKeyBuffer(end.data());
+        walker_->SetFieldValue(Text(Named('n', r.first)), fName, start.data(), true);
+        walker_->SetFieldValue(Text(Named('n', r.last)), fName, end.data(), true);
+        if (r.first != 0 || r.last != 0)
+            walker_->SetRange(r.first != 0 ? start.data() : nullptr, r.last != 0 ? end.data() : nullptr, false,
+                              false, 0, 0);
+        else
+            walker_->CancelRange();
+        // Replaced without telling the cursor, as a caller may.
+        walker_->FilterExpression = LastDigitFilter(*walker_, r.digits);
+    };
+    auto keeps = [](const Restriction& r, const std::string& name) {
+        if (r.first != 0 && name < Named('n', r.first)) return false;
+        if (r.last != 0 && name > Named('n', r.last)) return false;
+        return EndsInOneOf(name, r.digits);
+    };
+    for (const bool twoProcesses : {true, false}) {
+        Connect(twoProcesses);
+        int32_t tableNo = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (twoProcesses ? ", processes" : ", sessions"));
+            Fill((twoProcesses ? "RestrictedP" : "RestrictedS") + std::to_string(++tableNo));
+            if (::testing::Test::HasFatalFailure()) return;
+            Restriction r = c.Before;
+            restrict(r);
+
+            std::string at;
+            walker_->SetToBegin();
+            std::vector<std::string> expected;
+            for (const auto& [name, present] : names_)
+                if (keeps(r, name)) expected.push_back(name);
+            for (int32_t read = 0; read < c.StopAfter; ++read) {
+                ASSERT_EQ(walker_->Step(gmNext), grOK);
+                at = ReadWhole();
+                ASSERT_EQ(at, expected.at(static_cast<size_t>(read)));
+            }
+            c.Change(*this, r);
+            if (::testing::Test::HasFatalFailure()) return;
+            restrict(r);
+            // A changed restriction must not wait for the walk to re-plan:
+            // the walker's settings go in place, as the table layer's do.
+            std::vector<std::string> after;
+            while (walker_->Step(gmNext) == grOK) after.push_back(ReadWhole());
+            std::vector<std::string> kept;
+            for (const std::string& name : NamesAfter(at))
+                if (keeps(r, name)) kept.push_back(name);
+            EXPECT_EQ(after, kept);
+        }
+        walker_->CancelRange();
+        walker_->FilterExpression = nullptr;
+    }
+}
+
 // Stepping back, re-reading the current record and switching the order in
 // the middle of a walk along the index read what the table holds then.
 TEST_P(DiskIndexWalk, StepsOtherThanForwardReadTheCommittedTable) {
@@ -263,6 +371,85 @@ TEST(DiskIndexWalkLocks, AWalkTakesItsReadLockOncePerBatchInEveryOrder) {
         EXPECT_EQ(read, kRecords);
         EXPECT_LT(locks * 20, static_cast<uint64_t>(kRecords)) << locks << " file locks";
     }
+}
+
+// A multi-user walk along an index restricted by a range, a filter
+// expression or both also takes file locks once per batch of the records
+// it stops on, and stops on exactly those.
+TEST(DiskIndexWalkLocks, ARestrictedWalkTakesItsReadLockOncePerBatch) {
+    platform::MemoryFileSystem memory;
+    platform::FaultInjectingFileSystem files(memory);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    const std::string path = "/db/walks.zdb";
+    {
+        TZODDiskDatabaseData database(path, files, clock);
+        database.CreateDatabase();
+    }
+    DiskProcess process(files, path, clock);
+    DiskProcess other(files, path, clock);
+    DiskSession& session = process.Connect(true);
+    other.Connect(true);
+    process.CreateFilers(session, "Filers");
+    DiskCursor& cursor = process.Open(session, "Filers");
+    session.StartTransaction();
+    for (int32_t i = kRecords; i >= 1; --i) {
+        cursor.Prepare();
+        TZODVariant value;
+        value.SetAsString(Named('n', i));
+        cursor.Set(fName, value);
+        value.SetAsInteger(AmountFor(Named('n', i)));
+        cursor.Set(fAmount, value);
+        ASSERT_TRUE(cursor.Insert());
+    }
+    session.Commit(false);
+    cursor.UseIndex(kByName);
+    std::vector<uint8_t> start(static_cast<size_t>(cursor.KeyBufferSize));
+    std::vector<uint8_t> end(static_cast<size_t>(cursor.KeyBufferSize));
+    cursor.InitKeyBuffer(start.data());
+    cursor.InitKeyBuffer(end.data());
+    TZODVariant name;
+    name.SetAsString(Named('n', 101));
+    cursor.SetFieldValue(name, fName, start.data(), true);
+    name.SetAsString(Named('n', 1400));
+    cursor.SetFieldValue(name, fName, end.data(), true);
+
+    struct Case {
+        const char* Name;
+        bool Ranged;
+        const char* Digits;
+    };
+    for (const Case& c : {Case{"range", true, ""}, Case{"filter", false, "13579"}, Case{"range and filter", true, "24"}}) {
+        SCOPED_TRACE(c.Name);
+        if (c.Ranged)
+            cursor.SetRange(start.data(), end.data(), false, false, 0, 0);
+        else
+            cursor.CancelRange();
+        cursor.FilterExpression = LastDigitFilter(cursor, c.Digits);
+        cursor.ClearBitmap();
+        std::vector<int32_t> expected;
+        for (int32_t i = c.Ranged ? 101 : 1; i <= (c.Ranged ? 1400 : kRecords); ++i)
+            if (EndsInOneOf(Named('n', i), c.Digits)) expected.push_back(i);
+        std::vector<int32_t> read;
+        const uint64_t before = files.Calls(platform::FileCall::Lock);
+        cursor.SetToBegin();
+        while (cursor.Step(gmNext) == grOK) {
+            TZODVariant value;
+            cursor.GetFieldValue(value, fName, true);
+            read.push_back(std::stoi(value.GetAsString().substr(1)));
+        }
+        const uint64_t locks = files.Calls(platform::FileCall::Lock) - before;
+        EXPECT_EQ(read, expected);
+        for (size_t i = 0; i < std::min(read.size(), expected.size()); ++i)
+            if (read[i] != expected[i]) {
+                ADD_FAILURE() << "first difference at " << i << ": " << read[i] << " for " << expected[i];
+                break;
+            }
+        EXPECT_EQ(read.size(), expected.size());
+        EXPECT_LT(locks * 20, expected.size()) << locks << " file locks";
+    }
+    cursor.CancelRange();
+    cursor.FilterExpression = nullptr;
 }
 
 } // namespace
