@@ -1,5 +1,6 @@
 // The element names, namespaces and fixed texts of the IRS AIR form-data
-// file for 1094-C/1095-C, one table for the writer and its tests. Names
+// files for 1094-B/1095-B and 1094-C/1095-C, one table for the writers and
+// their tests. Names
 // that change with the tax year come from aca_diff.h; the "irs:" prefix
 // stands for the common namespace.
 #pragma once
@@ -121,6 +122,24 @@ inline constexpr MonthNames kCoverageMonths{"JanuaryInd", "FebruaryInd", "MarchI
                                             "MayInd",     "JuneInd",     "JulyInd",      "AugustInd",
                                             "SeptemberInd", "OctoberInd", "NovemberInd", "DecemberInd"};
 
+// The 1094-B/1095-B document.
+inline constexpr std::string_view kMessageNamespaceB =
+    "urn:us:gov:treasury:irs:msg:form1094-1095Btransmitterupstreammessage";
+inline constexpr std::string_view kSchemaLocationB =
+    "urn:us:gov:treasury:irs:msg:form1094-1095Btransmitterupstreammessage "
+    "IRS-Form1094-1095BTransmitterUpstreamMessage.xsd";
+inline constexpr std::string_view kRootB = "n1:Form109495BTransmittalUpstream";
+inline constexpr std::string_view kTransmittalB = "Form1094BUpstreamDetail";
+inline constexpr std::string_view kRecordB = "Form1095BUpstreamDetail";
+inline constexpr std::string_view kAttachedCountB = "Form1095BAttachedCnt";
+inline constexpr std::string_view kResponsibleIndividual = "ResponsibleIndividualGrp";
+inline constexpr std::string_view kResponsibleIndividualName = "ResponsibleIndividualName";
+inline constexpr std::string_view kSHOPIdentification = "irs:SHOPIdentificationNum";
+inline constexpr std::string_view kSponsoringEmployer = "SponsoringEmployerInfoGrp";
+inline constexpr std::string_view kIssuer = "IssuerInfoGrp";
+// The first tax year whose schema has no SHOP identification number.
+inline constexpr std::string_view kFirstYearWithoutSHOPId = "2024";
+
 // The most covered individuals one return may hold.
 inline constexpr int kMaxCoveredIndividuals = 99;
 
@@ -133,5 +152,6 @@ inline constexpr std::string_view kSizeExceeded =
     "Size (%s) exceeds maximum allowed (%s).\r\n\r\nTry to split your file into multiple transmittals."
     "\r\n\r\nContact technical support for assistance.";
 inline constexpr std::string_view kSizeCaption = "Transmittal cannot be manifested!";
+inline constexpr std::string_view kCoveredIndividualRequired = "At least one Covered Individual is required";
 
 } // namespace efile::air
