@@ -148,15 +148,6 @@ std::string AirBSchemaFile() {
     return std::string(QY_AIR_SCHEMA_DIR) + "/MSG/IRS-Form1094-1095BTransmitterUpstreamMessage.xsd";
 }
 
-std::string CrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 TMailingAddressGrp UsAddress(std::string line1, std::string city, std::string state, std::string zip) {
     TMailingAddressGrp address;
     address.AddressLine1 = std::move(line1);
@@ -217,12 +208,7 @@ protected:
     // The writing refused with the error box `text` (the error box ends it
     // with a full stop), no file left.
     void ExpectRefusalB(const std::string& text) {
-        dialogs_.ExpectExactMessageBox(
-            platform::ui::MessageDialog(platform::ui::DialogType::Error, text, platform::ui::DialogButtons::Ok),
-            platform::ui::DialogResult::Ok);
-        EXPECT_THROW(WriteB(), platform::EAbort) << text;
-        dialogs_.Verify();
-        EXPECT_TRUE(std::filesystem::is_empty(folder_.Path())) << text;
+        ExpectRefusalOf(text, [this] { return WriteB(); });
     }
 
     static std::vector<std::string> ValidateB(const std::string& text) {
@@ -240,9 +226,9 @@ TEST_F(Air1095BWriterTest, FileMatchesTheHandWrittenDocumentByteForByte) {
     const std::string path = WriteB();
     EXPECT_EQ(std::filesystem::path(path).filename().string(), "C001_1095-B_2024_01152025090807.xml");
     const std::string text = Read(path);
-    EXPECT_EQ(text, CrLf(kGoldenB));
+    EXPECT_EQ(text, WithCrLf(kGoldenB));
     EXPECT_EQ(Joined(ValidateB(text)), "");
-    EXPECT_EQ(Joined(ValidateB(CrLf(kGoldenB))), "");
+    EXPECT_EQ(Joined(ValidateB(WithCrLf(kGoldenB))), "");
 }
 
 TEST_F(Air1095BWriterTest, EveryShapeOfReturnValidatesAgainstTheSchema) {

@@ -167,15 +167,6 @@ constexpr const char* kGolden = R"(<?xml version="1.0" encoding="UTF-8"?>
 </n1:Form109495CTransmittalUpstream>
 )";
 
-std::string WithCrLf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 using AirGoldenTest = AirWriterTest;
 
 TEST_F(AirGoldenTest, FileMatchesTheHandWrittenDocumentByteForByte) {

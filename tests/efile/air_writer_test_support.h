@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,10 +120,14 @@ protected:
 
     // The writing refused with the error box `text`, no file left.
     void ExpectRefusal(const std::string& text) {
+        ExpectRefusalOf(text, [this] { return Write(); });
+    }
+    // `write` refused with the error box `text`, no file left.
+    void ExpectRefusalOf(const std::string& text, const std::function<std::string()>& write) {
         dialogs_.ExpectExactMessageBox(
             platform::ui::MessageDialog(platform::ui::DialogType::Error, text, platform::ui::DialogButtons::Ok),
             platform::ui::DialogResult::Ok);
-        EXPECT_THROW(Write(), platform::EAbort) << text;
+        EXPECT_THROW(write(), platform::EAbort) << text;
         dialogs_.Verify();
         EXPECT_TRUE(std::filesystem::is_empty(folder_.Path())) << text;
     }
@@ -139,6 +144,16 @@ protected:
         transmittal_ = transmittal;
         employees_ = employees;
         client_ = client;
+    }
+
+    // `text` with its LF line ends made CR LF, as the files hold them.
+    static std::string WithCrLf(std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        return out;
     }
 
     static std::string Read(const std::string& path) {

@@ -329,45 +329,67 @@ TEST_P(DiskIndexWalk, StepsOtherThanForwardReadTheCommittedTable) {
 INSTANTIATE_TEST_SUITE_P(Files, DiskIndexWalk, ::testing::Values(FileSystemKind::Memory, FileSystemKind::Os),
                          FileSystemName);
 
+// A Filers table of kRecords records named n00001 .. (each with its
+// AmountFor), stored last name first, on a file shared by two processes
+// whose file locks are counted; `Cursor()` reads it multi-user.
+class LockCountedFilers {
+public:
+    LockCountedFilers() {
+        {
+            TZODDiskDatabaseData database(kPath, files_, clock_);
+            database.CreateDatabase();
+        }
+        process_ = std::make_unique<DiskProcess>(files_, kPath, clock_);
+        other_ = std::make_unique<DiskProcess>(files_, kPath, clock_);
+        other_->Connect(true);
+    }
+    // Makes and fills the table (a fatal failure when an insert fails).
+    void Fill() {
+        DiskSession& session = process_->Connect(true);
+        process_->CreateFilers(session, "Filers");
+        cursor_ = &process_->Open(session, "Filers");
+        session.StartTransaction();
+        for (int32_t i = kRecords; i >= 1; --i) {
+            cursor_->Prepare();
+            TZODVariant value;
+            value.SetAsString(Named('n', i));
+            cursor_->Set(fName, value);
+            value.SetAsInteger(AmountFor(Named('n', i)));
+            cursor_->Set(fAmount, value);
+            ASSERT_TRUE(cursor_->Insert());
+        }
+        session.Commit(false);
+    }
+    DiskCursor& Cursor() { return *cursor_; }
+    uint64_t Locks() { return files_.Calls(platform::FileCall::Lock); }
+
+private:
+    static constexpr const char* kPath = "/db/walks.zdb";
+    platform::MemoryFileSystem memory_;
+    platform::FaultInjectingFileSystem files_{memory_};
+    platform::ManualClock clock_;
+    platform::ScopedClock scoped_{clock_};
+    std::unique_ptr<DiskProcess> process_;
+    std::unique_ptr<DiskProcess> other_;
+    DiskCursor* cursor_ = nullptr;
+};
+
 // A multi-user walk over the whole table, in record order and along each
 // index, takes file locks once per batch of records: far fewer than one
 // per record.
 TEST(DiskIndexWalkLocks, AWalkTakesItsReadLockOncePerBatchInEveryOrder) {
-    platform::MemoryFileSystem memory;
-    platform::FaultInjectingFileSystem files(memory);
-    platform::ManualClock clock;
-    platform::ScopedClock scoped(clock);
-    const std::string path = "/db/walks.zdb";
-    {
-        TZODDiskDatabaseData database(path, files, clock);
-        database.CreateDatabase();
-    }
-    DiskProcess process(files, path, clock);
-    DiskProcess other(files, path, clock);
-    DiskSession& session = process.Connect(true);
-    other.Connect(true);
-    process.CreateFilers(session, "Filers");
-    DiskCursor& cursor = process.Open(session, "Filers");
-    session.StartTransaction();
-    for (int32_t i = kRecords; i >= 1; --i) {
-        cursor.Prepare();
-        TZODVariant value;
-        value.SetAsString(Named('n', i));
-        cursor.Set(fName, value);
-        value.SetAsInteger(i);
-        cursor.Set(fAmount, value);
-        ASSERT_TRUE(cursor.Insert());
-    }
-    session.Commit(false);
+    LockCountedFilers filers;
+    ASSERT_NO_FATAL_FAILURE(filers.Fill());
+    DiskCursor& cursor = filers.Cursor();
 
     for (const char* order : {"", "PK", kByName}) {
         SCOPED_TRACE(*order == '\0' ? "record order" : order);
         cursor.UseIndex(order);
         int32_t read = 0;
-        const uint64_t before = files.Calls(platform::FileCall::Lock);
+        const uint64_t before = filers.Locks();
         cursor.SetToBegin();
         while (cursor.Step(gmNext) == grOK) ++read;
-        const uint64_t locks = files.Calls(platform::FileCall::Lock) - before;
+        const uint64_t locks = filers.Locks() - before;
         EXPECT_EQ(read, kRecords);
         EXPECT_LT(locks * 20, static_cast<uint64_t>(kRecords)) << locks << " file locks";
     }
@@ -377,32 +399,9 @@ TEST(DiskIndexWalkLocks, AWalkTakesItsReadLockOncePerBatchInEveryOrder) {
 // expression or both also takes file locks once per batch of the records
 // it stops on, and stops on exactly those.
 TEST(DiskIndexWalkLocks, ARestrictedWalkTakesItsReadLockOncePerBatch) {
-    platform::MemoryFileSystem memory;
-    platform::FaultInjectingFileSystem files(memory);
-    platform::ManualClock clock;
-    platform::ScopedClock scoped(clock);
-    const std::string path = "/db/walks.zdb";
-    {
-        TZODDiskDatabaseData database(path, files, clock);
-        database.CreateDatabase();
-    }
-    DiskProcess process(files, path, clock);
-    DiskProcess other(files, path, clock);
-    DiskSession& session = process.Connect(true);
-    other.Connect(true);
-    process.CreateFilers(session, "Filers");
-    DiskCursor& cursor = process.Open(session, "Filers");
-    session.StartTransaction();
-    for (int32_t i = kRecords; i >= 1; --i) {
-        cursor.Prepare();
-        TZODVariant value;
-        value.SetAsString(Named('n', i));
-        cursor.Set(fName, value);
-        value.SetAsInteger(AmountFor(Named('n', i)));
-        cursor.Set(fAmount, value);
-        ASSERT_TRUE(cursor.Insert());
-    }
-    session.Commit(false);
+    LockCountedFilers filers;
+    ASSERT_NO_FATAL_FAILURE(filers.Fill());
+    DiskCursor& cursor = filers.Cursor();
     cursor.UseIndex(kByName);
     std::vector<uint8_t> start(static_cast<size_t>(cursor.KeyBufferSize));
     std::vector<uint8_t> end(static_cast<size_t>(cursor.KeyBufferSize));
@@ -431,14 +430,14 @@ TEST(DiskIndexWalkLocks, ARestrictedWalkTakesItsReadLockOncePerBatch) {
         for (int32_t i = c.Ranged ? 101 : 1; i <= (c.Ranged ? 1400 : kRecords); ++i)
             if (EndsInOneOf(Named('n', i), c.Digits)) expected.push_back(i);
         std::vector<int32_t> read;
-        const uint64_t before = files.Calls(platform::FileCall::Lock);
+        const uint64_t before = filers.Locks();
         cursor.SetToBegin();
         while (cursor.Step(gmNext) == grOK) {
             TZODVariant value;
             cursor.GetFieldValue(value, fName, true);
             read.push_back(std::stoi(value.GetAsString().substr(1)));
         }
-        const uint64_t locks = files.Calls(platform::FileCall::Lock) - before;
+        const uint64_t locks = filers.Locks() - before;
         EXPECT_EQ(read, expected);
         for (size_t i = 0; i < std::min(read.size(), expected.size()); ++i)
             if (read[i] != expected[i]) {
