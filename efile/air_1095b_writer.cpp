@@ -80,7 +80,7 @@ void TXML1095B::AddIssuer(XmlElement node, const TIssuerInfoGrp& issuer, const T
 
 void TXML1095B::AddCoveredIndividuals(XmlElement node, std::string_view name,
                                       std::span<const TCoveredIndividual> covered) {
-    if (covered.empty()) Refuse(kCoveredIndividualRequired);
+    if (covered.empty()) Refuse(std::string(name) + ":\r\n\r\n" + std::string(kCoveredIndividualRequired));
     RefuseTooManyCovered(name, static_cast<int>(covered.size()));
     for (const TCoveredIndividual& individual : covered) AddCoveredIndividual(node, individual);
 }

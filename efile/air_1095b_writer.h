@@ -65,8 +65,9 @@ public:
     void AddSponsoringEmployer(XmlElement node, const TSponsoringEmployerInfoGrp& sponsor,
                                const TMailingAddressGrp& address);
     void AddIssuer(XmlElement node, const TIssuerInfoGrp& issuer, const TMailingAddressGrp& address);
-    // Every covered individual of the return of `name`: at least one and at
-    // most the schema's limit, else the run ends naming the return.
+    // Every covered individual of the return of the responsible individual
+    // `name`: at least one and at most the schema's limit, else the run ends
+    // naming the return.
     void AddCoveredIndividuals(XmlElement node, std::string_view name, std::span<const TCoveredIndividual> covered);
 };
 

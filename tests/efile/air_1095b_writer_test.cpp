@@ -405,7 +405,7 @@ TEST_F(Air1095BWriterTest, BadReturnsAreRefusedAndNoFileIsLeft) {
              r[0].ResponsibleNotCovered = true;
              r[0].Covered.clear();
          },
-         "At least one Covered Individual is required."},
+         "Mary Roe:\r\n\r\nAt least one Covered Individual is required."},
         {"100 covered individuals",
          [](Air1094BInput&, std::vector<Air1095BReturn>& r) { r[0].Covered.resize(99, r[0].Covered[0]); },
          "Too many Covered Individuals for Mary Roe: 100\r\n\r\nAt most 99 are allowed on one return."},
