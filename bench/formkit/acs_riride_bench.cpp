@@ -8,6 +8,7 @@
 // bench/support/beside_peer.h; ratio = import time / peer time). Emptying
 // the tables is not timed. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=AcsRiride.
+#include "bench/formkit/bench_fire_file.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "efile/fire_records_1099_distributions.h"
@@ -73,24 +74,8 @@ Shared& TheShared() {
         platform::ui::ScriptedDialogs dialogs;
         datamodel::RecordingMainWindow mainWindow;
         efile::TMag1099S writer(efile::MagServices{dialogs, mainWindow});
-        writer.SetFileName(std::filesystem::path(shared.year.File("FIRE")).parent_path().string());
-        writer.Open();
-        writer.PaymentYear = std::string(quillory::kTaxYear);
-        writer.TransmitterTIN = "123456789";
-        writer.TransmitterControlCode = "12ABC";
-        writer.TransmitterName = "TAX TRANSMITTER INC";
-        writer.PayerPaymentYear = std::string(quillory::kTaxYear);
-        writer.PayerTIN = kFilerTin;
-        writer.PayerName1 = "TITLE COMPANY";
-        writer.CompanyZip = "45402";
-        writer.PayerZip = "43215";
-        writer.WriteARecord();
-        writer.PayeePaymentYear = std::string(quillory::kTaxYear);
-        writer.PayeeTINType = "SSN";
-        writer.PayeeAddress = "12 OAK AVE";
-        writer.PayeeCity = "AKRON";
-        writer.PayeeState = "OH";
-        writer.PayeeZip = "443011234";
+        const std::string folder = std::filesystem::path(shared.year.File("FIRE")).parent_path().string();
+        qy_bench::BeginBenchFireFile(writer, folder, {kFilerTin, "TITLE COMPANY"});
         for (int i = 0; i < kTransferors; ++i) {
             const Transferor t = TransferorOf(i);
             writer.PayeeTIN = t.tin;

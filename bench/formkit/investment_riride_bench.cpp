@@ -11,6 +11,7 @@
 // within its own time. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=Form1099BRiride.
 #include "bench/support/beside_peer.h"
+#include "bench/formkit/bench_fire_file.h"
 #include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
 #include "efile/fire_records_1099_abc.h"
@@ -86,25 +87,8 @@ Shared& TheShared() {
         platform::ui::ScriptedDialogs dialogs;
         datamodel::RecordingMainWindow mainWindow;
         efile::TMag1099B writer(efile::MagServices{dialogs, mainWindow});
-        writer.SetFileName(std::filesystem::path(shared.year.File("FIRE")).parent_path().string());
-        writer.Open();
-        writer.PaymentYear = std::string(quillory::kTaxYear);
-        writer.TransmitterTIN = "123456789";
-        writer.TransmitterControlCode = "12ABC";
-        writer.TransmitterName = "TAX TRANSMITTER INC";
-        writer.PayerPaymentYear = std::string(quillory::kTaxYear);
-        writer.PayerTIN = kFilerTin;
-        writer.PayerName1 = "HARBOR BROKERAGE";
-        writer.CompanyZip = "45402";
-        writer.PayerZip = "43215";
-        writer.CombinedFederalState = true;
-        writer.WriteARecord();
-        writer.PayeePaymentYear = std::string(quillory::kTaxYear);
-        writer.PayeeTINType = "SSN";
-        writer.PayeeAddress = "12 OAK AVE";
-        writer.PayeeCity = "AKRON";
-        writer.PayeeState = "OH";
-        writer.PayeeZip = "443011234";
+        const std::string folder = std::filesystem::path(shared.year.File("FIRE")).parent_path().string();
+        qy_bench::BeginBenchFireFile(writer, folder, {kFilerTin, "HARBOR BROKERAGE", true});
         for (int i = 0; i < kSales; ++i) {
             const Sale s = SaleOf(i);
             writer.PayeeTIN = s.tin;

@@ -11,6 +11,7 @@
 // The file goes under $QY_BENCH_DIR (default: the system's temporary
 // folder). Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=RirideRead.
+#include "bench/formkit/bench_fire_file.h"
 #include "bench/support/beside_peer.h"
 #include "efile/fire_records_1099_income.h"
 #include "formkit/riride_import.h"
@@ -47,25 +48,7 @@ std::string RirideBenchFile() {
         platform::ui::ScriptedDialogs dialogs;
         datamodel::RecordingMainWindow mainWindow;
         efile::TMag1099NEC writer(efile::MagServices{dialogs, mainWindow});
-        writer.SetFileName(folder.string());
-        writer.Open();
-        writer.PaymentYear = std::string(quillory::kTaxYear);
-        writer.TransmitterTIN = "123456789";
-        writer.TransmitterControlCode = "12ABC";
-        writer.TransmitterName = "TAX TRANSMITTER INC";
-        writer.PayerPaymentYear = std::string(quillory::kTaxYear);
-        writer.PayerTIN = kRirideBenchPayerTin;
-        writer.PayerName1 = "ACME WIDGETS";
-        writer.CompanyZip = "45402";
-        writer.PayerZip = "43215";
-        writer.CombinedFederalState = true;
-        writer.WriteARecord();
-        writer.PayeePaymentYear = std::string(quillory::kTaxYear);
-        writer.PayeeTINType = "SSN";
-        writer.PayeeAddress = "12 OAK AVE";
-        writer.PayeeCity = "AKRON";
-        writer.PayeeState = "OH";
-        writer.PayeeZip = "443011234";
+        qy_bench::BeginBenchFireFile(writer, folder.string(), {kRirideBenchPayerTin, "ACME WIDGETS", true});
         char tin[10];
         for (int payee = 0; payee < kRirideBenchPayees; ++payee) {
             std::snprintf(tin, sizeof tin, "%09d", 100'000'000 + payee);
