@@ -13,8 +13,8 @@
 // folder) and is made once per run. Run a Release build:
 // build-rel/bench/formkit_bench --benchmark_filter=Distribution.
 #include "bench/support/beside_peer.h"
+#include "bench/support/year_database_fixture.h"
 #include "datamodel/table_writers.h"
-#include "engine/access/database.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_verify.h"
@@ -26,13 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
@@ -46,44 +41,30 @@ constexpr std::string_view kDistributionCurrency[] = {
     "InRothRollover", "State1Tax", "State1Dist", "Local1Tax", "Local1Dist", "State2Tax", "State2Dist", "Local2Tax",
     "Local2Dist"};
 
-// A year database file holding the 1099-R return table of client "BENCH"
-// with kDistributionReturns complete domestic returns: the codes of box 7
-// in turn, one return in 20 without a code, one in 25 with a code box 7
+// The 1099-R return table of client "BENCH" in a year database file, with
+// kDistributionReturns complete domestic returns: the codes of box 7 in
+// turn, one return in 20 without a code, one in 25 with a code box 7
 // refuses, one in 30 with its taxable amount above the gross, one in 40
 // with a negative second state distribution, one in 50 void.
-class DistributionYearDatabase {
-public:
-    DistributionYearDatabase() {
-        const char* base = std::getenv("QY_BENCH_DIR");
-        folder_ = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                  ("qy-distribution-verify-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        database_.SetDatabaseName(kDistributionDatabase);
-        database_.SetDatabaseFileName((folder_ / "RA2024.zod").string());
-        database_.CreateDatabase();
-        database_.Open();
-        datamodel::CreateT009Table(kDistributionDatabase, "BENCH");
-        zod::TZODTable table;
-        table.SetDatabaseName(kDistributionDatabase);
-        table.SetTableName(kDistributionTable);
-        table.Open();
-        const auto field = [&table](std::string_view name) -> platform::TField& { return table.FieldByName(name); };
-        const std::size_t codes = std::size(forms::retirement::kDistributionCodes);
-        database_.StartTransaction();
-        for (int i = 0; i < kDistributionReturns; ++i) {
-            table.Append();
-            field("Id").SetAsString("BENCH");
+struct DistributionYear {
+    DistributionYear() {
+        qy_bench::NecReturnRows rows;
+        rows.ClientId = "BENCH";
+        rows.Count = kDistributionReturns;
+        rows.TablePrefix = "T009";
+        rows.Create = datamodel::CreateT009Table;
+        rows.Fill = [](zod::TZODTable& table, int i) {
+            const auto field = [&table](std::string_view name) -> platform::TField& {
+                return table.FieldByName(name);
+            };
+            const std::size_t codes = std::size(forms::retirement::kDistributionCodes);
             field("TINType").SetAsString("SSN");
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%09d", 100000000 + (i * 7919) % 800000000);
-            field("TIN").SetAsString(digits);
             field("Name1").SetAsString("RECIPIENT " + std::to_string(i));
             field("Street").SetAsString("1 MAIN ST");
             field("City").SetAsString("SACRAMENTO");
             field("State").SetAsString("CA");
             field("Zip").SetAsString("95814");
             field("CFSP").SetAsString("CA");
-            field("Void").SetAsBoolean(i % 50 == 49);
             const int64_t gross = (1000 + i % 9000) * 10000LL;
             field("Gross").SetAsCurrency(gross);
             field("Taxable").SetAsCurrency(i % 30 == 7 ? gross + 100 : gross / 2);
@@ -96,27 +77,14 @@ public:
             if (i % 20 == 3) code.clear();
             if (i % 25 == 5) code = "1E";
             field("DistCode").SetAsString(code);
-            table.Post();
-            if (i % 10000 == 9999) {
-                database_.Commit(true);
-                database_.StartTransaction();
-            }
-        }
-        database_.Commit(true);
+        };
+        qy_bench::StoreNecReturns(year, rows);
     }
-    ~DistributionYearDatabase() {
-        database_.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
-private:
-    std::filesystem::path folder_;
-    zod::TZODDatabase database_;
+    qy_bench::BenchYearDatabase year{"distribution-verify", kDistributionDatabase};
 };
 
-DistributionYearDatabase& DistributionShared() {
-    static DistributionYearDatabase database;
+DistributionYear& DistributionShared() {
+    static DistributionYear database;
     return database;
 }
 
