@@ -9,6 +9,7 @@
 //
 // The files go under $QY_BENCH_DIR (default: the system's temporary folder).
 // Run a Release build: build-rel/bench/efile_bench.
+#include "bench/efile/air_bench_support.h"
 #include "bench/efile/efile_bench_peer.h"
 #include "efile/aca_diff.h"
 #include "efile/air_1095c_transmittal.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/scripted_dialogs.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/xmlwriter.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,22 +29,8 @@ namespace {
 constexpr int kAirBenchEmployees = 20'000;
 constexpr int kAirBenchCovered = 3;
 
-class AirBenchClient final : public efile::AirClient {
-public:
-    std::string ClientId() override { return "C001"; }
-    std::string TaxYear() override { return "2024"; }
-    efile::AirPersonName AcaContact() override { return {"Jane", "", "Smith", ""}; }
-    efile::AirPersonName DesignatedContact() override { return {}; }
-};
-
-efile::TMailingAddressGrp AirBenchAddress(int i) {
-    efile::TMailingAddressGrp address;
-    address.AddressLine1 = std::to_string(100 + i % 900) + " Main St";
-    address.City = "Springfield";
-    address.State = "IL";
-    address.ZIP = "62701";
-    return address;
-}
+using qy_bench::AirBenchAddress;
+using qy_bench::AirBenchClient;
 
 efile::Air1094CInput AirBenchTransmittal() {
     efile::Air1094CInput input;
@@ -77,7 +63,7 @@ std::vector<efile::Air1095CEmployee> AirBenchEmployees() {
 }
 
 // The peer: the same elements straight from the tables, no checks.
-class AirBenchPeer {
+class AirBenchPeer : qy_bench::AirBenchXml {
 public:
     AirBenchPeer(const std::string& path, const efile::Air1094CInput& t,
                  const std::vector<efile::Air1095CEmployee>& employees) {
@@ -134,48 +120,13 @@ public:
             Element(w, "AnnualSafeHarborCd", e.Offers[0].SafeHarbor);
             xmlTextWriterEndElement(w);
             Element(w, "CoveredIndividualInd", "1");
-            for (const efile::TCoveredIndividual& c : e.Covered) {
-                xmlTextWriterStartElement(w, BAD_CAST "CoveredIndividualGrp");
-                Person(w, "CoveredIndividualName", c.FirstName, c.LastName);
-                Element(w, "irs:TINRequestTypeCd", "INDIVIDUAL_TIN");
-                Element(w, "irs:SSN", c.TIN);
-                Element(w, "CoveredIndividualAnnualInd", "1");
-                xmlTextWriterEndElement(w);
-            }
+            for (const efile::TCoveredIndividual& c : e.Covered) Covered(w, c);
             xmlTextWriterEndElement(w);
         }
         xmlTextWriterEndDocument(w);
         xmlFreeTextWriter(w);
     }
 
-private:
-    static void Attribute(xmlTextWriterPtr w, const char* name, const std::string& value) {
-        xmlTextWriterWriteAttribute(w, BAD_CAST name, BAD_CAST value.c_str());
-    }
-    static void Element(xmlTextWriterPtr w, const char* name, const std::string& value) {
-        xmlTextWriterWriteElement(w, BAD_CAST name, BAD_CAST value.c_str());
-    }
-    static void Name(xmlTextWriterPtr w, const std::string& line1) {
-        xmlTextWriterStartElement(w, BAD_CAST "BusinessName");
-        Element(w, "BusinessNameLine1Txt", line1);
-        xmlTextWriterEndElement(w);
-    }
-    static void Person(xmlTextWriterPtr w, const char* group, const std::string& first, const std::string& last) {
-        xmlTextWriterStartElement(w, BAD_CAST group);
-        Element(w, "PersonFirstNm", first);
-        Element(w, "PersonLastNm", last);
-        xmlTextWriterEndElement(w);
-    }
-    static void Address(xmlTextWriterPtr w, const efile::TMailingAddressGrp& a) {
-        xmlTextWriterStartElement(w, BAD_CAST "MailingAddressGrp");
-        xmlTextWriterStartElement(w, BAD_CAST "USAddressGrp");
-        Element(w, "AddressLine1Txt", a.AddressLine1);
-        Element(w, "irs:CityNm", a.City);
-        Element(w, "USStateCd", a.State);
-        Element(w, "irs:USZIPCd", a.ZIP);
-        xmlTextWriterEndElement(w);
-        xmlTextWriterEndElement(w);
-    }
 };
 
 void BM_Air1095CWriter(benchmark::State& state) {

@@ -1,0 +1,72 @@
+// What the AIR form-data writer benchmarks share: the client the writers
+// read, a street address per return, and the elements their libxml2
+// streaming peers write (a name, a person, an address). Benchmark threads
+// only.
+#pragma once
+
+#include "efile/air_form_writer.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <string>
+
+namespace qy_bench {
+
+class AirBenchClient final : public efile::AirClient {
+public:
+    std::string ClientId() override { return "C001"; }
+    std::string TaxYear() override { return "2024"; }
+    efile::AirPersonName AcaContact() override { return {"Jane", "", "Smith", ""}; }
+    efile::AirPersonName DesignatedContact() override { return {}; }
+};
+
+inline efile::TMailingAddressGrp AirBenchAddress(int i) {
+    efile::TMailingAddressGrp address;
+    address.AddressLine1 = std::to_string(100 + i % 900) + " Main St";
+    address.City = "Springfield";
+    address.State = "IL";
+    address.ZIP = "62701";
+    return address;
+}
+
+// The peers' element writers.
+struct AirBenchXml {
+    static void Attribute(xmlTextWriterPtr w, const char* name, const std::string& value) {
+        xmlTextWriterWriteAttribute(w, BAD_CAST name, BAD_CAST value.c_str());
+    }
+    static void Element(xmlTextWriterPtr w, const char* name, const std::string& value) {
+        xmlTextWriterWriteElement(w, BAD_CAST name, BAD_CAST value.c_str());
+    }
+    static void Name(xmlTextWriterPtr w, const std::string& line1) {
+        xmlTextWriterStartElement(w, BAD_CAST "BusinessName");
+        Element(w, "BusinessNameLine1Txt", line1);
+        xmlTextWriterEndElement(w);
+    }
+    static void Person(xmlTextWriterPtr w, const char* group, const std::string& first, const std::string& last) {
+        xmlTextWriterStartElement(w, BAD_CAST group);
+        Element(w, "PersonFirstNm", first);
+        Element(w, "PersonLastNm", last);
+        xmlTextWriterEndElement(w);
+    }
+    static void Address(xmlTextWriterPtr w, const efile::TMailingAddressGrp& a) {
+        xmlTextWriterStartElement(w, BAD_CAST "MailingAddressGrp");
+        xmlTextWriterStartElement(w, BAD_CAST "USAddressGrp");
+        Element(w, "AddressLine1Txt", a.AddressLine1);
+        Element(w, "irs:CityNm", a.City);
+        Element(w, "USStateCd", a.State);
+        Element(w, "irs:USZIPCd", a.ZIP);
+        xmlTextWriterEndElement(w);
+        xmlTextWriterEndElement(w);
+    }
+    // The covered individual by SSN, covered all year.
+    static void Covered(xmlTextWriterPtr w, const efile::TCoveredIndividual& c) {
+        xmlTextWriterStartElement(w, BAD_CAST "CoveredIndividualGrp");
+        Person(w, "CoveredIndividualName", c.FirstName, c.LastName);
+        Element(w, "irs:TINRequestTypeCd", "INDIVIDUAL_TIN");
+        Element(w, "irs:SSN", c.TIN);
+        Element(w, "CoveredIndividualAnnualInd", "1");
+        xmlTextWriterEndElement(w);
+    }
+};
+
+} // namespace qy_bench
