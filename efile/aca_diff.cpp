@@ -22,34 +22,38 @@ struct AcaYearNames {
     std::string_view CorrectedGroup;
     std::string_view CorrectedName;
     std::string_view CorrectedTIN;
+    // The responsible individual's SHOP identification number; empty where
+    // the year's schema has none.
+    std::string_view SHOPIdentification;
 };
 
 constexpr std::string_view kAcaNs = "urn:us:gov:treasury:irs:ext:aca:air:";
+constexpr std::string_view kAcaShop = "irs:SHOPIdentificationNum";
 
 #define QY_ACA_OLD(year, ns, tin)                                                                          \
     AcaYearNames {                                                                                         \
         year, ns, tin, "PolicyOriginCd", "MonthlyShareOfLowestCostMonthlyPremGrp",                         \
             "AnnlShrLowestCostMthlyPremAmt", "CorrectedRecordInfoGrp", "CorrectedRecordPayeeName",         \
-            "CorrectedRecordPayeeTIN"                                                                      \
+            "CorrectedRecordPayeeTIN", kAcaShop                                                            \
     }
-#define QY_ACA_NEW(year, ns, tin)                                                                          \
+#define QY_ACA_NEW(year, ns, tin, shop)                                                                    \
     AcaYearNames {                                                                                         \
         year, ns, tin, "HealthCoverageOriginCd", "MonthlyEmployeeRequiredContriGrp",                       \
             "AnnlEmployeeRequiredContriAmt", "CorrectedRecordRecipientGrp", "CorrectedRecRecipientPrsnName", \
-            "CorrectedRecRecipientTIN"                                                                     \
+            "CorrectedRecRecipientTIN", shop                                                               \
     }
 
 constexpr std::array<AcaYearNames, 10> kAcaYears{{
     QY_ACA_OLD("2015", "7.0", "irs:SSN"),
     QY_ACA_OLD("2016", "ty16", "irs:SSN"),
-    QY_ACA_NEW("2017", "ty17", "irs:TIN"),
-    QY_ACA_NEW("2018", "ty18", "irs:TIN"),
-    QY_ACA_NEW("2019", "ty19", "TIN"),
-    QY_ACA_NEW("2020", "ty20", "TIN"),
-    QY_ACA_NEW("2021", "ty21", "TIN"),
-    QY_ACA_NEW("2022", "ty22", "TIN"),
-    QY_ACA_NEW("2023", "ty23", "TIN"),
-    QY_ACA_NEW("2024", "ty24", "TIN"),
+    QY_ACA_NEW("2017", "ty17", "irs:TIN", kAcaShop),
+    QY_ACA_NEW("2018", "ty18", "irs:TIN", kAcaShop),
+    QY_ACA_NEW("2019", "ty19", "TIN", kAcaShop),
+    QY_ACA_NEW("2020", "ty20", "TIN", kAcaShop),
+    QY_ACA_NEW("2021", "ty21", "TIN", kAcaShop),
+    QY_ACA_NEW("2022", "ty22", "TIN", kAcaShop),
+    QY_ACA_NEW("2023", "ty23", "TIN", kAcaShop),
+    QY_ACA_NEW("2024", "ty24", "TIN", ""),
 }};
 
 #undef QY_ACA_OLD
@@ -128,6 +132,10 @@ std::string AnnualContributionElement(std::string_view taxYear) {
 }
 std::string CorrectedRecordGroupElement(std::string_view taxYear) {
     return AcaDiffName(taxYear, &AcaYearNames::CorrectedGroup);
+}
+std::string SHOPIdentificationElement(std::string_view taxYear) {
+    const AcaYearNames* row = AcaDiffYear(taxYear);
+    return std::string(row == nullptr ? std::string_view{} : row->SHOPIdentification);
 }
 std::string CorrectedRecordNameElement(std::string_view taxYear) {
     return AcaDiffName(taxYear, &AcaYearNames::CorrectedName);

@@ -37,6 +37,9 @@ std::string AnnualContributionElement(std::string_view taxYear);
 std::string CorrectedRecordGroupElement(std::string_view taxYear);
 std::string CorrectedRecordNameElement(std::string_view taxYear);
 std::string CorrectedRecordTINElement(std::string_view taxYear);
+// Empty for a year whose schema has no such element (2024) and for an
+// unsupported year.
+std::string SHOPIdentificationElement(std::string_view taxYear);
 
 // Character-class checks (ASCII letters and digits only; see each).
 // Upper-cased and trimmed first; at most 4; A-Z first, then A-Z or "-".

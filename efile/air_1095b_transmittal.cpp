@@ -32,7 +32,9 @@ std::vector<TCoveredIndividual> Air1095BCovered(const Air1095BReturn& entry) {
     return covered;
 }
 
-void Air1095BRecord(TXML1095B& writer, const Air1094BInput& transmittal, const Air1095BReturn& entry) {
+} // namespace
+
+void WriteAir1095BReturn(TXML1095B& writer, const Air1094BInput& transmittal, const Air1095BReturn& entry) {
     writer.BeginRecord();
     XmlElement record = writer.RecordNode;
     writer.AddTestScenarioId(record, transmittal.Mode, entry.Control);
@@ -49,10 +51,7 @@ void Air1095BRecord(TXML1095B& writer, const Air1094BInput& transmittal, const A
                                  Air1095BCovered(entry));
 }
 
-} // namespace
-
-void WriteAir1095BTransmittal(TXML1095B& writer, const Air1094BInput& transmittal,
-                              std::span<const Air1095BReturn> returns) {
+void WriteAir1094BHeader(TXML1095B& writer, const Air1094BInput& transmittal, int count) {
     XmlElement node = writer.TransmittalNode;
     writer.AddSubmissionId(node);
     writer.AddOriginalSubmissionId(node, {});
@@ -65,13 +64,22 @@ void WriteAir1095BTransmittal(TXML1095B& writer, const Air1094BInput& transmitta
     writer.AddContactName(node, writer.AcaContact());
     writer.AddContactPhone(node, transmittal.Phone);
     writer.AddMailingAddress(node, transmittal.Address);
-    writer.AddAttachedCount(node, static_cast<int>(returns.size()));
-    for (const Air1095BReturn& entry : returns) Air1095BRecord(writer, transmittal, entry);
-    if (transmittal.Sign) {
-        writer.AddJuratPIN(node, transmittal.JuratPIN);
-        writer.AddSignerTitle(node, transmittal.JuratTitle);
-        writer.AddSignatureDate(node, transmittal.SignatureDate);
-    }
+    writer.AddAttachedCount(node, count);
+}
+
+void WriteAir1094BJurat(TXML1095B& writer, const Air1094BInput& transmittal) {
+    if (!transmittal.Sign) return;
+    XmlElement node = writer.TransmittalNode;
+    writer.AddJuratPIN(node, transmittal.JuratPIN);
+    writer.AddSignerTitle(node, transmittal.JuratTitle);
+    writer.AddSignatureDate(node, transmittal.SignatureDate);
+}
+
+void WriteAir1095BTransmittal(TXML1095B& writer, const Air1094BInput& transmittal,
+                              std::span<const Air1095BReturn> returns) {
+    WriteAir1094BHeader(writer, transmittal, static_cast<int>(returns.size()));
+    for (const Air1095BReturn& entry : returns) WriteAir1095BReturn(writer, transmittal, entry);
+    WriteAir1094BJurat(writer, transmittal);
 }
 
 } // namespace efile

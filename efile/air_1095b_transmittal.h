@@ -59,4 +59,10 @@ struct Air1095BReturn {
 void WriteAir1095BTransmittal(TXML1095B& writer, const Air1094BInput& transmittal,
                               std::span<const Air1095BReturn> returns);
 
+// The same in three steps, for a caller that reads its returns one at a
+// time: the 1094-B of `count` returns, one return, then the jurat.
+void WriteAir1094BHeader(TXML1095B& writer, const Air1094BInput& transmittal, int count);
+void WriteAir1095BReturn(TXML1095B& writer, const Air1094BInput& transmittal, const Air1095BReturn& entry);
+void WriteAir1094BJurat(TXML1095B& writer, const Air1094BInput& transmittal);
+
 } // namespace efile

@@ -53,7 +53,8 @@ void TXML1095B::AddResponsibleIndividual(XmlElement node, const TResponsibleIndi
                              datamodel::JoinWithBlanks(person.FirstName, person.LastName) + ")");
     Text(group, CoverageOriginElement(taxYear_), origin);
     const std::string shop = Cleaned(person.SHOPId);
-    if (!shop.empty() && taxYear_ < kFirstYearWithoutSHOPId) Text(group, kSHOPIdentification, shop);
+    const std::string shopElement = SHOPIdentificationElement(taxYear_);
+    if (!shop.empty() && !shopElement.empty()) Text(group, shopElement, shop);
 }
 
 void TXML1095B::AddSponsoringEmployer(XmlElement node, const TSponsoringEmployerInfoGrp& sponsor,

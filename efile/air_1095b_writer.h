@@ -54,7 +54,7 @@ struct TIssuerInfoGrp {
 class TXML1095B : public TAirFormWriter {
 public:
     TXML1095B(AirWriterServices services, std::string_view folder, std::string_view formCode);
-    ~TXML1095B();
+    ~TXML1095B() override;
 
     // 1094-B: "irs:EmployerEIN", nine digits.
     void AddEmployerEIN(XmlElement node, std::string_view tin);

@@ -88,7 +88,7 @@ std::string ZeroIfBlank(std::string_view text);
 class TXML1095C : public TAirFormWriter {
 public:
     TXML1095C(AirWriterServices services, std::string_view folder, std::string_view formCode);
-    ~TXML1095C();
+    ~TXML1095C() override;
 
     XmlElement OfferNode;
 

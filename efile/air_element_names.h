@@ -134,11 +134,8 @@ inline constexpr std::string_view kRecordB = "Form1095BUpstreamDetail";
 inline constexpr std::string_view kAttachedCountB = "Form1095BAttachedCnt";
 inline constexpr std::string_view kResponsibleIndividual = "ResponsibleIndividualGrp";
 inline constexpr std::string_view kResponsibleIndividualName = "ResponsibleIndividualName";
-inline constexpr std::string_view kSHOPIdentification = "irs:SHOPIdentificationNum";
 inline constexpr std::string_view kSponsoringEmployer = "SponsoringEmployerInfoGrp";
 inline constexpr std::string_view kIssuer = "IssuerInfoGrp";
-// The first tax year whose schema has no SHOP identification number.
-inline constexpr std::string_view kFirstYearWithoutSHOPId = "2024";
 
 // The most covered individuals one return may hold.
 inline constexpr int kMaxCoveredIndividuals = 99;

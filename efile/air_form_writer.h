@@ -114,6 +114,7 @@ struct AirDocumentNames {
 
 class TAirFormWriter {
 public:
+    virtual ~TAirFormWriter();
     TAirFormWriter(const TAirFormWriter&) = delete;
     TAirFormWriter& operator=(const TAirFormWriter&) = delete;
 
@@ -163,7 +164,6 @@ protected:
     // year and the clock's local time.
     TAirFormWriter(AirWriterServices services, std::string_view folder, std::string_view formCode,
                    const AirDocumentNames& names);
-    ~TAirFormWriter();
 
     XmlElement Text(XmlElement node, std::string_view name, std::string_view ansi);
     [[noreturn]] void RequiredDataNotFound(std::string_view what);

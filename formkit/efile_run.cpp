@@ -6,7 +6,9 @@
 #include "datamodel/program_values.h"
 #include "efile/fire_writer.h"
 #include "engine/access/table.h"
+#include "formkit/air_file_run.h"
 #include "formkit/efile_kind.h"
+#include "formkit/efile_run_texts.h"
 #include "formkit/efw2_file_run.h"
 #include "formkit/efw2c_file_run.h"
 #include "formkit/efw2_run_services.h"
@@ -49,8 +51,6 @@ constexpr std::string_view kEfileRunNotFiled = "%s is not filed electronically b
 constexpr std::string_view kEfileRunAirNotYet =
     "Electronic Reporting of Form %s to the IRS ACA system is not available for this form yet";
 constexpr std::string_view kEfileRunRequestDenied = "Request denied!\r\nForm %s was not supported in %s";
-constexpr std::string_view kEfileRunNoTin =
-    "A Taxpayed ID is required for\r\n\r\n%s\r\n\r\nSee Edit Filer \"%s\" on the 'File' menu";
 constexpr std::string_view kEfileRunTrayTitle = "Electronic Reporting: %s";
 constexpr std::string_view kEfileRunAppending = "Appending %s";
 constexpr std::string_view kEfileRunWritten = "%s successfully written";
@@ -432,7 +432,12 @@ void ElectronicReportingCommand(TTaxChild& window) {
     case EfileKind::IrsFire: FireReportingRun(window); return;
     case EfileKind::SsaEfw2: Efw2ReportingRun(window); return;
     case EfileKind::SsaEfw2c: Efw2cReportingRun(window); return;
-    case EfileKind::IrsAir: break;
+    case EfileKind::IrsAir:
+        if (const AirFilingSteps* steps = window.Description().airFiling) {
+            AirReportingRun(window, *steps);
+            return;
+        }
+        break;
     }
     datamodel::ErrorAbortFmt(window.Services().Desktop.dialogs, kEfileRunAirNotYet, window.FormName());
 }

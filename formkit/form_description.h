@@ -30,6 +30,8 @@
 
 namespace formkit {
 
+struct AirFilingSteps;
+
 class ControlReport;
 class FormHooks;
 struct ControlReportSources;
@@ -926,6 +928,9 @@ struct FormDescription {
     // ---- Totals: the whole-number columns added up beside the amounts (a
     // count of transactions) and shown in their own boxes.
     std::span<const std::string_view> summedCounts = {};
+    // ---- Filing through the IRS AIR system (EfileKind::IrsAir): the
+    // form's steps of the shared AIR run; nullptr: not filed yet.
+    const AirFilingSteps* airFiling = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -88,6 +88,9 @@ public:
     virtual int32_t MeterTotal() const = 0;
     // Puts `text` on the clipboard.
     virtual void CopyToClipboard(std::string_view text) = 0;
+    // The build's ACA filing mode: "P" (production) or "T" (the IRS test
+    // system).
+    virtual std::string_view AcaFilingMode() const { return "P"; }
 
     // ---- Form windows.
     // The form windows open now, and the active one (nullptr: none).

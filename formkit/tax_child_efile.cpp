@@ -6,6 +6,7 @@
 // destination folder before a run appends to it
 // (existing_transmittal_check.h). None of them changes a return.
 #include "formkit/tax_child.h"
+#include "formkit/efile_run_texts.h"
 
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
@@ -102,10 +103,6 @@ std::optional<EfileFirstRunCounts> CountFirstRunReturns(zod::TZODTable& windowTa
     return counts;
 }
 
-constexpr std::string_view kEfileNoReturns =
-    "There are no returns to report?\r\n\r\n"
-    "Recall that a return is not reported if it has been\r\n"
-    "marked \"Void\" or if its \"Efile\" indicator is NOT checked.";
 constexpr std::string_view kEfileIsCorrectionClient =
     "Furthermore, client \"%s\" is a \"Correction Client\", so\r\n"
     "each return must be marked as either CORR(G) or CORR(C).";

@@ -443,6 +443,7 @@ public:
     void SaveNudgeOffsets(std::string_view formName);
     // Puts `text` (the program's text) on the clipboard.
     void CopyToClipboard(std::string_view text) override;
+    std::string_view AcaFilingMode() const override { return environment_.AcaFilingMode; }
 
     // ---- One-shot requests and small values.
     void SetClientPageRTN(bool value) { clientPages_.Set(ClientPage::RTN, value); }

@@ -12,6 +12,7 @@
 
 #include "formkit/form_hooks.h"
 #include "forms/aca/offer_grid.h"
+#include "forms/aca/sponsor_part_two.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ std::string PersonName(const formkit::RecordView& record);
 // The 13 rows of the 1095-C employee `employee` (LoadOfferAndCoverage of
 // offer_grid.h over its grid and name).
 OfferAndCoverageRows LoadOfferAndCoverage(const formkit::RecordView& employee);
+
+// The sponsor row `id` names in table Sponsor of the year database;
+// std::nullopt when there is none (or no table).
+std::optional<SponsorRow> FindSponsor(std::string_view id);
 
 // The responsible individual's Part II value `text` trimmed when Part II
 // applies to `record` (its sponsor found in table Sponsor of the year

@@ -7,6 +7,7 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/form_1095b_air.h"
 #include "forms/common/form1099_roles.h"
 
 namespace forms::aca {
@@ -102,6 +103,7 @@ const formkit::FormDescription k1095BDescription{
     .pdfNaming = {.control = true},
     .correctedIndicator = "Corrected",
     .foreignBoxes = kAcaForeignBoxes,
+    .airFiling = &k1095BAirFiling,
 };
 
 } // namespace forms::aca

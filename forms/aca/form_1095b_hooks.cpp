@@ -62,26 +62,6 @@ EntryCheckFailure PersonRequiredFailure(std::string_view field, std::string_view
     return failure;
 }
 
-// The sponsor row `id` names in table Sponsor of the year database;
-// std::nullopt when there is none (or no table).
-std::optional<SponsorRow> FindSponsor(std::string_view id) {
-    const std::string key = PersonTrimmed(id);
-    if (key.empty()) return std::nullopt;
-    try {
-        zod::TZODTable sponsors;
-        sponsors.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-        sponsors.SetTableName("Sponsor");
-        sponsors.SetIndexName("SPONSOR");
-        sponsors.SetReadOnly(true);
-        sponsors.Open();
-        const std::array value{platform::Variant::FromString(key)};
-        if (!sponsors.FindKey(value)) return std::nullopt;
-        return SponsorRowOf(sponsors);
-    } catch (const platform::Exception&) {
-        return std::nullopt;
-    }
-}
-
 // The sponsor button in the corner of the sponsor box, in pixels.
 constexpr int kSponsorButtonWidth = 22;
 constexpr int kSponsorButtonHeight = 16;
@@ -152,6 +132,24 @@ public:
 const Form1095BHooks kPersonHooks;
 
 } // namespace
+
+std::optional<SponsorRow> FindSponsor(std::string_view id) {
+    const std::string key = PersonTrimmed(id);
+    if (key.empty()) return std::nullopt;
+    try {
+        zod::TZODTable sponsors;
+        sponsors.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        sponsors.SetTableName("Sponsor");
+        sponsors.SetIndexName("SPONSOR");
+        sponsors.SetReadOnly(true);
+        sponsors.Open();
+        const std::array value{platform::Variant::FromString(key)};
+        if (!sponsors.FindKey(value)) return std::nullopt;
+        return SponsorRowOf(sponsors);
+    } catch (const platform::Exception&) {
+        return std::nullopt;
+    }
+}
 
 const formkit::FormHooks& k1095BHooks = kPersonHooks;
 

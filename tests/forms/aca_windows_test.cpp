@@ -13,7 +13,11 @@
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "datamodel/message_routines.h"
+#include "datamodel/table_writers.h"
 #include "formkit/detail_grid.h"
+#include "formkit/efile_run_texts.h"
+#include "formkit/xml_output_options_dialog.h"
+#include "platform/xml/xml_schema.h"
 #include "formkit/detail_record_dialog.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/dataset/field.h"
@@ -28,6 +32,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +42,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -1001,6 +1009,183 @@ TEST_F(AcaWindowTest, SponsorManagementImportsExportsAndReadsItsOwnExportBack) {
     Choose("muMainFileSponsorManagement");
     EXPECT_TRUE(answered);
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+} // namespace
+} // namespace formkit::testing
+
+namespace formkit::testing {
+namespace {
+
+// Electronic Reporting of the 1095-B window as a person runs it (Ctrl+E,
+// every prompt answered): the file written into the chosen folder holds
+// Mary (covered all year, first among the covered individuals) and Tom,
+// validates against the IRS schema, is put on the clipboard and logged as
+// a Transmissions row, and nothing of the returns changes; a return with
+// no covered individual stops the run on itself with no file and no row.
+class Aca1095BFilingTest : public AcaWindowTest {
+protected:
+    ~Aca1095BFilingTest() override {
+        findForm_ = nullptr;
+        xml_.reset();
+    }
+
+    TTaxChild& OpenWithMary() {
+        Start();
+        OpenStateLists();
+        datamodel::CreateSponsorTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& sponsors = dm_->Sponsors();
+        sponsors.Open();
+        sponsors.Append();
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"Id", "S1"}, {"EIN", "123456789"}, {"Name1", "ACME INC"}, {"Street1", "9 OAK AVE"},
+                 {"City", "FRESNO"}, {"State", "CA"}, {"Zip", "93650"}})
+            sponsors.FieldByName(field).SetAsString(value);
+        sponsors.Post();
+        datamodel::CreateTransmissionsTable(datamodel::kCurrentYearDatabaseName);
+        zod::TZODTable& client = dm_->Client();
+        client.Edit();
+        for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"TaxYear", "2024"}, {"Name1", "ACME HEALTH PLAN"}, {"TINType", "EIN"}, {"TIN", "271234567"},
+                 {"Street1", "1 PLAZA DR"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "78701"},
+                 {"ACAFirstName", "JANE"}, {"ACALastName", "DOE"}, {"ACATelephone", "5551234567"},
+                 {"TelephoneForQuestions", "8005550100"}})
+            client.FieldByName(field).SetAsString(value);
+        client.Post();
+        xml_ = std::make_unique<TfmXMLOptionsDlg>(*window_, *dm_, Services());
+        xml_->setObjectName(platform::ui::ToQString(TfmXMLOptionsDlg::kObjectName));
+        findForm_ = [this](std::string_view name) -> QWidget* {
+            return name == TfmXMLOptionsDlg::kObjectName ? xml_.get() : nullptr;
+        };
+        TTaxChild* opened = Open(kAcaForm1095B);
+        if (opened == nullptr) throw std::logic_error("no 1095-B window");
+        TTaxChild& form = *opened;
+        Click("sbNewRecipient");
+        form.GetDataSet().FieldByName("BirthDate").SetAsDateTime(platform::EncodeDate(1980, 1, 2));
+        for (const auto& [field, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"OriginOfPolicy", "A"}, {"SponsorID", "S1"}, {"FirstName", "MARY"}, {"LastName", "ROE"},
+                 {"Street", "2 ELM ST"}, {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"},
+                 {"JTD", "True"}})
+            Type(form, field, text);
+        Leave(form, "Zip");
+        Click("sbOK");
+        if (form.GetDataSet().State() != platform::dsBrowse) throw std::logic_error("Mary not posted");
+        AddCoveredIndividual(form, "TOM");
+        return form;
+    }
+
+    // Ctrl+E in the window; the options dialog, when it comes, answered
+    // with the folder and OK.
+    void PressCtrlE(TTaxChild& form, bool expectOptions = true) {
+        bool shown = false;
+        if (expectOptions)
+            qytest::AnswerNextModal([&](QWidget* modal) {
+                shown = true;
+                ASSERT_EQ(modal, xml_.get());
+                shell::testing::ExpectWindowLooksRight(*modal, "aca_1095B_xml_options");
+                xml_->SetDestination(folder_.Path().string());
+                QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
+            });
+        // The commands run for the active window alone.
+        for (int tries = 0; tries < 50 && QApplication::activeWindow() != form.window(); ++tries) {
+            form.window()->activateWindow();
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), form.window());
+        QWidget* box = form.EditorOf("FirstName");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(shown, expectOptions);
+    }
+
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) files.push_back(entry.path());
+        return files;
+    }
+
+    std::unique_ptr<TfmXMLOptionsDlg> xml_;
+    platform::testing::TempDir folder_;
+};
+
+TEST_F(Aca1095BFilingTest, TheFileIsWrittenLoggedAndPutOnTheClipboard) {
+    TTaxChild& form = OpenWithMary();
+    // The file's name: the client, the form, the year and the clock's local
+    // time.
+    const platform::SystemTime now = Services().clock.LocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02u%02u%04u%02u%02u%02u", unsigned{now.Month}, unsigned{now.Day},
+                  unsigned{now.Year}, unsigned{now.Hour}, unsigned{now.Minute}, unsigned{now.Second});
+    const std::string name = std::string(kClient) + "_1095-B_2024_" + stamp + ".xml";
+    dialogs_.ExpectMessageBox(name + "\r\n\r\nSee \"Manifest Management and Testing...\" on the 'Module' menu.",
+                              "Transmittal is ready for manifesting!", DialogButtons::Ok, DialogIcon::Information,
+                              DialogResult::Ok);
+    PressCtrlE(form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    const std::vector<std::filesystem::path> files = Files();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files[0].filename().string(), name);
+    EXPECT_EQ(platform::ui::FromQString(QApplication::clipboard()->text()), files[0].string());
+    std::ifstream in(files[0], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(platform::xml::ValidateXml(std::string(QY_AIR_SCHEMA_DIR) +
+                                             "/MSG/IRS-Form1094-1095BTransmitterUpstreamMessage.xsd",
+                                         text),
+              std::vector<std::string>{});
+    // Mary first (covered all year), then Tom; her sponsor's Part II.
+    const std::size_t mary = text.find("<CoveredIndividualName>\r\n          <PersonFirstNm>MARY<");
+    const std::size_t tom = text.find("<PersonFirstNm>TOM<");
+    EXPECT_NE(mary, std::string::npos);
+    EXPECT_LT(mary, tom);
+    EXPECT_NE(text.find("<BusinessNameLine1Txt>ACME INC</BusinessNameLine1Txt>"), std::string::npos);
+    EXPECT_NE(text.find("<BirthDt>1980-01-02</BirthDt>"), std::string::npos);
+    EXPECT_NE(text.find("<Form1095BAttachedCnt>1</Form1095BAttachedCnt>"), std::string::npos);
+    // One Transmissions row for the file.
+    zod::TZODTable log;
+    log.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    log.SetTableName("Transmissions");
+    log.Open();
+    ASSERT_EQ(log.RecordCount(), 1);
+    log.First();
+    EXPECT_EQ(log.FieldByName("FormType").AsString(), "1094/1095B");
+    EXPECT_EQ(log.FieldByName("FileSpec").AsString(), name);
+    EXPECT_EQ(log.FieldByName("TotalPayees").AsInteger(), 1);
+    EXPECT_EQ(log.FieldByName("FType").AsString(), "P");
+    // The return's indicators are as they were.
+    EXPECT_TRUE(form.GetDataSet().FieldByName("Mag").AsBoolean());
+    EXPECT_FALSE(form.GetDataSet().FieldByName("Printed").AsBoolean());
+}
+
+TEST_F(Aca1095BFilingTest, AReturnWithoutCoveredIndividualsStopsTheRunOnItself) {
+    TTaxChild& form = OpenWithMary();
+    // Mary not covered herself, and her one covered individual gone.
+    form.GetDataSet().Edit();
+    Type(form, "JTD", "False");
+    Leave(form, "JTD");
+    Click("sbOK");
+    zod::TZODTable& rows = Grid(form).Table();
+    rows.First();
+    rows.Delete();
+    ExpectError("MARY ROE:\r\n\r\nAt least one Covered Individual is required.");
+    dialogs_.ExpectMessageBox("Correct the record displayed and try again.", "Error Creating ACA Transmittal",
+                              DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    PressCtrlE(form);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Text(form, "LastName"), "ROE");
+}
+
+TEST_F(Aca1095BFilingTest, NothingToReportIsRefusedBeforeTheOptions) {
+    TTaxChild& form = OpenWithMary();
+    form.GetDataSet().Edit();
+    form.GetDataSet().FieldByName("Void").SetAsBoolean(true);
+    form.GetDataSet().Post();
+    ExpectError(kEfileNoReturns);
+    PressCtrlE(form, false);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(Files().empty());
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+// What a form filed through the IRS AIR system gives the shared AIR run
+// (air_file_run.h): its form code, the client columns of its jurat, and
+// the document of its reportable returns. The run asks, checks, saves,
+// logs and tells; the form only fills its writer.
+#pragma once
+
+#include "formkit/xml_output_options_dialog.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace efile {
+class TAirFormWriter;
+struct AirWriterServices;
+} // namespace efile
+namespace platform {
+class TDataSet;
+} // namespace platform
+namespace zod {
+class TZODTable;
+} // namespace zod
+
+namespace formkit {
+
+struct FormDescription;
+
+// What the form's writer is made from.
+struct AirWriteRequest {
+    const FormDescription& form;
+    // The returns, walked first to last on a cursor of the run's own; the
+    // active client's row, positioned.
+    zod::TZODTable& returns;
+    const platform::TDataSet& client;
+    const efile::AirWriterServices& services;
+    // The chosen folder, the build's filing mode ("P" or "T"), whether the
+    // transmittal is signed and today as "YYYY-MM-DD".
+    std::string folder;
+    std::string mode;
+    bool sign = false;
+    std::string today;
+    // Called before each reportable return is written (the run notes it
+    // for the window) and after each row walked (progress).
+    std::function<void(const platform::TDataSet& row)> writing = {};
+    std::function<void()> walked = {};
+};
+
+struct AirFilingSteps {
+    // "1095-B" or "1095-C": the file name's form and the logged form.
+    std::string_view formCode = {};
+    // The client columns of the jurat signer's PIN and title.
+    AirJuratColumns jurat = {};
+    // The writer with its document filled (transmittal and every
+    // reportable return), not yet saved; a failed check shows its box and
+    // raises platform::EAbort.
+    std::unique_ptr<efile::TAirFormWriter> (*write)(const AirWriteRequest& request) = nullptr;
+};
+
+} // namespace formkit
