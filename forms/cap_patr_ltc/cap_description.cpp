@@ -11,7 +11,9 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_hooks.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
 #include "forms/common/form1099_roles.h"
@@ -100,6 +102,7 @@ const formkit::FormDescription kCapDescription{
               .rows = cap_description::kRows},
     .required = kCapPatrLtcRequired,
     .defaults = cap_description::kDefaults,
+    .tokens = kCapTokens,
     .fireAmounts = kCapFire.amounts,
     .fireFields = kCapFire.fields,
     .backupColumns = kCapBackupColumns,
@@ -109,6 +112,7 @@ const formkit::FormDescription kCapDescription{
     .summedAmounts = cap_description::kSummed,
     .reported1096 = cap_description::kSummed,
     .rules = cap_description::kRules,
+    .hooks = &kCapHooks,
     .textImport = &kCapTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
     .registerListing = kCapRegisterListing,

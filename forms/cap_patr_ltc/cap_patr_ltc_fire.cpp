@@ -72,8 +72,8 @@ constexpr FireField kLtcFields[] = {
 } // namespace
 } // namespace cap_patr_ltc_fire
 
-const CapPatrLtcFire kCapFire{cap_patr_ltc_fire::kCapAmounts, cap_patr_ltc_fire::kCapFields};
-const CapPatrLtcFire kPatrFire{cap_patr_ltc_fire::kPatrAmounts, cap_patr_ltc_fire::kPatrFields};
-const CapPatrLtcFire kLtcFire{cap_patr_ltc_fire::kLtcAmounts, cap_patr_ltc_fire::kLtcFields};
+const fire_lists::FireList kCapFire{cap_patr_ltc_fire::kCapAmounts, cap_patr_ltc_fire::kCapFields};
+const fire_lists::FireList kPatrFire{cap_patr_ltc_fire::kPatrAmounts, cap_patr_ltc_fire::kPatrFields};
+const fire_lists::FireList kLtcFire{cap_patr_ltc_fire::kLtcAmounts, cap_patr_ltc_fire::kLtcFields};
 
 } // namespace forms::cap_patr_ltc

@@ -5,21 +5,13 @@
 // Constant data; any thread.
 #pragma once
 
-#include "formkit/form_description.h"
-
-#include <span>
+#include "forms/fire_lists/fire_lists.h"
 
 namespace forms::cap_patr_ltc {
 
-// A form's FIRE amount codes and its own payee record fields.
-struct CapPatrLtcFire {
-    std::span<const formkit::FireAmount> amounts;
-    std::span<const formkit::FireField> fields;
-};
-
 // 1099-CAP "P", 1099-PATR "7" and 1099-LTC "T".
-extern const CapPatrLtcFire kCapFire;
-extern const CapPatrLtcFire kPatrFire;
-extern const CapPatrLtcFire kLtcFire;
+extern const fire_lists::FireList kCapFire;
+extern const fire_lists::FireList kPatrFire;
+extern const fire_lists::FireList kLtcFire;
 
 } // namespace forms::cap_patr_ltc

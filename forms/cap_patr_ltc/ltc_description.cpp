@@ -12,7 +12,9 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_hooks.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
 #include "forms/common/form1099_roles.h"
@@ -161,6 +163,7 @@ const formkit::FormDescription kLtcDescription{
               .title = ltc_description::kTitle, .filerTinCaption = "PAYER'S TIN", .rows = ltc_description::kRows},
     .required = ltc_description::kRequired,
     .defaults = ltc_description::kDefaults,
+    .tokens = kLtcTokens,
     .fireAmounts = kLtcFire.amounts,
     .fireFields = kLtcFire.fields,
     .backupColumns = kLtcBackupColumns,
@@ -172,6 +175,7 @@ const formkit::FormDescription kLtcDescription{
     .rules = ltc_description::kRules,
     .secondAddress = &ltc_description::kInsured,
     .calculated = ltc_description::kCalculated,
+    .hooks = &kLtcHooks,
     .textImport = &kLtcTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
     .registerListing = kLtcRegisterListing,

@@ -11,6 +11,7 @@
 #include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
 #include "forms/cap_patr_ltc/patr_hooks.h"
@@ -116,6 +117,7 @@ const formkit::FormDescription kPatrDescription{
               .rows = patr_description::kRows},
     .required = kCapPatrLtcRequired,
     .defaults = patr_description::kDefaults,
+    .tokens = kPatrTokens,
     .fireAmounts = kPatrFire.amounts,
     .fireFields = kPatrFire.fields,
     .backupColumns = kPatrBackupColumns,
