@@ -77,7 +77,6 @@ void RollBesideInsert(benchmark::State& state, const RollCase& c) {
     const std::string rollTable = c.tablePrefix + "ROLL";
     const std::string peerTable = c.tablePrefix + "PEER";
     const formkit::RollForwardChoices choices{.ExcludeVoids = true, .ZeroNumerics = true, .EraseNotes = false};
-    const std::vector<std::string> carried = formkit::RollForwardCarriedFields(c.form, choices);
     formkit::RollForwardHooks hooks;
     hooks.IsCfspState = [](std::string_view code) { return code == "CA"; };
     hooks.OnNewRecord = [](platform::TDataSet& target) { target.FieldByName("Id").SetAsString("ROLL"); };
@@ -86,6 +85,11 @@ void RollBesideInsert(benchmark::State& state, const RollCase& c) {
     prior.SetDatabaseName(kRollDatabase);
     prior.SetTableName(priorTable);
     prior.Open();
+    // The columns the roll forward carries that the form's table has (the
+    // 1099-LTC has no CFSP code).
+    std::vector<std::string> carried;
+    for (std::string& name : formkit::RollForwardCarriedFields(c.form, choices))
+        if (prior.FindField(name) != nullptr) carried.push_back(std::move(name));
     // The peer's rows: the carried values of the non-void returns, typed.
     std::vector<std::vector<platform::Variant>> rows;
     for (prior.First(); !prior.Eof(); prior.Next()) {
