@@ -4,7 +4,8 @@
 // post requires right after the correction indicator), the start values of
 // a new return, Verify's lines (a negative count of shares, a missing
 // date), the text import, the roll forward (which keeps last year's boxes
-// unless asked otherwise) and the backup columns.
+// unless asked otherwise) and the backup columns; its print tokens, FIRE
+// record, Totals (box 2 and the count of shares), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"

@@ -5,7 +5,9 @@
 // type of payment and the status of illness two pairs of check boxes of
 // which one at a time is set), the codes computed from them, the start
 // values of a new return, the texts the post requires, Verify's lines on
-// the insured, the text import, the roll forward and the backup columns.
+// the insured, the text import, the roll forward and the backup columns;
+// its print tokens, FIRE record, Totals (boxes 1 and 2), sheets and file
+// lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"

@@ -3,7 +3,8 @@
 // type code of its amount, which the post empties while the amount is
 // zero, also for the returns imports and printing post), the start values
 // of a new return, the text import, the roll forward and the backup
-// columns.
+// columns; its print tokens, FIRE record, Totals (boxes 1, 2, 3 and 5
+// reported, box 4 withheld), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
