@@ -94,8 +94,9 @@ inline constexpr Rgb kBoxYellow = 0xFFFF00;
 inline constexpr Rgb kBoxCream = 0xFFFBF0;
 
 // The latest date a Date box accepts: any, or December 31 of the year
-// after the program's tax year.
-enum class LatestDate : uint8_t { Any, EndOfNextYear };
+// after the program's tax year; PickerThroughTaxYear takes any date typed
+// while its calendar offers no year after the program's tax year.
+enum class LatestDate : uint8_t { Any, EndOfNextYear, PickerThroughTaxYear };
 
 // The closed set of computations of a Computed box, each over the box's
 // `from` columns:
@@ -529,6 +530,9 @@ struct FireField {
     // Count: a place that holds no number leaves the column as the new
     // return has it (instead of 0).
     bool numberOnly = false;
+    // Count: a place that is neither blank (0) nor a number stops the
+    // import (the count of shares a writer zero-fills).
+    bool refusesText = false;
 };
 // The characters of the common indicators: "1" or "2" when the one column
 // is set.

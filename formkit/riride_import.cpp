@@ -100,6 +100,8 @@ void ReadField(std::string_view record, const FireField& field, RiridePayee& pay
         break;
     case FireFieldKind::Count:
         if (field.numberOnly && !NumberAt(record, from, field.width)) break;
+        if (field.refusesText && !NumberAt(record, from, field.width) && !Trimmed(record, from, to).empty())
+            throw platform::EConvertError(platform::Format(kRirideBadCount, Field(record, from, to)));
         payee.Counts.push_back({field.columns[0], CountAt(record, from, field.width)});
         break;
     case FireFieldKind::Amount:

@@ -54,6 +54,9 @@ inline constexpr std::string_view kRirideNoReturns =
     "File specification\r\r%s\r\rdoes not contain any %s returns for this filer";
 // A payee record's date that is neither blank nor "YYYYMMDD".
 inline constexpr std::string_view kRirideBadDate = "'%s' is not a valid date";
+// A count that refuses text (FireField::refusesText) holding neither blanks
+// nor a number.
+inline constexpr std::string_view kRirideBadCount = "'%s' is not a valid integer value";
 inline constexpr std::string_view kRirideReadingTitle = "Reading...Do NOT Interrupt";
 inline constexpr std::string_view kRirideImportingTitle = "Importing...";
 inline constexpr int32_t kRirideReadingThreshold = 500;
@@ -207,7 +210,8 @@ constexpr StateLineColumns RirideStateLine(const FormDescription& form) {
 // (FireAmount::recentYearsOnly) is read only from a record whose payment
 // year (2-5) is the program's tax year or the year before. A blank date
 // is no date; any other text that is no "YYYYMMDD" date raises
-// platform::EConvertError (kRirideBadDate).
+// platform::EConvertError (kRirideBadDate), and so does a count that
+// refuses text with neither blanks nor a number (kRirideBadCount).
 RiridePayee ReadRiridePayee(std::string_view record, const FormDescription& form, bool includeAmounts);
 
 // The postal code of the state whose combined federal/state filing code is

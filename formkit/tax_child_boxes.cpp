@@ -279,6 +279,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         edit->SetRange(year - box.firstYearBack,
                        box.latest == LatestDate::EndOfNextYear ? platform::EncodeDate(year + 1, 12, 31) : 0);
         edit->SetYearEpoch(box.yearEpoch);
+        if (box.latest == LatestDate::PickerThroughTaxYear) edit->SetPickerLastYear(year);
         return edit;
     }
     case BoxKind::Integer:

@@ -398,6 +398,8 @@ void TBoxDateEdit::ShowPicker() {
         int year = 0, month = 0, day = 0;
         platform::DecodeDate(latest_, year, month, day);
         picker_->setMaximumDate(QDate(year, month, day));
+    } else if (pickerLastYear_ > 0) {
+        picker_->setMaximumDate(QDate(pickerLastYear_, 12, 31));
     }
     const platform::TField* field = Field();
     if (field != nullptr && !field->IsNull() && field->AsDateTime() != 0) {

@@ -177,6 +177,9 @@ public:
     // 50 to 99 are 1950 to 1999, 00 to 49 are 2000 to 2049); 0: in the
     // program's window around the current year.
     void SetYearEpoch(int epoch) noexcept { yearEpoch_ = epoch; }
+    // The last year the calendar offers while no latest date is set (a
+    // date typed may be later); 0: no limit.
+    void SetPickerLastYear(int year) noexcept { pickerLastYear_ = year; }
 
 protected:
     std::string FieldText(const platform::TField& field, bool display) const override;
@@ -189,6 +192,7 @@ private:
     int yearEpoch_ = 0;
     platform::TDateTime latest_ = 0;
     QCalendarWidget* picker_ = nullptr;
+    int pickerLastYear_ = 0;
 };
 
 // A number edit: right-aligned, takes digits (and with decimals a point

@@ -20,6 +20,11 @@
 //                                 returns (seven boxes by amount code, the
 //                                 foreign country, two state lines, one in
 //                                 two with a CF/SF code).
+//   EfileWalk1099LTCBesideScanAndFwrite  the same on 100,000 1099-LTC
+//                                 returns (two boxes, the insured's TIN,
+//                                 name, address and date certified, both
+//                                 pairs of check boxes; one in ten
+//                                 foreign; no state lines, no CF/SF code).
 // The window's dialogs and messages around the walk are not timed. Run a
 // Release build: build-rel/bench/formkit_bench --benchmark_filter=EfileWalk.
 #include "bench/support/beside_peer.h"
@@ -60,6 +65,9 @@ constexpr int kEfileBenchFormC = 9;
 constexpr const char* kEfileBenchDatabaseDiv = "EfileWalkBenchYearDiv";
 constexpr const char* kEfileBenchTableDiv = "T001BENCH";
 constexpr int kEfileBenchFormDiv = 2;
+constexpr const char* kEfileBenchDatabaseLtc = "EfileWalkBenchYearLtc";
+constexpr const char* kEfileBenchTableLtc = "T00TBENCH";
+constexpr int kEfileBenchFormLtc = 15;
 
 qy_bench::BenchYearDatabase& EfileBenchShared() {
     static qy_bench::BenchYearDatabase year("efile-walk", kEfileBenchDatabase);
@@ -129,6 +137,38 @@ qy_bench::BenchYearDatabase& EfileBenchSharedDiv() {
             }};
         rows.TablePrefix = "T001";
         rows.Create = datamodel::CreateT001Table;
+        qy_bench::StoreNecReturns(year, rows);
+        return true;
+    }();
+    (void)filled;
+    return year;
+}
+
+qy_bench::BenchYearDatabase& EfileBenchSharedLtc() {
+    static qy_bench::BenchYearDatabase year("efile-walk-ltc", kEfileBenchDatabaseLtc);
+    static const bool filled = [] {
+        qy_bench::NecReturnRows rows{
+            "BENCH", kEfileBenchReturns, {"Box1", "Box2"}, [](zod::TZODTable& table, int i) {
+                table.FieldByName("Mag").SetAsBoolean(true);
+                table.FieldByName("TINType").SetAsString("SSN");
+                qy_bench::SetSpringfieldRecipient(table, i);
+                table.FieldByName("NameControl").SetAsString("RECI");
+                table.FieldByName("Account").SetAsString("A" + std::to_string(i));
+                table.FieldByName("Foreign").SetAsBoolean(i % 10 == 0);
+                table.FieldByName("InsTIN").SetAsString(std::to_string(500000000 + i));
+                table.FieldByName("InsName1").SetAsString("INSURED " + std::to_string(i));
+                table.FieldByName("InsStreet").SetAsString(std::to_string(i % 900 + 1) + " ELM STREET");
+                table.FieldByName("InsStreet3").SetAsString("12 RUE X 75001 PARIS FRANCE");
+                table.FieldByName("InsCity").SetAsString("PEORIA");
+                table.FieldByName("InsState").SetAsString("IL");
+                table.FieldByName("InsZip").SetAsString("616020001");
+                table.FieldByName(i % 2 == 0 ? "PerDiem" : "Reimbursed").SetAsBoolean(true);
+                table.FieldByName(i % 3 == 0 ? "Chronic" : "Terminal").SetAsBoolean(true);
+                table.FieldByName("Certified").SetAsDateTime(45366 + i % 300);
+                table.FieldByName("Qualified").SetAsBoolean(i % 4 == 0);
+            }};
+        rows.TablePrefix = "T00T";
+        rows.Create = datamodel::CreateT00TTable;
         qy_bench::StoreNecReturns(year, rows);
         return true;
     }();
@@ -290,5 +330,31 @@ void EfileWalk1099DIVBesideScanAndFwrite(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(EfileWalk1099DIVBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void EfileWalk1099LTCBesideScanAndFwrite(benchmark::State& state) {
+    qy_bench::BenchYearDatabase& year = EfileBenchSharedLtc();
+    const formkit::FormDescription& form = *forms::ProgramFormCatalog().ByType(kEfileBenchFormLtc);
+    const std::filesystem::path folder = year.File("out");
+    std::filesystem::create_directories(folder / "walk");
+    zod::TZODTable returns;
+    returns.SetDatabaseName(kEfileBenchDatabaseLtc);
+    returns.SetTableName(kEfileBenchTableLtc);
+    returns.Open();
+    const auto walk = [&] { EfileBenchWalk(returns, form, (folder / "walk").string(), "1099-LTC", false); };
+    walk();
+    std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
+    made.close();
+    const std::vector<std::string_view> columns = {
+        "Mag",       "Void",     "CorrectedG", "CorrectedC", "Foreign",    "TINType",  "TIN",
+        "Name1",     "Name2",    "NameControl", "Street",    "Apartment",  "Street3",  "City",
+        "State",     "Zip",      "ZipExt",     "Account",    "Box1",       "Box2",     "PerDiem",
+        "Reimbursed", "InsTIN",  "InsName1",   "InsStreet",  "InsStreet3", "InsCity",  "InsState",
+        "InsZip",    "Chronic",  "Terminal",   "Certified",  "Qualified"};
+    qy_bench::TimeBesidePeer(state, kEfileBenchReturns, walk,
+                             [&] { EfileBenchPeer(returns, columns, bytes, folder); });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(EfileWalk1099LTCBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

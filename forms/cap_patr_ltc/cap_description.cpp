@@ -4,15 +4,21 @@
 // post requires right after the correction indicator), the start values of
 // a new return, Verify's lines (a negative count of shares, a missing
 // date), the text import, the roll forward (which keeps last year's boxes
-// unless asked otherwise) and the backup columns.
+// unless asked otherwise) and the backup columns; its print tokens, FIRE
+// record, Totals (box 2 and the count of shares), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_hooks.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
 
 namespace forms::cap_patr_ltc {
 namespace cap_description {
@@ -77,7 +83,10 @@ constexpr auto kRules =
 // initialized.
 constexpr std::string_view kRollAmounts[] = {"TransactionDate", "Receipts", "Shares", "Classes"};
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Totals: box 2 and the count of shares; the 1096 reports box 2 and
+// withholds nothing.
+constexpr std::string_view kSummed[] = {"Receipts"};
+constexpr std::string_view kCounted[] = {"Shares"};
 
 } // namespace
 } // namespace cap_description
@@ -94,17 +103,29 @@ const formkit::FormDescription kCapDescription{
               .rows = cap_description::kRows},
     .required = kCapPatrLtcRequired,
     .defaults = cap_description::kDefaults,
+    .tokens = kCapTokens,
+    .fireAmounts = kCapFire.amounts,
+    .fireFields = kCapFire.fields,
     .backupColumns = kCapBackupColumns,
+    .printAndMailColumns = kCapPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = kCapExportAvailable,
+    .summedAmounts = cap_description::kSummed,
+    .reported1096 = cap_description::kSummed,
     .rules = cap_description::kRules,
+    .hooks = &kCapHooks,
     .textImport = &kCapTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
+    .registerListing = kCapRegisterListing,
     .rollForward = {.amounts = cap_description::kRollAmounts},
-    .sheetLayout = &cap_description::kSheet,
+    .sheetLayout = &kCapSheet,
     .gdiCopies = &kCapGdiCopies,
     .laserCopies = &kCapLaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,
     .rollForwardDialog = {.keepNumerics = true},
+    .printAndMail = {.programYearOnly = true},
     .filing = kForm1099Filing,
+    .summedCounts = cap_description::kCounted,
 };
 
 } // namespace forms::cap_patr_ltc

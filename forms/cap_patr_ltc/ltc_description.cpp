@@ -5,15 +5,22 @@
 // type of payment and the status of illness two pairs of check boxes of
 // which one at a time is set), the codes computed from them, the start
 // values of a new return, the texts the post requires, Verify's lines on
-// the insured, the text import, the roll forward and the backup columns.
+// the insured, the text import, the roll forward and the backup columns;
+// its print tokens, FIRE record, Totals (boxes 1 and 2), sheets and file
+// lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_hooks.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
 
 namespace forms::cap_patr_ltc {
 namespace ltc_description {
@@ -56,8 +63,9 @@ constexpr std::array<Box, 17> kRight = {{
     CheckBox("Terminally ill", "Terminal", G(kA + kHalf - 1, 182, kW - kHalf + 1, 214), "Chronic"),
     {.caption = "INSURED'S TIN", .field = "InsTIN", .kind = Masked, .at = G(kB, 112, kW, 146),
      .accept = "000000000"},
-    {.caption = "Date certified", .field = "Certified", .kind = Date, .at = G(kB, 146, kW, 180), .firstYearBack = 10},
-    {.caption = "4 Qualified Contract", .field = "Qualified", .kind = Flag, .at = G(kB, 180, kW, 214)},
+    {.caption = "Date certified", .field = "Certified", .kind = Date, .at = G(kB, 146, kW, 180), .firstYearBack = 10,
+     .latest = formkit::LatestDate::PickerThroughTaxYear},
+    {.caption = "4 Qualified Contract\n(optional)", .field = "Qualified", .kind = Flag, .at = G(kB, 180, kW, 214)},
     {.caption = "INSURED'S name", .field = "InsName1", .kind = Name, .at = G(kA, 214, 2 * kW - 1, 266),
      .field2 = "InsName2"},
     {.caption = "INSURED'S street address (include apt. no)", .field = "InsStreet", .kind = Name,
@@ -140,7 +148,8 @@ constexpr std::string_view kRollOwn[] = {"Qualified",  "InsTIN",  "InsName1",   
                                          "PerDiem",    "Reimbursed", "Chronic", "Terminal", "Certified"};
 constexpr std::string_view kRollAmounts[] = {"Box1", "Box2"};
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Totals: boxes 1 and 2, both reported on the 1096; nothing withheld.
+constexpr std::string_view kSummed[] = {"Box1", "Box2"};
 
 } // namespace
 } // namespace ltc_description
@@ -156,18 +165,29 @@ const formkit::FormDescription kLtcDescription{
               .title = ltc_description::kTitle, .filerTinCaption = "PAYER'S TIN", .rows = ltc_description::kRows},
     .required = ltc_description::kRequired,
     .defaults = ltc_description::kDefaults,
+    .tokens = kLtcTokens,
+    .fireAmounts = kLtcFire.amounts,
+    .fireFields = kLtcFire.fields,
     .backupColumns = kLtcBackupColumns,
+    .printAndMailColumns = kLtcPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = kLtcExportAvailable,
+    .summedAmounts = ltc_description::kSummed,
+    .reported1096 = ltc_description::kSummed,
     .rules = ltc_description::kRules,
     .secondAddress = &ltc_description::kInsured,
     .calculated = ltc_description::kCalculated,
+    .hooks = &kLtcHooks,
     .textImport = &kLtcTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
+    .registerListing = kLtcRegisterListing,
     .rollForward = {.own = ltc_description::kRollOwn, .amounts = ltc_description::kRollAmounts},
-    .sheetLayout = &ltc_description::kSheet,
+    .sheetLayout = &kLtcSheet,
     .gdiCopies = &kLtcGdiCopies,
     .laserCopies = &kLtcLaserCopies,
     .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
+    .printAndMail = {.programYearOnly = true},
     .filing = kForm1099Filing,
 };
 

@@ -3,15 +3,21 @@
 // type code of its amount, which the post empties while the amount is
 // zero, also for the returns imports and printing post), the start values
 // of a new return, the text import, the roll forward and the backup
-// columns.
+// columns; its print tokens, FIRE record, Totals (boxes 1, 2, 3 and 5
+// reported, box 4 withheld), sheets and file lists.
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 
-#include "formkit/form_sheet_layout.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_backup_columns.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_copies.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_file_lists.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_fire.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_print_layouts.h"
+#include "forms/cap_patr_ltc/cap_patr_ltc_tokens.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_frame.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_text_import.h"
+#include "forms/cap_patr_ltc/patr_hooks.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
 
 namespace forms::cap_patr_ltc {
 namespace patr_description {
@@ -89,7 +95,13 @@ constexpr std::string_view kRollAmounts[] = {
     "DomesticDeduction", "QualifiedPayments", "QualifiedItems", "SSTBItems", "SpecCoop",
     "InvestmentCredit", "WorkOpportunityCredit", "Box12", "Box12Type"};
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Totals: every box; the 1096 reports boxes 1, 2, 3 and 5 and withholds
+// box 4.
+constexpr std::string_view kSummed[] = {"Patronage",       "NonPatronage",      "PerUnitRetain",
+                                        "Federal",         "Redemption",        "DomesticDeduction",
+                                        "QualifiedPayments", "QualifiedItems",  "SSTBItems",
+                                        "InvestmentCredit", "WorkOpportunityCredit", "Box12"};
+constexpr std::string_view kReported1096[] = {"Patronage", "NonPatronage", "PerUnitRetain", "Redemption"};
 
 } // namespace
 } // namespace patr_description
@@ -106,16 +118,28 @@ const formkit::FormDescription kPatrDescription{
               .rows = patr_description::kRows},
     .required = kCapPatrLtcRequired,
     .defaults = patr_description::kDefaults,
+    .tokens = kPatrTokens,
+    .fireAmounts = kPatrFire.amounts,
+    .fireFields = kPatrFire.fields,
     .backupColumns = kPatrBackupColumns,
+    .printAndMailColumns = kPatrPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = kPatrExportAvailable,
+    .summedAmounts = patr_description::kSummed,
+    .reported1096 = patr_description::kReported1096,
+    .withheld1096 = "Federal",
     .rules = patr_description::kRules,
+    .hooks = &kPatrHooks,
     .textImport = &kPatrTextImport,
     .locateGrid = kCapPatrLtcLocateGrid,
+    .registerListing = kPatrRegisterListing,
     .rollForward = {.amounts = patr_description::kRollAmounts},
-    .sheetLayout = &patr_description::kSheet,
+    .sheetLayout = &kPatrSheet,
     .gdiCopies = &kPatrGdiCopies,
     .laserCopies = &kPatrLaserCopies,
     .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
+    .printAndMail = {.programYearOnly = true},
     .filing = kForm1099CombinedFiling,
 };
 

@@ -5,12 +5,14 @@
 // another client's table as written; the text import pass stores the
 // 1099-LTC codes as one flag of each pair, the insured's TIN as written and
 // an insured ZIP code cut to its column, and a 1099-CAP line without a
-// date leaves the date empty.
+// date leaves the date empty; every list of a form names fields of its
+// table, and only the 1099-PATR export offers the B-notice dates.
 #include "datamodel/table_writers.h"
 #include "datamodel/tin_routines.h"
 #include "engine/access/table.h"
 #include "formkit/form_backup_file.h"
 #include "formkit/form_backup_restore.h"
+#include "formkit/return_export.h"
 #include "formkit/text_import_pass.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "platform/dataset/field.h"
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +207,46 @@ TEST_F(CapPatrLtcExchangeTest, TheImportPassStoresTheLtcCodesTheInsuredAsWritten
     EXPECT_EQ(shares.FieldByName("Shares").AsInteger(), 250);
     EXPECT_EQ(shares.FieldByName("TINType").AsString(), "N/A");
     EXPECT_EQ(shares.FieldByName("Classes").AsString(), "COMMON");
+}
+
+TEST_F(CapPatrLtcExchangeTest, EveryListNamesFieldsOfItsTableAndOnlyThePatrExportOffersTheNoticeDates) {
+    const struct {
+        const FormDescription& form;
+        const char* table;
+        bool notices;
+    } cases[] = {{kCapDescription, "T00PC001", false},
+                 {kPatrDescription, "T007C001", true},
+                 {kLtcDescription, "T00TC001", false}};
+    const std::set<std::string_view> calculated = {"TaxpayerID", "InsuredSSN"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        zod::TZODTable& returns = Table(c.table);
+        returns.Open();
+        for (const auto& list : {c.form.printAndMailColumns, c.form.exportAvailable, c.form.summedAmounts,
+                                 c.form.reported1096, c.form.summedCounts})
+            for (const std::string_view name : list) {
+                if (calculated.contains(name)) continue;
+                EXPECT_NE(returns.FindField(name), nullptr) << name;
+            }
+        for (const FireAmount& amount : c.form.fireAmounts) EXPECT_NE(returns.FindField(amount.field), nullptr);
+        for (const FireField& field : c.form.fireFields)
+            for (const std::string_view name : field.columns) {
+                if (!name.empty()) {
+                    EXPECT_NE(returns.FindField(name), nullptr) << name;
+                }
+            }
+        const ReturnExportLists lists = ReturnExportDefaultLists(returns, c.form);
+        EXPECT_EQ(lists.Selected, (Texts{"Name1", "Name2", "Street", "Street2", "Foreign", "Street3", "Apartment",
+                                         "City", "State", "Zip", "ZipExt", "DeliveryPoint"}));
+        const auto offers = [&lists](const char* name) {
+            return std::find(lists.Available.begin(), lists.Available.end(), name) != lists.Available.end();
+        };
+        EXPECT_EQ(offers("B1Date"), c.notices);
+        EXPECT_EQ(offers("B2Date"), c.notices);
+        for (const char* never : {"TIN", "TINType", "Notes", "RGuid", "Counter", "Void", "CorrectedG"})
+            EXPECT_FALSE(offers(never)) << never;
+        returns.Close();
+    }
 }
 
 } // namespace

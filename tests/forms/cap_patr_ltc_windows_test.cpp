@@ -5,8 +5,17 @@
 // with its state and ZIP code hidden); the pairs of check boxes excluding
 // each other; a 1099-CAP return without its date refused with the focus on
 // box 1 and its box 3 taking eight digits at most; a 1099-PATR return saved
-// with box 12 at 0 losing its type. Pictures of each window are kept.
+// with box 12 at 0 losing its type and a new one taking the CFSP code of a
+// state of the combined program; the date pickers' years; Verify run from
+// the Tools menu; each window's backup under its own name. Pictures of
+// each window are kept.
+#include "clients/roll_forward_avi.h"
+#include "formkit/form_backup_file.h"
+#include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
+#include "formkit/tax_panel_editors.h"
+#include "shell/warning_log_window.h"
+#include "tests/formkit/stored_returns.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
@@ -16,12 +25,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formkit::testing {
 namespace {
@@ -36,6 +53,56 @@ constexpr int kFormLtc = 15;
 
 class CapPatrLtcWindowsTest : public TaxChildTest {
 protected:
+    CapPatrLtcWindowsTest() {
+        findForm_ = [this](std::string_view name) -> QWidget* { return name == "RollForwardAvi" ? avi_.get() : nullptr; };
+    }
+    ~CapPatrLtcWindowsTest() override { avi_.reset(); }
+
+    // Opens the menu that holds `name` as a person does (its items take
+    // their states) and chooses the item.
+    static void Choose(QMenu& menu, std::string_view name) {
+        menu.popup(QPoint(0, 0));
+        QApplication::processEvents();
+        menu.hide();
+        for (QAction* action : menu.findChildren<QAction*>())
+            if (action->objectName() == platform::ui::ToQString(name)) {
+                ASSERT_TRUE(action->isEnabled()) << name;
+                action->trigger();
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no item " << name;
+    }
+    // Tools > Verify... answered Yes; the lines on the returns it logged.
+    std::vector<std::string> VerifyLines(TTaxChild& form) {
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" +
+                                      platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        Choose(*form.Menus().Tools, "muMainToolsVerify");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        std::vector<std::string> lines;
+        for (const std::string& line : form.ErrorLog().Lines())
+            if (line.starts_with("ID # ")) lines.push_back(line);
+        return lines;
+    }
+    static std::string TableOf(int formType, std::string_view client = kClient) {
+        const char* code = formType == kFormCap ? "T00P" : formType == kFormPatr ? "T007" : "T00T";
+        return std::string(code) + std::string(client);
+    }
+    // The main window over the year database the data module opened as the
+    // program does, client C001 (a combined federal/state filer) active.
+    void StartWithC001() {
+        const ClientStateId stateIds[] = {{"CA", "123-4567-8"}};
+        StartWithClient("{00000000-0000-0000-0000-00000000C0F7}", "C001",
+                        [](zod::TZODTable& client) {
+                            client.FieldByName("Name1").SetAsString("C001 COOPERATIVE");
+                            client.FieldByName("TINType").SetAsString("EIN");
+                            client.FieldByName("TIN").SetAsString("271234567");
+                            client.FieldByName("TaxYear").SetAsString("2024");
+                            client.FieldByName("CFSP").SetAsBoolean(true);
+                        },
+                        stateIds);
+    }
     TTaxChild& Choose(int formType) {
         TTaxChild* form = Open(formType);
         if (form == nullptr) throw std::logic_error("the window did not open");
@@ -79,6 +146,8 @@ protected:
     static std::string Text(TTaxChild& form, std::string_view field) {
         return form.GetDataSet().FieldByName(field).AsString();
     }
+
+    std::unique_ptr<clients::TRollForwardAvi> avi_;
 };
 
 TEST_F(CapPatrLtcWindowsTest, ALongTermCareReturnNeedsTheInsuredAndSwitchesBothAddressesAbroad) {
@@ -197,6 +266,161 @@ TEST_F(CapPatrLtcWindowsTest, ACooperativesReturnLosesTheTypeOfAZeroBoxTwelve) {
     Click("sbOK");
     EXPECT_EQ(Text(form, "Box12Type"), "");
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// Verify from the Tools menu of the 1099-LTC window: a domestic return
+// with a blank insured ZIP code gets that line even with the
+// policyholder's ZIP code filled; a foreign one needs only the insured's
+// name and street.
+TEST_F(CapPatrLtcWindowsTest, VerifyNamesWhatTheInsuredLacks) {
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose(kFormLtc);
+    const ReturnValues insured = {{"TINType", "SSN"},      {"TIN", "412345678"},   {"Name1", "JANE DOE"},
+                                  {"Street", "1 MAIN ST"}, {"City", "ALBANY"},     {"State", "NY"},
+                                  {"Zip", "12207"},        {"InsTIN", "512345678"}, {"InsName1", "JOHN DOE"},
+                                  {"InsStreet", "2 ELM ST"}, {"InsCity", "TROY"},  {"InsState", "NY"}};
+    ReturnValues abroad = insured;
+    abroad.insert_or_assign("Foreign", "True");
+    abroad.insert_or_assign("InsCity", "");
+    abroad.insert_or_assign("InsState", "");
+    ReturnValues bare = abroad;
+    bare.insert_or_assign("InsName1", "");
+    bare.insert_or_assign("InsStreet", "");
+    ReturnValues complete = insured;
+    complete.insert_or_assign("InsZip", "121800001");
+    InsertStoredReturns(TableOf(kFormLtc), kClient, {insured, abroad, bare, complete});
+    form.ReturnTable().Refresh();
+    EXPECT_EQ(VerifyLines(form), (std::vector<std::string>{"ID # 1: Insured Zip Code required",
+                                                           "ID # 3: Insured name line 1 required",
+                                                           "ID # 3: Insured street address line 1 required"}));
+}
+
+// The 1099-PATR lines of negative amounts come in the order of the table's
+// fields; a combined client's return without a code is named first.
+TEST_F(CapPatrLtcWindowsTest, VerifyNamesTheNegativeCooperativeAmountsInTheTablesOrder) {
+    Start();
+    OpenStateLists();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("CFSP").SetAsBoolean(true);
+    client.Post();
+    TTaxChild& form = Choose(kFormPatr);
+    const char* amounts[] = {"Patronage",      "NonPatronage",      "PerUnitRetain",    "Federal",
+                             "Redemption",     "DomesticDeduction", "QualifiedPayments", "QualifiedItems",
+                             "SSTBItems",      "InvestmentCredit",  "WorkOpportunityCredit", "Box12"};
+    ReturnValues negative = {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"},
+                             {"Street", "1 MAIN ST"}, {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"}};
+    for (const char* amount : amounts) negative.insert_or_assign(amount, "-1.00");
+    InsertStoredReturns(TableOf(kFormPatr), kClient, {negative});
+    form.ReturnTable().Refresh();
+    std::vector<std::string> expected = {"ID # 1: A Combined Federal State Code (CFSP) may be required"};
+    for (const char* amount : amounts) expected.push_back("ID # 1: Field \"" + std::string(amount) + "\" must not be negative");
+    EXPECT_EQ(VerifyLines(form), expected);
+}
+
+// The date pickers offer the years of their boxes: 1099-CAP's sale date
+// from the year before the tax year to the end of the next one, 1099-LTC's
+// date certified from ten years back through the tax year; 1099-LTC box 4
+// reads "(optional)" beside its check box.
+TEST_F(CapPatrLtcWindowsTest, TheDatePickersOfferTheirYearsAndBoxFourIsOptional) {
+    Start();
+    OpenStateLists();
+    const struct {
+        int form;
+        const char* field;
+        QDate first;
+        QDate last;
+    } cases[] = {
+        {kFormCap, "TransactionDate", QDate(2023, 1, 1), QDate(2025, 12, 31)},
+        {kFormLtc, "Certified", QDate(2014, 1, 1), QDate(2024, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TTaxChild& form = Choose(c.form);
+        auto* edit = dynamic_cast<TBoxDateEdit*>(form.EditorOf(c.field));
+        ASSERT_NE(edit, nullptr);
+        edit->ShowPicker();
+        ASSERT_NE(edit->Picker(), nullptr);
+        EXPECT_EQ(edit->Picker()->minimumDate(), c.first);
+        EXPECT_EQ(edit->Picker()->maximumDate(), c.last);
+        edit->Picker()->hide();
+        if (c.form == kFormLtc) {
+            std::vector<std::string> texts;
+            for (const QLabel* label : PanelOf(form, "Qualified").findChildren<QLabel*>())
+                if (label->isVisible()) texts.push_back(platform::ui::FromQString(label->text()));
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "(optional)"), texts.end());
+            EXPECT_NE(form.EditorOf("Qualified"), nullptr);
+        }
+    }
+}
+
+// A new 1099-PATR return takes the CFSP code of a state of the combined
+// program typed into its state box, and loses it for a state outside it.
+TEST_F(CapPatrLtcWindowsTest, ACooperativesNewReturnTakesTheCodeOfACombinedState) {
+    StartWithC001();
+    TTaxChild& form = Choose(kFormPatr);
+    Click("sbNewRecipient");
+    TypeIntoBox(form, "TIN", "412345678");
+    TypeIntoBox(form, "Name1", "JANE DOE");
+    TypeIntoBox(form, "Street", "1 MAIN ST");
+    TypeIntoBox(form, "City", "AUSTIN");
+    TypeIntoBox(form, "State", "TX");
+    TypeIntoBox(form, "Zip", "78701");
+    EXPECT_EQ(Text(form, "State"), "TX");
+    EXPECT_EQ(Text(form, "CFSP"), "");
+    // The state box typed over.
+    auto* state = qobject_cast<QComboBox*>(form.EditorOf("State"));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->lineEdit(), nullptr);
+    state->setFocus();
+    state->lineEdit()->selectAll();
+    QTest::keyClicks(state, QStringLiteral("CA"));
+    TypeIntoBox(form, "Zip", "95814");
+    EXPECT_EQ(Text(form, "State"), "CA");
+    EXPECT_EQ(Text(form, "CFSP"), "CA");
+    TypeIntoBox(form, "Patronage", "100.00");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(Text(form, "CFSP"), "CA");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// File > Backup in each window of client C001 writes the form's file under
+// the client's prefix, the form's name and its return code filled to three
+// characters.
+TEST_F(CapPatrLtcWindowsTest, EachWindowBacksUpUnderItsOwnName) {
+    StartWithC001();
+    avi_ = std::make_unique<clients::TRollForwardAvi>(dialogs_);
+    const std::string folder = AppFolder() + "/CLIENTBACKUP";
+    std::filesystem::create_directories(folder);
+    program_.PrefClientBackupFolder = folder;
+    program_.PrefRealTimeMode = true;
+    const struct {
+        int form;
+        const char* caption;
+        const char* file;
+    } cases[] = {
+        {kFormCap, "Backup 1099-CAP", "RA2024_C001_1099-CAP.00P"},
+        {kFormPatr, "Backup 1099-PATR", "RA2024_C001_1099-PATR.007"},
+        {kFormLtc, "Backup 1099-LTC", "RA2024_C001_1099-LTC.00T"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TTaxChild& form = Choose(c.form);
+        InsertStoredReturns(TableOf(c.form, "C001"), "C001",
+                            {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}}});
+        form.ReturnTable().Refresh();
+        dialogs_.ExpectFolder(c.caption, folder, folder);
+        dialogs_.ExpectMessageBox(clients::TRollForwardAvi::ClosingMessage(clients::RollForwardKind::ClientBackup, 1, 0),
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        Choose(*form.Menus().File, "muMainFileBackup");
+        std::string written;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            written += entry.path().filename().string() + " ";
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + c.file)) << "written: " << written;
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
 }
 
 } // namespace

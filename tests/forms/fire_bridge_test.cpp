@@ -8,7 +8,9 @@
 // split from a state file's bytes; a form whose list names a place its
 // writer lacks is refused. The investment forms: their own fields and
 // every amount at its code, the 1099-B's indicators from its check boxes,
-// the sign kept only where the record carries one, both state lines.
+// the sign kept only where the record carries one, both state lines. The
+// 1099-CAP, 1099-PATR and 1099-LTC records: their fields and amount codes,
+// the insured person, and what comes back of them.
 #include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"
@@ -16,6 +18,7 @@
 #include "forms/catalog/program_form_catalog.h"
 #include "formkit/form_description.h"
 #include "formkit/riride_import.h"
+#include "platform/base/exception.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
@@ -1168,6 +1171,270 @@ TEST_F(FireBridgeTest, EveryTypeOfReturnOfTheTableMakesItsWriterAndNoOtherCodeDo
     EXPECT_EQ(efile::FireWriterNames().size(), 28u);
     for (const std::string_view code : {"", "W2", "5BM", "ZZ"})
         EXPECT_EQ(FireFormWriter::Make(code, efile::MagServices{dialogs_, mainWindow_}), nullptr) << code;
+}
+
+// ---- 1099-CAP, 1099-PATR and 1099-LTC --------------------------------------------------
+
+constexpr int kBridgeFormPatr = 6;
+constexpr int kBridgeFormCap = 10;
+constexpr int kBridgeFormLtc = 15;
+
+// Publication 1220 (2024), payee record "B" of the three forms, 544-748.
+constexpr PubField kPubCap[] = {
+    {548, 8, "date of sale or exchange"},
+    {608, 8, "number of shares exchanged"},
+    {616, 10, "classes of stock exchanged"},
+    {663, 60, "special data entries"},
+};
+constexpr PubField kPubPatr[] = {
+    {544, 1, "second TIN notice"},
+    {547, 1, "specified cooperative indicator"},
+    {663, 60, "special data entries"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+    {747, 2, "combined federal/state code"},
+};
+constexpr PubField kPubLtc[] = {
+    {547, 1, "type of payment indicator"},
+    {548, 9, "social security number of insured"},
+    {557, 40, "name of insured"},
+    {597, 40, "address of insured"},
+    {637, 40, "city of insured"},
+    {677, 2, "state of insured"},
+    {679, 9, "ZIP code of insured"},
+    {688, 1, "status of illness indicator"},
+    {689, 8, "date certified"},
+    {697, 1, "qualified contract indicator"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+};
+// A foreign insured: the city, province, postal code and country in one
+// place from 637 to 687.
+constexpr PubField kPubLtcForeign[] = {
+    {547, 1, "type of payment indicator"},
+    {548, 9, "social security number of insured"},
+    {557, 40, "name of insured"},
+    {597, 40, "address of insured"},
+    {637, 51, "foreign address of insured"},
+    {688, 1, "status of illness indicator"},
+    {723, 12, "state income tax withheld"},
+    {735, 12, "local income tax withheld"},
+};
+
+const FormDescription& CatalogForm(int formType) { return *forms::ProgramFormCatalog().ByType(formType); }
+
+TEST_F(FireBridgeTest, CapitalStructureFieldsComeFromTheirColumns) {
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"TransactionDate", Day(2024, 6, 30)}, {"Shares", Variant::FromInteger(1500)}, {"Classes", Text("common a")}},
+         {{"date of sale or exchange", "20240630"},
+          {"number of shares exchanged", "00001500"},
+          {"classes of stock exchanged", "COMMON A  "}}},
+        // No date: its place stays blank.
+        {"without a date", {{"Shares", Variant::FromInteger(12345678)}},
+         {{"number of shares exchanged", "12345678"}}},
+        {"nothing", {}, {{"number of shares exchanged", "00000000"}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(CatalogForm(kBridgeFormCap), returns), cases, kPubCap);
+}
+
+TEST_F(FireBridgeTest, CooperativeFieldsComeFromTheirColumnsAndTheTypeOfBoxTwelveStaysHome) {
+    const std::string zeroTax = PubAmount(0);
+    cfsfCodes_ = [](std::string_view state) { return state == "CA" ? 6 : 0; };
+    const std::vector<BridgeCase> cases = {
+        {"every field", {{"SecondTINNotice", Set()}, {"SpecCoop", Set()}, {"CFSP", Text("CA")}, {"State", Text("CA")}},
+         {{"second TIN notice", "2"},
+          {"specified cooperative indicator", "1"},
+          {"state income tax withheld", zeroTax},
+          {"local income tax withheld", zeroTax},
+          {"combined federal/state code", "06"}}},
+        {"nothing", {},
+         {{"state income tax withheld", zeroTax}, {"local income tax withheld", zeroTax}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(CatalogForm(kBridgeFormPatr), returns), cases, kPubPatr);
+}
+
+TEST_F(FireBridgeTest, LongTermCareFieldsComeFromThePolicyholdersReturnAndTheInsured) {
+    const std::string zeroTax = PubAmount(0);
+    const BridgeReturn insured = {{"InsTIN", Text("512345678")},  {"InsName1", Text("John Doe")},
+                                  {"InsName2", Text("TRUST")},     {"InsStreet", Text("2 ELM ST")},
+                                  {"InsStreet2", Text("APT 3")},   {"InsCity", Text("TROY")},
+                                  {"InsState", Text("NY")},        {"InsZip", Text("121800001")},
+                                  {"InsStreet3", Text("12 RUE X 75001 PARIS FRANCE")}};
+    const auto With = [&insured](BridgeReturn more) {
+        more.insert(insured.begin(), insured.end());
+        return more;
+    };
+    const std::map<std::string, std::string> person = {{"social security number of insured", "512345678"},
+                                                       {"name of insured", Padded("JOHN DOE", 40)},
+                                                       {"address of insured", Padded("2 ELM ST", 40)},
+                                                       {"state income tax withheld", zeroTax},
+                                                       {"local income tax withheld", zeroTax}};
+    const auto Expect = [&person](std::map<std::string, std::string> more) {
+        more.insert(person.begin(), person.end());
+        return more;
+    };
+    const std::vector<BridgeCase> domestic = {
+        // Both boxes of a pair write the second's "2"; the insured's
+        // second name and street lines are not sent.
+        {"both pairs, certified, qualified",
+         With({{"PerDiem", Set()}, {"Reimbursed", Set()}, {"Chronic", Set()}, {"Terminal", Set()},
+               {"Certified", Day(2024, 7, 4)}, {"Qualified", Set()}}),
+         Expect({{"type of payment indicator", "2"},
+                 {"city of insured", Padded("TROY", 40)},
+                 {"state of insured", "NY"},
+                 {"ZIP code of insured", "121800001"},
+                 {"status of illness indicator", "2"},
+                 {"date certified", "20240704"},
+                 {"qualified contract indicator", "1"}})},
+        {"per diem, chronically ill, no date", With({{"PerDiem", Set()}, {"Chronic", Set()}}),
+         Expect({{"type of payment indicator", "1"},
+                 {"city of insured", Padded("TROY", 40)},
+                 {"state of insured", "NY"},
+                 {"ZIP code of insured", "121800001"},
+                 {"status of illness indicator", "1"}})},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : domestic) returns.push_back(c.values);
+    CheckTails(Records(CatalogForm(kBridgeFormLtc), returns), domestic, kPubLtc);
+
+    const std::vector<BridgeCase> foreign = {
+        {"foreign insured", With({{"Foreign", Set()}, {"Reimbursed", Set()}, {"Terminal", Set()}}),
+         Expect({{"type of payment indicator", "2"},
+                 {"foreign address of insured", Padded("12 RUE X 75001 PARIS FRANCE", 51)},
+                 {"status of illness indicator", "2"}})},
+    };
+    returns.clear();
+    for (const BridgeCase& c : foreign) returns.push_back(c.values);
+    CheckTails(Records(CatalogForm(kBridgeFormLtc), returns), foreign, kPubLtcForeign);
+}
+
+// Each box at its amount code of the publication, and the codes the payer
+// record announces.
+TEST_F(FireBridgeTest, CapPatrLtcAmountsLandAtTheirCodes) {
+    const struct {
+        const char* name;
+        int formType;
+        // Amount code -> column, from the publication's list of each form.
+        std::vector<std::pair<char, const char*>> codes;
+        const char* announced;
+    } cases[] = {
+        {"1099-CAP", kBridgeFormCap, {{'2', "Receipts"}}, "2"},
+        {"1099-PATR",
+         kBridgeFormPatr,
+         {{'1', "Patronage"},
+          {'2', "NonPatronage"},
+          {'3', "PerUnitRetain"},
+          {'4', "Federal"},
+          {'5', "Redemption"},
+          {'6', "DomesticDeduction"},
+          {'7', "InvestmentCredit"},
+          {'8', "WorkOpportunityCredit"},
+          {'A', "Box12"},
+          {'B', "QualifiedPayments"},
+          {'C', "QualifiedItems"},
+          {'D', "SSTBItems"}},
+         "12345678ABCD"},
+        {"1099-LTC", kBridgeFormLtc, {{'1', "Box1"}, {'2', "Box2"}}, "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FormDescription& form = CatalogForm(c.formType);
+        BridgeReturn values;
+        std::map<char, int64_t> cents;
+        int64_t next = 101;
+        for (const auto& [code, column] : c.codes) {
+            cents[code] = next;
+            values[column] = Money(next);
+            next += 1111;
+        }
+        const std::vector<std::string> records = Records(form, {values});
+        ASSERT_EQ(records.size(), 1u);
+        for (const PubAmountField& field : kPubAmountFields) {
+            const auto found = cents.find(field.code);
+            EXPECT_EQ(records[0].substr(static_cast<std::size_t>(field.start) - 1, kPubAmountLength),
+                      PubAmount(found != cents.end() ? found->second : 0))
+                << "amount code " << field.code;
+        }
+        EXPECT_EQ(efile::FireAmountCodes(form.returnTypeCode, "2024"), c.announced);
+    }
+}
+
+// Written and read back: a 1099-CAP return without a date and shares
+// comes back without them (blank means none) while letters where the
+// shares go stop the import; the 1099-PATR box 12 comes back without its
+// type; the 1099-LTC insured comes back with only the second box of a pair
+// that had both set, its name place split into the two name lines.
+TEST_F(FireBridgeTest, CapPatrLtcRecordsReadBackAsWritten) {
+    const FormDescription& cap = CatalogForm(kBridgeFormCap);
+    const FormDescription& patr = CatalogForm(kBridgeFormPatr);
+    const FormDescription& ltc = CatalogForm(kBridgeFormLtc);
+
+    const std::vector<std::string> caps =
+        Records(cap, {{{"TransactionDate", Day(2024, 6, 30)}, {"Shares", Variant::FromInteger(1500)},
+                       {"Classes", Text("PREFERRED")}, {"Receipts", Money(500000)}},
+                      {{"Receipts", Money(100)}}});
+    ASSERT_EQ(caps.size(), 2u);
+    std::map<std::string, Variant> back = ReadBack(caps[0], cap);
+    EXPECT_TRUE(back["TransactionDate"] == Day(2024, 6, 30));
+    EXPECT_TRUE(back["Shares"] == Variant::FromInteger(1500));
+    EXPECT_TRUE(back["Classes"] == Text("PREFERRED ")) << "kept as it stands";
+    EXPECT_TRUE(back["Receipts"] == Money(500000));
+    back = ReadBack(caps[1], cap);
+    EXPECT_TRUE(back["TransactionDate"] == Variant::FromDate(0));
+    EXPECT_TRUE(back["Shares"] == Variant::FromInteger(0));
+    EXPECT_TRUE(back["Receipts"] == Money(100));
+    std::string blank = caps[1];
+    blank.replace(607, 8, std::string(8, ' '));
+    EXPECT_TRUE(ReadBack(blank, cap)["Shares"] == Variant::FromInteger(0));
+    std::string letters = caps[1];
+    letters.replace(607, 8, "ABCDEFGH");
+    EXPECT_THROW(ReadRiridePayee(letters, cap, true), platform::EConvertError);
+    EXPECT_NO_THROW(ReadRiridePayee(letters, cap, false)) << "outside the payment block nothing is read there";
+
+    const std::vector<std::string> patrs =
+        Records(patr, {{{"Box12", Money(5000)}, {"SpecCoop", Set()}, {"SecondTINNotice", Set()}}});
+    ASSERT_EQ(patrs.size(), 1u);
+    EXPECT_EQ(patrs[0].substr(162, 12), "000000005000");
+    back = ReadBack(patrs[0], patr);
+    EXPECT_TRUE(back["Box12"] == Money(5000));
+    EXPECT_TRUE(back["SpecCoop"] == Set());
+    EXPECT_TRUE(back["SecondTINNotice"] == Set());
+    EXPECT_FALSE(back.contains("Box12Type"));
+
+    const std::vector<std::string> ltcs = Records(
+        ltc, {{{"PerDiem", Set()}, {"Reimbursed", Set()}, {"Chronic", Set()}, {"InsTIN", Text("512345678")},
+               {"InsName1", Text("JOHN DOE")}, {"InsName2", Text("TRUST")}, {"InsStreet", Text("2 ELM ST")},
+               {"InsCity", Text("TROY")}, {"InsState", Text("NY")}, {"InsZip", Text("121800001")},
+               {"Certified", Day(2024, 7, 4)}, {"Qualified", Set()}, {"Box1", Money(120000)}},
+              {{"Foreign", Set()}, {"PerDiem", Set()}, {"Terminal", Set()}, {"InsName1", Text("ANN LEE")},
+               {"InsStreet3", Text("12 RUE X 75001 PARIS FRANCE")}}});
+    ASSERT_EQ(ltcs.size(), 2u);
+    back = ReadBack(ltcs[0], ltc);
+    const std::pair<const char*, Variant> domestic[] = {
+        {"PerDiem", Variant::FromBoolean(false)}, {"Reimbursed", Set()},          {"Chronic", Set()},
+        {"Terminal", Variant::FromBoolean(false)}, {"InsTIN", Text("512345678")}, {"InsName1", Text("JOHN DOE")},
+        {"InsName2", Text("")},                    {"InsStreet", Text("2 ELM ST")}, {"InsCity", Text("TROY")},
+        {"InsState", Text("NY")},                  {"InsZip", Text("121800001")}, {"Certified", Day(2024, 7, 4)},
+        {"Qualified", Set()},                      {"Box1", Money(120000)}};
+    for (const auto& [column, value] : domestic) EXPECT_TRUE(back[column] == value) << column;
+    EXPECT_FALSE(back.contains("InsStreet3"));
+    back = ReadBack(ltcs[1], ltc);
+    EXPECT_TRUE(back["PerDiem"] == Set());
+    EXPECT_TRUE(back["Terminal"] == Set());
+    EXPECT_TRUE(back["InsStreet3"] == Text("12 RUE X 75001 PARIS FRANCE"));
+    EXPECT_TRUE(back["Certified"] == Variant::FromDate(0));
+    for (const char* column : {"InsCity", "InsState", "InsZip"}) EXPECT_FALSE(back.contains(column)) << column;
+    // A name of 40 characters fills both name lines.
+    std::string longName = ltcs[1];
+    longName.replace(556, 40, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD");
+    back = ReadBack(longName, ltc);
+    EXPECT_TRUE(back["InsName1"] == Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    EXPECT_TRUE(back["InsName2"] == Text("0123456789ABCD"));
 }
 
 } // namespace

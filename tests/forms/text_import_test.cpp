@@ -5,7 +5,9 @@
 // refusals before anything is written, the client filter, rollup, erase,
 // the address of another recipient kept off an imported return, and every
 // return of a run arriving or none (a failure in the import pass rolls all
-// of it back, the erased returns included).
+// of it back, the erased returns included); the 1099-LTC window's insured
+// person and code columns, the 1099-PATR window's box 12 type emptied with
+// a zero amount.
 #include "formkit/text_import.h"
 
 #include "datamodel/bad_import_errors.h"
@@ -352,6 +354,12 @@ protected:
         ASSERT_NE(form.Description().textImport, nullptr);
         for (const TextImportColumn& column : form.Description().textImport->columns) {
             if (column.kind == TextImportKind::Client) continue;
+            // A code column names the fields of its codes.
+            if (column.kind == TextImportKind::CodeToFlags) {
+                for (const TextImportCode& code : column.codes)
+                    EXPECT_NE(form.GetDataSet().FindField(code.field), nullptr) << code.field;
+                continue;
+            }
             EXPECT_NE(form.GetDataSet().FindField(column.field), nullptr) << column.field;
         }
     }
@@ -796,6 +804,90 @@ TEST_F(TextImportCommandTest, TheInterestWindowReadsItsThirtyEightColumns) {
     EXPECT_NO_THROW(dialogs_.Verify());
     EXPECT_EQ(testing::StoredReturnCount("T006ACME"), 1);
     ExpectWindowAtRest(form);
+}
+
+// The 1099-LTC window reads its 32 columns: the insured person as written,
+// the payment code 1 (per diem) and the illness code 2 (terminally ill),
+// the date certified; a date of month 13 on the next file stops the
+// checking pass and nothing of that file is stored. Verify then names the
+// imported return whose insured has no ZIP code.
+TEST_F(TextImportCommandTest, TheLongTermCareWindowReadsTheInsuredAndItsCodes) {
+    TTaxChild& form = OpenWindow(15);
+    ExpectLayoutFieldsExist(form);
+    const auto Line = [](const std::string& name, const std::string& zip, const std::string& certified) {
+        return name + ",,1 MAIN ST,,ALBANY,NY,12207,,,,SSN,412345678,DOE,L-1,1200.00,300.00,1,X,512345678,"
+                      "JOHN DOE,,2 ELM ST,APT 3,TROY,NY," + zip + ",,2," + certified + ",,ann@example.com,ACME";
+    };
+    const std::string file = WriteFile("LTC.TXT", {Line("JANE DOE", "121800001", "07042024"),
+                                                   Line("ANN LEE", "", "070424")});
+    ExpectOpen(file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("LTC.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    ExpectWindowAtRest(form);
+    ASSERT_EQ(testing::StoredReturnCount("T00TACME"), 2);
+    GoTo(form, "JANE DOE");
+    const std::map<std::string, std::string> texts = {
+        {"InsTIN", "512345678"}, {"InsName1", "JOHN DOE"}, {"InsStreet", "2 ELM ST"}, {"InsStreet2", "APT 3"},
+        {"InsCity", "TROY"},     {"InsState", "NY"},       {"InsZip", "121800001"}, {"Certified", "07/04/24"},
+        {"TypeOfPayment", "1"},  {"TypeOfIllness", "2"},   {"InsuredSSN", "512-34-5678"}};
+    for (const auto& [field, value] : texts) EXPECT_EQ(Text(form, field.c_str()), value) << field;
+    EXPECT_EQ(Amount(form, "Box1"), 12000000);
+    EXPECT_EQ(Amount(form, "Box2"), 3000000);
+    for (const char* field : {"PerDiem", "Terminal", "Qualified"}) EXPECT_TRUE(Flag(form, field)) << field;
+    for (const char* field : {"Reimbursed", "Chronic"}) EXPECT_FALSE(Flag(form, field)) << field;
+
+    const std::string bad = WriteFile("BAD.TXT", {Line("BOB ROE", "121800001", "07042024"),
+                                                  Line("CY ROE", "121800001", "13012024")});
+    ExpectOpen(bad);
+    ExpectBadData(bad, "Invalid date (13012024)", 2);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_EQ(testing::StoredReturnCount("T00TACME"), 2);
+
+    dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" +
+                                  platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?",
+                              "Confirm", platform::ui::DialogButtons::YesNo, platform::ui::DialogIcon::Question,
+                              platform::ui::DialogResult::Yes);
+    form.VerifyCommand();
+    std::vector<std::string> returnLines;
+    for (const std::string& line : form.ErrorLog().Lines())
+        if (line.starts_with("ID # ")) returnLines.push_back(line);
+    EXPECT_EQ(returnLines, (std::vector<std::string>{"ID # 2: Insured Zip Code required"}));
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+// The 1099-PATR window: an imported return with box 12 at 0 loses its
+// type code, one with 25.00 keeps it; N/A with a TIN is refused.
+TEST_F(TextImportCommandTest, TheCooperativesWindowEmptiesTheTypeOfAZeroBoxTwelve) {
+    TTaxChild& form = OpenWindow(6);
+    ExpectLayoutFieldsExist(form);
+    const auto Line = [](const std::string& name, const std::string& tinType, const std::string& box12) {
+        return name + ",,1 MAIN ST,,ALBANY,NY,12207,,,," + tinType +
+               ",412345678,DOE,P-1,,,100.00,0,0,0,0,0,0,0,0,0,0," + box12 + ",GEN,X,,,ACME";
+    };
+    const std::string file = WriteFile("PATR.TXT", {Line("JANE DOE", "SSN", "0"), Line("ANN LEE", "EIN", "25.00")});
+    ExpectOpen(file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("PATR.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(form), "");
+    ExpectWindowAtRest(form);
+    ASSERT_EQ(testing::StoredReturnCount("T007ACME"), 2);
+    GoTo(form, "JANE DOE");
+    EXPECT_EQ(Text(form, "Box12Type"), "");
+    EXPECT_TRUE(Flag(form, "SpecCoop"));
+    EXPECT_EQ(Amount(form, "Patronage"), 1000000);
+    GoTo(form, "ANN LEE");
+    EXPECT_EQ(Text(form, "Box12Type"), "GEN");
+    EXPECT_EQ(Amount(form, "Box12"), 250000);
+
+    const std::string bad = WriteFile("NA.TXT", {Line("BOB ROE", "N/A", "0")});
+    ExpectOpen(bad);
+    ExpectBadData(bad, "TIN Type \"N/A\" cannot be used with TIN = \"412345678\"", 1);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_EQ(testing::StoredReturnCount("T007ACME"), 2);
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+// What the 1099-PATR window does beyond its description: the totals record
+// marks a positive box 12 total "<= TOTAL" in the box 12 type.
+//
+// Constant object; the user-interface thread.
+#pragma once
+
+#include "formkit/form_hooks.h"
+
+#include <string_view>
+
+namespace forms::cap_patr_ltc {
+
+// The box 12 type of a totals record whose box 12 total is above zero.
+inline constexpr std::string_view kBox12TotalMark = "<= TOTAL";
+
+class PatrHooks final : public formkit::FormHooks {
+public:
+    void TotalsShown(platform::TDataSet& returns, platform::TDataSet& record,
+                     const formkit::FormDescription& form) const override;
+};
+
+extern const PatrHooks kPatrHooks;
+
+} // namespace forms::cap_patr_ltc
