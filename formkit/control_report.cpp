@@ -362,24 +362,23 @@ void ControlReport::FinishRows(std::span<report::ReportBand> rows, double separa
     DetailBand() = std::move(detail);
 }
 
-void ControlReport::AddRecordCountLine(report::ReportBand& summary, double top, std::string_view caption) const {
+void ControlReport::AddRecordCountLine(report::ReportBand& summary, double top, std::string_view caption,
+                                       double valueLeft) const {
     const report::ReportFont text = clients::ClientReportFont(9);
-    summary.Elements.push_back(At(
-        RowLabel("lbTotalRecords", caption, kAddressLeft, kTotalValueLeft - kAddressLeft, kRowHeight, text),
-        top));
+    summary.Elements.push_back(
+        At(RowLabel("lbTotalRecords", caption, kAddressLeft, valueLeft - kAddressLeft, kRowHeight, text), top));
     summary.Elements.push_back(At(RowText(
-                                      "TotalRecords", kTotalValueLeft, 1.0 * kInch, kRowHeight,
+                                      "TotalRecords", valueLeft, 1.0 * kInch, kRowHeight,
                                       [this](report::ReportContext&) { return std::to_string(RecordCount()); }, text),
                                   top));
 }
 
-void ControlReport::AddTinHashLine(report::ReportBand& summary, double top) const {
+void ControlReport::AddTinHashLine(report::ReportBand& summary, double top, double valueLeft) const {
     const report::ReportFont text = clients::ClientReportFont(9);
     summary.Elements.push_back(
-        At(RowLabel("lbHashOfTIN", kHashCaption, kAddressLeft, kTotalValueLeft - kAddressLeft, kRowHeight, text),
-           top));
+        At(RowLabel("lbHashOfTIN", kHashCaption, kAddressLeft, valueLeft - kAddressLeft, kRowHeight, text), top));
     summary.Elements.push_back(At(RowText(
-                                      "HashOfTIN", kTotalValueLeft, 1.0 * kInch, kRowHeight,
+                                      "HashOfTIN", valueLeft, 1.0 * kInch, kRowHeight,
                                       [this](report::ReportContext&) { return std::to_string(TinHash()); }, text),
                                   top));
 }

@@ -77,8 +77,8 @@ public:
     static constexpr double kMarkerLeft = 0;
     static constexpr double kMarkerWidth = 0.58 * kInch;
     static constexpr double kAddressLeft = 0.60 * kInch;
-    // The left edge of the values of the summary's count and hash lines;
-    // the top of the summary's first line.
+    // The left edge of the values of the summary's count and hash lines
+    // unless the form gives its own; the top of the summary's first line.
     static constexpr double kTotalValueLeft = 2.10 * kInch;
     static constexpr double kSummaryTop = 4;
 
@@ -188,11 +188,14 @@ protected:
     // Makes `rows` (moved from) the detail band: the first row with the
     // others and the silver bar `separatorHeight` high as its children.
     void FinishRows(std::span<report::ReportBand> rows, double separatorHeight);
-    // The summary's line at `top`: `caption` and the number of returns.
-    void AddRecordCountLine(report::ReportBand& summary, double top,
-                            std::string_view caption = kTotalCaption) const;
-    // The summary's line at `top`: kHashCaption and the TIN hash.
-    void AddTinHashLine(report::ReportBand& summary, double top) const;
+    // The summary's line at `top`: `caption` and the number of returns,
+    // the number at `valueLeft` (the form's own column of the count and the
+    // hash).
+    void AddRecordCountLine(report::ReportBand& summary, double top, std::string_view caption = kTotalCaption,
+                            double valueLeft = kTotalValueLeft) const;
+    // The summary's line at `top`: kHashCaption and the TIN hash at
+    // `valueLeft`.
+    void AddTinHashLine(report::ReportBand& summary, double top, double valueLeft = kTotalValueLeft) const;
 
     // ---- What a form changes of the common texts.
     // The subtitle under the index IX_NAME1 ("Sorted by Borrower Name");

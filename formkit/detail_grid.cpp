@@ -101,7 +101,7 @@ private:
 // table first opens (a table with fields of its own opens only those), and
 // the calculation that fills the computed ones row by row. Nothing for a
 // grid without computed columns.
-void AddComputedColumns(zod::TZODTable& table, const DetailBlock& detail) {
+void AddComputedColumns(zod::TZODTable& table, const DetailBlock& detail, const std::function<bool()>& truncating) {
     const auto computed = [](const DetailColumn& column) { return column.calculate != nullptr; };
     if (table.FieldCount() != 0 || std::none_of(detail.columns.begin(), detail.columns.end(), computed)) return;
     table.InitFieldDefs();
@@ -121,10 +121,15 @@ void AddComputedColumns(zod::TZODTable& table, const DetailBlock& detail) {
         fields.push_back(std::move(field));
     }
     for (std::unique_ptr<platform::TField>& field : fields) table.AddField(std::move(field));
-    table.OnCalcFields = [&detail](platform::TDataSet& row) {
+    table.OnCalcFields = [&detail, &truncating](platform::TDataSet& row) {
         const DataSetRecordView view(row);
-        for (const DetailColumn& column : detail.columns)
-            if (column.calculate != nullptr) row.FieldByName(column.field).SetAsString(column.calculate(view));
+        const bool truncate = truncating && truncating();
+        for (const DetailColumn& column : detail.columns) {
+            if (column.calculate == nullptr) continue;
+            const auto calculate =
+                truncate && column.calculateTruncated != nullptr ? column.calculateTruncated : column.calculate;
+            row.FieldByName(column.field).SetAsString(calculate(view));
+        }
     };
 }
 
@@ -225,7 +230,7 @@ bool TDetailGrid::Writable() const { return table_->Active() && !table_->GetRead
 
 void TDetailGrid::OpenTable() {
     table_->SetReadOnly(returns_.GetReadOnly());
-    AddComputedColumns(*table_, detail_);
+    AddComputedColumns(*table_, detail_, TruncatingTINs);
     table_->Open();
     if (!model_) MakeModel();
     model_->SetEditingAllowed(!table_->GetReadOnly());

@@ -111,6 +111,9 @@ public:
     // whenever their state changes, nullptr once it has closed (the
     // window's status box follows the rows meanwhile).
     std::function<void(const platform::TDataSet* rows)> DialogRowsState;
+    // Whether the window truncates taxpayer ids now: the computed columns
+    // then hold DetailColumn::calculateTruncated. Empty: never.
+    std::function<bool()> TruncatingTINs;
     QTableView& Grid() const noexcept { return *grid_; }
     QWidget& Panel() const noexcept { return *panel_; }
     // Whether the detail table takes changes now.

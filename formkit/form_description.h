@@ -623,6 +623,13 @@ struct RegisterListingTexts {
     // merchant category code); the delivery point then goes under "Apt.".
     // Empty: the account.
     std::string_view CodeColumn = {};
+    // The left edge of the count in the totals, in inches; 0: the shared
+    // column of the count and the hash.
+    double CountLeft = 0;
+    // Row 1's name control column width and the left edge of its name, in
+    // inches; 0: the shared ones.
+    double NameControlWidth = 0;
+    double NameLeft = 0;
 };
 
 // The form's own columns a roll forward carries (roll_forward_run.h)

@@ -36,6 +36,9 @@ struct DetailColumn {
     // `calculate` gives; nullptr: a column of the table.
     std::string (*calculate)(const RecordView& row) = nullptr;
     uint8_t size = 0;
+    // With `calculate`: the column's text while the window truncates
+    // taxpayer ids (TaxChildFields::TruncateTINs); nullptr: `calculate`.
+    std::string (*calculateTruncated)(const RecordView& row) = nullptr;
 };
 
 // A box of the detail record dialog: the detail table's field, its

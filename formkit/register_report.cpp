@@ -251,6 +251,13 @@ Trpt1099Register::Trpt1099Register(zod::TZODTable& clients, const datamodel::Pro
     FindElement(definition_, "lbName")->Text = std::string(texts_.NameCaption);
     FindElement(definition_, "lbStreet")->Text = std::string(texts_.StreetCaption);
     FindElement(definition_, "lbTotalRecords")->Text = std::string(texts_.TotalCaption);
+    if (texts_.CountLeft > 0) FindElement(definition_, "TotalRecords")->Left = Inches(texts_.CountLeft);
+    if (texts_.NameControlWidth > 0) FindElement(definition_, "NCtrl")->Width = Inches(texts_.NameControlWidth);
+    if (texts_.NameLeft > 0) {
+        report::ReportElement& name = *FindElement(definition_, "Name1");
+        name.Width -= Inches(texts_.NameLeft) - name.Left;
+        name.Left = Inches(texts_.NameLeft);
+    }
     report::ReportBand& columns = *FindBand(definition_, "ColumnHeaderBand1");
     columns.Elements.push_back(HeaderLabel("lbApt", "Apt.", kAptHeader));
     const bool codeColumn = !texts_.CodeColumn.empty();

@@ -267,7 +267,7 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
         combo->SetList(&(services_.DataModule.*list.table)(), list.codeColumn, list.nameColumn);
         if (form_.payerStateButtons)
             for (const StateLineColumns& line : StateLineColumnsOf(form_))
-                if (box.field == line.state) combo->DoubleClickDrops = false;
+                if (box.field == line.state) combo->ShowDropDownButton();
         return combo;
     }
     case BoxKind::Flag: {

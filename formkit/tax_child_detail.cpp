@@ -33,6 +33,7 @@ void TTaxChild::BuildDetailGrid() {
         if (rows != nullptr) ShowRowsStateInPane(*frame_, rows->State());
         else FrameStateChanged();
     };
+    detailGrid_->TruncatingTINs = [this] { return fields_.TruncateTINs; };
     // The order of the rows last chosen in this window.
     try {
         platform::settings::RegIniFile ini(services_.Desktop.settings, kFormsSettingsRoot);

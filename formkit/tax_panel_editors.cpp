@@ -126,6 +126,11 @@ TStateCombo::TStateCombo(QWidget* parent) : QComboBox(parent), listLink_(std::ma
     listLink_->SetDataSource(&listSource_);
 }
 
+void TStateCombo::ShowDropDownButton() {
+    DoubleClickDrops = false;
+    setStyleSheet(QStringLiteral("QComboBox { padding: 0px 1px; border: 0px; }"));
+}
+
 TStateCombo::~TStateCombo() {
     listLink_->SetDataSource(nullptr);
     link_.SetDataSource(nullptr);

@@ -53,7 +53,7 @@ protected:
 
 // A state combo: an upper-case edit of at most the column's size (two
 // characters for a state code) over a string column, without drop-down
-// button; a double click drops the list (code and name of each row of the
+// button unless ShowDropDownButton; a double click drops the list (code and name of each row of the
 // list data set) down, and picking a row writes its code; an empty list
 // runs EmptyList instead when it is set. The typed code is written when the combo loses the
 // focus, on UpdateRecord and before a post; an empty text clears the
@@ -102,6 +102,9 @@ public:
     // Whether a double-click in the box drops the list (else only the
     // button does).
     bool DoubleClickDrops = true;
+    // Shows the drop-down button at the box's right edge, from which alone
+    // the list then drops (a double-click no longer does).
+    void ShowDropDownButton();
     // Errors that start in the combo's own event handlers; see
     // HandleControlError.
     std::function<void()> OnError;

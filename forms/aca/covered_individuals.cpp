@@ -18,7 +18,8 @@ namespace forms::aca {
 namespace {
 
 // The grid's computed texts: the name as one text and the SSN with its
-// dashes.
+// dashes, or as "XXX-XX-" and its last four digits while the window
+// truncates taxpayer ids.
 std::string CoveredIndividualName(const formkit::RecordView& row) {
     return datamodel::JoinWithBlanks(row.Text("FirstName"), row.Text("MiddleInitial"), row.Text("LastName"),
                                      row.Text("Suffix"));
@@ -27,11 +28,15 @@ std::string CoveredIndividualSsn(const formkit::RecordView& row) {
     const std::string tin = platform::TrimStr(row.Text("TIN"));
     return tin.empty() ? tin : datamodel::FormatTIN("SSN", tin);
 }
+std::string CoveredIndividualTruncatedSsn(const formkit::RecordView& row) {
+    return datamodel::TruncateTIN("SSN", platform::TrimStr(row.Text("TIN")));
+}
 
 constexpr formkit::DetailColumn kCoveredIndividualColumns[] = {
     {.field = "CoveredIndividual", .title = "Covered Individual", .width = 35, .calculate = &CoveredIndividualName,
      .size = 30},
-    {.field = "SSNumber", .title = "SSN", .width = 11, .calculate = &CoveredIndividualSsn, .size = 11},
+    {.field = "SSNumber", .title = "SSN", .width = 11, .calculate = &CoveredIndividualSsn, .size = 11,
+     .calculateTruncated = &CoveredIndividualTruncatedSsn},
     {.field = "BirthDate", .title = "DOB", .width = 10},
     {.field = "JTD", .title = "All", .width = 4},
     {.field = "Jan", .title = "Jan", .width = 3},

@@ -6,6 +6,7 @@
 #include "forms/aca/aca_codes.h"
 #include "platform/text/trim.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -118,25 +119,36 @@ std::optional<GridFailure> FirstGridFailure(const OfferGrid& grid, std::string_v
 
 std::string EmployeeCostText(int64_t cost) {
     if (cost == 0) return {};
-    const long long cents = static_cast<long long>((std::llabs(cost) + 50) / 100);
+    // Written digit by digit: a run over many employees formats twelve of
+    // these for each.
+    const uint64_t magnitude = cost < 0 ? 0 - static_cast<uint64_t>(cost) : static_cast<uint64_t>(cost);
+    const uint64_t cents = (magnitude + 50) / 100;
     char text[32];
-    const int length = std::snprintf(text, sizeof text, cost < 0 ? "(%lld.%02lld)" : "%lld.%02lld", cents / 100,
-                                     cents % 100);
-    return std::string(text, static_cast<std::size_t>(length));
+    char* at = text;
+    if (cost < 0) *at++ = '(';
+    at = std::to_chars(at, text + sizeof text, cents / 100).ptr;
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + cents % 100 / 10);
+    *at++ = static_cast<char>('0' + cents % 10);
+    if (cost < 0) *at++ = ')';
+    return std::string(text, at);
 }
 
 OfferAndCoverageRows DistributeOfferAndCoverage(OfferGrid grid, bool& conflict) {
-    OfferAndCoverageRows rows;
-    for (std::size_t row = 0; row < grid.size(); ++row)
-        rows[row] = {std::move(grid[row].Code), EmployeeCostText(grid[row].Cost), std::move(grid[row].SafeHarbor),
-                     std::move(grid[row].Zip)};
-    const std::string annualCode = rows[0].OfferCode;
-    const std::string annualCost = rows[0].EmployeeCost;
     bool anyMonthlyCost = false;
-    for (std::size_t row = 1; row < rows.size(); ++row) anyMonthlyCost = anyMonthlyCost || !rows[row].EmployeeCost.empty();
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        rows[row].EmployeeCost = GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost,
-                                                         rows[row].OfferCode, std::move(rows[row].EmployeeCost));
+    for (std::size_t row = 1; row < grid.size(); ++row) anyMonthlyCost = anyMonthlyCost || grid[row].Cost != 0;
+    const std::string annualCode = grid[0].Code;
+    const std::string annualCost = EmployeeCostText(grid[0].Cost);
+    OfferAndCoverageRows rows;
+    for (std::size_t row = 0; row < grid.size(); ++row) {
+        // A month's own cost counts only when some month has one: only
+        // then is its text made.
+        std::string own = row != 0 && anyMonthlyCost ? EmployeeCostText(grid[row].Cost) : std::string();
+        std::string cost =
+            GridMonthlyEmployeeCost(row, anyMonthlyCost, annualCode, annualCost, grid[row].Code, std::move(own));
+        rows[row] = {std::move(grid[row].Code), std::move(cost), std::move(grid[row].SafeHarbor),
+                     std::move(grid[row].Zip)};
+    }
     conflict = anyMonthlyCost && !annualCost.empty();
     return rows;
 }

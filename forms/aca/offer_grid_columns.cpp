@@ -12,9 +12,11 @@
 namespace forms::aca {
 namespace {
 
-// The column's text trimmed in place.
+// The column's text trimmed in place. A null column reads as empty: it is
+// read once, without asking first whether it is null (each asking reads
+// the record's field again).
 std::string ColumnsText(const platform::TField* field) {
-    if (field == nullptr || field->IsNull()) return {};
+    if (field == nullptr) return {};
     std::string text = field->AsString();
     // Every character up to the blank counts as blank, as TrimStr has it.
     std::size_t end = text.size();
@@ -41,7 +43,8 @@ OfferGrid OfferGridColumns::Read() const {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         const RowFields& fields = rows_[row];
         grid[row].Code = ColumnsText(fields.code);
-        grid[row].Cost = fields.cost != nullptr && !fields.cost->IsNull() ? fields.cost->AsCurrency() : 0;
+        // A null cost reads as 0.
+        grid[row].Cost = fields.cost != nullptr ? fields.cost->AsCurrency() : 0;
         grid[row].SafeHarbor = ColumnsText(fields.safeHarbor);
         grid[row].Zip = ColumnsText(fields.zip);
     }

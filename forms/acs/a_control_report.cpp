@@ -29,6 +29,8 @@ constexpr double kFairMarketTotalRight = 6.88 * kInch;
 constexpr double kAmountWidth = 1.00 * kInch;
 constexpr double kLiableLeft = 7.04 * kInch;
 constexpr double kDescriptionLeft = 4.69 * kInch;
+// The count and the hash in the totals.
+constexpr double kSummaryValueLeft = 2.12 * kInch;
 
 } // namespace
 } // namespace a_control
@@ -88,12 +90,12 @@ TrptA::TrptA(const formkit::ControlReportSources& sources)
         report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryTop + 2 * kRowHeight + 4);
     const double first = kSummaryTop;
     const double second = kSummaryTop + kRowHeight;
-    AddRecordCountLine(summary, first, kTotalCaption);
+    AddRecordCountLine(summary, first, kTotalCaption, kSummaryValueLeft);
     summary.Elements.push_back(
         At(TotalAmount("TotalBalance", {"Balance"}, kBalanceRight, kAmountWidth, kRowHeight, text), first));
     summary.Elements.push_back(At(
         TotalAmount("TotalFairMarket", {"FairMarket"}, kFairMarketTotalRight, kAmountWidth, kRowHeight, text), first));
-    AddTinHashLine(summary, second);
+    AddTinHashLine(summary, second, kSummaryValueLeft);
     definition_.Bands.push_back(std::move(summary));
 }
 

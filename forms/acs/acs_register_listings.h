@@ -17,6 +17,7 @@ inline constexpr formkit::RegisterListingTexts kARegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total borrowers recorded:",
     .NameSubtitle = "Sorted by Borrower Name",
+    .CountLeft = 1.86,
 };
 
 inline constexpr formkit::RegisterListingTexts kCRegisterListing{
@@ -26,6 +27,7 @@ inline constexpr formkit::RegisterListingTexts kCRegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total debtors recorded:",
     .NameSubtitle = "Sorted by Debtor Name",
+    .CountLeft = 1.91,
 };
 
 inline constexpr formkit::RegisterListingTexts kSRegisterListing{
@@ -35,6 +37,9 @@ inline constexpr formkit::RegisterListingTexts kSRegisterListing{
     .NaturalOrderSubtitle = true,
     .TotalCaption = "Total transferors recorded:",
     .NameSubtitle = "Sorted by Transferor Name",
+    .CountLeft = 1.89,
+    .NameControlWidth = 0.44,
+    .NameLeft = 0.47,
 };
 
 } // namespace forms::acs

@@ -29,6 +29,8 @@ constexpr double kFairMarketRight = 6.99 * kInch;
 constexpr double kAmountWidth = 0.74 * kInch;
 constexpr double kCodeLeft = 7.17 * kInch;
 constexpr double kCodeWidth = 0.23 * kInch;
+// The count and the hash in the totals.
+constexpr double kSummaryValueLeft = 2.06 * kInch;
 
 } // namespace
 } // namespace c_control
@@ -100,12 +102,12 @@ TrptC::TrptC(const formkit::ControlReportSources& sources)
         report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryTop + 2 * kRowHeight + 4);
     const double first = kSummaryTop;
     const double second = kSummaryTop + kRowHeight;
-    AddRecordCountLine(summary, first, kTotalCaption);
+    AddRecordCountLine(summary, first, kTotalCaption, kSummaryValueLeft);
     summary.Elements.push_back(
         At(TotalAmount("TotalAmount", {"Amount"}, kAmountRight, kAmountWidth, kRowHeight, text), first));
     summary.Elements.push_back(
         At(TotalAmount("TotalFairMarket", {"FairMarket"}, kFairMarketRight, kAmountWidth, kRowHeight, text), first));
-    AddTinHashLine(summary, second);
+    AddTinHashLine(summary, second, kSummaryValueLeft);
     summary.Elements.push_back(At(RowText(
                                       "TotalInterest", kInterestRight - kAmountWidth, kAmountWidth, kRowHeight,
                                       [this](report::ReportContext&) {

@@ -124,13 +124,11 @@ TrptS::TrptS(const formkit::ControlReportSources& sources)
     const double line = ControlReport::kRowHeight;
     report::ReportBand summary = report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryTop + 4 * line + 4);
     const auto top = [line](int at) { return kSummaryTop + at * line; };
-    AddRecordCountLine(summary, top(0), kTotalCaption);
+    AddRecordCountLine(summary, top(0), kTotalCaption, kSummaryValueLeft);
     summary.Elements.push_back(
         At(TotalAmount("TotalGross", {"Gross"}, kGrossRight, kAmountWidth, line, text), top(0)));
-    AddTinHashLine(summary, top(1));
+    AddTinHashLine(summary, top(1), kSummaryValueLeft);
     summary.Elements.push_back(At(TotalAmount("TotalTax", {"Tax"}, kTaxRight, kAmountWidth, line, text), top(1)));
-    for (report::ReportElement& element : summary.Elements)
-        if (element.Name == "TotalRecords" || element.Name == "HashOfTIN") element.Left = kSummaryValueLeft;
     summary.Elements.push_back(At(RowText(
                                       "lbSortOrder", kAddressLeft, kRight - kAddressLeft, line,
                                       [this](report::ReportContext&) { return SortSubtitle(); }, text),

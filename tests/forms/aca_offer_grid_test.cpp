@@ -189,6 +189,19 @@ TEST(AcaOfferGridTest, PlanStartAndZipCodesAsStored) {
     EXPECT_EQ(EmployeeCostText(0), "");
 }
 
+// Employee costs in ten-thousandths as the AIR file and the printed form
+// carry them: rounded to the cent, no separators, a negative one in
+// parentheses.
+TEST(AcaOfferGridTest, EmployeeCostTexts) {
+    const struct {
+        int64_t cost;
+        const char* text;
+    } cases[] = {{1, "0.00"},          {50, "0.01"},           {149, "0.01"},          {10'000, "1.00"},
+                 {35'000'000, "3500.00"}, {-12'345'000, "(1234.50)"}, {-49, "(0.00)"},
+                 {123'456'789'012'345, "12345678901.23"}};
+    for (const auto& c : cases) EXPECT_EQ(EmployeeCostText(c.cost), c.text) << c.cost;
+}
+
 TEST(AcaOfferGridTest, CodeSetsAreTestedByExactMembership) {
     for (const char* partial : {"", "1", "A", "[", "1B,", "L"}) {
         SCOPED_TRACE(partial);

@@ -65,7 +65,25 @@ struct ReportCase {
     std::vector<std::string> lines;
     std::vector<std::string> struck;
     std::vector<std::string> absent; // texts printed nowhere
+    const char* totalCaption;
+    double valueLeft; // the count and the hash, in inches
 };
+
+// The left edge of the text printed on the line of `caption` right after
+// it (its value), from the left edge of the caption, in inches; -1 when
+// either is missing.
+double ValueOffset(const std::vector<report::GeneratedPage>& pages, std::string_view caption) {
+    const std::vector<report::TextPrimitive> captions = TextsOf(pages, caption);
+    if (captions.size() != 1) return -1;
+    const report::TextPrimitive& label = captions.front();
+    double value = -1;
+    for (const report::GeneratedPage& page : pages)
+        for (const report::PagePrimitive& item : page.Items)
+            if (const auto* text = std::get_if<report::TextPrimitive>(&item))
+                if (text->Top == label.Top && text->Left > label.Left && (value < 0 || text->Left < value))
+                    value = text->Left;
+    return value < 0 ? -1 : (value - label.Left) / 72.0;
+}
 const std::vector<ReportCase>& ReportCases() {
     static const std::vector<ReportCase> cases = {
         {"1099-A",
@@ -81,7 +99,9 @@ const std::vector<ReportCase>& ReportCases() {
           "NO DATE INC | 512-34-5679 | $10.00 | NO", "ACCT: L-1", "DAYTON OH 45402 | LOT 4", "MAPLE AVE",
           "Total borrowers recorded: | 3 | $1,244.50 | $1,000.00", "Hash of Taxpayer ID: | 924691357"},
          {"$999.00"},
-         {}},
+         {},
+         "Total borrowers recorded:",
+         2.12},
         {"1099-C",
          kControlForm1099C,
          "T005ACME",
@@ -94,7 +114,9 @@ const std::vector<ReportCase>& ReportCases() {
           "1 MAIN ST | CREDIT CARD", "TORONTO ON", "(Foreign) | ACCT 9", "The debtor was personally liable for repayment of the debt",
           "Total debtors recorded: | 2 | $2,500.00 | $7.00", "Hash of Taxpayer ID: | 412345678"},
          {"999.00", "5.00"},
-         {"$5.00", "$0.00"}},
+         {"$5.00", "$0.00"},
+         "Total debtors recorded:",
+         2.06},
         {"1099-S",
          kControlForm1099S,
          "T00SACME",
@@ -107,7 +129,9 @@ const std::vector<ReportCase>& ReportCases() {
           "Total transferors recorded: | 2 | $350,001.00", "Hash of Taxpayer ID: | 924691357 | $1,200.00",
           "Sorted by Natural Order", "Filer's TIN 98-7654321"},
          {},
-         {"TIN 98-7654321", "Taxpayer ID 98-7654321"}},
+         {"TIN 98-7654321", "Taxpayer ID 98-7654321"},
+         "Total transferors recorded:",
+         2.16},
     };
     return cases;
 }
@@ -131,6 +155,10 @@ TEST_P(AcsControlReportRowsTest, TheFormPrintsItsRowsAndTotals) {
             EXPECT_TRUE(texts[0].Font.StrikeOut) << amount;
         }
         for (const std::string& text : c.absent) EXPECT_TRUE(TextsOf(report.pages, text).empty()) << text << all;
+        // The count and the hash in the form's own column, the captions at
+        // 0.60 in.
+        for (const std::string_view caption : {std::string_view(c.totalCaption), std::string_view("Hash of Taxpayer ID:")})
+            EXPECT_NEAR(ValueOffset(report.pages, caption), c.valueLeft - 0.60, 1e-6) << caption;
     }
 }
 

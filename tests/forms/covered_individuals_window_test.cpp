@@ -106,6 +106,14 @@ TEST_F(CoveredIndividualsWindowTest, TheGridShowsAndATypedRowJoinsTheEmployee) {
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("JOHN Q DOE"));
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("222-33-4444"));
+    // While the window truncates taxpayer ids (the print-and-mail run),
+    // the SSN column shows only the last four digits, and all again after.
+    for (const auto& [truncate, shown] : {std::pair{true, "XXX-XX-4444"}, std::pair{false, "222-33-4444"}}) {
+        form->Fields().TruncateTINs = truncate;
+        grid->Reload();
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromLatin1(shown)) << truncate;
+    }
 
     zod::TZODTable stored;
     stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));

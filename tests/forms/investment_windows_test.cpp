@@ -325,14 +325,18 @@ TEST_F(InvestmentWindowsTest, ShiftHomeAndShiftEndMoveOnlyInTheDiscountWindow) {
 }
 
 // A double-click in a payer-state box drops its list, except in the
-// 1099-B window, whose two payer-state boxes drop theirs from their button
-// alone; the recipient's state box drops its list everywhere. Answers which
-// of State1, State2 and State dropped ("X" or ".").
+// 1099-B window, whose two payer-state boxes show a drop-down button and
+// drop theirs from it alone; the recipient's state box drops its list
+// everywhere and shows no button. Answers which of State1, State2 and
+// State dropped ("X" or ".") and, after a blank, which show a button: the
+// box's edit leaves room for one at its right ("B" or ".").
 std::string DroppedByDoubleClick(TTaxChild& form) {
     std::string dropped;
+    std::string buttons;
     for (const std::string_view field : {"State1", "State2", "State"}) {
         auto* box = dynamic_cast<TStateCombo*>(form.EditorOf(field));
         if (box == nullptr || box->lineEdit() == nullptr) return "no box " + std::string(field);
+        buttons += box->lineEdit()->geometry().right() < box->width() - 8 ? 'B' : '.';
         // A list still empty (the client's state ids) would ask for the
         // client: the asking is counted as the drop instead.
         bool asked = false;
@@ -342,23 +346,26 @@ std::string DroppedByDoubleClick(TTaxChild& form) {
         box->hidePopup();
         box->EmptyList = nullptr;
     }
-    return dropped;
+    return dropped + " " + buttons;
 }
 
-TEST_F(InvestmentWindowsTest, TheBrokerWindowsPayerStateBoxesDropTheirListFromTheButtonOnly) {
+// The four windows opened one after another, each left open, their state
+// boxes double-clicked in turn: the boxes of all the windows share the
+// state list.
+TEST_F(InvestmentWindowsTest, OnlyTheBrokerWindowsPayerStateBoxesShowAButtonAndIgnoreADoubleClick) {
+    const struct {
+        int form;
+        const char* expected;
+    } cases[] = {{kFormB, "..X BB."}, {kFormDiv, "XXX ..."}, {kFormInt, "XXX ..."}, {kFormOid, "XXX ..."}};
     Start();
     OpenStateLists();
-    TTaxChild& form = Choose(kFormB);
-    AddReturn(form, "ALPHA");
-    EXPECT_EQ(DroppedByDoubleClick(form), "..X");
-}
-
-TEST_F(InvestmentWindowsTest, TheDividendWindowsPayerStateBoxesDropTheirListOnADoubleClick) {
-    Start();
-    OpenStateLists();
-    TTaxChild& form = Choose(kFormDiv);
-    AddReturn(form, "ALPHA");
-    EXPECT_EQ(DroppedByDoubleClick(form), "XXX");
+    for (const auto& c : cases) {
+        TTaxChild& form = Choose(c.form);
+        SCOPED_TRACE(std::string(form.Description().className));
+        AddReturn(form, "ALPHA");
+        EXPECT_EQ(DroppedByDoubleClick(form), c.expected);
+        if (c.form == kFormB) shell::testing::ExpectWindowLooksRight(form, "investment_1099b_payer_state_buttons");
+    }
 }
 
 // The 1099-DIV window's recipient name capitalises each word as it is

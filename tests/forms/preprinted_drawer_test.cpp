@@ -665,9 +665,12 @@ protected:
     // The window of `formIndex` over `returns`, on its first return, with
     // the filer block the computer-drawn job builds and the geometry of the
     // fixture's printer.
+    // The program starts with the first window.
     TTaxChild& OpenForm(int formIndex, std::string_view table, const std::vector<ReturnValues>& returns) {
-        Start();
-        FillClient();
+        if (dm_ == nullptr) {
+            Start();
+            FillClient();
+        }
         TTaxChild* form = Open(formIndex);
         if (form == nullptr) throw std::logic_error("no form window");
         InsertStoredReturns(table, kClient, returns);
@@ -908,41 +911,104 @@ TEST_F(PreprintedWindowTest, The1099NecDrawerPrintsFourFilerLinesAndLeavesTheJob
                  bottom10);
 }
 
-// The 1099-A drawer: the CORRECTED mark, the acquisition date, the
-// 10-digit balance, the liability mark and the description at their
-// places on the preprinted copy A, read back from the PDF.
-TEST_F(PreprintedWindowTest, The1099ADrawerPrintsItsDateAmountsMarksAndDescription) {
-    constexpr int kForm1099A = 7;
-    TTaxChild& form = OpenForm(kForm1099A, "T004ACME",
-                               {{{"TINType", "EIN"}, {"TIN", "112223333"}, {"Name1", "ACME SUPPLY"},
-                                 {"Street", "1 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
-                                 {"CorrectedG", "True"}, {"Acquired", "03/15/2024"}, {"Balance", "1234.5"},
-                                 {"Responsible", "True"}, {"Description1", "LOT7"}},
-                                {{"TINType", "EIN"}, {"TIN", "445556666"}, {"Name1", "BETA LLC"},
-                                 {"Street", "2 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
-                                 {"Balance", "20"}, {"Responsible", "False"}}});
-    const std::unique_ptr<TGDIDlg> dialog = MakeDialog(form, false, false);
-    const std::string pdf = (jobs_.Path() / "a.pdf").string();
-    DrawTwo(form, *dialog, pdf, {});
-    double bottom10 = 0;
-    const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
-    TaxChildFields slot0 = form.Fields();
-    slot0.FormSlot = 0;
-    TaxChildFields slot1 = form.Fields();
-    slot1.FormSlot = 1;
-    const auto at = [this](const TaxChildFields& slot, float column, float line) {
-        return PaperPointOf(slot, PlaceTextAt(slot, program_, column, line, INT32_MAX, 0));
+// The 1099-A, 1099-C and 1099-S drawers: the CORRECTED mark, the date,
+// the 9- or 10-digit amounts, the marks, the description lines and the
+// code at their places on the preprinted copy A, read back from the PDF;
+// the second return (slot 1) has no date, no mark and no correction.
+TEST_F(PreprintedWindowTest, TheDatedFormsDrawersPrintTheirDatesAmountsMarksAndDescriptions) {
+    struct Word {
+        const char* text;
+        int32_t slot;
+        float column;
+        float line;
     };
-    ExpectWordAt(page, "X", 10, at(slot0, 33, 2.9F), bottom10);
-    ExpectWordAt(page, "03/15/2024", 10, at(slot0, 43, 10.8F), bottom10);
-    ExpectWordAt(page, "      1234.50", 10, at(slot0, 55, 10.8F), bottom10);
-    ExpectWordAt(page, "X", 10, at(slot0, 66, 15.8F), bottom10);
-    ExpectWordAt(page, "LOT7", 10, at(slot0, 43, 18.5F), bottom10);
-    ExpectWordAt(page, "        20.00", 10, at(slot1, 55, 10.8F), bottom10);
-    // The second return has no date, no mark and no correction.
-    const std::vector<std::string> words = WordsOf(page);
-    EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 2);
-    EXPECT_EQ(std::count(words.begin(), words.end(), "03/15/2024"), 1);
+    const ReturnValues filer{{"TINType", "EIN"}, {"Street", "1 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"},
+                             {"Zip", "73301"}};
+    const auto with = [&filer](ReturnValues values) {
+        values.insert(filer.begin(), filer.end());
+        return values;
+    };
+    const struct {
+        const char* name;
+        int form;
+        const char* table;
+        std::vector<ReturnValues> returns;
+        std::vector<Word> words;
+        const char* date;
+        long marks;
+    } cases[] = {
+        {"1099-A",
+         7,
+         "T004ACME",
+         {with({{"TIN", "112223333"}, {"Name1", "ACME SUPPLY"}, {"CorrectedG", "True"}, {"Acquired", "03/15/2024"},
+                {"Balance", "1234.5"}, {"Responsible", "True"}, {"Description1", "LOT7"}}),
+          with({{"TIN", "445556666"}, {"Name1", "BETA LLC"}, {"Balance", "20"}, {"Responsible", "False"}})},
+         {{"X", 0, 33, 2.9F},
+          {"03/15/2024", 0, 43, 10.8F},
+          {"      1234.50", 0, 55, 10.8F},
+          {"X", 0, 66, 15.8F},
+          {"LOT7", 0, 43, 18.5F},
+          {"        20.00", 1, 55, 10.8F}},
+         "03/15/2024",
+         2},
+        {"1099-C",
+         9,
+         "T005ACME",
+         {with({{"TIN", "112223333"}, {"Name1", "ACME SUPPLY"}, {"CorrectedG", "True"}, {"Canceled", "04/01/2024"},
+                {"Amount", "2500"}, {"Interest", "100"}, {"Description1", "CARD9"}, {"Description3", "ACCT7"},
+                {"Liable", "True"}, {"ECode", "F"}, {"FairMarket", "7"}}),
+          with({{"TIN", "445556666"}, {"Name1", "BETA LLC"}, {"Amount", "20"}, {"Liable", "False"}})},
+         {{"X", 0, 32.75F, 2.9F},
+          {"04/01/2024", 0, 43, 4.9F},
+          {"     2500.00", 0, 42, 6.9F},
+          {"      100.00", 0, 42, 8.9F},
+          {"CARD9", 0, 43, 11.3F},
+          {"ACCT7", 0, 43, 13.3F},
+          {"X", 0, 65.5F, 15.5F},
+          {"F", 0, 46.5F, 19.9F},
+          {"        7.00", 0, 56, 19.9F},
+          {"       20.00", 1, 42, 6.9F}},
+         "04/01/2024",
+         2},
+        {"1099-S",
+         14,
+         "T00SACME",
+         {with({{"TIN", "112223333"}, {"Name1", "ACME SUPPLY"}, {"CorrectedG", "True"}, {"Closing", "06/30/2024"},
+                {"Gross", "350000"}, {"Tax", "1200"}, {"Description1", "LOT9"}, {"Description3", "PARCEL5"},
+                {"Receive", "True"}, {"ForeignTransferor", "True"}}),
+          with({{"TIN", "445556666"}, {"Name1", "BETA LLC"}, {"Gross", "20"}})},
+         {{"X", 0, 32.1F, 3},
+          {"06/30/2024", 0, 42, 5.8F},
+          {"    350000.00", 0, 41, 8.8F},
+          {"LOT9", 0, 43, 10.9F},
+          {"PARCEL5", 0, 43, 12.9F},
+          {"X", 0, 65.3F, 14.7F},
+          {"X", 0, 65.3F, 17.5F},
+          {"      1200.00", 0, 41, 19.8F},
+          {"        20.00", 1, 41, 8.8F}},
+         "06/30/2024",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTaxChild& form = OpenForm(c.form, c.table, c.returns);
+        const std::unique_ptr<TGDIDlg> dialog = MakeDialog(form, false, false);
+        const std::string pdf = (jobs_.Path() / (std::string(c.name) + ".pdf")).string();
+        DrawTwo(form, *dialog, pdf, {});
+        double bottom10 = 0;
+        const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
+        TaxChildFields slotFields[] = {form.Fields(), form.Fields()};
+        slotFields[0].FormSlot = 0;
+        slotFields[1].FormSlot = 1;
+        for (const Word& word : c.words)
+            ExpectWordAt(page, word.text, 10,
+                         PaperPointOf(slotFields[word.slot],
+                                      PlaceTextAt(slotFields[word.slot], program_, word.column, word.line, INT32_MAX, 0)),
+                         bottom10);
+        const std::vector<std::string> words = WordsOf(page);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "X"), c.marks);
+        EXPECT_EQ(std::count(words.begin(), words.end(), c.date), 1);
+    }
 }
 
 } // namespace

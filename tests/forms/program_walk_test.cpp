@@ -1791,11 +1791,15 @@ protected:
         return rows;
     }
 
-    // The second filer C002 with its name and telephone.
+    // The second filer C002 with its name, telephone and the EIN of C001
+    // (the same payer's second set of returns, whose IRS file it reads).
     void MakeAndSelectSecondFiler(shell::TqlMain& main, clients::TqlLocateClient& clients) {
         NewAndSelectClient(main, clients, "C002", [](clients::TqlClient& filer) {
             clients::FilerPages& pages = filer.Pages();
             TypeOver(*pages.edName1, QStringLiteral("Birch Lending LLC"));
+            pages.cbTINType->setFocus();
+            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
+            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
             pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
             TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550143"));
         });
@@ -2030,6 +2034,30 @@ protected:
         EXPECT_EQ(returnLines, (std::vector<std::string>{"ID # 2: An identifiable event code is required",
                                                          "ID # 4: An identifiable event code is required"}));
         form->ErrorLog().ClearAndClose();
+
+        // 8. File > Import > RIRIDE File... in C002's window: the IRS file
+        // C001 wrote brings its two debts after the four restored ones.
+        const std::string irs = files_.File("IRS");
+        const std::string riride = irs + "/RIRIDE";
+        program.PrefRIRIDEDirectory = irs + "/";
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"C002\"", irs + "/", "",
+                                kTextImportOpenFilter, riride);
+        bool optionsShown = false;
+        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
+            optionsShown = true;
+            EXPECT_EQ(dialog.BRecordCount(), 2);
+            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
+        });
+        const std::vector<std::string> restored = Stored("T005C002", "Canceled", "Amount");
+        OwnItem(*form, "muMainFileImportRIRIDE").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        std::vector<std::string> withFile = restored;
+        for (const char* debt : {"ANN DEBTOR|03/15/2024|15000000|CREDIT CARD|F", "BOB DEBTOR|12/31/2024|2000000|LOAN|"})
+            withFile.emplace_back(debt);
+        EXPECT_EQ(Stored("T005C002", "Canceled", "Amount"), withFile);
+        EXPECT_EQ(form->RecordCount(), 6);
 
         Exit(*main);
     }
