@@ -30,6 +30,7 @@
 
 namespace formkit {
 struct FormDescription;
+class RecordView;
 } // namespace formkit
 
 namespace platform {
@@ -58,6 +59,9 @@ struct TextImportOptions {
     // The tax year the layout's years count from (a year a new return's
     // amount asks for, TextImportColumn::defaultAfter).
     int32_t TaxYear = 0;
+    // The active client's row, handed to the form's ImportMerge hook;
+    // nullptr: none.
+    const RecordView* Client = nullptr;
 };
 
 struct TextImportHooks {
@@ -76,6 +80,10 @@ struct TextImportHooks {
     // Detail import: a line whose key (empty, or naming no return) leaves it
     // without a return; the line is not imported.
     std::function<void(std::string_view key, const std::vector<std::string>& fields)> Unattached;
+    // A line the form's ImportMerge hook found in conflict with its return
+    // (a layout that rejectsConflicts): the line as read and the warning-log
+    // lines; the line is not imported.
+    std::function<void(const std::string& line, const std::vector<std::string>& log)> Rejected;
 };
 
 // What the pass did.
@@ -85,6 +93,7 @@ struct TextImportCounts {
     int32_t Skipped = 0;    // other clients' lines
     int32_t Duplicates = 0; // lines left out: a return of their key was on file
     int32_t Unattached = 0; // detail lines without their return
+    int32_t Rejected = 0;   // lines in conflict with their return
 
     friend bool operator==(const TextImportCounts&, const TextImportCounts&) = default;
 };

@@ -21,10 +21,12 @@
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/run_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/shell/window_screenshot.h"
 #include "tests/support/window_system_input.h"
 #include "tests/support/written_files.h"
 
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -339,6 +342,20 @@ protected:
         return rows;
     }
 
+    // Every stored W-2 of ACME as "TIN|Wages", in table order.
+    static Texts StoredW2s() {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName("T0W2ACME");
+        returns.Open();
+        Texts rows;
+        for (returns.First(); !returns.Eof(); returns.Next())
+            rows.push_back(returns.FieldByName("TIN").AsString() + "|" +
+                           std::to_string(returns.FieldByName("Wages").AsCurrency()));
+        returns.Close();
+        return rows;
+    }
+
     static void ExpectWindowAtRest(TTaxChild& form) {
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
         EXPECT_FALSE(form.Busy().Importing);
@@ -351,7 +368,7 @@ protected:
     static void ExpectLayoutFieldsExist(TTaxChild& form) {
         ASSERT_NE(form.Description().textImport, nullptr);
         for (const TextImportColumn& column : form.Description().textImport->columns) {
-            if (column.kind == TextImportKind::Client) continue;
+            if (column.kind == TextImportKind::Client || column.kind == TextImportKind::Unread) continue;
             EXPECT_NE(form.GetDataSet().FindField(column.field), nullptr) << column.field;
         }
     }
@@ -796,6 +813,106 @@ TEST_F(TextImportCommandTest, TheInterestWindowReadsItsThirtyEightColumns) {
     EXPECT_NO_THROW(dialogs_.Verify());
     EXPECT_EQ(testing::StoredReturnCount("T006ACME"), 1);
     ExpectWindowAtRest(form);
+}
+
+
+// ---- The W-2 window: lines of one employee rolled up, a line in conflict
+// with its W-2 kept in "~APPEND~.TXT" and logged, and that file imported
+// after it without the rollup question.
+
+constexpr int kFormW2 = 27;
+constexpr const char* kW2Table = "T0W2ACME";
+constexpr std::string_view kW2OpenFilter =
+    "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+
+// A W-2 line of Jane Doe (SSN 412345678) for ACME: the 65 columns with the
+// 1-based `changes` made.
+std::string W2Line(const std::map<int, std::string>& changes) {
+    std::vector<std::string> fields(65);
+    for (int column = 20; column <= 30; ++column) fields[static_cast<size_t>(column - 1)] = "0";
+    for (const int column : {32, 34, 36, 38, 47, 48, 49, 50, 54, 55, 56, 57}) fields[static_cast<size_t>(column - 1)] = "0";
+    const std::map<int, std::string> jane = {{2, "JANE"}, {4, "DOE"}, {7, "1 MAIN ST"}, {9, "SACRAMENTO"},
+                                             {10, "CA"}, {11, "95814"}, {19, "412-34-5678"}, {65, "ACME"}};
+    for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
+    for (const auto& [column, value] : changes) fields[static_cast<size_t>(column - 1)] = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    return line;
+}
+
+TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsAppendFile) {
+    TTaxChild& form = OpenWindow(kFormW2);
+    ExpectLayoutFieldsExist(form);
+    const std::string fifthCode = W2Line({{20, "7.00"}, {31, "E"}, {32, "1.00"}});
+    const std::string file = WriteFile(
+        "W2.TXT", {W2Line({{20, "1000.00"}, {31, "A"}, {32, "1"}, {33, "B"}, {34, "1"}, {35, "C"}, {36, "1"},
+                           {37, "D"}, {38, "1"}, {46, "CA"}, {47, "1000.00"}}),
+                   W2Line({{20, "500.25"}, {46, "CA"}, {47, "500.25"}}), fifthCode});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("W2.TXT", 3);
+    AnswerRollup(TfmTwoPass::kRollup, false);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_TRUE(rollupShown_);
+    ExpectWindowAtRest(form);
+    ASSERT_EQ(testing::StoredReturnCount(kW2Table), 1);
+    form.GetDataSet().First();
+    EXPECT_EQ(Text(form, "TIN"), "412345678");
+    EXPECT_EQ(Text(form, "TINType"), "SSN");
+    EXPECT_EQ(Amount(form, "Wages"), 15002500);
+    EXPECT_EQ(Amount(form, "State1Wages"), 15002500);
+    EXPECT_EQ(Text(form, "State2"), "");
+    // The third line waits in the file beside the import, named in the log.
+    const std::string append = textFolder_ + "~APPEND~.TXT";
+    EXPECT_EQ(qytest::ReadFileBytes(append), fifthCode + "\r\n");
+    const std::vector<std::string> logged = form.ErrorLog().Lines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "FAILED TO IMPORT RECORD #3: JANE DOE, SSN 412345678"),
+              logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Box 12 Code: E"), logged.end());
+    const std::vector<std::string>& footer = form.ErrorLog().FooterLines();
+    ASSERT_GE(footer.size(), 3U);
+    EXPECT_EQ(footer.front(), "============= IMPORTANT - PLEASE READ =============");
+    EXPECT_NE(std::find(footer.begin(), footer.end(), platform::AnsiUpperCase(append)), footer.end());
+    EXPECT_EQ(footer.back(), "WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION.");
+    shell::testing::ExpectWindowLooksRight(form.ErrorLog(), "W2TextImportConflictLog");
+    form.ErrorLog().ClearAndClose();
+
+    // The file of the kept line is appended as it stands: no rollup
+    // question, a W-2 of its own, and no such file left after it.
+    rollupShown_ = false;
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
+                            append);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("~APPEND~.TXT", 1);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_FALSE(rollupShown_);
+    EXPECT_EQ(testing::StoredReturnCount(kW2Table), 2);
+    EXPECT_FALSE(std::filesystem::exists(append));
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
+TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWithoutErase) {
+    TTaxChild& form = OpenWindow(kFormW2);
+    const std::string first = WriteFile("W2.TXT", {W2Line({{20, "10"}}), W2Line({{19, "512345678"}, {20, "20"}})});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, first);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
+    ExpectConfirm("W2.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    ASSERT_EQ(Run(form), "");
+    const Texts before = StoredW2s();
+    ASSERT_EQ(before.size(), 2U);
+    // Line 3 holds an amount that is no number: the checking pass stops
+    // before the questions, whatever the erase box would have said.
+    const std::string bad = WriteFile("BAD.TXT", {W2Line({{20, "1"}}), W2Line({{20, "2"}}), W2Line({{20, "12.3.4"}})});
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase);
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
+                                bad);
+        ExpectBadData(bad, "'12.3.4' is not a valid floating point value", 3);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(StoredW2s(), before);
+    }
 }
 
 } // namespace
