@@ -53,14 +53,6 @@ std::string NameOf(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// The warning log's footer after lines kept out for their conflicts; the
-// file's path in capitals stands between the second and third blocks.
-constexpr std::string_view kRejectedFooterHead[] = {
-    "============= IMPORTANT - PLEASE READ =============", "", "THE EMPLOYEES SHOWN ABOVE WERE NOT IMPORTED BECAUSE",
-    "EACH REQUIRES A SEPARATE W2, WHICH CANNOT BE CREATED", "BY THE ROLLUP PROCEDURE.", "",
-    "QUILLORY HAS CREATED THE TEMPORARY TEXT FILE", ""};
-constexpr std::string_view kRejectedFooterTail[] = {"", "WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION."};
-
 // Step 1; empty when cancelled.
 std::string ChooseFile(TTaxChild& window, const TextImportLayout& layout) {
     datamodel::ProgramValues& program = window.Services().Program;
@@ -110,8 +102,8 @@ bool CheckFile(TTaxChild& window, const std::string& fileName, TextImportCheck& 
 // Step 6 of a layout that rejects conflicts: the lines kept out saved
 // beside the file and the log shown with its footer; no file remains after
 // an import that kept none out.
-void ReportRejectedLines(TTaxChild& window, const std::string& fileName, const std::vector<std::string>& rejected,
-                         const std::vector<std::string>& log) {
+void ReportRejectedLines(TTaxChild& window, const TextImportLayout& layout, const std::string& fileName,
+                         const std::vector<std::string>& rejected, const std::vector<std::string>& log) {
     std::string path;
     try {
         path = WriteRejectedLines(fileName, rejected);
@@ -121,9 +113,8 @@ void ReportRejectedLines(TTaxChild& window, const std::string& fileName, const s
     if (rejected.empty()) return;
     shell::TfmErrorLog& errors = window.ErrorLog();
     for (const std::string& line : log) errors.AddWarning(line);
-    for (const std::string_view line : kRejectedFooterHead) errors.AddFooter(line);
-    errors.AddFooter(platform::AnsiUpperCase(path));
-    for (const std::string_view line : kRejectedFooterTail) errors.AddFooter(line);
+    for (const std::string_view line : layout.rejectedFooter)
+        errors.AddFooter(line == "%s" ? platform::AnsiUpperCase(path) : std::string(line));
     errors.show();
 }
 
@@ -162,8 +153,10 @@ void ImportTextFile(TTaxChild& window) {
     }
     const uint32_t count = clientLinesOnly ? check.ClientLines : check.Lines;
     if (datamodel::ConfirmImport(dialogs, TextImportConfirmText(name, folder, count)) != datamodel::IDYES) return;
-    // The lines an earlier import kept out are appended as they stand.
-    const bool rejectedLines = layout->rejectsConflicts && IsRejectedLinesFile(name);
+    // The lines an earlier import kept out are appended as they stand, as
+    // are the lines of a layout that only appends.
+    const bool rejectedLines =
+        layout->appendsOnly || (layout->rejectsConflicts && IsRejectedLinesFile(name));
     const std::optional<RollupChoice> rollup =
         rejectedLines ? std::optional<RollupChoice>(RollupChoice{}) : AskImportRollupOption(window);
     if (!rollup) return;
@@ -218,7 +211,7 @@ void ImportTextFile(TTaxChild& window) {
         datamodel::ErrorAbort(dialogs, refused.Message());
     }
     run.Commit();
-    if (layout->rejectsConflicts) ReportRejectedLines(window, fileName, rejected, log);
+    if (layout->rejectsConflicts) ReportRejectedLines(window, *layout, fileName, rejected, log);
 }
 
 } // namespace formkit

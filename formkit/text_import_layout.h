@@ -196,6 +196,11 @@ struct TextImportLayout {
     // is kept in "~APPEND~.TXT" beside the file and logged; the rest of the
     // file is imported (see text_import.h).
     bool rejectsConflicts = false;
+    // Every line a new return: no "Rollup Option" question, nothing erased.
+    bool appendsOnly = false;
+    // The warning log's footer after lines kept out for their conflicts; a
+    // line "%s" stands for the path of "~APPEND~.TXT" in capitals.
+    std::span<const std::string_view> rejectedFooter = {};
 };
 
 } // namespace formkit

@@ -12,7 +12,12 @@
 // ones included, so that nothing of another recipient (an address the
 // window remembers for typing) stays on it. Each amount column is added to
 // its field, on a new and on a rolled-up return alike; a non-empty e-mail
-// that differs from the stored one replaces it.
+// that differs from the stored one replaces it. Then the form's hooks run:
+// ImportLine, and ImportMerge, which places the layout's merged columns;
+// a line it finds in conflict with its return (a layout that
+// rejectsConflicts) is cancelled, counted and handed to
+// TextImportHooks::Rejected, and the pass goes on. Lines without a key meet
+// their return by the rollup's further keys (TextImportRollup::thenBy).
 //
 // The pass writes; the transaction around it is the caller's. Any error
 // (the table's included) passes on with the record being written

@@ -199,6 +199,14 @@ constexpr formkit::TextImportRollupKey kW2FurtherKeys[] = {
     {.fields = kNameKey, .index = "IX_NAME"},
 };
 
+// The warning log's footer after lines the rollup could not merge; "%s"
+// the file that keeps them.
+constexpr std::string_view kRejectedFooter[] = {
+    "============= IMPORTANT - PLEASE READ =============", "", "THE EMPLOYEES SHOWN ABOVE WERE NOT IMPORTED BECAUSE",
+    "EACH REQUIRES A SEPARATE W2, WHICH CANNOT BE CREATED", "BY THE ROLLUP PROCEDURE.", "",
+    "QUILLORY HAS CREATED THE TEMPORARY TEXT FILE", "", "%s", "",
+    "WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION."};
+
 } // namespace
 } // namespace w2_text_import_columns
 
@@ -208,6 +216,7 @@ const formkit::TextImportLayout kW2TextImport{
     .openFilter = "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*",
     .openFilterIndex = 2,
     .rejectsConflicts = true,
+    .rejectedFooter = w2_text_import_columns::kRejectedFooter,
 };
 
 const formkit::TextImportLayout kW2cTextImport{
@@ -215,6 +224,7 @@ const formkit::TextImportLayout kW2cTextImport{
     .withoutClient = true,
     .openFilter = "Text files (*.TXT)|*.TXT|All files (*.*)|*.*",
     .openFilterIndex = 1,
+    .appendsOnly = true,
 };
 
 } // namespace forms::w2

@@ -40,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -869,11 +870,17 @@ TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsApp
     EXPECT_NE(std::find(logged.begin(), logged.end(), "FAILED TO IMPORT RECORD #3: JANE DOE, SSN 412345678"),
               logged.end());
     EXPECT_NE(std::find(logged.begin(), logged.end(), "Box 12 Code: E"), logged.end());
-    const std::vector<std::string>& footer = form.ErrorLog().FooterLines();
-    ASSERT_GE(footer.size(), 3U);
-    EXPECT_EQ(footer.front(), "============= IMPORTANT - PLEASE READ =============");
-    EXPECT_NE(std::find(footer.begin(), footer.end(), platform::AnsiUpperCase(append)), footer.end());
-    EXPECT_EQ(footer.back(), "WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION.");
+    // The footer follows the lines once the log shows.
+    const auto at = [&logged](std::string_view line) {
+        return std::find(logged.begin(), logged.end(), line) - logged.begin();
+    };
+    const auto important = at("============= IMPORTANT - PLEASE READ =============");
+    const auto path = at(platform::AnsiUpperCase(append));
+    const auto last = at("WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION.");
+    EXPECT_LT(at("Box 12 Code: E"), important);
+    EXPECT_LT(important, path);
+    EXPECT_LT(path, last);
+    EXPECT_LT(last, static_cast<std::ptrdiff_t>(logged.size()));
     shell::testing::ExpectWindowLooksRight(form.ErrorLog(), "W2TextImportConflictLog");
     form.ErrorLog().ClearAndClose();
 
@@ -913,6 +920,44 @@ TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWit
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_EQ(StoredW2s(), before);
     }
+}
+
+TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuestion) {
+    constexpr int kFormW2c = 28;
+    TTaxChild& form = OpenWindow(kFormW2c);
+    ExpectLayoutFieldsExist(form);
+    // A W-2c line: 2023, Jane's SSN with blanks, wages corrected from
+    // 1,000.00 to 1,200.00, federal tax unchanged at 100.00.
+    std::vector<std::string> fields(100);
+    for (const int column : {24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 36, 38, 40, 42, 49, 50, 52, 53, 56, 57, 59, 60,
+                             64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 76, 78, 80, 82, 89, 90, 92, 93, 96, 97, 99, 100})
+        fields[static_cast<size_t>(column - 1)] = "0";
+    const std::map<int, std::string> jane = {{1, "2023"}, {2, "JANE"}, {6, "DOE"}, {9, "1 MAIN ST"},
+                                             {19, "4123 45678"}, {24, "1000.00"}, {64, "1200.00"},
+                                             {25, "100.00"}, {65, "100.00"}, {61, "x"}};
+    for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    const std::string file = WriteFile("W2C.TXT", {line, line});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "",
+                            "Text files (*.TXT)|*.TXT|All files (*.*)|*.*", file);
+    ExpectConfirm("W2C.TXT", 2);
+    EXPECT_EQ(Run(form), "");
+    EXPECT_FALSE(filterShown_);
+    EXPECT_FALSE(rollupShown_);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    ASSERT_EQ(testing::StoredReturnCount("TW2CACME"), 2);
+    form.GetDataSet().First();
+    EXPECT_EQ(Text(form, "SSN"), "412345678");
+    EXPECT_EQ(form.GetDataSet().FieldByName("Year").AsInteger(), 2023);
+    EXPECT_EQ(Amount(form, "PWages"), 10000000);
+    EXPECT_EQ(Amount(form, "CWages"), 12000000);
+    EXPECT_EQ(Amount(form, "PFederal"), 0);
+    EXPECT_EQ(Amount(form, "CFederal"), 0);
+    EXPECT_TRUE(Flag(form, "CSTA"));
+    EXPECT_FALSE(Flag(form, "PSTA"));
+    EXPECT_FALSE(Flag(form, "Printed"));
+    EXPECT_TRUE(Flag(form, "Mag"));
 }
 
 } // namespace
