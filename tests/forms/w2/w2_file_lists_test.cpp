@@ -116,7 +116,11 @@ TEST_F(W2ReturnsTest, TheExportAndPrintAndMailColumnsAreTheTablesOrTheWindowsCom
     datamodel::CreateTW2CTable(datamodel::kCurrentYearDatabaseName, "C001");
     zod::TZODTable& w2c = Table("TW2CC001");
     w2c.Open();
-    // The computed columns the window shows beside the stored ones.
+    // The computed columns the lists name beside the stored ones: the
+    // window computes the TIN text, box 11 and the filer's state numbers;
+    // the names, the foreign line and the printed states are the lists'
+    // own names for computed texts the window does not make yet (an export
+    // leaves them out, a print-and-mail line writes "?").
     const std::set<std::string> computed = {"TaxpayerID", "EmployeeFullName", "EmployeePFullName",
                                             "ForeignStatePostalCC", "ForeignCountry", "NQPlans", "State1ToPrint",
                                             "State2ToPrint", "PayerState1Number", "PayerState2Number"};
