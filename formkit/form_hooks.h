@@ -27,6 +27,9 @@
 //                      listings, the control report and the state income
 //                      report alike; form_report_header.cpp)
 //   ImportLine         each line a text import posts (text_import_pass.cpp)
+//   ImportMerge        each line a text import writes, after ImportLine:
+//                      the merged columns and the line's conflicts
+//                      (text_import_pass.cpp)
 //   CheckPost          the return table's before-post step, after the entry
 //                      checks passed and before the duplicate-TIN question
 //                      (tax_child_entry.cpp): the user's post only
@@ -147,6 +150,17 @@ struct FormMenuItem {
     // The box whose editor takes the focus after a run that leaves the
     // return being typed (edited or inserted); empty: the focus stays.
     std::string_view focusAfter = {};
+};
+
+// What a form's ImportMerge hook knows of the line it merges.
+struct TextImportMergeContext {
+    // The return was inserted for the line (else it is the return of the
+    // line's rollup key, being edited).
+    bool NewReturn = true;
+    // The line's number in its file, from 1.
+    uint32_t LineNumber = 0;
+    // The active client's row; nullptr when the import has none.
+    const RecordView* Client = nullptr;
 };
 
 // A tray balloon's title and text.
@@ -299,6 +313,19 @@ public:
     // computation is Computation::Hook, for `record`.
     virtual std::string ComputedText(const RecordView& /*record*/, const FormDescription& /*form*/,
                                      std::string_view /*field*/) const {
+        return {};
+    }
+
+    // ---- Text import.
+    // A text import wrote the shared columns of the line `fields` into
+    // `record` (not yet posted): the form places the layout's merged columns
+    // (text_import_layout.h) on the new or rolled-up return. Answers the
+    // warning-log lines of a line that cannot be merged into its return,
+    // which the import then keeps out (TextImportLayout::rejectsConflicts);
+    // empty: the line is posted.
+    virtual std::vector<std::string> ImportMerge(platform::TDataSet& /*record*/, const FormDescription& /*form*/,
+                                                 std::span<const std::string> /*fields*/,
+                                                 const TextImportMergeContext& /*context*/) const {
         return {};
     }
 };

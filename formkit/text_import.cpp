@@ -11,6 +11,7 @@
 #include "engine/access/table.h"
 #include "formkit/form_host.h"
 #include "formkit/import_option_prompts.h"
+#include "formkit/form_hooks.h"
 #include "formkit/import_run.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_entry.h"
@@ -22,10 +23,13 @@
 #include "platform/base/exception.h"
 #include "platform/base/format.h"
 #include "platform/datetime/number_text.h"
+#include "platform/text/ansi_case.h"
 #include "platform/widgets/long_operation.h"
+#include "shell/warning_log_window.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace formkit {
 
@@ -50,13 +54,13 @@ std::string NameOf(const std::string& fileName) {
 }
 
 // Step 1; empty when cancelled.
-std::string ChooseFile(TTaxChild& window) {
+std::string ChooseFile(TTaxChild& window, const TextImportLayout& layout) {
     datamodel::ProgramValues& program = window.Services().Program;
     platform::ui::FileRequest request;
     request.Title = platform::Format(kTextImportOpenTitle, program.ActiveClientID);
     request.Folder = program.PrefTextDirectory;
-    request.Filter = std::string(kTextImportOpenFilter);
-    request.FilterIndex = kTextImportOpenFilterIndex;
+    request.Filter = std::string(layout.openFilter.empty() ? kTextImportOpenFilter : layout.openFilter);
+    request.FilterIndex = layout.openFilter.empty() ? kTextImportOpenFilterIndex : layout.openFilterIndex;
     request.FileMustExist = true;
     const std::optional<std::string> chosen = window.Services().Desktop.dialogs.AskOpenFile(request);
     if (!chosen || chosen->empty()) return {};
@@ -95,6 +99,25 @@ bool CheckFile(TTaxChild& window, const std::string& fileName, TextImportCheck& 
     return false;
 }
 
+// Step 6 of a layout that rejects conflicts: the lines kept out saved
+// beside the file and the log shown with its footer; no file remains after
+// an import that kept none out.
+void ReportRejectedLines(TTaxChild& window, const TextImportLayout& layout, const std::string& fileName,
+                         const std::vector<std::string>& rejected, const std::vector<std::string>& log) {
+    std::string path;
+    try {
+        path = WriteRejectedLines(fileName, rejected);
+    } catch (const platform::Exception& failed) {
+        datamodel::ErrorAbort(window.Services().Desktop.dialogs, failed.Message());
+    }
+    if (rejected.empty()) return;
+    shell::TfmErrorLog& errors = window.ErrorLog();
+    for (const std::string& line : log) errors.AddWarning(line);
+    for (const std::string_view line : layout.rejectedFooter)
+        errors.AddFooter(line == "%s" ? platform::AnsiUpperCase(path) : std::string(line));
+    errors.show();
+}
+
 } // namespace
 } // namespace text_import
 
@@ -107,13 +130,14 @@ void ImportTextFile(TTaxChild& window) {
     using namespace text_import;
     const TaxChildServices& services = window.Services();
     platform::ui::Dialogs& dialogs = services.Desktop.dialogs;
+    const TextImportLayout* layout = nullptr;
     try {
-        TextImportLayoutOf(window.Description(), window.FormName());
+        layout = &TextImportLayoutOf(window.Description(), window.FormName());
     } catch (const platform::Exception& refused) {
         datamodel::ErrorAbort(dialogs, refused.Message());
     }
     // 1.
-    const std::string fileName = ChooseFile(window);
+    const std::string fileName = ChooseFile(window, *layout);
     if (fileName.empty()) return;
     const std::string folder = services.Program.PrefTextDirectory;
     const std::string name = NameOf(fileName);
@@ -129,7 +153,12 @@ void ImportTextFile(TTaxChild& window) {
     }
     const uint32_t count = clientLinesOnly ? check.ClientLines : check.Lines;
     if (datamodel::ConfirmImport(dialogs, TextImportConfirmText(name, folder, count)) != datamodel::IDYES) return;
-    const std::optional<RollupChoice> rollup = AskImportRollupOption(window);
+    // The lines an earlier import kept out are appended as they stand, as
+    // are the lines of a layout that only appends.
+    const bool rejectedLines =
+        layout->appendsOnly || (layout->rejectsConflicts && IsRejectedLinesFile(name));
+    const std::optional<RollupChoice> rollup =
+        rejectedLines ? std::optional<RollupChoice>(RollupChoice{}) : AskImportRollupOption(window);
     if (!rollup) return;
     // 4.
     FormHost& main = services.MainWindow;
@@ -147,6 +176,9 @@ void ImportTextFile(TTaxChild& window) {
     const int64_t lines = check.Lines;
     int64_t read = 0;
     ImportRun run(window);
+    std::vector<std::string> rejected;
+    std::vector<std::string> log;
+    const DataSetRecordView client(services.DataModule.Client());
     try {
         StoreTextImport(fileName,
                         TextImportStepInputs{
@@ -168,11 +200,18 @@ void ImportTextFile(TTaxChild& window) {
                                 [&window] {
                                     window.ShowReturnCountEvery(kTextImportReturnCountInterval, window.RecordCount());
                                 },
+                            .Client = &client,
+                            .Rejected =
+                                [&rejected, &log](const std::string& line, const std::vector<std::string>& lines) {
+                                    rejected.push_back(line);
+                                    log.insert(log.end(), lines.begin(), lines.end());
+                                },
                         });
     } catch (const ETextImportEraseFailed& refused) {
         datamodel::ErrorAbort(dialogs, refused.Message());
     }
     run.Commit();
+    if (layout->rejectsConflicts) ReportRejectedLines(window, *layout, fileName, rejected, log);
 }
 
 } // namespace formkit

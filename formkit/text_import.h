@@ -13,7 +13,10 @@
 //      line number (1011), both captioned "Import failed!"; nothing is
 //      written then.
 //   3. "Filtering Option", only when lines carry client ids; then the
-//      confirmation of the number of lines to import and "Rollup Option".
+//      confirmation of the number of lines to import and "Rollup Option"
+//      (not for a layout that only appends, nor for "~APPEND~.TXT", the
+//      lines an earlier import of a layout that rejects conflicts kept
+//      out: both append every line, nothing erased).
 //      Any answer but going on ends the command without a word.
 //   4. The import pass (text_import_step.h, over text_import_pass.h) in
 //      one transaction of the current-year database with the window in
@@ -24,7 +27,11 @@
 //      pass (an erase the table refuses included: "Unable to erase existing
 //      records. Table may be in use by another user.") rolls all of it
 //      back, erased returns included.
-//   5. Always: the client header, the messages pane cleared, the meter
+//   5. A layout that rejects conflicts: the lines kept out saved as
+//      "~APPEND~.TXT" beside the file and the warning log shown with
+//      them and its footer; no such file remains after an import that
+//      kept none out.
+//   6. Always: the client header, the messages pane cleared, the meter
 //      hidden, the window's index as before, the first return current and
 //      the TIN edit focused.
 //

@@ -54,6 +54,15 @@ enum class TextImportKind : uint8_t {
     Digits,      // at most `width` digits, or empty; any other text refuses
                  // the line with `message` followed by the text; set on a
                  // new return, replaces a different one on rollup
+    Ssn,           // an employee's SSN without a TIN type column: blanks and
+                   // dashes removed, zero-padded on the left to nine digits;
+                   // empty passes; anything but nine digits refuses the line
+                   // with "Invalid Social Security # " and the SSN as cleaned
+    ReportingYear, // the year a correction reports: exactly four characters,
+                   // a whole number, from 1990 to the program's tax year,
+                   // each refused with its own text (text_import_line.h)
+    AnyFlag,       // set when the column holds any text, cleared when empty
+    Unread,        // a column the import does not read (no field)
 };
 
 // A bound of a year: `year` itself, or, with `fromTaxYear`, the tax year of
@@ -114,6 +123,10 @@ struct TextImportColumn {
     // whose `defaultAfter` is not zero once the line's amounts are added and
     // whose year is still blank takes the range's last year.
     std::string_view defaultAfter = {};
+    // Read by the form's ImportMerge hook alone (form_hooks.h): the checking
+    // pass checks it as its kind says, the shared pass neither stores nor
+    // adds it; `field` names the field it goes to on a new return.
+    bool merged = false;
 };
 
 // What a line does with a return already on file (or imported earlier in
@@ -121,6 +134,14 @@ struct TextImportColumn {
 enum class TextImportMatch : uint8_t {
     AddInto, // the line's amounts added into that return ("rollup")
     Skip,    // the line left out and counted as a duplicate
+};
+
+// A further rollup key: the fields of `index`, in its order, each filled by
+// a column of the layout (compared as the columns' texts trimmed and cut to
+// the field's width).
+struct TextImportRollupKey {
+    std::span<const std::string_view> fields = {};
+    std::string_view index = {};
 };
 
 // How lines meet returns of the same key when the user asks for it (the
@@ -131,6 +152,9 @@ struct TextImportRollup {
     std::string_view keyField = {}; // empty: no rollup, every line appended
     std::string_view index = {};    // the table's index on `keyField`
     TextImportMatch onMatch = TextImportMatch::AddInto;
+    // Where the line's key is empty: the further keys tried in order, each
+    // the first of them whose columns are not all empty.
+    std::span<const TextImportRollupKey> thenBy = {};
 };
 
 // The rollup of the 1099 layouts: lines of one TIN added into one return.
@@ -154,13 +178,29 @@ struct TextImportMaster {
 };
 
 // The columns in file order: column 1 first. A layout of returns holds
-// exactly one TinType, one Tin and one Client column, the Client column the
-// last; a detail layout (`master.keyField` set) may go without any of them,
+// exactly one TinType and one Tin column, or one Ssn column, and one Client
+// column, the Client column the last (none when `withoutClient`); a detail layout (`master.keyField` set) may go without any of them,
 // holds at most one of each, and has no rollup.
 struct TextImportLayout {
     std::span<const TextImportColumn> columns = {};
     TextImportRollup rollup = {};
     TextImportMaster master = {};
+    // A layout of returns whose lines carry no client id (no Client column,
+    // no client filter).
+    bool withoutClient = false;
+    // The open dialog's filters and the one it starts on (1-based); empty:
+    // the RIRIDE, text and all-files filters, the text files first.
+    std::string_view openFilter = {};
+    int32_t openFilterIndex = 0;
+    // A line the form's ImportMerge hook finds in conflict with its return
+    // is kept in "~APPEND~.TXT" beside the file and logged; the rest of the
+    // file is imported (see text_import.h).
+    bool rejectsConflicts = false;
+    // Every line a new return: no "Rollup Option" question, nothing erased.
+    bool appendsOnly = false;
+    // The warning log's footer after lines kept out for their conflicts; a
+    // line "%s" stands for the path of "~APPEND~.TXT" in capitals.
+    std::span<const std::string_view> rejectedFooter = {};
 };
 
 } // namespace formkit

@@ -50,7 +50,8 @@ std::vector<std::string> TextImportLayoutFaults(const TextImportLayout& layout) 
         const std::string where = ColumnName(i);
         switch (column.kind) {
         case TextImportKind::TinType: ++tinTypes; break;
-        case TextImportKind::Tin: ++tins; break;
+        case TextImportKind::Tin:
+        case TextImportKind::Ssn: ++tins; break;
         case TextImportKind::Client:
             ++clients;
             if (i + 1 != layout.columns.size()) faults.push_back(where + ": the client column is not the last");
@@ -61,7 +62,9 @@ std::vector<std::string> TextImportLayoutFaults(const TextImportLayout& layout) 
             break;
         default: break;
         }
-        if (column.kind == TextImportKind::Client || column.kind == TextImportKind::CodeToFlags) {
+        if (column.kind == TextImportKind::Unread) {
+            if (!column.field.empty()) faults.push_back(where + ": an unread column names a field");
+        } else if (column.kind == TextImportKind::Client || column.kind == TextImportKind::CodeToFlags) {
             if (column.kind == TextImportKind::Client && !column.field.empty())
                 faults.push_back(where + ": the client column names a field");
         } else if (column.field.empty()) {
@@ -87,13 +90,19 @@ std::vector<std::string> TextImportLayoutFaults(const TextImportLayout& layout) 
         if (!layout.rollup.keyField.empty()) faults.push_back("a detail layout with a rollup");
     } else {
         if (tins == 0) faults.push_back("no TIN column");
-        if (clients == 0) faults.push_back("no client column");
+        if (clients == 0 && !layout.withoutClient) faults.push_back("no client column");
+        if (clients > 0 && layout.withoutClient) faults.push_back("a client column in a layout without one");
         if (!layout.master.links.empty()) faults.push_back("links without a master key");
     }
     if (!layout.rollup.keyField.empty()) {
         if (!Fills(layout, layout.rollup.keyField))
             faults.push_back("rollup key " + std::string(layout.rollup.keyField) + " filled by no column");
         if (layout.rollup.index.empty()) faults.push_back("rollup key without its index");
+    }
+    for (const TextImportRollupKey& key : layout.rollup.thenBy) {
+        if (key.fields.empty() || key.index.empty()) faults.push_back("a further rollup key without fields or index");
+        for (const std::string_view field : key.fields)
+            if (!Fills(layout, field)) faults.push_back("rollup key " + std::string(field) + " filled by no column");
     }
     return faults;
 }

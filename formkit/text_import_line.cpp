@@ -55,6 +55,21 @@ std::string TextImportTin(std::string_view column) {
     return datamodel::PadLeftZeros(kTinDigits, tin);
 }
 
+void CheckTextImportSsn(std::string_view column) {
+    const std::string ssn = TextImportTin(column);
+    if (!ssn.empty() && !IsTextImportTin(ssn)) throw datamodel::EBadImportData(std::string(kTextImportBadSsn) + ssn);
+}
+
+void CheckTextImportReportingYear(std::string_view column) {
+    constexpr size_t kYearLength = 4;
+    if (column.size() != kYearLength) throw datamodel::EBadImportData(std::string(kTextImportBadReportingYear) + std::string(column));
+    const std::optional<int32_t> year = TextImportInteger(column);
+    if (!year) throw datamodel::EBadImportData("'" + std::string(column) + "' is not a valid integer value");
+    if (*year < kTextImportFirstReportingYear) throw datamodel::EBadImportData(std::string(kTextImportReportingYearTooEarly));
+    if (*year > std::stoi(std::string(quillory::kTaxYear)))
+        throw datamodel::EBadImportData(platform::Format(kTextImportReportingYearTooLate, quillory::kTaxYear));
+}
+
 bool IsTextImportTin(std::string_view tin) {
     using namespace text_import_line;
     return tin.size() == static_cast<size_t>(kTinDigits) &&
@@ -209,6 +224,8 @@ void CheckTextImportLine(const TextImportLayout& layout, std::span<const std::st
             tin = TextImportTin(fields[i]);
             hasTin = true;
             break;
+        case TextImportKind::ReportingYear: CheckTextImportReportingYear(fields[i]); break;
+        case TextImportKind::Ssn: CheckTextImportSsn(fields[i]); break;
         default: break;
         }
     }

@@ -51,6 +51,24 @@ struct TextImportZip {
 };
 TextImportZip TextImportZipOf(std::string_view column, bool foreign);
 
+// The refusals of the Ssn and ReportingYear kinds: the first two followed
+// by the text (the SSN as cleaned, the year as read); "%s" the program's
+// tax year.
+inline constexpr std::string_view kTextImportBadSsn = "Invalid Social Security # ";
+inline constexpr std::string_view kTextImportBadReportingYear = "Invalid reporting year ";
+inline constexpr std::string_view kTextImportReportingYearTooEarly = "Reporting years prior to 1990 are not supported";
+inline constexpr std::string_view kTextImportReportingYearTooLate = "Reporting years exceeding %s are not supported";
+inline constexpr int32_t kTextImportFirstReportingYear = 1990;
+
+// An Ssn column: empty, or nine digits once TextImportTin cleaned it; raises
+// datamodel::EBadImportData kTextImportBadSsn otherwise.
+void CheckTextImportSsn(std::string_view column);
+
+// A ReportingYear column: raises datamodel::EBadImportData for a text not
+// of four characters, no whole number, before 1990 or after the program's
+// tax year, each with its own text.
+void CheckTextImportReportingYear(std::string_view column);
+
 // A flag column: set exactly by "X" (upper case).
 inline bool TextImportFlag(std::string_view column) { return column == "X"; }
 

@@ -49,7 +49,7 @@ std::vector<BoundColumn> Bind(zod::TZODTable& target, const TextImportLayout& la
     for (const TextImportColumn& column : layout.columns) {
         BoundColumn b{column.kind, Find(target, column.field), nullptr, &column};
         if (column.kind == TextImportKind::Zip) b.second = Find(target, kTextImportZipExtField);
-        if (column.kind == TextImportKind::Client) b.field = nullptr;
+        if (column.kind == TextImportKind::Client || column.merged) b.field = nullptr;
         for (const TextImportCode& code : column.codes) b.flags.push_back(Find(target, code.field));
         bound.push_back(b);
     }
@@ -108,7 +108,10 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
         case TextImportKind::Email:
         case TextImportKind::Digits: column.field->SetAsString(text); break;
         case TextImportKind::Tin: column.field->SetAsString(tin); break;
+        case TextImportKind::Ssn: column.field->SetAsString(TextImportTin(text)); break;
         case TextImportKind::Flag: column.field->SetAsBoolean(TextImportFlag(text)); break;
+        case TextImportKind::AnyFlag: column.field->SetAsBoolean(!platform::TrimStr(text).empty()); break;
+        case TextImportKind::ReportingYear: StoreYear(*column.field, std::string(platform::TrimStr(text))); break;
         case TextImportKind::Zip: {
             const TextImportZip zip = TextImportZipOf(text, foreign);
             column.field->SetAsString(zip.Zip.value_or(std::string()));
@@ -128,7 +131,8 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
             break;
         case TextImportKind::Amount:
         case TextImportKind::Client:
-        case TextImportKind::CodeToFlags: break;
+        case TextImportKind::CodeToFlags:
+        case TextImportKind::Unread: break;
         }
     }
 }
@@ -158,7 +162,8 @@ std::optional<size_t> ColumnFilling(const TextImportLayout& layout, std::string_
 std::string KeyOf(const TextImportLayout& layout, std::optional<size_t> column, const std::vector<std::string>& fields) {
     if (!column) return {};
     const std::string& text = fields[*column];
-    if (layout.columns[*column].kind == TextImportKind::Tin) return TextImportTin(text);
+    const TextImportKind kind = layout.columns[*column].kind;
+    if (kind == TextImportKind::Tin || kind == TextImportKind::Ssn) return TextImportTin(text);
     return std::string(platform::TrimStr(text));
 }
 
@@ -185,7 +190,7 @@ bool TakeLine(const TextImportLayout& layout, const TextImportOptions& options, 
 // counts.Skipped.
 void ForEachTakenLine(const std::string& fileName, const TextImportLayout& layout, const TextImportOptions& options,
                       const TextImportHooks& hooks, TextImportCounts& counts,
-                      const std::function<void(const std::vector<std::string>&, uint32_t)>& write) {
+                      const std::function<void(const std::vector<std::string>&, uint32_t, const std::string&)>& write) {
     const std::optional<size_t> clientColumn = TextImportColumnOf(layout, TextImportKind::Client);
     clients::ImportTextLines lines(fileName);
     std::string line;
@@ -194,7 +199,7 @@ void ForEachTakenLine(const std::string& fileName, const TextImportLayout& layou
         if (hooks.LineRead) hooks.LineRead();
         datamodel::ParseCsvLine(line, fields);
         if (TakeLine(layout, options, clientColumn, fields))
-            write(fields, lines.LineCount());
+            write(fields, lines.LineCount(), line);
         else
             ++counts.Skipped;
     }
@@ -206,6 +211,47 @@ bool FindByKey(zod::TZODTable& table, const std::string& value) {
     if (value.empty()) return false;
     const std::array<platform::Variant, 1> key{platform::Variant::FromString(value)};
     return table.FindKey(key);
+}
+
+// The key of the first further rollup key whose columns are not all empty:
+// its index and values (each trimmed and cut to its field's width); no
+// index when every further key is empty too.
+struct FurtherKey {
+    std::string_view index = {};
+    std::vector<platform::Variant> values = {};
+};
+FurtherKey FurtherKeyOf(const platform::TDataSet& target, const TextImportLayout& layout,
+                        const std::vector<std::string>& fields) {
+    for (const TextImportRollupKey& key : layout.rollup.thenBy) {
+        FurtherKey found{key.index, {}};
+        bool any = false;
+        for (const std::string_view name : key.fields) {
+            std::string text;
+            if (const std::optional<size_t> column = ColumnFilling(layout, name))
+                text = platform::TrimStr(fields[*column]);
+            const platform::TField* field = target.FindField(name);
+            if (field != nullptr && field->Size() > 0 && text.size() > static_cast<size_t>(field->Size()))
+                text.resize(static_cast<size_t>(field->Size()));
+            any = any || !text.empty();
+            found.values.push_back(platform::Variant::FromString(text));
+        }
+        if (any) return found;
+    }
+    return {};
+}
+
+// The return of the line's key made current: the layout's rollup key, else
+// its first further key that the line fills; the table's index is the
+// rollup's again after it.
+bool FindRollupReturn(zod::TZODTable& target, const TextImportLayout& layout, const std::string& key,
+                      const std::vector<std::string>& fields) {
+    if (!key.empty()) return FindByKey(target, key);
+    FurtherKey further = FurtherKeyOf(target, layout, fields);
+    if (further.index.empty()) return false;
+    target.SetIndexName(further.index);
+    const bool found = target.FindKey(further.values);
+    target.SetIndexName(layout.rollup.index);
+    return found;
 }
 
 // The return being written, for a message: its recipient's name and TIN
@@ -282,9 +328,9 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
     const std::vector<BoundColumn> columns = Bind(target, layout);
     TextImportCounts counts;
     ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields,
-                                                                    uint32_t lineNumber) {
+                                                                    uint32_t lineNumber, const std::string& line) {
         const std::string tin = tinColumn ? TextImportTin(fields[*tinColumn]) : std::string();
-        const bool found = rollup && FindByKey(target, KeyOf(layout, keyColumn, fields));
+        const bool found = rollup && FindRollupReturn(target, layout, KeyOf(layout, keyColumn, fields), fields);
         if (found && layout.rollup.onMatch == TextImportMatch::Skip) {
             ++counts.Duplicates;
             return;
@@ -300,8 +346,18 @@ TextImportCounts ImportTextReturns(const std::string& fileName, zod::TZODTable& 
             }
             AddAmounts(target, columns, fields, lineNumber);
             if (!found) DefaultYears(target, columns, options.TaxYear);
-            if (hooks.Form != nullptr && hooks.Form->hooks != nullptr)
+            if (hooks.Form != nullptr && hooks.Form->hooks != nullptr) {
                 hooks.Form->hooks->ImportLine(target, *hooks.Form, fields);
+                const std::vector<std::string> conflicts = hooks.Form->hooks->ImportMerge(
+                    target, *hooks.Form, fields,
+                    TextImportMergeContext{.NewReturn = !found, .LineNumber = lineNumber, .Client = options.Client});
+                if (!conflicts.empty() && layout.rejectsConflicts) {
+                    ImportCancelQuietly(target);
+                    ++counts.Rejected;
+                    if (hooks.Rejected) hooks.Rejected(line, conflicts);
+                    return;
+                }
+            }
             target.Post();
         } catch (...) {
             ImportCancelQuietly(target);
@@ -329,7 +385,7 @@ TextImportCounts ImportTextDetails(const std::string& fileName, zod::TZODTable& 
         links.emplace_back(&master.FieldByName(link.masterField), &detail.FieldByName(link.detailField));
     TextImportCounts counts;
     ForEachTakenLine(fileName, layout, options, hooks, counts, [&](const std::vector<std::string>& fields,
-                                                                    uint32_t lineNumber) {
+                                                                    uint32_t lineNumber, const std::string&) {
         const std::string value = KeyOf(layout, keyColumn, fields);
         if (!FindByKey(master, value)) {
             ++counts.Unattached;

@@ -12,7 +12,12 @@
 // ones included, so that nothing of another recipient (an address the
 // window remembers for typing) stays on it. Each amount column is added to
 // its field, on a new and on a rolled-up return alike; a non-empty e-mail
-// that differs from the stored one replaces it.
+// that differs from the stored one replaces it. Then the form's hooks run:
+// ImportLine, and ImportMerge, which places the layout's merged columns;
+// a line it finds in conflict with its return (a layout that
+// rejectsConflicts) is cancelled, counted and handed to
+// TextImportHooks::Rejected, and the pass goes on. Lines without a key meet
+// their return by the rollup's further keys (TextImportRollup::thenBy).
 //
 // The pass writes; the transaction around it is the caller's. Any error
 // (the table's included) passes on with the record being written
@@ -30,6 +35,7 @@
 
 namespace formkit {
 struct FormDescription;
+class RecordView;
 } // namespace formkit
 
 namespace platform {
@@ -58,6 +64,9 @@ struct TextImportOptions {
     // The tax year the layout's years count from (a year a new return's
     // amount asks for, TextImportColumn::defaultAfter).
     int32_t TaxYear = 0;
+    // The active client's row, handed to the form's ImportMerge hook;
+    // nullptr: none.
+    const RecordView* Client = nullptr;
 };
 
 struct TextImportHooks {
@@ -76,6 +85,10 @@ struct TextImportHooks {
     // Detail import: a line whose key (empty, or naming no return) leaves it
     // without a return; the line is not imported.
     std::function<void(std::string_view key, const std::vector<std::string>& fields)> Unattached;
+    // A line the form's ImportMerge hook found in conflict with its return
+    // (a layout that rejectsConflicts): the line as read and the warning-log
+    // lines; the line is not imported.
+    std::function<void(const std::string& line, const std::vector<std::string>& log)> Rejected;
 };
 
 // What the pass did.
@@ -85,6 +98,7 @@ struct TextImportCounts {
     int32_t Skipped = 0;    // other clients' lines
     int32_t Duplicates = 0; // lines left out: a return of their key was on file
     int32_t Unattached = 0; // detail lines without their return
+    int32_t Rejected = 0;   // lines in conflict with their return
 
     friend bool operator==(const TextImportCounts&, const TextImportCounts&) = default;
 };

@@ -8,7 +8,12 @@
 #include "formkit/text_import_layout.h"
 #include "formkit/text_import_layout_check.h"
 
+#include "platform/text/ansi_case.h"
+
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,28 @@ void EraseReturns(zod::TZODTable& returns) {
 }
 
 } // namespace
+
+bool IsRejectedLinesFile(std::string_view fileName) {
+    const size_t slash = fileName.find_last_of("/\\");
+    const std::string name = platform::AnsiUpperCase(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+    return name == kRejectedLinesFile;
+}
+
+std::string WriteRejectedLines(const std::string& importFile, const std::vector<std::string>& lines) {
+    const size_t slash = importFile.find_last_of("/\\");
+    const std::string path =
+        (slash == std::string::npos ? std::string() : importFile.substr(0, slash + 1)) + std::string(kRejectedLinesFile);
+    if (lines.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return path;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+    out.flush();
+    if (!out) throw platform::Exception("Unable to error log = " + path);
+    return path;
+}
 
 ETextImportEraseFailed::ETextImportEraseFailed() : platform::Exception(std::string(kTextImportEraseFailed)) {}
 
@@ -57,12 +84,14 @@ TextImportCounts StoreTextImport(const std::string& fileName, const TextImportSt
     hooks.LineRead = inputs.LineRead;
     hooks.Posted = inputs.Posted;
     hooks.Form = &inputs.Form;
+    hooks.Rejected = inputs.Rejected;
     return ImportTextReturns(fileName, inputs.Returns, layout,
                              TextImportOptions{.Rollup = inputs.Rollup,
                                                .ClientLinesOnly = inputs.ClientLinesOnly,
                                                .ClientId = inputs.ClientId,
                                                .Roles = inputs.Form.roles,
-                                               .TaxYear = inputs.TaxYear},
+                                               .TaxYear = inputs.TaxYear,
+                                               .Client = inputs.Client},
                              hooks);
 }
 

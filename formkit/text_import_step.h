@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zod {
 class TZODTable;
@@ -24,6 +25,23 @@ namespace formkit {
 
 struct FormDescription;
 struct TextImportLayout;
+class RecordView;
+
+// The file of the lines an import kept out for their conflicts, beside the
+// file imported; importing it appends every line (no rollup, nothing
+// erased).
+inline constexpr std::string_view kRejectedLinesFile = "~APPEND~.TXT";
+
+// Whether `fileName` (a path or a name) is the rejected lines' file,
+// regardless of case.
+bool IsRejectedLinesFile(std::string_view fileName);
+
+// Writes `lines` (each ended CR LF) to kRejectedLinesFile in the folder of
+// `importFile` and answers its path; with no lines the file is removed
+// instead (none remains after an import without conflicts). Raises
+// platform::Exception "Unable to error log = " and the path when the file
+// cannot be written.
+std::string WriteRejectedLines(const std::string& importFile, const std::vector<std::string>& lines);
 
 // The table refused to be emptied before the store (another user has it
 // open); nothing was stored.
@@ -66,6 +84,12 @@ struct TextImportStepInputs {
     // After each line read and after each return posted; may be empty.
     std::function<void()> LineRead = {};
     std::function<void()> Posted = {};
+    // The active client's row for the form's ImportMerge hook; nullptr:
+    // none.
+    const RecordView* Client = nullptr;
+    // A line kept out for its conflicts (TextImportHooks::Rejected); may be
+    // empty.
+    std::function<void(const std::string& line, const std::vector<std::string>& log)> Rejected = {};
 };
 
 // The store: the table emptied first with EraseExisting (raises

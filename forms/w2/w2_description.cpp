@@ -12,6 +12,8 @@
 #include "forms/w2/w2_hooks.h"
 #include "forms/w2/w2_pcl_layout.h"
 #include "forms/w2/w2_register.h"
+#include "forms/w2/w2_file_lists.h"
+#include "forms/w2/w2_text_import.h"
 
 namespace forms::w2 {
 namespace {
@@ -257,14 +259,19 @@ const formkit::FormDescription kW2Description{
               .payerKindCaptions = kKindOfPayerCaptions},
     .required = kW2Required,
     .defaults = kW2Defaults,
+    .printAndMailColumns = kW2PrintAndMailColumns,
+    .exportSelected = kW2ExportSelected,
+    .exportAvailable = kW2ExportAvailable,
     .summedAmounts = kW2Summed,
     .rules = kW2Rules,
     .foreignCityField = "City",
     .hooks = &kW2Hooks,
     .controlReport = &MakeW2ControlReport,
     .registerReport = &MakeW2Register,
+    .textImport = &kW2TextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .orderBy = kW2OrderBy,
+    .rollForward = {.own = kW2RollOwn, .amounts = kW2RollBoxes},
     .sheetLayout = &kW2Sheet,
     .gdiCopies = &kW2GdiCopies,
     .laserCopies = &kW2LaserCopies,

@@ -9,7 +9,9 @@
 #include "formkit/form_hooks.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms::w2 {
 
@@ -41,6 +43,15 @@ public:
     std::span<const formkit::FormMenuItem> MenuItems() const override;
     // The box 11 button beside the box (nq_plans_command.h).
     void Created(formkit::TTaxChild& window) const override;
+    // A roll forward's own step (w2_roll_forward.cpp): the "DE " and "DS "
+    // box 14 lines always, box 12 codes the list still has, "applied for"
+    // only without an SSN, nothing printed.
+    void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
+                           const formkit::FormDescription& form) const override;
+    // The text import's merge of a line (w2_text_import_merge.cpp).
+    std::vector<std::string> ImportMerge(platform::TDataSet& record, const formkit::FormDescription& form,
+                                         std::span<const std::string> fields,
+                                         const formkit::TextImportMergeContext& context) const override;
 };
 
 extern const W2Hooks kW2Hooks;

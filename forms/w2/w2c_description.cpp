@@ -9,6 +9,8 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/w2/w2c_control_report.h"
 #include "forms/w2/w2c_hooks.h"
+#include "forms/w2/w2_file_lists.h"
+#include "forms/w2/w2_text_import.h"
 #include "forms/w2/w2c_register.h"
 #include "forms/w2/w2c_print_copies.h"
 #include "quillory/tax_year.h"
@@ -261,11 +263,14 @@ const formkit::FormDescription kW2cDescription{
               .rows = kW2cRows},
     .required = kW2cRequired,
     .defaults = kW2cDefaults,
+    .exportSelected = kW2cExportSelected,
+    .exportAvailable = kW2cExportAvailable,
     .summedAmounts = kW2cSummed,
     .rules = kW2cRules,
     .hooks = &kW2cHooks,
     .controlReport = &MakeW2cControlReport,
     .registerReport = &MakeW2cRegister,
+    .textImport = &kW2cTextImport,
     .locateGrid = {.nameTitle = "Recipient's Name", .nameWidth = 22, .accountWidth = 15},
     .sheetLayout = &kW2cSheet,
     .gdiCopies = &kW2cGdiCopies,

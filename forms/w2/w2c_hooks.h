@@ -9,7 +9,9 @@
 
 #include "formkit/form_hooks.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms::w2 {
 
@@ -40,6 +42,12 @@ public:
     // A double click in the employee's name or address: the fetch of a
     // filed W-2 (w2c_fetch.h).
     bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
+    // No print-and-mail file (w2c_file_offers.cpp).
+    bool FileCommandOffered(const formkit::FormDescription& form, formkit::FileItem item) const override;
+    // The text import's merge of a line (w2_text_import_merge.cpp).
+    std::vector<std::string> ImportMerge(platform::TDataSet& record, const formkit::FormDescription& form,
+                                         std::span<const std::string> fields,
+                                         const formkit::TextImportMergeContext& context) const override;
 };
 
 extern const W2cHooks kW2cHooks;

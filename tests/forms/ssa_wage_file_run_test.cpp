@@ -18,6 +18,7 @@
 #include "tests/efile/efw2_layout_checker.h"
 #include "tests/efile/efw2c_layout_checker.h"
 #include "tests/formkit/ssa_efile_options_fixture.h"
+#include "tests/formkit/progress_window_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 
@@ -27,10 +28,14 @@
 #include "formkit/efw2_import.h"
 #include "formkit/existing_filers_window.h"
 #include "formkit/existing_transmittal_check.h"
+#include "formkit/asc_import_dialog.h"
+#include "formkit/form_backup_restore.h"
 #include "formkit/import_dialog_parts.h"
 #include "formkit/select_drive_w2_dialog.h"
 #include "formkit/select_drive_w2c_dialog.h"
 #include "formkit/tax_child_menus.h"
+#include "formkit/text_import.h"
+#include "formkit/two_pass_dialog.h"
 #include "formkit/w2_report_import_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/qt_text.h"
@@ -43,6 +48,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cstdint>
@@ -755,6 +761,145 @@ TEST_F(Efw2RunTest, ACorrectionsRunWritesThePairsThatChanged) {
     const std::string bytes = Efw2ReadBytes(file);
     EXPECT_EQ(Efw2Problems(efile::testing::CheckEfw2cFile(bytes, KimRecords())), "");
     EXPECT_TRUE(CheckTransmittalLines(SplitTransmittalLines(bytes), TransmittalKind::W2c) == std::nullopt);
+}
+
+// ---- The W-2 path of data files --------------------------------------------------
+
+// `columns` of every stored return of `table` in table order, each row's
+// values "|"-joined (amounts in ten-thousandths).
+std::vector<std::string> StoredRows(std::string_view table, const std::vector<std::string>& columns) {
+    zod::TZODTable stored;
+    stored.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+    stored.SetTableName(std::string(table));
+    stored.Open();
+    std::vector<std::string> rows;
+    for (stored.First(); !stored.Eof(); stored.Next()) {
+        std::string row;
+        for (const std::string& column : columns) {
+            const platform::TField& field = stored.FieldByName(column);
+            row += (field.DataType() == platform::ftCurrency ? std::to_string(field.AsCurrency()) : field.AsString()) +
+                   "|";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Jane typed, John and a second line of Jane read from a text file (her
+// wages rolled up), the federal file written with both, then the W-2 and
+// W-2c backups written and restored over emptied tables row for row.
+TEST_F(Efw2RunTest, TheW2PathReadsTextWritesTheWageFileAndRestoresItsBackupsRowForRow) {
+    TTaxChild& form = OpenW2({Jane()});
+    TfmTwoPass twoPass(ImportDialogServicesOf(Services(), *window_));
+    TfmASCImportDialog filter(ImportDialogServicesOf(Services(), *window_));
+    const auto previous = findForm_;
+    findForm_ = [&, previous](std::string_view name) -> QWidget* {
+        if (name == TfmTwoPass::kObjectName) return &twoPass;
+        if (name == TfmASCImportDialog::kObjectName) return &filter;
+        return previous(name);
+    };
+    const auto item = [](TTaxChild& window, const char* name) -> QAction& {
+        window.FileMenuOpened();
+        QAction* action = window.Menus().File->findChild<QAction*>(QString::fromLatin1(name));
+        if (action == nullptr) throw std::logic_error(std::string("no item ") + name);
+        EXPECT_TRUE(action->isEnabled()) << name;
+        return *action;
+    };
+
+    // 1. File > Import > ASCII Text File...: rolled up, C001's lines only.
+    const std::string textFolder = folder_.File("TEXT") + "/";
+    std::filesystem::create_directories(textFolder);
+    program_.PrefTextDirectory = textFolder;
+    const std::string text = textFolder + "W2.TXT";
+    {
+        std::ofstream out(text, std::ios::binary);
+        std::string jane = ",Jane,,Roe,,,1 Main St,,Sacramento,CA,95814,,,,,,,,412345678,1000.00";
+        std::string john = "J7,John,,Doe,,,2 Oak Ave,,Fresno,CA,93721,,,,,,,,412345679,30000.00";
+        for (std::string* line : {&jane, &john}) {
+            *line += ",0,0,0,0,0,0,0,0,0,0,,0,,0,,0,,0,,,,,,,,CA,";
+            *line += line == &jane ? "1000.00" : "30000.00";
+            *line += ",0,0,0,,,,0,0,0,0,,,,,,,,C001";
+        }
+        out << jane << "\r\n" << john << "\r\n";
+    }
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
+                            "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*", text);
+    dialogs_.ExpectMessageBox(TextImportConfirmText("W2.TXT", textFolder, 2) + "\r\n\r\nOkay to import?", "Confirm",
+                              DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    bool asked = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, &filter);
+        EXPECT_TRUE(filter.FilterBox().isChecked());
+        qytest::AnswerNextModal([&](QWidget* next) {
+            ASSERT_EQ(next, &twoPass);
+            asked = true;
+            shell::testing::ExpectWindowLooksRight(twoPass, "W2PathRollupOption");
+            QTest::mouseClick(&twoPass.Item(TfmTwoPass::kRollup), Qt::LeftButton);
+            QTest::mouseClick(&twoPass.OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(&filter.OkButton(), Qt::LeftButton);
+    });
+    item(form, "muMainFileImportText").trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_FALSE(std::filesystem::exists(textFolder + "~APPEND~.TXT"));
+    const std::vector<std::string> columns = {"TIN", "FirstName", "LastName", "Control", "Wages", "State1",
+                                              "State1Wages", "B12Code1", "B12Amt1", "TINType"};
+    const std::vector<std::string> imported = StoredRows(kEfw2Table, columns);
+    ASSERT_EQ(imported.size(), 2U);
+    EXPECT_EQ(imported[0], "412345678|Jane|Roe||510000000|CA|510000000|A|100000||");
+    EXPECT_EQ(imported[1], "412345679|John|Doe|J7|300000000|CA|300000000||0|SSN|");
+    shell::testing::ExpectWindowLooksRight(form, "W2PathAfterTextImport");
+
+    // 2. Ctrl+E: the federal file with both employees.
+    ExpectInformation(FederalDone(form, ReportPath()));
+    PressCtrlE(form);
+    const std::vector<std::string> records = Efw2Records(Efw2ReadBytes(Report()));
+    EXPECT_EQ(Efw2Types(records), "RA RE RW RO RS RW RS RT RU RF ");
+    ASSERT_GE(records.size(), 6U);
+    EXPECT_EQ(At(records[2], 3, 11), "412345678");
+    EXPECT_EQ(At(records[2], 188, 198), "00005100000");
+    EXPECT_EQ(At(records[5], 3, 11), "412345679");
+
+    // 3. File > Backup... and File > Restore... of the W-2s.
+    program_.ClientFilePrefix = "RA2024_C001_";
+    const std::string backups = folder_.File("BACKUP");
+    std::filesystem::create_directories(backups);
+    program_.PrefClientBackupFolder = backups;
+    const auto backupAndRestore = [&](TTaxChild& window, const std::string& formName, const std::string& code,
+                                      const std::string& file, std::string_view table, int32_t count,
+                                      const std::vector<std::string>& rowColumns) {
+        const std::vector<std::string> before = StoredRows(table, rowColumns);
+        dialogs_.ExpectFolder("Backup " + formName, backups, backups);
+        ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count, 0);
+        item(window, "muMainFileBackup").trigger();
+        QCoreApplication::processEvents();
+        const std::string path = backups + "/" + file;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program_, formName, code);
+        dialogs_.ExpectOpenFile("Restore " + formName, backups, "", setup.Filter, path);
+        dialogs_.ExpectMessageBox(path + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the " + formName + " returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::Yes);
+        ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
+        item(window, "muMainFileRestore").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+        EXPECT_EQ(StoredRows(table, rowColumns), before);
+    };
+    backupAndRestore(form, "W-2", "W2", "RA2024_C001_W-2.0W2", kEfw2Table, 2,
+                     {"TIN", "FirstName", "LastName", "Control", "Wages", "Federal", "SSTax", "B12Code1", "B12Amt1",
+                      "B12Code2", "B12Amt2", "RetirementPlan", "State1", "State1Wages", "State1Tax", "TINType"});
+
+    // 4. The W-2c window's backup: the SSN scrambled and read back, the
+    // incorrect SSN as it stands.
+    TTaxChild& corrections = OpenW2c({Kim({{"IncorrectSSN", "412345600"}})});
+    backupAndRestore(corrections, "W-2C", "W2C", "RA2024_C001_W-2C.W2C", kEfw2cTable, 1,
+                     {"SSN", "IncorrectSSN", "FirstName", "PSSWages", "CSSWages", "CB12Code1", "CB12Amt1",
+                      "PState1Wages", "CState1Wages", "Year"});
+    findForm_ = previous;
 }
 
 } // namespace

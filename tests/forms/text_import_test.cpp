@@ -23,10 +23,12 @@
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
+#include "platform/text/ansi_case.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/run_watch.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
+#include "tests/shell/window_screenshot.h"
 #include "tests/support/window_system_input.h"
 #include "tests/support/written_files.h"
 
@@ -39,6 +41,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -341,6 +345,20 @@ protected:
         return rows;
     }
 
+    // Every stored W-2 of ACME as "TIN|Wages", in table order.
+    static Texts StoredW2s() {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName("T0W2ACME");
+        returns.Open();
+        Texts rows;
+        for (returns.First(); !returns.Eof(); returns.Next())
+            rows.push_back(returns.FieldByName("TIN").AsString() + "|" +
+                           std::to_string(returns.FieldByName("Wages").AsCurrency()));
+        returns.Close();
+        return rows;
+    }
+
     static void ExpectWindowAtRest(TTaxChild& form) {
         EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
         EXPECT_FALSE(form.Busy().Importing);
@@ -360,6 +378,7 @@ protected:
                     EXPECT_NE(form.GetDataSet().FindField(code.field), nullptr) << code.field;
                 continue;
             }
+            if (column.kind == TextImportKind::Client || column.kind == TextImportKind::Unread) continue;
             EXPECT_NE(form.GetDataSet().FindField(column.field), nullptr) << column.field;
         }
     }
@@ -888,6 +907,125 @@ TEST_F(TextImportCommandTest, TheCooperativesWindowEmptiesTheTypeOfAZeroBoxTwelv
     EXPECT_EQ(Run(form), "");
     EXPECT_EQ(testing::StoredReturnCount("T007ACME"), 2);
     EXPECT_NO_THROW(dialogs_.Verify());
+// ---- The W-2 window: lines of one employee rolled up, a line in conflict
+// with its W-2 kept in "~APPEND~.TXT" and logged, and that file imported
+// after it without the rollup question.
+constexpr int kFormW2 = 27;
+constexpr const char* kW2Table = "T0W2ACME";
+constexpr std::string_view kW2OpenFilter =
+    "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+// A W-2 line of Jane Doe (SSN 412345678) for ACME: the 65 columns with the
+// 1-based `changes` made.
+std::string W2Line(const std::map<int, std::string>& changes) {
+    std::vector<std::string> fields(65);
+    for (int column = 20; column <= 30; ++column) fields[static_cast<size_t>(column - 1)] = "0";
+    for (const int column : {32, 34, 36, 38, 47, 48, 49, 50, 54, 55, 56, 57}) fields[static_cast<size_t>(column - 1)] = "0";
+    const std::map<int, std::string> jane = {{2, "JANE"}, {4, "DOE"}, {7, "1 MAIN ST"}, {9, "SACRAMENTO"},
+                                             {10, "CA"}, {11, "95814"}, {19, "412-34-5678"}, {65, "ACME"}};
+    for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
+    for (const auto& [column, value] : changes) fields[static_cast<size_t>(column - 1)] = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    return line;
+TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsAppendFile) {
+    TTaxChild& form = OpenWindow(kFormW2);
+    const std::string fifthCode = W2Line({{20, "7.00"}, {31, "E"}, {32, "1.00"}});
+    const std::string file = WriteFile(
+        "W2.TXT", {W2Line({{20, "1000.00"}, {31, "A"}, {32, "1"}, {33, "B"}, {34, "1"}, {35, "C"}, {36, "1"},
+                           {37, "D"}, {38, "1"}, {46, "CA"}, {47, "1000.00"}}),
+                   W2Line({{20, "500.25"}, {46, "CA"}, {47, "500.25"}}), fifthCode});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, file);
+    ExpectConfirm("W2.TXT", 3);
+    AnswerRollup(TfmTwoPass::kRollup, false);
+    EXPECT_TRUE(rollupShown_);
+    ASSERT_EQ(testing::StoredReturnCount(kW2Table), 1);
+    form.GetDataSet().First();
+    EXPECT_EQ(Text(form, "TIN"), "412345678");
+    EXPECT_EQ(Text(form, "TINType"), "SSN");
+    EXPECT_EQ(Amount(form, "Wages"), 15002500);
+    EXPECT_EQ(Amount(form, "State1Wages"), 15002500);
+    EXPECT_EQ(Text(form, "State2"), "");
+    // The third line waits in the file beside the import, named in the log.
+    const std::string append = textFolder_ + "~APPEND~.TXT";
+    EXPECT_EQ(qytest::ReadFileBytes(append), fifthCode + "\r\n");
+    const std::vector<std::string> logged = form.ErrorLog().Lines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "FAILED TO IMPORT RECORD #3: JANE DOE, SSN 412345678"),
+              logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Box 12 Code: E"), logged.end());
+    // The footer follows the lines once the log shows.
+    const auto at = [&logged](std::string_view line) {
+        return std::find(logged.begin(), logged.end(), line) - logged.begin();
+    const auto important = at("============= IMPORTANT - PLEASE READ =============");
+    const auto path = at(platform::AnsiUpperCase(append));
+    const auto last = at("WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION.");
+    EXPECT_LT(at("Box 12 Code: E"), important);
+    EXPECT_LT(important, path);
+    EXPECT_LT(path, last);
+    EXPECT_LT(last, static_cast<std::ptrdiff_t>(logged.size()));
+    shell::testing::ExpectWindowLooksRight(form.ErrorLog(), "W2TextImportConflictLog");
+    form.ErrorLog().ClearAndClose();
+    // The file of the kept line is appended as it stands: no rollup
+    // question, a W-2 of its own, and no such file left after it.
+    rollupShown_ = false;
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
+                            append);
+    ExpectConfirm("~APPEND~.TXT", 1);
+    EXPECT_FALSE(rollupShown_);
+    EXPECT_EQ(testing::StoredReturnCount(kW2Table), 2);
+    EXPECT_FALSE(std::filesystem::exists(append));
+TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWithoutErase) {
+    TTaxChild& form = OpenWindow(kFormW2);
+    const std::string first = WriteFile("W2.TXT", {W2Line({{20, "10"}}), W2Line({{19, "512345678"}, {20, "20"}})});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, first);
+    ExpectConfirm("W2.TXT", 2);
+    ASSERT_EQ(Run(form), "");
+    const Texts before = StoredW2s();
+    ASSERT_EQ(before.size(), 2U);
+    // Line 3 holds an amount that is no number: the checking pass stops
+    // before the questions, whatever the erase box would have said.
+    const std::string bad = WriteFile("BAD.TXT", {W2Line({{20, "1"}}), W2Line({{20, "2"}}), W2Line({{20, "12.3.4"}})});
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase);
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
+                                bad);
+        ExpectBadData(bad, "'12.3.4' is not a valid floating point value", 3);
+        EXPECT_EQ(Run(form), "");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(StoredW2s(), before);
+    }
+TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuestion) {
+    constexpr int kFormW2c = 28;
+    TTaxChild& form = OpenWindow(kFormW2c);
+    // A W-2c line: 2023, Jane's SSN with blanks, wages corrected from
+    // 1,000.00 to 1,200.00, federal tax unchanged at 100.00.
+    std::vector<std::string> fields(100);
+    for (const int column : {24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 36, 38, 40, 42, 49, 50, 52, 53, 56, 57, 59, 60,
+                             64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 76, 78, 80, 82, 89, 90, 92, 93, 96, 97, 99, 100})
+        fields[static_cast<size_t>(column - 1)] = "0";
+    const std::map<int, std::string> jane = {{1, "2023"}, {2, "JANE"}, {6, "DOE"}, {9, "1 MAIN ST"},
+                                             {19, "4123 45678"}, {24, "1000.00"}, {64, "1200.00"},
+                                             {25, "100.00"}, {65, "100.00"}, {61, "x"}};
+    for (const auto& [column, value] : jane) fields[static_cast<size_t>(column - 1)] = value;
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+    const std::string file = WriteFile("W2C.TXT", {line, line});
+    dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "",
+                            "Text files (*.TXT)|*.TXT|All files (*.*)|*.*", file);
+    ExpectConfirm("W2C.TXT", 2);
+    EXPECT_FALSE(filterShown_);
+    EXPECT_FALSE(rollupShown_);
+    ASSERT_EQ(testing::StoredReturnCount("TW2CACME"), 2);
+    form.GetDataSet().First();
+    EXPECT_EQ(Text(form, "SSN"), "412345678");
+    EXPECT_EQ(form.GetDataSet().FieldByName("Year").AsInteger(), 2023);
+    EXPECT_EQ(Amount(form, "PWages"), 10000000);
+    EXPECT_EQ(Amount(form, "CWages"), 12000000);
+    EXPECT_EQ(Amount(form, "PFederal"), 0);
+    EXPECT_EQ(Amount(form, "CFederal"), 0);
+    EXPECT_TRUE(Flag(form, "CSTA"));
+    EXPECT_FALSE(Flag(form, "PSTA"));
+    EXPECT_FALSE(Flag(form, "Printed"));
+    EXPECT_TRUE(Flag(form, "Mag"));
 }
 
 } // namespace
