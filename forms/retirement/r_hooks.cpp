@@ -3,6 +3,8 @@
 
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/fire_writer.h"
+#include "formkit/efile_return_walk.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
@@ -122,5 +124,16 @@ bool RHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::s
 }
 
 std::span<const formkit::FormMenuItem> RHooks::MenuItems() const { return kMenuItems; }
+
+void FillIraAmounts(bool iraSep, std::span<platform::Currency, 19> amounts) {
+    platform::Currency& gross = amounts[formkit::FireAmountSlot('1')];
+    if (gross.Scaled() < 0) gross = platform::Currency();
+    amounts[formkit::FireAmountSlot('A')] = iraSep ? gross : platform::Currency();
+}
+
+void RHooks::FireExtras(const formkit::RecordView& record, const formkit::FormDescription& /*form*/,
+                        efile::TMagBase& payee) const {
+    FillIraAmounts(record.Flag("IRASEP"), payee.Amounts);
+}
 
 } // namespace forms::retirement
