@@ -15,6 +15,7 @@
 #include "forms/retirement/distribution_codes.h"
 #include "forms/retirement/r_copies.h"
 #include "forms/retirement/r_hooks.h"
+#include "forms/retirement/r_text_import.h"
 
 #include <array>
 
@@ -286,6 +287,7 @@ const formkit::FormDescription kRDescription{
     .withheld1096 = "Federal",
     .rules = r_description::kRules,
     .hooks = &kRHooks,
+    .textImport = &kRTextImport,
     .searchEditBox = "Gross",
     .locateGrid = r_description::kLocateGrid,
     .rollForward = {.own = r_description::kRollOwn, .amounts = r_description::kRollBoxes},
