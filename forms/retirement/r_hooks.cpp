@@ -5,6 +5,7 @@
 #include "datamodel/program_values.h"
 #include "efile/fire_writer.h"
 #include "formkit/efile_return_walk.h"
+#include "formkit/form_host.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
@@ -118,6 +119,12 @@ void RHooks::RecordChanged(formkit::TTaxChild& window, const formkit::RecordView
 }
 
 bool RHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (field == "DistCode") {
+        // Box 7's help topic: the list of distribution codes.
+        for (const formkit::Box& box : context.form.boxes)
+            if (box.field == field && box.help > 0) context.services.MainWindow.ShowHelpContext(box.help);
+        return true;
+    }
     if (field != "InRothRollover") return false;
     context.services.Desktop.launcher.OpenUrl(shell::WebPageAddress(kRothRolloverNotice));
     return true;

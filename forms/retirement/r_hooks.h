@@ -2,9 +2,10 @@
 // New, yellow, larger, bold and struck out while the return shows a code
 // box 7 refuses (one stored by an import); the post's refusal of a taxable
 // amount with "not determined" checked unless the distribution is from an
-// IRA, SEP or SIMPLE; the FIRE record's code A amount; box 10's caption
-// opening IRS Notice 2010-84; and File > "Print Recipient Instructions..."
-// opening the recipient instructions' PDF.
+// IRA, SEP or SIMPLE; a double click on box 7 opening its help topic, the
+// list of distribution codes; the FIRE record's code A amount; box 10's
+// caption opening IRS Notice 2010-84; and File > "Print Recipient
+// Instructions..." opening the recipient instructions' PDF.
 //
 // Constant object; the user-interface thread.
 #pragma once

@@ -2,7 +2,8 @@
 // the table holds: a draw that meets one is drawn again, whether the
 // return is typed in the window or arrives with an id of its own (the
 // copies of an import from another client and of a roll forward). The
-// window's draws come from a scripted source that meets a clash first.
+// window's draws come from a scripted source that meets a clash first;
+// the 1099-R's returns keep distinct ids the same way.
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "formkit/tax_child_entry.h"

@@ -9,6 +9,9 @@
 // Pennsylvania file. Then the dated returns of the 1099-A, 1099-C and
 // 1099-S windows: their payer and payee records field by field, no combined
 // federal/state filing, and a Pennsylvania run that writes IRS records.
+// The 1099-R's Pennsylvania line with its own columns and the payer's
+// account from the client's state ID, and a later run with nothing to
+// report refused, the earlier file and totals kept.
 #include "tests/efile/fire_layout_checker.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/tax_child_fixture.h"

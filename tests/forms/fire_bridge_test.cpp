@@ -8,7 +8,10 @@
 // split from a state file's bytes; a form whose list names a place its
 // writer lacks is refused. The investment forms: their own fields and
 // every amount at its code, the 1099-B's indicators from its check boxes,
-// the sign kept only where the record carries one, both state lines.
+// the sign kept only where the record carries one, both state lines. The
+// 1099-R: its boxes at their codes and code A the gross of an IRA, its own
+// fields, state lines with their local tax, a state file's own line, a
+// negative gross refused.
 #include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"

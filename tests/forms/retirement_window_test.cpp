@@ -260,6 +260,14 @@ TEST_F(RetirementWindowTest, OrderByRecipientNameAndTheRecipientInstructions) {
     byName->trigger();
     EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_NAME1");
 
+    // A double click on box 7 opens its help topic, the distribution codes.
+    program_.InstalledProgram = true; // the help opens
+    help_.Clear();
+    QTest::mouseDClick(form.EditorOf("DistCode"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(help_.Requests().size(), 1U);
+    EXPECT_NE(help_.Requests().back().find("|264)"), std::string::npos) << help_.Requests().back();
+
     // A double click on box 10's caption opens IRS Notice 2010-84.
     launcher_.Clear();
     TTaxPanel& box10 = PanelOf(form, "InRothRollover");

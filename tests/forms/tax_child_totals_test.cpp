@@ -6,7 +6,7 @@
 // return added, also when the form is locked. The silent run for the 1096
 // leaves its three figures and asks nothing; 1099-MISC reports its ten
 // boxes; a made-up form with two amount boxes totals with no code of its
-// own; a failing walk still puts the window back. The walk reads a cursor
+// own, and one with a date box and a local line opens, posts and totals; a failing walk still puts the window back. The walk reads a cursor
 // of its own: the window's table is not moved through the returns, and an
 // edit the user left open is posted first, as a move would post it.
 #include "tests/formkit/tax_child_fixture.h"

@@ -2,8 +2,9 @@
 // codes, captions, size, the state and local lines, box 7's codes, the
 // percentages and box 11); the post's checks in their order, the window's
 // "not determined" check after them; Verify's lines of its returns; the 17
-// sums, the TIN hash and the 1096 figures of Totals; and the backup file's
-// 68 columns.
+// sums, the TIN hash and the 1096 figures of Totals; the backup file's 68
+// columns; the roll forward's fields with and without Initialize; and the
+// text import's lines passed or refused.
 #include "formkit/form_backup_file.h"
 #include "formkit/form_rule_engine.h"
 #include "formkit/form_totals.h"
