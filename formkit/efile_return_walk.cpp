@@ -95,6 +95,8 @@ struct EfileReturnWalk::Columns {
     // One per state line of the form, top to bottom.
     std::vector<StateLine> lines;
     std::vector<const platform::TField*> paAmounts;
+    // The form's own columns of the Pennsylvania line, and which are texts.
+    std::vector<std::pair<const platform::TField*, bool>> paOwn;
     const platform::TField *counter = nullptr, *mag = nullptr, *isVoid = nullptr, *correctedG = nullptr,
                            *correctedC = nullptr, *foreign = nullptr, *tinType = nullptr, *tin = nullptr,
                            *nameControl = nullptr, *name1 = nullptr, *name2 = nullptr, *street = nullptr,
@@ -125,6 +127,7 @@ EfileReturnWalk::EfileReturnWalk(const FormDescription& form, platform::TDataSet
         c.lines.push_back({field(names.state), field(names.payerStateId), field(names.withheld), field(names.income),
                            field(names.localTax), names.withheld, names.income, names.localTax});
     for (const std::string_view name : form.paCsvAmounts) c.paAmounts.push_back(field(name));
+    for (const PaCsvColumn& column : form.paCsvColumns) c.paOwn.emplace_back(field(column.field), column.text);
     c.counter = field("Counter");
     c.mag = field("Mag");
     c.isVoid = field(form.roles.voided);
@@ -253,11 +256,22 @@ void EfileReturnWalk::HandOver() {
     platform::Currency stateIncome;
     platform::Currency paTax;
     platform::Currency paIncome;
+    // The payer's number of each line: the table's, else the client's for
+    // the line's state.
+    std::vector<std::string>& ids = lineIds_;
+    ids.clear();
     for (const Columns::StateLine& line : c.lines) {
+        const std::string state = platform::TrimStr(EfileWalkText(line.state));
+        ids.push_back(line.id != nullptr || !settings_.StateNumberOf || state.empty()
+                          ? EfileWalkText(line.id)
+                          : settings_.StateNumberOf(platform::AnsiUpperCase(state)));
+    }
+    for (std::size_t index = 0; index < c.lines.size(); ++index) {
+        const Columns::StateLine& line = c.lines[index];
         const std::string state = platform::TrimStr(EfileWalkText(line.state));
         const platform::Currency tax = EfileWalkAmount(line.tax);
         const platform::Currency income = EfileWalkAmount(line.income);
-        w.AddStateTotals(state, EfileWalkText(line.id), tax.Scaled());
+        w.AddStateTotals(state, ids[index], tax.Scaled());
         if (state == kEfileWalkPennsylvania) {
             add(paTax, tax);
             add(paIncome, income);
@@ -281,8 +295,9 @@ void EfileReturnWalk::HandOver() {
     // Special data of the first state line that has some.
     std::string& special = writer_.SpecialData();
     special.clear();
-    for (const Columns::StateLine& line : c.lines) {
-        w.BuildStateSpecialData(EfileWalkText(line.state), EfileWalkText(line.id), settings_.ClientTINType,
+    for (std::size_t index = 0; index < c.lines.size(); ++index) {
+        const Columns::StateLine& line = c.lines[index];
+        w.BuildStateSpecialData(EfileWalkText(line.state), ids[index], settings_.ClientTINType,
                                 EfileWalkAmount(line.income).Scaled(), special);
         if (!special.empty()) break;
     }
@@ -337,6 +352,9 @@ PaCsvPayee EfileReturnWalk::PaPayee() const {
     payee.Corrected = w.CorrectedIndicator;
     for (std::size_t i = 0; i < c.paAmounts.size() && i < payee.Amounts.size(); ++i)
         payee.Amounts[i] = EfileWalkAmount(c.paAmounts[i]);
+    for (const auto& [column, text] : c.paOwn)
+        payee.OwnColumns.push_back(text ? platform::TrimStr(EfileWalkText(column))
+                                        : PaCsvAmount(EfileWalkAmount(column)));
     payee.PaTax = paTax_;
     payee.PaIncome = paIncome_;
     return payee;

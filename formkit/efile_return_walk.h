@@ -111,6 +111,10 @@ struct EfileWalkSettings {
     // The client's row, for the payee fields of the filer's own
     // (FireField::ofClient); nullptr: they read as clear.
     const platform::TDataSet* Client = nullptr;
+    // The client's state ID number of a state, for the state lines whose
+    // payer number the table does not hold (a run's cursor has none of the
+    // window's calculated fields); empty: such a line has none.
+    std::function<std::string(std::string_view state)> StateNumberOf;
 };
 
 class EfileReturnWalk {
@@ -175,6 +179,8 @@ private:
     platform::Currency stateRunIncome_;
     platform::Currency paIncome_;
     platform::Currency paTax_;
+    // The payer's state number of each state line of the current return.
+    std::vector<std::string> lineIds_;
 };
 
 } // namespace formkit

@@ -3,8 +3,10 @@
 #include "formkit/fire_file_step.h"
 
 #include "datamodel/data_module.h"
+#include "datamodel/message_routines.h"
 #include "engine/access/table.h"
 #include "formkit/efile_return_walk.h"
+#include "formkit/filer_state_number.h"
 #include "formkit/form_description.h"
 #include "formkit/form_record_tokens.h"
 #include "formkit/pa_csv_record.h"
@@ -29,8 +31,9 @@ struct FireFilePaKind {
     std::string_view returnTypeCode;
     std::string_view kind;
 };
-constexpr FireFilePaKind kFireFilePaKinds[] = {{"A", "M"}, {"NE", "N"}};
+constexpr FireFilePaKind kFireFilePaKinds[] = {{"A", "M"}, {"NE", "N"}, {"9", "R"}};
 constexpr std::string_view kFireFilePennsylvania = "PA";
+constexpr std::string_view kFireFileNoRecords = "There are no records to report";
 constexpr std::string_view kFireFileNotFiled = "%s is not filed electronically by this program";
 
 int32_t FireFileNumber(std::string_view text) {
@@ -166,7 +169,8 @@ FireFileRun::FireFileRun(FireFileInputs inputs) : inputs_(std::move(inputs)) {
     if (form.fireAmounts.empty()) throw EFireFileNotFiled(inputs_.FormName);
     datamodel::TQLDM& module = inputs_.Module;
     const zod::TZODTable& client = module.Client();
-    pennsylvania_ = inputs_.Choices.EfileState == kFireFilePennsylvania && !form.paCsvAmounts.empty();
+    pennsylvania_ = inputs_.Choices.EfileState == kFireFilePennsylvania &&
+                    (!form.paCsvAmounts.empty() || !form.paCsvColumns.empty());
     fips_ = std::make_unique<StateList>(module.States(), "FIPSCode");
     cfspCodes_ = std::make_unique<StateList>(module.CFSPPS(), "CFSP");
     efile::MagServices services = inputs_.Services;
@@ -231,6 +235,15 @@ void FireFileRun::Write() {
         return FireFileNumber(codes->Lookup(state));
     };
     settings.Client = &client;
+    // The client's state ID numbers, each looked up once.
+    settings.StateNumberOf = [&module, clientId = inputs_.ClientId,
+                              numbers = std::map<std::string, std::string, std::less<>>()](
+                                 std::string_view state) mutable -> std::string {
+        if (const auto found = numbers.find(state); found != numbers.end()) return found->second;
+        std::string number = FilerStateNumber(module.Csid(), clientId, state);
+        numbers.emplace(std::string(state), number);
+        return number;
+    };
     EfileReturnWalk walk(form, inputs_.Returns, *made_, inputs_.Dialogs, std::move(settings));
     std::vector<std::string> paLines;
     PaCsvPayer paPayer = pennsylvania_ ? FillPaPayer(client) : PaCsvPayer{};
@@ -251,6 +264,9 @@ void FireFileRun::Write() {
         writer.WriteFRecord();
         return;
     }
+    // A run without a line to write refuses, keeping an earlier file and
+    // the client's totals as they were.
+    if (paLines.empty()) datamodel::ErrorAbort(inputs_.Dialogs, kFireFileNoRecords);
     fileName_ = PaCsvFileName(fileName_);
     SavePaCsvFile(fileName_, paLines);
     module.PostPA1667Totals(inputs_.ClientId, FireFilePaKindOf(form.returnTypeCode), writer.StateRunCount,

@@ -227,6 +227,9 @@ struct Box {
     // An edit of a box takes at most this many characters (a count of
     // shares of eight digits); 0: as many as its column holds.
     uint8_t maxLength = 0;
+    // The box comes after the state lines in the tab order (the 1099-R's
+    // e-mail line below them), not in its place among the boxes.
+    bool tabAfterStateLines = false;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -342,6 +345,9 @@ struct StateLines {
     std::string_view localityTypeStatus = {};
     // The help topic F1 opens in a locality type list; 0: none.
     uint16_t localityTypeHelp = 0;
+    // The captions of every line after the first where they differ (the
+    // 1099-R's second line without box numbers); an empty one: `captions`'s.
+    StateLineCaptions laterCaptions = {};
 };
 
 // The size of the payer's state ID number field of a state line.
@@ -765,6 +771,14 @@ struct FilingChoices {
     bool w9s = false;
 };
 
+// A form's own column of the Pennsylvania e-file line: the return's
+// column `field`, an amount (two decimals) or, with `text`, its text
+// trimmed.
+struct PaCsvColumn {
+    std::string_view field;
+    bool text = false;
+};
+
 struct FormDescription {
     // The row of datamodel::FormTypes; also the window's "Tag".
     int formType = 0;
@@ -942,6 +956,10 @@ struct FormDescription {
     // ---- Filing through the IRS AIR system (EfileKind::IrsAir): the
     // form's steps of the shared AIR run; nullptr: not filed yet.
     const AirFilingSteps* airFiling = nullptr;
+    // The form's own columns of the Pennsylvania line from column 19 when
+    // they are not the six amounts of paCsvAmounts (the 1099-R's gross,
+    // taxable amount and code); either list gives the form its file.
+    std::span<const PaCsvColumn> paCsvColumns = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -121,7 +121,11 @@ std::vector<std::string> PaCsvColumns(const PaCsvPayer& payer, const PaCsvPayee&
     columns.push_back(platform::AnsiUpperCase(payee.State));
     columns.push_back(payee.Zip);
     columns.emplace_back("US");
-    for (const platform::Currency amount : payee.Amounts) columns.push_back(PaCsvAmount(amount));
+    if (payee.OwnColumns.empty()) {
+        for (const platform::Currency amount : payee.Amounts) columns.push_back(PaCsvAmount(amount));
+    } else {
+        columns.insert(columns.end(), payee.OwnColumns.begin(), payee.OwnColumns.end());
+    }
     columns.push_back(PaCsvAmount(payee.PaTax));
     columns.push_back(PaCsvAmount(payee.PaIncome));
     if (account.empty()) {

@@ -15,6 +15,9 @@
 //   27-34  payer name and address; all empty when the payer has a PA
 //          account number
 //   35     only for a corrected return: "D" (corrected G) or "A" (C)
+// A form with columns of its own (PaCsvPayee::OwnColumns) has them from
+// column 19 in place of the six amounts, the rest following on: the
+// 1099-R's three make a line of 31 columns, 32 corrected.
 // TIN type codes: "N/A" -> "000", "EIN" -> "001", "SSN" -> "002"; any
 // other stored type leaves its column empty (the line keeps its columns).
 // Amounts have two decimals, no thousands separator, a leading "-" when
@@ -64,6 +67,9 @@ struct PaCsvPayee {
     std::array<platform::Currency, 6> Amounts{};
     platform::Currency PaTax{};    // the sum over the return's "PA" lines
     platform::Currency PaIncome{}; // the same
+    // The form's own columns from column 19, already formatted, in place
+    // of the six Amounts when not empty (FormDescription::paCsvColumns).
+    std::vector<std::string> OwnColumns;
 };
 
 // The code of a TIN type in columns 2 and 6: "000", "001", "002", or empty

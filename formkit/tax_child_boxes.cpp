@@ -399,6 +399,8 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
 void TTaxChild::BuildBoxes() {
     if (!frame_) frame_ = std::make_unique<TaxChildFrame>();
     QWidget* previous = nullptr;
+    // The editors whose turn in the tab order comes after the state lines.
+    std::vector<QWidget*> afterStateLines;
     if (form_.frame.width > 0) setFixedSize(form_.frame.width, form_.frame.height);
     for (std::size_t index = 0; index < form_.boxes.size(); ++index) {
         const Box& box = form_.boxes[index];
@@ -461,6 +463,10 @@ void TTaxChild::BuildBoxes() {
             each->setFocusPolicy(box.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
             if (!box.hint.empty()) shell::SetHint(*each, box.hint);
             each->installEventFilter(this);
+            if (box.tabAfterStateLines) {
+                afterStateLines.push_back(each);
+                continue;
+            }
             if (previous != nullptr) QWidget::setTabOrder(previous, each);
             previous = each;
         }
@@ -481,6 +487,10 @@ void TTaxChild::BuildBoxes() {
         }
     }
     BuildStateLines(previous);
+    for (QWidget* each : afterStateLines) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, each);
+        previous = each;
+    }
     // A box whose caption reads longer while its editor has the focus. The
     // handler reads none of the window: it may run while the window goes.
     struct FocusCaption {
@@ -533,7 +543,19 @@ void TTaxChild::BuildStateLines(QWidget*& previous) {
                 text.replace(at, kStateLineNumber.size(), n);
             return text;
         };
-        const StateLineCaptions& own = lines->captions;
+        // A later line's own caption where it has one, else the first's.
+        const auto pick = [index](std::string_view first, std::string_view later) {
+            return index > 0 && !later.empty() ? later : first;
+        };
+        const StateLineCaptions& first = lines->captions;
+        const StateLineCaptions& later = lines->laterCaptions;
+        const StateLineCaptions own{.state = pick(first.state, later.state),
+                                    .withheld = pick(first.withheld, later.withheld),
+                                    .payerStateId = pick(first.payerStateId, later.payerStateId),
+                                    .income = pick(first.income, later.income),
+                                    .localTax = pick(first.localTax, later.localTax),
+                                    .localIncome = pick(first.localIncome, later.localIncome),
+                                    .locality = pick(first.locality, later.locality)};
         const std::string withheld =
             caption(own.withheld, std::string(lines->withheldBox) + " State #" + n + " tax withheld");
         const std::string id = caption(own.payerStateId, std::string(lines->idBox) + " State #" + n + " ID number");

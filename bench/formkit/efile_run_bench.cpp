@@ -20,6 +20,12 @@
 //                                 returns (seven boxes by amount code, the
 //                                 foreign country, two state lines, one in
 //                                 two with a CF/SF code).
+//   EfileWalk1099RBesideScanAndFwrite  the same on 100,000 1099-R returns
+//                                 (nine boxes by amount code and code A of
+//                                 the IRA ones, box 7's code, the 2b
+//                                 indicators, the percentage and the date
+//                                 of payment, two state lines with their
+//                                 local tax, one in two with a CF/SF code).
 //   EfileWalk1099LTCBesideScanAndFwrite  the same on 100,000 1099-LTC
 //                                 returns (two boxes, the insured's TIN,
 //                                 name, address and date certified, both
@@ -65,6 +71,9 @@ constexpr int kEfileBenchFormC = 9;
 constexpr const char* kEfileBenchDatabaseDiv = "EfileWalkBenchYearDiv";
 constexpr const char* kEfileBenchTableDiv = "T001BENCH";
 constexpr int kEfileBenchFormDiv = 2;
+constexpr const char* kEfileBenchDatabaseR = "EfileWalkBenchYearR";
+constexpr const char* kEfileBenchTableR = "T009BENCH";
+constexpr int kEfileBenchFormR = 13;
 constexpr const char* kEfileBenchDatabaseLtc = "EfileWalkBenchYearLtc";
 constexpr const char* kEfileBenchTableLtc = "T00TBENCH";
 constexpr int kEfileBenchFormLtc = 15;
@@ -144,6 +153,39 @@ qy_bench::BenchYearDatabase& EfileBenchSharedDiv() {
     return year;
 }
 
+qy_bench::BenchYearDatabase& EfileBenchSharedR() {
+    static qy_bench::BenchYearDatabase year("efile-walk-r", kEfileBenchDatabaseR);
+    static const bool filled = [] {
+        qy_bench::NecReturnRows rows{
+            "BENCH", kEfileBenchReturns,
+            {"Gross", "Taxable", "Federal", "Employee", "State1Tax", "State1Dist", "Local1Tax", "State2Tax"},
+            [](zod::TZODTable& table, int i) {
+                table.FieldByName("Mag").SetAsBoolean(true);
+                table.FieldByName("TINType").SetAsString(i % 3 == 0 ? "SSN" : "EIN");
+                qy_bench::SetSpringfieldRecipient(table, i);
+                table.FieldByName("NameControl").SetAsString("RECI");
+                table.FieldByName("Account").SetAsString("A" + std::to_string(i));
+                table.FieldByName("DistCode").SetAsString(i % 4 == 0 ? "G" : "7");
+                table.FieldByName("IRASEP").SetAsBoolean(i % 4 == 0);
+                table.FieldByName("TotalDist").SetAsBoolean(i % 5 == 0);
+                table.FieldByName("YourPct").SetAsInteger(i % 101);
+                table.FieldByName("DateOfPayment").SetAsDateTime(45366 + i % 300);
+                table.FieldByName("State1").SetAsString("OH");
+                table.FieldByName("Local1").SetAsString("COLUMBUS");
+                table.FieldByName("State2").SetAsString(i % 2 == 0 ? "CA" : "");
+                if (i % 2 == 0) table.FieldByName("CFSP").SetAsString("CA");
+            }};
+        rows.TablePrefix = "T009";
+        rows.Create = datamodel::CreateT009Table;
+        qy_bench::StoreNecReturns(year, rows);
+        return true;
+    }();
+    (void)filled;
+    return year;
+}
+
+// The walk and the writer as the window's run drives them, into `folder`;
+// `combined`: the payer files combined federal/state.
 qy_bench::BenchYearDatabase& EfileBenchSharedLtc() {
     static qy_bench::BenchYearDatabase year("efile-walk-ltc", kEfileBenchDatabaseLtc);
     static const bool filled = [] {
@@ -176,8 +218,6 @@ qy_bench::BenchYearDatabase& EfileBenchSharedLtc() {
     return year;
 }
 
-// The walk and the writer as the window's run drives them, into `folder`;
-// `combined`: the payer files combined federal/state.
 void EfileBenchWalk(zod::TZODTable& returns, const formkit::FormDescription& nec, const std::string& folder,
                     std::string_view formName = "1099-NEC", bool combined = true) {
     platform::ui::ScriptedDialogs dialogs;
@@ -253,107 +293,79 @@ void EfileBenchPeer(zod::TZODTable& returns, const std::vector<std::string_view>
     std::filesystem::rename(temporary, folder / "PEER");
 }
 
-void EfileWalkBesideScanAndFwrite(benchmark::State& state) {
-    qy_bench::BenchYearDatabase& year = EfileBenchShared();
-    const formkit::FormDescription& nec = *forms::ProgramFormCatalog().ByType(1);
+// One form's walk over `table` of `database` beside its peer reading
+// `columns`: the walk's file made once before timing, then both timed.
+void EfileBenchBeside(benchmark::State& state, qy_bench::BenchYearDatabase& year, const char* database,
+                      const char* table, int formType, std::string_view formName, bool combined,
+                      const std::vector<std::string_view>& columns) {
+    const formkit::FormDescription& form = *forms::ProgramFormCatalog().ByType(formType);
     const std::filesystem::path folder = year.File("out");
     std::filesystem::create_directories(folder / "walk");
     zod::TZODTable returns;
-    returns.SetDatabaseName(kEfileBenchDatabase);
-    returns.SetTableName(kEfileBenchTable);
+    returns.SetDatabaseName(database);
+    returns.SetTableName(table);
     returns.Open();
-    // The bytes the peer writes: those of one walk, made before timing.
-    EfileBenchWalk(returns, nec, (folder / "walk").string());
+    const auto walk = [&] { EfileBenchWalk(returns, form, (folder / "walk").string(), formName, combined); };
+    walk();
     std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
     made.close();
-    const std::vector<std::string_view> columns = {
-        "Mag",  "Void",        "CorrectedG", "CorrectedC",     "Foreign",      "TINType",         "TIN",
-        "Name1", "Name2",      "NameControl", "Street",        "Apartment",    "Street3",         "City",
-        "State", "Zip",        "ZipExt",     "Account",        "CFSP",         "Nonemployee",     "Federal",
-        "State1", "State1Income", "State1IncomeTax", "SecondTINNotice", "DirectSalesIndicator"};
-    qy_bench::TimeBesidePeer(
-        state, kEfileBenchReturns,
-        [&] { EfileBenchWalk(returns, nec, (folder / "walk").string()); },
-        [&] { EfileBenchPeer(returns, columns, bytes, folder); });
+    qy_bench::TimeBesidePeer(state, kEfileBenchReturns, walk,
+                             [&] { EfileBenchPeer(returns, columns, bytes, folder); });
     state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void EfileWalkBesideScanAndFwrite(benchmark::State& state) {
+    EfileBenchBeside(state, EfileBenchShared(), kEfileBenchDatabase, kEfileBenchTable, 1, "1099-NEC", true,
+                     {"Mag",  "Void",        "CorrectedG", "CorrectedC",     "Foreign",      "TINType",         "TIN",
+                      "Name1", "Name2",      "NameControl", "Street",        "Apartment",    "Street3",         "City",
+                      "State", "Zip",        "ZipExt",     "Account",        "CFSP",         "Nonemployee",     "Federal",
+                      "State1", "State1Income", "State1IncomeTax", "SecondTINNotice", "DirectSalesIndicator"});
 }
 BENCHMARK(EfileWalkBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void EfileWalk1099CBesideScanAndFwrite(benchmark::State& state) {
-    qy_bench::BenchYearDatabase& year = EfileBenchSharedC();
-    const formkit::FormDescription& form = *forms::ProgramFormCatalog().ByType(kEfileBenchFormC);
-    const std::filesystem::path folder = year.File("out");
-    std::filesystem::create_directories(folder / "walk");
-    zod::TZODTable returns;
-    returns.SetDatabaseName(kEfileBenchDatabaseC);
-    returns.SetTableName(kEfileBenchTableC);
-    returns.Open();
-    const auto walk = [&] { EfileBenchWalk(returns, form, (folder / "walk").string(), "1099-C", false); };
-    walk();
-    std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
-    made.close();
-    const std::vector<std::string_view> columns = {
-        "Mag",       "Void",      "CorrectedG",   "CorrectedC",   "Foreign",      "TINType", "TIN",
-        "Name1",     "Name2",     "NameControl",  "Street",       "Apartment",    "Street3", "City",
-        "State",     "Zip",       "ZipExt",       "Account",      "Amount",       "Interest", "FairMarket",
-        "Canceled",  "ECode",     "Liable",       "Description1", "Description2", "Description3"};
-    qy_bench::TimeBesidePeer(state, kEfileBenchReturns, walk,
-                             [&] { EfileBenchPeer(returns, columns, bytes, folder); });
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    EfileBenchBeside(state, EfileBenchSharedC(), kEfileBenchDatabaseC, kEfileBenchTableC, kEfileBenchFormC, "1099-C",
+                     false,
+                     {"Mag",       "Void",      "CorrectedG",   "CorrectedC",   "Foreign",      "TINType", "TIN",
+                      "Name1",     "Name2",     "NameControl",  "Street",       "Apartment",    "Street3", "City",
+                      "State",     "Zip",       "ZipExt",       "Account",      "Amount",       "Interest", "FairMarket",
+                      "Canceled",  "ECode",     "Liable",       "Description1", "Description2", "Description3"});
 }
 BENCHMARK(EfileWalk1099CBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void EfileWalk1099DIVBesideScanAndFwrite(benchmark::State& state) {
-    qy_bench::BenchYearDatabase& year = EfileBenchSharedDiv();
-    const formkit::FormDescription& form = *forms::ProgramFormCatalog().ByType(kEfileBenchFormDiv);
-    const std::filesystem::path folder = year.File("out");
-    std::filesystem::create_directories(folder / "walk");
-    zod::TZODTable returns;
-    returns.SetDatabaseName(kEfileBenchDatabaseDiv);
-    returns.SetTableName(kEfileBenchTableDiv);
-    returns.Open();
-    const auto walk = [&] { EfileBenchWalk(returns, form, (folder / "walk").string(), "1099-DIV"); };
-    walk();
-    std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
-    made.close();
-    const std::vector<std::string_view> columns = {
-        "Mag",     "Void",        "CorrectedG",  "CorrectedC", "Foreign",         "TINType",  "TIN",
-        "Name1",   "Name2",       "NameControl", "Street",     "Apartment",       "Street3",  "City",
-        "State",   "Zip",         "ZipExt",      "Account",    "CFSP",            "Ordinary", "QualifiedDividends",
-        "Capital", "Federal",     "Exempt",      "State1",     "State1Tax",       "State2",   "State2Tax",
-        "FATCA",   "ForeignCountry", "SecondTINNotice"};
-    qy_bench::TimeBesidePeer(state, kEfileBenchReturns, walk,
-                             [&] { EfileBenchPeer(returns, columns, bytes, folder); });
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    EfileBenchBeside(state, EfileBenchSharedDiv(), kEfileBenchDatabaseDiv, kEfileBenchTableDiv, kEfileBenchFormDiv,
+                     "1099-DIV", true,
+                     {"Mag",     "Void",        "CorrectedG",  "CorrectedC", "Foreign",         "TINType",  "TIN",
+                      "Name1",   "Name2",       "NameControl", "Street",     "Apartment",       "Street3",  "City",
+                      "State",   "Zip",         "ZipExt",      "Account",    "CFSP",            "Ordinary",
+                      "QualifiedDividends",     "Capital",     "Federal",    "Exempt",          "State1",
+                      "State1Tax", "State2",    "State2Tax",   "FATCA",      "ForeignCountry",  "SecondTINNotice"});
 }
 BENCHMARK(EfileWalk1099DIVBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void EfileWalk1099RBesideScanAndFwrite(benchmark::State& state) {
+    EfileBenchBeside(state, EfileBenchSharedR(), kEfileBenchDatabaseR, kEfileBenchTableR, kEfileBenchFormR, "1099-R",
+                     true,
+                     {"Mag",       "Void",       "CorrectedG",  "CorrectedC",    "Foreign",    "TINType",    "TIN",
+                      "Name1",     "Name2",      "NameControl", "Street",        "Apartment",  "Street3",    "City",
+                      "State",     "Zip",        "ZipExt",      "Account",       "CFSP",       "Gross",      "Taxable",
+                      "Capital",   "Federal",    "Employee",    "NetUnreal",     "Other",      "TotalEmployee",
+                      "InRothRollover", "DistCode", "TaxableNotDetermined", "IRASEP", "TotalDist", "YourPct",
+                      "RothDate",  "FATCA",      "DateOfPayment", "State1",      "State1Tax",  "State1Dist",
+                      "Local1Tax", "State2",     "State2Tax",   "State2Dist",    "Local2Tax"});
+}
+BENCHMARK(EfileWalk1099RBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void EfileWalk1099LTCBesideScanAndFwrite(benchmark::State& state) {
-    qy_bench::BenchYearDatabase& year = EfileBenchSharedLtc();
-    const formkit::FormDescription& form = *forms::ProgramFormCatalog().ByType(kEfileBenchFormLtc);
-    const std::filesystem::path folder = year.File("out");
-    std::filesystem::create_directories(folder / "walk");
-    zod::TZODTable returns;
-    returns.SetDatabaseName(kEfileBenchDatabaseLtc);
-    returns.SetTableName(kEfileBenchTableLtc);
-    returns.Open();
-    const auto walk = [&] { EfileBenchWalk(returns, form, (folder / "walk").string(), "1099-LTC", false); };
-    walk();
-    std::ifstream made(folder / "walk" / "RIRIDE", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
-    made.close();
-    const std::vector<std::string_view> columns = {
-        "Mag",       "Void",     "CorrectedG", "CorrectedC", "Foreign",    "TINType",  "TIN",
-        "Name1",     "Name2",    "NameControl", "Street",    "Apartment",  "Street3",  "City",
-        "State",     "Zip",      "ZipExt",     "Account",    "Box1",       "Box2",     "PerDiem",
-        "Reimbursed", "InsTIN",  "InsName1",   "InsStreet",  "InsStreet3", "InsCity",  "InsState",
-        "InsZip",    "Chronic",  "Terminal",   "Certified",  "Qualified"};
-    qy_bench::TimeBesidePeer(state, kEfileBenchReturns, walk,
-                             [&] { EfileBenchPeer(returns, columns, bytes, folder); });
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    EfileBenchBeside(state, EfileBenchSharedLtc(), kEfileBenchDatabaseLtc, kEfileBenchTableLtc, kEfileBenchFormLtc,
+                     "1099-LTC", false,
+                     {"Mag",       "Void",     "CorrectedG", "CorrectedC", "Foreign",    "TINType",  "TIN",
+                      "Name1",     "Name2",    "NameControl", "Street",    "Apartment",  "Street3",  "City",
+                      "State",     "Zip",      "ZipExt",     "Account",    "Box1",       "Box2",     "PerDiem",
+                      "Reimbursed", "InsTIN",  "InsName1",   "InsStreet",  "InsStreet3", "InsCity",  "InsState",
+                      "InsZip",    "Chronic",  "Terminal",   "Certified",  "Qualified"});
 }
 BENCHMARK(EfileWalk1099LTCBesideScanAndFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,10 +10,12 @@
 
 #include "formkit/form_sheet_layout.h"
 #include "forms/common/form1099_roles.h"
+#include "forms/common/recipient_export_columns.h"
 #include "forms/investment/investment_frame.h"
 #include "forms/retirement/distribution_codes.h"
 #include "forms/retirement/r_copies.h"
 #include "forms/retirement/r_hooks.h"
+#include "forms/retirement/r_text_import.h"
 
 #include <array>
 
@@ -48,6 +50,13 @@ constexpr Box AmountBox(std::string_view caption, std::string_view field, Cell a
 
 constexpr Box Percentage(std::string_view caption, std::string_view field, Cell at, uint16_t help = 0) {
     return {.caption = caption, .field = field, .kind = Integer, .at = at, .help = help, .low = 0, .high = 100};
+}
+
+// The e-mail line, below the state lines, comes after them in the tab
+// order.
+constexpr Box LastInTabOrder(Box box) {
+    box.tabAfterStateLines = true;
+    return box;
 }
 
 constexpr Box kBoxes[] = {
@@ -95,7 +104,7 @@ constexpr Box kBoxes[] = {
      .help = 2560, .hint = "First year of designated Roth contribution|", .accept = "9999"},
     {.caption = "13 Date of payment", .field = "DateOfPayment", .kind = Date, .at = R(643, 118, 8), .help = 4610,
      .firstYearBack = 5},
-    Placed(kEmailBox, R(1, 380, 11)),
+    LastInTabOrder(Placed(kEmailBox, R(1, 380, 11))),
 };
 static_assert(formkit::CellsAreDistinct(kBoxes));
 
@@ -124,7 +133,10 @@ constexpr formkit::StateLines kStateLines{
     .localityX = kLocality.x, .localityWidth = kLocality.width,
     .captions = {.state = "State {n}", .withheld = "14 State tax withheld", .payerStateId = "15 State ID number",
                  .income = "16 State distribution", .localTax = "17 Local tax withheld",
-                 .localIncome = "19 Local distribution", .locality = "18 Name of locality"}};
+                 .localIncome = "19 Local distribution", .locality = "18 Name of locality"},
+    .laterCaptions = {.withheld = "    State tax withheld", .payerStateId = "    State ID number",
+                      .income = "    State distribution", .localTax = "    Local tax withheld",
+                      .localIncome = "    Local distribution", .locality = "    Name of locality"}};
 
 using formkit::StartValue;
 constexpr formkit::FieldDefault kDefaults[] = {
@@ -182,6 +194,68 @@ constexpr std::string_view kBackupColumns[] = {
 };
 static_assert(std::size(kBackupColumns) == 68);
 
+// The FIRE payee record: the boxes by amount code (code A, the gross
+// distribution of an IRA, SEP or SIMPLE, is the hooks'), and the form's own
+// fields; the taxable-amount indicators, the percentage and the date of
+// payment belong to the payment block an import takes only with the
+// amounts.
+constexpr formkit::FireAmount kFireAmounts[] = {
+    {'1', "Gross"}, {'2', "Taxable"}, {'3', "Capital"},       {'4', "Federal"},        {'5', "Employee"},
+    {'6', "NetUnreal"}, {'8', "Other"}, {'9', "TotalEmployee"}, {'B', "InRothRollover"},
+};
+using formkit::FireFieldKind;
+constexpr formkit::FireField kFireFields[] = {
+    {.kind = FireFieldKind::Text, .at = 545, .width = 2, .columns = {"DistCode"}},
+    formkit::FireIndicator(547, "TaxableNotDetermined", formkit::kFireSetIs1, true),
+    formkit::FireIndicator(548, "IRASEP"),
+    formkit::FireIndicator(549, "TotalDist", formkit::kFireSetIs1, true),
+    {.kind = FireFieldKind::Count, .at = 550, .width = 2, .columns = {"YourPct"}, .withAmounts = true},
+    {.kind = FireFieldKind::Text, .at = 552, .width = 4, .columns = {"RothDate"}, .withAmounts = true},
+    formkit::FireIndicator(556, "FATCA"),
+    {.kind = FireFieldKind::Date, .at = 557, .width = 8, .columns = {"DateOfPayment"}, .withAmounts = true},
+};
+
+// The Pennsylvania line's own columns: the gross distribution, the taxable
+// amount and box 7's code.
+constexpr formkit::PaCsvColumn kPaCsvColumns[] = {{"Gross"}, {"Taxable"}, {"DistCode", true}};
+
+// The print-and-mail line after the filer's columns.
+constexpr std::string_view kPrintAndMailColumns[] = {
+    "CorrectedG", "TaxpayerID", "Name1",     "Name2",          "Street",     "Street2",
+    "Apartment",  "Foreign",    "Street3",   "City",           "State",      "Zip",
+    "ZipExt",     "Account",    "DateOfPayment", "RothDate",   "FATCA",      "Gross",
+    "Taxable",    "TaxableNotDetermined", "TotalDist", "Capital", "Federal", "Employee",
+    "NetUnreal",  "DistCode",   "IRASEP",    "Other",          "OtherPct",   "YourPct",
+    "TotalEmployee", "InRothRollover", "State1", "PayerState1Number", "State1Tax", "State1Dist",
+    "Local1",     "Local1Tax",  "Local1Dist", "State2",        "PayerState2Number", "State2Tax",
+    "State2Dist", "Local2",     "Local2Tax", "Local2Dist",
+};
+static_assert(std::size(kPrintAndMailColumns) == 46);
+
+// The columns an export offers beside the twelve name and address ones.
+constexpr std::string_view kExportAvailable[] = {
+    "Email",      "BulkTinResult", "InRothRollover", "NameControl", "CFSP",       "FATCA",
+    "Account",    "DateOfPayment", "RothDate",       "Gross",       "Taxable",    "TaxableNotDetermined",
+    "TotalDist",  "Capital",       "Federal",        "Employee",    "NetUnreal",  "DistCode",
+    "IRASEP",     "Other",         "OtherPct",       "YourPct",     "TotalEmployee", "State1",
+    "State1Tax",  "State1Dist",    "Local1",         "Local1Tax",   "Local1Dist", "State2",
+    "State2Tax",  "State2Dist",    "Local2",         "Local2Tax",   "Local2Dist", "CreateDate",
+    "CreateUser", "UpdateDate",    "UpdateUser",     "Printed",     "Summary",    "Mag",
+    "W9Date",     "TaxpayerID",    "B1Date",         "B2Date",
+};
+
+// The roll forward: box 12 always beside the recipient; the boxes, the
+// code and the state lines' states and localities only when the new year
+// is not initialized, cleared when it is.
+constexpr std::string_view kRollOwn[] = {"FATCA"};
+constexpr std::string_view kRollBoxes[] = {
+    "DateOfPayment", "RothDate",   "DistCode",   "TaxableNotDetermined", "TotalDist", "IRASEP",
+    "OtherPct",      "YourPct",    "Gross",      "Taxable",              "Capital",   "Federal",
+    "Employee",      "NetUnreal",  "Other",      "TotalEmployee",        "InRothRollover", "State1",
+    "State1Tax",     "State1Dist", "Local1",     "Local1Tax",            "Local1Dist", "State2",
+    "State2Tax",     "State2Dist", "Local2",     "Local2Tax",            "Local2Dist",
+};
+
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
@@ -202,20 +276,28 @@ const formkit::FormDescription kRDescription{
               .stateLines = &r_description::kStateLines},
     .required = r_description::kRequired,
     .defaults = r_description::kDefaults,
+    .fireAmounts = r_description::kFireAmounts,
+    .fireFields = r_description::kFireFields,
     .backupColumns = r_description::kBackupColumns,
+    .printAndMailColumns = r_description::kPrintAndMailColumns,
+    .exportSelected = common::kRecipientExportSelected,
+    .exportAvailable = r_description::kExportAvailable,
     .summedAmounts = r_description::kSummed,
     .reported1096 = r_description::kReported1096,
     .withheld1096 = "Federal",
     .rules = r_description::kRules,
     .hooks = &kRHooks,
+    .textImport = &kRTextImport,
     .searchEditBox = "Gross",
     .locateGrid = r_description::kLocateGrid,
+    .rollForward = {.own = r_description::kRollOwn, .amounts = r_description::kRollBoxes},
     .sheetLayout = &r_description::kSheet,
     .gdiCopies = &kRGdiCopies,
     .laserCopies = &kRLaserCopies,
     .transmittalTypeBoxRow = formkit::TransmittalTypeBoxRow::Second,
     .dotMatrixChoices = kForm1099DotMatrix,
     .filing = kForm1099CombinedFiling,
+    .paCsvColumns = r_description::kPaCsvColumns,
 };
 
 } // namespace forms::retirement

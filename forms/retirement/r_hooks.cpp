@@ -3,6 +3,9 @@
 
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/fire_writer.h"
+#include "formkit/efile_return_walk.h"
+#include "formkit/form_host.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
@@ -116,11 +119,28 @@ void RHooks::RecordChanged(formkit::TTaxChild& window, const formkit::RecordView
 }
 
 bool RHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const {
+    if (field == "DistCode") {
+        // Box 7's help topic: the list of distribution codes.
+        for (const formkit::Box& box : context.form.boxes)
+            if (box.field == field && box.help > 0) context.services.MainWindow.ShowHelpContext(box.help);
+        return true;
+    }
     if (field != "InRothRollover") return false;
     context.services.Desktop.launcher.OpenUrl(shell::WebPageAddress(kRothRolloverNotice));
     return true;
 }
 
 std::span<const formkit::FormMenuItem> RHooks::MenuItems() const { return kMenuItems; }
+
+void FillIraAmounts(bool iraSep, std::span<platform::Currency, 19> amounts) {
+    platform::Currency& gross = amounts[formkit::FireAmountSlot('1')];
+    if (gross.Scaled() < 0) gross = platform::Currency();
+    amounts[formkit::FireAmountSlot('A')] = iraSep ? gross : platform::Currency();
+}
+
+void RHooks::FireExtras(const formkit::RecordView& record, const formkit::FormDescription& /*form*/,
+                        efile::TMagBase& payee) const {
+    FillIraAmounts(record.Flag("IRASEP"), payee.Amounts);
+}
 
 } // namespace forms::retirement

@@ -2,16 +2,19 @@
 // New, yellow, larger, bold and struck out while the return shows a code
 // box 7 refuses (one stored by an import); the post's refusal of a taxable
 // amount with "not determined" checked unless the distribution is from an
-// IRA, SEP or SIMPLE; box 10's caption opening IRS Notice 2010-84; and
-// File > "Print Recipient Instructions..." opening the recipient
-// instructions' PDF.
+// IRA, SEP or SIMPLE; a double click on box 7 opening its help topic, the
+// list of distribution codes; the FIRE record's code A amount; box 10's
+// caption opening IRS Notice 2010-84; and File > "Print Recipient
+// Instructions..." opening the recipient instructions' PDF.
 //
 // Constant object; the user-interface thread.
 #pragma once
 
 #include "formkit/form_hooks.h"
+#include "platform/base/currency.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace forms::retirement {
@@ -23,6 +26,11 @@ std::optional<formkit::EntryCheckFailure> NotDeterminedFailure(const formkit::Re
 
 // The recipient instructions' file under the program folder `appFolder`.
 std::string RecipientInstructionsPath(std::string_view appFolder);
+
+// The FIRE amounts of an IRA, SEP or SIMPLE distribution (`iraSep`) in
+// `amounts`, slots 1-18: a negative gross distribution (code 1) written as
+// zero, and code A the gross distribution again; zero without IRA/SEP.
+void FillIraAmounts(bool iraSep, std::span<platform::Currency, 19> amounts);
 
 // Whether box 7 of the shown return is marked: its code is one box 7
 // refuses.
@@ -37,6 +45,8 @@ public:
     void RecordChanged(formkit::TTaxChild& window, const formkit::RecordView& record) const override;
     bool BoxDoubleClicked(const formkit::FormCommandContext& context, std::string_view field) const override;
     std::span<const formkit::FormMenuItem> MenuItems() const override;
+    void FireExtras(const formkit::RecordView& record, const formkit::FormDescription& form,
+                    efile::TMagBase& payee) const override;
 };
 
 extern const RHooks kRHooks;

@@ -2,7 +2,8 @@
 // the table holds: a draw that meets one is drawn again, whether the
 // return is typed in the window or arrives with an id of its own (the
 // copies of an import from another client and of a roll forward). The
-// window's draws come from a scripted source that meets a clash first.
+// window's draws come from a scripted source that meets a clash first;
+// the 1099-R's returns keep distinct ids the same way.
 #include "tests/formkit/tax_child_fixture.h"
 
 #include "formkit/tax_child_entry.h"
@@ -26,9 +27,10 @@ namespace {
 
 class BulkTinIdTest : public TaxChildTest {
 protected:
-    TTaxChild& OpenNec() {
+    TTaxChild& OpenNec() { return OpenForm(kFormNEC); }
+    TTaxChild& OpenForm(int formType) {
         Start();
-        TTaxChild* form = Open(kFormNEC);
+        TTaxChild* form = Open(formType);
         if (form == nullptr) throw std::logic_error("no form window");
         form->Entry().Source = [this]() -> uint64_t {
             if (draws_.empty()) {
@@ -112,6 +114,43 @@ TEST_F(BulkTinIdTest, AReturnArrivingWithAnIdInUseGetsAnUnusedOne) {
                  {"Street", "1 MAIN ST"}, {"State", "CA"}})
             returns.FieldByName(column).SetAsString(value);
         returns.FieldByName("BulkTinId").SetAsInteger(c.carried);
+        returns.Post();
+        EXPECT_TRUE(draws_.empty());
+        ASSERT_TRUE(returns.Locate("Name1", platform::Variant::FromString(c.name), {}));
+        EXPECT_EQ(returns.FieldByName("BulkTinId").AsInteger(), c.stored);
+    }
+    const std::vector<int32_t> ids = StoredIds(form);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// The 1099-R's returns as an import adds them, with a source that repeats
+// itself: each keeps an id no other holds.
+TEST_F(BulkTinIdTest, Form1099RReturnsKeepDistinctIdsWhenTheDrawsRepeat) {
+    constexpr int kForm1099R = 13;
+    TTaxChild& form = OpenForm(kForm1099R);
+    platform::TDataSet& returns = form.GetDataSet();
+    const struct {
+        const char* name;
+        int32_t carried; // 0: none set
+        std::deque<uint64_t> draws;
+        int32_t stored;
+    } cases[] = {
+        {"JANE DOE", 0, {DrawOf(5001)}, 5001},
+        {"JOHN ROE", 0, {DrawOf(5001), DrawOf(5001), DrawOf(5002)}, 5002},
+        // The new record's own draw, then the carried id's clash drawn
+        // past.
+        {"CARRIED IN USE", 5002, {DrawOf(5100), DrawOf(5002), DrawOf(5001), DrawOf(5003)}, 5003},
+        {"CARRIED FREE", 5010, {DrawOf(5200)}, 5010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        draws_ = c.draws;
+        returns.Append();
+        for (const auto& [column, value] : std::vector<std::pair<const char*, std::string>>{
+                 {"Id", kClient}, {"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", c.name},
+                 {"Street", "1 MAIN ST"}, {"State", "CA"}, {"DistCode", "7"}})
+            returns.FieldByName(column).SetAsString(value);
+        if (c.carried != 0) returns.FieldByName("BulkTinId").SetAsInteger(c.carried);
         returns.Post();
         EXPECT_TRUE(draws_.empty());
         ASSERT_TRUE(returns.Locate("Name1", platform::Variant::FromString(c.name), {}));

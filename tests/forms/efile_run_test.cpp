@@ -9,6 +9,9 @@
 // Pennsylvania file. Then the dated returns of the 1099-A, 1099-C and
 // 1099-S windows: their payer and payee records field by field, no combined
 // federal/state filing, and a Pennsylvania run that writes IRS records.
+// The 1099-R's Pennsylvania line with its own columns and the payer's
+// account from the client's state ID, and a later run with nothing to
+// report refused, the earlier file and totals kept.
 #include "tests/efile/fire_layout_checker.h"
 #include "tests/formkit/efile_options_fixture.h"
 #include "tests/formkit/tax_child_fixture.h"
@@ -73,6 +76,7 @@ constexpr int kRunForm1099OID = 5;
 constexpr int kRunForm1099C = 9;
 constexpr int kRunForm1099S = 14;
 constexpr int kRunForm1099K = 4;
+constexpr int kRunForm1099R = 13;
 std::string RunTableOf(int formType) {
     switch (formType) {
     case kFormMISC: return kRunMiscTable;
@@ -85,6 +89,7 @@ std::string RunTableOf(int formType) {
     case kRunForm1099INT: return "T006ACME";
     case kRunForm1099OID: return "T00DACME";
     case kRunForm1099K: return "T0MCACME";
+    case kRunForm1099R: return "T009ACME";
     default: throw std::logic_error("no table for form " + std::to_string(formType));
     }
 }
@@ -1102,6 +1107,67 @@ TEST_F(EfileRunTest, APennsylvaniaRunWritesTheCsvAndItsTotalsAndNoIrsFile) {
     EXPECT_EQ(totals.FieldByName("T9ME").AsInteger(), 2);
     EXPECT_EQ(totals.FieldByName("T9MC").AsCurrency(), 13345000);
     EXPECT_EQ(totals.FieldByName("T9MT").AsCurrency(), 350000);
+}
+
+// The 1099-R's line: its gross, taxable amount and code in place of six
+// amounts, the payer's PA account from its state ID; the totals of its
+// kind. A later run without a Pennsylvania return refuses and keeps both.
+TEST_F(EfileRunTest, A1099RPennsylvaniaLineHasItsOwnColumnsAndARunWithoutOneRefuses) {
+    const ReturnValues notInPa = RunReturn("NOT IN PA", {{"Gross", "1.00"}, {"DistCode", "7"}, {"State1", "OH"}});
+    // The client's Pennsylvania state ID in place before the window opens.
+    OpenForm(kRunForm1099R, {});
+    datamodel::CreateCSIDTable(datamodel::kCurrentYearDatabaseName);
+    zod::TZODTable& csid = dm_->Csid();
+    if (!csid.Active()) csid.Open();
+    csid.Insert();
+    csid.FieldByName("ClientID").SetAsString(kClient);
+    csid.FieldByName("State").SetAsString("PA");
+    csid.FieldByName("StateID").SetAsString("1234-5678");
+    csid.Post();
+    TTaxChild& form = OpenForm(kRunForm1099R,
+                               {RunReturn("JANE DOE", {{"TINType", "SSN"},
+                                                       {"TIN", "412345678"},
+                                                       {"Account", "a-1"},
+                                                       {"City", "HARRISBURG"},
+                                                       {"State", "PA"},
+                                                       {"Zip", "17101"},
+                                                       {"ZipExt", "1234"},
+                                                       {"Gross", "5000.00"},
+                                                       {"Taxable", "5000.00"},
+                                                       {"DistCode", "7"},
+                                                       {"State1", "PA"},
+                                                       {"State1Tax", "153.50"},
+                                                       {"State1Dist", "5000.00"}}),
+                                notInPa});
+    MakeOptionsDialog();
+    const std::string csv = program_.IrsFolder + "/RIRIDE_ACME_1099-R_PA.csv";
+    ExpectInformation(Caption(form) + " was successfully written to transmittal\r\r" + csv +
+                      "\r\rUpload this transmittal to Pennsylvania MyPath.\r\rSee \"PA Annual Reconciliation "
+                      "REV-1667\" on the \"Module\" menu.");
+    PressCtrlE(form, [](TfmSelectDrive& dialog) { OnlyState(dialog, "PA"); });
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    const std::string line = "987654321,001,12345678,2024,412345678,002,A-1,DOE,JANE,,,\"1 MAIN ST \",,,HARRISBURG,PA,"
+                             "17101,US,5000.00,5000.00,7,153.50,5000.00,,,,,,,,\r\n";
+    EXPECT_EQ(RunReadBytes(csv), line);
+    const auto totals = [this] {
+        zod::TZODTable& table = dm_->PA1667();
+        if (!table.Active()) table.Open();
+        table.Refresh();
+        EXPECT_TRUE(table.Locate("Id", platform::Variant::FromString(kClient), {}));
+        return std::vector<int64_t>{table.FieldByName("T9RE").AsInteger(), table.FieldByName("T9RC").AsCurrency(),
+                                    table.FieldByName("T9RT").AsCurrency()};
+    };
+    EXPECT_EQ(totals(), (std::vector<int64_t>{1, 50000000, 1535000}));
+
+    // Nothing of Pennsylvania: refused, the earlier file and totals kept.
+    TTaxChild& again = OpenForm(kRunForm1099R, {notInPa});
+    std::ofstream(csv, std::ios::binary) << line;
+    MakeOptionsDialog();
+    ExpectError("There are no records to report.");
+    PressCtrlE(again, [](TfmSelectDrive& dialog) { OnlyState(dialog, "PA"); });
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_EQ(RunReadBytes(csv), line);
+    EXPECT_EQ(totals(), (std::vector<int64_t>{1, 50000000, 1535000}));
 }
 
 // ---- The dated returns ------------------------------------------------------------

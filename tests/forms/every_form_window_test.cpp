@@ -108,13 +108,17 @@ protected:
     // order, each with its box.
     std::vector<std::pair<QWidget*, const Box*>> TabStops(TTaxChild& form) const {
         std::vector<std::pair<QWidget*, const Box*>> stops;
-        for (const Box& box : Form().boxes)
-            for (std::string_view field : {box.field, box.field2}) {
-                if (field.empty()) continue;
-                QWidget* editor = form.EditorOf(field);
-                if (editor != nullptr && editor->isVisible() && editor->isEnabled() &&
-                    (editor->focusPolicy() & Qt::TabFocus) != 0)
-                    stops.emplace_back(editor, &box);
+        // The boxes in their order, those after the state lines last.
+        for (const bool afterStateLines : {false, true})
+            for (const Box& box : Form().boxes) {
+                if (box.tabAfterStateLines != afterStateLines) continue;
+                for (std::string_view field : {box.field, box.field2}) {
+                    if (field.empty()) continue;
+                    QWidget* editor = form.EditorOf(field);
+                    if (editor != nullptr && editor->isVisible() && editor->isEnabled() &&
+                        (editor->focusPolicy() & Qt::TabFocus) != 0)
+                        stops.emplace_back(editor, &box);
+                }
             }
         return stops;
     }
@@ -202,7 +206,12 @@ TEST_P(EveryFormWindowTest, OpensFramedTakesEveryBoxByTabPostsAndShowsItAgain) {
         TypeInto(editor, *box, field);
         QTest::keyClick(editor, Qt::Key_Tab);
         typed[field] = ShownText(editor);
-        if (i + 1 < stops.size()) {
+        // The state lines stand between the boxes and those after them.
+        const bool stateLinesNext = i + 1 < stops.size() && Form().frame.stateLines != nullptr &&
+                                    stops[i + 1].second->tabAfterStateLines && !box->tabAfterStateLines;
+        if (stateLinesNext) {
+            stops[i + 1].first->setFocus();
+        } else if (i + 1 < stops.size()) {
             // The box after it in the description has the focus now.
             EXPECT_EQ(QApplication::focusWidget(), stops[i + 1].first)
                 << "Tab went to " << platform::ui::FromQString(QApplication::focusWidget() != nullptr

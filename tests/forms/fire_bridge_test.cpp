@@ -11,6 +11,9 @@
 // the sign kept only where the record carries one, both state lines. The
 // 1099-CAP, 1099-PATR and 1099-LTC records: their fields and amount codes,
 // the insured person, and what comes back of them.
+// 1099-R: its boxes at their codes and code A the gross of an IRA, its own
+// fields, state lines with their local tax, a state file's own line, a
+// negative gross refused.
 #include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"
@@ -19,6 +22,7 @@
 #include "formkit/form_description.h"
 #include "formkit/riride_import.h"
 #include "platform/base/exception.h"
+#include "forms/retirement/r_hooks.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/datamodel/recording_main_window_services.h"
@@ -899,6 +903,11 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
           {"Original", Variant::FromCurrency(-2'500'000)}, {"TaxExemptOID", Variant::FromCurrency(300'000)}}},
         {"1099-MISC", forms::ProgramFormCatalog().ByType(0), {{"SecondTINNotice", Set()}, {"DirectSalesIndicator", Set()}, {"FATCA", Set()}}},
         {"1099-NEC", forms::ProgramFormCatalog().ByType(1), {{"DirectSalesIndicator", Set()}}},
+        {"1099-R", forms::ProgramFormCatalog().ByType(13),
+         {{"DistCode", Text("4D")}, {"TaxableNotDetermined", Set()}, {"IRASEP", Set()}, {"TotalDist", Set()},
+          {"YourPct", Variant::FromInteger(5)}, {"RothDate", Text("2019")}, {"FATCA", Set()},
+          {"DateOfPayment", Day(2024, 3, 15)}, {"Gross", Variant::FromCurrency(100'000'000)},
+          {"Taxable", Variant::FromCurrency(80'000'000)}, {"InRothRollover", Variant::FromCurrency(10'000)}}},
         {"domestic insured", &kLtcForm,
          {{"Reimbursed", Set()}, {"InsuredName", Text("ANN LEE")}, {"InsuredCity", Text("SPRINGFIELD")},
           {"InsuredState", Text("IL")}, {"Certified", Day(2024, 3, 1)}, {"LocalTax", Variant::FromCurrency(123'400)},
@@ -1435,6 +1444,174 @@ TEST_F(FireBridgeTest, CapPatrLtcRecordsReadBackAsWritten) {
     back = ReadBack(longName, ltc);
     EXPECT_TRUE(back["InsName1"] == Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     EXPECT_TRUE(back["InsName2"] == Text("0123456789ABCD"));
+}
+
+// ---- 1099-R -----------------------------------------------------------------------
+
+constexpr int kBridgeFormR = 13;
+
+// IRS Publication 1220 (2024), payee record "B" of Form 1099-R: the
+// payment amounts this form's boxes fill, by amount code, and the amount
+// codes its payer record announces.
+constexpr PubField kPubRAmounts[] = {
+    {55, 12, "gross distribution"},       {67, 12, "taxable amount"},
+    {79, 12, "capital gain"},             {91, 12, "federal income tax withheld"},
+    {103, 12, "employee contributions"},  {115, 12, "net unrealized appreciation"},
+    {127, 12, "amount code 7"},           {139, 12, "other"},
+    {151, 12, "total employee contributions"}, {163, 12, "traditional IRA/SEP/SIMPLE or Roth conversion"},
+    {175, 12, "in-plan Roth rollover"},
+};
+
+// The payment amounts 55-186 of a record as the publication fills them.
+std::string PubRAmounts(const std::map<std::string, int64_t>& cents) {
+    std::string amounts;
+    for (const PubField& field : kPubRAmounts) {
+        const auto found = cents.find(field.name);
+        amounts += PubAmount(found != cents.end() ? found->second : 0);
+    }
+    return amounts;
+}
+
+class RFireTest : public FireBridgeTest {
+protected:
+    const FormDescription& R() const { return *forms::ProgramFormCatalog().ByType(kBridgeFormR); }
+    // Jane's return: CA's state line with the payer's state number, CFSP CA.
+    static BridgeReturn Jane() {
+        return {{"Counter", Variant::FromInteger(1)}, {"Name1", Text("JANE DOE")},  {"Gross", Money(1000000)},
+                {"Taxable", Money(800000)},           {"Federal", Money(160000)},   {"DistCode", Text("7")},
+                {"State1", Text("CA")},               {"PayerState1Number", Text("123-4567-8")},
+                {"State1Tax", Money(40000)},          {"State1Dist", Money(800000)}, {"CFSP", Text("CA")}};
+    }
+};
+
+TEST_F(RFireTest, ThePayerRecordAnnouncesTheCodesOfItsBoxesAndCodeA) {
+    std::string filled;
+    for (const FireAmount& amount : R().fireAmounts) filled += amount.code;
+    EXPECT_EQ(filled, "12345689B");
+    EXPECT_EQ(efile::FireAmountCodes(R().returnTypeCode, "2024"), "12345689AB");
+}
+
+TEST_F(RFireTest, BoxesLandAtTheirAmountCodesAndCodeAIsTheGrossOfAnIra) {
+    const struct {
+        const char* name;
+        BridgeReturn values;
+        std::map<std::string, int64_t> expected;
+    } cases[] = {
+        {"Jane", Jane(),
+         {{"gross distribution", 1000000}, {"taxable amount", 800000}, {"federal income tax withheld", 160000}}},
+        {"John of an IRA", {{"Gross", Money(100000)}, {"DistCode", Text("G")}, {"IRASEP", Set()}},
+         {{"gross distribution", 100000}, {"traditional IRA/SEP/SIMPLE or Roth conversion", 100000}}},
+        {"every box",
+         {{"Gross", Money(900)}, {"Taxable", Money(800)}, {"Capital", Money(700)}, {"Federal", Money(600)},
+          {"Employee", Money(500)}, {"NetUnreal", Money(400)}, {"Other", Money(300)}, {"TotalEmployee", Money(200)},
+          {"InRothRollover", Money(100)}, {"DistCode", Text("1")}},
+         {{"gross distribution", 900}, {"taxable amount", 800}, {"capital gain", 700},
+          {"federal income tax withheld", 600}, {"employee contributions", 500}, {"net unrealized appreciation", 400},
+          {"other", 300}, {"total employee contributions", 200}, {"in-plan Roth rollover", 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> records = Records(R(), {c.values});
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].substr(54, 186 - 55 + 1), PubRAmounts(c.expected));
+    }
+}
+
+TEST_F(RFireTest, TheFormsOwnFieldsStateLinesAndCombinedCodeComeFromTheReturn) {
+    cfsfCodes_ = [](std::string_view state) { return state == "CA" ? 6 : 0; };
+    const std::string zero = PubAmount(0);
+    BridgeReturn percent5 = Jane();
+    percent5["YourPct"] = Variant::FromInteger(5);
+    BridgeReturn percent100 = Jane();
+    percent100["YourPct"] = Variant::FromInteger(100);
+    const std::vector<BridgeCase> cases = {
+        {"Jane",
+         Jane(),
+         {{"distribution code", "7 "},
+          {"special data entries", Padded("123-4567-8", 60)},
+          {"state income tax withheld", "000000040000"},
+          {"local income tax withheld", zero},
+          {"combined federal/state code", "06"}}},
+        {"every indicator, the Roth year and the date",
+         {{"DistCode", Text("4D")}, {"TaxableNotDetermined", Set()}, {"IRASEP", Set()}, {"TotalDist", Set()},
+          {"RothDate", Text("2019")}, {"FATCA", Set()}, {"DateOfPayment", Day(2024, 3, 15)},
+          {"YourPct", Variant::FromInteger(99)}},
+         {{"distribution code", "4D"},
+          {"taxable amount not determined indicator", "1"},
+          {"IRA/SEP/SIMPLE indicator", "1"},
+          {"total distribution indicator", "1"},
+          {"percentage of total distribution", "99"},
+          {"first year of designated Roth contribution", "2019"},
+          {"FATCA filing requirement indicator", "1"},
+          {"date of payment", "20240315"},
+          {"state income tax withheld", zero},
+          {"local income tax withheld", zero}}},
+        {"a percentage of 5", percent5,
+         {{"distribution code", "7 "},
+          {"percentage of total distribution", "05"},
+          {"special data entries", Padded("123-4567-8", 60)},
+          {"state income tax withheld", "000000040000"},
+          {"local income tax withheld", zero},
+          {"combined federal/state code", "06"}}},
+        {"a percentage of 100 left blank", percent100,
+         {{"distribution code", "7 "},
+          {"special data entries", Padded("123-4567-8", 60)},
+          {"state income tax withheld", "000000040000"},
+          {"local income tax withheld", zero},
+          {"combined federal/state code", "06"}}},
+        {"both local lines",
+         {{"DistCode", Text("7")}, {"State1", Text("OH")}, {"State1Tax", Money(2500)}, {"Local1", Text("COLUMBUS")},
+          {"Local1Tax", Money(1234)}, {"State2", Text("PA")}, {"State2Tax", Money(300)}, {"Local2Tax", Money(45)}},
+         {{"distribution code", "7 "},
+          {"state income tax withheld", "000000002800"},
+          {"local income tax withheld", "000000001279"}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(R(), returns), cases, kPubR);
+}
+
+// A New Jersey file: only the New Jersey line's state and local tax.
+TEST_F(RFireTest, AStateFileTakesTheStateAndLocalTaxOfItsOwnLine) {
+    const BridgeReturn twoStates = {{"DistCode", Text("7")},   {"State1", Text("NY")}, {"State1Tax", Money(30000)},
+                                    {"Local1Tax", Money(999)}, {"State2", Text("NJ")}, {"State2Tax", Money(12500)},
+                                    {"Local2Tax", Money(45)}};
+    const auto otherThanNewJersey = [](std::string_view state, bool) { return state != "NJ"; };
+    const std::vector<std::string> records = Records(R(), {twoStates}, otherThanNewJersey, "NJ");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].substr(722, 12), PubAmount(12500));
+    EXPECT_EQ(records[0].substr(734, 12), PubAmount(45));
+}
+
+TEST_F(RFireTest, ANegativeGrossStopsTheRunNamingTheReturnAndBox) {
+    BridgeReturn negative = Jane();
+    negative["Gross"] = Money(-100);
+    negative["Taxable"] = Money(0);
+    dialogs_.ExpectMessageBox("ID # 1: the amount in \"1 Gross distribution\" is negative.\r\n\r\n"
+                              "Negative amounts cannot be reported. Correct the return and run Electronic Reporting "
+                              "again.",
+                              "Error", platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Error,
+                              platform::ui::DialogResult::Ok);
+    EXPECT_THROW(Records(R(), {negative}), platform::EAbort);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+}
+
+// The gross distribution of an IRA again at code A; a negative gross
+// (written only when the run lets negative amounts through) as zero at
+// both.
+TEST(RFireAmountsTest, CodeAIsTheGrossOfAnIraAndNeverNegative) {
+    const struct {
+        bool iraSep;
+        int64_t gross, code1, codeA;
+    } cases[] = {{true, 100000, 100000, 100000}, {false, 100000, 100000, 0}, {true, -100, 0, 0}, {false, -100, 0, 0}};
+    for (const auto& c : cases) {
+        std::array<platform::Currency, 19> amounts{};
+        amounts[1] = platform::Currency::FromCents(c.gross);
+        amounts[10] = platform::Currency::FromCents(777);
+        forms::retirement::FillIraAmounts(c.iraSep, amounts);
+        EXPECT_EQ(amounts[1], platform::Currency::FromCents(c.code1)) << c.gross << c.iraSep;
+        EXPECT_EQ(amounts[10], platform::Currency::FromCents(c.codeA)) << c.gross << c.iraSep;
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -259,6 +260,14 @@ TEST_F(RetirementWindowTest, OrderByRecipientNameAndTheRecipientInstructions) {
     byName->trigger();
     EXPECT_EQ(form.ReturnTable().GetIndexName(), "IX_NAME1");
 
+    // A double click on box 7 opens its help topic, the distribution codes.
+    program_.InstalledProgram = true; // the help opens
+    help_.Clear();
+    QTest::mouseDClick(form.EditorOf("DistCode"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(help_.Requests().size(), 1U);
+    EXPECT_NE(help_.Requests().back().find("|264)"), std::string::npos) << help_.Requests().back();
+
     // A double click on box 10's caption opens IRS Notice 2010-84.
     launcher_.Clear();
     TTaxPanel& box10 = PanelOf(form, "InRothRollover");
@@ -290,6 +299,44 @@ TEST_F(RetirementWindowTest, OrderByRecipientNameAndTheRecipientInstructions) {
     instructions->trigger();
     QApplication::processEvents();
     EXPECT_EQ(launcher_.Requests(), (std::vector<std::string>{"OpenDocument(" + path + ")"}));
+}
+
+// The second state line's boxes carry no box numbers; the e-mail line
+// below the state lines is the last box the Tab key reaches.
+TEST_F(RetirementWindowTest, TheSecondStateLineHasNoBoxNumbersAndTheEmailComesLast) {
+    TTaxChild& form = OpenR();
+    const struct {
+        const char* field;
+        const char* caption;
+    } boxes[] = {
+        {"State1", "State 1"},
+        {"State1Tax", "14 State tax withheld"},
+        {"PayerState1Number", "15 State ID number"},
+        {"State1Dist", "16 State distribution"},
+        {"Local1Tax", "17 Local tax withheld"},
+        {"Local1", "18 Name of locality"},
+        {"Local1Dist", "19 Local distribution"},
+        {"State2", "State 2"},
+        {"State2Tax", "    State tax withheld"},
+        {"PayerState2Number", "    State ID number"},
+        {"State2Dist", "    State distribution"},
+        {"Local2Tax", "    Local tax withheld"},
+        {"Local2", "    Name of locality"},
+        {"Local2Dist", "    Local distribution"},
+    };
+    for (const auto& box : boxes) EXPECT_EQ(PanelOf(form, box.field).Caption(), box.caption) << box.field;
+
+    // Back from the e-mail box: a box of the second line.
+    Click("sbNewRecipient");
+    form.EditorOf("Email")->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QApplication::processEvents();
+    std::vector<QWidget*> secondLine;
+    for (const char* field : {"State2", "State2Tax", "State2Dist", "Local2Tax", "Local2", "Local2Dist"})
+        secondLine.push_back(form.EditorOf(field));
+    EXPECT_NE(std::find(secondLine.begin(), secondLine.end(), QApplication::focusWidget()), secondLine.end());
+    form.GetDataSet().Cancel();
 }
 
 } // namespace

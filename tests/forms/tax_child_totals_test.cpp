@@ -6,7 +6,7 @@
 // return added, also when the form is locked. The silent run for the 1096
 // leaves its three figures and asks nothing; 1099-MISC reports its ten
 // boxes; a made-up form with two amount boxes totals with no code of its
-// own; a failing walk still puts the window back. The walk reads a cursor
+// own, and one with a date box and a local line opens, posts and totals; a failing walk still puts the window back. The walk reads a cursor
 // of its own: the window's table is not moved through the returns, and an
 // edit the user left open is posted first, as a move would post it.
 #include "tests/formkit/tax_child_fixture.h"
@@ -15,9 +15,11 @@
 #include "formkit/form_description.h"
 #include "formkit/print_window.h"
 #include "platform/dataset/database_error.h"
+#include "platform/datetime/date_time.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/variant/variant.h"
+#include "tests/formkit/box_typing.h"
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/table_moves.h"
 #include "tests/shell/window_screenshot.h"
@@ -68,6 +70,37 @@ constexpr FormDescription kTotalsGadget{.formType = 1,
                                         .summedAmounts = kTotalsGadgetSummed,
                                         .reported1096 = kTotalsGadgetReported,
                                         .withheld1096 = "Federal"};
+// A made-up form over the 1099-R table: a name, an amount and a date box,
+// and one state line with its local line, no hooks.
+constexpr Box kLocalGadgetBoxes[] = {
+    {.caption = "Name", .field = "Name1", .kind = BoxKind::Text, .at = {0, 1, 8, 240}},
+    {.caption = "1 Gadget gross", .field = "Gross", .kind = BoxKind::Amount, .at = {1, 1, 8, 240}},
+    {.caption = "2 Gadget day", .field = "DateOfPayment", .kind = BoxKind::Date, .at = {2, 1, 8, 240}},
+};
+constexpr StateLineColumns kLocalGadgetLine[] = {
+    {.state = "State1", .withheld = "State1Tax", .income = "State1Dist", .locality = "Local1",
+     .localTax = "Local1Tax", .localIncome = "Local1Dist"},
+};
+constexpr StateLines kLocalGadgetLines{.withheldBox = "3", .idBox = "4", .incomeBox = "5", .row = 3,
+                                       .stateX = 8, .stateWidth = 40, .withheldX = 48, .withheldWidth = 80,
+                                       .idX = 128, .idWidth = 80, .incomeX = 208, .incomeWidth = 80,
+                                       .columns = kLocalGadgetLine, .localTaxBox = "6", .localIncomeBox = "7",
+                                       .localityBox = "8", .localTaxX = 288, .localTaxWidth = 80,
+                                       .localIncomeX = 368, .localIncomeWidth = 80, .localityX = 448,
+                                       .localityWidth = 80};
+constexpr std::string_view kLocalGadgetSummed[] = {"Gross", "State1Tax", "Local1Tax", "Local1Dist"};
+constexpr std::string_view kLocalGadgetReported[] = {"Gross"};
+constexpr FormDescription kLocalGadget{.formType = 13,
+                                       .className = "TqlLocalGadget",
+                                       .recordNoun = "gadget",
+                                       .returnTypeCode = "9",
+                                       .boxes = kLocalGadgetBoxes,
+                                       .roles = {.voided = "Void"},
+                                       .frame = {.width = 560, .height = 200, .stateLines = &kLocalGadgetLines},
+                                       .summedAmounts = kLocalGadgetSummed,
+                                       .reported1096 = kLocalGadgetReported,
+                                       .withheld1096 = "Local1Tax"};
+
 // The same with a summed column the table does not have.
 constexpr std::string_view kTotalsBrokenSummed[] = {"Nonemployee", "NoSuchColumn"};
 constexpr FormDescription kTotalsBroken{.formType = 1,
@@ -449,6 +482,43 @@ TEST_F(TotalsTest, AFailingWalkStillPutsTheWindowBackAndTheErrorGoesOn) {
     EXPECT_FALSE(broken->Busy().Totalling);
     EXPECT_FALSE(window_->Meter().isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A made-up form with a date box and a local line opens with their boxes,
+// posts what is typed into them and totals them, with no code of its own.
+TEST_F(TotalsTest, AMadeUpFormWithADateBoxAndALocalLineOpensPostsAndTotals) {
+    Start();
+    ASSERT_NE(Open(13), nullptr);
+    InsertStoredReturns("T009ACME", kClient,
+                        {{{"Name1", "FIRST"}, {"Gross", "100.00"}, {"State1", "OH"}, {"Local1", "COLUMBUS"},
+                          {"Local1Tax", "2.50"}, {"Local1Dist", "100.00"}, {"Summary", "True"}, {"Void", "False"}}});
+    std::unique_ptr<TTaxChild> gadget = MakeWindow(kLocalGadget);
+    for (const char* field : {"Name1", "Gross", "DateOfPayment", "State1", "State1Tax", "Local1", "Local1Tax",
+                              "Local1Dist"})
+        EXPECT_NE(gadget->EditorOf(field), nullptr) << field;
+
+    platform::TDataSet& returns = gadget->GetDataSet();
+    returns.Append();
+    returns.FieldByName("Id").SetAsString(kClient);
+    returns.FieldByName("Summary").SetAsBoolean(true);
+    returns.FieldByName("Void").SetAsBoolean(false);
+    returns.FieldByName("TINType").SetAsString("N/A");
+    TypeIntoBox(*gadget, "Name1", "SECOND");
+    TypeIntoBox(*gadget, "Gross", "200.00");
+    TypeIntoBox(*gadget, "DateOfPayment", "03/15/2024");
+    TypeIntoBox(*gadget, "Local1Tax", "1.25");
+    TypeIntoBox(*gadget, "Local1Dist", "50.00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    returns.Post();
+    ASSERT_EQ(returns.State(), platform::dsBrowse);
+    EXPECT_EQ(returns.FieldByName("DateOfPayment").AsDateTime(), platform::EncodeDate(2024, 3, 15));
+    EXPECT_EQ(returns.FieldByName("Local1Tax").AsCurrency(), 12500);
+
+    gadget->Fields().TotalsForSummary = true;
+    gadget->TotalsCommand();
+    EXPECT_EQ(gadget->Fields().FormCount, 2);
+    EXPECT_EQ(gadget->Fields().TotalReported.Scaled(), 3000000);
+    EXPECT_EQ(gadget->Fields().TaxWithheld.Scaled(), 37500);
 }
 
 } // namespace

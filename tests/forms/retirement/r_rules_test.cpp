@@ -2,13 +2,20 @@
 // codes, captions, size, the state and local lines, box 7's codes, the
 // percentages and box 11); the post's checks in their order, the window's
 // "not determined" check after them; Verify's lines of its returns; the 17
-// sums, the TIN hash and the 1096 figures of Totals; and the backup file's
-// 68 columns.
+// sums, the TIN hash and the 1096 figures of Totals; the backup file's 68
+// columns; the roll forward's fields with and without Initialize; and the
+// text import's lines passed or refused.
 #include "formkit/form_backup_file.h"
 #include "formkit/form_rule_engine.h"
 #include "formkit/form_totals.h"
 #include "formkit/form_verify.h"
 #include "formkit/return_entry_checks.h"
+#include "formkit/roll_forward_dialog.h"
+#include "formkit/roll_forward_run.h"
+#include "formkit/text_import_line.h"
+#include "forms/retirement/r_text_import.h"
+#include "datamodel/bad_import_errors.h"
+#include "datamodel/string_resources.h"
 #include "forms/retirement/r_hooks.h"
 #include "forms/retirement/retirement_descriptions.h"
 #include "tests/formkit/map_verify_source.h"
@@ -18,6 +25,8 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +294,111 @@ TEST(RDescription, TheBackupFileHasItsSixtyEightColumns) {
 
 TEST(RHooks, TheInstructionsAreThoseOfTheProgramsYear) {
     EXPECT_EQ(forms::retirement::RecipientInstructionsPath("/opt/q"), "/opt/q/FORMS/2024/RI2024.PDF");
+}
+
+// The roll forward of a 1099-R return, as the table's columns: with
+// "Initialize for a new calendar year." ticked the recipient, the TIN
+// matching, the notices and box 12 only (box 7's code and the state lines'
+// states and localities cleared); unticked, the boxes, codes and state
+// lines too.
+TEST(RRollForwardTest, InitializeCarriesTheRecipientOnlyAndOtherwiseTheBoxesToo) {
+    const auto carried = [](bool initialize) {
+        RollForwardChoices choices;
+        choices.ZeroNumerics = initialize;
+        std::set<std::string> stored;
+        for (const std::string& field : RollForwardCarriedFields(forms::retirement::kRDescription, choices))
+            if (std::ranges::find(forms::retirement::kRDescription.backupColumns, field) !=
+                forms::retirement::kRDescription.backupColumns.end())
+                stored.insert(field);
+        return stored;
+    };
+    const std::set<std::string> always = {
+        "TINType", "TIN",     "Name1",         "Name2",     "NameControl", "Street",        "Street2",
+        "Street3", "Foreign", "Apartment",     "City",      "State",       "Zip",           "ZipExt",
+        "DeliveryPoint", "Account", "CFSP",    "BulkTinResult", "BulkTinId", "Email",       "W9Date",
+        "B1Date",  "B2Date",  "FATCA",         "Notes"};
+    EXPECT_EQ(carried(true), always);
+    std::set<std::string> all = always;
+    for (const char* field :
+         {"CorrectedG", "CorrectedC", "Printed", "DateOfPayment", "RothDate", "DistCode", "TaxableNotDetermined",
+          "TotalDist", "IRASEP", "OtherPct", "YourPct", "Gross", "Taxable", "Capital", "Federal", "Employee",
+          "NetUnreal", "Other", "TotalEmployee", "InRothRollover", "State1", "State1Tax", "State1Dist", "Local1",
+          "Local1Tax", "Local1Dist", "State2", "State2Tax", "State2Dist", "Local2", "Local2Tax", "Local2Dist"})
+        all.insert(field);
+    EXPECT_EQ(carried(false), all);
+}
+
+// ---- Text import
+
+// A 1099-R line for client C001: a recipient with an SSN, every amount and
+// percentage 0, code 7, then the 1-based `columns` holding their texts.
+std::vector<std::string> ImportLine(const std::vector<std::pair<std::size_t, std::string>>& columns = {},
+                                    std::size_t count = 48) {
+    std::vector<std::string> fields(48);
+    for (const std::size_t amount : {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 36, 37, 38, 41, 42, 43, 44})
+        fields[amount - 1] = "0";
+    fields[0] = "JANE DOE";
+    fields[2] = "1 MAIN ST";
+    fields[5] = "CA";
+    fields[6] = "95814";
+    fields[10] = "SSN";
+    fields[11] = "412345678";
+    fields[17] = "7";
+    fields[47] = "C001";
+    for (const auto& [column, text] : columns) fields[column - 1] = text;
+    fields.resize(count);
+    return fields;
+}
+
+// What the first pass says of `line` as line `number`: empty when it
+// passes, "file" when the file is not one of the layout.
+std::string ImportRefusal(const std::vector<std::string>& line, uint32_t number = 2) {
+    try {
+        CheckTextImportLine(forms::retirement::kRTextImport, line, number, {.TaxYear = 2024});
+    } catch (const datamodel::EBadImportFile&) {
+        return "file";
+    } catch (const datamodel::EBadImportData& bad) {
+        return bad.Message();
+    }
+    return {};
+}
+
+TEST(RTextImportTest, LinesPassOrAreRefusedInTheFormsOwnWords) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::string>> columns;
+        std::string refusal;
+    } cases[] = {
+        {"Jane", {}, ""},
+        {"no code", {{18, ""}}, ""},
+        {"code 7D", {{18, "7D"}}, ""},
+        {"code G4", {{18, "G4"}}, ""},
+        {"code A4", {{18, "A4"}}, ""},
+        {"code 1E", {{18, "1E"}}, "Invalid Distribution Code: 1E"},
+        {"code A alone", {{18, "A"}}, "Invalid Distribution Code: A"},
+        {"code 4J", {{18, "4J"}}, "Invalid Distribution Code: 4J"},
+        {"date MMDDYY", {{15, "031524"}}, ""},
+        {"date MMDDYYYY", {{15, "03152024"}}, ""},
+        {"date with slashes", {{15, "3/15/2024"}}, ""},
+        {"no date", {{15, "13452024"}}, "Invalid Date of Payment: 13452024"},
+        {"Roth year", {{32, "2019"}}, ""},
+        {"no Roth year", {{32, ""}}, ""},
+        {"Roth year -1", {{32, "-1"}}, "Invalid first year of designated Roth contribition: -1"},
+        {"Roth year of letters", {{32, "19A9"}}, "Invalid first year of designated Roth contribition: 19A9"},
+        {"lower-case TIN type", {{11, "ssn"}}, "Unknown TIN Type \"ssn\"\r(SSN, EIN, or N/A required)"},
+        // The checks in their order: the TIN type before the date, the date
+        // before the code, the code before the Roth year.
+        {"bad date and code", {{15, "99999999"}, {18, "1E"}}, "Invalid Date of Payment: 99999999"},
+        {"bad code and Roth year", {{18, "1E"}, {32, "-1"}}, "Invalid Distribution Code: 1E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImportRefusal(ImportLine(c.columns)), c.refusal);
+    }
+    // 47 columns on the first line: no 1099-R file; 49 on the third: the
+    // line's schema.
+    EXPECT_EQ(ImportRefusal(ImportLine({}, 47), 1), "file");
+    EXPECT_EQ(ImportRefusal(ImportLine({}, 49), 3), std::string(datamodel::LoadStr(datamodel::kStrBadSchema)));
 }
 
 } // namespace
