@@ -191,7 +191,7 @@ TrptK::TrptK(const formkit::ControlReportSources& sources)
                     {"Gross", "Federal", "State1Tax", "State2Tax", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
                      "Aug", "Sep", "Oct", "Nov", "Dec", "NumTrx"},
                     g_k_control::kHeaderHeight),
-      clients_(sources.Clients), activeClient_(sources.Program.ActiveClientID) {
+      clientTable_(sources.Clients), activeClient_(sources.Program.ActiveClientID) {
     using namespace g_k_control;
     const report::ReportFont text = ClientReportFont(9);
     SetClientTinPrefix("TIN ");
@@ -242,7 +242,8 @@ TrptK::TrptK(const formkit::ControlReportSources& sources)
         "PSELine", kAddressLeft, kKAmountRight - kAddressLeft, height(6),
         [this](report::ReportContext& c) { return PseLine(c); }, text));
 
-    const auto tinRow = [&](std::size_t row, std::string name, std::function<std::string(report::ReportContext&)> value) {
+    const auto tinRow = [&](std::size_t row, std::string name,
+                            std::function<std::string(report::ReportContext&)> value) {
         rows[row].Elements.push_back(
             RowText(std::move(name), kKColumns.TinLeft, kKColumns.TinWidth, height(row), std::move(value), text));
     };
@@ -353,13 +354,14 @@ TrptK::TrptK(const formkit::ControlReportSources& sources)
 
 void TrptK::ReadClient() {
     client_ = {};
-    if (!clients_.Active() || platform::TrimStr(clients_.FieldByName("Id").AsString()) != activeClient_) return;
+    if (!clientTable_.Active() || platform::TrimStr(clientTable_.FieldByName("Id").AsString()) != activeClient_)
+        return;
     const auto text = [this](std::string_view name) {
-        const platform::TField* field = clients_.FindField(name);
+        const platform::TField* field = clientTable_.FindField(name);
         return field != nullptr && !field->IsNull() ? field->AsString() : std::string();
     };
     const auto flag = [this](std::string_view name) {
-        const platform::TField* field = clients_.FindField(name);
+        const platform::TField* field = clientTable_.FindField(name);
         return field != nullptr && !field->IsNull() && field->AsBoolean();
     };
     client_ = {.pse = flag("T99KPSE"), .epf = flag("T99KEPF"), .tpp = flag("T99KTPP"),

@@ -54,7 +54,7 @@ private:
     void ReadClient();
     std::string PseLine(report::ReportContext& context) const;
 
-    zod::TZODTable& clients_;
+    zod::TZODTable& clientTable_;
     std::string activeClient_;
     KClient client_;
 };

@@ -10,8 +10,6 @@
 // after its TIN.
 #include "tests/forms/control_report_fixture.h"
 
-#include <QAction>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,15 +124,7 @@ protected:
         client.FieldByName("T99KPSEPhone").SetAsString(c.client.psePhone);
         client.FieldByName("TelephoneForQuestions").SetAsString("518-555-0100");
         client.Post();
-        ExpectReportPrinter();
-        AnswerReportDialog(TfmControlReportDlg::kPrintNow, false);
-        form.FileMenuOpened();
-        QAction* item = form.Menus().FileAction(FileItem::ControlReport);
-        EXPECT_TRUE(item->isEnabled());
-        item->trigger();
-        QCoreApplication::processEvents();
-        dialogs_.Verify();
-        EXPECT_EQ(report_.runs, 1);
+        PrintFromFileItem(form, report_.runs);
         return report_;
     }
 
@@ -146,8 +136,8 @@ TEST_P(GkControlReportTest, TheFormPrintsItsRowsAndTotals) {
     SCOPED_TRACE(c.name);
     const CapturedReport& report = PrintNow(c);
     const std::string all = ::testing::PrintToString(report.lines);
-    EXPECT_TRUE(!report.lines.empty() &&
-                report.lines[0].starts_with("Page 1 | " + std::string(c.name).substr(0, 6) + " Control Report (2024) | "))
+    const std::string title = std::string(c.name).substr(0, 6) + " Control Report (2024)";
+    EXPECT_TRUE(!report.lines.empty() && report.lines[0].starts_with("Page 1 | " + title + " | "))
         << all;
     for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(report.lines, line)) << line << all;
     for (const std::string& amount : c.struck) {

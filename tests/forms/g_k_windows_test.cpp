@@ -277,5 +277,19 @@ TEST_F(GkWindowsTest, TheWindowOpensRememberingTheCodeAndKindOfTheLastReturn) {
     EXPECT_TRUE(form.GetDataSet().FieldByName("TypeTP").AsBoolean());
 }
 
+// The column the print-and-mail file reads of a 1099-G return and no box
+// shows: the filer's-use text.
+TEST_F(GkWindowsTest, TheFilersUseTextOfTheGovernmentPaymentsReturnIsComputedForItsFiles) {
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose(kFormG);
+    NewPayee(form);
+    TypeIntoBox(form, "Box1", "100.00");
+    TypeIntoBox(form, "BlankBox", "0.50");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(form.GetDataSet().FieldByName("PMailBlankBox").AsString(), "INTEREST .50");
+}
+
 } // namespace
 } // namespace formkit::testing
