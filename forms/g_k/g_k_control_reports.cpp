@@ -64,8 +64,9 @@ constexpr std::array<double, 2> kKMonthRight = {6.20 * kInch, 7.50 * kInch};
 constexpr double kKMonthLabelWidth = 0.35 * kInch;
 constexpr std::array<std::string_view, 12> kKMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// The mark after the merchant category code, explained in the summary.
-constexpr std::string_view kMccMark = "\u00B9";
+// The mark after the merchant category code, explained in the summary: a
+// superscript one (report texts are Windows-1252).
+constexpr std::string_view kMccMark = "\xB9";
 
 } // namespace
 } // namespace g_k_control
@@ -216,9 +217,12 @@ TrptK::TrptK(const formkit::ControlReportSources& sources)
     report::ReportBand& columns = ColumnHeaderBand();
     columns.Height = kHeadingsHeight;
     const std::array<std::string_view, 3> amountHeadings = {"Gross Amount", "Federal Tax W/H", "No. Payment Trx"};
+    // The headings reach left of the amounts, so that the longest ends
+    // clear of the months' heading.
+    constexpr double kHeadingWidth = 1.1 * kInch;
     for (std::size_t row = 0; row < amountHeadings.size(); ++row)
         columns.Elements.push_back(At(HeaderLabel("lbHeadingA" + std::to_string(row + 1), amountHeadings[row],
-                                                  kKAmountRight - kKAmountWidth, kKAmountWidth),
+                                                  kKAmountRight - kHeadingWidth, kHeadingWidth),
                                       1 + row * kHeadingRow));
     columns.Elements.push_back(At(HeaderLabel("lbMonthly", "Monthly Distribution / State Tax", kKMonthLeft[0],
                                               kKMonthRight[1] - kKMonthLeft[0]),

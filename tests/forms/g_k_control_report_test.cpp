@@ -7,8 +7,11 @@
 // that is the PSE), a void return struck through and left out of the
 // totals, the hash and the count of transactions but counted, and the
 // summaries with their notes; the 1099-K header naming the filer's roles
-// after its TIN.
+// after its TIN; the first page of each kept as a picture.
 #include "tests/forms/control_report_fixture.h"
+
+#include "tests/platform/files/temp_dir.h"
+#include "tests/support/report_first_page.h"
 
 #include <string>
 #include <string_view>
@@ -45,6 +48,9 @@ struct GkReportCase {
     std::vector<std::string> lines;
     std::vector<std::string> struck;
     std::vector<std::string> absent;
+    // The first page as a picture beside the window pictures, its title
+    // and column heads where a person reads them.
+    test_report_page::FirstPage page;
 };
 
 const std::vector<GkReportCase>& GkReportCases() {
@@ -69,7 +75,9 @@ const std::vector<GkReportCase>& GkReportCases() {
           "Hash of Taxpayer ID: | 412345678 | $150.00 | $0.00 | $0.00",
           "* Reflects interest payments of less than $600 | $12.50"},
          {"999.00", "7.77", "8.88"},
-         {"$999.00", "$7.77", "$8.88"}},
+         {"$999.00", "$7.77", "$8.88"},
+         {"GkReportPage_1099G_ControlReport", {"1099-G", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Tax", "Year", "State", "Use"}}},
         {"1099-K",
          kControlForm1099K,
          "T0MCACME",
@@ -83,7 +91,7 @@ const std::vector<GkReportCase>& GkReportCases() {
          {"TIN 98-7654321 (PSE) (TPP)", "Gross Amount", "Federal Tax W/H",
           "Name | Name and Address | Taxpayer ID | No. Payment Trx | Monthly Distribution / State Tax",
           "SHOP ONE | 412-34-5678 | 1,000.00 | Jan | 400.00 | Jul", "1 MAIN ST | 24.00 | Feb | Aug",
-          "ALBANY NY 12207 | MCC: 0742\u00B9 | 12 Trx | Mar | Sep", "ACC: K-1 | Apr | Oct",
+          "ALBANY NY 12207 | MCC: 0742\xB9 | 12 Trx | Mar | Sep", "ACC: K-1 | Apr | Oct",
           "(3RD PARTY) | May | Nov", "2nd Notice | Jun | Dec | 600.00",
           // The filer is the PSE: its own name and telephone, not the
           // return's PSE.
@@ -91,11 +99,13 @@ const std::vector<GkReportCase>& GkReportCases() {
           "Total recipients recorded: | 2 | $1,000.00 | Jan | $400.00 | Jul | $0.00",
           "Hash of Taxpayer ID: | 412345678 | $24.00 | Feb | $0.00 | Aug | $0.00",
           "Payment Transactions: | 12 | Mar | $0.00 | Sep | $0.00",
-          "\u00B9MCC = Merchant Category Code | May | $0.00 | Nov | $0.00",
+          "\xB9MCC = Merchant Category Code | May | $0.00 | Nov | $0.00",
           "Default PSE Name:  DEFAULT PSE | Jun | $0.00 | Dec | $600.00",
           "Default PSE Phone:  555-000-1111 | State 1 | $10.00 | State 2 | $0.00"},
          {"999.00"},
-         {"$999.00", "PSE: OWN PSE / 555-222-3333"}},
+         {"$999.00", "PSE: OWN PSE / 555-222-3333"},
+         {"GkReportPage_1099K_ControlReport", {"1099-K", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Gross", "Federal", "Payment", "Monthly"}}},
         {"1099-K of a filer that is not the PSE",
          kControlForm1099K,
          "T0MCACME",
@@ -106,7 +116,9 @@ const std::vector<GkReportCase>& GkReportCases() {
          {"TIN 98-7654321 (EPF)", "PSE: OWN PSE / 555-000-1111", "PSE: DEFAULT PSE / 555-000-1111",
           "(PAY CARD) | May | Nov", "Payment Transactions: | 0 | Mar | $0.00 | Sep | $0.00"},
          {},
-         {"PSE: ACME PAYROLL / 518-555-0100"}},
+         {"PSE: ACME PAYROLL / 518-555-0100"},
+         {"GkReportPage_1099K_EpfControlReport", {"1099-K", "Control", "Report", "(2024)"},
+          {"Taxpayer", "Gross", "Monthly"}}},
     };
     return cases;
 }
@@ -146,6 +158,8 @@ TEST_P(GkControlReportTest, TheFormPrintsItsRowsAndTotals) {
         EXPECT_TRUE(texts[0].Font.StrikeOut) << amount;
     }
     for (const std::string& text : c.absent) EXPECT_TRUE(TextsOf(report.pages, text).empty()) << text << all;
+    const platform::testing::TempDir scratch;
+    test_report_page::ExpectFirstPage(report.pages, c.page, scratch.Path(), QY_SHELL_TEST_OUTPUT_DIR);
 }
 
 INSTANTIATE_TEST_SUITE_P(GkForms, GkControlReportTest, ::testing::Values(0U, 1U, 2U));
