@@ -10,6 +10,8 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/g_k/g_hooks.h"
+#include "forms/g_k/g_k_control_reports.h"
 #include "forms/g_k/g_k_copies.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
@@ -122,6 +124,13 @@ constexpr formkit::FormRule kYearRule[] = {
 };
 constexpr auto kRules = formkit::JoinRules(formkit::k1099Rules, kYearRule);
 
+// The print-and-mail file's text of the filer's-use box, which no box
+// shows (g_hooks.h).
+constexpr Box kCalculated[] = {
+    {.field = "PMailBlankBox", .kind = Computed, .at = {}, .compute = formkit::Computation::Hook,
+     .from = {"BlankBox"}},
+};
+
 } // namespace
 } // namespace g_description
 
@@ -147,6 +156,9 @@ const formkit::FormDescription kGDescription{
     .summedAmounts = g_description::kSummed,
     .withheld1096 = "Box4",
     .rules = g_description::kRules,
+    .calculated = g_description::kCalculated,
+    .hooks = &kGHooks,
+    .controlReport = &MakeGControlReport,
     .textImport = &kGTextImport,
     .searchEditBox = "Box1",
     .locateGrid = kInvestmentLocateGrid,

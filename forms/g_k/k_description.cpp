@@ -11,6 +11,7 @@
 #include "forms/common/form1099_roles.h"
 #include "forms/common/recipient_export_columns.h"
 #include "forms/fire_lists/fire_lists.h"
+#include "forms/g_k/g_k_control_reports.h"
 #include "forms/g_k/g_k_copies.h"
 #include "forms/g_k/g_k_file_lists.h"
 #include "forms/g_k/g_k_text_import.h"
@@ -187,6 +188,7 @@ const formkit::FormDescription kKDescription{
     .withheld1096 = "Federal",
     .rules = k_description::kRules,
     .hooks = &kKHooks,
+    .controlReport = &MakeKControlReport,
     .textImport = &kKTextImport,
     .searchEditBox = "Gross",
     .locateGrid = k_description::kLocateGrid,

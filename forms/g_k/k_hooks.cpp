@@ -1,12 +1,15 @@
 // The 1099-K window's hooks (see k_hooks.h).
 #include "forms/g_k/k_hooks.h"
 
+#include "engine/access/table.h"
 #include "formkit/tax_child.h"
 #include "formkit/tax_child_services.h"
 #include "formkit/tax_panel.h"
+#include "formkit/wait_cursor.h"
 #include "forms/g_k/g_k_descriptions.h"
 #include "forms/g_k/k_check_sum.h"
 #include "forms/g_k/k_filer_role.h"
+#include "platform/base/exception.h"
 #include "platform/datetime/number_text.h"
 #include "platform/launcher/launcher.h"
 #include "platform/ui/dialogs.h"
@@ -133,6 +136,24 @@ std::string KHooks::ComputedText(const formkit::RecordView& record, const formki
 }
 
 void KHooks::Created(formkit::TTaxChild& window) const {
+    // The window opens remembering the last return of its table in natural
+    // order, read through a cursor of its own so that the window's table
+    // stays where it is.
+    const zod::TZODTable& returns = window.ReturnTable();
+    zod::TZODTable last;
+    last.SetSessionName(returns.GetSessionName());
+    last.SetDatabaseName(returns.GetDatabaseName());
+    last.SetTableName(returns.GetTableName());
+    try {
+        last.Open();
+        if (!last.IsEmpty()) {
+            last.Last();
+            Posted(window, formkit::DataSetRecordView(last));
+        }
+        last.Close();
+    } catch (const platform::Exception&) {
+        // Nothing remembered: the next new return starts with the defaults.
+    }
     auto* label = window.findChild<QLabel*>(QStringLiteral("lbCheckSum"));
     if (label == nullptr) return;
     label->installEventFilter(new KCheckSumColour(window, *label));
@@ -160,6 +181,11 @@ void KHooks::ClientHeader(formkit::TTaxChild& window, const formkit::RecordView&
         if (panel == nullptr) continue;
         panel->SetCaption(caption);
         panel->setEnabled(header.pseBoxesEnabled);
+        // Red captions on boxes the user fills in, dark red (maroon) on
+        // those the filer's own name and telephone stand for.
+        platform::ui::FontChoice font = panel->Font();
+        font.Color = static_cast<uint32_t>(header.pseBoxesEnabled ? formkit::kColorRed : formkit::kColorMaroon);
+        panel->SetFont(font);
     }
 }
 
@@ -183,8 +209,12 @@ bool KHooks::BoxDoubleClicked(const formkit::FormCommandContext& context, std::s
                                                 .Caption = "Merchant Category Codes",
                                                 .Buttons = platform::ui::DialogButtons::OkCancel,
                                                 .Icon = platform::ui::DialogIcon::Information};
-    if (context.services.Desktop.dialogs.ShowMessageBox(offer) == platform::ui::DialogResult::Ok)
+    if (context.services.Desktop.dialogs.ShowMessageBox(offer) == platform::ui::DialogResult::Ok) {
+        // The hourglass while the browser is started, gone also when that
+        // fails.
+        const formkit::WaitCursor hourglass;
         context.services.Desktop.launcher.OpenUrl(shell::WebPageAddress(kMerchantCodesBulletin));
+    }
     return true;
 }
 

@@ -1,11 +1,13 @@
 // What the 1099-K window does beyond its description: the filer's role in
-// the header (the suffix after the filer's TIN, the PSE boxes), the
-// refusal of the commands that print, report or file while the filer has
-// no role, and the months' sum in the "January - December:" box, red while
-// it is out of balance with box 1a; the merchant category code and the kind
-// of transactions of the return last posted in a window start its next new
-// return; a double click on the merchant category code offers the IRS
-// bulletin that lists the codes.
+// the header (the suffix after the filer's TIN, the PSE boxes with their
+// captions red, or maroon while the filer is the PSE), the refusal of the
+// commands that print, report or file while the filer has no role, and the
+// months' sum in the "January - December:" box, red while it is out of
+// balance with box 1a; the merchant category code and the kind of
+// transactions of the return last posted in a window (of the table's last
+// return as the window opens) start its next new return; a double click on
+// the merchant category code offers the IRS bulletin that lists the codes,
+// opened under the hourglass.
 //
 // Constant object; the user-interface thread.
 #pragma once

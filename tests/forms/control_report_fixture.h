@@ -17,6 +17,7 @@
 #include "tests/formkit/stored_returns.h"
 #include "tests/support/qt_modal_answer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -100,6 +101,21 @@ protected:
             if (next) qytest::AnswerNextModal(next);
             dialog_->OkButton().click();
         });
+    }
+
+    // The File menu's Control Report chosen in `form`, the report dialog
+    // answered with Print Now; the report the show step captured runs once.
+    void PrintFromFileItem(TTaxChild& form, const int& runs) {
+        ExpectReportPrinter();
+        AnswerReportDialog(TfmControlReportDlg::kPrintNow, false);
+        form.FileMenuOpened();
+        QAction* item = form.Menus().FileAction(FileItem::ControlReport);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        QCoreApplication::processEvents();
+        dialogs_.Verify();
+        EXPECT_EQ(runs, 1);
     }
 
     // Ctrl+P typed in the window's name box, the main window active again

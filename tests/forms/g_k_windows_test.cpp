@@ -4,16 +4,20 @@
 // message scripted, the focus on box 3); a 1099-K filer without a role
 // refused at Print Forms, the control report and Electronic Reporting
 // while returns still post; the role shown after the filer's TIN and on
-// the PSE boxes for a PSE that is also a TPP and for a TPP alone; the
-// months' sum black beside an equal box 1a and red beside another, the
+// the PSE boxes (captions maroon or red) for a PSE that is also a TPP and
+// for a TPP alone; the months' sum black beside an equal box 1a and red beside another, the
 // kinds of transactions excluding each other, the next new return taking
 // the last code and kind, and a double click on the code offering the
-// bulletin of the codes. Pictures of each window are kept.
+// bulletin of the codes, opened under the hourglass. Pictures of each
+// window are kept.
 #include "formkit/tax_child_frame.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
+#include "datamodel/table_writers.h"
+#include "platform/launcher/launcher.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
+#include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -27,6 +31,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formkit::testing {
 namespace {
@@ -34,6 +39,24 @@ namespace {
 using platform::ui::DialogButtons;
 using platform::ui::DialogIcon;
 using platform::ui::DialogResult;
+
+// A browser that notes the addresses it is asked to open and the cursor
+// the program shows meanwhile.
+class CursorLauncher final : public platform::launcher::Launcher {
+public:
+    void OpenDocument(std::string_view) override {}
+    void OpenUrl(std::string_view url) override {
+        opened.emplace_back(url);
+        const QCursor* shown = QApplication::overrideCursor();
+        cursor = shown != nullptr ? shown->shape() : Qt::ArrowCursor;
+    }
+    void ExploreFolder(std::string_view) override {}
+    void StartProgram(std::string_view, const std::vector<std::string>&) override {}
+    void PlaySound(std::string_view) override {}
+
+    std::vector<std::string> opened;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+};
 
 constexpr int kFormK = 4;
 constexpr int kFormG = 11;
@@ -123,10 +146,9 @@ TEST_F(GkWindowsTest, AFilerWithoutARoleEntersReturnsButCannotPrintReportOrFileT
     ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
     const std::string refusal = "You must identify the Filer as either a PSE, EPF, or TPP.\r\n\r\nSee Edit Filer \"" +
                                 std::string(kClient) + "\" on the 'File' menu.";
-    // Print Forms (Ctrl+F) and Electronic Reporting (Ctrl+E), pressed in
-    // the window's name box. (The control report's Ctrl+P joins them with
-    // the form's control report.)
-    for (const Qt::Key key : {Qt::Key_F, Qt::Key_E}) {
+    // Print Forms (Ctrl+F), Electronic Reporting (Ctrl+E) and the control
+    // report (Ctrl+P), pressed in the window's name box.
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_E, Qt::Key_P}) {
         SCOPED_TRACE(key);
         dialogs_.ExpectMessageBox(refusal, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
         PressCtrl(form, key);
@@ -153,6 +175,8 @@ TEST_F(GkWindowsTest, TheFilersRoleShowsAfterItsTinAndOnThePseBoxes) {
     EXPECT_EQ(PanelOf(form, "PSEName").Caption(), "PSE Name [ THE FILER IS THE PSE ]");
     EXPECT_EQ(PanelOf(form, "PSEPhone").Caption(), "PSE Telephone [ FILER ]");
     EXPECT_FALSE(form.EditorOf("PSEName")->isEnabled());
+    for (const std::string_view field : {"PSEName", "PSEPhone"})
+        EXPECT_EQ(PanelOf(form, field).Font().Color, static_cast<uint32_t>(kColorMaroon)) << field;
     NewPayee(form);
     TypeIntoBox(form, "Gross", "1000.01");
     TypeIntoBox(form, "Jan", "1000.00");
@@ -165,6 +189,8 @@ TEST_F(GkWindowsTest, TheFilersRoleShowsAfterItsTinAndOnThePseBoxes) {
     EXPECT_TRUE(PayerTin(form).ends_with(" (TPP)")) << PayerTin(form);
     EXPECT_EQ(PanelOf(form, "PSEName").Caption(), "PSE Name");
     EXPECT_TRUE(form.EditorOf("PSEName")->isEnabled());
+    for (const std::string_view field : {"PSEName", "PSEPhone"})
+        EXPECT_EQ(PanelOf(form, field).Font().Color, static_cast<uint32_t>(kColorRed)) << field;
     shell::testing::ExpectWindowLooksRight(form, "g_k_1099k_tpp");
 
     SetRoles(true, false, false);
@@ -217,6 +243,52 @@ TEST_F(GkWindowsTest, TheMonthsBalanceBoxOneAAndTheNextReturnTakesTheLastCodeAnd
                               DialogResult::Cancel);
     QTest::mouseDClick(form.EditorOf("MCC"), Qt::LeftButton);
     QApplication::processEvents();
+
+    // With OK the bulletin opens under the hourglass, which goes again.
+    CursorLauncher browser;
+    launcherInUse_ = &browser;
+    dialogs_.ExpectMessageBox("Click OK to display IRB 2004-31\r\nThen, select Rev. Proc. 2004-43",
+                              "Merchant Category Codes", DialogButtons::OkCancel, DialogIcon::Information,
+                              DialogResult::Ok);
+    QTest::mouseDClick(form.EditorOf("MCC"), Qt::LeftButton);
+    QApplication::processEvents();
+    launcherInUse_ = &launcher_;
+    ASSERT_EQ(browser.opened.size(), 1U);
+    EXPECT_NE(browser.opened[0].find("irb04-31.pdf"), std::string::npos) << browser.opened[0];
+    EXPECT_EQ(browser.cursor, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GkWindowsTest, TheWindowOpensRememberingTheCodeAndKindOfTheLastReturn) {
+    Start();
+    OpenStateLists();
+    SetRoles(false, false, true);
+    datamodel::CreateT0MCTable(datamodel::kCurrentYearDatabaseName, kClient);
+    InsertStoredReturns("T0MCACME", kClient,
+                        {{{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "FIRST SHOP"}, {"MCC", "5411"},
+                          {"TypePC", "True"}},
+                         {{"TINType", "SSN"}, {"TIN", "412345679"}, {"Name1", "ANOTHER SHOP"}, {"MCC", "7011"},
+                          {"TypeTP", "True"}}});
+    TTaxChild& form = Choose(kFormK);
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 2);
+    NewPayee(form);
+    EXPECT_EQ(form.GetDataSet().FieldByName("MCC").AsString(), "7011");
+    EXPECT_FALSE(form.GetDataSet().FieldByName("TypePC").AsBoolean());
+    EXPECT_TRUE(form.GetDataSet().FieldByName("TypeTP").AsBoolean());
+}
+
+// The column the print-and-mail file reads of a 1099-G return and no box
+// shows: the filer's-use text.
+TEST_F(GkWindowsTest, TheFilersUseTextOfTheGovernmentPaymentsReturnIsComputedForItsFiles) {
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose(kFormG);
+    NewPayee(form);
+    TypeIntoBox(form, "Box1", "100.00");
+    TypeIntoBox(form, "BlankBox", "0.50");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(form.GetDataSet().FieldByName("PMailBlankBox").AsString(), "INTEREST .50");
 }
 
 } // namespace
