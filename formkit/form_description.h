@@ -378,6 +378,10 @@ struct FormFrame {
     // ---- The title lines stand beside the OMB lines, right-aligned, in
     // place of under them (a low OMB box).
     bool titleBeside = false;
+    // ---- No W-9 button although the roles name a W-9 date column.
+    bool withoutW9Button = false;
+    // ---- No "TIN Matching Error Register" on the File menu.
+    bool withoutTinMatchingRegister = false;
 };
 
 // A text the post requires (`caption` names it in the message); with
@@ -926,6 +930,12 @@ struct FormDescription {
     // ---- Totals: the whole-number columns added up beside the amounts (a
     // count of transactions) and shown in their own boxes.
     std::span<const std::string_view> summedCounts = {};
+    // ---- Totals: the boxes whose editors hide while the totals record
+    // shows (a count that adds up to nothing).
+    std::span<const std::string_view> hiddenWhileTotals = {};
+    // ---- Totals: the number of returns from which the run is announced as
+    // a tray balloon; 0: the shared 500.
+    int32_t totalsAnnounceFrom = 0;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form
