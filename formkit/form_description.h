@@ -634,6 +634,9 @@ struct RollForwardColumns {
     // of the program's tax year, before the carried fields (the amounts, when
     // carried, bring the prior-year date over it).
     std::span<const std::string_view> startOfYear = {};
+    // ---- The columns carried unless the dialog's "Other" box is ticked
+    // (the 1098's box 10).
+    std::span<const std::string_view> unlessOther = {};
 };
 
 // A second name and address block of the form: its columns. With the

@@ -196,6 +196,17 @@ constexpr std::string_view kExportAvailable[] = {
     "PropertyAddress2", "NumProperties", "PropertyAddress3", "PropertyAddress4", "PropertyAddress5", "Acquisition",
 };
 
+// The roll forward: the co-operative's holding, the loan and the property
+// always; box 10 unless the dialog says not to; the amounts only when the
+// year is not initialized.
+constexpr std::string_view kRollOwn[] = {"TotalShares",      "MntPaidPct",       "NumProperties",
+                                         "Origination",      "PropertyIndicator", "PropertyAddress1",
+                                         "PropertyAddress2", "PropertyAddress3", "PropertyAddress4",
+                                         "PropertyAddress5"};
+constexpr std::string_view kRollAmounts[] = {"Interest", "Principal", "Refund", "Insurance",
+                                             "PointsPaid", "RETax", "Amortization", "CapitalReserve"};
+constexpr std::string_view kRollUnlessOther[] = {"Desc1", "Desc2"};
+
 // Totals: the number of properties adds up to nothing.
 constexpr std::string_view kHiddenWhileTotals[] = {"NumProperties"};
 
@@ -226,6 +237,9 @@ const formkit::FormDescription k1098Description{
     .searchEditBox = "Interest",
     .locateGrid = form_1098_description::kLocateGrid,
     .orderBy = form_1098_description::kOrderBy,
+    .rollForward = {.own = form_1098_description::kRollOwn,
+                    .amounts = form_1098_description::kRollAmounts,
+                    .unlessOther = form_1098_description::kRollUnlessOther},
     .sheetLayout = &form_1098_description::kSheet,
     .gdiCopies = &k1098GdiCopies,
     .laserCopies = &k1098LaserCopies,

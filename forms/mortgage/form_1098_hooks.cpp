@@ -9,6 +9,7 @@
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
+#include "quillory/tax_year.h"
 
 #include <exception>
 #include <string>
@@ -88,5 +89,22 @@ void Form1098Hooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& re
 }
 
 bool Form1098Hooks::SaveStartsNext(const formkit::TTaxChild& window) const { return !AddingOwnerRecord(window); }
+
+namespace {
+// The program's tax year.
+int ProgramYear() { return std::stoi(std::string(quillory::kTaxYear)); }
+} // namespace
+
+bool Form1098Hooks::RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& /*form*/) const {
+    const std::optional<double> to = PeriodDate(prior, "OwnedTo");
+    return !to || static_cast<int64_t>(*to) != static_cast<int64_t>(platform::EncodeDate(ProgramYear() - 1, 12, 31));
+}
+
+void Form1098Hooks::RollForwardRecord(const formkit::RecordView& /*prior*/, platform::TDataSet& record,
+                                      const formkit::FormDescription& /*form*/) const {
+    const int year = ProgramYear();
+    record.FieldByName("OwnedFrom").SetAsDateTime(platform::EncodeDate(year, 1, 1));
+    record.FieldByName("OwnedTo").SetAsDateTime(platform::EncodeDate(year, 12, 31));
+}
 
 } // namespace forms::mortgage
