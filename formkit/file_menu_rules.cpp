@@ -63,6 +63,7 @@ FileMenuState FileMenuRules(const FileMenuInput& input) {
     stateIncome.visible = input.features.stateLines;
     stateIncome.enabled = open;
     menu[FileItem::CFSPExceptionReport].visible = input.features.cfspBox;
+    menu[FileItem::TINMatchingErrorRegister].visible = input.features.tinMatchingRegister;
     return menu;
 }
 

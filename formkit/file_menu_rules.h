@@ -57,6 +57,8 @@ struct FileMenuFeatures {
     bool cfspBox = false;
     // State lines: "State Income/Withholding Report".
     bool stateLines = false;
+    // The TIN matching register: "TIN Matching Error Register".
+    bool tinMatchingRegister = true;
 };
 
 struct FileMenuInput {

@@ -387,6 +387,10 @@ struct FormFrame {
     // ---- The title lines stand beside the OMB lines, right-aligned, in
     // place of under them (a low OMB box).
     bool titleBeside = false;
+    // ---- No W-9 button although the roles name a W-9 date column.
+    bool withoutW9Button = false;
+    // ---- No "TIN Matching Error Register" on the File menu.
+    bool withoutTinMatchingRegister = false;
 };
 
 // A text the post requires (`caption` names it in the message); with
@@ -649,6 +653,9 @@ struct RollForwardColumns {
     // of the program's tax year, before the carried fields (the amounts, when
     // carried, bring the prior-year date over it).
     std::span<const std::string_view> startOfYear = {};
+    // ---- The columns carried unless the dialog's "Other" box is ticked
+    // (the 1098's box 10).
+    std::span<const std::string_view> unlessOther = {};
 };
 
 // A second name and address block of the form: its columns. With the
@@ -960,6 +967,12 @@ struct FormDescription {
     // they are not the six amounts of paCsvAmounts (the 1099-R's gross,
     // taxable amount and code); either list gives the form its file.
     std::span<const PaCsvColumn> paCsvColumns = {};
+    // ---- Totals: the boxes whose editors hide while the totals record
+    // shows (a count that adds up to nothing).
+    std::span<const std::string_view> hiddenWhileTotals = {};
+    // ---- Totals: the number of returns from which the run is announced as
+    // a tray balloon; 0: the shared 500.
+    int32_t totalsAnnounceFrom = 0;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

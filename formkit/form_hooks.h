@@ -328,6 +328,13 @@ public:
                                                  const TextImportMergeContext& /*context*/) const {
         return {};
     }
+
+    // ---- A roll forward's say over each prior-year return `prior` (the
+    // current row), asked before a return is made of it: true leaves it
+    // behind, counted as excluded.
+    virtual bool RollForwardSkips(const platform::TDataSet& /*prior*/, const FormDescription& /*form*/) const {
+        return false;
+    }
 };
 
 // ---- The detail rows' hooks (form_detail.h): what a form's detail rows do

@@ -89,6 +89,7 @@ std::vector<std::string> RollForwardCarriedFields(const FormDescription& form, c
     addRole(roles.w9Date);
     add(kRollNoticeDates);
     add(form.rollForward.own);
+    if (!choices.Other) add(form.rollForward.unlessOther);
     if (!choices.EraseNotes) fields.emplace_back("Notes");
     if (!choices.ZeroNumerics) add(form.rollForward.amounts);
     return fields;
@@ -115,7 +116,8 @@ RollForwardCounts RollForwardReturns(platform::TDataSet& source, platform::TData
     int32_t read = 0;
     for (source.First(); !source.Eof(); source.Next()) {
         ++read;
-        if (choices.ExcludeVoids && voidField != nullptr && voidField->AsBoolean()) {
+        if ((choices.ExcludeVoids && voidField != nullptr && voidField->AsBoolean()) ||
+            (form.hooks != nullptr && form.hooks->RollForwardSkips(source, form))) {
             ++counts.Excluded;
         } else {
             try {

@@ -192,7 +192,7 @@ void TTaxChild::BuildFrame() {
     frame.Lock = FrameTool(*this, "sbLock", 652, 84, kFrameUnlockedHint);
     frame.Notes = FrameTool(*this, "sbNotes", 678, 14, "");
     // The W-9 button only for a form with a W-9 date.
-    if (!roles.w9Date.empty()) frame.W9 = FrameTool(*this, "sbW9", 704, 44, "");
+    if (!roles.w9Date.empty() && !form_.frame.withoutW9Button) frame.W9 = FrameTool(*this, "sbW9", 704, 44, "");
     // The filers of the recipient's TIN: a button at the right end of the
     // TIN edit.
     if (auto* tin = qobject_cast<QLineEdit*>(EditorOf("TIN")); tin != nullptr) {

@@ -784,6 +784,7 @@ void TTaxChild::FileMenuOpened() {
     input.printMethod = services_.Program.PrintMethod;
     input.features.cfspBox = MenusHasField(form_, "CFSP");
     input.features.stateLines = form_.frame.stateLines != nullptr && !form_.ownStateReport;
+    input.features.tinMatchingRegister = !form_.frame.withoutTinMatchingRegister;
     input.clientId = fields_.ClientId;
     const FileMenuState state = FileMenuRules(input);
 

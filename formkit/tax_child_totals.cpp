@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formkit {
 namespace {
@@ -82,7 +83,8 @@ void TTaxChild::TotalsCommand() {
     auto cursor = std::make_optional<WaitCursor>();
     const int32_t records = RecordCount();
     main.AnnounceLongOperation("Computing totals...", platform::ui::FromQString(windowTitle()),
-                               kTotalsAnnounceThreshold, records);
+                               form_.totalsAnnounceFrom > 0 ? form_.totalsAnnounceFrom : kTotalsAnnounceThreshold,
+                               records);
 
     std::exception_ptr failure;
     // Whether the user cancelled the walk: nothing is shown.
@@ -90,6 +92,8 @@ void TTaxChild::TotalsCommand() {
     // Whether the window's table shows the totals record (reopened at the
     // end).
     bool showing = false;
+    // The editors the form hides while the totals show, to be shown again.
+    std::vector<QWidget*> hidden;
     try {
         // 4-6. The long-operation window (with Cancel) moves at its pace,
         //      not at every return.
@@ -121,6 +125,11 @@ void TTaxChild::TotalsCommand() {
             // 7.1-7.4. The totals show also on a locked form, on a record
             // of a table opened afresh.
             TotalsShowWidget(*this, kTotalsRecordStatus, false);
+            for (const std::string_view field : form_.hiddenWhileTotals)
+                if (QWidget* editor = EditorOf(field); editor != nullptr && editor->isVisibleTo(this)) {
+                    editor->setVisible(false);
+                    hidden.push_back(editor);
+                }
             // The form's own totals walk a cursor opened before the totals
             // record is inserted.
             std::unique_ptr<zod::TZODTable> hookRows = form_.hooks != nullptr ? OpenJobCursor(table) : nullptr;
@@ -187,6 +196,7 @@ void TTaxChild::TotalsCommand() {
         main.ShowTrayMessage("", "");
         if (table.State() == platform::dsEdit || table.State() == platform::dsInsert) table.Cancel();
         TotalsShowWidget(*this, kTotalsRecordStatus, true);
+        for (QWidget* editor : hidden) editor->setVisible(true);
         cursor.reset();
         fields_.TotalsForSummary = false;
         busy_.Totalling = false;

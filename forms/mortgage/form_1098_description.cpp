@@ -149,6 +149,67 @@ constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Payer's Name", .nameWidt
 
 constexpr formkit::FormSheetLayout kSheet{};
 
+// ---- The FIRE payee record: the boxes by amount code (code 5 is the
+// filer's own, which carries the real estate taxes), and the record's own
+// fields. Box 8's five lines are handed to the writer joined by blanks;
+// reading the record back puts its first 26 characters on line 1 and the
+// next 13 on line 2.
+constexpr formkit::FireAmount kFireAmounts[] = {
+    {'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "RETax"}, {'6', "Principal"},
+};
+constexpr std::string_view kPropertyLines[] = {"PropertyAddress1", "PropertyAddress2", "PropertyAddress3",
+                                               "PropertyAddress4", "PropertyAddress5"};
+using formkit::FireFieldKind;
+constexpr formkit::FireField kFireFields[] = {
+    {.kind = FireFieldKind::Date, .at = 544, .width = 8, .columns = {"Origination"}},
+    formkit::FireIndicator(552, "PropertyIndicator"),
+    {.kind = FireFieldKind::Text, .at = 553, .width = 26, .columns = {"PropertyAddress1"}, .joined = kPropertyLines},
+    {.kind = FireFieldKind::Text, .at = 579, .width = 13, .columns = {"PropertyAddress2"}, .importOnly = true},
+    {.kind = FireFieldKind::Count, .at = 670, .width = 4, .columns = {"NumProperties"}},
+    {.kind = FireFieldKind::Date, .at = 723, .width = 8, .columns = {"Acquisition"}},
+};
+
+// The per-form backup's columns, in the file's order.
+constexpr std::string_view kBackupColumns[] = {
+    "Name1",        "Apartment",      "OwnedFrom",        "OwnedTo",          "TIN",              "Account",
+    "Void",         "Mag",            "Summary",          "Printed",          "Id",               "CorrectedG",
+    "CorrectedC",   "Foreign",        "TINType",          "Name2",            "NameControl",      "Street",
+    "Street2",      "Street3",        "City",             "State",            "Zip",              "ZipExt",
+    "DeliveryPoint", "TotalShares",   "MntPaidPct",       "Interest",         "PointsPaid",       "Refund",
+    "RETax",        "Amortization",   "Desc1",            "Desc2",            "CreateDate",       "CreateUser",
+    "UpdateDate",   "UpdateUser",     "CapitalReserve",   "BulkTinResult",    "BulkTinId",        "Email",
+    "W9Date",       "Notes",          "RGuid",            "CreateDay",        "UpdateDay",        "B1Date",
+    "B2Date",       "Insurance",      "Principal",        "Origination",      "PropertyIndicator", "PropertyAddress1",
+    "PropertyAddress2", "NumProperties", "PropertyAddress3", "PropertyAddress4", "PropertyAddress5", "Acquisition",
+};
+static_assert(std::size(kBackupColumns) == 60);
+
+// File > Export: the first selection, and the columns offered beside it.
+constexpr std::string_view kExportSelected[] = {"Name1", "Name2", "Street", "Street2", "Foreign", "Street3",
+                                                "Apartment", "City", "State", "Zip", "ZipExt", "DeliveryPoint"};
+constexpr std::string_view kExportAvailable[] = {
+    "OwnedFrom",     "OwnedTo",          "Account",          "Mag",           "Summary",          "Printed",
+    "NameControl",   "TotalShares",      "MntPaidPct",       "Interest",      "PointsPaid",       "Refund",
+    "RETax",         "Amortization",     "Desc1",            "Desc2",         "CreateDate",       "CreateUser",
+    "UpdateDate",    "UpdateUser",       "TaxpayerID",       "CapitalReserve", "BulkTinResult",   "Email",
+    "W9Date",        "Insurance",        "Principal",        "Origination",   "PropertyIndicator", "PropertyAddress1",
+    "PropertyAddress2", "NumProperties", "PropertyAddress3", "PropertyAddress4", "PropertyAddress5", "Acquisition",
+};
+
+// The roll forward: the co-operative's holding, the loan and the property
+// always; box 10 unless the dialog says not to; the amounts only when the
+// year is not initialized.
+constexpr std::string_view kRollOwn[] = {"TotalShares",      "MntPaidPct",       "NumProperties",
+                                         "Origination",      "PropertyIndicator", "PropertyAddress1",
+                                         "PropertyAddress2", "PropertyAddress3", "PropertyAddress4",
+                                         "PropertyAddress5"};
+constexpr std::string_view kRollAmounts[] = {"Interest", "Principal", "Refund", "Insurance",
+                                             "PointsPaid", "RETax", "Amortization", "CapitalReserve"};
+constexpr std::string_view kRollUnlessOther[] = {"Desc1", "Desc2"};
+
+// Totals: the number of properties adds up to nothing.
+constexpr std::string_view kHiddenWhileTotals[] = {"NumProperties"};
+
 } // namespace
 } // namespace form_1098_description
 
@@ -164,6 +225,11 @@ const formkit::FormDescription k1098Description{
               .rows = form_1098_description::kRows},
     .required = kMiscNecRequired,
     .defaults = form_1098_description::kDefaults,
+    .fireAmounts = form_1098_description::kFireAmounts,
+    .fireFields = form_1098_description::kFireFields,
+    .backupColumns = form_1098_description::kBackupColumns,
+    .exportSelected = form_1098_description::kExportSelected,
+    .exportAvailable = form_1098_description::kExportAvailable,
     .summedAmounts = form_1098_description::kSummed,
     .reported1096 = form_1098_description::kReported,
     .hooks = &k1098Hooks,
@@ -171,12 +237,17 @@ const formkit::FormDescription k1098Description{
     .searchEditBox = "Interest",
     .locateGrid = form_1098_description::kLocateGrid,
     .orderBy = form_1098_description::kOrderBy,
+    .rollForward = {.own = form_1098_description::kRollOwn,
+                    .amounts = form_1098_description::kRollAmounts,
+                    .unlessOther = form_1098_description::kRollUnlessOther},
     .sheetLayout = &form_1098_description::kSheet,
     .gdiCopies = &k1098GdiCopies,
     .laserCopies = &k1098LaserCopies,
     .dotMatrixChoices = kForm1099DotMatrix,
     .rollForwardDialog = {.otherBox = true},
     .filing = kForm1099Filing,
+    .hiddenWhileTotals = form_1098_description::kHiddenWhileTotals,
+    .totalsAnnounceFrom = 200,
 };
 
 } // namespace forms::mortgage

@@ -1,6 +1,7 @@
 // The 1098 window's hooks (see form_1098_hooks.h).
 #include "forms/mortgage/form_1098_hooks.h"
 
+#include "forms/mortgage/apportioned_shares.h"
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
 #include "forms/mortgage/coop_share.h"
@@ -8,19 +9,13 @@
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/text/trim.h"
+#include "quillory/tax_year.h"
 
-#include <cmath>
 #include <exception>
 #include <string>
 
 namespace forms::mortgage {
 namespace {
-
-std::optional<double> PeriodDate(const platform::TDataSet& record, const char* field) {
-    const platform::TField& value = record.FieldByName(field);
-    if (value.IsNull() || value.AsDateTime() == 0) return std::nullopt;
-    return value.AsDateTime();
-}
 
 // The first and last day of the tax year `taxYear` ("2024"); nullopt when
 // it is no year.
@@ -31,23 +26,6 @@ std::optional<std::pair<double, double>> YearDays(std::string_view taxYear) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-// A return's apportioned shares: shares x days occupied / days of the
-// year x percentage / 100 (the year the period starts in).
-double ApportionedShares(const platform::TDataSet& row) {
-    const platform::TField& voided = row.FieldByName("Void");
-    if (!voided.IsNull() && voided.AsBoolean()) return 0;
-    const std::optional<double> from = PeriodDate(row, "OwnedFrom");
-    const std::optional<double> to = PeriodDate(row, "OwnedTo");
-    if (!from || !to) return 0;
-    int year = 0, month = 0, day = 0;
-    platform::DecodeDate(*from, year, month, day);
-    const double daysInYear = platform::IsLeapYear(year) ? 366 : 365;
-    const platform::TField& shares = row.FieldByName("TotalShares");
-    const platform::TField& percent = row.FieldByName("MntPaidPct");
-    return DaysOccupied(*from, *to, false) / daysInYear * (shares.IsNull() ? 0 : shares.AsFloat()) *
-           (percent.IsNull() ? 0 : percent.AsFloat()) / 100;
 }
 
 } // namespace
@@ -103,7 +81,7 @@ void Form1098Hooks::TotalsShown(platform::TDataSet& returns, platform::TDataSet&
                                 const formkit::FormDescription& /*form*/) const {
     double shares = 0;
     for (; !returns.Eof(); returns.Next()) shares += ApportionedShares(returns);
-    record.FieldByName("TotalShares").SetAsFloat(std::round(shares * 100) / 100);
+    record.FieldByName("TotalShares").SetAsFloat(RoundedShareTotal(shares));
 }
 
 void Form1098Hooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const {
@@ -111,5 +89,22 @@ void Form1098Hooks::NewRecord(formkit::TTaxChild& window, platform::TDataSet& re
 }
 
 bool Form1098Hooks::SaveStartsNext(const formkit::TTaxChild& window) const { return !AddingOwnerRecord(window); }
+
+namespace {
+// The program's tax year.
+int ProgramYear() { return std::stoi(std::string(quillory::kTaxYear)); }
+} // namespace
+
+bool Form1098Hooks::RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& /*form*/) const {
+    const std::optional<double> to = PeriodDate(prior, "OwnedTo");
+    return !to || static_cast<int64_t>(*to) != static_cast<int64_t>(platform::EncodeDate(ProgramYear() - 1, 12, 31));
+}
+
+void Form1098Hooks::RollForwardRecord(const formkit::RecordView& /*prior*/, platform::TDataSet& record,
+                                      const formkit::FormDescription& /*form*/) const {
+    const int year = ProgramYear();
+    record.FieldByName("OwnedFrom").SetAsDateTime(platform::EncodeDate(year, 1, 1));
+    record.FieldByName("OwnedTo").SetAsDateTime(platform::EncodeDate(year, 12, 31));
+}
 
 } // namespace forms::mortgage

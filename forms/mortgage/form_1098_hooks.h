@@ -6,8 +6,10 @@
 // owner when Add An Additional Owner started it (whose Save then starts no
 // further return); Verify's check that the property securing the mortgage
 // is given; the co-operative's apportioned share total on the Totals
-// record; and the File items Apportion..., Share Allocation and Add An
-// Additional Owner (coop_commands.h).
+// record; the File items Apportion..., Share Allocation and Add An
+// Additional Owner (coop_commands.h); and the roll forward, which leaves
+// behind a prior-year return not occupied to the end of that year and
+// gives every rolled return the whole program year as its period.
 //
 // Constant object; the user-interface thread.
 #pragma once
@@ -31,6 +33,9 @@ public:
                      const formkit::FormDescription& form) const override;
     void NewRecord(formkit::TTaxChild& window, platform::TDataSet& record) const override;
     bool SaveStartsNext(const formkit::TTaxChild& window) const override;
+    bool RollForwardSkips(const platform::TDataSet& prior, const formkit::FormDescription& form) const override;
+    void RollForwardRecord(const formkit::RecordView& prior, platform::TDataSet& record,
+                           const formkit::FormDescription& form) const override;
 };
 
 extern const Form1098Hooks k1098Hooks;

@@ -2,6 +2,8 @@
 #include "forms/mortgage/mortgage_control_report.h"
 
 #include "clients/client_master_report_header.h"
+#include "datamodel/text_routines.h"
+#include "forms/mortgage/apportioned_shares.h"
 #include "forms/mortgage/property_lines.h"
 #include "report/report_context.h"
 
@@ -31,6 +33,17 @@ constexpr double kAmountWidth = 0.95 * kInch;
 
 constexpr std::array<std::string_view, 5> kBox8 = {"PropertyAddress1", "PropertyAddress2", "PropertyAddress3",
                                                    "PropertyAddress4", "PropertyAddress5"};
+
+// `element` printing its text with every "," removed: the 1098's amounts
+// carry no thousands separators.
+report::ReportElement WithoutCommas(report::ReportElement element) {
+    element.BeforePrint = [fill = std::move(element.BeforePrint)](report::ReportContext& context,
+                                                                  report::ElementPrint& print) {
+        if (fill) fill(context, print);
+        datamodel::StripCommas(print.Text);
+    };
+    return element;
+}
 
 } // namespace
 } // namespace t98_control
@@ -86,9 +99,10 @@ TrptT98::TrptT98(const formkit::ControlReportSources& sources)
     rows[0].Elements.push_back(RowText(
         "OwnedTo", 4.52 * kInch, 0.6 * kInch, height(0),
         [](report::ReportContext& c) { return DateText(c, "OwnedTo", "mm/dd/yy"); }, text, report::TextAlign::Right));
-    rows[0].Elements.push_back(RowAmount("Interest", "Interest", 5.83 * kInch, 0.75 * kInch, height(0)));
-    rows[0].Elements.push_back(RowAmount("PointsPaid", "PointsPaid", 6.64 * kInch, 0.75 * kInch, height(0)));
-    rows[0].Elements.push_back(RowAmount("Refund", "Refund", 7.44 * kInch, 0.75 * kInch, height(0)));
+    rows[0].Elements.push_back(WithoutCommas(RowAmount("Interest", "Interest", 5.83 * kInch, 0.75 * kInch, height(0))));
+    rows[0].Elements.push_back(
+        WithoutCommas(RowAmount("PointsPaid", "PointsPaid", 6.64 * kInch, 0.75 * kInch, height(0))));
+    rows[0].Elements.push_back(WithoutCommas(RowAmount("Refund", "Refund", 7.44 * kInch, 0.75 * kInch, height(0))));
     rows[1].Elements.push_back(
         RowText("lbLoanDates", kColumns.TinLeft, 1.9 * kInch, height(1), &LoanDates, text));
     rows[2].Elements.push_back(RowText(
@@ -126,21 +140,40 @@ TrptT98::TrptT98(const formkit::ControlReportSources& sources)
             std::string("lb") + amounts[i].second, left, kCaptionWidth, row.Height,
             [caption = std::string(amounts[i].first)](report::ReportContext&) { return caption; }, text,
             report::TextAlign::Right));
-        row.Elements.push_back(RowAmount(amounts[i].second, amounts[i].second, kAmountRight, kAmountWidth, row.Height));
+        row.Elements.push_back(
+            WithoutCommas(RowAmount(amounts[i].second, amounts[i].second, kAmountRight, kAmountWidth, row.Height)));
     }
     FinishRows(rows, kSeparatorHeight);
+    // The counted returns' apportioned shares add up beside the amounts.
+    definition_.BeforeReport = [this, start = std::move(definition_.BeforeReport)](report::ReportContext& c) {
+        shares_ = 0;
+        if (start) start(c);
+    };
+    DetailBand().BeforePrint = [this, read = std::move(DetailBand().BeforePrint)](report::ReportContext& c) {
+        const bool prints = read ? read(c) : true;
+        if (const platform::TDataSet* data = c.Data(); data != nullptr && !FieldFlag(c, "Void"))
+            shares_ += ApportionedShares(*data);
+        return prints;
+    };
 
     report::ReportBand summary =
         report::MakeBand("SummaryBand1", report::BandKind::Summary, kSummaryTop + 7 * kRowHeight + 4);
     const auto line = [](int n) { return kSummaryTop + n * kRowHeight; };
     AddRecordCountLine(summary, line(0), "Total payers recorded:");
+    summary.Elements.push_back(At(RowText(
+                                      "TotalShares", 2.98 * kInch, 0.9 * kInch, kRowHeight,
+                                      [this](report::ReportContext&) { return ShareTotalText(shares_); }, text,
+                                      report::TextAlign::Right),
+                                  line(0)));
     summary.Elements.push_back(
-        At(TotalAmount("TotalInterest", {"Interest"}, 5.83 * kInch, 1.0 * kInch, kRowHeight, text), line(0)));
+        At(WithoutCommas(TotalAmount("TotalInterest", {"Interest"}, 5.83 * kInch, 1.0 * kInch, kRowHeight, text)),
+           line(0)));
     summary.Elements.push_back(
-        At(TotalAmount("TotalRefund", {"Refund"}, 7.45 * kInch, 1.0 * kInch, kRowHeight, text), line(0)));
+        At(WithoutCommas(TotalAmount("TotalRefund", {"Refund"}, 7.45 * kInch, 1.0 * kInch, kRowHeight, text)), line(0)));
     AddTinHashLine(summary, line(1));
     summary.Elements.push_back(
-        At(TotalAmount("TotalPoints", {"PointsPaid"}, 6.64 * kInch, 1.0 * kInch, kRowHeight, text), line(1)));
+        At(WithoutCommas(TotalAmount("TotalPoints", {"PointsPaid"}, 6.64 * kInch, 1.0 * kInch, kRowHeight, text)),
+           line(1)));
     const std::pair<const char*, const char*> totals[] = {
         {"Total M.I.P:", "Insurance"},          {"Total R/E Taxes:", "RETax"},
         {"Total Amortization:", "Amortization"}, {"Total Capital Fund:", "CapitalReserve"},
@@ -151,8 +184,9 @@ TrptT98::TrptT98(const formkit::ControlReportSources& sources)
         summary.Elements.push_back(At(RowLabel(std::string("lbTotal") + totals[i].second, totals[i].first,
                                                kAddressLeft, 1.6 * kInch, kRowHeight, text),
                                       top));
-        summary.Elements.push_back(At(TotalAmount(std::string("Total") + totals[i].second, {totals[i].second},
-                                                  2.83 * kInch, 1.0 * kInch, kRowHeight, text),
+        summary.Elements.push_back(At(WithoutCommas(TotalAmount(std::string("Total") + totals[i].second,
+                                                                {totals[i].second}, 2.83 * kInch, 1.0 * kInch,
+                                                                kRowHeight, text)),
                                       top));
     }
     definition_.Bands.push_back(std::move(summary));

@@ -2,7 +2,7 @@
 // the items each leaves enabled: an empty file, a locked form, the busy
 // flags, editing and inserting, a closed table; the preferences that change
 // pictures and hints; the items a form shows only when it has a CFSP box,
-// state lines or computer-drawn forms; and the client item's caption.
+// state lines, TIN matching or computer-drawn forms; and the client item's caption.
 #include "formkit/file_menu_rules.h"
 
 #include <gtest/gtest.h>
@@ -155,15 +155,17 @@ TEST(FileMenuRulesTest, WhatTheFormAndThePreferencesShow) {
         FileMenuFeatures features;
         const char* printMethod;
         int32_t records;
-        bool customize, stateIncome, cfspException, userInformation;
+        bool customize, stateIncome, cfspException, userInformation, tinMatchingRegister;
     };
     const Case cases[] = {
-        {"a form with CFSP and state lines, computer-drawn", {true, true}, "G", 1, true, true, true, true},
-        {"laser forms: no Customize", {true, true}, "L", 1, false, true, true, true},
-        {"dot matrix: no Customize", {true, true}, "D", 1, false, true, true, true},
-        {"a form without CFSP or state lines", {false, false}, "G", 1, false, false, false, true},
-        {"state lines without CFSP", {false, true}, "G", 1, false, true, false, true},
-        {"an empty file: no User Information", {true, true}, "G", 0, true, true, true, false},
+        {"a form with CFSP and state lines, computer-drawn", {true, true}, "G", 1, true, true, true, true, true},
+        {"laser forms: no Customize", {true, true}, "L", 1, false, true, true, true, true},
+        {"dot matrix: no Customize", {true, true}, "D", 1, false, true, true, true, true},
+        {"a form without CFSP or state lines", {false, false}, "G", 1, false, false, false, true, true},
+        {"state lines without CFSP", {false, true}, "G", 1, false, true, false, true, true},
+        {"an empty file: no User Information", {true, true}, "G", 0, true, true, true, false, true},
+        {"a form without the TIN matching register", {false, false, false}, "G", 1, false, false, false, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +177,7 @@ TEST(FileMenuRulesTest, WhatTheFormAndThePreferencesShow) {
         EXPECT_EQ(menu[FileItem::StateIncomeReport].visible, c.stateIncome);
         EXPECT_EQ(menu[FileItem::CFSPExceptionReport].visible, c.cfspException);
         EXPECT_EQ(menu[FileItem::UserInformation].visible, c.userInformation);
+        EXPECT_EQ(menu[FileItem::TINMatchingErrorRegister].visible, c.tinMatchingRegister);
     }
 }
 

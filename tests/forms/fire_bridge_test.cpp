@@ -14,6 +14,8 @@
 // 1099-R: its boxes at their codes and code A the gross of an IRA, its own
 // fields, state lines with their local tax, a state file's own line, a
 // negative gross refused.
+// 1098: its own fields, box 8's lines joined and read back into two lines,
+// its amounts at their codes.
 #include "efile/fire_writer.h"
 #include "efile/fire_writer_table.h"
 #include "formkit/efile_return_walk.h"
@@ -56,6 +58,7 @@ constexpr int kBridgeFormInt = 3;
 constexpr int kBridgeFormOid = 5;
 constexpr int kBridgeFormK = 4;
 constexpr int kBridgeFormG = 11;
+constexpr int kBridgeForm1098 = 17;
 constexpr std::size_t kBridgeFirstOwn = 544;
 constexpr std::size_t kBridgeOwnLength = 748 - 544 + 1;
 
@@ -530,6 +533,10 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
          {{'1', "Gross"}, {'2', "CardNotPresent"}, {'4', "Federal"}, {'5', "Jan"}, {'6', "Feb"}, {'7', "Mar"},
           {'8', "Apr"}, {'9', "May"}, {'A', "Jun"}, {'B', "Jul"}, {'C', "Aug"}, {'D', "Sep"}, {'E', "Oct"},
           {'F', "Nov"}, {'G', "Dec"}}},
+        // Code 5 is the filer's own: the real estate taxes.
+        {"1098", kBridgeForm1098,
+         {{'1', "Interest"}, {'2', "PointsPaid"}, {'3', "Refund"}, {'4', "Insurance"}, {'5', "RETax"},
+          {'6', "Principal"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,13 +559,55 @@ TEST_F(FireBridgeTest, InvestmentFormsAmountsLandAtTheirCodes) {
     }
 }
 
-// The amount codes the payer record announces are the codes the 1099-G
-// and 1099-K descriptions fill.
+// ---- Form 1098 -------------------------------------------------------------------------
+
+// Publication 1220 (2024), Form 1098's own fields of the payee record.
+constexpr PubField kPub1098[] = {
+    {544, 8, "mortgage origination date"},
+    {552, 1, "property securing mortgage indicator"},
+    {553, 39, "property address securing mortgage"},
+    {670, 4, "number of properties securing the mortgage"},
+    {723, 8, "mortgage acquisition date"},
+};
+
+TEST_F(FireBridgeTest, Form1098FieldsComeFromTheirColumns) {
+    const std::vector<BridgeCase> cases = {
+        {"every field",
+         {{"Origination", Day(2019, 6, 1)}, {"PropertyAddress1", Text("12 Oak St")},
+          {"PropertyAddress2", Text("Springfield IL")}, {"NumProperties", Variant::FromInteger(2)},
+          {"Acquisition", Day(2024, 2, 29)}},
+         {{"mortgage origination date", "20190601"},
+          {"property address securing mortgage", Padded("12 OAK ST SPRINGFIELD IL", 39)},
+          {"number of properties securing the mortgage", "0002"},
+          {"mortgage acquisition date", "20240229"}}},
+        {"the payer's own address: the indicator and no property lines",
+         {{"PropertyIndicator", Set()}, {"PropertyAddress1", Text("IGNORED")},
+          {"NumProperties", Variant::FromInteger(3)}},
+         {{"property securing mortgage indicator", "1"}, {"number of properties securing the mortgage", "0003"}}},
+        {"one property is written as none",
+         {{"PropertyAddress1", Text("LOT 7")}, {"NumProperties", Variant::FromInteger(1)}},
+         {{"property address securing mortgage", Padded("LOT 7", 39)},
+          {"number of properties securing the mortgage", "0000"}}},
+        {"five lines joined by blanks and cut at 39",
+         {{"PropertyAddress1", Text("1234 LONG BOULEVARD NAME")}, {"PropertyAddress2", Text("APARTMENT 12")},
+          {"PropertyAddress3", Text("SPRINGFIELD")}, {"PropertyAddress4", Text("IL")},
+          {"PropertyAddress5", Text("62704")}},
+         {{"property address securing mortgage", "1234 LONG BOULEVARD NAME APARTMENT 12 S"},
+          {"number of properties securing the mortgage", "0000"}}},
+        {"nothing", {}, {{"number of properties securing the mortgage", "0000"}}},
+    };
+    std::vector<BridgeReturn> returns;
+    for (const BridgeCase& c : cases) returns.push_back(c.values);
+    CheckTails(Records(*forms::ProgramFormCatalog().ByType(kBridgeForm1098), returns), cases, kPub1098);
+}
+
+// The amount codes the payer record announces are the codes the 1099-G,
+// 1099-K and 1098 descriptions fill.
 TEST_F(FireBridgeTest, GAndKPayerRecordsAnnounceTheCodesTheirReturnsFill) {
     const struct {
         int formType;
         const char* announced;
-    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}};
+    } cases[] = {{kBridgeFormG, "1245679"}, {kBridgeFormK, "12456789ABCDEFG"}, {kBridgeForm1098, "123456"}};
     for (const auto& c : cases) {
         const FormDescription& form = *forms::ProgramFormCatalog().ByType(c.formType);
         std::string filled;
@@ -940,6 +989,36 @@ TEST_F(FireBridgeTest, AWrittenPayeeRecordReadsBackToTheValuesItWasWrittenFrom) 
             }
         }
     }
+}
+
+// Read back, box 8's joined text fills line 1 with its first 26 characters
+// and line 2 with the next 13; the other lines, the dates, the count and
+// the amounts come back as written.
+TEST_F(FireBridgeTest, A1098RecordReadsBackIntoTheFirstTwoPropertyLines) {
+    const FormDescription& form = *forms::ProgramFormCatalog().ByType(kBridgeForm1098);
+    const BridgeReturn values = {
+        {"PropertyAddress1", Text("1234 LONG BOULEVARD NAME")}, {"PropertyAddress2", Text("APARTMENT 12")},
+        {"PropertyAddress3", Text("SPRINGFIELD")},              {"Origination", Day(2019, 6, 1)},
+        {"Acquisition", Day(2024, 2, 29)},                      {"NumProperties", Variant::FromInteger(3)},
+        {"Interest", Money(1'000'000)},                         {"RETax", Money(25'000)},
+    };
+    const std::vector<std::string> records = Records(form, {values});
+    ASSERT_EQ(records.size(), 1u);
+    const std::map<std::string, Variant> back = ReadBack(records[0], form);
+    const auto text = [&back](const char* column) {
+        const auto found = back.find(column);
+        return found == back.end() ? std::string("(none)") : found->second.String();
+    };
+    EXPECT_EQ(text("PropertyAddress1"), "1234 LONG BOULEVARD NAME A");
+    EXPECT_EQ(text("PropertyAddress2"), "PARTMENT 12 S");
+    EXPECT_FALSE(back.contains("PropertyAddress3"));
+    ASSERT_TRUE(back.contains("NumProperties"));
+    EXPECT_TRUE(back.at("NumProperties") == Variant::FromInteger(3));
+    EXPECT_TRUE(back.at("Origination") == Day(2019, 6, 1));
+    EXPECT_TRUE(back.at("Acquisition") == Day(2024, 2, 29));
+    EXPECT_TRUE(back.at("PropertyIndicator") == Variant::FromBoolean(false));
+    EXPECT_TRUE(back.at("Interest") == Money(1'000'000));
+    EXPECT_TRUE(back.at("RETax") == Money(25'000));
 }
 
 // A combined federal/state filer's return of a state whose row of the

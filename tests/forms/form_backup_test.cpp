@@ -11,6 +11,7 @@
 #include "formkit/form_detail.h"
 #include "formkit/form_file_commands.h"
 #include "forms/misc_nec/misc_nec_backup_columns.h"
+#include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/retirement/retirement_descriptions.h"
 
 #include "clients/roll_forward_avi.h"
@@ -185,6 +186,38 @@ protected:
             all.push_back(values);
         }
         return all;
+    }
+
+    // Stores `stored` (column and text; "True" sets a flag) as returns of
+    // client C001 in the open table `tableName`, and answers it on its first
+    // return.
+    zod::TZODTable& StoreTexts(const char* tableName,
+                               const std::vector<std::vector<std::pair<std::string, std::string>>>& stored) {
+        zod::TZODTable& returns = Table(tableName);
+        returns.Open();
+        for (const auto& values : stored) {
+            returns.Append();
+            returns.FieldByName("Id").SetAsString("C001");
+            for (const auto& [column, text] : values) {
+                platform::TField& field = returns.FieldByName(column);
+                if (field.DataType() == platform::ftBoolean) field.SetAsBoolean(text == "True");
+                else field.SetAsString(text);
+            }
+            returns.Post();
+        }
+        returns.First();
+        return returns;
+    }
+    // Restores `file` into `tableName` of client C003: its `restored`
+    // returns equal `before` column for column.
+    void ExpectRestoredRowForRow(const std::string& file, const char* tableName, const std::vector<Texts>& before,
+                                 int32_t restored) {
+        EXPECT_EQ(Restore(Request(file, tableName, "C003")).Restored, restored);
+        const std::vector<Texts> after = Rows(tableName);
+        ASSERT_EQ(after.size(), static_cast<std::size_t>(restored));
+        for (std::size_t row = 0; row < after.size(); ++row)
+            for (std::size_t column = 0; column < after[row].size(); ++column)
+                EXPECT_EQ(after[row][column], before[row].at(column)) << "return " << row + 1;
     }
 
     std::string backupFolder_;
@@ -519,8 +552,6 @@ TEST_F(FormBackupTest, BackupThenRestoreIntoTheSameAndIntoAnotherClient) {
 TEST_F(FormBackupTest, TheRetirementBackupWritesItsColumnsAndRestoresRowForRow) {
     datamodel::CreateT009Table(datamodel::kCurrentYearDatabaseName, "C001");
     datamodel::CreateT009Table(datamodel::kCurrentYearDatabaseName, "C003");
-    zod::TZODTable& returns = Table("T009C001");
-    returns.Open();
     const std::vector<std::vector<std::pair<std::string, std::string>>> stored = {
         {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "1 MAIN ST"},
          {"City", "SACRAMENTO"}, {"State", "CA"}, {"Zip", "95814"}, {"ZipExt", "1234"}, {"CFSP", "CA"},
@@ -532,17 +563,7 @@ TEST_F(FormBackupTest, TheRetirementBackupWritesItsColumnsAndRestoresRowForRow) 
          {"Gross", "1000.00"}, {"DistCode", "G"}, {"IRASEP", "True"}, {"TaxableNotDetermined", "True"}},
         {{"TINType", "EIN"}, {"TIN", "999999999"}, {"Name1", "VOID ONE"}, {"Void", "True"}},
     };
-    for (const auto& values : stored) {
-        returns.Append();
-        returns.FieldByName("Id").SetAsString("C001");
-        for (const auto& [column, text] : values) {
-            platform::TField& field = returns.FieldByName(column);
-            if (field.DataType() == platform::ftBoolean) field.SetAsBoolean(text == "True");
-            else field.SetAsString(text);
-        }
-        returns.Post();
-    }
-    returns.First();
+    zod::TZODTable& returns = StoreTexts("T009C001", stored);
     const std::vector<Texts> before = Rows("T009C001");
     const std::string file = backupFolder_ + "/RA2024_C001_1099-R.009";
     WriteBackupFile(returns, file, BackupColumns(returns, forms::retirement::kRDescription.backupColumns), kVoid,
@@ -559,12 +580,44 @@ TEST_F(FormBackupTest, TheRetirementBackupWritesItsColumnsAndRestoresRowForRow) 
               "DATEOFPAYMENT");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 3);
 
-    EXPECT_EQ(Restore(Request(file, "T009C003", "C003")).Restored, 2);
-    const std::vector<Texts> after = Rows("T009C003");
-    ASSERT_EQ(after.size(), 2u);
-    for (std::size_t row = 0; row < after.size(); ++row)
-        for (std::size_t column = 0; column < after[row].size(); ++column)
-            EXPECT_EQ(after[row][column], before[row].at(column)) << "return " << row + 1;
+    ExpectRestoredRowForRow(file, "T009C003", before, 2);
+}
+
+// The 1098's 60 columns in the backup's own order (not the table's), the
+// co-operative's period, shares and percentage among them, read back row
+// for row into another client's table.
+TEST_F(FormBackupTest, The1098BackupWritesItsColumnsAndRestoresRowForRow) {
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "C001");
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "C003");
+    const std::vector<std::vector<std::pair<std::string, std::string>>> stored = {
+        {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"}, {"Street", "1 MAIN ST"},
+         {"Apartment", "4B"}, {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"}, {"OwnedFrom", "07/01/2024"},
+         {"OwnedTo", "12/31/2024"}, {"TotalShares", "250.5"}, {"MntPaidPct", "75"}, {"Interest", "502.73"},
+         {"PointsPaid", "10.00"}, {"RETax", "1234.56"}, {"Principal", "0.02"}, {"Origination", "06/01/2019"},
+         {"PropertyAddress1", "12 OAK ST"}, {"PropertyAddress5", "LOT 5"}, {"NumProperties", "2"},
+         {"Desc1", "ESCROW"}, {"Acquisition", "02/29/2024"}, {"Notes", "first\r\nsecond"}},
+        {{"TINType", "SSN"}, {"TIN", "512345679"}, {"Name1", "JOHN ROE"}, {"PropertyIndicator", "True"},
+         {"NumProperties", "1"}, {"Insurance", "40.00"}, {"TotalShares", "0"}, {"MntPaidPct", "100"}},
+        {{"TINType", "EIN"}, {"TIN", "999999999"}, {"Name1", "VOID ONE"}, {"Void", "True"}},
+    };
+    zod::TZODTable& returns = StoreTexts("T003C001", stored);
+    const std::vector<Texts> before = Rows("T003C001");
+    const std::string file = backupFolder_ + "/RA2024_C001_1098.003";
+    WriteBackupFile(returns, file, BackupColumns(returns, forms::mortgage::k1098Description.backupColumns), kVoid,
+                    dialogs_);
+    returns.Close();
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")),
+              "NAME1,APARTMENT,OWNEDFROM,OWNEDTO,TIN,ACCOUNT,VOID,MAG,SUMMARY,PRINTED,ID,CORRECTEDG,CORRECTEDC,"
+              "FOREIGN,TINTYPE,NAME2,NAMECONTROL,STREET,STREET2,STREET3,CITY,STATE,ZIP,ZIPEXT,DELIVERYPOINT,"
+              "TOTALSHARES,MNTPAIDPCT,INTEREST,POINTSPAID,REFUND,RETAX,AMORTIZATION,DESC1,DESC2,CREATEDATE,"
+              "CREATEUSER,UPDATEDATE,UPDATEUSER,CAPITALRESERVE,BULKTINRESULT,BULKTINID,EMAIL,W9DATE,NOTES,RGUID,"
+              "CREATEDAY,UPDATEDAY,B1DATE,B2DATE,INSURANCE,PRINCIPAL,ORIGINATION,PROPERTYINDICATOR,"
+              "PROPERTYADDRESS1,PROPERTYADDRESS2,NUMPROPERTIES,PROPERTYADDRESS3,PROPERTYADDRESS4,"
+              "PROPERTYADDRESS5,ACQUISITION");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 3);
+
+    ExpectRestoredRowForRow(file, "T003C003", before, 2);
 }
 
 } // namespace

@@ -7,13 +7,15 @@
 // goes on; and the user's Cancel stopping the run. The carried columns
 // come from each form's description, its columns by role among them: a
 // form without a void role keeps every return, and a role the form names
-// otherwise or lacks is carried under its own name or not at all.
+// otherwise or lacks is carried under its own name or not at all. The
+// 1098's hooks leave behind a return not occupied to the year's end.
 #include "formkit/roll_forward_run.h"
 
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "forms/catalog/form_stubs.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/mortgage/mortgage_descriptions.h"
 #include "forms/w2/w2_description.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
@@ -132,6 +134,65 @@ TEST_F(RollForwardRunTest, NecDefaultsCarryTheRecipientButNoAmounts) {
         EXPECT_FALSE(target.FieldByName("Void").AsBoolean());
     }
     EXPECT_EQ(Column(prior, "Name1"), (Texts{"ANN", "BOB", "CAL"})) << "the prior year is only read";
+}
+
+// The 1098: a prior-year return not occupied to December 31 of that year
+// is left behind; a rolled one is occupied the whole program year and
+// keeps its shares, loan and property; box 10 comes along unless the
+// dialog's "Other" box is ticked, the amounts only when the year is not
+// initialized.
+TEST_F(RollForwardRunTest, The1098SkipsAPeriodEndingBeforeTheYearEndAndResetsThePeriod) {
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "PRIOR");
+    datamodel::CreateT003Table(datamodel::kCurrentYearDatabaseName, "C001");
+    zod::TZODTable& prior = Table("T003PRIOR");
+    prior.Open();
+    struct Owner {
+        const char* name;
+        double to;
+    };
+    for (const Owner& owner : {Owner{"ANN", platform::EncodeDate(2023, 12, 31)},
+                               Owner{"BOB", platform::EncodeDate(2023, 6, 30)}, Owner{"CAL", 0}}) {
+        prior.Append();
+        prior.FieldByName("Id").SetAsString("C001");
+        prior.FieldByName("Name1").SetAsString(owner.name);
+        prior.FieldByName("OwnedFrom").SetAsDateTime(platform::EncodeDate(2023, 1, 1));
+        if (owner.to != 0) prior.FieldByName("OwnedTo").SetAsDateTime(owner.to);
+        prior.FieldByName("TotalShares").SetAsFloat(250);
+        prior.FieldByName("MntPaidPct").SetAsFloat(50);
+        prior.FieldByName("Origination").SetAsDateTime(platform::EncodeDate(2019, 6, 1));
+        prior.FieldByName("Acquisition").SetAsDateTime(platform::EncodeDate(2023, 3, 1));
+        prior.FieldByName("PropertyAddress1").SetAsString("12 OAK ST");
+        prior.FieldByName("Desc1").SetAsString("ESCROW");
+        prior.FieldByName("Interest").SetAsCurrency(5'027'300);
+        prior.Post();
+    }
+    struct Case {
+        const char* name;
+        RollForwardChoices choices;
+        const char* desc1;
+        int64_t interest;
+    };
+    const Case cases[] = {
+        {"a new year with box 10", {.ZeroNumerics = true, .Other = false}, "ESCROW", 0},
+        {"the amounts without box 10", {.ZeroNumerics = false, .Other = true}, "", 5'027'300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zod::TZODTable& target = Target("T003C001");
+        EXPECT_EQ(RollForwardReturns(prior, target, forms::mortgage::k1098Description, c.choices, Hooks()),
+                  (RollForwardCounts{1, 2}));
+        target.Last();
+        EXPECT_EQ(target.FieldByName("Name1").AsString(), "ANN");
+        EXPECT_EQ(target.FieldByName("OwnedFrom").AsDateTime(), platform::EncodeDate(2024, 1, 1));
+        EXPECT_EQ(target.FieldByName("OwnedTo").AsDateTime(), platform::EncodeDate(2024, 12, 31));
+        EXPECT_EQ(target.FieldByName("TotalShares").AsFloat(), 250);
+        EXPECT_EQ(target.FieldByName("MntPaidPct").AsFloat(), 50);
+        EXPECT_EQ(target.FieldByName("Origination").AsDateTime(), platform::EncodeDate(2019, 6, 1));
+        EXPECT_TRUE(target.FieldByName("Acquisition").IsNull() || target.FieldByName("Acquisition").AsDateTime() == 0);
+        EXPECT_EQ(target.FieldByName("PropertyAddress1").AsString(), "12 OAK ST");
+        EXPECT_EQ(target.FieldByName("Desc1").AsString(), c.desc1);
+        EXPECT_EQ(target.FieldByName("Interest").AsCurrency(), c.interest);
+    }
 }
 
 TEST_F(RollForwardRunTest, MiscCarriesAmountsAndIndicatorsWhenTheYearIsNotInitialized) {

@@ -371,14 +371,13 @@ protected:
     static void ExpectLayoutFieldsExist(TTaxChild& form) {
         ASSERT_NE(form.Description().textImport, nullptr);
         for (const TextImportColumn& column : form.Description().textImport->columns) {
-            if (column.kind == TextImportKind::Client) continue;
+            if (column.kind == TextImportKind::Client || column.kind == TextImportKind::Unread) continue;
             // A code column names the fields of its codes.
             if (column.kind == TextImportKind::CodeToFlags) {
                 for (const TextImportCode& code : column.codes)
                     EXPECT_NE(form.GetDataSet().FindField(code.field), nullptr) << code.field;
                 continue;
             }
-            if (column.kind == TextImportKind::Client || column.kind == TextImportKind::Unread) continue;
             EXPECT_NE(form.GetDataSet().FindField(column.field), nullptr) << column.field;
         }
     }

@@ -1,8 +1,9 @@
 // The 1098 control report printed at once from the File item over three
 // stored returns: the property column (the payer's own address when box 7
 // is checked, the lines of box 8 given, the notice when none is), the
-// loan dates, the eight amounts in their rows, and the summary's count of
-// payers, its hash and its totals of the returns that are not void.
+// loan dates, the eight amounts in their rows without thousands
+// separators, and the summary's count of payers, its hash and its totals
+// of the amounts and apportioned shares of the returns that are not void.
 #include "tests/forms/control_report_fixture.h"
 
 #include "formkit/control_report_dialog.h"
@@ -24,15 +25,17 @@ std::vector<ReturnValues> MortgageReturns() {
          {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"}, {"PropertyIndicator", "True"},
          {"PropertyAddress1", "IGNORED WHEN BOX 7"}, {"Interest", "1000.00"}, {"PointsPaid", "250.00"},
          {"Insurance", "40.00"}, {"RETax", "300.00"}, {"Principal", "90000.00"}, {"NumProperties", "1"},
-         {"MntPaidPct", "100"}, {"TotalShares", "0"}},
+         {"MntPaidPct", "50"}, {"TotalShares", "250"}, {"OwnedFrom", "01/01/2024"}, {"OwnedTo", "12/31/2024"}},
         {{"TINType", "SSN"}, {"TIN", "512345679"}, {"Name1", "JOHN ROE"}, {"Street", "9 OAK AVE"},
          {"City", "TROY"}, {"State", "NY"}, {"Zip", "12180"}, {"PropertyAddress2", ""},
          {"PropertyAddress3", "LOT 3"}, {"PropertyAddress4", "LOT 4"}, {"PropertyAddress5", "LOT 5"},
          {"Interest", "1000.00"}, {"PointsPaid", "250.00"}, {"Amortization", "12.00"},
-         {"CapitalReserve", "7.50"}, {"NumProperties", "2"}, {"MntPaidPct", "100"}, {"TotalShares", "0"}},
+         {"CapitalReserve", "7.50"}, {"NumProperties", "2"}, {"MntPaidPct", "100"}, {"TotalShares", "100"},
+         {"OwnedFrom", "07/01/2024"}, {"OwnedTo", "12/31/2024"}},
         {{"TINType", "SSN"}, {"TIN", "612345670"}, {"Name1", "VOID OWNER"}, {"Street", "1 PINE RD"},
          {"City", "TROY"}, {"State", "NY"}, {"Zip", "12180"}, {"Void", "True"}, {"Interest", "999.00"},
-         {"NumProperties", "1"}, {"MntPaidPct", "100"}, {"TotalShares", "0"}},
+         {"NumProperties", "1"}, {"MntPaidPct", "100"}, {"TotalShares", "999"}, {"OwnedFrom", "01/01/2024"},
+         {"OwnedTo", "12/31/2024"}},
     };
 }
 
@@ -65,10 +68,17 @@ TEST_F(ControlReportTest, TheMortgageReportPrintsPropertyAmountsAndTotals) {
     EXPECT_TRUE(Contains(lines, "Total payers recorded:")) << all;
     EXPECT_TRUE(Contains(lines, "Total M.I.P:")) << all;
     EXPECT_TRUE(Contains(lines, "Total Mtg. Principal:")) << all;
-    // The void return's interest stays out of the total.
-    EXPECT_TRUE(Contains(lines, "$2,000.00")) << all;
+    // The void return's interest and shares stay out of the totals; the
+    // amounts and their totals carry no thousands separators.
+    EXPECT_TRUE(Contains(lines, "$2000.00")) << all;
     EXPECT_TRUE(Contains(lines, "$500.00")) << all;
-    EXPECT_TRUE(Contains(lines, "$90,000.00")) << all;
+    EXPECT_TRUE(Contains(lines, "$90000.00")) << all;
+    EXPECT_TRUE(Contains(lines, "1000.00")) << all;
+    for (const char* separated : {"2,000.00", "90,000.00", "1,000.00"})
+        EXPECT_FALSE(Contains(lines, separated)) << separated << all;
+    // 250 shares all year at 50 % and 100 shares for 184 of 366 days:
+    // 125 + 50.2732... rounded to two decimals.
+    EXPECT_TRUE(Contains(lines, "175.27")) << all;
 }
 
 } // namespace

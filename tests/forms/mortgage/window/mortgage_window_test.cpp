@@ -5,8 +5,9 @@
 // percentage of maintenance fit, keep their number of properties within 1
 // to 9,999, are apportioned from File > Apportion... (box 7 left alone),
 // take an additional owner of an apartment (refused while a return is
-// typed), and list their shares per apartment. Pictures of each window
-// are kept.
+// typed), list their shares per apartment, and show their totals with the
+// share total while box 9 hides. Pictures of each window are kept.
+#include "formkit/print_window.h"
 #include "formkit/tax_child_frame.h"
 #include "forms/mortgage/coop_commands.h"
 #include "forms/mortgage/coop_entry_checks.h"
@@ -16,6 +17,7 @@
 #include "tests/formkit/box_typing.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace formkit::testing {
@@ -234,6 +237,49 @@ TEST_F(MortgageWindowTest, ApportionAddAnOwnerAndListTheShares) {
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "UNIT 3C   :   100"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Total Shares = 200"), lines.end());
     shell::testing::ExpectWindowLooksRight(*log, "mortgage_share_allocation");
+}
+
+// Totals of the co-operative: while the totals show, the record holds the
+// apportioned share total to two decimals (a full year and half a year of
+// 100 shares: 100 + 50.27) and box 9's editor is hidden; it is back after.
+TEST_F(MortgageWindowTest, TotalsShowTheShareTotalAndHideTheNumberOfProperties) {
+    Start();
+    OpenStateLists();
+    MakeCoOperative();
+    TTaxChild& form = Choose1098();
+    for (const auto& [tin, apartment, from] : {std::tuple{"111111111", "1A", platform::EncodeDate(2024, 1, 1)},
+                                               std::tuple{"222222222", "2B", platform::EncodeDate(2024, 7, 1)}}) {
+        NewPayer(form, tin, apartment);
+        TypeIntoBox(form, "TotalShares", "100");
+        form.GetDataSet().FieldByName("OwnedFrom").SetAsDateTime(from);
+        Click("sbOK");
+        EXPECT_NO_THROW(dialogs_.Verify()) << tin;
+    }
+    ASSERT_TRUE(Shown(form, "NumProperties"));
+    dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 333333333\r\rReview totals in each box "
+                              "before clicking OK.",
+                              "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+    dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                              DialogIcon::Question, DialogResult::Yes);
+    bool printed = false;
+    bool propertiesShown = true;
+    double shares = -1;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* print = dynamic_cast<TPrintWindow*>(modal);
+        ASSERT_NE(print, nullptr) << "the screen print was expected";
+        printed = true;
+        propertiesShown = Shown(form, "NumProperties");
+        shares = form.GetDataSet().FieldByName("TotalShares").AsFloat();
+        shell::testing::ExpectWindowLooksRight(form, "mortgage_1098_totals");
+        print->CancelButton().click();
+    });
+    Click("sbTotals");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(propertiesShown);
+    EXPECT_DOUBLE_EQ(shares, 150.27);
+    EXPECT_TRUE(Shown(form, "NumProperties"));
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 2);
 }
 
 } // namespace
