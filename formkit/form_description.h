@@ -35,6 +35,7 @@ class FormHooks;
 struct ControlReportSources;
 struct DetailBlock;
 struct DotMatrixForm;
+struct DotMatrixLinesForm;
 struct FormSheetLayout;
 struct GdiFormCopies;
 struct LaserFormCopies;
@@ -926,6 +927,9 @@ struct FormDescription {
     // ---- Totals: the whole-number columns added up beside the amounts (a
     // count of transactions) and shown in their own boxes.
     std::span<const std::string_view> summedCounts = {};
+    // The dot-matrix forms placed by items (dot_matrix_lines.h), printed in
+    // place of `dotMatrix`; nullptr: none.
+    const DotMatrixLinesForm* dotMatrixLines = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form
