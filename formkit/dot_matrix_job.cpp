@@ -13,10 +13,8 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
-#include "platform/widgets/input_gate.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -235,26 +233,13 @@ void DotFormsWalk(TDotMatrixDlg& dialog, DotMatrixJobSource& source) {
         RawJobBusy busy(dialog, source.SetWindowPrinting);
         ReturnControlsOff controls(returns);
         try {
-            returns.First();
-            while (!returns.Eof()) {
-                // Pending events, with only the dialog's Cancel taking a click.
-                platform::ui::LetEventsThrough(dialog.CancelButton());
-                if (dialog.Cancelled()) throw platform::EAbort();
-                const platform::TField* counter = returns.FindField("Counter");
-                const int32_t id = counter != nullptr ? counter->AsInteger() : 0;
-                const bool selected = dialog.IsRecordSelected(id);
-                const bool printable = selected && !ReturnFlag(returns, source.Roles.printed) &&
-                                       !ReturnFlag(returns, source.Roles.voided);
-                if (printable) {
-                    dialog.SetStatusText(std::string(kDotPrinting) + ReturnText(returns, "Name1"));
-                    PrintDotMatrixForm(printer, source.Form, source.CurrentReturn());
-                    slot = (slot + 1) % std::max(1, printer.FormsPerPage);
-                    ++count;
-                    if (dialog.MarkPrintedChecked()) printedReturns.push_back(returns.GetBookmark());
-                }
-                if (dialog.SingleRecordCounter() > 0 && selected) break;
-                returns.Next();
-            }
+            WalkPrintableReturns(dialog, returns, source.Roles, {}, [&] {
+                dialog.SetStatusText(std::string(kDotPrinting) + ReturnText(returns, "Name1"));
+                PrintDotMatrixForm(printer, source.Form, source.CurrentReturn());
+                slot = (slot + 1) % std::max(1, printer.FormsPerPage);
+                ++count;
+                if (dialog.MarkPrintedChecked()) printedReturns.push_back(returns.GetBookmark());
+            });
             QApplication::beep();
             dialog.SetStatusText(std::string(kDotTotalPrinted) + std::to_string(count));
         } catch (...) {

@@ -37,6 +37,7 @@ class FormHooks;
 struct ControlReportSources;
 struct DetailBlock;
 struct DotMatrixForm;
+struct DotMatrixLinesForm;
 struct FormSheetLayout;
 struct GdiFormCopies;
 struct LaserFormCopies;
@@ -973,6 +974,9 @@ struct FormDescription {
     // ---- Totals: the number of returns from which the run is announced as
     // a tray balloon; 0: the shared 500.
     int32_t totalsAnnounceFrom = 0;
+    // The dot-matrix forms placed by items (dot_matrix_lines.h), printed in
+    // place of `dotMatrix`; nullptr: none.
+    const DotMatrixLinesForm* dotMatrixLines = nullptr;
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -1,6 +1,7 @@
 // The text a form's item prints (see form_item.h).
 #include "formkit/form_item.h"
 
+#include "datamodel/text_routines.h"
 #include "datamodel/tin_routines.h"
 #include "platform/text/trim.h"
 
@@ -17,6 +18,18 @@ std::string ItemCut(std::string text, uint8_t width) {
 std::string ItemLine(std::span<const std::string> lines, uint8_t line, uint8_t width) {
     if (line < 1 || line > lines.size()) return {};
     return ItemCut(lines[line - 1U], width);
+}
+
+// The filer's city line of a ClientCityLine item (see form_item.h).
+std::string ItemClientCityLine(const FormItemValues& values, uint8_t width) {
+    if (!values.ClientText) return {};
+    const auto client = [&values](std::string_view field) { return values.ClientText(field); };
+    const bool foreign = values.ClientFlag && values.ClientFlag("Foreign");
+    const std::string city = ItemCut(client(foreign ? "Street3" : "City"), 20);
+    const std::string state = client(foreign ? "MMREFForeignState" : "State");
+    const std::string zip = client(foreign ? "MMREFPostalCode" : "Zip");
+    if (width == 32) return datamodel::FormatCityStateZip32(city, state, zip, {});
+    return datamodel::FormatCityStateZip40(city, state, zip, foreign ? std::string() : client("ZipExt"));
 }
 
 } // namespace
@@ -69,6 +82,28 @@ std::string FormItemText(const FormItem& item, const FormItemValues& values) {
         return {};
     case ItemValue::FilerBlock:
         return values.FilerBlock.empty() ? std::string() : values.FilerBlock.front();
+    case ItemValue::RightText: {
+        const std::string text = values.Text(item.field);
+        if (text.empty()) return {};
+        if (text.size() >= item.width) return text.substr(text.size() - item.width);
+        return std::string(item.width - text.size(), ' ') + text;
+    }
+    case ItemValue::LongText:
+        return values.Text(item.field);
+    case ItemValue::JoinedName: {
+        std::string name;
+        for (std::string_view part : item.parts) {
+            const std::string text = platform::TrimStr(values.Text(part));
+            if (text.empty()) continue;
+            if (!name.empty()) name += ' ';
+            name += text;
+        }
+        return ItemCut(std::move(name), item.width);
+    }
+    case ItemValue::ClientText:
+        return values.ClientText ? ItemCut(values.ClientText(item.field), item.width) : std::string();
+    case ItemValue::ClientCityLine:
+        return ItemClientCityLine(values, item.width);
     }
     return {};
 }

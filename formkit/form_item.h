@@ -45,6 +45,18 @@ enum class ItemValue : uint8_t {
     FilerBlock,    // the filer's name, second name, street, second street
                    // and city line, one row apart, the empty second lines
                    // left out; a block of five starts one row higher
+    RightText,     // the text of column `field` right-aligned in `width`
+                   // columns (its last `width` characters when longer);
+                   // nothing for an empty text
+    LongText,      // the text of column `field`, placed one column further
+                   // left when it is `width` characters or longer
+    JoinedName,    // the columns of `parts` joined by blanks, blanks left
+                   // out, the whole cut to `width` (0: whole)
+    ClientText,    // the text of the filer's column `field` cut to `width`
+    ClientCityLine // the filer's city line: `width` 32 the 32-character
+                   // line without the ZIP extension, else the 40-character
+                   // one with it; a foreign filer's from Street3 (cut to
+                   // 20), MMREFForeignState and MMREFPostalCode
 };
 
 struct FormItem {
@@ -81,6 +93,11 @@ struct FormItemValues {
     // PrefSuppressDashes; the print dialog's truncation of the SSNs.
     bool SuppressDashes = false;
     bool TruncateTins = false;
+    // The filer's (the client's) text columns; may be empty on a form
+    // without ClientText and ClientCityLine items.
+    std::function<std::string(std::string_view field)> ClientText = {};
+    // The filer's Boolean columns; may be empty as ClientText.
+    std::function<bool(std::string_view field)> ClientFlag = {};
 };
 
 // The text `item` prints for `values` (amounts excepted: they go through

@@ -201,6 +201,7 @@ private:
         const bool selected = dialog_.IsRecordSelected(counter);
         if (dialog_.SingleRecordCounter() <= 0 || selected) dialog_.StepMeter();
         if (!selected || Marked(returns, source_.Roles.printed) || Marked(returns, source_.Roles.voided)) return;
+        if (source_.Matches && !source_.Matches()) return;
         SetupPdf();
         const int32_t slotsPerPage = SlotsPerPage();
         if (dialog_.OverlayList().empty()) {
@@ -451,6 +452,7 @@ void PrintReturns(ReturnPrintChoices& dialog, const FormPrintJobServices& servic
         PrintJobTransmittal(dialog, services, source);
         return;
     }
+    if (source.BeforeWalk && !source.BeforeWalk()) throw platform::EAbort();
     source.Fields.ColNudge = dialog.CopyAColOffset();
     source.Fields.RowNudge = dialog.CopyARowOffset();
     int32_t copiesLeft = dialog.CountCheckedCopies();

@@ -136,6 +136,11 @@ struct FormPrintSource {
     // One line for the window's warning log (a return that could not be
     // marked printed); may be empty.
     std::function<void(std::string_view line)> Warning = {};
+    // Before the walk of the copies: false ends the run (the user
+    // cancelled the form's print filter); may be empty.
+    std::function<bool()> BeforeWalk = {};
+    // Whether the current return passes that filter; may be empty.
+    std::function<bool()> Matches = {};
 };
 
 // Texts of the run.

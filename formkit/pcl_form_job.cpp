@@ -10,10 +10,8 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
-#include "platform/widgets/input_gate.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -146,18 +144,9 @@ int32_t PclCopyJob(TLaserDlg& dialog, PclJobSource& source, const PclSheet& shee
         ReturnControlsOff controls(returns);
         dialog.SetMeterTotal(dialog.SingleRecordCounter() > 0 ? 1 : returns.RecordCount());
         try {
-            returns.First();
-            while (!returns.Eof()) {
-                // Pending events, with only the dialog's Cancel taking a click.
-                platform::ui::LetEventsThrough(dialog.CancelButton());
-                if (dialog.Cancelled()) throw platform::EAbort();
-                dialog.StepMeter();
-                const platform::TField* counter = returns.FindField("Counter");
-                const bool selected = dialog.IsRecordSelected(counter != nullptr ? counter->AsInteger() : 0);
-                const bool printable = selected && !ReturnFlag(returns, source.Roles.printed) &&
-                                       !ReturnFlag(returns, source.Roles.voided) &&
-                                       (!source.Matches || source.Matches());
-                if (printable) {
+            WalkPrintableReturns(
+                dialog, returns, source.Roles, source.Matches,
+                [&] {
                     try {
                         StartPclSheet(printer, sheet, slot);
                     } catch (const platform::Exception&) {
@@ -169,10 +158,8 @@ int32_t PclCopyJob(TLaserDlg& dialog, PclJobSource& source, const PclSheet& shee
                     slot = (slot + 1) % std::max(1, printer.FormsPerPage);
                     ++count;
                     if (lastCopy && dialog.MarkPrintedChecked()) printed.push_back(returns.GetBookmark());
-                }
-                if (dialog.SingleRecordCounter() > 0 && selected) break;
-                returns.Next();
-            }
+                },
+                [&dialog] { dialog.StepMeter(); });
             // The reset that ejects the last sheet, with AutoRelease only.
             if (count > 0) printer.Reset(dialog.AutoRelease());
         } catch (...) {

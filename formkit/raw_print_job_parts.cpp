@@ -1,9 +1,15 @@
 // What the raw print jobs share (see raw_print_job_parts.h).
 #include "formkit/raw_print_job_parts.h"
 
+#include "formkit/form_record_tokens.h"
 #include "formkit/mark_printed.h"
 #include "formkit/raw_print_dialog_parts.h"
 #include "platform/base/exception.h"
+#include "platform/dataset/data_set.h"
+#include "platform/dataset/field.h"
+#include "platform/widgets/input_gate.h"
+
+#include <QPushButton>
 
 namespace formkit {
 
@@ -38,6 +44,24 @@ void MarkPrintedReturns(platform::TDataSet& returns, std::span<const platform::T
             continue;
         }
         MarkReturnPrinted(returns, printedColumn, warn);
+    }
+}
+
+void WalkPrintableReturns(RawPrintDialog& dialog, platform::TDataSet& returns, const RoleColumns& roles,
+                          const std::function<bool()>& matches, const std::function<void()>& print,
+                          const std::function<void()>& step) {
+    returns.First();
+    while (!returns.Eof()) {
+        platform::ui::LetEventsThrough(dialog.CancelButton());
+        if (dialog.Cancelled()) throw platform::EAbort();
+        if (step) step();
+        const platform::TField* counter = returns.FindField("Counter");
+        const bool selected = dialog.IsRecordSelected(counter != nullptr ? counter->AsInteger() : 0);
+        if (selected && !ReturnFlag(returns, roles.printed) && !ReturnFlag(returns, roles.voided) &&
+            (!matches || matches()))
+            print();
+        if (dialog.SingleRecordCounter() > 0 && selected) break;
+        returns.Next();
     }
 }
 

@@ -1,7 +1,8 @@
 // What the raw print jobs of the form windows (dot-matrix, PCL) share
 // around their walk of the returns: the dialog and the window busy while a
 // job prints, the table's controls off during the walk, and the marking of
-// the returns a job printed once it reached the printer whole.
+// the returns a job printed once it reached the printer whole, and the walk
+// itself.
 //
 // User-interface thread only.
 #pragma once
@@ -15,6 +16,7 @@
 namespace formkit {
 
 class RawPrintDialog;
+struct RoleColumns;
 
 // The dialog printing and the window's Printing flag set (`setWindow` may
 // be empty) for the guard's life, whatever ends the job.
@@ -48,5 +50,15 @@ private:
 // on `warn` (may be empty), as is a post that fails (mark_printed.h).
 void MarkPrintedReturns(platform::TDataSet& returns, std::span<const platform::TBookmark> printed,
                         std::string_view printedColumn, const std::function<void(std::string_view line)>& warn);
+
+// Walks `returns` from the first to the last: pending events with only the
+// dialog's Cancel taking a click, a cancel raising platform::EAbort, then
+// `step` (may be empty) for each return; each return selected in the
+// dialog, neither printed nor void by `roles` and let through by `matches`
+// (may be empty) goes to `print`. With a single return chosen the walk
+// ends at it.
+void WalkPrintableReturns(RawPrintDialog& dialog, platform::TDataSet& returns, const RoleColumns& roles,
+                          const std::function<bool()>& matches, const std::function<void()>& print,
+                          const std::function<void()>& step = {});
 
 } // namespace formkit

@@ -86,6 +86,8 @@ struct TaxChildEntry;
 struct TaxChildMenus;
 struct FormCommandContext;
 class FormPrinter;
+struct FormItemValues;
+class RecordView;
 class TDetailGrid;
 class TGDIDlg;
 enum class RegisterVariant : uint8_t;
@@ -415,6 +417,26 @@ public:
     // Options" shown modally with the PCL job (pcl_form_job.h) behind its
     // Print button.
     void PrintFormsLaser();
+    // The dot-matrix path of Print Forms of a form placed by items
+    // (tax_child_dot_matrix_lines.cpp): the filer's five-line block, the
+    // printer of PrefDotFormPrinter opened for raw output with the column
+    // offset as its left margin, and "Dot Matrix Print Options" shown
+    // modally with the job of dot_matrix_lines_job.h behind its Print
+    // button; a width no layout serves is refused.
+    void PrintFormsDotMatrixLines();
+    // The values the forms placed by items print (form_item.h;
+    // tax_child_item_values.cpp): the filer's (its five-line block, which
+    // the caller filled, its block of the 4-up sheet, TIN and columns),
+    // and with them the current return's columns and street block.
+    FormItemValues FilerItemValues();
+    FormItemValues ReturnItemValues(bool truncateTins);
+    // The filer's values over the form's totals record (its transmittal);
+    // a form without one raises.
+    FormItemValues TransmittalItemValues();
+    // The form's choice of the returns a print session prints
+    // (FormHooks::PrintFilter, asked of the user when `ask`) into
+    // `filter`; false: the user cancelled the session.
+    bool ChoosePrintFilter(bool ask, std::function<bool(const RecordView&)>& filter);
     // The printer choices of form_printer.h over the window's services:
     // the forms printer (its geometry into Fields()) and the report
     // printer; Cancel raises the silent platform::EAbort.

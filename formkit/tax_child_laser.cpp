@@ -41,35 +41,10 @@
 namespace formkit {
 namespace {
 
-platform::Currency FormItemValuesAmount(const platform::TDataSet& returns, std::string_view field) {
-    const platform::TField* column = returns.FindField(field);
-    if (column == nullptr || column->IsNull()) return {};
-    return platform::Currency::FromScaled(column->AsCurrency());
-}
-
 float PclOffset(const datamodel::FormOffsets& offsets, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < offsets.size()
                ? static_cast<float>(offsets[static_cast<std::size_t>(index)])
                : 0.0F;
-}
-
-// The foreign lines of the W-2 street block: the city, province and postal
-// code, then the country.
-std::string PclForeignCityLine(const platform::TDataSet& returns) {
-    std::string city = platform::TrimStr(ReturnText(returns, "City"));
-    city += ", " + platform::TrimStr(ReturnText(returns, "ForeignState"));
-    if (city.size() > 27) city.resize(27);
-    return city + " " + platform::TrimStr(ReturnText(returns, "ForeignPostalCode"));
-}
-
-// The country of a foreign address: its name in capitals, or its code
-// when the country list does not know it.
-std::string PclForeignCountry(datamodel::TQLDM& module, const std::string& code) {
-    if (platform::TrimStr(code).empty()) return code;
-    std::string name = module.GetCountryName(code);
-    if (platform::TrimStr(name).empty()) return code;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
 }
 
 } // namespace
@@ -116,28 +91,6 @@ void TTaxChild::PrintFormsLaser() {
     dialog.SetSummaryColOffset(PclOffset(program.PrefColOffsets, transmittalIndex));
 
     // 5. The job behind Print.
-    const auto filerValues = [&blocks, &client, &program] {
-        FormItemValues values;
-        const datamodel::TClientAddressRecord& filer = blocks.FilerAddress;
-        values.Filer = {filer.Line1, filer.Line2, filer.Line3, filer.Line4, filer.Line5};
-        const auto add = [&values](const std::string& line) {
-            if (!platform::TrimStr(line).empty()) values.FilerBlock.push_back(platform::TrimStr(line));
-        };
-        add(ReturnText(client, "Name1"));
-        add(ReturnText(client, "Name2"));
-        add(ReturnText(client, "Street1"));
-        add(ReturnText(client, "Street2"));
-        values.FilerBlock.push_back(
-            ReturnFlag(client, "Foreign")
-                ? datamodel::FitCityStateZip40(ReturnText(client, "Street3"), ReturnText(client, "MMREFForeignState"),
-                                               ReturnText(client, "MMREFPostalCode"), {})
-                : datamodel::FormatCityStateZip40(ReturnText(client, "City"), ReturnText(client, "State"),
-                                                  ReturnText(client, "Zip"), ReturnText(client, "ZipExt")));
-        values.FilerTin = datamodel::FormatEmployeeTIN(ReturnText(client, "TINType"), ReturnText(client, "TIN"),
-                                                       false, program.PrefSuppressDashes);
-        values.SuppressDashes = program.PrefSuppressDashes;
-        return values;
-    };
     shell::TfmErrorLog& log = ErrorLog();
     log.ClearAndClose();
     // The form's choice of the returns a session prints.
@@ -149,47 +102,9 @@ void TTaxChild::PrintFormsLaser() {
         .Caption = platform::ui::FromQString(windowTitle()),
         .ClientId = ReturnText(client, "Id"),
         .TransmittalName = std::string(form.transmittalName),
-        .CurrentReturn =
-            [&returns, &module, &filerValues, &dialog] {
-                FormItemValues values = filerValues();
-                values.TruncateTins = dialog.TruncateTINs();
-                values.Text = [&returns](std::string_view field) { return ReturnText(returns, field); };
-                values.Amount = [&returns](std::string_view field) { return FormItemValuesAmount(returns, field); };
-                values.Flag = [&returns](std::string_view field) { return ReturnFlag(returns, field); };
-                const bool foreign = ReturnFlag(returns, "Foreign");
-                const TRecipientAddressRecord street = formkit::BuildStreetAddress(
-                    AddressFieldsOf(returns), foreign ? PclForeignCityLine(returns) : std::string(),
-                    foreign ? PclForeignCountry(module, ReturnText(returns, "CountryCode")) : std::string());
-                for (std::size_t line = 0; line < values.Address.size(); ++line)
-                    values.Address[line] = street.Lines[line];
-                return values;
-            },
-        .Transmittal =
-            [this, &filerValues] {
-                FormItemValues values = filerValues();
-                std::unique_ptr<zod::TZODTable> rows = OpenJobCursor(*returns_);
-                std::shared_ptr<const RecordView> totals;
-                if (form_.hooks != nullptr)
-                    totals = form_.hooks->TransmittalRecord(
-                        FormCommandContext{*rows, form_, services_, &busy_.Importing});
-                if (totals == nullptr) throw platform::Exception("The form has no transmittal of its own");
-                values.Text = [totals](std::string_view field) { return totals->Text(field); };
-                values.Amount = [totals](std::string_view field) {
-                    return platform::Currency::FromScaled(totals->Amount(field));
-                };
-                values.Flag = [totals](std::string_view field) { return totals->Flag(field); };
-                return values;
-            },
-        .BeforeWalk =
-            [this, &dialog, &filter] {
-                if (form_.hooks == nullptr) return true;
-                const auto chosen = form_.hooks->PrintFilter(
-                    FormCommandContext{*returns_, form_, services_, &busy_.Importing, {}, {}, {}, this},
-                    dialog.SingleRecordCounter() <= 0);
-                if (!chosen) return false;
-                filter = *chosen;
-                return true;
-            },
+        .CurrentReturn = [this, &dialog] { return ReturnItemValues(dialog.TruncateTINs()); },
+        .Transmittal = [this] { return TransmittalItemValues(); },
+        .BeforeWalk = [this, &dialog, &filter] { return ChoosePrintFilter(dialog.SingleRecordCounter() <= 0, filter); },
         .Matches = [&returns, &filter] { return !filter || filter(DataSetRecordView(returns)); },
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
         .Warning = [&log](std::string_view line) { log.AddWarning(line); },

@@ -15,6 +15,7 @@
 #include "formkit/form_amounts.h"
 #include "formkit/form_catalog_checks.h"
 #include "formkit/form_file_commands.h"
+#include "formkit/form_hooks.h"
 #include "formkit/form_host.h"
 #include "formkit/form_image_tokens.h"
 #include "formkit/form_record_tokens.h"
@@ -44,6 +45,7 @@
 #include <array>
 #include <iterator>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +105,11 @@ void TTaxChild::PrintFormsCommand() {
 
     // 4. Dot-matrix printing has a path of its own; a form without a
     //    dot-matrix layout prints on computer-drawn forms instead.
+    if (program.PrintMethod == "D" && form_.dotMatrixLines != nullptr) {
+        PrintFormsDotMatrixLines();
+        backOnCurrent();
+        return;
+    }
     if (program.PrintMethod == "D" && form_.dotMatrix != nullptr) {
         PrintFormsDotMatrix();
         backOnCurrent();
@@ -205,6 +212,8 @@ void TTaxChild::PrintFormsCommand() {
         .Now = [this] { return platform::Now(services_.Desktop.clock); },
     };
     const FormSheetLayout& layout = FormSheetLayoutOf(form_);
+    // The form's choice of the returns a session prints.
+    std::function<bool(const RecordView&)> filter;
     FormPrintSource source{
         .Returns = returns,
         .Fields = fields_,
@@ -226,6 +235,8 @@ void TTaxChild::PrintFormsCommand() {
         .SetWindowPrinting = [this](bool printing) { busy_.Printing = printing; },
         .Pdf = &pdf,
         .Warning = [this](std::string_view line) { ErrorLog().AddWarning(line); },
+        .BeforeWalk = [this, &dialog, &filter] { return ChoosePrintFilter(dialog.SingleRecordCounter() <= 0, filter); },
+        .Matches = [&returns, &filter] { return !filter || filter(DataSetRecordView(returns)); },
     };
     dialog.SetPrintHandler([&] {
         writtenFiles.clear();

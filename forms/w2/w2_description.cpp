@@ -10,6 +10,7 @@
 #include "forms/w2/w2_copies.h"
 #include "forms/w2/w2_entry_rules.h"
 #include "forms/w2/w2_hooks.h"
+#include "forms/w2/w2_dot_matrix_layout.h"
 #include "forms/w2/w2_pcl_layout.h"
 #include "forms/w2/w2_register.h"
 #include "forms/w2/w2_file_lists.h"
@@ -282,6 +283,7 @@ const formkit::FormDescription kW2Description{
     .filing = {.efileKind = formkit::EfileKind::SsaEfw2, .summaryCaption = "&W-3", .indicatorItems = &kW3IndicatorItems},
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},
     .ownStateReport = true,
+    .dotMatrixLines = &kW2DotMatrixForm,
 };
 
 } // namespace forms::w2

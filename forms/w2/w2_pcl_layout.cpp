@@ -2,6 +2,8 @@
 // row as the preprinted and overlaid 2024 forms place the boxes.
 #include "forms/w2/w2_pcl_layout.h"
 
+#include "forms/w2/w2_print_texts.h"
+
 #include <string_view>
 
 namespace forms::w2 {
@@ -10,16 +12,7 @@ namespace {
 using formkit::FormItem;
 using V = formkit::ItemValue;
 
-// The amount pictures: leading zeros blank.
-constexpr std::string_view kF11 = "00000000000.00;(0000000000.00)";
-constexpr std::string_view kF9 = "000000000.00;(00000000.00)";
-constexpr std::string_view kF8 = "00000000.00;(0000000.00)";
-constexpr std::string_view kF7 = "0000000.00;(000000.00)";
-
-constexpr std::string_view kFirstAndMiddle[] = {"FirstName", "MiddleInitial"};
-constexpr std::string_view kFullName[] = {"FirstName", "MiddleInitial", "LastName", "Suffix"};
-constexpr std::string_view kNoticeFlags[] = {"Corrected", "Reissue"};
-constexpr std::string_view kCorrected = "- CORRECTED -";
+using namespace print_texts;
 
 // Two W-2s to a sheet, rows of 1/6 inch; the lower one 33 rows down.
 constexpr FormItem kW2TwoUpItems[] = {

@@ -343,6 +343,34 @@ TEST_F(FormPrintJobTest, CancelStopsAtTheNextReturnAndLeavesNoPartOfTheOpenJob) 
     EXPECT_EQ(CheckedBoxes(), (Names{"B", "C"}));
 }
 
+// The form's print filter: asked once before the copies, its Cancel ends
+// the run with nothing printed, and only the returns it lets through print.
+TEST_F(FormPrintJobTest, TheFormsFilterChoosesTheReturnsAndItsCancelEndsTheRun) {
+    Store({"ANN", "BEN", "CARL"});
+    Bind();
+    int asked = 0;
+    bool cancel = true;
+    source_->BeforeWalk = [&asked, &cancel] {
+        ++asked;
+        return !cancel;
+    };
+    source_->Matches = [this] { return returns_->FieldByName("Name1").AsString() != "BEN"; };
+    ClickBoxes({GdiBox::B, GdiBox::C});
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(Job("B")));
+    EXPECT_TRUE(loads_.empty());
+    EXPECT_FALSE(dialog_->Printing());
+    EXPECT_EQ(CheckedBoxes(), (Names{"B", "C"}));
+
+    cancel = false;
+    Click(dialog_->PrintButton());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(PagesOf(Job("B")), (std::vector<Names>{{"B:ANN", "B:CARL"}}));
+    EXPECT_EQ(PagesOf(Job("C")), (std::vector<Names>{{"C:ANN", "C:CARL"}}));
+    EXPECT_EQ(Message(), "Total returns printed for each designated form: 2");
+}
+
 TEST_F(FormPrintJobTest, AMissingFormImageStopsTheRunWithItsId) {
     Store({"ANN", "BEN"});
     Bind();

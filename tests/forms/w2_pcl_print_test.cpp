@@ -288,20 +288,7 @@ TEST_F(W2PclStreamTest, TheW3PageFromItsTotalsRecord) {
 
 // ---- The W-2 window with the laser print method.
 
-// Runs `answer` on the next modal window shown over `open` (a modal window
-// already showing), from the event loop of its exec.
-void AnswerModalOver(QWidget* open, std::function<void(QWidget*)> answer,
-                     QDeadlineTimer deadline = QDeadlineTimer(qytest::kModalAnswerWaitMs)) {
-    QTimer::singleShot(0, [open, answer = std::move(answer), deadline]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal != open && modal->isVisible())
-            answer(modal);
-        else if (!deadline.hasExpired())
-            AnswerModalOver(open, std::move(answer), deadline);
-        else
-            ADD_FAILURE() << "no modal window appeared";
-    });
-}
+using qytest::AnswerModalOver;
 
 constexpr int kPclFormW2 = 27;
 

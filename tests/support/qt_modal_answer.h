@@ -39,4 +39,19 @@ inline void AnswerNextModal(std::function<void(QWidget*)> answer,
     });
 }
 
+// Runs `answer` on the next modal window shown over `open` (a modal window
+// already showing), from the event loop of its exec.
+inline void AnswerModalOver(QWidget* open, std::function<void(QWidget*)> answer,
+                            QDeadlineTimer deadline = QDeadlineTimer(kModalAnswerWaitMs)) {
+    QTimer::singleShot(0, [open, answer = std::move(answer), deadline]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != open && modal->isVisible())
+            answer(modal);
+        else if (!deadline.hasExpired())
+            AnswerModalOver(open, std::move(answer), deadline);
+        else
+            ADD_FAILURE() << "no modal window appeared";
+    });
+}
+
 } // namespace qytest
