@@ -906,6 +906,8 @@ TEST_F(TextImportCommandTest, TheCooperativesWindowEmptiesTheTypeOfAZeroBoxTwelv
     EXPECT_EQ(Run(form), "");
     EXPECT_EQ(testing::StoredReturnCount("T007ACME"), 2);
     EXPECT_NO_THROW(dialogs_.Verify());
+}
+
 // ---- The W-2 window: lines of one employee rolled up, a line in conflict
 // with its W-2 kept in "~APPEND~.TXT" and logged, and that file imported
 // after it without the rollup question.
@@ -913,6 +915,7 @@ constexpr int kFormW2 = 27;
 constexpr const char* kW2Table = "T0W2ACME";
 constexpr std::string_view kW2OpenFilter =
     "W2REPORT files|W2REPORT*.*|Text files (*.TXT)|*.TXT|All files (*.*)|*.*";
+
 // A W-2 line of Jane Doe (SSN 412345678) for ACME: the 65 columns with the
 // 1-based `changes` made.
 std::string W2Line(const std::map<int, std::string>& changes) {
@@ -926,17 +929,23 @@ std::string W2Line(const std::map<int, std::string>& changes) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
     return line;
+}
+
 TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsAppendFile) {
     TTaxChild& form = OpenWindow(kFormW2);
+    ExpectLayoutFieldsExist(form);
     const std::string fifthCode = W2Line({{20, "7.00"}, {31, "E"}, {32, "1.00"}});
     const std::string file = WriteFile(
         "W2.TXT", {W2Line({{20, "1000.00"}, {31, "A"}, {32, "1"}, {33, "B"}, {34, "1"}, {35, "C"}, {36, "1"},
                            {37, "D"}, {38, "1"}, {46, "CA"}, {47, "1000.00"}}),
                    W2Line({{20, "500.25"}, {46, "CA"}, {47, "500.25"}}), fifthCode});
     dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, file);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
     ExpectConfirm("W2.TXT", 3);
     AnswerRollup(TfmTwoPass::kRollup, false);
+    EXPECT_EQ(Run(form), "");
     EXPECT_TRUE(rollupShown_);
+    ExpectWindowAtRest(form);
     ASSERT_EQ(testing::StoredReturnCount(kW2Table), 1);
     form.GetDataSet().First();
     EXPECT_EQ(Text(form, "TIN"), "412345678");
@@ -954,6 +963,7 @@ TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsApp
     // The footer follows the lines once the log shows.
     const auto at = [&logged](std::string_view line) {
         return std::find(logged.begin(), logged.end(), line) - logged.begin();
+    };
     const auto important = at("============= IMPORTANT - PLEASE READ =============");
     const auto path = at(platform::AnsiUpperCase(append));
     const auto last = at("WHICH MUST ALSO BE IMPORTED TO COMPLETE THIS SESSION.");
@@ -963,20 +973,28 @@ TEST_F(TextImportCommandTest, TheW2WindowRollsUpAndKeepsALineInConflictForItsApp
     EXPECT_LT(last, static_cast<std::ptrdiff_t>(logged.size()));
     shell::testing::ExpectWindowLooksRight(form.ErrorLog(), "W2TextImportConflictLog");
     form.ErrorLog().ClearAndClose();
+
     // The file of the kept line is appended as it stands: no rollup
     // question, a W-2 of its own, and no such file left after it.
     rollupShown_ = false;
     dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter,
                             append);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
     ExpectConfirm("~APPEND~.TXT", 1);
+    EXPECT_EQ(Run(form), "");
     EXPECT_FALSE(rollupShown_);
     EXPECT_EQ(testing::StoredReturnCount(kW2Table), 2);
     EXPECT_FALSE(std::filesystem::exists(append));
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
 TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWithoutErase) {
     TTaxChild& form = OpenWindow(kFormW2);
     const std::string first = WriteFile("W2.TXT", {W2Line({{20, "10"}}), W2Line({{19, "512345678"}, {20, "20"}})});
     dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "", kW2OpenFilter, first);
+    AnswerFilter({.expectChecked = true, .expectEnabled = true, .check = true});
     ExpectConfirm("W2.TXT", 2);
+    AnswerRollup(TfmTwoPass::kAppend, false);
     ASSERT_EQ(Run(form), "");
     const Texts before = StoredW2s();
     ASSERT_EQ(before.size(), 2U);
@@ -992,9 +1010,12 @@ TEST_F(TextImportCommandTest, TheW2WindowRefusesABadAmountBeforeWritingWithOrWit
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_EQ(StoredW2s(), before);
     }
+}
+
 TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuestion) {
     constexpr int kFormW2c = 28;
     TTaxChild& form = OpenWindow(kFormW2c);
+    ExpectLayoutFieldsExist(form);
     // A W-2c line: 2023, Jane's SSN with blanks, wages corrected from
     // 1,000.00 to 1,200.00, federal tax unchanged at 100.00.
     std::vector<std::string> fields(100);
@@ -1011,8 +1032,10 @@ TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuesti
     dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"ACME\"", textFolder_, "",
                             "Text files (*.TXT)|*.TXT|All files (*.*)|*.*", file);
     ExpectConfirm("W2C.TXT", 2);
+    EXPECT_EQ(Run(form), "");
     EXPECT_FALSE(filterShown_);
     EXPECT_FALSE(rollupShown_);
+    EXPECT_NO_THROW(dialogs_.Verify());
     ASSERT_EQ(testing::StoredReturnCount("TW2CACME"), 2);
     form.GetDataSet().First();
     EXPECT_EQ(Text(form, "SSN"), "412345678");
