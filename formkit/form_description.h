@@ -595,6 +595,12 @@ struct OrderByItem {
     std::string_view index;
 };
 
+// A shared menu item (by its object name) the form captions otherwise.
+struct OwnMenuCaption {
+    std::string_view name;
+    std::string_view caption;
+};
+
 // What a form's register listing (register_report.h) changes of the
 // information returns' listing. Captions carry the blanks they are
 // centred in (the column header is underlined across them).
@@ -926,6 +932,8 @@ struct FormDescription {
     // ---- Totals: the whole-number columns added up beside the amounts (a
     // count of transactions) and shown in their own boxes.
     std::span<const std::string_view> summedCounts = {};
+    // ---- Shared menu items the form's window captions otherwise.
+    std::span<const OwnMenuCaption> menuCaptions = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -114,6 +114,8 @@ struct TextImportColumn {
     // whose `defaultAfter` is not zero once the line's amounts are added and
     // whose year is still blank takes the range's last year.
     std::string_view defaultAfter = {};
+    // Text: stored upper-cased (a code typed in either case).
+    bool upperCase = false;
 };
 
 // What a line does with a return already on file (or imported earlier in

@@ -696,6 +696,8 @@ TEST_F(FireBridgeTest, Form1099BIndicatorsFromItsCheckBoxes) {
         {{"Gplc"}, "  2"},
         {{"Gp", "Gplc"}, "  2"},
         {{"Noncovered", "LongTerm", "Ordinary", "Gplc"}, "142"},
+        {{"ShortTerm", "LongTerm", "Ordinary"}, " 4 "},
+        {{"Noncovered", "BasisReported", "ShortTerm", "LongTerm", "Ordinary", "Gp", "Gplc"}, "242"},
     };
     std::vector<BridgeReturn> returns;
     for (const Case& c : cases) {

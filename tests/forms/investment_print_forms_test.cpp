@@ -2,9 +2,9 @@
 // printer, read back with pdftotext -bbox: copy B two to a letter sheet at
 // 0.3 and 5.8 in, copy B with its instructions one return a sheet with the
 // instructions below the cut line at 5.5 in, the pressure-seal sheet of
-// instructions, form and mailer on legal paper, the values of the boxes and
-// the payer's RTN where the images put them, and a run where no return
-// qualifies.
+// instructions, form and mailer on legal paper (on letter where the
+// printer has no legal paper), the values of the boxes and the payer's RTN
+// where the images put them, and a run where no return qualifies.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
@@ -172,6 +172,24 @@ TEST_F(InvestmentPrintFormsTest, PressureSealPrintsInstructionsFormAndMailerOnLe
     EXPECT_NE(pages[0].Find("2500.00"), nullptr);
     EXPECT_NE(pages[0].Find("FIRST"), nullptr);
     EXPECT_NE(pages[1].Find("SECOND"), nullptr);
+}
+
+// A printer that takes no legal paper prints the pressure-seal copy on the
+// letter paper it holds: no error, the instructions and the form in their
+// places on a letter page (the mailer's panel falls below its edge).
+TEST_F(InvestmentPrintFormsTest, PressureSealOnAPrinterWithoutLegalPaperPrintsOnLetter) {
+    store_->CreateKey("Printers\\RODURID").SetValue("LetterOnly", platform::settings::SettingsValue::OfInteger(1));
+    printer_->Refresh();
+    TTaxChild& form = OpenInterest({{"FIRST", {{"InterestIncome", "2500"}}}});
+    PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NEAR(pages[0].Width / kPrintFormsPointsPerInch, 8.5, 0.01);
+    EXPECT_NEAR(pages[0].Height / kPrintFormsPointsPerInch, 11.0, 0.01);
+    ExpectTopBelow(pages[0], "Instructions", 0.49375, 0.4);
+    ExpectTopBelow(pages[0], "Copy", 5.28125 + 0.9, 0.3);
+    EXPECT_NE(pages[0].Find("2500.00"), nullptr);
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 // Copies B and C asked where every return is void or printed: copy B
