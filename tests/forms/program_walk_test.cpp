@@ -17,8 +17,10 @@
 // forms' tools and reports: control numbers, W-3 indicators, box 11, the
 // state/local filter and every report of the W-2s and W-2cs previewed and
 // printed into PDFs read back. The seventh walks the 1099-DIV: a return
-// refused and mended, Totals, Verify and Filtering. The form windows'
-// long-lived dialogs are the form layer's own, not stand-ins.
+// refused and mended, Totals, Verify and Filtering. The eighth walks the
+// 1099-INT: a text import, the federal file read back into a second filer
+// and a backup restored into a third. The form windows' long-lived
+// dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
@@ -2037,6 +2039,186 @@ protected:
 
 TEST_F(ProgramAcsPathTest, DatedReturnsAreTypedImportedRolledForwardBackedUpAndRestored) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheAcsPath(forms); });
+}
+
+// The eighth walk: the 1099-INT through the real program start. Forms >
+// 1099-INT with two savers imported from a text file and filed (Ctrl+E);
+// a second filer C002 of the same TIN importing the RIRIDE file through
+// its 1099-INT window's "RIRIDE file..." item; C002's returns backed up and
+// restored into a third filer C003. Every prompt is scripted; the windows'
+// pictures kept.
+class ProgramInterestPathTest : public ProgramAcsPathTest {
+protected:
+    static constexpr int kForm1099Int = 3;
+
+    // "name|TIN|account|interest|federal|CUSIP|FATCA|2nd notice|state|state
+    // tax" of every return of `table`, by Counter (amounts in cents).
+    static std::vector<std::string> Savers(const std::string& table) {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName(table);
+        returns.Open();
+        std::vector<std::string> rows;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            const auto text = [&](const char* field) { return returns.FieldByName(field).AsString(); };
+            const auto cents = [&](const char* field) {
+                return std::to_string(returns.FieldByName(field).AsCurrency() / 100);
+            };
+            const auto flag = [&](const char* field) {
+                return std::string(returns.FieldByName(field).AsBoolean() ? "X" : "-");
+            };
+            rows.push_back(text("Name1") + "|" + text("TIN") + "|" + text("Account") + "|" + cents("InterestIncome") +
+                           "|" + cents("Federal") + "|" + text("CUSIP") + "|" + flag("FATCA") + "|" +
+                           flag("SecondTINNotice") + "|" + text("State1") + "|" + cents("State1Tax"));
+        }
+        returns.Close();
+        return rows;
+    }
+
+    // A filer `id` of the first filer's EIN, with its name and telephone.
+    void MakeAndSelectFilerOfTheSameTin(shell::TqlMain& main, clients::TqlLocateClient& clients,
+                                        const std::string& id) {
+        NewAndSelectClient(main, clients, id, [](clients::TqlClient& filer) {
+            clients::FilerPages& pages = filer.Pages();
+            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
+            pages.cbTINType->setFocus();
+            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
+            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
+            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
+        });
+    }
+
+    void WalkTheInterestPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        datamodel::ProgramValues& program = main->Program();
+        MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
+        program.PrefAutoInsert = false;
+
+        // 1. Forms > 1099-INT, File > Import > ASCII Text File...: two
+        // savers, one with FATCA, a CUSIP and a state line, one with a
+        // second TIN notice.
+        TTaxChild* form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C001");
+        Activate(*form);
+        const std::string textFolder = files_.File("TEXT") + "/";
+        std::filesystem::create_directories(textFolder);
+        program.PrefTextDirectory = textFolder;
+        const std::string textFile = textFolder + "SAVERS.TXT";
+        std::ofstream(textFile, std::ios::binary)
+            << "ANN SAVER,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,,A-1,,,X,1234.50,0,0,100.00,0,0,,0,0,0,0,0,0,"
+               "037833100,OH,12.50,,0,,,C001\r\n"
+               "BOB SAVER,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,,A-2,,X,,15.25,0,0,0,0,0,,0,0,0,0,0,0,,,0,,0,,,"
+               "C001\r\n";
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
+                                kTextImportOpenFilter, textFile);
+        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
+            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(TextImportConfirmText("SAVERS.TXT", textFolder, 2) + "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
+            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        OwnItem(*form, "muMainFileImportText").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::vector<std::string> savers = {"ANN SAVER|112345678|A-1|123450|10000|037833100|X|-|OH|1250",
+                                                 "BOB SAVER|122345678|A-2|1525|0||-|X||0"};
+        EXPECT_EQ(Savers("T006C001"), savers);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1099Int), "ProgramInterestPath1099Int");
+
+        // 2. Ctrl+E: the federal file of the two savers, type of return 6.
+        const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
+        const std::string irs = std::filesystem::path(riride).parent_path().string();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string file = ReadBytes(riride);
+        ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        int payees = 0;
+        for (std::size_t at = 0; at < file.size(); at += 750) {
+            if (file[at] == 'A') {
+                EXPECT_EQ(file[at + 25], '6') << "type of return";
+            }
+            if (file[at] == 'B') ++payees;
+        }
+        EXPECT_EQ(payees, 2);
+
+        // 3. The second filer of the same TIN: its 1099-INT window's
+        // "RIRIDE file..." item imports both savers.
+        main->FormWindow(kForm1099Int)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C002");
+        form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C002";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C002");
+        Activate(*form);
+        QAction& rirideItem = OwnItem(*form, "muMainFileImportRIRIDE");
+        EXPECT_EQ(FromQString(rirideItem.text()), "RIRIDE file...");
+        program.PrefRIRIDEDirectory = irs + "/";
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"C002\"", irs + "/", "",
+                                kTextImportOpenFilter, riride);
+        bool optionsShown = false;
+        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
+            optionsShown = true;
+            EXPECT_EQ(dialog.BRecordCount(), 2);
+            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
+        });
+        rirideItem.trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(Savers("T006C002"), savers);
+        EXPECT_EQ(form->GetDataSet().State(), platform::dsBrowse);
+
+        // 4. File > Backup... of C002's 1099-INT returns.
+        const std::string backupFolder = files_.File("BACKUP");
+        std::filesystem::create_directories(backupFolder);
+        program.PrefClientBackupFolder = backupFolder;
+        program.PrefRealTimeMode = true;
+        dialogs_.ExpectFolder("Backup 1099-INT", backupFolder, backupFolder);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 0);
+        OwnItem(*form, "muMainFileBackup").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string backup = backupFolder + "/RA2024_C002_1099-INT.006";
+        ASSERT_TRUE(std::filesystem::exists(backup));
+
+        // 5. A third filer C003 restoring the backup into its 1099-INT
+        // window.
+        main->FormWindow(kForm1099Int)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C003");
+        form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C003";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C003");
+        Activate(*form);
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program, "1099-INT", form->Fields().ReturnTypeCode);
+        dialogs_.ExpectOpenFile("Restore 1099-INT", backupFolder, "", setup.Filter, backup);
+        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the 1099-INT returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 2, 0);
+        OwnItem(*form, "muMainFileRestore").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(Savers("T006C003"), savers);
+        EXPECT_EQ(form->RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1099Int), "ProgramInterestPathRestored");
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramInterestPathTest, AFilersInterestIsImportedFiledReadBackBackedUpAndRestored) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheInterestPath(forms); });
 }
 
 } // namespace
