@@ -945,6 +945,54 @@ TEST_F(PreprintedWindowTest, The1099ADrawerPrintsItsDateAmountsMarksAndDescripti
     EXPECT_EQ(std::count(words.begin(), words.end(), "03/15/2024"), 1);
 }
 
+// The 1099-B drawer through its window, read back from the PDF: the
+// 10-digit proceeds from column 41 in both slots (the second 5.5 inches and
+// PrefVReg lower), the recipient's TIN truncated on copy A and whole on
+// Fed Copy A, a line lower, with the truncation box ticked.
+TEST_F(PreprintedWindowTest, The1099BDrawerPrintsItsProceedsInBothSlotsAndFedCopyATinsWhole) {
+    constexpr int kForm1099B = 8;
+    program_.PrefVReg = 4;
+    TTaxChild& form = OpenForm(kForm1099B, "T00BACME",
+                               {{{"TINType", "SSN"}, {"TIN", "123456789"}, {"Name1", "JANE SELLER"},
+                                 {"Street", "1 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
+                                 {"Proceeds", "1234.5"}, {"CorrectedG", "True"}},
+                                {{"TINType", "EIN"}, {"TIN", "445556666"}, {"Name1", "BETA LLC"},
+                                 {"Street", "2 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
+                                 {"Proceeds", "20"}}});
+    struct Case {
+        const char* name;
+        bool fedCopyA;
+        std::string tin;
+        float tinLine;
+    };
+    const Case cases[] = {
+        {"copy A, truncated", false, "XXX-XX-6789", 14},
+        {"Fed Copy A, never truncated", true, "123-45-6789", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TGDIDlg> dialog = MakeDialog(form, c.fedCopyA, true);
+        const std::string pdf = (jobs_.Path() / "b.pdf").string();
+        DrawTwo(form, *dialog, pdf, {});
+        double bottom10 = 0;
+        const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
+        TaxChildFields slot0 = form.Fields();
+        slot0.FormSlot = 0;
+        TaxChildFields slot1 = form.Fields();
+        slot1.FormSlot = 1;
+        const auto at = [this](const TaxChildFields& slot, float column, float line) {
+            return PaperPointOf(slot, PlaceTextAt(slot, program_, column, line, INT32_MAX, 0));
+        };
+        ExpectWordAt(page, "      1234.50", 10, at(slot0, 41, 12.8F), bottom10);
+        ExpectWordAt(page, "        20.00", 10, at(slot1, 41, 12.8F), bottom10);
+        EXPECT_NEAR(at(slot1, 41, 12.8F).y - at(slot0, 41, 12.8F).y, 5.5 * 72 + program_.PrefVReg * 72.0 / 100, 1.0);
+        ExpectWordAt(page, c.tin, 10, at(slot0, 27, c.tinLine), bottom10);
+        ExpectWordAt(page, "X", 10, at(slot0, 32, 3), bottom10);
+        const std::vector<std::string> words = WordsOf(page);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << "the second return is not corrected";
+    }
+}
+
 } // namespace
 } // namespace preprinted_drawer_test
 } // namespace formkit::testing
