@@ -765,6 +765,14 @@ protected:
         return pages[0];
     }
 
+    // Where a text placed at `column`, `line` of slot `slot` of `form`'s
+    // sheet lands, in points.
+    PaperPoint SlotPoint(TTaxChild& form, int32_t slot, float column, float line) {
+        TaxChildFields fields = form.Fields();
+        fields.FormSlot = slot;
+        return PaperPointOf(fields, PlaceTextAt(fields, program_, column, line, INT32_MAX, 0));
+    }
+
     static std::vector<std::string> WordsOf(const test_pdf::Page& page) {
         std::vector<std::string> words;
         for (const test_pdf::Word& w : page.Words) words.push_back(w.Text);
@@ -926,19 +934,13 @@ TEST_F(PreprintedWindowTest, The1099ADrawerPrintsItsDateAmountsMarksAndDescripti
     DrawTwo(form, *dialog, pdf, {});
     double bottom10 = 0;
     const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
-    TaxChildFields slot0 = form.Fields();
-    slot0.FormSlot = 0;
-    TaxChildFields slot1 = form.Fields();
-    slot1.FormSlot = 1;
-    const auto at = [this](const TaxChildFields& slot, float column, float line) {
-        return PaperPointOf(slot, PlaceTextAt(slot, program_, column, line, INT32_MAX, 0));
-    };
-    ExpectWordAt(page, "X", 10, at(slot0, 33, 2.9F), bottom10);
-    ExpectWordAt(page, "03/15/2024", 10, at(slot0, 43, 10.8F), bottom10);
-    ExpectWordAt(page, "      1234.50", 10, at(slot0, 55, 10.8F), bottom10);
-    ExpectWordAt(page, "X", 10, at(slot0, 66, 15.8F), bottom10);
-    ExpectWordAt(page, "LOT7", 10, at(slot0, 43, 18.5F), bottom10);
-    ExpectWordAt(page, "        20.00", 10, at(slot1, 55, 10.8F), bottom10);
+    const auto at = [&](int32_t slot, float column, float line) { return SlotPoint(form, slot, column, line); };
+    ExpectWordAt(page, "X", 10, at(0, 33, 2.9F), bottom10);
+    ExpectWordAt(page, "03/15/2024", 10, at(0, 43, 10.8F), bottom10);
+    ExpectWordAt(page, "      1234.50", 10, at(0, 55, 10.8F), bottom10);
+    ExpectWordAt(page, "X", 10, at(0, 66, 15.8F), bottom10);
+    ExpectWordAt(page, "LOT7", 10, at(0, 43, 18.5F), bottom10);
+    ExpectWordAt(page, "        20.00", 10, at(1, 55, 10.8F), bottom10);
     // The second return has no date, no mark and no correction.
     const std::vector<std::string> words = WordsOf(page);
     EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 2);
@@ -976,18 +978,12 @@ TEST_F(PreprintedWindowTest, The1099BDrawerPrintsItsProceedsInBothSlotsAndFedCop
         DrawTwo(form, *dialog, pdf, {});
         double bottom10 = 0;
         const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
-        TaxChildFields slot0 = form.Fields();
-        slot0.FormSlot = 0;
-        TaxChildFields slot1 = form.Fields();
-        slot1.FormSlot = 1;
-        const auto at = [this](const TaxChildFields& slot, float column, float line) {
-            return PaperPointOf(slot, PlaceTextAt(slot, program_, column, line, INT32_MAX, 0));
-        };
-        ExpectWordAt(page, "      1234.50", 10, at(slot0, 41, 12.8F), bottom10);
-        ExpectWordAt(page, "        20.00", 10, at(slot1, 41, 12.8F), bottom10);
-        EXPECT_NEAR(at(slot1, 41, 12.8F).y - at(slot0, 41, 12.8F).y, 5.5 * 72 + program_.PrefVReg * 72.0 / 100, 1.0);
-        ExpectWordAt(page, c.tin, 10, at(slot0, 27, c.tinLine), bottom10);
-        ExpectWordAt(page, "X", 10, at(slot0, 32, 3), bottom10);
+        const auto at = [&](int32_t slot, float column, float line) { return SlotPoint(form, slot, column, line); };
+        ExpectWordAt(page, "      1234.50", 10, at(0, 41, 12.8F), bottom10);
+        ExpectWordAt(page, "        20.00", 10, at(1, 41, 12.8F), bottom10);
+        EXPECT_NEAR(at(1, 41, 12.8F).y - at(0, 41, 12.8F).y, 5.5 * 72 + program_.PrefVReg * 72.0 / 100, 1.0);
+        ExpectWordAt(page, c.tin, 10, at(0, 27, c.tinLine), bottom10);
+        ExpectWordAt(page, "X", 10, at(0, 32, 3), bottom10);
         const std::vector<std::string> words = WordsOf(page);
         EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << "the second return is not corrected";
     }

@@ -31,6 +31,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
+#include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
@@ -1803,6 +1804,88 @@ protected:
         });
     }
 
+    // File > Import > ASCII Text File... of `form` for client `client`:
+    // `lines` (`count` of them) written to `name` in the text folder, the
+    // lines filtered by client and appended.
+    void ImportTextLines(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                         const std::string& name, const std::string& lines, int count) {
+        const std::string textFolder = files_.File("TEXT") + "/";
+        std::filesystem::create_directories(textFolder);
+        program.PrefTextDirectory = textFolder;
+        const std::string textFile = textFolder + name;
+        std::ofstream(textFile, std::ios::binary) << lines;
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"" + client + "\"", textFolder, "",
+                                kTextImportOpenFilter, textFile);
+        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
+            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(TextImportConfirmText(name, textFolder, count) + "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
+            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportText").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Import > RIRIDE File... of `form` for client `client`: the
+    // file `riride` chosen, its `payees` B records begun.
+    void ImportRiride(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                      const std::string& riride, int payees) {
+        const std::string irs = std::filesystem::path(riride).parent_path().string();
+        program.PrefRIRIDEDirectory = irs + "/";
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"" + client + "\"", irs + "/", "",
+                                kTextImportOpenFilter, riride);
+        bool optionsShown = false;
+        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
+            optionsShown = true;
+            EXPECT_EQ(dialog.BRecordCount(), payees);
+            EXPECT_TRUE(dialog.IncludeBox().isChecked());
+            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportRIRIDE").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Backup... of `form` (`formName`, `count` returns) into the
+    // folder BACKUP; the backup file's path.
+    std::string BackUpReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                              int count) {
+        const std::string backupFolder = files_.File("BACKUP");
+        std::filesystem::create_directories(backupFolder);
+        program.PrefClientBackupFolder = backupFolder;
+        program.PrefRealTimeMode = true;
+        Activate(form);
+        dialogs_.ExpectFolder("Backup " + formName, backupFolder, backupFolder);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count, 0);
+        OwnItem(form, "muMainFileBackup").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        return backupFolder + "/RA2024_" + program.ActiveClientID + "_" + formName + "." +
+               datamodel::PadLeftZeros(3, form.Fields().ReturnTypeCode);
+    }
+
+    // File > Restore... of `backup` (`count` returns) into `form`, the
+    // client's returns kept.
+    void RestoreReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                        const std::string& backup, int count) {
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program, formName, form.Fields().ReturnTypeCode);
+        dialogs_.ExpectOpenFile("Restore " + formName, program.PrefClientBackupFolder, "", setup.Filter, backup);
+        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the " + formName + " returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
+        OwnItem(form, "muMainFileRestore").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
     // 1. Forms > 1099-S: a date past the latest refused, a sale of two
     // transferors.
     void WalkTheSales(shell::TqlMain& main) {
@@ -1862,56 +1945,24 @@ protected:
 
         // File > Import > ASCII Text File...: a debt with its event code
         // and one without.
-        const std::string textFolder = files_.File("TEXT") + "/";
-        std::filesystem::create_directories(textFolder);
-        program.PrefTextDirectory = textFolder;
-        const std::string textFile = textFolder + "DEBTS.TXT";
-        std::ofstream(textFile, std::ios::binary)
-            << "ANN DEBTOR,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,DEBT,C-1,031524,1500.00,0,CREDIT CARD,,,0,"
-               "F,0,0,,C001\r\n"
-               "BOB DEBTOR,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,DEBT,C-2,12312024,200.00,0,LOAN,,,0,,0,0,,"
-               "C001\r\n";
-        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
-                                kTextImportOpenFilter, textFile);
-        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
-            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        dialogs_.ExpectMessageBox(TextImportConfirmText("DEBTS.TXT", textFolder, 2) + "\r\n\r\nOkay to import?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
-            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        OwnItem(*form, "muMainFileImportText").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        ImportTextLines(program, *form, "C001", "DEBTS.TXT",
+                        "ANN DEBTOR,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,DEBT,C-1,031524,1500.00,0,CREDIT CARD,,,"
+                        "0,F,0,0,,C001\r\n"
+                        "BOB DEBTOR,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,DEBT,C-2,12312024,200.00,0,LOAN,,,0,,0,0,"
+                        ",C001\r\n",
+                        2);
         const std::vector<std::string> imported = {"ANN DEBTOR|03/15/2024|15000000|CREDIT CARD|F",
                                                    "BOB DEBTOR|12/31/2024|2000000|LOAN|"};
         EXPECT_EQ(Stored("T005C001", "Canceled", "Amount"), imported);
 
         // Ctrl+E: the federal file of the two debts.
         const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
-        const std::string irs = std::filesystem::path(riride).parent_path().string();
         EXPECT_NO_THROW(dialogs_.Verify());
         ASSERT_EQ(ReadBytes(riride).size() % 750, 0u);
 
         // File > Import > RIRIDE File...: the two debts come back with
         // their dates, amounts, codes and descriptions.
-        program.PrefRIRIDEDirectory = irs + "/";
-        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"C001\"", irs + "/", "",
-                                kTextImportOpenFilter, riride);
-        bool optionsShown = false;
-        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
-            optionsShown = true;
-            EXPECT_EQ(dialog.BRecordCount(), 2);
-            EXPECT_TRUE(dialog.IncludeBox().isChecked());
-            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
-        });
-        OwnItem(*form, "muMainFileImportRIRIDE").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(optionsShown);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        ImportRiride(program, *form, "C001", riride, 2);
         std::vector<std::string> twice = imported;
         twice.insert(twice.end(), imported.begin(), imported.end());
         EXPECT_EQ(Stored("T005C001", "Canceled", "Amount"), twice);
@@ -1973,17 +2024,8 @@ protected:
         // 4. File > Backup... of the 1099-C window.
         TTaxChild* debts = dynamic_cast<TTaxChild*>(main->FormWindow(kForm1099C)->widget());
         ASSERT_NE(debts, nullptr);
-        const std::string backupFolder = files_.File("BACKUP");
-        std::filesystem::create_directories(backupFolder);
-        program.PrefClientBackupFolder = backupFolder;
-        program.PrefRealTimeMode = true;
-        Activate(*debts);
-        dialogs_.ExpectFolder("Backup 1099-C", backupFolder, backupFolder);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 4, 0);
-        OwnItem(*debts, "muMainFileBackup").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        const std::string backup = backupFolder + "/RA2024_C001_1099-C.005";
+        const std::string backup = BackUpReturns(program, *debts, "1099-C", 4);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C001_1099-C.005");
         ASSERT_TRUE(std::filesystem::exists(backup));
 
         // 5. The form windows closed, the second filer made and selected,
@@ -1996,16 +2038,7 @@ protected:
         ASSERT_NE(form, nullptr) << "Forms > 1099-C opened no form window for C002";
         EXPECT_EQ(form->ReturnTable().GetTableName(), "T005C002");
         Activate(*form);
-        const RestoreDialogSetup setup = PrepareRestoreDialog(program, "1099-C", form->Fields().ReturnTypeCode);
-        dialogs_.ExpectOpenFile("Restore 1099-C", backupFolder, "", setup.Filter, backup);
-        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::Yes);
-        dialogs_.ExpectMessageBox("Delete the 1099-C returns of this client before restoring?", "Confirm",
-                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 4, 0);
-        OwnItem(*form, "muMainFileRestore").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        RestoreReturns(program, *form, "1099-C", backup, 4);
         EXPECT_EQ(Stored("T005C002", "Canceled", "Amount"), Stored("T005C001", "Canceled", "Amount"));
         EXPECT_EQ(form->RecordCount(), 4);
 
@@ -2106,30 +2139,12 @@ protected:
         ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window";
         EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C001");
         Activate(*form);
-        const std::string textFolder = files_.File("TEXT") + "/";
-        std::filesystem::create_directories(textFolder);
-        program.PrefTextDirectory = textFolder;
-        const std::string textFile = textFolder + "SAVERS.TXT";
-        std::ofstream(textFile, std::ios::binary)
-            << "ANN SAVER,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,,A-1,,,X,1234.50,0,0,100.00,0,0,,0,0,0,0,0,0,"
-               "037833100,OH,12.50,,0,,,C001\r\n"
-               "BOB SAVER,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,,A-2,,X,,15.25,0,0,0,0,0,,0,0,0,0,0,0,,,0,,0,,,"
-               "C001\r\n";
-        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
-                                kTextImportOpenFilter, textFile);
-        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
-            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        dialogs_.ExpectMessageBox(TextImportConfirmText("SAVERS.TXT", textFolder, 2) + "\r\n\r\nOkay to import?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
-            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        OwnItem(*form, "muMainFileImportText").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        ImportTextLines(program, *form, "C001", "SAVERS.TXT",
+                        "ANN SAVER,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,,A-1,,,X,1234.50,0,0,100.00,0,0,,0,0,0,0,"
+                        "0,0,037833100,OH,12.50,,0,,,C001\r\n"
+                        "BOB SAVER,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,,A-2,,X,,15.25,0,0,0,0,0,,0,0,0,0,0,0,,,0,"
+                        ",0,,,C001\r\n",
+                        2);
         const std::vector<std::string> savers = {"ANN SAVER|112345678|A-1|123450|10000|037833100|X|-|OH|1250",
                                                  "BOB SAVER|122345678|A-2|1525|0||-|X||0"};
         EXPECT_EQ(Savers("T006C001"), savers);
@@ -2137,7 +2152,6 @@ protected:
 
         // 2. Ctrl+E: the federal file of the two savers, type of return 6.
         const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
-        const std::string irs = std::filesystem::path(riride).parent_path().string();
         EXPECT_NO_THROW(dialogs_.Verify());
         const std::string file = ReadBytes(riride);
         ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
@@ -2159,35 +2173,14 @@ protected:
         ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C002";
         EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C002");
         Activate(*form);
-        QAction& rirideItem = OwnItem(*form, "muMainFileImportRIRIDE");
-        EXPECT_EQ(FromQString(rirideItem.text()), "RIRIDE file...");
-        program.PrefRIRIDEDirectory = irs + "/";
-        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"C002\"", irs + "/", "",
-                                kTextImportOpenFilter, riride);
-        bool optionsShown = false;
-        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
-            optionsShown = true;
-            EXPECT_EQ(dialog.BRecordCount(), 2);
-            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
-        });
-        rirideItem.trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(optionsShown);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(FromQString(OwnItem(*form, "muMainFileImportRIRIDE").text()), "RIRIDE file...");
+        ImportRiride(program, *form, "C002", riride, 2);
         EXPECT_EQ(Savers("T006C002"), savers);
         EXPECT_EQ(form->GetDataSet().State(), platform::dsBrowse);
 
         // 4. File > Backup... of C002's 1099-INT returns.
-        const std::string backupFolder = files_.File("BACKUP");
-        std::filesystem::create_directories(backupFolder);
-        program.PrefClientBackupFolder = backupFolder;
-        program.PrefRealTimeMode = true;
-        dialogs_.ExpectFolder("Backup 1099-INT", backupFolder, backupFolder);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 2, 0);
-        OwnItem(*form, "muMainFileBackup").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        const std::string backup = backupFolder + "/RA2024_C002_1099-INT.006";
+        const std::string backup = BackUpReturns(program, *form, "1099-INT", 2);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C002_1099-INT.006");
         ASSERT_TRUE(std::filesystem::exists(backup));
 
         // 5. A third filer C003 restoring the backup into its 1099-INT
@@ -2199,16 +2192,7 @@ protected:
         ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C003";
         EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C003");
         Activate(*form);
-        const RestoreDialogSetup setup = PrepareRestoreDialog(program, "1099-INT", form->Fields().ReturnTypeCode);
-        dialogs_.ExpectOpenFile("Restore 1099-INT", backupFolder, "", setup.Filter, backup);
-        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::Yes);
-        dialogs_.ExpectMessageBox("Delete the 1099-INT returns of this client before restoring?", "Confirm",
-                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 2, 0);
-        OwnItem(*form, "muMainFileRestore").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        RestoreReturns(program, *form, "1099-INT", backup, 2);
         EXPECT_EQ(Savers("T006C003"), savers);
         EXPECT_EQ(form->RecordCount(), 2);
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1099Int), "ProgramInterestPathRestored");
