@@ -24,13 +24,9 @@ TMag1099B::TMag1099B(MagServices services) : TMagBase(services) { TypeOfReturn =
 void TMag1099B::BuildBRecord() {
     TMagBase::BuildBRecord();
     PutFlag(544, SecondTINNotice, "2");
-    if (Noncovered) PutField(545, BasisReported ? "2" : "1");
-    // Later writes replace earlier ones: long-term wins over short-term,
-    // net of commissions over gross.
-    if (ShortTerm) PutField(546, Ordinary ? "3" : "1");
-    if (LongTerm) PutField(546, Ordinary ? "4" : "2");
-    PutFlag(547, GrossProceeds, "1");
-    PutFlag(547, GrossProceedsLessCommissions, "2");
+    PutField(545, Cut(NoncoveredCode, 1));
+    PutField(546, Cut(TermCode, 1));
+    PutField(547, Cut(ProceedsCode, 1));
     PutDate(548, SaleDate);
     PutField(556, RightJustified(Cusip, 13));
     PutText(569, PropertyDescription, 39);

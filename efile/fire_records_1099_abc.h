@@ -41,13 +41,11 @@ public:
     explicit TMag1099B(MagServices services);
 
     bool SecondTINNotice = false;      // "2" at 544
-    bool Noncovered = false;           // 545: "1", or "2" with BasisReported
-    bool BasisReported = false;
-    bool ShortTerm = false;            // 546: "1", "3" with Ordinary
-    bool LongTerm = false;             // 546: "2", "4" with Ordinary (wins over ShortTerm)
-    bool Ordinary = false;
-    bool GrossProceeds = false;        // 547: "1"
-    bool GrossProceedsLessCommissions = false; // 547: "2" (wins)
+    // The indicators of boxes 5 and 12, 2 and 6, each one character made
+    // by the form's description from its check boxes.
+    std::string NoncoveredCode;        // 545
+    std::string TermCode;              // 546
+    std::string ProceedsCode;          // 547
     TDateTime SaleDate = 0;            // 548
     std::string Cusip;                 // 556, right-justified in 13
     std::string PropertyDescription;   // 569, first 39 characters

@@ -75,9 +75,8 @@ FireFormWriterMade Make1099A(MagServices s) {
 FireFormWriterMade Make1099B(MagServices s) {
     auto w = std::make_unique<TMag1099B>(std::move(s));
     return Made(w,
-                {Flags(544, w->SecondTINNotice), Flags(545, w->Noncovered, &w->BasisReported),
-                 Flags(546, w->ShortTerm, &w->LongTerm, &w->Ordinary),
-                 Flags(547, w->GrossProceeds, &w->GrossProceedsLessCommissions), Date(548, w->SaleDate),
+                {Flags(544, w->SecondTINNotice), Text(545, w->NoncoveredCode), Text(546, w->TermCode),
+                 Text(547, w->ProceedsCode), Date(548, w->SaleDate),
                  Text(556, w->Cusip), Text(569, w->PropertyDescription), Date(608, w->AcquisitionDate),
                  Flags(616, w->LossNotAllowed), Text(617, w->Form8949Box), Flags(618, w->Collectibles),
                  Flags(619, w->FATCA), Flags(620, w->QOF), Money(kLocalTaxAt, w->LocalTaxWithheld)});

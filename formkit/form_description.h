@@ -612,6 +612,12 @@ struct OrderByItem {
     std::string_view index;
 };
 
+// A shared menu item (by its object name) the form captions otherwise.
+struct OwnMenuCaption {
+    std::string_view name;
+    std::string_view caption;
+};
+
 // What a form's register listing (register_report.h) changes of the
 // information returns' listing. Captions carry the blanks they are
 // centred in (the column header is underlined across them).
@@ -977,6 +983,8 @@ struct FormDescription {
     // The dot-matrix forms placed by items (dot_matrix_lines.h), printed in
     // place of `dotMatrix`; nullptr: none.
     const DotMatrixLinesForm* dotMatrixLines = nullptr;
+    // ---- Shared menu items the form's window captions otherwise.
+    std::span<const OwnMenuCaption> menuCaptions = {};
 };
 
 // The columns of the form's state lines, top to bottom; none for a form

@@ -417,6 +417,8 @@ void TTaxChild::BuildMenus() {
     };
     const auto addItem = [&](QMenu& menu, std::string_view caption, std::string_view name, QKeyCombination shortcut,
                              std::function<void()> command) {
+        for (const OwnMenuCaption& own : form_.menuCaptions)
+            if (own.name == name) caption = own.caption;
         QAction* item = menu.addAction(platform::ui::ToQString(caption));
         item->setObjectName(platform::ui::ToQString(name));
         if (shortcut != kMenusNoKey) item->setShortcut(QKeySequence(shortcut));

@@ -127,6 +127,8 @@ struct TextImportColumn {
     // pass checks it as its kind says, the shared pass neither stores nor
     // adds it; `field` names the field it goes to on a new return.
     bool merged = false;
+    // Text: stored upper-cased (a code typed in either case).
+    bool upperCase = false;
 };
 
 // What a line does with a return already on file (or imported earlier in

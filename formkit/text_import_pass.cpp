@@ -103,6 +103,8 @@ void StoreColumns(const std::vector<BoundColumn>& columns, const std::vector<std
         const std::string& text = fields[i];
         switch (column.kind) {
         case TextImportKind::Text:
+            column.field->SetAsString(column.column->upperCase ? platform::AnsiUpperCase(text) : text);
+            break;
         case TextImportKind::TinType:
         case TextImportKind::State:
         case TextImportKind::Email:

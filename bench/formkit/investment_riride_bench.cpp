@@ -94,13 +94,10 @@ Shared& TheShared() {
             writer.PayeeTIN = s.tin;
             writer.PayeeNameControl = "INVE";
             writer.PayeeName1 = s.name;
-            writer.Noncovered = s.noncovered;
-            writer.BasisReported = s.basisReported;
-            writer.ShortTerm = !s.longTerm;
-            writer.LongTerm = s.longTerm;
-            writer.Ordinary = s.ordinary;
-            writer.GrossProceeds = !s.gplc;
-            writer.GrossProceedsLessCommissions = s.gplc;
+            // The characters the 1099-B's description makes of these boxes.
+            writer.NoncoveredCode = !s.noncovered ? "" : s.basisReported ? "2" : "1";
+            writer.TermCode = s.longTerm ? (s.ordinary ? "4" : "2") : (s.ordinary ? "3" : "1");
+            writer.ProceedsCode = s.gplc ? "2" : "1";
             writer.SaleDate = s.sold;
             writer.AcquisitionDate = s.acquired;
             writer.Cusip = s.cusip;

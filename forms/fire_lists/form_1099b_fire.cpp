@@ -17,12 +17,19 @@ constexpr formkit::FireAmount k1099BAmounts[] = {
     {'9', "Profit"},   {'A', "UnrealLastYear"}, {'B', "UnrealThisYear"}, {'C', "Aggregate"},    {'D', "Accrued"},
 };
 
-// Noncovered security: "1", or "2" with its basis reported.
+// The writer takes the first choice of the boxes set, the import the last
+// of the character read: the pairs a person may tick together come first
+// and read back as the one box that decides the character.
+// Noncovered security: "1", or "2" with its basis reported (the basis box
+// alone writes nothing).
 constexpr FireChoice k1099BNoncovered[] = {{'1', 0b01}, {'2', 0b11}};
-// Short-term "1", long-term "2", each with ordinary "3" and "4".
-constexpr FireChoice k1099BTerm[] = {{'1', 0b001}, {'2', 0b010}, {'3', 0b101}, {'4', 0b110}};
-// Gross proceeds "1", net of commissions "2".
-constexpr FireChoice k1099BProceeds[] = {{'1', 0b01}, {'2', 0b10}};
+// Short-term "1", long-term "2", each with ordinary "3" and "4"; with both
+// terms ticked the long term stands.
+constexpr FireChoice k1099BTerm[] = {{'2', 0b011}, {'4', 0b111}, {'1', 0b001},
+                                     {'2', 0b010}, {'3', 0b101}, {'4', 0b110}};
+// Gross proceeds "1", net of commissions "2", which stands when both are
+// ticked.
+constexpr FireChoice k1099BProceeds[] = {{'2', 0b11}, {'1', 0b01}, {'2', 0b10}};
 
 constexpr FireField k1099BFields[] = {
     formkit::FireIndicator(544, "SecondTINNotice", formkit::kFireSetIs2),

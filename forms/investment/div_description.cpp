@@ -14,6 +14,7 @@
 #include "forms/investment/investment_copies.h"
 #include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_menu_captions.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
 #include "forms/investment/investment_register_listing.h"
@@ -224,6 +225,7 @@ const formkit::FormDescription kDivDescription{
     .dotMatrixChoices = kForm1099DotMatrix,
     .printAndMail = {.programYearOnly = true},
     .filing = kForm1099CombinedFiling,
+    .menuCaptions = kInvestmentMenuCaptions,
 };
 
 } // namespace forms::investment

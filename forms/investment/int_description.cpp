@@ -12,6 +12,7 @@
 #include "forms/investment/investment_copies.h"
 #include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_menu_captions.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
 #include "forms/investment/investment_register_listing.h"
@@ -174,6 +175,7 @@ const formkit::FormDescription kIntDescription{
     .dotMatrixChoices = kForm1099DotMatrix,
     .printAndMail = {.clientColumns = int_description::kMailColumns, .programYearOnly = true},
     .filing = kForm1099CombinedFiling,
+    .menuCaptions = kIntMenuCaptions,
 };
 
 } // namespace forms::investment

@@ -39,7 +39,7 @@ constexpr auto kBColumns = BColumns(std::array<Column, 35>{{
     {"SecondTINNotice", Flag},
     {"Cusip", Text},
     {"FATCA", Flag},
-    {"CB8949", Text},
+    {.field = "CB8949", .kind = Text, .upperCase = true},
     {"Description", Text},
     {"Acquisition", Date},
     {"Disposition", Date},

@@ -13,6 +13,7 @@
 #include "forms/investment/investment_copies.h"
 #include "forms/investment/investment_dot_matrix.h"
 #include "forms/investment/investment_file_lists.h"
+#include "forms/investment/investment_menu_captions.h"
 #include "forms/investment/investment_preprinted.h"
 #include "forms/investment/investment_print_layouts.h"
 #include "forms/investment/investment_register_listing.h"
@@ -164,6 +165,7 @@ const formkit::FormDescription kOidDescription{
     .printsAnyTaxYear = true,
     .signedAmounts = oid_description::kSigned,
     .shiftHomeEndMoves = true,
+    .menuCaptions = kInvestmentMenuCaptions,
 };
 
 } // namespace forms::investment

@@ -28,7 +28,8 @@ void Printer::Refresh() {
 
 void Printer::ApplySelection() {
     const PrinterDescription& printer = Selected();
-    paperSize_ = deviceMode_.PaperSize == DMPAPER_LEGAL ? DMPAPER_LEGAL : DMPAPER_LETTER;
+    // A printer without legal paper prints on the letter paper it holds.
+    paperSize_ = deviceMode_.PaperSize == DMPAPER_LEGAL && !printer.LetterOnly ? DMPAPER_LEGAL : DMPAPER_LETTER;
     dotsPerInchX_ = printer.DotsPerInchX;
     dotsPerInchY_ = printer.DotsPerInchY;
     // Letter and legal paper are both 8.5 inches wide; 11 and 14 inches long.

@@ -8,7 +8,8 @@
 // the printer's defaults; changing the device settings has no effect on
 // the geometry until the printer is re-selected (Reselect), which keeps
 // the settings as they stand. Paper codes other than letter and legal are
-// laid out as letter.
+// laid out as letter, and so is legal on a printer that takes no legal
+// paper (LetterOnly).
 //
 // One thread (the user-interface thread).
 #pragma once

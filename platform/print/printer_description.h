@@ -67,6 +67,9 @@ struct PrinterDescription {
     int32_t OffsetTop = 0;
     int32_t MarginRight = 0;
     int32_t MarginBottom = 0;
+    // The printer takes no legal paper: settings asking for legal paper
+    // print on letter, the paper in it.
+    bool LetterOnly = false;
 
     friend bool operator==(const PrinterDescription&, const PrinterDescription&) = default;
 };

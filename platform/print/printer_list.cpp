@@ -76,6 +76,9 @@ PrinterDescription ReadPrinterKey(const SettingsKey& key, PrinterDescription bas
     integer("OffsetTop", base.OffsetTop, 0);
     integer("MarginRight", base.MarginRight, 0);
     integer("MarginBottom", base.MarginBottom, 0);
+    int32_t letterOnly = base.LetterOnly ? 1 : 0;
+    integer("LetterOnly", letterOnly, INT32_MIN);
+    base.LetterOnly = letterOnly != 0;
     return base;
 }
 

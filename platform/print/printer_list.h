@@ -26,6 +26,7 @@
 //   OffsetTop      integer   unprintable dots at the top edge       0
 //   MarginRight    integer   unprintable dots at the right edge     0
 //   MarginBottom   integer   unprintable dots at the bottom edge    0
+//   LetterOnly     Boolean   takes no legal paper                   0
 //
 // Booleans are integers (or their text), true when not 0. The PDF printer's
 // defaults: driver and port "RODURID", comment "PDF writer", 600 dots per

@@ -47,9 +47,9 @@ TEST_F(Fire1099AbcRecordTest, Form1099BFields) {
         {"every field",
          [](TMag1099B& w) {
              w.SecondTINNotice = true;
-             w.Noncovered = true;
-             w.ShortTerm = true;
-             w.GrossProceeds = true;
+             w.NoncoveredCode = "1";
+             w.TermCode = "1";
+             w.ProceedsCode = "1";
              w.SaleDate = platform::EncodeDate(2024, 12, 31);
              w.Cusip = "037833100";
              w.PropertyDescription = "100 sh Example Corp";
@@ -86,41 +86,29 @@ TEST_F(Fire1099AbcRecordTest, Form1099BFields) {
     CheckCases<TMag1099B>(cases);
 }
 
-// Positions 545, 546 and 547 each combine flags; later rules replace
-// earlier ones.
-TEST_F(Fire1099AbcRecordTest, Form1099BIndicatorCombinations) {
+// Positions 545, 546 and 547 each hold the one character the form's
+// description makes of its check boxes (the combinations are checked with
+// the description); the writer places it, cut to one, or leaves a blank.
+TEST_F(Fire1099AbcRecordTest, Form1099BIndicatorCodes) {
     struct Row {
         const char* Name;
-        bool Noncovered, BasisReported, ShortTerm, LongTerm, Ordinary, Gp, Gplc;
+        const char *Noncovered, *Term, *Proceeds;
         const char* Expected; // 545-547
     };
     const Row rows[] = {
-        {"none", false, false, false, false, false, false, false, "   "},
-        {"noncovered", true, false, false, false, false, false, false, "1  "},
-        {"noncovered, basis reported", true, true, false, false, false, false, false, "2  "},
-        {"basis reported alone", false, true, false, false, false, false, false, "   "},
-        {"short-term", false, false, true, false, false, false, false, " 1 "},
-        {"short-term ordinary", false, false, true, false, true, false, false, " 3 "},
-        {"long-term", false, false, false, true, false, false, false, " 2 "},
-        {"long-term ordinary", false, false, false, true, true, false, false, " 4 "},
-        {"short- and long-term", false, false, true, true, false, false, false, " 2 "},
-        {"short- and long-term ordinary", false, false, true, true, true, false, false, " 4 "},
-        {"ordinary alone", false, false, false, false, true, false, false, "   "},
-        {"gross proceeds", false, false, false, false, false, true, false, "  1"},
-        {"net of commissions", false, false, false, false, false, false, true, "  2"},
-        {"gross and net", false, false, false, false, false, true, true, "  2"},
-        {"all", true, true, true, true, true, true, true, "242"},
+        {"none", "", "", "", "   "},
+        {"each alone", "1", "", "", "1  "},
+        {"term alone", "", "4", "", " 4 "},
+        {"proceeds alone", "", "", "2", "  2"},
+        {"all", "2", "4", "2", "242"},
+        {"longer codes are cut", "21", "34", "12", "231"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
         TMag1099B writer(Services());
-        writer.Noncovered = row.Noncovered;
-        writer.BasisReported = row.BasisReported;
-        writer.ShortTerm = row.ShortTerm;
-        writer.LongTerm = row.LongTerm;
-        writer.Ordinary = row.Ordinary;
-        writer.GrossProceeds = row.Gp;
-        writer.GrossProceedsLessCommissions = row.Gplc;
+        writer.NoncoveredCode = row.Noncovered;
+        writer.TermCode = row.Term;
+        writer.ProceedsCode = row.Proceeds;
         EXPECT_EQ(Mid(WriteOnePayee(writer), 545, 3), row.Expected);
     }
 }

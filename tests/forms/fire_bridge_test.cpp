@@ -752,6 +752,8 @@ TEST_F(FireBridgeTest, Form1099BIndicatorsFromItsCheckBoxes) {
         {{"Gplc"}, "  2"},
         {{"Gp", "Gplc"}, "  2"},
         {{"Noncovered", "LongTerm", "Ordinary", "Gplc"}, "142"},
+        {{"ShortTerm", "LongTerm", "Ordinary"}, " 4 "},
+        {{"Noncovered", "BasisReported", "ShortTerm", "LongTerm", "Ordinary", "Gp", "Gplc"}, "242"},
     };
     std::vector<BridgeReturn> returns;
     for (const Case& c : cases) {
@@ -1219,13 +1221,14 @@ TEST_F(FireBridgeTest, TheLocalTaxOfTheStateLinesIsWrittenInItsPlaceAndReadsBack
 }
 
 TEST_F(FireBridgeTest, AListNamingAPlaceTheWriterLacksIsRefused) {
-    // 1099-A's writer has nothing at 544, 1099-B's no text at 545, nor
-    // three indicators at 547.
+    // 1099-A's writer has nothing at 544; 1099-B's has a character at 545
+    // and 547 (the indicators the description makes), no date at 545 nor
+    // an amount at 547.
     static constexpr FireField kA544[] = {FireIndicator(544, "Responsible")};
-    static constexpr FireField kB545Text[] = {{.kind = FireFieldKind::Text, .at = 545, .width = 1, .columns = {"Cusip"}}};
-    static constexpr FireChoice kChoices[] = {{'1', 1}};
-    static constexpr FireField kB547Three[] = {
-        {.kind = FireFieldKind::Indicator, .at = 547, .columns = {"Gp", "Gplc", "QOF"}, .choices = kChoices}};
+    static constexpr FireField kB545Date[] = {
+        {.kind = FireFieldKind::Date, .at = 545, .width = 8, .columns = {"Disposition"}}};
+    static constexpr FireField kB547Amount[] = {
+        {.kind = FireFieldKind::Amount, .at = 547, .width = 12, .columns = {"Proceeds"}}};
     struct Case {
         std::string_view code;
         std::span<const FireField> fields;
@@ -1233,8 +1236,8 @@ TEST_F(FireBridgeTest, AListNamingAPlaceTheWriterLacksIsRefused) {
     };
     const Case cases[] = {
         {"4", kA544, "The FIRE writer of type of return \"4\" has no field for position 544"},
-        {"B", kB545Text, "The FIRE writer of type of return \"B\" has no field for position 545"},
-        {"B", kB547Three, "The FIRE writer of type of return \"B\" has no field for position 547"},
+        {"B", kB545Date, "The FIRE writer of type of return \"B\" has no field for position 545"},
+        {"B", kB547Amount, "The FIRE writer of type of return \"B\" has no field for position 547"},
     };
     for (const Case& c : cases) {
         const efile::FireFormWriterMade made = efile::MakeFireFormWriter(c.code, efile::MagServices{dialogs_, mainWindow_});

@@ -5,7 +5,7 @@
 // and left out of the totals and the hash but counted, the totals with
 // their "$" and a loss in parentheses, and the number of totals each form
 // prints; the 1099-INT header with the payer's RTN, and the 1099-B year
-// captions.
+// captions; the hash of TINs past nine digits printed whole.
 #include "tests/forms/control_report_fixture.h"
 
 #include "forms/investment/investment_control_report.h"
@@ -181,6 +181,25 @@ TEST_P(InvestmentControlReportRowsTest, TheFormPrintsItsRowsAndTotals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InvestmentForms, InvestmentControlReportRowsTest, ::testing::Values(0U, 1U, 2U, 3U));
+
+// The hash of three TINs passes nine digits: it prints whole, every digit
+// kept (an exponent form would round it); the void return's TIN is left
+// out of it, the void return counted.
+TEST_P(InvestmentControlReportRowsTest, TheHashOfTaxpayerIdsPrintsAsAWholeNumber) {
+    const InvestmentReportCase& c = InvestmentReportCases().at(GetParam());
+    SCOPED_TRACE(c.name);
+    const std::vector<ReturnValues> returns = {
+        InvestmentReturn("ONE", "987654321", {}), InvestmentReturn("TWO", "912345678", {}),
+        InvestmentReturn("THREE", "999999999", {}), InvestmentReturn("VOID LLC", "888888888", {{"Void", "True"}})};
+    const CapturedReport& report = PrintNow(c.form, c.table, returns, c.rtn);
+    const std::string all = ::testing::PrintToString(report.lines);
+    const auto starting = [&](std::string_view start) {
+        return std::any_of(report.lines.begin(), report.lines.end(),
+                           [&](const std::string& line) { return line.starts_with(start); });
+    };
+    EXPECT_TRUE(starting("Hash of Taxpayer ID: | 2899999998 | ")) << all;
+    EXPECT_TRUE(starting("Total recipients recorded: | 4 | ")) << all;
+}
 
 } // namespace
 } // namespace formkit::testing::control_report_tests

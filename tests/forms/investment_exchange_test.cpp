@@ -2,7 +2,8 @@
 // layouts as a table of one column's text against what the check says
 // (the 1099-B's TIN type unchecked, the others' refused; dates of six and
 // eight digits; an amount with a thousands separator), the import pass
-// storing the 1099-B's TIN type cut to three and rolling one TIN's lines
+// storing the 1099-B's TIN type cut to three and its Form 8949 code
+// upper-cased, and rolling one TIN's lines
 // into one return; the roll forward by option set; the backup's header
 // (every stored field but the counter, once each, in the forms' order) and its
 // restore into another client; the export's columns.
@@ -176,8 +177,10 @@ TEST_F(InvestmentFilesTest, TheImportStoresTheBTinTypeCutAndRollsOneTinsLinesUp)
     b[20] = "123124";
     b[21] = "01052024";
     b[22] = "1500.25";
+    b[18] = "e"; // the Form 8949 code, typed in lower case
     zod::TZODTable& sales = Import(kBDescription, "T00BC001", {b}, false);
     EXPECT_EQ(sales.FieldByName("TINType").AsString(), "TAX");
+    EXPECT_EQ(sales.FieldByName("CB8949").AsString(), "E");
     EXPECT_EQ(sales.FieldByName("Acquisition").AsDateTime(), platform::EncodeDate(2024, 12, 31));
     EXPECT_EQ(sales.FieldByName("Disposition").AsDateTime(), platform::EncodeDate(2024, 1, 5));
     EXPECT_EQ(sales.FieldByName("Proceeds").AsCurrency(), 15002500);

@@ -4,7 +4,9 @@
 // played at (the copies in the first panel, the instructions in the second,
 // the legal pressure-seal sheet's three); each carries only tokens the form
 // window fills; each form copy carries every box of the form once, and the
-// legal mailer the address, barcode and indicia.
+// legal mailer the address, barcode and indicia. All 21 images are drawn
+// filled from a return of each real window, no token left as it stands.
+#include "tests/forms/form_image_pictures.h"
 #include "tests/forms/form_images_support.h"
 
 #include "datamodel/data_module.h"
@@ -120,6 +122,56 @@ TEST_F(InvestmentFormImagesTest, EveryTokenOfTheImagesIsOneTheFormWindowFills) {
         }
     }
     EXPECT_TRUE(dialogs_.Prompts().empty());
+}
+
+using InvestmentFormImagePicturesTest = FormImagePicturesTest;
+
+// All 21 images the four forms' copies play (each form's five and the
+// shared legal mailer) drawn from a return of each real window: every
+// token placed in them is filled, none drawn as it stands.
+TEST_F(InvestmentFormImagePicturesTest, EveryImageIsDrawnFilledFromTheWindowsReturn) {
+    Start();
+    program_.PrefSuppressZero = true;
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        int formType;
+        std::string_view name;
+        Values values;
+    } windows[] = {
+        {8, "1099-B",
+         {{"Proceeds", "-1234.5"}, {"Cost", "1000"}, {"CB8949", "A"}, {"Description", "100 SH XYZ CORP"},
+          {"Cusip", "037833100"}, {"Noncovered", "True"}, {"Gplc", "True"}}},
+        {2, "1099-DIV", {{"Ordinary", "1500"}, {"ForeignCountry", "CANADA"}, {"SecondTINNotice", "True"}}},
+        {3, "1099-INT", {{"InterestIncome", "1234.5"}, {"CUSIP", "037833100"}, {"FATCA", "True"}}},
+        {5, "1099-OID", {{"Original", "77"}, {"Description1", "5% NOTE 2030"}, {"Other", "-5"}}},
+    };
+    std::set<std::string> drawn;
+    std::vector<std::pair<TTaxChild*, std::string_view>> opened;
+    for (const auto& w : windows) {
+        TTaxChild* form = Open(w.formType);
+        ASSERT_NE(form, nullptr) << w.name;
+        AddReturn(*form, "JANE Q SAMPLE");
+        platform::TDataSet& returns = form->GetDataSet();
+        returns.Edit();
+        Values values = w.values;
+        values.insert(values.end(), {{"CorrectedG", "True"}, {"Federal", "98.76"}, {"State1", "CA"},
+                                     {"State1Tax", "12.5"}, {"Account", "AC-1001"}});
+        for (const auto& [field, value] : values) returns.FieldByName(field).SetAsString(value);
+        returns.Post();
+        returns.Refresh();
+        opened.emplace_back(form, w.name);
+        for (const auto& [id, sizes] : ImagesPlayed(w.name)) drawn.insert(id);
+    }
+    EXPECT_EQ(drawn.size(), 21U);
+    // The images the build made, once the windows are open.
+    program_.AppFolder = ImagesAppFolder();
+    for (const auto& [form, name] : opened) {
+        SCOPED_TRACE(name);
+        DrawImages(*form, name);
+    }
+    for (const platform::ui::RecordedPrompt& prompt : dialogs_.Prompts())
+        ADD_FAILURE() << "unexpected prompt of kind " << static_cast<int>(prompt.kind) << ": " << prompt.Caption
+                      << ": " << prompt.Text;
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // printer, read back with pdftotext -bbox: copy B two to a letter sheet at
 // 0.3 and 5.8 in, copy B with its instructions one return a sheet with the
 // instructions below the cut line at 5.5 in, the pressure-seal sheet of
-// instructions, form and mailer on legal paper, the values of the boxes and
-// the payer's RTN where the images put them, and a run where no return
-// qualifies.
+// instructions, form and mailer on legal paper (on letter where the
+// printer has no legal paper), the values of the boxes and the payer's RTN
+// where the images put them, and a run where no return qualifies; copies
+// B, C, 1 and 2 of each of the four forms two to a letter sheet; the
+// 1099-B's copy B marked printed into one PDF a recipient.
 #include "tests/forms/print_forms_fixture.h"
 #include "tests/formkit/printed_file_notice_expectation.h"
 
@@ -14,6 +16,7 @@
 #include "formkit/gdi_print_dialog.h"
 #include "forms/investment/investment_descriptions.h"
 #include "platform/widgets/qt_text.h"
+#include "shell/pdf_options_dialog.h"
 #include "tests/support/pdf_inspection.h"
 #include "tests/shell/window_screenshot.h"
 
@@ -21,13 +24,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formkit::testing {
@@ -172,6 +179,144 @@ TEST_F(InvestmentPrintFormsTest, PressureSealPrintsInstructionsFormAndMailerOnLe
     EXPECT_NE(pages[0].Find("2500.00"), nullptr);
     EXPECT_NE(pages[0].Find("FIRST"), nullptr);
     EXPECT_NE(pages[1].Find("SECOND"), nullptr);
+}
+
+// Copies B, C, 1 and 2 of each form, read back with pdftotext: one letter
+// sheet of two forms, the first return's name in the upper slot and the
+// second's in the lower one (5.5 inches further down), each return's amount
+// on the page and no token left as it stands.
+struct InvestmentCopiesCase {
+    int formType;
+    const char* name;
+    const char* amountField;
+    double slotTop;
+};
+const InvestmentCopiesCase kInvestmentCopiesCases[] = {
+    {8, "1099-B", "Proceeds", 0.35},
+    {2, "1099-DIV", "Ordinary", 0.3},
+    {kInvestmentPrintInt, "1099-INT", "InterestIncome", 0.3},
+    {5, "1099-OID", "Original", 0.35},
+};
+
+class InvestmentCopiesTest : public InvestmentPrintFormsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(InvestmentCopiesTest, EachCopyPrintsTwoFormsToALetterSheet) {
+    const InvestmentCopiesCase& f = kInvestmentCopiesCases[GetParam()];
+    SCOPED_TRACE(f.name);
+    TTaxChild& form = OpenFormWithReturns(f.formType, {{"FIRST", {{f.amountField, "1234.5"}}},
+                                                       {"SECOND", {{f.amountField, "77"}}}});
+    // The four copies in one run, each into its own PDF.
+    const std::pair<const char*, GdiBox> copies[] = {
+        {"B", GdiBox::B}, {"C", GdiBox::C}, {"1", GdiBox::One}, {"2", GdiBox::Two}};
+    std::vector<std::string> files;
+    for (const auto& [label, box] : copies) files.push_back(CopyPdf(form, label));
+    ExpectPrinterSetup();
+    ExpectPrintedFileNotice(dialogs_, files);
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        for (const auto& [label, box] : copies) dialog.Box(box).click();
+        dialog.PrintButton().click();
+    });
+    EXPECT_NO_THROW(dialogs_.Verify());
+    for (const auto& [label, box] : copies) {
+        SCOPED_TRACE(label);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, label));
+        ASSERT_EQ(pages.size(), 1U);
+        const test_pdf::Page& page = pages[0];
+        EXPECT_NEAR(page.Width / kPrintFormsPointsPerInch, 8.5, 0.01);
+        EXPECT_NEAR(page.Height / kPrintFormsPointsPerInch, 11.0, 0.01);
+        EXPECT_EQ(InvestmentTokensLeft(page), std::vector<std::string>{});
+        ExpectTopBelow(page, "FIRST", f.slotTop + 1.0, 1.6);
+        ExpectTopBelow(page, "SECOND", f.slotTop + 5.5 + 1.0, 1.6);
+        EXPECT_NEAR(PrintedTopOf(page, "SECOND") - PrintedTopOf(page, "FIRST"), 5.5, 0.01);
+        EXPECT_NE(page.Find("1234.50"), nullptr);
+        EXPECT_NE(page.Find("77.00"), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InvestmentForms, InvestmentCopiesTest, ::testing::Values(0U, 1U, 2U, 3U));
+
+// Answers the PDF options once they show over the print dialog (itself a
+// modal window), polling for at most a minute.
+void AnswerPdfOptionsOverThePrintDialog(std::function<void(shell::TfmPDFOptions&)> answer, int triesLeft = 6000) {
+    QTimer::singleShot(10, [answer = std::move(answer), triesLeft]() mutable {
+        auto* options = dynamic_cast<shell::TfmPDFOptions*>(QApplication::activeModalWidget());
+        if (options != nullptr && options->isVisible()) {
+            answer(*options);
+        } else if (triesLeft > 0) {
+            AnswerPdfOptionsOverThePrintDialog(std::move(answer), triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "the PDF options never showed";
+        }
+    });
+}
+
+// Copy B of the 1099-B window with its instructions and "Mark as printed",
+// written per recipient: the PDF options named by TIN, the folder asked,
+// then one PDF a recipient, each one sheet with the recipient's form in
+// the upper slot and the instructions below it, read back; both returns
+// marked printed.
+TEST_F(InvestmentPrintFormsTest, CopyBPerRecipientWritesOnePdfARecipientAndMarksThemPrinted) {
+    constexpr int kForm1099B = 8;
+    TTaxChild& form = OpenFormWithReturns(kForm1099B, {{"FIRST", {{"Proceeds", "1234.5"}, {"TIN", "412345678"}}},
+                                                       {"SECOND", {{"Proceeds", "-1234.5"}, {"TIN", "512345678"}}}});
+    const std::string chosen = (jobs_.Path() / "RECIPIENTS").string();
+    std::filesystem::create_directories(chosen);
+    ExpectPrinterSetup();
+    dialogs_.ExpectFolder("Select the Folder for PDF Files", (jobs_.Path() / "ACME_1099-B").string(), chosen);
+    // The notice names the folder and the count of files.
+    ExpectPrintedFileNotice(dialogs_, {chosen + "/one.pdf", chosen + "/two.pdf"});
+    bool optionsShown = false;
+    PrintForms(form, [&](TGDIDlg& dialog) {
+        dialog.Box(GdiBox::B).click();
+        dialog.Box(GdiBox::BInstructions).click();
+        if (!dialog.MarkPrinted().isChecked()) dialog.MarkPrinted().click();
+        AnswerPdfOptionsOverThePrintDialog([&](shell::TfmPDFOptions& options) {
+            optionsShown = true;
+            shell::testing::ExpectWindowLooksRight(options, "investment_pdf_options");
+            options.Choice(shell::PdfNaming::TIN).click();
+            options.OkButton().click();
+        });
+        dialog.PrintButton().click();
+    });
+    EXPECT_TRUE(optionsShown);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    std::vector<std::string> pdfs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(chosen))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    std::sort(pdfs.begin(), pdfs.end());
+    ASSERT_EQ(pdfs.size(), 2U) << ::testing::PrintToString(pdfs);
+    const char* names[] = {"FIRST", "SECOND"};
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(pdfs[i]);
+        const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdfs[i]);
+        ASSERT_EQ(pages.size(), 1U);
+        EXPECT_NEAR(pages[0].Height / kPrintFormsPointsPerInch, 11.0, 0.01);
+        EXPECT_EQ(InvestmentTokensLeft(pages[0]), std::vector<std::string>{});
+        EXPECT_NE(pages[0].Find(names[i]), nullptr);
+        EXPECT_EQ(pages[0].Find(names[1 - i]), nullptr) << "one recipient a file";
+        ExpectTopBelow(pages[0], "Instructions", 5.75, 0.3);
+    }
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next())
+        EXPECT_TRUE(returns.FieldByName("Printed").AsBoolean()) << returns.FieldByName("Name1").AsString();
+}
+
+// A printer that takes no legal paper prints the pressure-seal copy on the
+// letter paper it holds: no error, the instructions and the form in their
+// places on a letter page (the mailer's panel falls below its edge).
+TEST_F(InvestmentPrintFormsTest, PressureSealOnAPrinterWithoutLegalPaperPrintsOnLetter) {
+    store_->CreateKey("Printers\\RODURID").SetValue("LetterOnly", platform::settings::SettingsValue::OfInteger(1));
+    printer_->Refresh();
+    TTaxChild& form = OpenInterest({{"FIRST", {{"InterestIncome", "2500"}}}});
+    PrintCopy(form, "Pressure Seal", {GdiBox::PressureSeal});
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(CopyPdf(form, "Pressure Seal"));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NEAR(pages[0].Width / kPrintFormsPointsPerInch, 8.5, 0.01);
+    EXPECT_NEAR(pages[0].Height / kPrintFormsPointsPerInch, 11.0, 0.01);
+    ExpectTopBelow(pages[0], "Instructions", 0.49375, 0.4);
+    ExpectTopBelow(pages[0], "Copy", 5.28125 + 0.9, 0.3);
+    EXPECT_NE(pages[0].Find("2500.00"), nullptr);
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 // Copies B and C asked where every return is void or printed: copy B

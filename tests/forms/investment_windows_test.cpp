@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,6 +258,36 @@ TEST_F(InvestmentWindowsTest, TheBNoticesPaneIsEnabledOnlyWhileReturnsAreBrowsed
         form.GetDataSet().Append();
         EXPECT_FALSE(pane->isEnabled()) << "a return added";
         form.GetDataSet().Cancel();
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The File menu names the state report after the withholding it lists,
+// and the 1099-INT window spells its RIRIDE import item in lower case; the
+// items run the shared commands under their shared object names.
+TEST_F(InvestmentWindowsTest, EachWindowsMenuCaptionsItsStateReportAndRirideImport) {
+    Start();
+    struct Case {
+        int formType;
+        const char* rirideCaption;
+    };
+    const Case cases[] = {
+        {kFormB, "RIRIDE File..."},
+        {kFormDiv, "RIRIDE File..."},
+        {kFormInt, "RIRIDE file..."},
+        {kFormOid, "RIRIDE File..."},
+    };
+    for (const Case& c : cases) {
+        TTaxChild& form = Choose(c.formType);
+        SCOPED_TRACE(std::string(form.Description().className));
+        auto* state = form.findChild<QAction*>(QStringLiteral("muMainFileStateWage"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(platform::ui::FromQString(state->text()), "State Withholding Report");
+        EXPECT_EQ(state->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        auto* riride = form.findChild<QAction*>(QStringLiteral("muMainFileImportRIRIDE"));
+        ASSERT_NE(riride, nullptr);
+        EXPECT_EQ(platform::ui::FromQString(riride->text()), c.rirideCaption);
         window_->MdiArea().closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -768,6 +768,14 @@ protected:
         return pages[0];
     }
 
+    // Where a text placed at `column`, `line` of slot `slot` of `form`'s
+    // sheet lands, in points.
+    PaperPoint SlotPoint(TTaxChild& form, int32_t slot, float column, float line) {
+        TaxChildFields fields = form.Fields();
+        fields.FormSlot = slot;
+        return PaperPointOf(fields, PlaceTextAt(fields, program_, column, line, INT32_MAX, 0));
+    }
+
     static std::vector<std::string> WordsOf(const test_pdf::Page& page) {
         std::vector<std::string> words;
         for (const test_pdf::Word& w : page.Words) words.push_back(w.Text);
@@ -1008,6 +1016,48 @@ TEST_F(PreprintedWindowTest, TheDatedFormsDrawersPrintTheirDatesAmountsMarksAndD
         const std::vector<std::string> words = WordsOf(page);
         EXPECT_EQ(std::count(words.begin(), words.end(), "X"), c.marks);
         EXPECT_EQ(std::count(words.begin(), words.end(), c.date), 1);
+    }
+}
+
+// The 1099-B drawer through its window, read back from the PDF: the
+// 10-digit proceeds from column 41 in both slots (the second 5.5 inches and
+// PrefVReg lower), the recipient's TIN truncated on copy A and whole on
+// Fed Copy A, a line lower, with the truncation box ticked.
+TEST_F(PreprintedWindowTest, The1099BDrawerPrintsItsProceedsInBothSlotsAndFedCopyATinsWhole) {
+    constexpr int kForm1099B = 8;
+    program_.PrefVReg = 4;
+    TTaxChild& form = OpenForm(kForm1099B, "T00BACME",
+                               {{{"TINType", "SSN"}, {"TIN", "123456789"}, {"Name1", "JANE SELLER"},
+                                 {"Street", "1 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
+                                 {"Proceeds", "1234.5"}, {"CorrectedG", "True"}},
+                                {{"TINType", "EIN"}, {"TIN", "445556666"}, {"Name1", "BETA LLC"},
+                                 {"Street", "2 MAIN ST"}, {"City", "AUSTIN"}, {"State", "TX"}, {"Zip", "73301"},
+                                 {"Proceeds", "20"}}});
+    struct Case {
+        const char* name;
+        bool fedCopyA;
+        std::string tin;
+        float tinLine;
+    };
+    const Case cases[] = {
+        {"copy A, truncated", false, "XXX-XX-6789", 14},
+        {"Fed Copy A, never truncated", true, "123-45-6789", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TGDIDlg> dialog = MakeDialog(form, c.fedCopyA, true);
+        const std::string pdf = (jobs_.Path() / "b.pdf").string();
+        DrawTwo(form, *dialog, pdf, {});
+        double bottom10 = 0;
+        const test_pdf::Page page = ReadPage(pdf, form.Fields(), bottom10);
+        const auto at = [&](int32_t slot, float column, float line) { return SlotPoint(form, slot, column, line); };
+        ExpectWordAt(page, "      1234.50", 10, at(0, 41, 12.8F), bottom10);
+        ExpectWordAt(page, "        20.00", 10, at(1, 41, 12.8F), bottom10);
+        EXPECT_NEAR(at(1, 41, 12.8F).y - at(0, 41, 12.8F).y, 5.5 * 72 + program_.PrefVReg * 72.0 / 100, 1.0);
+        ExpectWordAt(page, c.tin, 10, at(0, 27, c.tinLine), bottom10);
+        ExpectWordAt(page, "X", 10, at(0, 32, 3), bottom10);
+        const std::vector<std::string> words = WordsOf(page);
+        EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << "the second return is not corrected";
     }
 }
 

@@ -2,8 +2,10 @@
 // amounts with thousands separators in quotes, voids and printed returns
 // left out), amounts under zero suppression, the filer columns of
 // 1099-K, 1099-INT and 1098-F, the 1095 variant with its covered
-// individuals, a cancelled run leaving the old file, and the 1099-NEC
-// window's command driven with every prompt scripted.
+// individuals, a cancelled run leaving the old file, the 1099-NEC
+// window's command driven with every prompt scripted, and the investment
+// windows' command: another tax year refused or not, the 1099-INT file
+// worked out by hand.
 #include "formkit/form_file_commands.h"
 #include "formkit/print_and_mail_file.h"
 
@@ -14,6 +16,7 @@
 #include "datamodel/table_writers.h"
 #include "engine/access/table.h"
 #include "formkit/return_export.h"
+#include "formkit/tax_child_menus.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -27,6 +30,8 @@
 #include "tests/support/written_files.h"
 
 #include <gtest/gtest.h>
+
+#include <QAction>
 
 #include <filesystem>
 #include <fstream>
@@ -386,6 +391,128 @@ TEST_F(PrintAndMailWindowTest, ThePrintAndMailCommandOfTheNecWindow) {
     EXPECT_NE(lines[1].find(",987654321,\"JANE DOE\","), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(",\"1,234.50\","), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(",\"ANN ARBOR\","), std::string::npos) << lines[2];
+}
+
+// Print and Mail from the File menu of the investment windows: a client
+// of 2023 is refused by the 1099-B, 1099-DIV and 1099-INT windows with the
+// tax-year message, while the 1099-OID window, whose form carries its year,
+// asks where to write; for a client of 2024 the 1099-INT file, worked out
+// by hand, carries the client's RTN after the filer's TIN and leaves the
+// void and printed returns out.
+TEST_F(PrintAndMailWindowTest, TheInvestmentWindowsRefuseAnotherYearAndTheInterestFileCarriesTheRtn) {
+    Start();
+    const std::string folder = AppFolder() + "/PMAILINV";
+    std::filesystem::create_directories(folder);
+    program_.PMailFolder = folder;
+    program_.PrefSuppressZero = true;
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    client.FieldByName("Name1").SetAsString("Acme Payer");
+    client.FieldByName("TINType").SetAsString("EIN");
+    client.FieldByName("TIN").SetAsString("123456789");
+    client.FieldByName("RTN").SetAsString("021000021");
+    client.FieldByName("TelephoneForQuestions").SetAsString("555-0100");
+    client.FieldByName("TaxYear").SetAsString("2023");
+    client.Post();
+    const auto trigger = [](TTaxChild& form) {
+        form.FileMenuOpened();
+        QAction* item = form.Menus().File->findChild<QAction*>(QStringLiteral("muMainFilePrintandMail"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QCoreApplication::processEvents();
+    };
+    struct Window {
+        int formType;
+        const char* table;
+        const char* code;
+        const char* name;
+    };
+    const Window windows[] = {
+        {8, "T00BACME", "00B", "1099-B"},
+        {2, "T001ACME", "001", "1099-DIV"},
+        {3, "T006ACME", "006", "1099-INT"},
+        {5, "T00DACME", "00D", "1099-OID"},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        TTaxChild* opened = Open(w.formType);
+        ASSERT_NE(opened, nullptr);
+        // The installation's part of the file name, which the window's
+        // client sets.
+        program_.PrintMailFilePrefix = "QY_ACME";
+        InsertStoredReturns(w.table, kClient, {{{"TINType", "SSN"}, {"TIN", "987654321"}, {"Name1", "Jane Doe"}}});
+        opened->ReturnTable().Refresh();
+        const std::string fileName = std::string(w.code) + "_QY_ACME.txt";
+        if (w.formType == 5) {
+            // Cancelled at the file dialog: nothing written.
+            dialogs_.ExpectSaveFile(std::string(w.name) + " Print and Mail File", folder, fileName,
+                                    std::string(w.name) + " Print and Mail file (" + w.code + "_*.txt)|" + w.code +
+                                        "_*.txt",
+                                    std::nullopt);
+        } else {
+            dialogs_.ExpectMessageBox("You need to use Quillory for 2023.", "Unable to print 2023 forms!",
+                                      platform::ui::DialogButtons::Ok, platform::ui::DialogIcon::Warning,
+                                      platform::ui::DialogResult::Ok);
+        }
+        trigger(*opened);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + fileName));
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    client.Edit();
+    client.FieldByName("TaxYear").SetAsString("2024");
+    client.Post();
+    TTaxChild* opened = Open(3);
+    ASSERT_NE(opened, nullptr);
+    program_.PrintMailFilePrefix = "QY_ACME";
+    TTaxChild& form = *opened;
+    InsertStoredReturns("T006ACME", kClient,
+                        {{{"TINType", "EIN"}, {"TIN", "111111112"}, {"Name1", "Void Co"}, {"Void", "True"}},
+                         {{"TINType", "EIN"}, {"TIN", "222222220"}, {"Name1", "Printed Co"}, {"Printed", "True"}},
+                         {{"TINType", "SSN"},
+                          {"TIN", "412345678"},
+                          {"Name1", "Ann Roe"},
+                          {"Street", "1 Main St"},
+                          {"City", "Albany"},
+                          {"State", "NY"},
+                          {"Zip", "12207"},
+                          {"Account", "A-1"},
+                          {"FATCA", "True"},
+                          {"InterestIncome", "1234.5"},
+                          {"Federal", "100"},
+                          {"CUSIP", "037833100"},
+                          {"State1", "NY"},
+                          {"State1Tax", "12.5"}}});
+    form.ReturnTable().Refresh();
+    const std::string file = folder + "/006_QY_ACME.txt";
+    dialogs_.ExpectSaveFile("1099-INT Print and Mail File", folder, "006_QY_ACME.txt",
+                            "1099-INT Print and Mail file (006_*.txt)|006_*.txt", file);
+    // Jane Doe of the loop above and Ann Roe written; the void and the
+    // printed return left out.
+    ExpectClosingMessage(dialogs_, clients::RollForwardKind::PrintAndMail, 2, 2);
+    trigger(form);
+
+    const std::string header =
+        "FormType,FilerName1,FilerName2,FilerStreet1,FilerStreet2,FilerForeign,FilerStreet3,FilerCity,FilerState,"
+        "FilerZip,FilerZipExt,FilerTelephone,FilerTaxpayerID,PayerRTN,"
+        "CorrectedG,TaxpayerID,Name1,Name2,Street,Street2,Apartment,Foreign,Street3,City,State,Zip,ZipExt,Account,"
+        "SecondTINNotice,FATCA,InterestIncome,Early,InterestOnBonds,Federal,Investment,ForeignTax,ForeignCountry,"
+        "TaxExempt,PrivateActivity,MarketDiscount,BondPremium,BondPremiumOnTreasury,BondPremiumOnExemptBond,CUSIP,"
+        "State1,PayerState1Number,State1Tax,State2,PayerState2Number,State2Tax\r\n";
+    // The form, the client's name, seven empty address items, the
+    // telephone line, the filer's TIN and the RTN.
+    const std::string filer = "1099-INT,\"ACME PAYER\",,,,,,,,,,\"Telephone: 555-0100\",12-3456789,021000021,";
+    // CorrectedG, the truncated TaxpayerID, the names and address, the
+    // account, the second notice and FATCA, then the 13 amounts and texts
+    // of boxes 1 to 13 (zero ones empty), the CUSIP and both state lines.
+    const std::string jane = filer + ",XXX-XX-4321,\"JANE DOE\",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+    const std::string ann = filer +
+                            ",XXX-XX-5678,\"ANN ROE\",,\"1 MAIN ST\",,,,,ALBANY,NY,12207,,A-1,,X,\"1,234.50\",,,100.00,"
+                            ",,,,,,,,,037833100,NY,,12.50,,,\r\n";
+    const std::string written = qytest::ReadFileBytes(file);
+    EXPECT_EQ(written, header + jane + ann);
 }
 
 } // namespace

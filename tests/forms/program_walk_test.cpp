@@ -17,8 +17,10 @@
 // forms' tools and reports: control numbers, W-3 indicators, box 11, the
 // state/local filter and every report of the W-2s and W-2cs previewed and
 // printed into PDFs read back. The seventh walks the 1099-DIV: a return
-// refused and mended, Totals, Verify and Filtering. The form windows'
-// long-lived dialogs are the form layer's own, not stand-ins.
+// refused and mended, Totals, Verify and Filtering. The eighth walks the
+// 1099-INT: a text import, the federal file read back into a second filer
+// and a backup restored into a third. The form windows' long-lived
+// dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
 #include "clients/filer_window_pages.h"
@@ -29,6 +31,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/program_values.h"
 #include "datamodel/table_writers.h"
+#include "datamodel/text_routines.h"
 #include "engine/access/table.h"
 #include "formkit/asc_import_dialog.h"
 #include "formkit/b_notice_dialog.h"
@@ -1805,6 +1808,88 @@ protected:
         });
     }
 
+    // File > Import > ASCII Text File... of `form` for client `client`:
+    // `lines` (`count` of them) written to `name` in the text folder, the
+    // lines filtered by client and appended.
+    void ImportTextLines(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                         const std::string& name, const std::string& lines, int count) {
+        const std::string textFolder = files_.File("TEXT") + "/";
+        std::filesystem::create_directories(textFolder);
+        program.PrefTextDirectory = textFolder;
+        const std::string textFile = textFolder + name;
+        std::ofstream(textFile, std::ios::binary) << lines;
+        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"" + client + "\"", textFolder, "",
+                                kTextImportOpenFilter, textFile);
+        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
+            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        dialogs_.ExpectMessageBox(TextImportConfirmText(name, textFolder, count) + "\r\n\r\nOkay to import?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
+            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
+            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportText").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Import > RIRIDE File... of `form` for client `client`: the
+    // file `riride` chosen, its `payees` B records begun.
+    void ImportRiride(datamodel::ProgramValues& program, TTaxChild& form, const std::string& client,
+                      const std::string& riride, int payees) {
+        const std::string irs = std::filesystem::path(riride).parent_path().string();
+        program.PrefRIRIDEDirectory = irs + "/";
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"" + client + "\"", irs + "/", "",
+                                kTextImportOpenFilter, riride);
+        bool optionsShown = false;
+        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
+            optionsShown = true;
+            EXPECT_EQ(dialog.BRecordCount(), payees);
+            EXPECT_TRUE(dialog.IncludeBox().isChecked());
+            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
+        });
+        OwnItem(form, "muMainFileImportRIRIDE").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(optionsShown);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // File > Backup... of `form` (`formName`, `count` returns) into the
+    // folder BACKUP; the backup file's path.
+    std::string BackUpReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                              int count) {
+        const std::string backupFolder = files_.File("BACKUP");
+        std::filesystem::create_directories(backupFolder);
+        program.PrefClientBackupFolder = backupFolder;
+        program.PrefRealTimeMode = true;
+        Activate(form);
+        dialogs_.ExpectFolder("Backup " + formName, backupFolder, backupFolder);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, count, 0);
+        OwnItem(form, "muMainFileBackup").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        return backupFolder + "/RA2024_" + program.ActiveClientID + "_" + formName + "." +
+               datamodel::PadLeftZeros(3, form.Fields().ReturnTypeCode);
+    }
+
+    // File > Restore... of `backup` (`count` returns) into `form`, the
+    // client's returns kept.
+    void RestoreReturns(datamodel::ProgramValues& program, TTaxChild& form, const std::string& formName,
+                        const std::string& backup, int count) {
+        const RestoreDialogSetup setup = PrepareRestoreDialog(program, formName, form.Fields().ReturnTypeCode);
+        dialogs_.ExpectOpenFile("Restore " + formName, program.PrefClientBackupFolder, "", setup.Filter, backup);
+        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::Yes);
+        dialogs_.ExpectMessageBox("Delete the " + formName + " returns of this client before restoring?", "Confirm",
+                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
+        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, count, 0);
+        OwnItem(form, "muMainFileRestore").trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
     // 1. Forms > 1099-S: a date past the latest refused, a sale of two
     // transferors.
     void WalkTheSales(shell::TqlMain& main) {
@@ -1864,56 +1949,24 @@ protected:
 
         // File > Import > ASCII Text File...: a debt with its event code
         // and one without.
-        const std::string textFolder = files_.File("TEXT") + "/";
-        std::filesystem::create_directories(textFolder);
-        program.PrefTextDirectory = textFolder;
-        const std::string textFile = textFolder + "DEBTS.TXT";
-        std::ofstream(textFile, std::ios::binary)
-            << "ANN DEBTOR,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,DEBT,C-1,031524,1500.00,0,CREDIT CARD,,,0,"
-               "F,0,0,,C001\r\n"
-               "BOB DEBTOR,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,DEBT,C-2,12312024,200.00,0,LOAN,,,0,,0,0,,"
-               "C001\r\n";
-        dialogs_.ExpectOpenFile("Locate the ASCII Text File for Client \"C001\"", textFolder, "",
-                                kTextImportOpenFilter, textFile);
-        AnswerDialog<TfmASCImportDialog>([](TfmASCImportDialog& dialog) {
-            if (!dialog.FilterBox().isChecked()) QTest::mouseClick(&dialog.FilterBox(), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        dialogs_.ExpectMessageBox(TextImportConfirmText("DEBTS.TXT", textFolder, 2) + "\r\n\r\nOkay to import?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        AnswerDialog<TfmTwoPass>([](TfmTwoPass& dialog) {
-            QTest::mouseClick(&dialog.Item(TfmTwoPass::kAppend), Qt::LeftButton);
-            QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
-        });
-        OwnItem(*form, "muMainFileImportText").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        ImportTextLines(program, *form, "C001", "DEBTS.TXT",
+                        "ANN DEBTOR,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,DEBT,C-1,031524,1500.00,0,CREDIT CARD,,,"
+                        "0,F,0,0,,C001\r\n"
+                        "BOB DEBTOR,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,DEBT,C-2,12312024,200.00,0,LOAN,,,0,,0,0,"
+                        ",C001\r\n",
+                        2);
         const std::vector<std::string> imported = {"ANN DEBTOR|03/15/2024|15000000|CREDIT CARD|F",
                                                    "BOB DEBTOR|12/31/2024|2000000|LOAN|"};
         EXPECT_EQ(Stored("T005C001", "Canceled", "Amount"), imported);
 
         // Ctrl+E: the federal file of the two debts.
         const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
-        const std::string irs = std::filesystem::path(riride).parent_path().string();
         EXPECT_NO_THROW(dialogs_.Verify());
         ASSERT_EQ(ReadBytes(riride).size() % 750, 0u);
 
         // File > Import > RIRIDE File...: the two debts come back with
         // their dates, amounts, codes and descriptions.
-        program.PrefRIRIDEDirectory = irs + "/";
-        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"C001\"", irs + "/", "",
-                                kTextImportOpenFilter, riride);
-        bool optionsShown = false;
-        AnswerDialog<TfmRIRIDE>([&](TfmRIRIDE& dialog) {
-            optionsShown = true;
-            EXPECT_EQ(dialog.BRecordCount(), 2);
-            EXPECT_TRUE(dialog.IncludeBox().isChecked());
-            QTest::mouseClick(&dialog.BeginButton(), Qt::LeftButton);
-        });
-        OwnItem(*form, "muMainFileImportRIRIDE").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(optionsShown);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        ImportRiride(program, *form, "C001", riride, 2);
         std::vector<std::string> twice = imported;
         twice.insert(twice.end(), imported.begin(), imported.end());
         EXPECT_EQ(Stored("T005C001", "Canceled", "Amount"), twice);
@@ -1975,17 +2028,8 @@ protected:
         // 4. File > Backup... of the 1099-C window.
         TTaxChild* debts = dynamic_cast<TTaxChild*>(main->FormWindow(kForm1099C)->widget());
         ASSERT_NE(debts, nullptr);
-        const std::string backupFolder = files_.File("BACKUP");
-        std::filesystem::create_directories(backupFolder);
-        program.PrefClientBackupFolder = backupFolder;
-        program.PrefRealTimeMode = true;
-        Activate(*debts);
-        dialogs_.ExpectFolder("Backup 1099-C", backupFolder, backupFolder);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::ClientBackup, 4, 0);
-        OwnItem(*debts, "muMainFileBackup").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
-        const std::string backup = backupFolder + "/RA2024_C001_1099-C.005";
+        const std::string backup = BackUpReturns(program, *debts, "1099-C", 4);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C001_1099-C.005");
         ASSERT_TRUE(std::filesystem::exists(backup));
 
         // 5. The form windows closed, the second filer made and selected,
@@ -1998,16 +2042,7 @@ protected:
         ASSERT_NE(form, nullptr) << "Forms > 1099-C opened no form window for C002";
         EXPECT_EQ(form->ReturnTable().GetTableName(), "T005C002");
         Activate(*form);
-        const RestoreDialogSetup setup = PrepareRestoreDialog(program, "1099-C", form->Fields().ReturnTypeCode);
-        dialogs_.ExpectOpenFile("Restore 1099-C", backupFolder, "", setup.Filter, backup);
-        dialogs_.ExpectMessageBox(backup + "\r\n\r\nOkay to restore?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::Yes);
-        dialogs_.ExpectMessageBox("Delete the 1099-C returns of this client before restoring?", "Confirm",
-                                  DialogButtons::YesNoCancel, DialogIcon::Question, DialogResult::No);
-        testing::ExpectClosingMessage(dialogs_, clients::RollForwardKind::Import, 4, 0);
-        OwnItem(*form, "muMainFileRestore").trigger();
-        QCoreApplication::processEvents();
-        EXPECT_NO_THROW(dialogs_.Verify());
+        RestoreReturns(program, *form, "1099-C", backup, 4);
         EXPECT_EQ(Stored("T005C002", "Canceled", "Amount"), Stored("T005C001", "Canceled", "Amount"));
         EXPECT_EQ(form->RecordCount(), 4);
 
@@ -2065,6 +2100,137 @@ protected:
 
 TEST_F(ProgramAcsPathTest, DatedReturnsAreTypedImportedRolledForwardBackedUpAndRestored) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheAcsPath(forms); });
+}
+
+// The eighth walk: the 1099-INT through the real program start. Forms >
+// 1099-INT with two savers imported from a text file and filed (Ctrl+E);
+// a second filer C002 of the same TIN importing the RIRIDE file through
+// its 1099-INT window's "RIRIDE file..." item; C002's returns backed up and
+// restored into a third filer C003. Every prompt is scripted; the windows'
+// pictures kept.
+class ProgramInterestPathTest : public ProgramAcsPathTest {
+protected:
+    static constexpr int kForm1099Int = 3;
+
+    // "name|TIN|account|interest|federal|CUSIP|FATCA|2nd notice|state|state
+    // tax" of every return of `table`, by Counter (amounts in cents).
+    static std::vector<std::string> Savers(const std::string& table) {
+        zod::TZODTable returns;
+        returns.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        returns.SetTableName(table);
+        returns.Open();
+        std::vector<std::string> rows;
+        for (returns.First(); !returns.Eof(); returns.Next()) {
+            const auto text = [&](const char* field) { return returns.FieldByName(field).AsString(); };
+            const auto cents = [&](const char* field) {
+                return std::to_string(returns.FieldByName(field).AsCurrency() / 100);
+            };
+            const auto flag = [&](const char* field) {
+                return std::string(returns.FieldByName(field).AsBoolean() ? "X" : "-");
+            };
+            rows.push_back(text("Name1") + "|" + text("TIN") + "|" + text("Account") + "|" + cents("InterestIncome") +
+                           "|" + cents("Federal") + "|" + text("CUSIP") + "|" + flag("FATCA") + "|" +
+                           flag("SecondTINNotice") + "|" + text("State1") + "|" + cents("State1Tax"));
+        }
+        returns.Close();
+        return rows;
+    }
+
+    // A filer `id` of the first filer's EIN, with its name and telephone.
+    void MakeAndSelectFilerOfTheSameTin(shell::TqlMain& main, clients::TqlLocateClient& clients,
+                                        const std::string& id) {
+        NewAndSelectClient(main, clients, id, [](clients::TqlClient& filer) {
+            clients::FilerPages& pages = filer.Pages();
+            TypeOver(*pages.edName1, QStringLiteral("Acme Tools Inc"));
+            pages.cbTINType->setFocus();
+            pages.cbTINType->setCurrentIndex(pages.cbTINType->findText(QStringLiteral("EIN")));
+            TypeOver(*pages.edTIN, QStringLiteral("271234567"));
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::Contacts));
+            TypeOver(*pages.edTelephoneForQuestions, QStringLiteral("7175550142"));
+        });
+    }
+
+    void WalkTheInterestPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        datamodel::ProgramValues& program = main->Program();
+        MakeAndSelectFiler(*main, *clients);
+        EnterTransmitter(*main);
+        program.PrefAutoInsert = false;
+
+        // 1. Forms > 1099-INT, File > Import > ASCII Text File...: two
+        // savers, one with FATCA, a CUSIP and a state line, one with a
+        // second TIN notice.
+        TTaxChild* form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C001");
+        Activate(*form);
+        ImportTextLines(program, *form, "C001", "SAVERS.TXT",
+                        "ANN SAVER,,5 ELM ST,,DAYTON,OH,45402,,,,SSN,112345678,,A-1,,,X,1234.50,0,0,100.00,0,0,,0,0,0,0,"
+                        "0,0,037833100,OH,12.50,,0,,,C001\r\n"
+                        "BOB SAVER,,6 ELM ST,,DAYTON,OH,45402,,,,SSN,122345678,,A-2,,X,,15.25,0,0,0,0,0,,0,0,0,0,0,0,,,0,"
+                        ",0,,,C001\r\n",
+                        2);
+        const std::vector<std::string> savers = {"ANN SAVER|112345678|A-1|123450|10000|037833100|X|-|OH|1250",
+                                                 "BOB SAVER|122345678|A-2|1525|0||-|X||0"};
+        EXPECT_EQ(Savers("T006C001"), savers);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1099Int), "ProgramInterestPath1099Int");
+
+        // 2. Ctrl+E: the federal file of the two savers, type of return 6.
+        const std::string riride = FileElectronically(program, *form, FromQString(form->windowTitle()));
+        EXPECT_NO_THROW(dialogs_.Verify());
+        const std::string file = ReadBytes(riride);
+        ASSERT_TRUE(!file.empty() && file.size() % 750 == 0) << file.size();
+        int payees = 0;
+        for (std::size_t at = 0; at < file.size(); at += 750) {
+            if (file[at] == 'A') {
+                EXPECT_EQ(file[at + 25], '6') << "type of return";
+            }
+            if (file[at] == 'B') ++payees;
+        }
+        EXPECT_EQ(payees, 2);
+
+        // 3. The second filer of the same TIN: its 1099-INT window's
+        // "RIRIDE file..." item imports both savers.
+        main->FormWindow(kForm1099Int)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C002");
+        form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C002";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C002");
+        Activate(*form);
+        EXPECT_EQ(FromQString(OwnItem(*form, "muMainFileImportRIRIDE").text()), "RIRIDE file...");
+        ImportRiride(program, *form, "C002", riride, 2);
+        EXPECT_EQ(Savers("T006C002"), savers);
+        EXPECT_EQ(form->GetDataSet().State(), platform::dsBrowse);
+
+        // 4. File > Backup... of C002's 1099-INT returns.
+        const std::string backup = BackUpReturns(program, *form, "1099-INT", 2);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C002_1099-INT.006");
+        ASSERT_TRUE(std::filesystem::exists(backup));
+
+        // 5. A third filer C003 restoring the backup into its 1099-INT
+        // window.
+        main->FormWindow(kForm1099Int)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C003");
+        form = OpenForm(*main, kForm1099Int);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-INT opened no form window for C003";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T006C003");
+        Activate(*form);
+        RestoreReturns(program, *form, "1099-INT", backup, 2);
+        EXPECT_EQ(Savers("T006C003"), savers);
+        EXPECT_EQ(form->RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kForm1099Int), "ProgramInterestPathRestored");
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramInterestPathTest, AFilersInterestIsImportedFiledReadBackBackedUpAndRestored) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheInterestPath(forms); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of the printer object: selection, device settings that take effect
-// only on re-selection, and the page geometry of letter and legal paper.
+// only on re-selection, and the page geometry of letter and legal paper
+// (legal laid out as letter on a printer that takes no legal paper).
 #include "platform/print/printer.h"
 
 #include "platform/print/printer_errors.h"
@@ -85,6 +86,28 @@ TEST_F(PrinterTest, DeviceSettingsTakeEffectOnReselectionAndResetOnANewSelection
     printer.DeviceSettings().PaperSize = 9; // not a paper this system lays out
     printer.Reselect();
     EXPECT_EQ(printer.PaperSize(), DMPAPER_LETTER);
+}
+
+// A printer that takes no legal paper keeps printing on letter when the
+// settings ask for legal, its own default included.
+TEST_F(PrinterTest, APrinterWithoutLegalPaperLaysLegalSettingsOutAsLetter) {
+    SettingsKey& office = store_.CreateKey("Printers\\Letter Only");
+    office.SetValue("LetterOnly", SettingsValue::OfInteger(1));
+    office.SetValue("Paper", SettingsValue::OfString("Legal"));
+    Printer printer{PrinterList(store_)};
+    printer.SetPrinterIndex(printer.Printers().IndexOf("Letter Only"));
+    EXPECT_TRUE(printer.Selected().LetterOnly);
+    EXPECT_EQ(printer.PaperSize(), DMPAPER_LETTER);
+    printer.DeviceSettings().PaperSize = DMPAPER_LEGAL;
+    printer.DeviceSettings().Fields |= DM_PAPERSIZE;
+    printer.Reselect();
+    EXPECT_EQ(printer.PaperSize(), DMPAPER_LETTER);
+    EXPECT_EQ(printer.PhysicalHeight(), 3300);
+    EXPECT_EQ(printer.DeviceSettings().PaperSize, DMPAPER_LEGAL) << "the settings stand as asked";
+
+    printer.SetPrinterIndex(printer.Printers().IndexOf("Legal Tray"));
+    EXPECT_FALSE(printer.Selected().LetterOnly);
+    EXPECT_EQ(printer.PaperSize(), DMPAPER_LEGAL);
 }
 
 TEST_F(PrinterTest, RefreshKeepsTheSelectionByNameOrFallsBackToTheDefault) {
