@@ -130,8 +130,8 @@ struct CodeText {
 
 // The texts a Code box's drop-down offers: none, or the StateID of each
 // of the active client's state-id rows (CSID), read each time it drops
-// down.
-enum class BoxChoices : uint8_t { None, ClientStateIds };
+// down, or the box's own `items` ("A|B|C").
+enum class BoxChoices : uint8_t { None, ClientStateIds, Items };
 
 struct Box {
     // The box caption, letter for letter as the form prints it; further
@@ -231,6 +231,9 @@ struct Box {
     // The box comes after the state lines in the tab order (the 1099-R's
     // e-mail line below them), not in its place among the boxes.
     bool tabAfterStateLines = false;
+    // Code with choices: F1 drops the choices down (a box captioned
+    // "(F1 for List)"), in place of the box's help topic.
+    bool choicesOnF1 = false;
 };
 
 // One of the form's rows: its top and height in pixels of the panel.

@@ -261,11 +261,23 @@ void VerifyRuleLines(const FormDescription& form, const VerifyClient& client, co
         case RuleKind::CfspCode:
             if (client.CFSP && HasCfspBox(form) && RuleBlank(returns.Text("CFSP"))) line(rule.verifyText);
             break;
-        case RuleKind::NegativeAmounts:
-            for (std::size_t i = 0; i < currencyColumns.size(); ++i)
+        case RuleKind::NegativeAmounts: {
+            // The columns of `among` first, in its order, then the others in
+            // the table's order.
+            const auto listed = [&rule](std::string_view column) {
+                return std::find(rule.among.begin(), rule.among.end(), column) != rule.among.end();
+            };
+            const auto check = [&](std::size_t i) {
                 if (returns.Amount(i) < 0 && !RuleSignedAmount(form, currencyColumns[i]))
                     line(platform::Format(rule.verifyText, currencyColumns[i]));
+            };
+            for (const std::string_view column : rule.among)
+                for (std::size_t i = 0; i < currencyColumns.size(); ++i)
+                    if (currencyColumns[i] == column) check(i);
+            for (std::size_t i = 0; i < currencyColumns.size(); ++i)
+                if (!listed(currencyColumns[i])) check(i);
             break;
+        }
         case RuleKind::NegativeCounts:
             for (const std::string_view column : rule.among)
                 if (RuleCountBelowZero(record.Text(column)))

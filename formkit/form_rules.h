@@ -49,7 +49,9 @@ enum class RuleKind : uint8_t {
     // Verify: a blank CFSP code of a client in the combined program, on a
     // form with a CFSP box.
     CfspCode,
-    // Verify: each stored currency column below zero, named in the line.
+    // Verify: each stored currency column below zero, named in the line;
+    // the columns of `among` first, in that order, then the others in the
+    // table's order.
     NegativeAmounts,
     // `columns[0]` holds no date (empty or the zero date); also for a
     // correction client.
@@ -103,7 +105,8 @@ struct FormRule {
     bool domesticOnly = false;
     // RequiredAnyText: the columns of which one must hold a text;
     // DistinctTexts: the columns whose texts differ; SumBalance: the
-    // columns added up; CodeInList: the codes allowed.
+    // columns added up; CodeInList: the codes allowed; NegativeAmounts:
+    // the columns reported first, in their order.
     std::span<const std::string_view> among = {};
 };
 

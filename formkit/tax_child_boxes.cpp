@@ -99,6 +99,8 @@ constexpr const char* kBoxColorProperty = "boxColor";
 constexpr const char* kBoxChoicesProperty = "boxChoices";
 // The help topic of a box (0: none).
 constexpr const char* kBoxHelpProperty = "helpContext";
+// An editor whose F1 drops its choices down (Box::choicesOnF1).
+constexpr const char* kBoxChoicesOnF1Property = "choicesOnF1";
 // The palette of an editor its yellow mark replaced.
 constexpr const char* kBoxUnmarkedPaletteProperty = "unmarkedPalette";
 constexpr const char* kBoxClientClickProperty = "clientClick";
@@ -232,6 +234,13 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
             choices->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
             choices->setWidget(edit);
             choices->setProperty(kBoxChoicesProperty, static_cast<int>(box.choices));
+            if (box.choices == BoxChoices::Items) {
+                QStringList texts;
+                for (const std::string_view item : BoxesSplit(box.items, '|'))
+                    texts.push_back(platform::ui::ToQString(item));
+                static_cast<QStringListModel*>(choices->model())->setStringList(texts);
+            }
+            if (box.choicesOnF1) edit->setProperty(kBoxChoicesOnF1Property, true);
             QObject::connect(choices, QOverload<const QString&>::of(&QCompleter::activated), this,
                              platform::ui::GuardedHandler(dialogs, [this, name](const QString& text) {
                                  platform::TDataSet& returns = *returns_;
@@ -689,12 +698,16 @@ const LocalityHint* TTaxChild::LocalityHintOf(const QWidget& widget) const {
 }
 
 void TTaxChild::ShowBoxChoices(QCompleter& choices) {
-    QStringList texts;
-    if (static_cast<BoxChoices>(choices.property(kBoxChoicesProperty).toInt()) == BoxChoices::ClientStateIds)
+    // The client's state ids are read again each time; a box's own items
+    // were set when the box was built.
+    auto& model = *static_cast<QStringListModel*>(choices.model());
+    if (static_cast<BoxChoices>(choices.property(kBoxChoicesProperty).toInt()) == BoxChoices::ClientStateIds) {
+        QStringList texts;
         for (const std::string& number : FilerStateNumbers(services_.DataModule.Csid(), fields_.ClientId))
             texts.push_back(platform::ui::ToQString(number));
-    static_cast<QStringListModel*>(choices.model())->setStringList(texts);
-    if (!texts.isEmpty()) choices.complete();
+        model.setStringList(texts);
+    }
+    if (model.rowCount() > 0) choices.complete();
 }
 
 void TTaxChild::ClearExclusivePartner(std::string_view partner, bool checked) {
@@ -898,8 +911,14 @@ bool TTaxChild::BoxEvent(QWidget& widget, QEvent& event) {
             }
         return false;
     case QEvent::KeyPress:
-        // F1 in a box opens the help topic of its box, where it has one.
+        // F1 in a box opens the help topic of its box, where it has one; in
+        // a box captioned "(F1 for List)" it drops the box's choices down.
         if (static_cast<QKeyEvent&>(event).key() == Qt::Key_F1 && static_cast<QKeyEvent&>(event).modifiers() == Qt::NoModifier) {
+            if (auto* choices = widget.findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly);
+                choices != nullptr && widget.property(kBoxChoicesOnF1Property).toBool()) {
+                ShowBoxChoices(*choices);
+                return true;
+            }
             for (const QWidget* at = &widget; at != nullptr && at != this; at = at->parentWidget())
                 if (const int topic = at->property(kBoxHelpProperty).toInt(); topic > 0) {
                     services_.MainWindow.ShowHelpContext(topic);

@@ -47,6 +47,11 @@ constexpr std::array<Box, 5> kAccountLine = {{
 
 // The right half: boxes 1 to 3 beside the OMB box, then two boxes a row,
 // box 13 at the bottom.
+// The box 12 type list F1 drops down: the IRS forms of the credits a
+// cooperative passes through to its patrons. The box stays free text.
+constexpr std::string_view kBox12Types =
+    "FORM 6478|FORM 8835|FORM 8844|FORM 8845|FORM 8864|FORM 8881|FORM 8882|FORM 8896|FORM 8933";
+
 constexpr int kA = 382;
 constexpr int kB = 565;
 constexpr int kW = 184;
@@ -64,7 +69,8 @@ constexpr std::array<Box, 15> kRight = {{
     AmountBox("10 Investment credit", "InvestmentCredit", G(kA, 266, kW, 302)),
     AmountBox("11 Work opportunity credit", "WorkOpportunityCredit", G(kB, 266, kW + 1, 302)),
     AmountBox("12 Other credits/deductions", "Box12", G(kA, 302, kW, 336)),
-    {.caption = "Type (F1 for List)", .field = "Box12Type", .kind = Code, .at = G(kB, 302, kW + 1, 336)},
+    {.caption = "Type (F1 for List)", .field = "Box12Type", .kind = Code, .at = G(kB, 302, kW + 1, 336),
+     .items = kBox12Types, .choices = formkit::BoxChoices::Items, .choicesOnF1 = true},
     {.caption = "13 Spec Coop", .field = "SpecCoop", .kind = Flag, .at = G(kA, 336, kW, 359), .checkText = true},
 }};
 
@@ -88,7 +94,18 @@ constexpr formkit::FieldDefault kDefaults[] = {
 constexpr formkit::FormRule kTypeCleared[] = {
     {.kind = formkit::RuleKind::ClearTextForZeroAmount, .runs = formkit::RuleRuns::Post,
      .columns = {"Box12Type", "Box12"}}};
-constexpr auto kRules = formkit::JoinRules(kTypeCleared, formkit::k1099Rules);
+// Verify names the negative credits of boxes 10 and 11 before those of
+// boxes 7 to 9, whatever the table's order.
+constexpr std::string_view kNegativeOrder[] = {
+    "Patronage",        "NonPatronage",          "PerUnitRetain",     "Federal",
+    "Redemption",       "DomesticDeduction",     "InvestmentCredit",  "WorkOpportunityCredit",
+    "QualifiedPayments", "QualifiedItems",       "SSTBItems",         "Box12"};
+constexpr auto kRules = [] {
+    auto rules = formkit::JoinRules(kTypeCleared, formkit::k1099Rules);
+    for (formkit::FormRule& rule : rules)
+        if (rule.kind == formkit::RuleKind::NegativeAmounts) rule.among = kNegativeOrder;
+    return rules;
+}();
 
 constexpr std::string_view kRollAmounts[] = {
     "Patronage",      "NonPatronage", "PerUnitRetain", "Federal",          "Redemption",

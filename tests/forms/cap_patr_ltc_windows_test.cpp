@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -268,6 +270,45 @@ TEST_F(CapPatrLtcWindowsTest, ACooperativesReturnLosesTheTypeOfAZeroBoxTwelve) {
     EXPECT_NO_THROW(dialogs_.Verify());
 }
 
+// F1 in the box 12 type, captioned "(F1 for List)", drops the list of
+// types down instead of opening a help topic; a type picked is stored,
+// and the box still takes a type typed by hand.
+TEST_F(CapPatrLtcWindowsTest, FOneInTheBoxTwelveTypeDropsTheTypeListDown) {
+    Start();
+    OpenStateLists();
+    TTaxChild& form = Choose(kFormPatr);
+    NewPayee(form);
+    TypeIntoBox(form, "Box12", "25.00");
+    QWidget* edit = form.EditorOf("Box12Type");
+    ASSERT_NE(edit, nullptr);
+    auto* choices = edit->findChild<QCompleter*>();
+    ASSERT_NE(choices, nullptr);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F1);
+    QApplication::processEvents();
+    QAbstractItemView* popup = choices->popup();
+    ASSERT_TRUE(popup->isVisible());
+    QStringList listed;
+    for (int row = 0; row < choices->completionModel()->rowCount(); ++row)
+        listed.push_back(choices->completionModel()->index(row, 0).data().toString());
+    EXPECT_EQ(listed.size(), 9);
+    EXPECT_EQ(listed.front(), QStringLiteral("FORM 6478"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("FORM 8835")));
+    shell::testing::ExpectWindowLooksRight(form, "cap_patr_ltc_1099patr_type_list");
+    popup->setCurrentIndex(choices->completionModel()->index(1, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(Text(form, "Box12Type"), "FORM 8835");
+
+    TypeIntoBox(form, "Box12Type", "sec 45q");
+    Click("sbOK");
+    EXPECT_EQ(Text(form, "Box12Type"), "SEC 45Q");
+    EXPECT_NO_THROW(dialogs_.Verify());
+}
+
 // Verify from the Tools menu of the 1099-LTC window: a domestic return
 // with a blank insured ZIP code gets that line even with the
 // policyholder's ZIP code filled; a foreign one needs only the insured's
@@ -296,9 +337,10 @@ TEST_F(CapPatrLtcWindowsTest, VerifyNamesWhatTheInsuredLacks) {
                                                            "ID # 3: Insured street address line 1 required"}));
 }
 
-// The 1099-PATR lines of negative amounts come in the order of the table's
-// fields; a combined client's return without a code is named first.
-TEST_F(CapPatrLtcWindowsTest, VerifyNamesTheNegativeCooperativeAmountsInTheTablesOrder) {
+// The 1099-PATR lines of negative amounts name the credits of boxes 10
+// and 11 before boxes 7 to 9, not in the table's order; a combined
+// client's return without a code is named first.
+TEST_F(CapPatrLtcWindowsTest, VerifyNamesTheNegativeCreditsBeforeTheQualifiedItems) {
     Start();
     OpenStateLists();
     zod::TZODTable& client = dm_->Client();
@@ -306,9 +348,9 @@ TEST_F(CapPatrLtcWindowsTest, VerifyNamesTheNegativeCooperativeAmountsInTheTable
     client.FieldByName("CFSP").SetAsBoolean(true);
     client.Post();
     TTaxChild& form = Choose(kFormPatr);
-    const char* amounts[] = {"Patronage",      "NonPatronage",      "PerUnitRetain",    "Federal",
-                             "Redemption",     "DomesticDeduction", "QualifiedPayments", "QualifiedItems",
-                             "SSTBItems",      "InvestmentCredit",  "WorkOpportunityCredit", "Box12"};
+    const char* amounts[] = {"Patronage",        "NonPatronage",      "PerUnitRetain",     "Federal",
+                             "Redemption",       "DomesticDeduction", "InvestmentCredit",  "WorkOpportunityCredit",
+                             "QualifiedPayments", "QualifiedItems",   "SSTBItems",         "Box12"};
     ReturnValues negative = {{"TINType", "SSN"}, {"TIN", "412345678"}, {"Name1", "JANE DOE"},
                              {"Street", "1 MAIN ST"}, {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"}};
     for (const char* amount : amounts) negative.insert_or_assign(amount, "-1.00");

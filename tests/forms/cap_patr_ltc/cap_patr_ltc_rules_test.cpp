@@ -238,6 +238,58 @@ TEST(CapPatrLtcRulesTest, VerifyReportsTheDateTheSharesTheCfspCodeAndTheInsured)
     }
 }
 
+// Every currency column below zero, the return otherwise complete.
+class AllNegative final : public VerifyReturnSource {
+public:
+    void Begin(std::span<const std::string_view>) override { read_ = false; }
+    bool Next() override { return !std::exchange(read_, true); }
+    bool IsVoid() const override { return false; }
+    bool IsSummary() const override { return true; }
+    std::string Tin() const override { return Text("TIN"); }
+    int64_t Amount(std::size_t) const override { return -100; }
+    int32_t Counter() const override { return 7; }
+    bool Flag(std::string_view) const override { return false; }
+    std::string Text(std::string_view field) const override {
+        const auto found = values_.find(field);
+        return found != values_.end() ? found->second : std::string();
+    }
+
+private:
+    Values values_ = Return({});
+    bool read_ = false;
+};
+
+// Verify names the negative amounts of a 1099-PATR with boxes 10 and 11
+// before boxes 7 to 9, whatever the table's order; the 1099-LTC's in its
+// table's order.
+TEST(CapPatrLtcRulesTest, VerifyNamesTheNegativeAmountsInTheFormsOrder) {
+    const struct {
+        const char* name;
+        const FormDescription& form;
+        std::vector<std::string_view> tableOrder;
+        std::vector<std::string_view> named;
+    } cases[] = {
+        {"1099-PATR",
+         kPatrDescription,
+         {"Patronage", "NonPatronage", "PerUnitRetain", "Federal", "Redemption", "DomesticDeduction",
+          "QualifiedPayments", "QualifiedItems", "SSTBItems", "InvestmentCredit", "WorkOpportunityCredit", "Box12"},
+         {"Patronage", "NonPatronage", "PerUnitRetain", "Federal", "Redemption", "DomesticDeduction",
+          "InvestmentCredit", "WorkOpportunityCredit", "QualifiedPayments", "QualifiedItems", "SSTBItems", "Box12"}},
+        {"1099-LTC", kLtcDescription, {"Box1", "Box2"}, {"Box1", "Box2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AllNegative source;
+        std::vector<std::string> lines;
+        VerifyReturnLines(c.form, VerifyClient{}, source, c.tableOrder,
+                          [&lines](std::string_view line) { lines.emplace_back(line); });
+        std::vector<std::string> expected;
+        for (const std::string_view column : c.named)
+            expected.push_back("ID # 7: Field \"" + std::string(column) + "\" must not be negative");
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 } // namespace
 } // namespace cap_patr_ltc_rules_test
 } // namespace formkit
