@@ -173,16 +173,17 @@ TEST(CapPatrLtcRulesTest, TheInsuredsCodesAndTinAreComputedFromTheReturn) {
     EXPECT_EQ(truncated.find("412"), std::string::npos) << truncated;
 }
 
-// One return in a source of its own, Counter 7.
+// One return in a source of its own, Counter 7, every currency column at
+// `amount` cents.
 class OneReturn final : public VerifyReturnSource {
 public:
-    explicit OneReturn(Values values) : values_(std::move(values)) {}
+    explicit OneReturn(Values values, int64_t amount = 0) : values_(std::move(values)), amount_(amount) {}
     void Begin(std::span<const std::string_view>) override { read_ = false; }
     bool Next() override { return !std::exchange(read_, true); }
     bool IsVoid() const override { return false; }
     bool IsSummary() const override { return true; }
     std::string Tin() const override { return Text("TIN"); }
-    int64_t Amount(std::size_t) const override { return 0; }
+    int64_t Amount(std::size_t) const override { return amount_; }
     int32_t Counter() const override { return 7; }
     bool Flag(std::string_view field) const override { return Text(field) == "X"; }
     std::string Text(std::string_view field) const override {
@@ -192,6 +193,7 @@ public:
 
 private:
     Values values_;
+    int64_t amount_ = 0;
     bool read_ = false;
 };
 
@@ -238,27 +240,6 @@ TEST(CapPatrLtcRulesTest, VerifyReportsTheDateTheSharesTheCfspCodeAndTheInsured)
     }
 }
 
-// Every currency column below zero, the return otherwise complete.
-class AllNegative final : public VerifyReturnSource {
-public:
-    void Begin(std::span<const std::string_view>) override { read_ = false; }
-    bool Next() override { return !std::exchange(read_, true); }
-    bool IsVoid() const override { return false; }
-    bool IsSummary() const override { return true; }
-    std::string Tin() const override { return Text("TIN"); }
-    int64_t Amount(std::size_t) const override { return -100; }
-    int32_t Counter() const override { return 7; }
-    bool Flag(std::string_view) const override { return false; }
-    std::string Text(std::string_view field) const override {
-        const auto found = values_.find(field);
-        return found != values_.end() ? found->second : std::string();
-    }
-
-private:
-    Values values_ = Return({});
-    bool read_ = false;
-};
-
 // Verify names the negative amounts of a 1099-PATR with boxes 10 and 11
 // before boxes 7 to 9, whatever the table's order; the 1099-LTC's in its
 // table's order.
@@ -279,7 +260,7 @@ TEST(CapPatrLtcRulesTest, VerifyNamesTheNegativeAmountsInTheFormsOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AllNegative source;
+        OneReturn source(Return({}), -100);
         std::vector<std::string> lines;
         VerifyReturnLines(c.form, VerifyClient{}, source, c.tableOrder,
                           [&lines](std::string_view line) { lines.emplace_back(line); });
