@@ -11,9 +11,12 @@
 // bulletin of the codes, opened under the hourglass; the Tools menu of
 // each window: Totals and Verify over typed and stored returns, Filtering
 // voiding the large 1099-K returns and Kill This File emptying the window;
-// Ctrl+V running Verify on the 1099-K window and nothing on the 1099-G's.
+// Ctrl+V running Verify on the 1099-K window and nothing on the 1099-G's;
+// Locate's Edit on box 1 and box 1a, and the name order captioned after
+// each window's noun.
 // Pictures of each window are kept.
 #include "formkit/filter_dialog.h"
+#include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_frame.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
@@ -31,14 +34,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -495,6 +501,49 @@ TEST_F(GkWindowsTest, CtrlVVerifiesThePaymentCardWindowButNotTheGovernmentPaymen
         QApplication::processEvents();
         EXPECT_NO_THROW(dialogs_.Verify());
         EXPECT_TRUE(VerifyLines(form).empty());
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// F5 in the name box lists the returns; Edit focuses the first amount
+// box. The Order By menu names the name order after the window's noun.
+TEST_F(GkWindowsTest, LocateEditsTheFirstAmountAndOrderByNamesTheNounsOrder) {
+    const struct {
+        int form;
+        const char* firstBox;
+        const char* nameOrder;
+    } cases[] = {{kFormG, "Box1", "Recipient Name"}, {kFormK, "Gross", "Payee Name"}};
+    Start();
+    OpenStateLists();
+    SetRoles(false, false, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        TTaxChild& form = Choose(c.form);
+        NewPayee(form);
+        Click("sbOK");
+        ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+        std::vector<std::string> captions;
+        for (QAction* item : form.Menus().OrderBy->actions())
+            captions.push_back(platform::ui::FromQString(item->text()));
+        EXPECT_NE(std::find(captions.begin(), captions.end(), c.nameOrder), captions.end());
+        bool answered = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            answered = true;
+            auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+            EXPECT_EQ(dialog->Grid().model()->rowCount(), 1);
+            shell::testing::ExpectWindowLooksRight(*dialog, "g_k_locate_" + std::to_string(c.form));
+            QTest::mouseClick(&dialog->EditButton(), Qt::LeftButton);
+        });
+        QWidget* nameBox = form.EditorOf("Name1");
+        nameBox->setFocus();
+        QTest::keyClick(nameBox, Qt::Key_F5);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsEdit);
+        EXPECT_EQ(form.focusWidget(), form.EditorOf(c.firstBox));
+        form.GetDataSet().Cancel();
         window_->MdiArea().closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
