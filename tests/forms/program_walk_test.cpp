@@ -1394,6 +1394,43 @@ protected:
         return rows;
     }
 
+    // The Totals button: the count and TIN hash `tally` answered, no screen
+    // print.
+    void AnswerTotals(shell::TqlMain& main, const std::string& tally) {
+        dialogs_.ExpectMessageBox(tally + "\r\rReview totals in each box before clicking OK.", "Information",
+                                  DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // Tools > Verify answered Yes, finding nothing: the finished progress
+    // window counts `records`.
+    void VerifyToTheEnd(TTaxChild& form, int records) {
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form.windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool finished = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            finished = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = " + std::to_string(records));
+            progress->bOK()->click();
+        });
+        form.ToolsMenuOpened();
+        QAction* verify = form.Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        ASSERT_TRUE(verify->isEnabled());
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finished);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
     void WalkTheDividendPath(shell::ApplicationForms& forms) {
         shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
         auto* clients =
@@ -1423,37 +1460,11 @@ protected:
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormDiv), "ProgramDividendPath1099Div");
 
         // 2. Totals: the two forms and their TIN hash.
-        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
-                                  "box before clicking OK.",
-                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::No);
-        Click(*main, "sbTotals");
-        EXPECT_NO_THROW(dialogs_.Verify());
+        AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: 924691357");
         EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
 
         // 3. Tools > Verify: nothing to report, the finished window.
-        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
-                                      "\r\n\r\nOkay to proceed?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        bool finished = false;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
-            if (progress == nullptr) modal->close();
-            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
-            finished = true;
-            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 2");
-            progress->bOK()->click();
-        });
-        form->ToolsMenuOpened();
-        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
-        ASSERT_NE(verify, nullptr);
-        ASSERT_TRUE(verify->isEnabled());
-        verify->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(finished);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        VerifyToTheEnd(*form, 2);
 
         // 4. Tools > Filtering: ordinary dividends below 10 voided.
         bool filtered = false;
@@ -1575,36 +1586,10 @@ protected:
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormK), "ProgramPaymentCardPath1099K");
 
         // 4. Totals: the form and its TIN hash.
-        dialogs_.ExpectMessageBox("Total forms tallied = 1\r\rHash of TIN: 412345678\r\rReview totals in each "
-                                  "box before clicking OK.",
-                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::No);
-        Click(*main, "sbTotals");
-        EXPECT_NO_THROW(dialogs_.Verify());
+        AnswerTotals(*main, "Total forms tallied = 1\r\rHash of TIN: 412345678");
 
         // 5. Tools > Verify: the months balance box 1a.
-        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
-                                      "\r\n\r\nOkay to proceed?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        bool finished = false;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
-            if (progress == nullptr) modal->close();
-            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
-            finished = true;
-            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 1");
-            progress->bOK()->click();
-        });
-        form->ToolsMenuOpened();
-        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
-        ASSERT_NE(verify, nullptr);
-        ASSERT_TRUE(verify->isEnabled());
-        verify->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(finished);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        VerifyToTheEnd(*form, 1);
 
         Exit(*main);
     }
