@@ -1,8 +1,14 @@
 // The 1099-G window's hooks (see g_hooks.h).
 #include "forms/g_k/g_hooks.h"
 
+#include "formkit/tax_child.h"
+#include "formkit/tax_child_menus.h"
 #include "report/decimal_number.h"
 #include "report/number_mask.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 
 namespace forms::g_k {
 namespace {
@@ -23,6 +29,11 @@ std::string PMailBlankBoxText(int64_t tenThousandths) {
 std::string GHooks::ComputedText(const formkit::RecordView& record, const formkit::FormDescription& /*form*/,
                                  std::string_view field) const {
     return field == "PMailBlankBox" ? PMailBlankBoxText(record.Amount("BlankBox")) : std::string();
+}
+
+void GHooks::Created(formkit::TTaxChild& window) const {
+    if (auto* verify = window.Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify")))
+        verify->setShortcut(QKeySequence());
 }
 
 } // namespace forms::g_k

@@ -1,8 +1,9 @@
 // What the 1099-G window computes beyond its description: the text of the
 // filer's-use box as the print-and-mail file writes it ("INTEREST " and
-// the amount, for an amount above zero and below 1,000.00).
+// the amount, for an amount above zero and below 1,000.00); and its Verify
+// item, which has no key.
 //
-// Constant object; any thread.
+// Constant object; any thread (Created: Qt's user-interface thread).
 #pragma once
 
 #include "formkit/form_hooks.h"
@@ -22,6 +23,9 @@ public:
     // PMailBlankBox: PMailBlankBoxText of the return's BlankBox.
     std::string ComputedText(const formkit::RecordView& record, const formkit::FormDescription& form,
                              std::string_view field) const override;
+    // Takes Ctrl+V off the window's Verify item: Verify runs from the Tools
+    // menu alone.
+    void Created(formkit::TTaxChild& window) const override;
 };
 
 extern const GHooks kGHooks;

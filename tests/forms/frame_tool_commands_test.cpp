@@ -1,5 +1,6 @@
 // The frame's tool buttons and the B-notices pane of the 1099-NEC and
-// 1099-MISC windows, clicked as a person clicks them with every prompt
+// 1099-MISC windows (the second B-notice also of the investment, 1099-K
+// and 1099-G windows), clicked as a person clicks them with every prompt
 // scripted: the lock button (refused while editing; the table read-only at
 // once and editable again after unlocking), the notes button (captioned
 // with the name, posted at once while browsing, kept in a pending new
@@ -244,8 +245,8 @@ TEST_F(FrameToolCommandsTest, OnlyTheMiscAndNecWindowsHaveTheBNoticesPane) {
     shell::testing::ExpectWindowLooksRight(form, "TqlMISC_BNotices");
 }
 
-// The second B-notice of the 1099-NEC window and of the four investment
-// windows (one window per test).
+// The second B-notice of the 1099-NEC window, of the four investment
+// windows and of the 1099-K and 1099-G windows (one window per test).
 class SecondBNoticeTest : public FrameToolCommandsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SecondBNoticeTest, TheSecondBNoticeIsRefusedWhereItMayNotPrint) {
@@ -334,6 +335,8 @@ TEST_P(SecondBNoticeTest, TheSecondBNoticePrintsAndDatesTheReturn) {
 
 // 1099-NEC, then 1099-INT, 1099-DIV, 1099-B and 1099-OID.
 INSTANTIATE_TEST_SUITE_P(NecAndInvestmentForms, SecondBNoticeTest, ::testing::Values(kFormNEC, 3, 2, 8, 5));
+// 1099-K and 1099-G.
+INSTANTIATE_TEST_SUITE_P(PaymentCardAndGovernmentForms, SecondBNoticeTest, ::testing::Values(4, 11));
 
 TEST_F(FrameToolCommandsTest, ADoubleClickOnTheZipEditOrBoxLooksTheZipCodeUp) {
     TTaxChild& form = OpenWith(kFormNEC);

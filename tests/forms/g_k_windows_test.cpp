@@ -8,8 +8,15 @@
 // for a TPP alone; the months' sum black beside an equal box 1a and red beside another, the
 // kinds of transactions excluding each other, the next new return taking
 // the last code and kind, and a double click on the code offering the
-// bulletin of the codes, opened under the hourglass. Pictures of each
-// window are kept.
+// bulletin of the codes, opened under the hourglass; the Tools menu of
+// each window: Totals and Verify over typed and stored returns, Filtering
+// voiding the large 1099-K returns and Kill This File emptying the window;
+// Ctrl+V running Verify on the 1099-K window and nothing on the 1099-G's;
+// Locate's Edit on box 1 and box 1a, and the name order captioned after
+// each window's noun.
+// Pictures of each window are kept.
+#include "formkit/filter_dialog.h"
+#include "formkit/locate_return_dialog.h"
 #include "formkit/tax_child_frame.h"
 #include "formkit/tax_child_menus.h"
 #include "formkit/tax_panel.h"
@@ -20,15 +27,24 @@
 #include "tests/formkit/stored_returns.h"
 #include "tests/formkit/tax_child_fixture.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/qt_modal_answer.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +120,44 @@ protected:
         auto* label = form.findChild<QLabel*>(QStringLiteral("lbPayerFederalId"));
         if (label == nullptr) throw std::logic_error("no filer TIN label");
         return platform::ui::FromQString(label->text());
+    }
+    // Opens the Tools menu as a person does (its items take their states)
+    // and chooses the item `name`.
+    static void ChooseTool(TTaxChild& form, std::string_view name) {
+        QMenu& tools = *form.Menus().Tools;
+        tools.popup(QPoint(0, 0));
+        QApplication::processEvents();
+        tools.hide();
+        for (QAction* action : tools.actions())
+            if (action->objectName() == platform::ui::ToQString(name)) {
+                ASSERT_TRUE(action->isEnabled()) << name;
+                action->trigger();
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no item " << name;
+    }
+    // Tools > Verify... answered Yes; the lines on the returns it logged.
+    std::vector<std::string> VerifyLines(TTaxChild& form) {
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" +
+                                      platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        ChooseTool(form, "muMainToolsVerify");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        std::vector<std::string> lines;
+        for (const std::string& line : form.ErrorLog().Lines())
+            if (line.starts_with("ID # ")) lines.push_back(line);
+        return lines;
+    }
+    // The Totals button answered: the count and TIN hash shown, no screen
+    // print.
+    void ExpectTotals(std::string_view tally) {
+        dialogs_.ExpectMessageBox(std::string(tally) + "\r\rReview totals in each box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click("sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
     }
     static TTaxPanel& PanelOf(TTaxChild& form, std::string_view field) {
         for (QWidget* widget = form.EditorOf(field); widget != nullptr; widget = widget->parentWidget())
@@ -289,6 +343,210 @@ TEST_F(GkWindowsTest, TheFilersUseTextOfTheGovernmentPaymentsReturnIsComputedFor
     Click("sbOK");
     ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
     EXPECT_EQ(form.GetDataSet().FieldByName("PMailBlankBox").AsString(), "INTEREST .50");
+}
+
+// A 1099-K return typed with its months a cent short of box 1a: Totals
+// counts it, Verify finds it out of balance; once mended Verify finds
+// nothing.
+TEST_F(GkWindowsTest, TotalsAndVerifyRunOnTheTypedPaymentCardReturn) {
+    Start();
+    OpenStateLists();
+    SetRoles(true, false, false);
+    TTaxChild& form = Choose(kFormK);
+    NewPayee(form);
+    TypeIntoBox(form, "Gross", "100.00");
+    TypeIntoBox(form, "NumTrx", "3");
+    TypeIntoBox(form, "Jan", "99.99");
+    Click("sbOK");
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+    ExpectTotals("Total forms tallied = 1\r\rHash of TIN: 412345678");
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 1);
+    EXPECT_EQ(VerifyLines(form), (std::vector<std::string>{"ID # 1: Out of balance"}));
+    shell::testing::ExpectWindowLooksRight(form, "g_k_1099k_verified");
+
+    platform::TDataSet& returns = form.GetDataSet();
+    returns.Edit();
+    returns.FieldByName("Jan").SetAsString("100.00");
+    returns.Post();
+    EXPECT_TRUE(VerifyLines(form).empty());
+}
+
+// 1099-G returns stored as an import leaves them: box 2 negative or
+// positive without its year. Verify lists the negative amount before the
+// missing year, each return in turn; Totals counts both.
+TEST_F(GkWindowsTest, VerifyListsTheGovernmentPaymentsReturnsWithoutTheirYear) {
+    Start();
+    OpenStateLists();
+    datamodel::CreateT00FTable(datamodel::kCurrentYearDatabaseName, kClient);
+    // A complete return with its box 2 and, unless blank, box 3.
+    const auto stored = [](const char* tin, const char* name, const char* box2, std::string_view box3) {
+        ReturnValues values{{"TINType", "SSN"}, {"TIN", tin},      {"Name1", name},  {"Street", "1 MAIN ST"},
+                            {"City", "ALBANY"}, {"State", "NY"}, {"Zip", "12207"}, {"Box2", box2}};
+        if (!box3.empty()) values.emplace("Box3", box3);
+        return values;
+    };
+    InsertStoredReturns("T00F" + std::string(kClient), kClient,
+                        {stored("412345678", "ALPHA", "-5.00", ""), stored("412345679", "BRAVO", "150.00", ""),
+                         stored("412345670", "CHARLIE", "20.00", "2023")});
+    TTaxChild& form = Choose(kFormG);
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 3);
+    ExpectTotals("Total forms tallied = 3\r\rHash of TIN: 1237037027");
+    EXPECT_EQ(VerifyLines(form), (std::vector<std::string>{"ID # 1: Field \"Box2\" must not be negative",
+                                                           "ID # 1: Tax year is required",
+                                                           "ID # 2: Tax year is required"}));
+}
+
+// Tools > Filtering on the 1099-K window: box 1a of 500.00 or more voids
+// the large return alone; Kill This File, answered No then Yes, leaves an
+// empty window browsing its table with the bulk items off.
+TEST_F(GkWindowsTest, FilteringAndKillThisFileRunOnThePaymentCardWindow) {
+    Start();
+    OpenStateLists();
+    SetRoles(false, false, true);
+    TTaxChild& form = Choose(kFormK);
+    struct Payee {
+        const char* tin;
+        const char* name;
+        const char* gross;
+    };
+    for (const Payee& payee : {Payee{"412345678", "SMALL", "100.00"}, Payee{"412345679", "LARGE", "900.00"}}) {
+        NewPayee(form);
+        TypeIntoBox(form, "TIN", payee.tin);
+        TypeIntoBox(form, "Name1", payee.name);
+        TypeIntoBox(form, "Gross", payee.gross);
+        TypeIntoBox(form, "Jan", payee.gross);
+        Click("sbOK");
+    }
+    ASSERT_EQ(form.GetDataSet().RecordCount(), 2);
+
+    bool filtered = false;
+    qytest::AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<TfmFilterDialog*>(modal);
+        if (dialog == nullptr) modal->close();
+        ASSERT_NE(dialog, nullptr) << "the filter dialog was expected";
+        filtered = true;
+        EXPECT_EQ(dialog->windowTitle(), form.windowTitle() + QStringLiteral(" Filtering Constraints"));
+        auto* fields = dialog->findChild<QListWidget*>(QStringLiteral("lbFields"));
+        ASSERT_NE(fields, nullptr);
+        const auto gross = fields->findItems(QStringLiteral("Gross"), Qt::MatchExactly);
+        ASSERT_EQ(gross.size(), 1);
+        fields->setCurrentItem(gross.front());
+        dialog->FieldClick();
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbGE")), Qt::LeftButton);
+        auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("edValue"));
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("500"));
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbAccept")), Qt::LeftButton);
+        shell::testing::ExpectWindowLooksRight(*dialog, "FilterDialog1099K");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
+    });
+    dialogs_.ExpectMessageBox("Filtered records will be marked VOID!\r\n\r\nOkay to proceed?", "Confirm",
+                              DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    ChooseTool(form, "muMainToolsFilterRecords");
+    EXPECT_TRUE(filtered);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    std::vector<std::string> voided;
+    platform::TDataSet& returns = form.GetDataSet();
+    for (returns.First(); !returns.Eof(); returns.Next())
+        if (returns.FieldByName("Void").AsBoolean()) voided.push_back(returns.FieldByName("Name1").AsString());
+    EXPECT_EQ(voided, (std::vector<std::string>{"LARGE"}));
+
+    const std::string killing = "You are requesting to DELETE all of the selected client's returns!\r\n\r\nAre you sure?";
+    dialogs_.ExpectMessageBox(killing, "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+    ChooseTool(form, "muMainToolsKillThisFile");
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 2);
+    dialogs_.ExpectMessageBox(killing, "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+    ChooseTool(form, "muMainToolsKillThisFile");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(form.GetDataSet().Active());
+    EXPECT_EQ(form.GetDataSet().State(), platform::dsBrowse);
+    EXPECT_EQ(form.GetDataSet().RecordCount(), 0);
+    QMenu& tools = *form.Menus().Tools;
+    tools.popup(QPoint(0, 0));
+    QApplication::processEvents();
+    tools.hide();
+    for (const char* name : {"muMainToolsVerify", "muMainToolsKillThisFile", "muMainToolsFilterRecords"}) {
+        const QAction* item = tools.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isEnabled()) << name;
+    }
+}
+
+// Ctrl+V pressed with the focus on the TIN type list: the 1099-K window
+// asks to verify its file, the 1099-G window, whose Verify item has no
+// key, asks nothing; its Tools menu still verifies.
+TEST_F(GkWindowsTest, CtrlVVerifiesThePaymentCardWindowButNotTheGovernmentPaymentsOne) {
+    Start();
+    OpenStateLists();
+    SetRoles(false, false, true);
+    for (const int formType : {kFormK, kFormG}) {
+        SCOPED_TRACE(formType);
+        TTaxChild& form = Choose(formType);
+        NewPayee(form);
+        Click("sbOK");
+        ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+        const QAction* verify = form.Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        EXPECT_EQ(verify->shortcut().isEmpty(), formType == kFormG);
+        if (formType == kFormK)
+            dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" +
+                                          platform::ui::FromQString(form.windowTitle()) + "\r\n\r\nOkay to proceed?",
+                                      "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::No);
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QWidget* tinType = form.EditorOf("TINType");
+        tinType->setFocus();
+        QTest::keyClick(tinType, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_TRUE(VerifyLines(form).empty());
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// F5 in the name box lists the returns; Edit focuses the first amount
+// box. The Order By menu names the name order after the window's noun.
+TEST_F(GkWindowsTest, LocateEditsTheFirstAmountAndOrderByNamesTheNounsOrder) {
+    const struct {
+        int form;
+        const char* firstBox;
+        const char* nameOrder;
+    } cases[] = {{kFormG, "Box1", "Recipient Name"}, {kFormK, "Gross", "Payee Name"}};
+    Start();
+    OpenStateLists();
+    SetRoles(false, false, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        TTaxChild& form = Choose(c.form);
+        NewPayee(form);
+        Click("sbOK");
+        ASSERT_EQ(form.GetDataSet().RecordCount(), 1);
+        std::vector<std::string> captions;
+        for (QAction* item : form.Menus().OrderBy->actions())
+            captions.push_back(platform::ui::FromQString(item->text()));
+        EXPECT_NE(std::find(captions.begin(), captions.end(), c.nameOrder), captions.end());
+        bool answered = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            answered = true;
+            auto* dialog = dynamic_cast<TLocateReturnDialog*>(modal);
+            if (dialog == nullptr) modal->close();
+            ASSERT_NE(dialog, nullptr) << "the locate dialog was expected";
+            EXPECT_EQ(dialog->Grid().model()->rowCount(), 1);
+            shell::testing::ExpectWindowLooksRight(*dialog, "g_k_locate_" + std::to_string(c.form));
+            QTest::mouseClick(&dialog->EditButton(), Qt::LeftButton);
+        });
+        QWidget* nameBox = form.EditorOf("Name1");
+        nameBox->setFocus();
+        QTest::keyClick(nameBox, Qt::Key_F5);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(form.GetDataSet().State(), platform::dsEdit);
+        EXPECT_EQ(form.focusWidget(), form.EditorOf(c.firstBox));
+        form.GetDataSet().Cancel();
+        window_->MdiArea().closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

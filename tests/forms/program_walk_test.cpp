@@ -19,7 +19,9 @@
 // printed into PDFs read back. The seventh walks the 1099-DIV: a return
 // refused and mended, Totals, Verify and Filtering. The eighth walks the
 // 1099-INT: a text import, the federal file read back into a second filer
-// and a backup restored into a third. The form windows' long-lived
+// and a backup restored into a third. The ninth walks the 1099-K: a filer
+// without a role refused at Print Forms, its role set in the filer
+// window, then Totals and Verify. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
@@ -1392,6 +1394,43 @@ protected:
         return rows;
     }
 
+    // The Totals button: the count and TIN hash `tally` answered, no screen
+    // print.
+    void AnswerTotals(shell::TqlMain& main, const std::string& tally) {
+        dialogs_.ExpectMessageBox(tally + "\r\rReview totals in each box before clicking OK.", "Information",
+                                  DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
+    // Tools > Verify answered Yes, finding nothing: the finished progress
+    // window counts `records`.
+    void VerifyToTheEnd(TTaxChild& form, int records) {
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form.windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool finished = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            finished = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = " + std::to_string(records));
+            progress->bOK()->click();
+        });
+        form.ToolsMenuOpened();
+        QAction* verify = form.Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        ASSERT_TRUE(verify->isEnabled());
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finished);
+        EXPECT_NO_THROW(dialogs_.Verify());
+    }
+
     void WalkTheDividendPath(shell::ApplicationForms& forms) {
         shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
         auto* clients =
@@ -1421,37 +1460,11 @@ protected:
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormDiv), "ProgramDividendPath1099Div");
 
         // 2. Totals: the two forms and their TIN hash.
-        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
-                                  "box before clicking OK.",
-                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
-        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
-                                  DialogIcon::Question, DialogResult::No);
-        Click(*main, "sbTotals");
-        EXPECT_NO_THROW(dialogs_.Verify());
+        AnswerTotals(*main, "Total forms tallied = 2\r\rHash of TIN: 924691357");
         EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
 
         // 3. Tools > Verify: nothing to report, the finished window.
-        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
-                                      "\r\n\r\nOkay to proceed?",
-                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
-        bool finished = false;
-        qytest::AnswerNextModal([&](QWidget* modal) {
-            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
-            if (progress == nullptr) modal->close();
-            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
-            finished = true;
-            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
-            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 2");
-            progress->bOK()->click();
-        });
-        form->ToolsMenuOpened();
-        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
-        ASSERT_NE(verify, nullptr);
-        ASSERT_TRUE(verify->isEnabled());
-        verify->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(finished);
-        EXPECT_NO_THROW(dialogs_.Verify());
+        VerifyToTheEnd(*form, 2);
 
         // 4. Tools > Filtering: ordinary dividends below 10 voided.
         bool filtered = false;
@@ -1491,6 +1504,99 @@ protected:
 
 TEST_F(ProgramDividendPathTest, AFilersDividendsAreRefusedMendedTotalledVerifiedAndFiltered) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheDividendPath(forms); });
+}
+
+// The payment card path through the real program start: Forms > 1099-K
+// for a filer without a role, a return typed and saved, Print Forms
+// refused until the role is set; File > Edit Filer checking PSE in the
+// filer window, the role then shown after the filer's TIN; Totals and
+// Verify answered; the window's screenshot kept.
+class ProgramPaymentCardPathTest : public ProgramDividendPathTest {
+protected:
+    static constexpr int kFormK = 4;
+
+    void WalkThePaymentCardPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        // A new filer starts as a PSE: its role is cleared.
+        MakeAndSelectFiler(*main, *clients, [](clients::FilerPages& pages) {
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::General));
+            for (QCheckBox* role : {pages.cbPSE, pages.cbEPF, pages.cbTPP})
+                if (role->isChecked()) QTest::mouseClick(role, Qt::LeftButton);
+            EXPECT_FALSE(pages.cbPSE->isChecked() || pages.cbEPF->isChecked() || pages.cbTPP->isChecked());
+        });
+
+        // 1. Forms > 1099-K: a return typed and saved.
+        TTaxChild* form = OpenForm(*main, kFormK);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-K opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T0MCC001");
+        Click(*main, "sbNewRecipient");
+        ASSERT_EQ(form->EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form->EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, QStringLiteral("S"));
+        Type(*form, "TIN", QStringLiteral("412345678"));
+        Type(*form, "Name1", QStringLiteral("JANE DOE"));
+        Type(*form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(*form, "City", QStringLiteral("HARRISBURG"));
+        TypeState(*form, "State", QStringLiteral("PA"));
+        Type(*form, "Zip", QStringLiteral("17101"));
+        Type(*form, "Gross", QStringLiteral("100.00"));
+        Type(*form, "Jan", QStringLiteral("100.00"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 1);
+
+        // 2. File > Print Forms refused: the filer has no role.
+        dialogs_.ExpectMessageBox("You must identify the Filer as either a PSE, EPF, or TPP.\r\n\r\nSee Edit "
+                                  "Filer \"C001\" on the 'File' menu.",
+                                  "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        form->FileMenuOpened();
+        QAction* printForms = form->Menus().FileAction(FileItem::PrintForms);
+        ASSERT_NE(printForms, nullptr);
+        printForms->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(dialogs_.Verify());
+
+        // 3. File > Edit Filer: PSE checked, OK; the role follows the TIN.
+        bool edited = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* filer = dynamic_cast<clients::TqlClient*>(modal);
+            if (filer == nullptr) modal->close();
+            ASSERT_NE(filer, nullptr) << "the filer window was expected";
+            edited = true;
+            clients::FilerPages& pages = filer->Pages();
+            pages.pcClient->setCurrentIndex(static_cast<int>(clients::FilerPage::General));
+            QTest::mouseClick(pages.cbPSE, Qt::LeftButton);
+            EXPECT_TRUE(pages.cbPSE->isChecked());
+            QTest::mouseClick(pages.bOK, Qt::LeftButton);
+        });
+        form->FileMenuOpened();
+        QAction* editFiler = form->Menus().FileAction(FileItem::Client);
+        ASSERT_NE(editFiler, nullptr);
+        editFiler->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(edited);
+        EXPECT_NO_THROW(dialogs_.Verify());
+        auto& payerTin = Child<QLabel>(*form, "lbPayerFederalId");
+        EXPECT_TRUE(FromQString(payerTin.text()).ends_with(" (PSE)")) << FromQString(payerTin.text());
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormK), "ProgramPaymentCardPath1099K");
+
+        // 4. Totals: the form and its TIN hash.
+        AnswerTotals(*main, "Total forms tallied = 1\r\rHash of TIN: 412345678");
+
+        // 5. Tools > Verify: the months balance box 1a.
+        VerifyToTheEnd(*form, 1);
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramPaymentCardPathTest, AFilerWithoutARoleIsRefusedThenGivenItsRoleTotalledAndVerified) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkThePaymentCardPath(forms); });
 }
 
 // The dated returns' path through the real program start: a filer and its

@@ -1,5 +1,6 @@
 // The Tools menu of the 1099-MISC and 1099-NEC windows over a real main
-// window: which items each kind of client and table is offered, Kill This
+// window: which items each kind of client and table is offered (also on
+// the 1099-K and 1099-G windows), Kill This
 // File chosen from the menu (the window then shows an empty table and the
 // bulk items go off), and Filtering: the six amount fields of 1099-NEC
 // offered, the VOID indicators cleared, and a condition voiding only the
@@ -44,6 +45,9 @@ const std::vector<std::string> kOriginalItems = {"muMainToolsFilterRecords", "mu
 // Offered to a correction client.
 const std::vector<std::string> kCorrectionItems = {"muMainToolsSetCorrectedGIndicator",
                                                    "muMainToolsSetCorrectedCIndicator"};
+
+constexpr int kFormK = 4;
+constexpr int kFormG = 11;
 
 class ToolsMaintenanceMenuTest : public TaxChildTest {
 protected:
@@ -103,9 +107,9 @@ TEST_F(ToolsMaintenanceMenuTest, TheItemsFollowTheClientAndTheTable) {
         {"returns, correction client", 2, true, correction},
     };
     Start();
-    for (int form : {kFormMISC, kFormNEC}) {
+    for (int form : {kFormMISC, kFormNEC, kFormK, kFormG}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (form == kFormMISC ? " MISC" : " NEC"));
+            SCOPED_TRACE(std::string(c.what) + " form " + std::to_string(form));
             TTaxChild* window = Open(form);
             ASSERT_NE(window, nullptr);
             for (int i = 0; i < c.returns; ++i) AddReturn(*window, "RECIPIENT " + std::to_string(i));
