@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -46,8 +48,8 @@ constexpr int kMarkedCodePoints = 11;
 // arrows pointing left and right.
 constexpr std::string_view kArrowLeft = "\xE2\x87\x90";
 constexpr std::string_view kArrowRight = "\xE2\x87\x92";
-// The width of an arrow's label.
-constexpr int kArrowWidth = 14;
+// The room an arrow's label leaves beside its arrow.
+constexpr int kArrowMargin = 2;
 
 // IRS Notice 2010-84, on amounts allocable to an in-plan Roth rollover.
 constexpr std::string_view kRothRolloverNotice = "www.irs.gov/pub/irs-drop/n-10-84.pdf";
@@ -94,13 +96,19 @@ void BuildTaxableArrow(formkit::TTaxChild& window, std::string_view field, const
     auto* arrow = new QLabel(panel); // owned by the box
     arrow->setObjectName(QString::fromLatin1(name));
     arrow->setAlignment(Qt::AlignCenter);
-    arrow->setFixedWidth(kArrowWidth);
+    const QFontMetrics metrics = arrow->fontMetrics();
+    const auto advance = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    arrow->setMinimumWidth(std::max(advance(kArrowLeft), advance(kArrowRight)) + kArrowMargin);
     arrow->clear();
     row->insertWidget(row->indexOf(check), arrow, 0, Qt::AlignVCenter);
     QObject::connect(qApp, &QApplication::focusChanged, arrow,
                      [arrow, check = QPointer<QWidget>(check), field](QWidget*, QWidget* now) {
                          const bool focused = now != nullptr && now == check.data();
-                         arrow->setText(platform::ui::ToQString(TaxableArrow(focused ? field : std::string_view())));
+                         // The arrows are beyond the program's own character set.
+                         const std::string_view text = TaxableArrow(focused ? field : std::string_view());
+                         arrow->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
                      });
 }
 

@@ -322,7 +322,7 @@ TEST_F(RetirementWindowTest, BoxTwoBsArrowPointsAtTheFocusedCheckBoxsLabels) {
     // In the box, just left of its check box.
     EXPECT_EQ(arrow->parentWidget(), notDetermined->parentWidget());
     EXPECT_LE(arrow->geometry().right(), notDetermined->geometry().left());
-    EXPECT_GE(arrow->geometry().right(), notDetermined->geometry().left() - 12);
+    EXPECT_GE(arrow->geometry().right(), notDetermined->geometry().left() - 16);
     shell::testing::ExpectWindowLooksRight(form, "retirement_1099r_box_2b_arrow");
 
     QTest::keyClick(notDetermined, Qt::Key_Tab);

@@ -36,7 +36,8 @@ struct OneReturn {
         : returns({Text("DistCode"), Money("Gross"), Money("Taxable"), Money("Federal"), Flag("TaxableNotDetermined"),
                    Flag("TotalDist"), Flag("IRASEP"), Flag("FATCA"), Whole("OtherPct"), Whole("YourPct"),
                    Text("RothDate"), Text("State1"), Text("PayerState1Number"), Money("State1Tax"), Text("State2"),
-                   Text("PayerState2Number"), Text("Local1"), Money("Local2Dist"), {"DateOfPayment", platform::ftDate}}) {
+                   Text("PayerState2Number"), Text("Local1"), Money("Local2Dist"),
+                   {"DateOfPayment", platform::ftDate}}) {
         returns.Load({{Variant::FromString(code), Variant::FromCurrency(gross * 10000),
                        Variant::FromCurrency(taxable * 10000), Variant::FromCurrency(1600 * 10000),
                        Variant::FromBoolean(true), Variant::FromBoolean(false), Variant::FromBoolean(true),
@@ -95,7 +96,8 @@ TEST(RTokens, TheOtherBoxesOfAReturn) {
 }
 
 TEST(RTokens, PercentagesAndTheBoxTwoBArrow) {
-    const std::pair<const char*, const char*> percentages[] = {{"5", "005"}, {"100", "100"}, {"", "000"}, {" 42 ", "042"}};
+    const std::pair<const char*, const char*> percentages[] = {
+        {"5", "005"}, {"100", "100"}, {"", "000"}, {" 42 ", "042"}};
     for (const auto& [stored, shown] : percentages) EXPECT_EQ(PercentageText(stored), shown) << stored;
     EXPECT_EQ(TaxableArrow("TaxableNotDetermined"), "\u21D0");
     EXPECT_EQ(TaxableArrow("TotalDist"), "\u21D2");
