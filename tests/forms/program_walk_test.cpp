@@ -20,7 +20,7 @@
 // refused and mended, Totals, Verify and Filtering. The eighth walks the
 // 1099-INT: a text import, the federal file read back into a second filer
 // and a backup restored into a third. The ninth walks the 1099-R: returns
-// refused and mended, Totals and Verify. The form windows' long-lived
+// refused and mended, Totals, Verify, a backup restored into a third filer. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
@@ -460,6 +460,23 @@ protected:
         combo->setFocus();
         if (QLineEdit* edit = combo->lineEdit()) edit->selectAll();
         QTest::keyClicks(combo, code);
+    }
+
+    // New, the recipient of SSN `tin` and `name` typed with an address in
+    // Harrisburg, PA.
+    void NewHarrisburgRecipient(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name) {
+        Click(main, "sbNewRecipient");
+        ASSERT_EQ(form.EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, QStringLiteral("S"));
+        Type(form, "TIN", tin);
+        Type(form, "Name1", name);
+        Type(form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(form, "City", QStringLiteral("HARRISBURG"));
+        TypeState(form, "State", QStringLiteral("PA"));
+        Type(form, "Zip", QStringLiteral("17101"));
     }
 
     // Module > Client Management, New... with the filer window filled in
@@ -1361,18 +1378,7 @@ protected:
     // Save.
     void TypeDividends(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name,
                        const QString& ordinary, const QString& qualified) {
-        Click(main, "sbNewRecipient");
-        ASSERT_EQ(form.EditState(), kEditStateInsert);
-        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
-        ASSERT_NE(tinTypes, nullptr);
-        tinTypes->setFocus();
-        QTest::keyClicks(tinTypes, QStringLiteral("S"));
-        Type(form, "TIN", tin);
-        Type(form, "Name1", name);
-        Type(form, "Street", QStringLiteral("1 MAIN ST"));
-        Type(form, "City", QStringLiteral("HARRISBURG"));
-        TypeState(form, "State", QStringLiteral("PA"));
-        Type(form, "Zip", QStringLiteral("17101"));
+        NewHarrisburgRecipient(main, form, tin, name);
         Type(form, "Ordinary", ordinary);
         Type(form, "QualifiedDividends", qualified);
         Click(main, "sbOK");
@@ -2239,8 +2245,9 @@ TEST_F(ProgramInterestPathTest, AFilersInterestIsImportedFiledReadBackBackedUpAn
 // code and then for a taxable amount above the gross, saved once mended;
 // John's IRA distribution refused while its taxable amount is marked not
 // determined outside an IRA, saved once IRA/SEP is checked; then Totals
-// and Verify, every prompt answered; the window's screenshot kept.
-class ProgramRetirementPathTest : public ProgramWholePathTest {
+// and Verify, the returns backed up and restored into a third filer C003,
+// every prompt answered; the window's screenshots kept.
+class ProgramRetirementPathTest : public ProgramInterestPathTest {
 protected:
     static constexpr int kFormR = 13;
 
@@ -2248,18 +2255,7 @@ protected:
     // empty); the boxes are left for the caller to finish before Save.
     void TypeDistribution(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name,
                           const QString& gross, const QString& taxable, const QString& code) {
-        Click(main, "sbNewRecipient");
-        ASSERT_EQ(form.EditState(), kEditStateInsert);
-        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
-        ASSERT_NE(tinTypes, nullptr);
-        tinTypes->setFocus();
-        QTest::keyClicks(tinTypes, QStringLiteral("S"));
-        Type(form, "TIN", tin);
-        Type(form, "Name1", name);
-        Type(form, "Street", QStringLiteral("1 MAIN ST"));
-        Type(form, "City", QStringLiteral("HARRISBURG"));
-        TypeState(form, "State", QStringLiteral("PA"));
-        Type(form, "Zip", QStringLiteral("17101"));
+        NewHarrisburgRecipient(main, form, tin, name);
         Type(form, "Gross", gross);
         Type(form, "Taxable", taxable);
         if (!code.isEmpty()) Type(form, "DistCode", code);
@@ -2282,12 +2278,12 @@ protected:
         EXPECT_EQ(form.focusWidget(), form.EditorOf(field)) << field;
     }
 
-    // The stored returns of C001's 1099-R table: "name|code|Taxable|not
+    // The stored returns of the 1099-R table `name`: "name|code|Taxable|not
     // determined|IRA/SEP".
-    static std::vector<std::string> StoredDistributions() {
+    static std::vector<std::string> StoredDistributions(const std::string& name) {
         zod::TZODTable table;
         table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
-        table.SetTableName("T009C001");
+        table.SetTableName(name);
         table.Open();
         std::vector<std::string> rows;
         for (table.First(); !table.Eof(); table.Next())
@@ -2334,8 +2330,9 @@ protected:
         Tick(*form, "IRASEP");
         Click(*main, "sbOK");
         EXPECT_EQ(form->EditState(), kEditStateBrowse);
-        EXPECT_EQ(StoredDistributions(), (std::vector<std::string>{"JANE DOE|7|100000000|False|False",
-                                                                   "JOHN ROE|G|100|True|True"}));
+        const std::vector<std::string> distributions = {"JANE DOE|7|100000000|False|False",
+                                                        "JOHN ROE|G|100|True|True"};
+        EXPECT_EQ(StoredDistributions("T009C001"), distributions);
         shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormR), "ProgramRetirementPath1099R");
 
         // 3. Totals: the two forms and their TIN hash.
@@ -2371,11 +2368,30 @@ protected:
         EXPECT_TRUE(finished);
         EXPECT_NO_THROW(dialogs_.Verify());
 
+        // 5. File > Backup... of the two returns, named by the type code.
+        datamodel::ProgramValues& program = main->Program();
+        const std::string backup = BackUpReturns(program, *form, "1099-R", 2);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C001_1099-R.009");
+        ASSERT_TRUE(std::filesystem::exists(backup));
+
+        // 6. A third filer C003 restoring the backup into its 1099-R window.
+        main->FormWindow(kFormR)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C003");
+        form = OpenForm(*main, kFormR);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-R opened no form window for C003";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T009C003");
+        Activate(*form);
+        RestoreReturns(program, *form, "1099-R", backup, 2);
+        EXPECT_EQ(StoredDistributions("T009C003"), distributions);
+        EXPECT_EQ(form->RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormR), "ProgramRetirementPathRestored");
+
         Exit(*main);
     }
 };
 
-TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledAndVerified) {
+TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledVerifiedBackedUpAndRestored) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheRetirementPath(forms); });
 }
 
