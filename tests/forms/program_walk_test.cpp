@@ -2245,7 +2245,7 @@ TEST_F(ProgramInterestPathTest, AFilersInterestIsImportedFiledReadBackBackedUpAn
 // code and then for a taxable amount above the gross, saved once mended;
 // John's IRA distribution refused while its taxable amount is marked not
 // determined outside an IRA, saved once IRA/SEP is checked; then Totals
-// and Verify, the returns backed up and restored into a third filer C003,
+// and Verify, Totals again on the locked form, the returns backed up and restored into a third filer C003,
 // every prompt answered; the window's screenshots kept.
 class ProgramRetirementPathTest : public ProgramInterestPathTest {
 protected:
@@ -2368,13 +2368,33 @@ protected:
         EXPECT_TRUE(finished);
         EXPECT_NO_THROW(dialogs_.Verify());
 
-        // 5. File > Backup... of the two returns, named by the type code.
+        // 5. The lock button: the form read-only, Totals still showing its
+        // sums without posting; unlocked again.
+        auto* lock = form->findChild<QToolButton*>(QStringLiteral("sbLock"));
+        ASSERT_NE(lock, nullptr);
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->ReturnTable().GetReadOnly());
+        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
+                                  "box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(*main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        EXPECT_EQ(StoredDistributions("T009C001"), distributions);
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->ReturnTable().GetReadOnly());
+
+        // 6. File > Backup... of the two returns, named by the type code.
         datamodel::ProgramValues& program = main->Program();
         const std::string backup = BackUpReturns(program, *form, "1099-R", 2);
         EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C001_1099-R.009");
         ASSERT_TRUE(std::filesystem::exists(backup));
 
-        // 6. A third filer C003 restoring the backup into its 1099-R window.
+        // 7. A third filer C003 restoring the backup into its 1099-R window.
         main->FormWindow(kFormR)->close();
         QCoreApplication::processEvents();
         MakeAndSelectFilerOfTheSameTin(*main, *clients, "C003");
