@@ -34,6 +34,7 @@ struct AirFilingSteps;
 
 class ControlReport;
 class FormHooks;
+class RecordView;
 struct ControlReportSources;
 struct DetailBlock;
 struct DotMatrixForm;
@@ -455,6 +456,8 @@ struct Token {
     std::string_view text = {};
     // A Text token prints no more than this many characters (0: whole).
     uint8_t maxLength = 0;
+    // An amount token whose zero is written, whatever the zero preference, while this says so of the return.
+    bool (*showZero)(const RecordView& record) = nullptr;
 };
 // A copy of the printed form and its image id.
 struct CopyLayout {

@@ -137,13 +137,19 @@ std::optional<std::string> ReturnOwnTokenValue(const platform::TDataSet& returns
         const platform::TField* column = returns.FindField(own.field);
         if (column == nullptr) return std::string();
         const auto amount = [column] { return platform::Currency::FromScaled(column->AsCurrency()); };
+        // A zero the form writes for this return goes through FormatAmountEx.
+        const auto amountText = [&](std::string_view picture) {
+            if (own.showZero != nullptr)
+                return FormatAmountEx(program, picture, own.showZero(DataSetRecordView(returns)), amount());
+            return FormatAmount(program, picture, amount());
+        };
         switch (own.format) {
         case TokenFormat::Amount:
-            return FormatAmount(program, kRecordAmountFormat, amount());
+            return amountText(kRecordAmountFormat);
         case TokenFormat::Amount9:
-            return FormatAmount(program, kRecordAmount9Format, amount());
+            return amountText(kRecordAmount9Format);
         case TokenFormat::Amount10:
-            return FormatAmount(program, kRecordAmount10Format, amount());
+            return amountText(kRecordAmount10Format);
         case TokenFormat::CheckBox:
             return CheckBoxText(!column->IsNull() && column->AsBoolean());
         case TokenFormat::Text: {

@@ -256,6 +256,44 @@ constexpr std::string_view kRollBoxes[] = {
     "State2Tax",     "State2Dist", "Local2",     "Local2Tax",            "Local2Dist",
 };
 
+// The form-image tokens of the return's boxes, amounts in the 8-digit
+// picture; box 2a written as zero for the codes that ask for it, the
+// percentages in three digits (the hooks'), box 15 the state and the
+// payer's state number, box 13 "mm/dd/yyyy".
+using formkit::TokenFormat;
+constexpr formkit::Token kTokens[] = {
+    {"~FFI", "FATCA", TokenFormat::CheckBox},
+    {"~1", "Gross", TokenFormat::Amount},
+    {.name = "~2A", .field = "Taxable", .format = TokenFormat::Amount, .showZero = &TaxableShownAsZero},
+    {"~2B.1", "TaxableNotDetermined", TokenFormat::CheckBox},
+    {"~2B.2", "TotalDist", TokenFormat::CheckBox},
+    {"~3", "Capital", TokenFormat::Amount},
+    {"~4", "Federal", TokenFormat::Amount},
+    {"~5", "Employee", TokenFormat::Amount},
+    {"~6", "NetUnreal", TokenFormat::Amount},
+    {"~7.1", "DistCode", TokenFormat::Text},
+    {"~7.2", "IRASEP", TokenFormat::CheckBox},
+    {"~8.1", "Other", TokenFormat::Amount},
+    {"~8.2", {}, TokenFormat::Hook},
+    {"~9A", {}, TokenFormat::Hook},
+    {"~9B", "TotalEmployee", TokenFormat::Amount},
+    {"~10", "InRothRollover", TokenFormat::Amount},
+    {"~11", "RothDate", TokenFormat::Text},
+    {"~14A", "State1Tax", TokenFormat::Amount},
+    {"~15A", "1", TokenFormat::StateId},
+    {"~16A", "State1Dist", TokenFormat::Amount},
+    {"~17A", "Local1Tax", TokenFormat::Amount},
+    {"~18A", "Local1", TokenFormat::Text},
+    {"~19A", "Local1Dist", TokenFormat::Amount},
+    {"~14B", "State2Tax", TokenFormat::Amount},
+    {"~15B", "2", TokenFormat::StateId},
+    {"~16B", "State2Dist", TokenFormat::Amount},
+    {"~17B", "Local2Tax", TokenFormat::Amount},
+    {"~18B", "Local2", TokenFormat::Text},
+    {"~19B", "Local2Dist", TokenFormat::Amount},
+    {"~DOP", "DateOfPayment", TokenFormat::Date},
+};
+
 constexpr formkit::LocateGrid kLocateGrid{.nameTitle = "Recipient's Name", .nameWidth = 25, .accountWidth = 15,
                                           .cfsp = true};
 
@@ -276,6 +314,7 @@ const formkit::FormDescription kRDescription{
               .stateLines = &r_description::kStateLines},
     .required = r_description::kRequired,
     .defaults = r_description::kDefaults,
+    .tokens = r_description::kTokens,
     .fireAmounts = r_description::kFireAmounts,
     .fireFields = r_description::kFireFields,
     .backupColumns = r_description::kBackupColumns,

@@ -12,14 +12,23 @@
 #include "forms/retirement/distribution_codes.h"
 #include "platform/files/case_insensitive_path.h"
 #include "platform/launcher/launcher.h"
+#include "platform/text/trim.h"
 #include "platform/widgets/qt_text.h"
 #include "quillory/tax_year.h"
 #include "shell/help_web_pages.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +43,13 @@ constexpr int32_t kCodeWhite = 0x00FFFFFF;
 constexpr int32_t kCodeYellow = 0x0000FFFF;
 constexpr int kCodePoints = 10;
 constexpr int kMarkedCodePoints = 11;
+
+// Box 2b's arrows: the Symbol font's characters 220 and 222, the double
+// arrows pointing left and right.
+constexpr std::string_view kArrowLeft = "\xE2\x87\x90";
+constexpr std::string_view kArrowRight = "\xE2\x87\x92";
+// The room an arrow's label leaves beside its arrow.
+constexpr int kArrowMargin = 2;
 
 // IRS Notice 2010-84, on amounts allocable to an in-plan Roth rollover.
 constexpr std::string_view kRothRolloverNotice = "www.irs.gov/pub/irs-drop/n-10-84.pdf";
@@ -64,9 +80,68 @@ formkit::TTaxPanel* CodePanel(const formkit::TTaxChild& window) {
     return editor != nullptr ? dynamic_cast<formkit::TTaxPanel*>(editor->parentWidget()) : nullptr;
 }
 
+// Box 2b's arrows: beside each of its two check boxes, between the box and
+// its caption's lines, a label (named `name`) showing the arrow
+// TaxableArrow gives while that check box has the focus, empty otherwise.
+void BuildTaxableArrow(formkit::TTaxChild& window, std::string_view field, const char* name) {
+    QWidget* check = window.EditorOf(field);
+    QWidget* panel = check != nullptr ? check->parentWidget() : nullptr;
+    if (panel == nullptr || panel->layout() == nullptr) return;
+    // The row that holds the check box beside its caption's lines.
+    QBoxLayout* row = nullptr;
+    for (int index = 0; index < panel->layout()->count() && row == nullptr; ++index)
+        if (auto* inner = qobject_cast<QBoxLayout*>(panel->layout()->itemAt(index)->layout()))
+            if (inner->indexOf(check) >= 0) row = inner;
+    if (row == nullptr) return;
+    auto* arrow = new QLabel(panel); // owned by the box
+    arrow->setObjectName(QString::fromLatin1(name));
+    arrow->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics = arrow->fontMetrics();
+    const auto advance = [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    arrow->setMinimumWidth(std::max(advance(kArrowLeft), advance(kArrowRight)) + kArrowMargin);
+    arrow->clear();
+    row->insertWidget(row->indexOf(check), arrow, 0, Qt::AlignVCenter);
+    QObject::connect(qApp, &QApplication::focusChanged, arrow,
+                     [arrow, check = QPointer<QWidget>(check), field](QWidget*, QWidget* now) {
+                         const bool focused = now != nullptr && now == check.data();
+                         // The arrows are beyond the program's own character set.
+                         const std::string_view text = TaxableArrow(focused ? field : std::string_view());
+                         arrow->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                     });
+}
+
 } // namespace
 
 const RHooks kRHooks;
+
+bool TaxableShownAsZero(const formkit::RecordView& record) {
+    return PrintZeroTaxable(record.Text("DistCode"), record.Amount("Gross"));
+}
+
+std::string PercentageText(std::string_view stored) {
+    const std::string trimmed = platform::TrimStr(stored);
+    int value = 0;
+    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", value);
+    return text;
+}
+
+std::string_view TaxableArrow(std::string_view field) {
+    if (field == "TaxableNotDetermined") return kArrowLeft;
+    if (field == "TotalDist") return kArrowRight;
+    return {};
+}
+
+std::optional<std::string> RHooks::TokenValue(const formkit::RecordView& record, const formkit::RecordView& /*client*/,
+                                              const formkit::FormDescription& /*form*/,
+                                              std::string_view token) const {
+    if (token == "~8.2") return PercentageText(record.Text("OtherPct"));
+    if (token == "~9A") return PercentageText(record.Text("YourPct"));
+    return std::nullopt;
+}
 
 std::optional<formkit::EntryCheckFailure> NotDeterminedFailure(const formkit::RecordView& record) {
     if (record.Amount("Taxable") < kOneCent || !record.Flag("TaxableNotDetermined") || record.Flag("IRASEP"))
@@ -100,6 +175,8 @@ void RHooks::Created(formkit::TTaxChild& window) const {
         font.setPointSize(kCodePoints);
         editor->setFont(font);
     }
+    BuildTaxableArrow(window, "TaxableNotDetermined", "lbArrow2b");
+    BuildTaxableArrow(window, "TotalDist", "lbArrow2bTotal");
 }
 
 void RHooks::RecordChanged(formkit::TTaxChild& window, const formkit::RecordView& record) const {

@@ -4,8 +4,11 @@
 // amount with "not determined" checked unless the distribution is from an
 // IRA, SEP or SIMPLE; a double click on box 7 opening its help topic, the
 // list of distribution codes; the FIRE record's code A amount; box 10's
-// caption opening IRS Notice 2010-84; and File > "Print Recipient
-// Instructions..." opening the recipient instructions' PDF.
+// caption opening IRS Notice 2010-84; File > "Print Recipient
+// Instructions..." opening the recipient instructions' PDF; box 2b's arrow
+// pointing at the labels of the check box that has the focus; and the
+// printed form's box 2a written as zero for the codes that ask for it and
+// its percentages in three digits.
 //
 // Constant object; the user-interface thread.
 #pragma once
@@ -36,6 +39,19 @@ void FillIraAmounts(bool iraSep, std::span<platform::Currency, 19> amounts);
 // refuses.
 bool DistributionCodeMarked(const formkit::RecordView& record);
 
+// Whether the printed form writes box 2a of `record` as zero rather than
+// leaving it blank (PrintZeroTaxable of box 7 and box 1).
+bool TaxableShownAsZero(const formkit::RecordView& record);
+
+// A percentage box of the printed form (8's and 9a's) in three digits:
+// "005", "100", "000" for none.
+std::string PercentageText(std::string_view stored);
+
+// The box-2b arrow beside the focused check box: the double arrow pointing
+// left at "Taxable amount not determined" (`field` "TaxableNotDetermined"),
+// pointing right for "Total distribution" ("TotalDist"), none otherwise.
+std::string_view TaxableArrow(std::string_view field);
+
 class RHooks final : public formkit::FormHooks {
 public:
     std::optional<formkit::EntryCheckFailure> CheckPost(platform::TDataSet& record,
@@ -47,6 +63,9 @@ public:
     std::span<const formkit::FormMenuItem> MenuItems() const override;
     void FireExtras(const formkit::RecordView& record, const formkit::FormDescription& form,
                     efile::TMagBase& payee) const override;
+    std::optional<std::string> TokenValue(const formkit::RecordView& record, const formkit::RecordView& client,
+                                          const formkit::FormDescription& form,
+                                          std::string_view token) const override;
 };
 
 extern const RHooks kRHooks;

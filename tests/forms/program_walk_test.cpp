@@ -21,7 +21,9 @@
 // 1099-INT: a text import, the federal file read back into a second filer
 // and a backup restored into a third. The ninth walks the 1099-K: a filer
 // without a role refused at Print Forms, its role set in the filer
-// window, then Totals and Verify. The form windows' long-lived
+// window, then Totals and Verify. The tenth walks the 1099-R: returns
+// refused and mended, Totals, Verify, a backup restored into a third
+// filer. The form windows' long-lived
 // dialogs are the form layer's own, not stand-ins.
 #include "clients/client_management_factory.h"
 #include "clients/filer_window.h"
@@ -461,6 +463,23 @@ protected:
         combo->setFocus();
         if (QLineEdit* edit = combo->lineEdit()) edit->selectAll();
         QTest::keyClicks(combo, code);
+    }
+
+    // New, the recipient of SSN `tin` and `name` typed with an address in
+    // Harrisburg, PA.
+    void NewHarrisburgRecipient(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name) {
+        Click(main, "sbNewRecipient");
+        ASSERT_EQ(form.EditState(), kEditStateInsert);
+        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
+        ASSERT_NE(tinTypes, nullptr);
+        tinTypes->setFocus();
+        QTest::keyClicks(tinTypes, QStringLiteral("S"));
+        Type(form, "TIN", tin);
+        Type(form, "Name1", name);
+        Type(form, "Street", QStringLiteral("1 MAIN ST"));
+        Type(form, "City", QStringLiteral("HARRISBURG"));
+        TypeState(form, "State", QStringLiteral("PA"));
+        Type(form, "Zip", QStringLiteral("17101"));
     }
 
     // Module > Client Management, New... with the filer window filled in
@@ -1362,18 +1381,7 @@ protected:
     // Save.
     void TypeDividends(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name,
                        const QString& ordinary, const QString& qualified) {
-        Click(main, "sbNewRecipient");
-        ASSERT_EQ(form.EditState(), kEditStateInsert);
-        auto* tinTypes = qobject_cast<QComboBox*>(form.EditorOf("TINType"));
-        ASSERT_NE(tinTypes, nullptr);
-        tinTypes->setFocus();
-        QTest::keyClicks(tinTypes, QStringLiteral("S"));
-        Type(form, "TIN", tin);
-        Type(form, "Name1", name);
-        Type(form, "Street", QStringLiteral("1 MAIN ST"));
-        Type(form, "City", QStringLiteral("HARRISBURG"));
-        TypeState(form, "State", QStringLiteral("PA"));
-        Type(form, "Zip", QStringLiteral("17101"));
+        NewHarrisburgRecipient(main, form, tin, name);
         Type(form, "Ordinary", ordinary);
         Type(form, "QualifiedDividends", qualified);
         Click(main, "sbOK");
@@ -2337,6 +2345,181 @@ protected:
 
 TEST_F(ProgramInterestPathTest, AFilersInterestIsImportedFiledReadBackBackedUpAndRestored) {
     RunWalk([this](shell::ApplicationForms& forms) { WalkTheInterestPath(forms); });
+}
+
+// The retirement forms' path through the real program start: Forms >
+// 1099-R for the filer, Jane's return refused for its missing distribution
+// code and then for a taxable amount above the gross, saved once mended;
+// John's IRA distribution refused while its taxable amount is marked not
+// determined outside an IRA, saved once IRA/SEP is checked; then Totals
+// and Verify, Totals again on the locked form, the returns backed up and restored into a third filer C003,
+// every prompt answered; the window's screenshots kept.
+class ProgramRetirementPathTest : public ProgramInterestPathTest {
+protected:
+    static constexpr int kFormR = 13;
+
+    // New, the recipient typed with box 1, box 2a and box 7 (`code` may be
+    // empty); the boxes are left for the caller to finish before Save.
+    void TypeDistribution(shell::TqlMain& main, TTaxChild& form, const QString& tin, const QString& name,
+                          const QString& gross, const QString& taxable, const QString& code) {
+        NewHarrisburgRecipient(main, form, tin, name);
+        Type(form, "Gross", gross);
+        Type(form, "Taxable", taxable);
+        if (!code.isEmpty()) Type(form, "DistCode", code);
+    }
+
+    // The space bar on the check box of `field`.
+    static void Tick(TTaxChild& form, std::string_view field) {
+        QWidget* check = form.EditorOf(field);
+        ASSERT_NE(check, nullptr) << field;
+        check->setFocus();
+        QTest::keyClick(check, Qt::Key_Space);
+    }
+
+    // Save, refused with the error `text` and the focus left on `field`.
+    void SaveRefused(shell::TqlMain& main, TTaxChild& form, const std::string& text, std::string_view field) {
+        dialogs_.ExpectMessageBox(text, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        Click(main, "sbOK");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form.EditState(), kEditStateInsert);
+        EXPECT_EQ(form.focusWidget(), form.EditorOf(field)) << field;
+    }
+
+    // The stored returns of the 1099-R table `name`: "name|code|Taxable|not
+    // determined|IRA/SEP".
+    static std::vector<std::string> StoredDistributions(const std::string& name) {
+        zod::TZODTable table;
+        table.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+        table.SetTableName(name);
+        table.Open();
+        std::vector<std::string> rows;
+        for (table.First(); !table.Eof(); table.Next())
+            rows.push_back(table.FieldByName("Name1").AsString() + "|" + table.FieldByName("DistCode").AsString() +
+                           "|" + std::to_string(table.FieldByName("Taxable").AsCurrency()) + "|" +
+                           table.FieldByName("TaxableNotDetermined").AsString() + "|" +
+                           table.FieldByName("IRASEP").AsString());
+        table.Close();
+        return rows;
+    }
+
+    void WalkTheRetirementPath(shell::ApplicationForms& forms) {
+        shell::TqlMain* main = forms.Find<shell::TqlMain>("qlMain");
+        auto* clients =
+            dynamic_cast<clients::TqlLocateClient*>(forms.Find<shell::ClientManagementWindow>("qlLocateClient"));
+        ASSERT_TRUE(main != nullptr && clients != nullptr) << "no main window or client management";
+        MakeAndSelectFiler(*main, *clients);
+
+        // 1. Forms > 1099-R: Jane refused twice, mended and saved.
+        TTaxChild* form = OpenForm(*main, kFormR);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-R opened no form window";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T009C001");
+        EXPECT_EQ(FromQString(form->windowTitle()), "1099-R - C001");
+        TypeDistribution(*main, *form, QStringLiteral("412345678"), QStringLiteral("JANE DOE"),
+                         QStringLiteral("10000.00"), QStringLiteral("8000.00"), {});
+        Type(*form, "Federal", QStringLiteral("1600.00"));
+        SaveRefused(*main, *form, "Field \"Distribution Code\" requires input.", "DistCode");
+        Type(*form, "DistCode", QStringLiteral("7"));
+        Type(*form, "Taxable", QStringLiteral("10000.01"));
+        SaveRefused(*main, *form, "The taxable amount cannot exceed the gross distribution.", "Taxable");
+        Type(*form, "Taxable", QStringLiteral("10000.00"));
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+
+        // 2. John's taxable amount not determined: refused until IRA/SEP.
+        TypeDistribution(*main, *form, QStringLiteral("512345679"), QStringLiteral("JOHN ROE"),
+                         QStringLiteral("1000.00"), QStringLiteral("0.01"), QStringLiteral("G"));
+        Tick(*form, "TaxableNotDetermined");
+        SaveRefused(*main, *form,
+                    "The \"Taxable amount not determined\" indicator cannot be checked\r\nif the taxable amount of "
+                    "the gross distribution is specified, unless\r\nthe distribution is from a traditional IRA, SEP "
+                    "IRA, or SIMPLE IRA.",
+                    "TaxableNotDetermined");
+        Tick(*form, "IRASEP");
+        Click(*main, "sbOK");
+        EXPECT_EQ(form->EditState(), kEditStateBrowse);
+        const std::vector<std::string> distributions = {"JANE DOE|7|100000000|False|False",
+                                                        "JOHN ROE|G|100|True|True"};
+        EXPECT_EQ(StoredDistributions("T009C001"), distributions);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormR), "ProgramRetirementPath1099R");
+
+        // 3. Totals: the two forms and their TIN hash.
+        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
+                                  "box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(*main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+
+        // 4. Tools > Verify: nothing to report.
+        dialogs_.ExpectMessageBox("You are requesting to verify file\r\n\r\n" + FromQString(form->windowTitle()) +
+                                      "\r\n\r\nOkay to proceed?",
+                                  "Confirm", DialogButtons::YesNo, DialogIcon::Question, DialogResult::Yes);
+        bool finished = false;
+        qytest::AnswerNextModal([&](QWidget* modal) {
+            auto* progress = dynamic_cast<shell::TqlProgress*>(modal);
+            if (progress == nullptr) modal->close();
+            ASSERT_NE(progress, nullptr) << "the finished progress window was expected";
+            finished = true;
+            EXPECT_EQ(progress->BlinkText(), "Verifying (Complete)");
+            EXPECT_EQ(FromQString(progress->Description()->text()), "Total Records = 2");
+            progress->bOK()->click();
+        });
+        form->ToolsMenuOpened();
+        QAction* verify = form->Menus().Tools->findChild<QAction*>(QStringLiteral("muMainToolsVerify"));
+        ASSERT_NE(verify, nullptr);
+        ASSERT_TRUE(verify->isEnabled());
+        verify->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(finished);
+        EXPECT_NO_THROW(dialogs_.Verify());
+
+        // 5. The lock button: the form read-only, Totals still showing its
+        // sums without posting; unlocked again.
+        auto* lock = form->findChild<QToolButton*>(QStringLiteral("sbLock"));
+        ASSERT_NE(lock, nullptr);
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->ReturnTable().GetReadOnly());
+        dialogs_.ExpectMessageBox("Total forms tallied = 2\r\rHash of TIN: 924691357\r\rReview totals in each "
+                                  "box before clicking OK.",
+                                  "Information", DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        dialogs_.ExpectMessageBox("Would you like a screen print of these totals?", "Confirm", DialogButtons::YesNo,
+                                  DialogIcon::Question, DialogResult::No);
+        Click(*main, "sbTotals");
+        EXPECT_NO_THROW(dialogs_.Verify());
+        EXPECT_EQ(form->ReturnTable().RecordCount(), 2);
+        EXPECT_EQ(StoredDistributions("T009C001"), distributions);
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->ReturnTable().GetReadOnly());
+
+        // 6. File > Backup... of the two returns, named by the type code.
+        datamodel::ProgramValues& program = main->Program();
+        const std::string backup = BackUpReturns(program, *form, "1099-R", 2);
+        EXPECT_EQ(backup, files_.File("BACKUP") + "/RA2024_C001_1099-R.009");
+        ASSERT_TRUE(std::filesystem::exists(backup));
+
+        // 7. A third filer C003 restoring the backup into its 1099-R window.
+        main->FormWindow(kFormR)->close();
+        QCoreApplication::processEvents();
+        MakeAndSelectFilerOfTheSameTin(*main, *clients, "C003");
+        form = OpenForm(*main, kFormR);
+        ASSERT_NE(form, nullptr) << "Forms > 1099-R opened no form window for C003";
+        EXPECT_EQ(form->ReturnTable().GetTableName(), "T009C003");
+        Activate(*form);
+        RestoreReturns(program, *form, "1099-R", backup, 2);
+        EXPECT_EQ(StoredDistributions("T009C003"), distributions);
+        EXPECT_EQ(form->RecordCount(), 2);
+        shell::testing::ExpectWindowLooksRight(*main->FormWindow(kFormR), "ProgramRetirementPathRestored");
+
+        Exit(*main);
+    }
+};
+
+TEST_F(ProgramRetirementPathTest, AFilersDistributionsAreRefusedMendedTotalledVerifiedBackedUpAndRestored) {
+    RunWalk([this](shell::ApplicationForms& forms) { WalkTheRetirementPath(forms); });
 }
 
 } // namespace

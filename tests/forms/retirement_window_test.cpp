@@ -9,7 +9,7 @@
 // stored by an import marked on box 7 and the next return plain again;
 // Totals for the 1096 over two returns and a void one; Order By "Recipient
 // Name"; box 10's caption opening its IRS notice; File > Print Recipient Instructions reporting a missing file and
-// opening one in place. Pictures of the window are kept.
+// opening one in place; box 2b's arrow following the focus. Pictures of the window are kept.
 #include "formkit/tax_panel.h"
 #include "platform/widgets/qt_text.h"
 #include "tests/formkit/box_typing.h"
@@ -299,6 +299,46 @@ TEST_F(RetirementWindowTest, OrderByRecipientNameAndTheRecipientInstructions) {
     instructions->trigger();
     QApplication::processEvents();
     EXPECT_EQ(launcher_.Requests(), (std::vector<std::string>{"OpenDocument(" + path + ")"}));
+}
+
+// Box 2b's arrow follows the focus through its two check boxes as the Tab
+// key moves it: pointing left beside "not determined", right beside "Total
+// distribution", gone once the focus leaves them.
+TEST_F(RetirementWindowTest, BoxTwoBsArrowPointsAtTheFocusedCheckBoxsLabels) {
+    TTaxChild& form = OpenR();
+    auto* arrow = form.findChild<QLabel*>(QStringLiteral("lbArrow2b"));
+    auto* totalArrow = form.findChild<QLabel*>(QStringLiteral("lbArrow2bTotal"));
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(totalArrow, nullptr);
+    EXPECT_TRUE(arrow->text().isEmpty());
+    EXPECT_TRUE(totalArrow->text().isEmpty());
+    Click("sbNewRecipient");
+    TypeIntoBox(form, "Gross", "10000.00");
+    Type(form, "Taxable", "8000.00");
+    QWidget* notDetermined = form.EditorOf("TaxableNotDetermined");
+    ASSERT_EQ(QApplication::focusWidget(), notDetermined);
+    EXPECT_EQ(arrow->text(), QString(QChar(0x21D0)));
+    EXPECT_TRUE(totalArrow->text().isEmpty());
+    // In the box, just left of its check box.
+    EXPECT_EQ(arrow->parentWidget(), notDetermined->parentWidget());
+    EXPECT_LE(arrow->geometry().right(), notDetermined->geometry().left());
+    EXPECT_GE(arrow->geometry().right(), notDetermined->geometry().left() - 16);
+    shell::testing::ExpectWindowLooksRight(form, "retirement_1099r_box_2b_arrow");
+
+    QTest::keyClick(notDetermined, Qt::Key_Tab);
+    QApplication::processEvents();
+    QWidget* total = form.EditorOf("TotalDist");
+    ASSERT_EQ(QApplication::focusWidget(), total);
+    EXPECT_TRUE(arrow->text().isEmpty());
+    EXPECT_EQ(totalArrow->text(), QString(QChar(0x21D2)));
+    EXPECT_EQ(totalArrow->parentWidget(), total->parentWidget());
+
+    QTest::keyClick(total, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), total);
+    EXPECT_TRUE(arrow->text().isEmpty());
+    EXPECT_TRUE(totalArrow->text().isEmpty());
+    form.GetDataSet().Cancel();
 }
 
 // The second state line's boxes carry no box numbers; the e-mail line
