@@ -329,8 +329,26 @@ TEST_F(BigYearResponsivenessTest, TheWindowAnswersWhileTheControlReportAndPrintF
     ExpectTheWindowAnswered(form);
 }
 
+// A clock whose ticks run 100 ms on at every read (its wall-clock times are
+// the system's): a run's progress is due at every step and lets the events
+// through at once, so that a Cancel pressed as soon as the window shows
+// meets the run still under way however fast the machine runs it.
+class RacingClock final : public platform::Clock {
+public:
+    uint32_t GetTickCount() override { return ticks_ += 100; }
+    void Sleep(uint32_t milliseconds) override { platform::SystemClock().Sleep(milliseconds); }
+    platform::SystemTime LocalTime() override { return platform::SystemClock().LocalTime(); }
+    platform::SystemTime UniversalTime() override { return platform::SystemClock().UniversalTime(); }
+    int64_t PerformanceCounter() override { return static_cast<int64_t>(ticks_ += 100) * 1000; }
+    int64_t PerformanceFrequency() override { return 1000000; }
+
+private:
+    uint32_t ticks_ = 0;
+};
+
 // Presses Cancel in the first long-operation window that shows while it
-// lives, as a person does once the run is under way.
+// lives, as a person does once the run is under way: at the first turn of
+// the event loop the run lets through.
 class LongOperationCanceller {
 public:
     LongOperationCanceller() {
@@ -347,7 +365,7 @@ public:
                 return;
             }
         });
-        timer_.start(kBigYearPingMilliseconds);
+        timer_.start(0);
     }
     bool Pressed() const noexcept { return pressed_; }
 
@@ -361,6 +379,8 @@ private:
 TEST_F(BigYearResponsivenessTest, CancelInTheMiddleOfARunLeavesNothingBehind) {
     const int count = BigYearReturns();
     TTaxChild& form = OpenBigYear(count);
+    static RacingClock racing;
+    clockInUse_ = &racing;
 
     {
         SCOPED_TRACE("Totals");
