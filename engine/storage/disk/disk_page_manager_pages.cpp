@@ -328,7 +328,18 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
         page.SetPageVersion(kFreedPageVersion);
         return false;
     }
-    if (GetEncrypted() && !IsMapPage(pageNo)) DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
+    if (GetEncrypted() && !IsMapPage(pageNo)) {
+        try {
+            DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
+        } catch (const EZODException&) {
+            // A page past the end of the file was allocated by a transaction
+            // that rolled back, and a cursor still names it (its record
+            // before a refresh): it holds nothing, as in a plain file, and
+            // is no damage. Any other page that fails its check is.
+            if (GetPageOffset(pageNo) < file_->GetSize()) throw;
+            std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+        }
+    }
     page.SetReadFromDisk(true);
     return true;
 }
