@@ -542,7 +542,8 @@ void Tfm1094COptions::btImportALEClick() {
     } catch (...) {
         if (OptionsEditing(group)) group.Cancel();
         module_.Rollback();
-        group.Refresh();
+        group.Close();
+        group.Open();
         ShowALEMembers();
         throw;
     }
