@@ -159,14 +159,14 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    // Ctrl+E in the window; `oneOptions` answers the 1094-C dialog, the
-    // output options dialog is answered with the folder and OK when it
-    // comes.
+    // Ctrl+E in the window; `oneOptions` answers the 1094-C dialog (none:
+    // the run stops before it), the output options dialog is answered with
+    // the folder and OK when it comes.
     void PressCtrlE(TTaxChild& form, const std::function<void(Tfm1094COptions&)>& oneOptions,
                     bool expectOutputOptions = true,
                     const std::function<void(TfmReceiptID&)>& receipt = {}) {
         bool shown = false;
-        qytest::AnswerNextModal([&, this](QWidget* modal) {
+        if (oneOptions) qytest::AnswerNextModal([&, this](QWidget* modal) {
             auto* dialog = dynamic_cast<Tfm1094COptions*>(modal);
             ASSERT_NE(dialog, nullptr);
             oneOptions(*dialog);
@@ -196,6 +196,7 @@ protected:
         qytest::AnswerNextModal([&, this](QWidget* modal) {
             shown = true;
             ASSERT_EQ(modal, xml_.get());
+            shell::testing::ExpectWindowLooksRight(*modal, "aca_1095C_xml_options");
             xml_->SetDestination(folder_.Path().string());
             QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
         });
@@ -213,6 +214,13 @@ protected:
                                   "Transmittal is ready for manifesting!", DialogButtons::Ok, DialogIcon::Information,
                                   DialogResult::Ok);
         return name;
+    }
+
+    void ExpectNoReturns() {
+        dialogs_.ExpectMessageBox(
+            "There are no returns to report?\r\n\r\nRecall that a return is not reported if it has been\r\n"
+            "marked \"Void\" or if its \"Efile\" indicator is NOT checked.",
+            "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     }
 
     std::vector<std::filesystem::path> Files() const {
@@ -572,6 +580,96 @@ TEST_F(Aca1095CFilingTest, ACorrected1094CNamesTheEarlierTransmissionAndCarriesN
     EXPECT_NE(text.find("<Form1095CAttachedCnt>0</Form1095CAttachedCnt>"), std::string::npos);
     EXPECT_EQ(text.find("Form1095CUpstreamDetail"), std::string::npos);
     EXPECT_NE(text.find("<BusinessNameLine1Txt>HARBOR FOODS INC</BusinessNameLine1Txt>"), std::string::npos);
+}
+
+TEST_F(Aca1095CFilingTest, TheRunsRefusalsComeInTheirOrderBeforeAnyFile) {
+    TTaxChild& form = OpenWithJane();
+    zod::TZODTable& client = dm_->Client();
+    const auto setClient = [&](const char* field, const char* value) {
+        client.Edit();
+        client.FieldByName(field).SetAsString(value);
+        client.Post();
+    };
+    // No taxpayer ID: refused before the 1094-C is shown.
+    setClient("TIN", "");
+    dialogs_.ExpectMessageBox("A Taxpayed ID is required for\r\n\r\nHARBOR FOODS INC\r\n\r\nSee Edit Filer \"" +
+                                  std::string(kClient) + "\" on the 'File' menu.",
+                              "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    PressCtrlE(form, {}, false);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    setClient("TIN", "012345678");
+    // No ACA telephone: the warning, the client edit on its contacts page,
+    // and the run ends while it is still missing.
+    setClient("ACATelephone", "");
+    dialogs_.ExpectMessageBox("Depress OK to update contact information.", "ACA Contact Information Required",
+                              DialogButtons::Ok, DialogIcon::Warning, DialogResult::Ok);
+    const int edits = clientEdits_;
+    PressCtrlE(form, {}, false);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(clientEdits_, edits + 1);
+    setClient("ACATelephone", "2075550100");
+    // Nothing reportable: asked after the 1094-C, whose changes stay.
+    form.GetDataSet().Edit();
+    form.GetDataSet().FieldByName("Void").SetAsBoolean(true);
+    form.GetDataSet().Post();
+    PressCtrlE(
+        form,
+        [&](Tfm1094COptions& dialog) {
+            ExpectNoReturns();
+            ClickIn(dialog, "cbQOM");
+            ClickIn(dialog, "btOK");
+        },
+        false);
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(forms::aca::Form1094COptionsOf(form).Table().FieldByName("QOM").AsBoolean());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Log().RecordCount(), 0);
+}
+
+TEST_F(Aca1095CFilingTest, ABadUniqueRecordIdStopsTheRunOnItsReturn) {
+    TTaxChild& form = OpenWithJane();
+    struct Case {
+        bool corrected;
+        const char* id;
+        const char* message;  // empty: the file is written
+    };
+    const Case cases[] = {
+        {true, "1094C-24-00012345|1", "1094C-24-00012345|1\r\rInvalid Record Id."},
+        {false, "1094C-24-00012345|1|5", "A Unique Record ID is specifed but CORRECTED is not checked."},
+        {true, "1094C-24-00012345|1|5", ""},
+    };
+    for (const Case& c : cases) {
+        // The ID stored straight into the row (the window's own question is
+        // the entry test's).
+        {
+            zod::TZODTable employees;
+            employees.SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
+            employees.SetTableName("T5CM" + std::string(kClient));
+            employees.Open();
+            employees.First();
+            employees.Edit();
+            employees.FieldByName("CorrectedRecordID").SetAsString(c.id);
+            employees.FieldByName("Corrected").SetAsBoolean(c.corrected);
+            employees.Post();
+        }
+        form.GetDataSet().Refresh();
+        if (*c.message != 0) {
+            dialogs_.ExpectMessageBox(c.message, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+            dialogs_.ExpectMessageBox("Correct the record displayed and try again.", "Error Creating ACA Transmittal",
+                                      DialogButtons::Ok, DialogIcon::Information, DialogResult::Ok);
+        } else {
+            ExpectReady();
+        }
+        PressCtrlE(form, [&](Tfm1094COptions& dialog) { ClickIn(dialog, "btOK"); });
+        EXPECT_NO_THROW(dialogs_.Verify()) << c.id;
+        EXPECT_EQ(form.GetDataSet().FieldByName("FirstName").AsString(), "JANE") << c.id;
+        EXPECT_EQ(Files().size(), *c.message != 0 ? 0U : 1U) << c.id;
+        EXPECT_EQ(Log().RecordCount(), *c.message != 0 ? 0 : 1) << c.id;
+    }
+    const std::string text = FilingReadAll(Files().front());
+    EXPECT_EQ(Validate(text), std::vector<std::string>{});
+    EXPECT_NE(text.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|5</CorrectedUniqueRecordId>"),
+              std::string::npos);
 }
 
 } // namespace
