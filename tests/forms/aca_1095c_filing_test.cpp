@@ -41,6 +41,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace formkit::testing {
@@ -197,6 +198,10 @@ protected:
             shown = true;
             ASSERT_EQ(modal, xml_.get());
             shell::testing::ExpectWindowLooksRight(*modal, "aca_1095C_xml_options");
+            auto* sign = modal->findChild<QCheckBox*>(QStringLiteral("cbSign"));
+            ASSERT_NE(sign, nullptr);
+            EXPECT_FALSE(sign->isChecked());
+            if (signNext_) sign->setChecked(true);
             xml_->SetDestination(folder_.Path().string());
             QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("bOkay")), Qt::LeftButton);
         });
@@ -249,6 +254,8 @@ protected:
 
     std::unique_ptr<TfmXMLOptionsDlg> xml_;
     std::unique_ptr<TfmReceiptID> receipts_;
+    // Whether the next output options are answered signed.
+    bool signNext_ = false;
     std::unique_ptr<zod::TZODTable> log_;
     platform::testing::TempDir folder_;
     platform::testing::TempDir texts_;
@@ -670,6 +677,79 @@ TEST_F(Aca1095CFilingTest, ABadUniqueRecordIdStopsTheRunOnItsReturn) {
     EXPECT_EQ(Validate(text), std::vector<std::string>{});
     EXPECT_NE(text.find("<CorrectedUniqueRecordId>1094C-24-00012345|1|5</CorrectedUniqueRecordId>"),
               std::string::npos);
+}
+
+// (1094-C row, client and members -> the transmittal's elements): each
+// case's file validates against the schema and holds, or leaves out, what
+// its row says.
+TEST_F(Aca1095CFilingTest, The1094CRowBecomesTheTransmittalsElements) {
+    TTaxChild& form = OpenWithJane();
+    zod::TZODTable& client = dm_->Client();
+    client.Edit();
+    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+             {"DName1", "COUNTY OF TRAVIS"}, {"DEIN", "742345678"}, {"DStreet1", "700 LAVACA ST"},
+             {"DCity", "AUSTIN"}, {"DState", "TX"}, {"DZip", "78701"}, {"DFirstName", "ROY"},
+             {"DLastName", "KING"}, {"DTelephone", "5125550100"}})
+        client.FieldByName(field).SetAsString(value);
+    client.Post();
+    zod::TZODTable& group = dm_->ALEGroup();
+    if (!group.Active()) group.Open();
+    for (const auto& [name, ein, average] : {std::tuple{"NORTH CO", "123456789", 40}, std::tuple{"WEST CO", "023456789", 9}}) {
+        group.Append();
+        group.FieldByName("ClientID").SetAsString(kClient);
+        group.FieldByName("Name1").SetAsString(name);
+        group.FieldByName("TIN").SetAsString(ein);
+        group.FieldByName("MFTE").SetAsInteger(average);
+        group.Post();
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> row;  // column, value (Booleans 0/1)
+        bool sign;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const std::vector<Case> cases = {
+        {"not authoritative", {{"ATran", 0}, {"MGroup", 1}, {"DGE", 0}}, false,
+         {"<AuthoritativeTransmittalInd>0</AuthoritativeTransmittalInd>"},
+         {"TotalForm1095CALEMemberCnt", "ALEMemberInformationGrp", "OtherALEMembersGrp", "GovtEntityEmployerInfoGrp",
+          "JuratSignaturePIN"}},
+        {"authoritative, no group", {{"ATran", 1}, {"TotalALE", 3}, {"MGroup", 0}, {"JTDMECY", 1}, {"JTDFTC", 250}},
+         false,
+         {"<TotalForm1095CALEMemberCnt>3</TotalForm1095CALEMemberCnt>",
+          "<AggregatedGroupMemberCd>2</AggregatedGroupMemberCd>", "YearlyALEMemberDetail",
+          "<ALEMemberFTECnt>250</ALEMemberFTECnt>"},
+         {"OtherALEMembersGrp", "NORTH CO"}},
+        {"group member, signed", {{"ATran", 1}, {"TotalALE", 3}, {"MGroup", 1}, {"QOM", 1}}, true,
+         {"<AggregatedGroupMemberCd>1</AggregatedGroupMemberCd>", "OtherALEMembersGrp", "NORTH CO", "WEST CO",
+          "<irs:EIN>023456789</irs:EIN>", "<QualifyingOfferMethodInd>1</QualifyingOfferMethodInd>",
+          "<JuratSignaturePIN>22222</JuratSignaturePIN>"},
+         {}},
+        {"designated entity", {{"ATran", 0}, {"DGE", 1}}, false, {"GovtEntityEmployerInfoGrp", "COUNTY OF TRAVIS"},
+         {"TotalForm1095CALEMemberCnt"}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            std::filesystem::remove(entry.path());
+        zod::TZODTable& row = forms::aca::Form1094COptionsOf(form).Table();
+        row.Edit();
+        for (const auto& [column, value] : c.row) {
+            platform::TField& field = row.FieldByName(column);
+            if (field.DataType() == platform::ftBoolean) field.SetAsBoolean(value != 0);
+            else field.SetAsInteger(value);
+        }
+        row.Post();
+        signNext_ = c.sign;
+        ExpectReady();
+        PressCtrlE(form, [&](Tfm1094COptions& dialog) { ClickIn(dialog, "btOK"); });
+        EXPECT_NO_THROW(dialogs_.Verify()) << c.name;
+        ASSERT_EQ(Files().size(), 1U) << c.name;
+        const std::string text = FilingReadAll(Files().front());
+        EXPECT_EQ(Validate(text), std::vector<std::string>{}) << c.name;
+        for (const char* wanted : c.present) EXPECT_NE(text.find(wanted), std::string::npos) << c.name << ": " << wanted;
+        for (const char* unwanted : c.absent)
+            EXPECT_EQ(text.find(unwanted), std::string::npos) << c.name << ": " << unwanted;
+    }
 }
 
 } // namespace
