@@ -17,6 +17,7 @@
 #include "forms/aca/aca_hooks.h"
 #include "forms/aca/form_1094c_data.h"
 #include "forms/aca/form_1094c_options_dialog.h"
+#include "forms/aca/offer_grid_columns.h"
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
@@ -35,8 +36,8 @@ constexpr std::string_view k1094CCancelText = "Canceled by user.";
 
 // The employee of the master row `row` with its detail rows from
 // `details`.
-efile::Air1095CEmployee AirEmployee(const platform::TDataSet& row, const formkit::FormDescription& form,
-                                    zod::TZODTable& details) {
+efile::Air1095CEmployee AirEmployee(const platform::TDataSet& row, const OfferGridColumns& grid,
+                                    const formkit::FormDescription& form, zod::TZODTable& details) {
     efile::Air1095CEmployee employee;
     employee.Control = ReturnText(row, "Control");
     employee.Corrected = AirFlag(row, "Corrected");
@@ -57,7 +58,7 @@ efile::Air1095CEmployee AirEmployee(const platform::TDataSet& row, const formkit
     employee.Address.CountryCode = ReturnText(row, "CountryCode");
     employee.PlanStart = ReturnText(row, "PlanStart");
     employee.Age = ReturnText(row, "Age");
-    const OfferAndCoverageRows offers = LoadOfferAndCoverage(formkit::DataSetRecordView(row));
+    const OfferAndCoverageRows offers = grid.Load();
     for (std::size_t r = 0; r < offers.size(); ++r)
         employee.Offers[r] = {offers[r].OfferCode, offers[r].EmployeeCost, offers[r].SafeHarborCode,
                               offers[r].ZipCode};
@@ -140,13 +141,15 @@ std::unique_ptr<efile::TAirFormWriter> Write1095C(const formkit::AirWriteRequest
             if (AirFlag(returns, "Mag") && !AirFlag(returns, "Void")) ++count;
     efile::WriteAir1094CHeader(*writer, filer, count);
     if (count == 0) return writer;
+    // The grid's columns found once for every employee.
+    const OfferGridColumns grid(returns);
     for (returns.First(); !returns.Eof(); returns.Next()) {
         if (request.walked) request.walked();
         if (!AirFlag(returns, "Mag") || AirFlag(returns, "Void")) continue;
         if (request.writing) request.writing(returns);
         efile::Air1095CEmployee employee;
         try {
-            employee = AirEmployee(returns, request.form, details);
+            employee = AirEmployee(returns, grid, request.form, details);
         } catch (const EOfferConflict& conflict) {
             datamodel::ErrorAbort(request.services.Dialogs, conflict.what());
         }
