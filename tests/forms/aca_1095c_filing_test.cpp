@@ -679,6 +679,46 @@ TEST_F(Aca1095CFilingTest, ABadUniqueRecordIdStopsTheRunOnItsReturn) {
               std::string::npos);
 }
 
+TEST_F(Aca1095CFilingTest, ManageButtonsFollowTheirBoxesAndPartFourNamesAMissingGroup) {
+    TTaxChild& form = OpenWithJane();
+    Tfm1094COptions& dialog = forms::aca::Form1094COptionsOf(form);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const auto button = [&](const char* name) { return dialog.findChild<QPushButton*>(QString::fromLatin1(name)); };
+    const auto mainShows = [&](const char* text) {
+        for (const QLabel* label : window_->findChildren<QLabel*>())
+            if (label->text() == QString::fromLatin1(text)) return true;
+        return false;
+    };
+    EXPECT_FALSE(button("bManageDGE")->isEnabled());
+    ClickIn(dialog, "cbDGE");
+    EXPECT_TRUE(button("bManageDGE")->isEnabled());
+    const int edits = clientEdits_;
+    ClickIn(dialog, "bManageDGE");
+    EXPECT_EQ(clientEdits_, edits + 1);
+    // Part IV of an employer outside any group says so; Import is Part
+    // IV's own there.
+    pages->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(mainShows("Employer is not a member of an ALE Group"));
+    EXPECT_FALSE(button("bManageALE2")->isEnabled());
+    EXPECT_FALSE(button("btImport")->isEnabled());
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(mainShows("Employer is not a member of an ALE Group"));
+    ClickIn(dialog, "cbMGroup");
+    EXPECT_TRUE(button("bManageALE")->isEnabled());
+    EXPECT_TRUE(button("bManageALE2")->isEnabled());
+    // The two ticks are pending: Apply keeps them, Cancel then closes.
+    ClickIn(dialog, "btApply");
+    EXPECT_EQ(dialog.Table().State(), platform::dsBrowse);
+    EXPECT_TRUE(dialog.Table().FieldByName("DGE").AsBoolean());
+    EXPECT_TRUE(button("btImport")->isEnabled());
+    ClickIn(dialog, "btCancel");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 // (1094-C row, client and members -> the transmittal's elements): each
 // case's file validates against the schema and holds, or leaves out, what
 // its row says.
