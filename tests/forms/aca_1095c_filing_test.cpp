@@ -589,6 +589,41 @@ TEST_F(Aca1095CFilingTest, ACorrected1094CNamesTheEarlierTransmissionAndCarriesN
     EXPECT_NE(text.find("<BusinessNameLine1Txt>HARBOR FOODS INC</BusinessNameLine1Txt>"), std::string::npos);
 }
 
+TEST_F(Aca1095CFilingTest, ACorrectionWhoseEarlierFileIsGoneStopsBeforeTheOptions) {
+    TTaxChild& form = OpenWithJane();
+    const std::string earlier = ExpectReady();
+    PressCtrlE(form, [&](Tfm1094COptions& dialog) { ClickIn(dialog, "btOK"); });
+    {
+        zod::TZODTable& log = Log();
+        log.First();
+        log.Edit();
+        log.FieldByName("TStatus").SetAsString("E");
+        log.FieldByName("ReceiptID").SetAsString("1094C-24-00012345");
+        log.Post();
+    }
+    const std::filesystem::path gone = folder_.Path() / earlier;
+    std::filesystem::remove(gone);
+    dialogs_.ExpectMessageBox("File not found: " + gone.string() + ".", "Error", DialogButtons::Ok, DialogIcon::Error,
+                              DialogResult::Ok);
+    PressCtrlE(
+        form,
+        [&](Tfm1094COptions& dialog) {
+            ClickIn(dialog, "cbATran");
+            ClickIn(dialog, "cbCorrected");
+            ClickIn(dialog, "btOK");
+        },
+        false,
+        [&](TfmReceiptID& receipts) {
+            auto* list = receipts.findChild<QComboBox*>(QStringLiteral("cbReceiptID"));
+            ASSERT_EQ(list->count(), 1);
+            list->setCurrentIndex(0);
+            receipts.btnOKClick();
+        });
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Log().RecordCount(), 1);
+}
+
 TEST_F(Aca1095CFilingTest, TheRunsRefusalsComeInTheirOrderBeforeAnyFile) {
     TTaxChild& form = OpenWithJane();
     zod::TZODTable& client = dm_->Client();
