@@ -4,6 +4,7 @@
 
 #include "datamodel/data_module.h"
 #include "datamodel/text_routines.h"
+#include "engine/access/engine_error.h"
 #include "engine/access/table.h"
 #include "forms/aca/aca_codes.h"
 #include "platform/dataset/data_set.h"
@@ -151,6 +152,21 @@ void Clear1094CPartner(platform::TDataSet& row, std::string_view column) {
     else if (partner[6] == 'N') partner[6] = 'Y';
     else return;
     T94CSetFlag(row, partner, false);
+}
+
+std::optional<T94CConflict> T94CConflictFor(int32_t engineErrorCode) {
+    switch (engineErrorCode) {
+    case zod::eecTableLocked: return T94CConflict{"1094-C Options table is locked!", true};
+    case zod::eecRecordLocked: return T94CConflict{"1094-C Options record is locked by another user!", true};
+    case -7:
+    case -6:
+        return T94CConflict{"1094-C Options were deleted by another user.\r\nFile will now be refreshed!", false, true};
+    case -5:
+    case -4:
+        return T94CConflict{"1094-C Options were modified by another user and will be refreshed!", false, false,
+                            true};
+    default: return std::nullopt;
+    }
 }
 
 std::vector<std::string> Find1094CImportLine(std::span<const std::string> lines, std::string_view clientId,

@@ -11,6 +11,7 @@
 #include "platform/base/exception.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,6 +87,18 @@ std::optional<Apply1094CRefusal> Check1094CApply(const platform::TDataSet& row, 
 void Apply1094CAllMonths(platform::TDataSet& row, std::string_view column);
 // A MEC box just ticked clears its partner of the same row (Y and N).
 void Clear1094CPartner(platform::TDataSet& row, std::string_view column);
+
+// How the dialog answers an engine error on the client's row: the
+// message, whether Retry is offered (a lock), and whether the table is
+// opened again (the row deleted) or refreshed (the row changed) after it.
+// std::nullopt: the error's own message.
+struct T94CConflict {
+    std::string_view Text;
+    bool Retry = false;
+    bool Reopen = false;
+    bool Refresh = false;
+};
+std::optional<T94CConflict> T94CConflictFor(int32_t engineErrorCode);
 
 // ---- Imports.
 

@@ -5,6 +5,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "engine/access/engine_error.h"
 #include "engine/access/query.h"
 #include "engine/access/table.h"
 #include "formkit/form_hooks.h"
@@ -18,6 +19,7 @@
 #include "platform/dataset/data_set.h"
 #include "platform/dataset/field.h"
 #include "platform/text/trim.h"
+#include "platform/widgets/data_set_table_model.h"
 #include "platform/widgets/db_check_box.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/qt_application.h"
@@ -76,6 +78,13 @@ Tfm1094COptions::Tfm1094COptions(formkit::TTaxChild& window)
     setWindowTitle(platform::ui::ToQString(std::string(kCaption) + " - " + clientId_));
     table_->SetDatabaseName(std::string(datamodel::kCurrentYearDatabaseName));
     table_->SetTableName(std::string(k1094CTable));
+    const platform::TDataSetErrorEvent onError = [this](platform::TDataSet& dataSet, platform::EDatabaseError& error,
+                                                        platform::TDataAction& action) {
+        const auto* engine = dynamic_cast<const zod::EZODEngineError*>(&error);
+        EditError(dataSet, action, engine != nullptr ? engine->ErrorCode() : 0, error.Message());
+    };
+    table_->OnEditError = onError;
+    table_->OnPostError = onError;
     Open1094CRow(*table_, clientId_);
     source_->SetDataSet(table_.get());
     source_->OnStateChange = [this](platform::TDataSource&) { StateChanged(); };
@@ -99,6 +108,8 @@ void Tfm1094COptions::BuildControls() {
         box->setText(QString::fromLatin1(caption));
         box->SetDataSource(source_.get());
         box->SetDataField(field);
+        // Shown here: an error never unwinds through Qt's frames.
+        box->OnError = [this] { platform::ui::ShowDataSetError(dialogs_); };
         return box;
     };
     const auto edit = [this](QWidget* parent, const std::string& name, std::string_view field) {
@@ -107,6 +118,7 @@ void Tfm1094COptions::BuildControls() {
         box->SetDataSource(source_.get());
         box->SetDataField(field);
         box->setMaxLength(6);
+        box->OnError = [this] { platform::ui::ShowDataSetError(dialogs_); };
         return box;
     };
 
@@ -312,6 +324,30 @@ bool Tfm1094COptions::eventFilter(QObject* watched, QEvent* event) {
             });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Tfm1094COptions::EditError(platform::TDataSet& dataSet, platform::TDataAction& action, int32_t code,
+                                const std::string& message) {
+    action = platform::daAbort;
+    const std::optional<T94CConflict> conflict = T94CConflictFor(code);
+    if (!conflict) {
+        dialogs_.ShowMessageBox(platform::ui::MessageDialog(platform::ui::DialogType::Error, message,
+                                                            platform::ui::DialogButtons::Ok));
+        return;
+    }
+    platform::ui::MessageBoxRequest request;
+    request.Text = std::string(conflict->Text);
+    request.Caption = platform::ui::FromQString(windowTitle());
+    request.Buttons = conflict->Retry ? platform::ui::DialogButtons::RetryCancel : platform::ui::DialogButtons::Ok;
+    request.Icon = platform::ui::DialogIcon::Information;
+    const platform::ui::DialogResult answer = dialogs_.ShowMessageBox(request);
+    if (conflict->Retry) {
+        if (answer == platform::ui::DialogResult::Retry) action = platform::daRetry;
+    } else if (conflict->Reopen) {
+        Open1094CRow(*table_, clientId_);
+    } else if (conflict->Refresh) {
+        dataSet.Refresh();
+    }
 }
 
 void Tfm1094COptions::SetComputedFormCount(int count) {

@@ -16,8 +16,11 @@
 // the dialogs must outlive it.
 #pragma once
 
+#include "platform/dataset/dataset_types.h"
+
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +36,7 @@ class TQLDM;
 struct ProgramValues;
 } // namespace datamodel
 namespace platform {
+class TDataSet;
 class TDataSource;
 } // namespace platform
 namespace platform::ui {
@@ -92,6 +96,10 @@ protected:
 
 private:
     void BuildControls();
+    // An engine error on the row: a lock offers Retry, a deleted row opens
+    // the table again, a changed one refreshes it (T94CConflictFor).
+    void EditError(platform::TDataSet& dataSet, platform::TDataAction& action, int32_t code,
+                   const std::string& message);
     void StateChanged();
     bool MayClose();
     void TabChanged(int page);

@@ -22,6 +22,7 @@
 #include "platform/xml/xml_schema.h"
 #include "tests/platform/files/temp_dir.h"
 #include "tests/shell/window_screenshot.h"
+#include "tests/support/other_user_table.h"
 #include "tests/support/qt_modal_answer.h"
 
 #include <QAction>
@@ -752,6 +753,55 @@ TEST_F(Aca1095CFilingTest, ManageButtonsFollowTheirBoxesAndPartFourNamesAMissing
     EXPECT_TRUE(button("btImport")->isEnabled());
     ClickIn(dialog, "btCancel");
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Aca1094CConflictTest, EachEngineCodeHasItsAnswer) {
+    struct Case {
+        int32_t code;
+        std::string_view text;
+        bool retry, reopen, refresh;
+    };
+    const Case cases[] = {
+        {-13, "1094-C Options table is locked!", true, false, false},
+        {-12, "1094-C Options record is locked by another user!", true, false, false},
+        {-7, "1094-C Options were deleted by another user.\r\nFile will now be refreshed!", false, true, false},
+        {-6, "1094-C Options were deleted by another user.\r\nFile will now be refreshed!", false, true, false},
+        {-5, "1094-C Options were modified by another user and will be refreshed!", false, false, true},
+        {-4, "1094-C Options were modified by another user and will be refreshed!", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::optional<forms::aca::T94CConflict> answer = forms::aca::T94CConflictFor(c.code);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->Text, c.text);
+        EXPECT_EQ(answer->Retry, c.retry);
+        EXPECT_EQ(answer->Reopen, c.reopen);
+        EXPECT_EQ(answer->Refresh, c.refresh);
+    }
+    EXPECT_FALSE(forms::aca::T94CConflictFor(-1).has_value());
+}
+
+TEST_F(Aca1095CFilingTest, ARowAnotherUserEditsIsOfferedRetryAndLeftAsItWas) {
+    TTaxChild& form = OpenWithJane();
+    Tfm1094COptions& dialog = forms::aca::Form1094COptionsOf(form);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    zod::testing::OtherUserTable other(DefaultDatabase(), "T94C", datamodel::kCurrentYearPassword);
+    other.Table().Edit();
+    dialogs_.ExpectMessageBox("1094-C Options record is locked by another user!",
+                              "1094-C Options - " + std::string(kClient), DialogButtons::RetryCancel,
+                              DialogIcon::Information, DialogResult::Cancel);
+    ClickIn(dialog, "cbDGE");
+    EXPECT_NO_THROW(dialogs_.Verify());
+    EXPECT_EQ(dialog.Table().State(), platform::dsBrowse);
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("cbDGE"))->isChecked());
+    // Free again: the tick is taken.
+    other.LetGo();
+    ClickIn(dialog, "cbDGE");
+    EXPECT_EQ(dialog.Table().State(), platform::dsEdit);
+    EXPECT_TRUE(dialog.Table().FieldByName("DGE").AsBoolean());
+    ClickIn(dialog, "btApply");
+    dialog.hide();
 }
 
 // (1094-C row, client and members -> the transmittal's elements): each
