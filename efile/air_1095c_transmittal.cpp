@@ -49,7 +49,7 @@ void AirTransmittalMonths(TXML1095C& writer, const Air1094CInput& transmittal) {
     for (const TALEGroupMember& member : transmittal.Members) writer.AddOtherALEMember(writer.TransmittalNode, member);
 }
 
-void AirTransmittalEmployee(TXML1095C& writer, const Air1094CInput& transmittal, const Air1095CEmployee& employee) {
+void AirTransmittalEmployeeBody(TXML1095C& writer, const Air1094CInput& transmittal, const Air1095CEmployee& employee) {
     writer.BeginRecord();
     XmlElement record = writer.RecordNode;
     writer.AddTestScenarioId(record, transmittal.Mode, employee.Control);
@@ -83,9 +83,11 @@ void AirTransmittalEmployee(TXML1095C& writer, const Air1094CInput& transmittal,
 
 } // namespace
 
-void WriteAir1095CTransmittal(TXML1095C& writer, const Air1094CInput& transmittal,
-                              std::span<const Air1095CEmployee> employees) {
-    const std::size_t count = transmittal.Corrected ? 0 : employees.size();
+void WriteAir1095CEmployee(TXML1095C& writer, const Air1094CInput& transmittal, const Air1095CEmployee& employee) {
+    AirTransmittalEmployeeBody(writer, transmittal, employee);
+}
+
+void WriteAir1094CHeader(TXML1095C& writer, const Air1094CInput& transmittal, int count) {
     XmlElement node = writer.TransmittalNode;
     writer.AddSubmissionId(node);
     writer.AddOriginalSubmissionId(node, {});
@@ -96,7 +98,7 @@ void WriteAir1095CTransmittal(TXML1095C& writer, const Air1094CInput& transmitta
                                       transmittal.Receipt);
     writer.AddEmployerInformation(node, transmittal.Employer, transmittal.EmployerAddress);
     if (transmittal.DGE) writer.AddGovtEntityEmployer(node, transmittal.GovtEntity, transmittal.GovtEntityAddress);
-    writer.AddAttachedCount(node, static_cast<int>(count));
+    writer.AddAttachedCount(node, transmittal.Corrected ? 0 : count);
     writer.AddAuthoritativeTransmittal(node, transmittal.AuthoritativeTransmittal);
     if (transmittal.AuthoritativeTransmittal) {
         writer.AddALEMemberTotal(node, transmittal.TotalALE);
@@ -110,7 +112,13 @@ void WriteAir1095CTransmittal(TXML1095C& writer, const Air1094CInput& transmitta
         writer.AddSignatureDate(node, transmittal.SignatureDate);
     }
     if (transmittal.AuthoritativeTransmittal) AirTransmittalMonths(writer, transmittal);
-    for (std::size_t i = 0; i < count; ++i) AirTransmittalEmployee(writer, transmittal, employees[i]);
+}
+
+void WriteAir1095CTransmittal(TXML1095C& writer, const Air1094CInput& transmittal,
+                              std::span<const Air1095CEmployee> employees) {
+    const std::size_t count = transmittal.Corrected ? 0 : employees.size();
+    WriteAir1094CHeader(writer, transmittal, static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) WriteAir1095CEmployee(writer, transmittal, employees[i]);
 }
 
 } // namespace efile

@@ -78,6 +78,12 @@ struct Air1095CEmployee {
     std::vector<TCoveredIndividual> Covered;
 };
 
+// The 1094-C, everything before the first employee, with `count` returns
+// attached (0 for a corrected 1094-C).
+void WriteAir1094CHeader(TXML1095C& writer, const Air1094CInput& transmittal, int count);
+// One employee's 1095-C record, after the header.
+void WriteAir1095CEmployee(TXML1095C& writer, const Air1094CInput& transmittal, const Air1095CEmployee& employee);
+
 // Everything between BeginDocument and SaveDocument. A corrected 1094-C
 // writes the transmittal only, with an attached count of 0.
 void WriteAir1095CTransmittal(TXML1095C& writer, const Air1094CInput& transmittal,

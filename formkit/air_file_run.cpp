@@ -4,6 +4,7 @@
 #include "datamodel/data_module.h"
 #include "datamodel/message_routines.h"
 #include "datamodel/program_values.h"
+#include "efile/air_1095c_writer.h"
 #include "efile/air_form_writer.h"
 #include "engine/access/table.h"
 #include "formkit/air_filing.h"
@@ -12,6 +13,7 @@
 #include "formkit/form_dialogs.h"
 #include "formkit/form_host.h"
 #include "formkit/form_record_tokens.h"
+#include "formkit/receipt_id_dialog.h"
 #include "formkit/job_cursor.h"
 #include "formkit/tax_child.h"
 #include "formkit/wait_cursor.h"
@@ -102,9 +104,33 @@ void AirReportingRun(TTaxChild& window, const AirFilingSteps& steps) {
     if (platform::TrimStr(ReturnText(client, "TIN")).empty())
         datamodel::ErrorAbortFmt(dialogs, kEfileRunNoTin, ReturnText(client, "Name1"),
                                  services.Program.ActiveClientID);
-    const int32_t count = window.CountReportableReturns();
-    if (count == 0) datamodel::ErrorAbort(dialogs, kEfileNoReturns);
-    if (AirContactTelephone(window).empty()) return;
+    int32_t count = 0;
+    bool corrected = false;
+    if (steps.transmittal != nullptr) {
+        // The contact first, then the form's transmittal data; a corrected
+        // transmittal carries no returns.
+        if (AirContactTelephone(window).empty()) return;
+        if (!steps.transmittal(window, corrected)) return;
+        count = corrected ? 0 : window.CountReportableReturns();
+        if (!corrected && count == 0) datamodel::ErrorAbort(dialogs, kEfileNoReturns);
+    } else {
+        count = window.CountReportableReturns();
+        if (count == 0) datamodel::ErrorAbort(dialogs, kEfileNoReturns);
+        if (AirContactTelephone(window).empty()) return;
+    }
+    // A correction names the transmission it corrects and reads its payer
+    // from that transmission's file.
+    std::string receipt;
+    efile::TCorrectedSubmissionInfoGrp submission;
+    if (corrected) {
+        TfmReceiptID& receipts = RequiredDialog(services.Dialogs.ReceiptId, "receipt ID dialog");
+        receipts.SetFormType("1094/1095" + std::string(steps.correctionLetter));
+        if (receipts.exec() != QDialog::Accepted) return;
+        receipt = receipts.ReceiptId();
+        if (receipt.empty()) return;
+        receipt += "|1";
+        submission = receipts.ReadCorrectedSubmissionInfo();
+    }
 
     // 6. The output options, placed at the window's top, centred on it.
     TfmXMLOptionsDlg& options = RequiredDialog(services.Dialogs.XmlOptions, "XML output options dialog");
@@ -138,6 +164,9 @@ void AirReportingRun(TTaxChild& window, const AirFilingSteps& steps) {
             .writing = [&failedAt](const platform::TDataSet& row) {
                 failedAt = row.FieldByName("Counter").AsLargeInt();
             },
+            .receipt = receipt,
+            .correctedSubmission = corrected ? &submission : nullptr,
+            .window = &window,
         });
     } catch (const platform::EAbort&) {
         writer.reset();
@@ -159,7 +188,8 @@ void AirReportingRun(TTaxChild& window, const AirFilingSteps& steps) {
     std::error_code error;
     const auto size = static_cast<int32_t>(std::filesystem::file_size(file, error));
     module.AddTransmission(ReturnText(client, "Id"), platform::TrimStr(ReturnText(client, "TaxYear")), steps.formCode,
-                           file, mode, "FILER = " + ReturnText(client, "Name1"), window.CountReportableReturns(), 1,
+                           file, mode, "FILER = " + ReturnText(client, "Name1"),
+                           corrected ? 0 : window.CountReportableReturns(), 1,
                            error ? 0 : size, services.Desktop.clock);
     datamodel::ShowMessageBox(dialogs, std::filesystem::path(file).filename().string() + "\r\n\r\n" +
                                            std::string(kAirReadyText),

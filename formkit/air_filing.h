@@ -14,6 +14,7 @@
 namespace efile {
 class TAirFormWriter;
 struct AirWriterServices;
+struct TCorrectedSubmissionInfoGrp;
 } // namespace efile
 namespace platform {
 class TDataSet;
@@ -25,6 +26,7 @@ class TZODTable;
 namespace formkit {
 
 struct FormDescription;
+class TTaxChild;
 
 // What the form's writer is made from.
 struct AirWriteRequest {
@@ -44,6 +46,14 @@ struct AirWriteRequest {
     // for the window) and after each row walked (progress).
     std::function<void(const platform::TDataSet& row)> writing = {};
     std::function<void()> walked = {};
+    // A corrected transmittal (the form's transmittal step said so): the
+    // receipt ID of the transmission it corrects followed by "|1", and the
+    // payer read from that transmission's file; empty and nullptr
+    // otherwise.
+    std::string receipt = {};
+    const efile::TCorrectedSubmissionInfoGrp* correctedSubmission = nullptr;
+    // The window the run is for.
+    TTaxChild* window = nullptr;
 };
 
 struct AirFilingSteps {
@@ -55,6 +65,15 @@ struct AirFilingSteps {
     // reportable return), not yet saved; a failed check shows its box and
     // raises platform::EAbort.
     std::unique_ptr<efile::TAirFormWriter> (*write)(const AirWriteRequest& request) = nullptr;
+    // The form's own transmittal data, asked after the contact telephone
+    // and before the returns are counted (the 1095-C's 1094-C); false ends
+    // the run (the form told why). It sets `corrected` for a transmittal
+    // that corrects an earlier transmission: no return is counted or
+    // written, and the receipt ID of the transmission corrected is asked
+    // among those of form letter `correctionLetter`. nullptr: no such data,
+    // and the telephone is asked after the count.
+    bool (*transmittal)(TTaxChild& window, bool& corrected) = nullptr;
+    std::string_view correctionLetter = {};
 };
 
 } // namespace formkit

@@ -5,6 +5,7 @@
 #include "efile/air_1095b_transmittal.h"
 #include "efile/air_1095b_writer.h"
 #include "efile/air_correction.h"
+#include "forms/aca/aca_air_rows.h"
 #include "engine/access/table.h"
 #include "formkit/detail_rows.h"
 #include "formkit/form_description.h"
@@ -27,61 +28,6 @@ namespace forms::aca {
 namespace {
 
 using formkit::ReturnText;
-
-constexpr std::array<std::string_view, 12> kAirMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool AirFlag(const platform::TDataSet& row, std::string_view field) {
-    const platform::TField* found = row.FindField(field);
-    return found != nullptr && !found->IsNull() && found->AsBoolean();
-}
-
-// "YYYY-MM-DD", or empty for a zero date.
-std::string AirDate(const platform::TDataSet& row, std::string_view field) {
-    const platform::TField* found = row.FindField(field);
-    if (found == nullptr || found->IsNull() || found->AsDateTime() == 0) return {};
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    platform::DecodeDate(found->AsDateTime(), year, month, day);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
-}
-
-// The client's address (the 1094-B's and every issuer's).
-efile::TMailingAddressGrp AirClientAddress(const platform::TDataSet& client) {
-    efile::TMailingAddressGrp address;
-    address.AddressLine1 = ReturnText(client, "Street1");
-    address.AddressLine2 = ReturnText(client, "Street2");
-    address.City = ReturnText(client, "City");
-    address.State = ReturnText(client, "State");
-    address.ZIP = ReturnText(client, "Zip");
-    address.ZIPExtension = ReturnText(client, "ZipExt");
-    address.Foreign = AirFlag(client, "Foreign");
-    address.ForeignCity = ReturnText(client, "Street3");
-    address.ForeignProvince = ReturnText(client, "MMREFForeignState");
-    address.ForeignPostalCode = ReturnText(client, "MMREFPostalCode");
-    address.CountryCode = ReturnText(client, "MMREFCountryCode");
-    return address;
-}
-
-// The covered individual of a detail row, or of the master row for the
-// responsible individual herself.
-efile::TCoveredIndividual AirCovered(const platform::TDataSet& row) {
-    efile::TCoveredIndividual person;
-    person.FirstName = ReturnText(row, "FirstName");
-    person.MiddleInitial = ReturnText(row, "MiddleInitial");
-    person.LastName = ReturnText(row, "LastName");
-    person.Suffix = ReturnText(row, "Suffix");
-    person.NameControl = ReturnText(row, "NameControl");
-    person.TIN = platform::TrimStr(ReturnText(row, "TIN"));
-    person.BirthDate = AirDate(row, "BirthDate");
-    person.AllMonths = AirFlag(row, "JTD") ? "1" : "0";
-    for (std::size_t month = 0; month < kAirMonths.size(); ++month)
-        person.Months[month] = AirFlag(row, kAirMonths[month]) ? "1" : "0";
-    return person;
-}
 
 // The return of the master row `row` with its detail rows from `details`.
 efile::Air1095BReturn AirReturn(const platform::TDataSet& row, const formkit::FormDescription& form,

@@ -7,6 +7,7 @@
 #include "forms/aca/aca_descriptions.h"
 #include "forms/aca/aca_frame.h"
 #include "forms/aca/aca_hooks.h"
+#include "forms/aca/form_1095c_air.h"
 #include "forms/common/form1099_roles.h"
 
 namespace forms::aca {
@@ -139,6 +140,7 @@ const formkit::FormDescription k1095CDescription{
     .pdfNaming = {.control = true, .kiosk = true, .drav = true},
     .correctedIndicator = "Corrected",
     .foreignBoxes = kAcaForeignBoxes,
+    .airFiling = &k1095CAirFiling,
 };
 
 } // namespace forms::aca

@@ -7,6 +7,7 @@
 
 #include "datamodel/string_resources.h"
 #include "forms/aca/covered_individuals_menu.h"
+#include "forms/aca/form_1094c_options_dialog.h"
 #include "forms/aca/offer_grid_window.h"
 #include "forms/aca/self_insured_adjustment.h"
 #include "datamodel/text_routines.h"
@@ -46,6 +47,8 @@ constexpr formkit::FormMenuItem kEmployeeMenuItems[] = {
     kManageCoveredIndividualsItem,
     {.menu = formkit::FormMenu::Tools, .caption = "Adjust Self-Insured Indicators...",
      .name = "muMainToolsAdjustSelfInsured", .run = &RunSelfInsuredAdjustment},
+    {.menu = formkit::FormMenu::File, .caption = "Transmittal 1094-C Options",
+     .name = "muMainFileManageTransmittal1094C", .run = &RunEdit1094COptions},
 };
 
 class Form1095CHooks final : public formkit::FormHooks {
