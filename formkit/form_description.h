@@ -483,6 +483,10 @@ struct FireAmount {
     // the year before; an older record's amount is left as the new return
     // has it.
     bool recentYearsOnly = false;
+    // ---- Codes that changed meaning: the RIRIDE import reads the amount
+    // only from a payee record whose own payment year (2-5) lies in
+    // fromYear..toYear, as the writer writes it for that year.
+    bool byRecordYear = false;
 };
 // What a form's own field of the payee record (positions 544-748) holds.
 enum class FireFieldKind : uint8_t {
