@@ -15,6 +15,7 @@
 #include "forms/mortgage/f1098eft_file_lists.h"
 #include "forms/mortgage/f1098eft_frame.h"
 #include "forms/mortgage/f1098eft_text_import.h"
+#include "forms/mortgage/f1098eft_tokens.h"
 
 namespace forms::mortgage {
 namespace f1098e_description {
@@ -57,7 +58,14 @@ constexpr formkit::FireField kFireFields[] = {
     formkit::FireIndicator(547, "Box2", formkit::kFireSetIs1, true),
 };
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Three forms to a letter sheet; copy B's instructions below it.
+constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
+                                          .First = {0.5, 0.35, 7.3, 3.2},
+                                          .Second = {0.5, 0.35, 7.5, 3.2},
+                                          .PressureSeal = {{{0.625, 0.35, 7.5, 3.2},
+                                                            {0.625, 3.8, 7.3, 3.2},
+                                                            {0.5, 7.375, 7.3, 3.2}}},
+                                          .TypeBoxColumn = 24.5F};
 
 } // namespace
 } // namespace f1098e_description
@@ -73,6 +81,7 @@ const formkit::FormDescription k1098EDescription{
               .title = f1098e_description::kTitle, .filerTinCaption = "RECIPIENT'S TIN", .rows = f1098eft::kRows},
     .required = common::kMiscNecRequired,
     .defaults = f1098e_description::kDefaults,
+    .tokens = k1098ETokens,
     .fireAmounts = f1098e_description::kFireAmounts,
     .fireFields = f1098e_description::kFireFields,
     .backupColumns = f1098eft::k1098EBackupColumns,

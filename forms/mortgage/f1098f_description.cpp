@@ -21,6 +21,7 @@
 #include "forms/mortgage/f1098eft_frame.h"
 #include "forms/mortgage/f1098eft_hooks.h"
 #include "forms/mortgage/f1098eft_text_import.h"
+#include "forms/mortgage/f1098eft_tokens.h"
 
 namespace forms::mortgage {
 namespace f1098f_description {
@@ -90,7 +91,14 @@ constexpr formkit::FireField kFireFields[] = {
     {.kind = FireFieldKind::Text, .at = 669, .width = 5, .columns = {"Code"}},
 };
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Three forms to a letter sheet; copy B's instructions below it.
+constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
+                                          .First = {0.5, 0.35, 7.3, 3.2},
+                                          .Second = {0.5, 0.35, 7.2744, 2.9098},
+                                          .PressureSeal = {{{0.625, 0.35, 7.2744, 2.9098},
+                                                            {0.625, 3.8, 7.3, 3.2},
+                                                            {0.5, 7.375, 7.3, 3.2}}},
+                                          .TypeBoxColumn = 29.0F};
 
 } // namespace
 } // namespace f1098f_description
@@ -107,6 +115,7 @@ const formkit::FormDescription k1098FDescription{
               .rows = f1098eft::kRows},
     .required = common::kMiscNecRequired,
     .defaults = f1098f_description::kDefaults,
+    .tokens = k1098FTokens,
     .fireAmounts = f1098f_description::kFireAmounts,
     .fireFields = f1098f_description::kFireFields,
     .backupColumns = f1098eft::k1098FBackupColumns,

@@ -18,6 +18,7 @@
 #include "forms/mortgage/f1098eft_frame.h"
 #include "forms/mortgage/f1098eft_hooks.h"
 #include "forms/mortgage/f1098eft_text_import.h"
+#include "forms/mortgage/f1098eft_tokens.h"
 
 namespace forms::mortgage {
 namespace f1098t_description {
@@ -105,7 +106,15 @@ constexpr formkit::FireField kFireFields[] = {
     formkit::FireIndicator(549, "Box7"),
 };
 
-constexpr formkit::FormSheetLayout kSheet{};
+// Three forms to a letter sheet; copy B's instructions below it, the
+// student's instructions page first on the pressure-seal sheet.
+constexpr formkit::FormSheetLayout kSheet{.SlotsPerPage = 3,
+                                          .First = {0.5, 0.35, 7.3, 3.2},
+                                          .Second = {0.5, 0.35, 7.5, 6.4},
+                                          .PressureSeal = {{{0.615, 0.3, 7.5, 3.375},
+                                                            {0.625, 3.8, 7.3, 3.2},
+                                                            {0.5, 7.375, 7.3, 3.2}}},
+                                          .TypeBoxColumn = 37.5F};
 
 } // namespace
 } // namespace f1098t_description
@@ -122,6 +131,7 @@ const formkit::FormDescription k1098TDescription{
               .rows = f1098eft::kRows},
     .required = common::kMiscNecRequired,
     .defaults = f1098t_description::kDefaults,
+    .tokens = k1098TTokens,
     .fireAmounts = f1098t_description::kFireAmounts,
     .fireFields = f1098t_description::kFireFields,
     .backupColumns = f1098eft::k1098TBackupColumns,

@@ -80,6 +80,8 @@ std::vector<std::string> WrapFilerInstructions(std::string_view text) {
 }
 
 std::optional<std::size_t> InstructionLineOfToken(std::string_view token) {
+    // The form image's text is "~INS1"; the "~" may be left off.
+    if (!token.empty() && token.front() == '~') token.remove_prefix(1);
     constexpr std::string_view kPrefix = "INS";
     if (token.size() <= kPrefix.size() || token.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
     const std::string_view digits = token.substr(kPrefix.size());

@@ -34,7 +34,8 @@ std::vector<std::string> WrapToWidth(std::string_view text, int width,
 // WrapToWidth at kInstructionsWidth in the OMB box's font.
 std::vector<std::string> WrapFilerInstructions(std::string_view text);
 
-// The 0-based line of an instruction token ("INS1" is 0, "INS25" 24);
+// The 0-based line of an instruction token ("~INS1" or "INS1" is 0,
+// "~INS25" 24);
 // nullopt for any other token.
 std::optional<std::size_t> InstructionLineOfToken(std::string_view token);
 

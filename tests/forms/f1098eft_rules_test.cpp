@@ -119,8 +119,8 @@ TEST(F1098TInstructionsTest, TheTokensINS1ToINS25NameTheLines) {
     const struct {
         const char* token;
         std::optional<std::size_t> line;
-    } cases[] = {{"INS1", 0},          {"INS25", 24},         {"INS26", std::nullopt}, {"INS0", std::nullopt},
-                 {"INS", std::nullopt}, {"INSX", std::nullopt}, {"RTIN", std::nullopt}};
+    } cases[] = {{"~INS1", 0},          {"INS1", 0},            {"~INS25", 24},         {"~INS26", std::nullopt},
+                 {"~INS0", std::nullopt}, {"~INS", std::nullopt}, {"~INSX", std::nullopt}, {"~RTIN", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(InstructionLineOfToken(c.token), c.line) << c.token;
 }
 
