@@ -14,6 +14,7 @@
 #include "forms/mortgage/f1098eft_copies.h"
 #include "forms/mortgage/f1098eft_file_lists.h"
 #include "forms/mortgage/f1098eft_frame.h"
+#include "forms/mortgage/f1098eft_print_layouts.h"
 #include "forms/mortgage/f1098eft_text_import.h"
 #include "forms/mortgage/f1098eft_tokens.h"
 
@@ -88,6 +89,8 @@ const formkit::FormDescription k1098EDescription{
     .printAndMailColumns = f1098eft::k1098EPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = f1098eft::k1098EExportAvailable,
+    .dotMatrix = &k1098EDotMatrix,
+    .preprinted = &k1098EPreprinted,
     .summedAmounts = f1098e_description::kSummed,
     .reported1096 = f1098e_description::kSummed,
     .controlReport = &Make1098EControlReport,

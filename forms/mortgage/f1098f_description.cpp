@@ -20,6 +20,7 @@
 #include "forms/mortgage/f1098eft_file_lists.h"
 #include "forms/mortgage/f1098eft_frame.h"
 #include "forms/mortgage/f1098eft_hooks.h"
+#include "forms/mortgage/f1098eft_print_layouts.h"
 #include "forms/mortgage/f1098eft_text_import.h"
 #include "forms/mortgage/f1098eft_tokens.h"
 
@@ -122,6 +123,8 @@ const formkit::FormDescription k1098FDescription{
     .printAndMailColumns = f1098eft::k1098FPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = f1098eft::k1098FExportAvailable,
+    .dotMatrix = &k1098FDotMatrix,
+    .preprinted = &k1098FPreprinted,
     .summedAmounts = f1098f_description::kSummed,
     .reported1096 = f1098f_description::kReported,
     .hooks = &k1098FHooks,

@@ -17,6 +17,7 @@
 #include "forms/mortgage/f1098eft_file_lists.h"
 #include "forms/mortgage/f1098eft_frame.h"
 #include "forms/mortgage/f1098eft_hooks.h"
+#include "forms/mortgage/f1098eft_print_layouts.h"
 #include "forms/mortgage/f1098eft_text_import.h"
 #include "forms/mortgage/f1098eft_tokens.h"
 
@@ -138,6 +139,8 @@ const formkit::FormDescription k1098TDescription{
     .printAndMailColumns = f1098eft::k1098TPrintAndMailColumns,
     .exportSelected = common::kRecipientExportSelected,
     .exportAvailable = f1098eft::k1098TExportAvailable,
+    .dotMatrix = &k1098TDotMatrix,
+    .preprinted = &k1098TPreprinted,
     .summedAmounts = f1098t_description::kSummed,
     .hooks = &k1098THooks,
     .controlReport = &Make1098TControlReport,
