@@ -235,6 +235,10 @@ struct Box {
     // Code with choices: F1 drops the choices down (a box captioned
     // "(F1 for List)"), in place of the box's help topic.
     bool choicesOnF1 = false;
+    // Code, Text: the texts the edit takes, as a regular expression over
+    // the whole text ("[A-Za-z]{0,5}": five letters at most); a key that
+    // leads outside it is refused. Empty: any text.
+    std::string_view pattern = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.

@@ -58,8 +58,9 @@ constexpr std::array<Box, 12> kRight = {{
     CodeBox("7 Case number", "CaseNumber", M(kColumnA, kRightWidth, 4, 5)),
     CodeBox("8 Case name or names of parties to suit, order, or agreement", "CaseName",
             M(kColumnA, kRightWidth, 5, 6)),
+    // Letters only, as many as there are codes.
     {.caption = "9 Code (F1 for Codes)", .field = "Code", .kind = Code, .at = M(kColumnA, kColumnWidth, 6, 7),
-     .help = 4670, .maxLength = static_cast<uint8_t>(kBox9Letters.size())},
+     .help = 4670, .pattern = "[A-Za-z]{0,5}"},
     Blank(M(kColumnB, kColumnWidth, 6, 7)),
     Blank(M(kColumnA, kRightWidth, 7, 8)),
 }};

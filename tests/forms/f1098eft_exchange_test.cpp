@@ -124,15 +124,19 @@ TEST_F(F1098EftExchangeTest, EachFormBacksUpItsColumnsAndRestoresIntoAnotherClie
         const char *source, *target;
         std::size_t columns;
         std::vector<std::pair<const char*, const char*>> values;
+        const char* fileName;
     } cases[] = {
         {"1098-E", k1098EDescription, "T002C001", "T002C002", 39,
-         {{"Account", "LN-1"}, {"Box1", "1234.56"}, {"Box2", "True"}}},
+         {{"Account", "LN-1"}, {"Box1", "1234.56"}, {"Box2", "True"}},
+         "RA2024_C001_1098-E.002"},
         {"1098-F", k1098FDescription, "T0FPC001", "T0FPC002", 45,
          {{"Total", "500.00"}, {"Violation", "200.00"}, {"OrderDate", "01/05/2024"}, {"Court", "SUPERIOR COURT"},
-          {"CaseName", "STATE V DOE"}, {"Code", "CAB"}}},
+          {"CaseName", "STATE V DOE"}, {"Code", "CAB"}},
+         "RA2024_C001_1098-F.0FP"},
         {"1098-T", k1098TDescription, "T008C001", "T008C002", 46,
          {{"TINIndicator", "True"}, {"Box1", "9000.00"}, {"Box4", "-150.00"}, {"Halftime", "True"},
-          {"Box10", "75.00"}}},
+          {"Box10", "75.00"}},
+         "RA2024_C001_1098-T.008"},
     };
     const std::string shiftedTin = datamodel::ShiftEncode("412345678", kBackupSeed);
     for (const auto& c : cases) {
@@ -161,7 +165,12 @@ TEST_F(F1098EftExchangeTest, EachFormBacksUpItsColumnsAndRestoresIntoAnotherClie
             source.Post();
         }
         source.First();
-        const std::string file = folder_.File(std::string("RA2024_C001_") + c.form + ".bak");
+        // The prefix the main window gives the active client's files.
+        program_.ClientFilePrefix = "RA2024_C001_";
+        const std::string name =
+            BackupFileName(program_, c.form, BackupFileExtension(c.description.returnTypeCode));
+        EXPECT_EQ(name, c.fileName);
+        const std::string file = folder_.File(name);
         const FormFileTotals written =
             WriteBackupFile(source, file, BackupColumns(source, c.description.backupColumns), "Void", dialogs_);
         EXPECT_EQ(written.Processed, 2);

@@ -145,6 +145,57 @@ TEST_F(F1098EftPrintFormsTest, The1098TCopyCChecksItsBoxes) {
     KeepFirstPage(pdf, "f1098eft_1098t_copy_c");
 }
 
+// The preprinted copy A: the values only, three forms a sheet; the
+// 1098-F's amounts, year, order date, court, case and code.
+TEST_F(F1098EftPrintFormsTest, The1098FPreprintedCopyAPutsItsValuesOnly) {
+    TTaxChild& form = OpenFormWithReturns(
+        k1098FPrint, {{"FIRST",
+                       {{"Total", "500"}, {"Violation", "200"}, {"OrderDate", "03/15/2024"},
+                        {"Court", "SUPERIOR COURT"}, {"CaseNumber", "CV-17"}, {"CaseName", "STATE V DOE"},
+                        {"Code", "AB"}}}});
+    PrintCopy(form, "A", {GdiBox::A});
+    const std::string pdf = CopyPdf(form, "A");
+    const std::vector<test_pdf::Page> pages = test_pdf::Pages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    for (const char* word : {"FIRST", "500.00", "200.00", "03/15/2024", "SUPERIOR", "CV-17", "STATE", "AB"})
+        EXPECT_NE(test_pdf::FindWord(pages[0].Words, word), nullptr) << word;
+    // No form text: only values.
+    EXPECT_EQ(test_pdf::FindWord(pages[0].Words, "Copy"), nullptr);
+    // Box 1 at column 42 (4.2 in) on the form's line 4.8 (0.8 in).
+    const test_pdf::Word* total = test_pdf::FindWord(pages[0].Words, "500.00");
+    ASSERT_NE(total, nullptr);
+    EXPECT_GT(total->XMin / 72.0, 4.1);
+    EXPECT_LT(total->YMin / 72.0, 1.2);
+    KeepFirstPage(pdf, "f1098eft_1098f_copy_a");
+}
+
+// The 1096 of a form as an information copy: the count of the two returns
+// and, but for the 1098-T, the amount reported.
+class F1098Eft1096Test : public PrintFormsTest {
+protected:
+    void Check1096(int formType, const char* column, bool reported) {
+        TTaxChild& form = OpenFormWithReturns(formType, {{"FIRST", {{column, "1100.75"}}}, {"SECOND", {}}});
+        const std::string pdf = shell::PrintJobFile(program_, shell::IsPdfPrinterSelected(*printer_),
+                                                    platform::ui::FromQString(form.windowTitle()) + " 1096");
+        ExpectPrinterSetup();
+        ExpectPrintedFileNotice(dialogs_, {pdf});
+        PrintForms(form, [&](TGDIDlg& dialog) {
+            dialog.Box(GdiBox::Summary).click();
+            dialog.InfoCopy().click();
+            dialog.PrintButton().click();
+        });
+        const std::vector<test_pdf::Word> words = test_pdf::FirstPageWords(pdf);
+        EXPECT_NE(test_pdf::FindWord(words, "2"), nullptr);
+        EXPECT_EQ(test_pdf::FindWord(words, "1100.75") != nullptr, reported);
+        for (const test_pdf::Word& word : words) EXPECT_NE(word.Text.front(), '~') << word.Text;
+        KeepFirstPage(pdf, "f1098eft_1096_" + std::to_string(formType));
+    }
+};
+
+TEST_F(F1098Eft1096Test, The1098EReportsBox1) { Check1096(k1098EPrint, "Box1", true); }
+TEST_F(F1098Eft1096Test, The1098FReportsBox1) { Check1096(k1098FPrint, "Total", true); }
+TEST_F(F1098Eft1096Test, The1098TCountsItsStudentsAndReportsNoAmount) { Check1096(k1098TPrint, "Box1", false); }
+
 } // namespace
 } // namespace f1098eft_print_forms_test
 } // namespace formkit::testing
