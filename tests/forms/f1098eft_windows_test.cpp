@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <string>
@@ -291,6 +292,43 @@ TEST_F(F1098EftWindowsTest, VerifyNamesANegativeAdjustmentAndAStudentWithoutIndi
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& line) { return line.starts_with("ID # " + second + ": A Half"); }),
               1);
+}
+
+// The W-9 button reports the date in the wording of the form the
+// recipient was asked to sign: the W-9S for borrowers and students.
+TEST_F(F1098EftWindowsTest, TheW9ButtonSpeaksOfTheW9SForBorrowersAndStudents) {
+    Start();
+    const struct {
+        int form;
+        const char* title;
+        const char* unknown;
+        const char* printed;
+    } cases[] = {
+        {kForm1098E, "W-9S Status", "Date W-9S was printed is unknown", "Form W-9S was printed on 01/15/2024"},
+        {kForm1098F, "W-9 Status", "Date W-9 was printed is unknown", "Form W-9 was printed on 01/15/2024"},
+        {kForm1098T, "W-9S Status", "Date W-9S was printed is unknown", "Form W-9S was printed on 01/15/2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TTaxChild& form = Choose(c.form);
+        AddReturn(form, "JANE DOE");
+        form.GetDataSet().First();
+        auto* button = form.findChild<QToolButton*>(QStringLiteral("sbW9"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(window_->LastBalloon().Title, c.title);
+        EXPECT_EQ(window_->LastBalloon().Text, c.unknown);
+        platform::TDataSet& returns = form.GetDataSet();
+        returns.Edit();
+        returns.FieldByName("W9Date").SetAsString("01/15/2024");
+        returns.Post();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(window_->LastBalloon().Text, c.printed);
+        form.close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
