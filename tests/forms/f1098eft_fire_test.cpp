@@ -16,7 +16,11 @@
 #include "datamodel/data_module.h"
 #include "engine/access/table.h"
 #include "formkit/efile_run.h"
+#include "formkit/import_dialog_parts.h"
 #include "formkit/riride_import.h"
+#include "formkit/riride_import_dialog.h"
+#include "formkit/text_import.h"
+#include "platform/base/exception.h"
 #include "forms/mortgage/mortgage_descriptions.h"
 #include "platform/base/currency.h"
 #include "platform/datetime/date_time.h"
@@ -32,6 +36,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -247,7 +252,42 @@ protected:
         dialogs_.ExpectMessageBox(text, "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
     }
 
+    // The RIRIDE import's options dialog beside the e-file options, found
+    // by the windows under their object names.
+    void MakeImportDialog() {
+        riride_ = std::make_unique<TfmRIRIDE>(ImportDialogServicesOf(Services(), *window_));
+        findForm_ = [this](std::string_view name) -> QWidget* {
+            if (name == TfmSelectDrive::kObjectName) return options_.get();
+            return name == TfmRIRIDE::kTexts.ObjectName ? riride_.get() : nullptr;
+        };
+        program_.PrefRIRIDEDirectory = program_.IrsFolder + "/";
+    }
+    // File > Import > RIRIDE File... of `form` on RIRIDE; the options
+    // answered with Begin (the payments included), or, with `refusedFor`,
+    // the refusal of a file without returns of that form expected.
+    std::string ImportRiride(TTaxChild& form, std::string_view refusedFor = {}) {
+        dialogs_.ExpectOpenFile("Locate the IRS Transmittal for Client \"ACME\"", program_.PrefRIRIDEDirectory, "",
+                                kTextImportOpenFilter, Riride());
+        if (!refusedFor.empty()) {
+            dialogs_.ExpectMessageBox("File specification\r\r" + Riride() + "\r\rdoes not contain any " +
+                                          std::string(refusedFor) + " returns for this filer.",
+                                      "Error", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+        } else {
+            qytest::AnswerNextModal([this](QWidget* shown) {
+                ASSERT_EQ(shown, riride_.get());
+                QTest::mouseClick(&riride_->BeginButton(), Qt::LeftButton);
+            });
+        }
+        try {
+            ImportRirideFile(form);
+            return "";
+        } catch (const platform::EAbort&) {
+            return "EAbort";
+        }
+    }
+
     bool started_ = false;
+    std::unique_ptr<TfmRIRIDE> riride_;
 };
 
 TEST_F(F1098EftFireTest, EachFormsPayeeRecordHoldsItsValuesInThePublicationsPlaces) {
@@ -373,6 +413,38 @@ TEST_F(F1098EftFireTest, ANegative1098TAdjustmentStopsTheRunNamingTheReturnAndTh
     EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
     const std::vector<std::string> records = Records(ReadBytes(Riride()));
     for (const std::string& record : records) EXPECT_NE(record.front(), 'B');
+}
+
+// A written 1098-F file reads back into the 1098-F window, the violation
+// under code 2 of a 2024 record, the code as written; the 1098-T window
+// finds no returns of its own in it.
+TEST_F(F1098EftFireTest, AWritten1098FFileReadsBackIntoItsWindowAndNotIntoAnother) {
+    TTaxChild& form = OpenForm(kForm1098F, {JaneDoe({{"Total", "500.00"}, {"Violation", "200.00"},
+                                                     {"Restitution", "150.00"}, {"Compliance", "150.00"},
+                                                     {"OrderDate", "03/15/2024"}, {"Court", "SUPERIOR COURT"},
+                                                     {"CaseNumber", "CV-17"}, {"CaseName", "STATE V DOE"},
+                                                     {"Code", "EDC"}})});
+    ExpectSuccess(form);
+    PressCtrlE(form);
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    MakeImportDialog();
+    EXPECT_EQ(ImportRiride(form), "");
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    platform::TDataSet& returns = form.GetDataSet();
+    ASSERT_EQ(returns.RecordCount(), 2);
+    returns.Last();
+    EXPECT_EQ(returns.FieldByName("Name1").AsString(), "JANE DOE");
+    EXPECT_EQ(returns.FieldByName("Violation").AsCurrency(), 2000000);
+    EXPECT_EQ(returns.FieldByName("Restitution").AsCurrency(), 1500000);
+    EXPECT_EQ(returns.FieldByName("Compliance").AsCurrency(), 1500000);
+    EXPECT_EQ(returns.FieldByName("OrderDate").AsDateTime(), platform::EncodeDate(2024, 3, 15));
+    EXPECT_EQ(returns.FieldByName("Court").AsString(), "SUPERIOR COURT");
+    EXPECT_EQ(returns.FieldByName("Code").AsString(), "EDC");
+
+    TTaxChild& students = *Open(kForm1098T);
+    EXPECT_EQ(ImportRiride(students, "1098-T"), "EAbort");
+    EXPECT_TRUE(dialogs_.UnusedExpectations().empty());
+    EXPECT_EQ(students.GetDataSet().RecordCount(), 0);
 }
 
 // The 1098-F's amount codes changed with 2024: a record of 2023 carries the
