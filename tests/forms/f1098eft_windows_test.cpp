@@ -252,6 +252,15 @@ TEST_F(F1098EftWindowsTest, StudentInstructionsShowOnlyWhileFormsAreDrawnByThePr
         EXPECT_EQ(item->text(), QStringLiteral("Student Instructions..."));
         EXPECT_EQ(item->isVisible(), c.shown);
     }
+    // Chosen, it asks for the client's editor (on its 1098-T instructions
+    // page) once.
+    program_.PrintMethod = "G";
+    QMenu& file = *form.Menus().File;
+    OpenMenu(file);
+    const int edits = clientEdits_;
+    Item(file, "muMainFileStudentInstructions")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(clientEdits_, edits + 1);
     // The other two windows have no such item.
     for (const int other : {kForm1098E, kForm1098F}) {
         TTaxChild& window = Choose(other);
