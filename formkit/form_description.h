@@ -235,6 +235,10 @@ struct Box {
     // Code with choices: F1 drops the choices down (a box captioned
     // "(F1 for List)"), in place of the box's help topic.
     bool choicesOnF1 = false;
+    // Code, Text: the texts the edit takes, as a regular expression over
+    // the whole text ("[A-Za-z]{0,5}": five letters at most); a key that
+    // leads outside it is refused. Empty: any text.
+    std::string_view pattern = {};
 };
 
 // One of the form's rows: its top and height in pixels of the panel.
@@ -483,6 +487,10 @@ struct FireAmount {
     // the year before; an older record's amount is left as the new return
     // has it.
     bool recentYearsOnly = false;
+    // ---- Codes that changed meaning: the RIRIDE import reads the amount
+    // only from a payee record whose own payment year (2-5) lies in
+    // fromYear..toYear, as the writer writes it for that year.
+    bool byRecordYear = false;
 };
 // What a form's own field of the payee record (positions 544-748) holds.
 enum class FireFieldKind : uint8_t {

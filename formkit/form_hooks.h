@@ -150,6 +150,9 @@ struct FormMenuItem {
     // The box whose editor takes the focus after a run that leaves the
     // return being typed (edited or inserted); empty: the focus stays.
     std::string_view focusAfter = {};
+    // Whether the item is shown each time its menu's state is worked out;
+    // nullptr: always.
+    bool (*visible)(const FormCommandContext& context) = nullptr;
 };
 
 // What a form's ImportMerge hook knows of the line it merges.

@@ -176,10 +176,12 @@ void FrameToolCommands::NotesMouseEnter() {
 
 void FrameToolCommands::W9Click() {
     const platform::TDateTime date = ToolFieldDate(window_.GetDataSet(), window_.Description().roles.w9Date);
-    const std::string text = date != 0 ? std::string(kW9PrintedOn) + platform::FormatDateTime("mm/dd/yyyy", date)
-                                       : std::string(kW9Unknown);
+    const bool w9s = window_.Description().filing.w9s;
+    const std::string text =
+        date != 0 ? std::string(w9s ? kW9sPrintedOn : kW9PrintedOn) + platform::FormatDateTime("mm/dd/yyyy", date)
+                  : std::string(w9s ? kW9sUnknown : kW9Unknown);
     FormHost& main = window_.Services().MainWindow;
-    main.ShowTrayMessage(kW9Title, text);
+    main.ShowTrayMessage(w9s ? kW9sTitle : kW9Title, text);
     main.ShowStatusMessage(text);
 }
 

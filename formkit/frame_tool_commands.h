@@ -53,6 +53,10 @@ public:
     static constexpr std::string_view kW9Unknown = "Date W-9 was printed is unknown";
     static constexpr std::string_view kW9PrintedOn = "Form W-9 was printed on ";
     static constexpr std::string_view kW9Title = "W-9 Status";
+    // The same texts of a form whose recipients are asked for a W-9S.
+    static constexpr std::string_view kW9sUnknown = "Date W-9S was printed is unknown";
+    static constexpr std::string_view kW9sPrintedOn = "Form W-9S was printed on ";
+    static constexpr std::string_view kW9sTitle = "W-9S Status";
     static constexpr std::string_view kPaneCaption = "B-Notices";
     static constexpr std::string_view kPaneHint = "1st and 2nd B-Notice information|";
 

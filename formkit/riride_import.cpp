@@ -51,6 +51,15 @@ std::string Field(std::string_view record, int from, int to) {
     return datamodel::CopyMid(record, from, to - from + 1);
 }
 std::string Trimmed(std::string_view record, int from, int to) { return datamodel::TrimStr(Field(record, from, to)); }
+// Whether the payee record of the payment year `paymentYear` carries
+// `amount` under its code (its years fromYear..toYear, 0 no bound); a year
+// that is no number fits none.
+bool RirideYearFits(const FireAmount& amount, std::string_view paymentYear) {
+    int year = 0;
+    const auto [end, error] = std::from_chars(paymentYear.data(), paymentYear.data() + paymentYear.size(), year);
+    if (error != std::errc() || end != paymentYear.data() + paymentYear.size()) return false;
+    return (amount.fromYear == 0 || year >= amount.fromYear) && (amount.toYear == 0 || year <= amount.toYear);
+}
 char At(std::string_view record, int position) {
     return position >= 1 && static_cast<std::size_t>(position) <= record.size()
                ? record[static_cast<std::size_t>(position) - 1]
@@ -282,6 +291,7 @@ RiridePayee ReadRiridePayee(std::string_view raw, const FormDescription& form, b
         for (const FireAmount& amount : form.fireAmounts) {
             const std::size_t slot = FireAmountSlot(amount.code);
             if (slot == 0 || (amount.recentYearsOnly && !recentYear)) continue;
+            if (amount.byRecordYear && !riride_import::RirideYearFits(amount, paymentYear)) continue;
             const int at = riride_import::kFirstAmountAt + riride_import::kAmountWidth * static_cast<int>(slot - 1);
             payee.Amounts.push_back({amount.field, datamodel::CopyAmount(record, at, riride_import::kAmountWidth)});
         }

@@ -44,6 +44,8 @@
 #include <QPlainTextEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -249,6 +251,9 @@ QWidget* TTaxChild::MakeBoxEditor(const Box& box, std::string_view field, QWidge
                              }));
         }
         if (box.kind == BoxKind::Masked) edit->SetEditMask(box.accept);
+        if (!box.pattern.empty())
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(platform::ui::ToQString(box.pattern)), edit));
         if (box.kind == BoxKind::Amount) {
             edit->setAlignment(Qt::AlignRight);
             QObject::connect(edit, &QLineEdit::textChanged, this,

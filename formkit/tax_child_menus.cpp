@@ -868,6 +868,8 @@ void TTaxChild::ToolsMenuOpened() {
                 item->setEnabled(ready && correction && HasCorrections(form_.roles));
                 break;
             case MenusToolRule::ReadyAccount:
+                // A form without an account column has no such item.
+                item->setVisible(!form_.roles.account.empty());
                 item->setEnabled(ready && !correction && !form_.roles.account.empty());
                 break;
             case MenusToolRule::Always:
@@ -885,6 +887,8 @@ void TTaxChild::OwnMenuItemsOpened() {
     for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
         if (own[i].enabled != nullptr)
             menus_->OwnItems[i]->setEnabled(own[i].enabled(OwnCommandContext()));
+    for (std::size_t i = 0; i < own.size() && i < menus_->OwnItems.size(); ++i)
+        if (own[i].visible != nullptr) menus_->OwnItems[i]->setVisible(own[i].visible(OwnCommandContext()));
 }
 
 FormCommandContext TTaxChild::OwnCommandContext() {

@@ -9,6 +9,8 @@
 //                               beside appending the same carried values,
 //                               read beforehand and already typed, through
 //                               the same table component.
+//   RollForward1098TBesideInsert the same for 1098-T returns (aim: ratio
+//                               at most 2).
 //   RollForwardLtcBesideInsert  the same for 1099-LTC returns, each with
 //                               its insured person (name, address, TIN),
 //                               the payment and illness flags and the date
@@ -22,6 +24,7 @@
 #include "engine/access/table.h"
 #include "forms/cap_patr_ltc/cap_patr_ltc_descriptions.h"
 #include "forms/misc_nec/misc_nec_descriptions.h"
+#include "forms/mortgage/mortgage_descriptions.h"
 #include "formkit/roll_forward_run.h"
 #include "platform/dataset/field.h"
 #include "platform/datetime/date_time.h"
@@ -195,5 +198,25 @@ void RollForwardLtcBesideInsert(benchmark::State& state) {
     RollBesideInsert(state, ltc);
 }
 BENCHMARK(RollForwardLtcBesideInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1098-T returns of students with an account, the TIN indicator, the
+// half-time or graduate flag and the five amounts (carried when the year
+// is not initialized; here the amounts and flags stay behind).
+void RollForward1098TBesideInsert(benchmark::State& state) {
+    static const RollCase students{forms::mortgage::k1098TDescription, "T008", datamodel::CreateT008Table,
+                                   {"Box1", "Box4", "Box5", "Box6", "Box10"},
+                                   [](zod::TZODTable& table, int i) {
+                                       table.FieldByName("TINType").SetAsString("SSN");
+                                       qy_bench::SetSpringfieldRecipient(table, i);
+                                       table.FieldByName("Account").SetAsString("ST-" + std::to_string(i));
+                                       table.FieldByName("TINIndicator").SetAsBoolean(i % 2 == 0);
+                                       table.FieldByName(i % 3 == 0 ? "Graduate" : "Halftime").SetAsBoolean(true);
+                                       table.FieldByName("Box7").SetAsBoolean(i % 7 == 0);
+                                   }};
+    static const bool filled = (FillPrior(students), true);
+    (void)filled;
+    RollBesideInsert(state, students);
+}
+BENCHMARK(RollForward1098TBesideInsert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

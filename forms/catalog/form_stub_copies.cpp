@@ -51,27 +51,6 @@ const GdiFormCopies k1098CGdiCopies{
     .BInstructionsHelp = kGdiTagOnCopyCHelpContext,
 };
 
-const GdiFormCopies k1098EGdiCopies{
-    .B = {"Copy &B for Borrower", "T98EB", true},
-    .BInstructions = {{}, "T98EI"},
-    .C = {"Copy &C for Recipient", "T98EC"},
-    .PressureSeal = {{}, "T98EI,T98EB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
-const GdiFormCopies k1098FGdiCopies{
-    .B = {"Copy &B for Payer", "T98FB", true},
-    .BInstructions = {{}, "T98FI"},
-    .C = {"Copy &C for Filer", "T98FC"},
-    .PressureSeal = {{}, "T98FI,T98FB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
-const GdiFormCopies k1098TGdiCopies{
-    .B = {"Copy &B for Student", "T98TB", true},
-    .BInstructions = {{}, "T98TI"},
-    .C = {"Copy &C for Filer", "T98TC"},
-    .PressureSeal = {{}, "T98TIPS,T98TB,LTRPSEAL", false, {.pressureSealImages = 3}},
-};
-
 const GdiFormCopies k3921GdiCopies{
     .B = {"Copy &B for Employee", "3921B", true},
     .BInstructions = {{}, "3921I"},
@@ -154,20 +133,6 @@ const LaserFormCopies k1098CLaserCopies{
     .Instructions = {"INSTRUCTIONS", "1098CCI.OVR"},
     .C = {"Copy &C for Donor", "1098CC.OVR"},
     .D = {"Copy &D for Donee", "1098CD.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k1098ELaserCopies{
-    .B = {"Copy &B for Borrower", "1098EB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "1098EBI.OVR"},
-    .C = {"Copy &C for Recipient", "1098EC.OVR"},
-    .InstructionsAvailable = true,
-};
-
-const LaserFormCopies k1098TLaserCopies{
-    .B = {"Copy &B for Student", "1098TB.OVR"},
-    .Instructions = {"INSTRUCTIONS", "1098TBI.OVR"},
-    .C = {"Copy &C for Filer", "1098TC.OVR"},
     .InstructionsAvailable = true,
 };
 

@@ -102,8 +102,6 @@ constexpr formkit::FormDescription AskingW9s(formkit::FormDescription form) {
 }
 
 
-// The client's values the print-and-mail lines of some forms carry.
-constexpr formkit::PrintAndMailClientColumn k1098FMailColumns[] = {{.header = "TaxYear", .column = "TaxYear"}};
 // The forms whose filer telephone is the client's contact telephone.
 constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = true};
 
@@ -115,10 +113,7 @@ constexpr formkit::PrintAndMailChoices kPlainTelephoneMail{.plainTelephone = tru
 namespace {
 
 constexpr auto kRecipientBoxes = Form1099FrameBoxes("RECIPIENT'S TIN", "RECIPIENT'S name");
-constexpr auto kBorrowerBoxes = Form1099FrameBoxes("BORROWER'S TIN", "BORROWER'S name");
-constexpr auto kPayerBoxes = Form1099FrameBoxes("PAYER'S TIN", "PAYER'S name");
 constexpr auto kDonorBoxes = Form1099FrameBoxes("DONOR'S TIN", "DONOR'S name");
-constexpr auto kStudentBoxes = Form1099FrameBoxes("STUDENT'S TIN", "STUDENT'S name");
 constexpr auto kEmployeeBoxes = Form1099FrameBoxes("EMPLOYEE'S TIN", "EMPLOYEE'S name");
 constexpr auto kParticipantBoxes = Form1099FrameBoxes("PARTICIPANT'S TIN", "PARTICIPANT'S name");
 constexpr auto kBeneficiaryBoxes = Form1099FrameBoxes("BENEFICIARY'S TIN", "BENEFICIARY'S name");
@@ -128,9 +123,6 @@ constexpr std::string_view kQTitle[] = {"Payments From", "Qualified Education Pr
                                         "(Under Sections 529 and 530)"};
 constexpr std::string_view kSaTitle[] = {"Distributions From an", "HSA, Archer MSA, or", "Medicare Advantage MSA"};
 constexpr std::string_view k1098CTitle[] = {"Contributions of", "Motor Vehicles,", "Boats, and Airplanes"};
-constexpr std::string_view k1098ETitle[] = {"Student Loan", "Interest Statement"};
-constexpr std::string_view k1098FTitle[] = {"Fines, Penalties,", "and Other Amounts"};
-constexpr std::string_view k1098TTitle[] = {"Tuition", "Statement"};
 constexpr std::string_view k3921Title[] = {"Exercise of an", "Incentive Stock Option", "Under Section 422(b)"};
 constexpr std::string_view k3922Title[] = {"Transfer of Stock Acquired", "Through an Employee Stock",
                                            "Purchase Plan Under", "Section 423(c)"};
@@ -166,13 +158,6 @@ constexpr formkit::FormDescription k1098CStub = WithFrame(WithCopies([] {
     return form;
 }(), k1098CGdiCopies, &k1098CLaserCopies),
     kDonorBoxes, k1098CTitle);
-constexpr formkit::FormDescription k1098EStub = WithFrame(WithCopies(AskingW9s(Stub(19, "TqlT98E", "borrower", "2")), k1098EGdiCopies, &k1098ELaserCopies),
-    kBorrowerBoxes, k1098ETitle);
-constexpr formkit::FormDescription k1098FStub = WithFrame(WithCopies(WithPrintAndMail(
-    WithRoles(Stub(20, "TqlT98F", "payer", "FP"), kForm1099RolesWithoutAccount), {.clientColumns = k1098FMailColumns}), k1098FGdiCopies, nullptr),
-    std::span<const formkit::Box>(kPayerBoxes).first(kPayerBoxes.size() - 1), k1098FTitle);
-constexpr formkit::FormDescription k1098TStub = WithFrame(WithCopies(AskingW9s(WithOtherBox(Stub(21, "TqlT98T", "student", "8"))), k1098TGdiCopies, &k1098TLaserCopies),
-    kStudentBoxes, k1098TTitle);
 constexpr formkit::FormDescription k3921Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(22, "Tql3921", "employee", "N")))), k3921GdiCopies, &k3921LaserCopies),
     kEmployeeBoxes, k3921Title);
 constexpr formkit::FormDescription k3922Stub = WithFrame(WithCopies(KeepingNumerics(WithRollupLocked(OnSecondTypeBoxRow(Stub(23, "Tql3922", "employee", "Z")))), k3922GdiCopies, &k3922LaserCopies),

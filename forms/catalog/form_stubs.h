@@ -14,9 +14,6 @@ namespace forms::catalog {
 extern const formkit::FormDescription kQStub;
 extern const formkit::FormDescription kSaStub;
 extern const formkit::FormDescription k1098CStub;
-extern const formkit::FormDescription k1098EStub;
-extern const formkit::FormDescription k1098FStub;
-extern const formkit::FormDescription k1098TStub;
 extern const formkit::FormDescription k3921Stub;
 extern const formkit::FormDescription k3922Stub;
 extern const formkit::FormDescription k5498Stub;

@@ -9,5 +9,9 @@
 namespace forms::mortgage {
 
 extern const formkit::FormDescription k1098Description;
+// The 1098-E, 1098-F and 1098-T.
+extern const formkit::FormDescription k1098EDescription;
+extern const formkit::FormDescription k1098FDescription;
+extern const formkit::FormDescription k1098TDescription;
 
 } // namespace forms::mortgage

@@ -316,14 +316,24 @@ std::vector<std::string> FireListProblems(std::string_view code, std::span<const
                 problems.push_back(platform::Format("%d and %d overlap", f.at, g.at));
         }
     }
-    std::set<char> codes;
-    for (const FireAmount& amount : amounts) {
+    // A code may carry another column in other years when both are read
+    // back by the record's year (the 1098-F's before 2024), never two in
+    // the same year.
+    const auto yearsMeet = [](const FireAmount& a, const FireAmount& b) {
+        const int aFrom = a.fromYear, aTo = a.toYear != 0 ? a.toYear : 9999;
+        const int bFrom = b.fromYear, bTo = b.toYear != 0 ? b.toYear : 9999;
+        return aFrom <= bTo && bFrom <= aTo;
+    };
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const FireAmount& amount = amounts[i];
         const int year = amount.toYear != 0 ? amount.toYear : amount.fromYear != 0 ? amount.fromYear : 2024;
         const std::string allowed = efile::FireAmountCodes(code, std::to_string(year));
         if (allowed.find(amount.code) == std::string::npos)
             problems.push_back(platform::Format("amount code %s not of %d", std::string(1, amount.code), year));
-        if (!codes.insert(amount.code).second)
-            problems.push_back(platform::Format("amount code %s twice", std::string(1, amount.code)));
+        for (std::size_t j = 0; j < i; ++j)
+            if (amounts[j].code == amount.code &&
+                (!amounts[j].byRecordYear || !amount.byRecordYear || yearsMeet(amounts[j], amount)))
+                problems.push_back(platform::Format("amount code %s twice", std::string(1, amount.code)));
     }
     return problems;
 }
@@ -427,6 +437,16 @@ TEST(FormCatalog, TheFireListCheckFindsMisplacedFieldsAndCodes) {
         {"amount code twice", "NE", {{'1', "N"}, {'1', "M"}}, {}, {"amount code 1 twice"}},
         {"a code of earlier years only", "A", {{'G', "N", 0, 2019}, {'G', "N", 2021, 0}}, {},
          {"amount code G twice", "amount code G not of 2021"}},
+        {"a code read by year, in years that meet", "FP",
+         {{.code = '2', .field = "R", .toYear = 2024, .byRecordYear = true},
+          {.code = '2', .field = "V", .fromYear = 2024, .byRecordYear = true}},
+         {},
+         {"amount code 2 twice"}},
+        {"a code read by year, in years apart", "FP",
+         {{.code = '2', .field = "R", .toYear = 2023, .byRecordYear = true},
+          {.code = '2', .field = "V", .fromYear = 2024, .byRecordYear = true}},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> found = FireListProblems(c.code, c.amounts, c.fields);

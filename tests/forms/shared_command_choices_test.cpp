@@ -88,7 +88,7 @@ TEST(SharedCommandChoicesTest, EachFormIsFiledAsItsAgencyAsks) {
         const std::string_view name = CatalogName(*form);
         SCOPED_TRACE(std::string(name));
         EXPECT_EQ(form->filing.efileKind, kindOf(name));
-        EXPECT_EQ(form->filing.firstEfileYear, name == "1099-NEC" ? 2020 : 0);
+        EXPECT_EQ(form->filing.firstEfileYear, name == "1099-NEC" ? 2020 : name == "1098-F" ? 2019 : 0);
         EXPECT_EQ(form->filing.combinedFederalState, combined.contains(name));
         EXPECT_EQ(BulkTinTakesW9s(catalog, name), studentForms.contains(name));
         ++described;

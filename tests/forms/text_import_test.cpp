@@ -23,6 +23,7 @@
 #include "platform/base/currency.h"
 #include "platform/base/exception.h"
 #include "platform/dataset/field.h"
+#include "platform/datetime/date_time.h"
 #include "platform/text/ansi_case.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "tests/formkit/run_watch.h"
@@ -1048,6 +1049,37 @@ TEST_F(TextImportCommandTest, TheW2cWindowAppendsEveryLineWithoutTheRollupQuesti
     EXPECT_FALSE(Flag(form, "PSTA"));
     EXPECT_FALSE(Flag(form, "Printed"));
     EXPECT_TRUE(Flag(form, "Mag"));
+}
+
+// The 1098-E and 1098-F windows' text imports: a 1098-E first line of 18
+// columns is no 1098-E import file; a 1098-F line's lower-case code is
+// stored upper-cased, each letter of A to E once, and its order date read
+// from MMDDYY.
+TEST_F(TextImportCommandTest, The1098WindowsTakeTheirOwnLayoutsAndCleanUpBox9) {
+    const std::string payee = "JANE DOE,,12 MAIN ST,,HARTFORD,CT,06103,,,,SSN,412345678,DOE";
+    TTaxChild& borrowers = OpenWindow(19);
+    const std::string shortFile = WriteFile("E18.TXT", {payee + ",LN-1,100.00,X,,"});
+    ExpectOpen(shortFile);
+    dialogs_.ExpectMessageBox("File specification\r\r" + shortFile + "\r\ris not a valid 1098-E import file!",
+                              "Import failed!", DialogButtons::Ok, DialogIcon::Error, DialogResult::Ok);
+    EXPECT_EQ(Run(borrowers), "");
+    EXPECT_EQ(testing::StoredReturnCount("T002ACME"), 0);
+    EXPECT_NO_THROW(dialogs_.Verify());
+
+    TTaxChild* payers = Open(20);
+    ASSERT_NE(payers, nullptr);
+    const std::string file =
+        WriteFile("F.TXT", {payee + ",500.00,200.00,150.00,150.00,010524,SUPERIOR COURT,CV-17,STATE V DOE,cabac,,,"});
+    ExpectOpen(file);
+    ExpectConfirm("F.TXT", 1);
+    AnswerRollup(TfmTwoPass::kAppend, false);
+    EXPECT_EQ(Run(*payers), "");
+    ASSERT_EQ(testing::StoredReturnCount("T0FPACME"), 1);
+    payers->GetDataSet().First();
+    EXPECT_EQ(Text(*payers, "Code"), "CAB");
+    EXPECT_EQ(payers->GetDataSet().FieldByName("OrderDate").AsDateTime(), platform::EncodeDate(2024, 1, 5));
+    EXPECT_EQ(Amount(*payers, "Violation"), 2000000);
+    EXPECT_NO_THROW(dialogs_.Verify());
 }
 
 } // namespace
