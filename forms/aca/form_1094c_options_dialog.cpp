@@ -578,8 +578,7 @@ void Tfm1094COptions::btImportALEClick() {
     } catch (...) {
         if (OptionsEditing(group)) group.Cancel();
         module_.Rollback();
-        group.Close();
-        group.Open();
+        group.Refresh();
         ShowALEMembers();
         throw;
     }

@@ -332,12 +332,19 @@ bool TZODDiskPageManager::ReadPage(TZODPage& page) {
         try {
             DecryptPageData(bytes, password_.Password, pageNo, !NoChecks());
         } catch (const EZODException&) {
-            // A page past the end of the file was allocated by a transaction
-            // that rolled back, and a cursor still names it (its record
-            // before a refresh): it holds nothing, as in a plain file, and
-            // is no damage. Any other page that fails its check is.
-            if (GetPageOffset(pageNo) < file_->GetSize()) throw;
-            std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+            // A page that a rolled-back transaction allocated and gave back
+            // was never written: it lies past the end of the file, or holds
+            // only the freed stamp the rollback put on it. A cursor may
+            // still name it (its record before a refresh). It holds
+            // nothing, as in a plain file, and is no damage; any other page
+            // that fails its check is. The header, not encrypted, stays.
+            if (GetPageOffset(pageNo) >= file_->GetSize()) {
+                std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+            } else if (LoadLE<int32_t>(bytes.data() + kPageVersionOffset) == kFreedPageVersion) {
+                std::fill(bytes.begin() + kPageHeaderSize, bytes.end(), uint8_t{0});
+            } else {
+                throw;
+            }
         }
     }
     page.SetReadFromDisk(true);
