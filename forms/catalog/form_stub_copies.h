@@ -12,8 +12,6 @@
 
 namespace forms::catalog {
 
-extern const formkit::GdiFormCopies kSaGdiCopies;
-extern const formkit::GdiFormCopies kQGdiCopies;
 extern const formkit::GdiFormCopies k1098CGdiCopies;
 extern const formkit::GdiFormCopies k1098EGdiCopies;
 extern const formkit::GdiFormCopies k1098FGdiCopies;
@@ -25,8 +23,6 @@ extern const formkit::GdiFormCopies k5498EsaGdiCopies;
 extern const formkit::GdiFormCopies k5498SaGdiCopies;
 extern const formkit::GdiFormCopies kW2gGdiCopies;
 
-extern const formkit::LaserFormCopies kSaLaserCopies;
-extern const formkit::LaserFormCopies kQLaserCopies;
 extern const formkit::LaserFormCopies k1098CLaserCopies;
 extern const formkit::LaserFormCopies k1098ELaserCopies;
 extern const formkit::LaserFormCopies k1098TLaserCopies;
