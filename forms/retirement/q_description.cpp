@@ -27,7 +27,7 @@ namespace {
 
 using namespace forms::investment;
 
-constexpr std::string_view kTitle[] = {"Payments", "From", "Qualified", "Education", "Programs"};
+constexpr std::string_view kTitle[] = {"Payments From", "Qualified Education", "Programs"};
 
 // The tops of the window's rows and the bottom of the last: the payer's
 // block beside boxes 1 and 2, the TIN row with boxes 3 and 4, box 5's
